@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Every failure the program reports to the player goes through these. A report carries a support code built from
+// the build tag, a five-digit source-file id, the line of the report and the system error code, so that players
+// can quote it. Messages, titles and paths are Shift-JIS.
+
+// Title and message of broken internal invariants.
+inline constexpr std::string_view kInternalErrorTitle = "Internal Error";
+const std::string& InternalErrorMessage();
+
+// "<build tag>-<file id>-<line> [<system error as 8 upper-case hex digits>]"
+std::string FormatErrorCode(int fileId, int line, std::uint32_t systemError);
+
+// Shows the terminating box and throws CException_Abort with an empty message.
+[[noreturn]] void RaiseFatalError(std::string_view message, int fileId, int line, std::uint32_t systemError,
+                                  std::string_view title);
+
+// RaiseFatalError with the internal-error message and title.
+[[noreturn]] void RaiseInternalError(int fileId, int line);
+
+// Yes/No box that offers to stop save-error boxes until the program ends; returns either way.
+void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath);
+
+// Plain box naming a damaged data file; shown every time.
+void ReportDataError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath);
+
+// Returns when the player continues (or load reports are suppressed); otherwise ends the run.
+void ReportLoadError(int fileId, int line, std::uint32_t systemError);
+
+// Terminating form of the load error; shown even while load reports are suppressed.
+[[noreturn]] void RaiseLoadError(int fileId, int line, std::uint32_t systemError);
+
+// Returns when the player continues (or loop reports are suppressed); otherwise ends the run.
+void ReportInfiniteLoop(int fileId, int line, std::uint32_t systemError);
+
+// The system's text for an error code; empty when it has none.
+std::string GetSystemErrorText(std::uint32_t code);
+
+// The error-shown flag: set once a terminating box is up; frames are no longer presented.
+bool IsErrorShown();
+void SetErrorShown();
+
+// Clears the error-shown and suppression flags. Tests only: the program never clears them.
+void ResetErrorReportsForTest();

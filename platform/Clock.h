@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The millisecond clock of everything timed: monotonic, unsigned 32-bit, wrapping; differences are taken unsigned.
+class IClockSource {
+ public:
+  virtual ~IClockSource() = default;
+  virtual std::uint32_t NowMs() = 0;
+  virtual void SleepMs(std::uint32_t ms) = 0;
+};
+
+std::uint32_t MonotonicMs();
+void SleepMs(std::uint32_t ms);
+
+// Installs a clock (tests install one they advance); nullptr restores the real clock. Returns the previous one.
+IClockSource* SetClockSource(IClockSource* source);
+
+// A clock that moves only when told to; sleeping advances it by the time slept.
+class ManualClock : public IClockSource {
+ public:
+  explicit ManualClock(std::uint32_t start = 0) : now_(start) {}
+  std::uint32_t NowMs() override { return now_; }
+  void SleepMs(std::uint32_t ms) override { now_ += ms; }
+  void Advance(std::uint32_t ms) { now_ += ms; }
+  void Set(std::uint32_t ms) { now_ = ms; }
+
+ private:
+  std::uint32_t now_;
+};
+
+}  // namespace platform
