@@ -25,6 +25,7 @@ function(mq_test_suite label folder)
     return()
   endif()
   string(REPLACE "/" "_" name "${folder}")
+  string(REPLACE "/" "_" label "${label}")
   set(target test_${name})
   add_executable(${target} ${sources})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -33,4 +34,14 @@ function(mq_test_suite label folder)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${label} ENVIRONMENT "MOONQUILL_HEADLESS=1")
+endfunction()
+
+# Adds every direct sub-folder that has a CMakeLists.txt (tools/, programs/).
+function(mq_add_child_folders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
 endfunction()
