@@ -1,0 +1,69 @@
+#include "base/math/CRect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/math/NumberConversion.h"
+
+namespace {
+
+constexpr double kEpsilon = 0x1p-52;
+
+}  // namespace
+
+CRect CRectF::ToOuterRect() const {
+  return CRect{SaturateToInt32(std::floor(left)), SaturateToInt32(std::floor(top)), SaturateToInt32(std::ceil(right)),
+               SaturateToInt32(std::ceil(bottom))};
+}
+
+bool CRectF::IntersectInPlace(const CRectF& other) {
+  left = std::max(left, other.left);
+  top = std::max(top, other.top);
+  right = std::min(right, other.right);
+  bottom = std::min(bottom, other.bottom);
+  return left < right && top < bottom;
+}
+
+CRect CRect::Union(const CRect& a, const CRect& b) {
+  const bool aEmpty = a.IsEmpty();
+  const bool bEmpty = b.IsEmpty();
+  if (aEmpty && bEmpty) {
+    return CRect{};
+  }
+  if (aEmpty) {
+    return b;
+  }
+  if (bEmpty) {
+    return a;
+  }
+  return CRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+               std::max(a.bottom, b.bottom)};
+}
+
+bool CRect::Intersect(const CRect& a, const CRect& b, CRect& out) {
+  if (a.IsEmpty() || b.IsEmpty() || a.left >= b.right || a.top >= b.bottom || a.right <= b.left ||
+      a.bottom <= b.top) {
+    out = CRect{};
+    return false;
+  }
+  out = CRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+  return true;
+}
+
+bool PointInEllipse(double x, double y, const CRectF& rect) {
+  if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) {
+    return false;
+  }
+  const double rx = (rect.right - rect.left) / 2.0;
+  if (rx < kEpsilon) {
+    return false;
+  }
+  const double ry = (rect.bottom - rect.top) / 2.0;
+  if (ry < kEpsilon) {
+    return false;
+  }
+  const double dx = x - (rect.left + rect.right) / 2.0;
+  const double dy = (y - (rect.top + rect.bottom) / 2.0) * rx / ry;
+  return std::sqrt(dx * dx + dy * dy) <= rx;
+}

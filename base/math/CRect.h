@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+struct CRect;
+
+// Rectangle of doubles; right and bottom are exclusive.
+struct CRectF {
+  double left = 0.0;
+  double top = 0.0;
+  double right = 0.0;
+  double bottom = 0.0;
+
+  void SetEmpty() { left = top = right = bottom = 0.0; }
+  bool IsEmpty() const { return top >= bottom || left >= right; }
+  // (floor(left), floor(top), ceil(right), ceil(bottom)), each saturated to the int32 range.
+  CRect ToOuterRect() const;
+  // Clips this to other, written into this whatever the outcome; true when something is left.
+  bool IntersectInPlace(const CRectF& other);
+  void Offset(double dx, double dy) {
+    left += dx;
+    right += dx;
+    top += dy;
+    bottom += dy;
+  }
+};
+
+// Rectangle of signed 32-bit ints covering left <= x < right, top <= y < bottom.
+struct CRect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+
+  bool IsEmpty() const { return top >= bottom || left >= right; }
+  bool ContainsPoint(std::int32_t x, std::int32_t y) const { return left <= x && x < right && top <= y && y < bottom; }
+
+  // The smallest rectangle holding both; an empty one yields the other; two empty ones give (0, 0, 0, 0).
+  static CRect Union(const CRect& a, const CRect& b);
+  // The overlap of a and b into out (which may be a or b); when they do not overlap out is (0, 0, 0, 0) and the
+  // result false. Touching edges do not overlap.
+  static bool Intersect(const CRect& a, const CRect& b, CRect& out);
+
+  friend bool operator==(const CRect&, const CRect&) = default;
+};
+
+// True when (x, y) lies in the ellipse inscribed in rect (half-open bounds like the rectangle's).
+bool PointInEllipse(double x, double y, const CRectF& rect);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+// Double to int conversions that data can push out of range: they truncate toward zero like a cast, but saturate
+// at the ends of the range instead of being undefined, and NaN gives 0.
+inline std::int32_t SaturateToInt32(double v) {
+  if (std::isnan(v)) {
+    return 0;
+  }
+  if (v <= static_cast<double>(INT32_MIN)) {
+    return INT32_MIN;
+  }
+  if (v >= static_cast<double>(INT32_MAX)) {
+    return INT32_MAX;
+  }
+  return static_cast<std::int32_t>(v);
+}
