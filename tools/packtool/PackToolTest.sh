@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds packs of a small folder tree with packtool and reads every file back through it.
+set -euo pipefail
+tool=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir -p "$work/data/img/chara" "$work/data/bgm"
+for i in 1 2 3; do
+  seq 300 | sed "s/.*/CreateImage bg$i x=120 y=40/" > "$work/data/img/Script$i.txt"
+done
+head -c 5000 /dev/urandom > "$work/data/img/表.png"
+: > "$work/data/img/empty.txt"
+cp "$work/data/img/Script1.txt" "$work/data/bgm/theme.ogg"
+cp "$work/data/img/Script1.txt" "$work/data/bgm/jingle.mid"
+echo chara > "$work/data/img/chara/face.txt"
+
+"$tool" tree "$work/data" --plain MID
+for pack in img.dat bgm.dat img/chara.dat; do
+  [[ -f "$work/data/$pack" ]] || fail "tree made no $pack"
+done
+[[ ! -f "$work/data.dat" ]] || fail "tree packed the top folder"
+
+# Every file comes back, looked up case-blind; the sub-folder's pack is not a file of its parent's pack.
+for name in Script1.txt Script2.txt Script3.txt 表.png empty.txt; do
+  "$tool" cat "$work/data/img.dat" "$name" | cmp -s - "$work/data/img/$name" || fail "cat $name"
+done
+"$tool" cat "$work/data/img.dat" SCRIPT2.TXT | cmp -s - "$work/data/img/Script2.txt" || fail "case-blind cat"
+[[ $("$tool" list "$work/data/img.dat" | wc -l) -eq 5 ]] || fail "img.dat should hold 5 entries"
+"$tool" cat "$work/data/img/chara.dat" face.txt | cmp -s - "$work/data/img/chara/face.txt" || fail "cat face.txt"
+
+# Text is compressed, noise and stream files stay plain.
+listing=$("$tool" list "$work/data/img.dat")
+[[ $(grep -c ' lzss$' <<<"$listing") -eq 3 ]] || fail "the scripts should be compressed: $listing"
+while read -r key stored size kind; do
+  [[ $kind == plain ]] && { [[ $stored == "$size" ]] || fail "plain entry with sizes $stored $size"; }
+  [[ $kind == lzss ]] && { ((stored < size)) || fail "lzss entry not smaller"; }
+done <<<"$listing"
+[[ $("$tool" list "$work/data/bgm.dat" | grep -c ' plain$') -eq 2 ]] || fail "ogg and --plain mid stay plain"
+
+# Errors: non-zero with one line, never a crash.
+expect_error() {
+  local out rc=0
+  out=$("$tool" "$@" 2>&1 >/dev/null) || rc=$?
+  ((rc == 1)) || fail "packtool $* exited $rc"
+  [[ $(wc -l <<<"$out") -eq 1 && $out == packtool:* ]] || fail "packtool $* said: $out"
+}
+cp "$work/data/img.dat" "$work/copy.dat"
+expect_error list "$work/copy.dat"
+expect_error cat "$work/data/img.dat" missing.txt
+expect_error list "$work/none.dat"
+head -c 100 "$work/data/img.dat" > "$work/img.dat"
+expect_error list "$work/img.dat"
+expect_error build "$work/none" "$work/x.dat"
+expect_error build "$work/data/img" "$work/no/such/folder/x.dat"
+expect_error frobnicate
+expect_error
+touch "$work/data/img/SCRIPT1.TXT"
+expect_error build "$work/data/img" "$work/dup.dat"
+[[ ! -e "$work/dup.dat" && ! -e "$work/dup.dat.tmp" ]] || fail "a failed build left a file"
+echo "packtool: all checks passed"
