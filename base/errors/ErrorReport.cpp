@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "base/errors/CException.h"
+#include "base/path/CPath.h"
 #include "base/system/ShellServices.h"
 #include "base/text/SjisString.h"
 #include "platform/CodePage.h"
@@ -119,6 +120,14 @@ void ReportDataError(int fileId, int line, std::uint32_t systemError, std::strin
   const std::string code = FormatErrorCode(fileId, line, systemError);
   ShowBox(FormatBoxText(format, {fullPath, code}), "Data Error", platform::MB_ICONERROR | platform::MB_OK,
           fileId, line);
+}
+
+void ReportSaveError(int fileId, int line, std::uint32_t systemError, const CPath& path) {
+  ReportSaveError(fileId, line, systemError, path.GetFullPath());
+}
+
+void ReportDataError(int fileId, int line, std::uint32_t systemError, const CPath& path) {
+  ReportDataError(fileId, line, systemError, path.GetFullPath());
 }
 
 void ReportLoadError(int fileId, int line, std::uint32_t systemError) {

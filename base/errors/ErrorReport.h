@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+class CPath;
+
 // Every failure the program reports to the player goes through these. A report carries a support code built from
 // the build tag, a five-digit source-file id, the line of the report and the system error code, so that players
 // can quote it. Messages, titles and paths are Shift-JIS.
@@ -24,9 +26,11 @@ std::string FormatErrorCode(int fileId, int line, std::uint32_t systemError);
 
 // Yes/No box that offers to stop save-error boxes until the program ends; returns either way.
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath);
+void ReportSaveError(int fileId, int line, std::uint32_t systemError, const CPath& path);
 
 // Plain box naming a damaged data file; shown every time.
 void ReportDataError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath);
+void ReportDataError(int fileId, int line, std::uint32_t systemError, const CPath& path);
 
 // Returns when the player continues (or load reports are suppressed); otherwise ends the run.
 void ReportLoadError(int fileId, int line, std::uint32_t systemError);

@@ -1,0 +1,145 @@
+#include "platform/AtomicFileWriter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/FileSystem.h"
+#include "platform/FolderListingCache.h"
+
+namespace platform {
+
+namespace {
+
+struct InjectedFailure {
+  std::optional<std::size_t> bytesBeforeFailure;
+  int error = 0;
+};
+
+InjectedFailure gInjected;
+std::atomic<unsigned> gTempCounter{0};
+
+AtomicWriteOutcome Fail(AtomicWriteResult result, int error) {
+  return AtomicWriteOutcome{result, static_cast<std::uint32_t>(error)};
+}
+
+// Writes everything, retrying short writes; honours the injected failure.
+bool WriteAll(int fd, const std::byte* data, std::size_t count) {
+  std::size_t written = 0;
+  while (written < count) {
+    std::size_t chunk = count - written;
+    if (gInjected.bytesBeforeFailure) {
+      if (*gInjected.bytesBeforeFailure <= written) {
+        errno = gInjected.error;
+        return false;
+      }
+      chunk = std::min(chunk, *gInjected.bytesBeforeFailure - written);
+    }
+    const ssize_t n = ::write(fd, data + written, chunk);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Removes the temporary file of a failed write, keeping the errno of the failure.
+AtomicWriteOutcome Abandon(const std::string& temp, int fd, AtomicWriteResult result) {
+  const int error = errno;
+  if (fd >= 0) {
+    close(fd);
+  }
+  unlink(temp.c_str());
+  return Fail(result, error);
+}
+
+}  // namespace
+
+void InjectAtomicWriteFailure(std::optional<std::size_t> bytesBeforeFailure, int error) {
+  gInjected.bytesBeforeFailure = bytesBeforeFailure;
+  gInjected.error = error;
+}
+
+AtomicWriteOutcome WriteFileAtomically(std::string_view enginePath, std::span<const std::byte> bytes) {
+  std::optional<std::string> resolved = ToHostPath(enginePath);
+  if (!resolved) {
+    return Fail(AtomicWriteResult::kCannotOpen, ENOENT);
+  }
+  std::string target = *resolved;
+  struct stat st;
+  bool existed = false;
+  if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // Replace the file the link points to, not the link.
+    char real[PATH_MAX];
+    if (realpath(target.c_str(), real) != nullptr) {
+      target = real;
+    }
+  }
+  if (stat(target.c_str(), &st) == 0) {
+    existed = true;
+    if (S_ISDIR(st.st_mode)) {
+      return Fail(AtomicWriteResult::kCannotOpen, EISDIR);
+    }
+    if ((st.st_mode & 0222) == 0) {
+      return Fail(AtomicWriteResult::kCannotOpen, EACCES);  // a read-only file is never replaced
+    }
+    if (access(target.c_str(), W_OK) != 0) {
+      return Fail(AtomicWriteResult::kCannotOpen, errno);
+    }
+  }
+
+  const std::size_t slash = target.find_last_of('/');
+  const std::string folder = slash == 0 ? std::string("/") : target.substr(0, slash);
+  const std::string name = target.substr(slash + 1);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = folder + (folder == "/" ? "." : "/.") + name + "." + std::to_string(getpid()) + "." +
+           std::to_string(gTempCounter.fetch_add(1)) + ".tmp";
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) {
+      break;
+    }
+  }
+  if (fd < 0) {
+    return Fail(AtomicWriteResult::kCannotOpen, errno);
+  }
+  if (!WriteAll(fd, bytes.data(), bytes.size())) {
+    return Abandon(temp, fd, AtomicWriteResult::kWriteFailed);
+  }
+  if (existed && fchmod(fd, st.st_mode & 07777) != 0) {
+    return Abandon(temp, fd, AtomicWriteResult::kWriteFailed);
+  }
+  if (fsync(fd) != 0) {
+    return Abandon(temp, fd, AtomicWriteResult::kWriteFailed);
+  }
+  if (close(fd) != 0) {
+    return Abandon(temp, -1, AtomicWriteResult::kCloseFailed);
+  }
+  if (rename(temp.c_str(), target.c_str()) != 0) {
+    return Abandon(temp, -1, AtomicWriteResult::kWriteFailed);
+  }
+  // The rename is done: flushing the folder makes it durable. A file system that cannot flush folders still holds
+  // the new file, so a failure here is not a failed save.
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  FolderListingCache::Instance().Forget(folder);
+  return AtomicWriteOutcome{};
+}
+
+}  // namespace platform
