@@ -109,6 +109,13 @@ std::optional<std::string> Resolve(std::string_view enginePath, bool wildcardLas
     *last = std::move(parts->back());
     parts->pop_back();
   }
+  std::string exactAll = "/";
+  for (const std::string& part : *parts) {
+    exactAll = JoinHost(exactAll, part);
+  }
+  if (Exists(exactAll)) {
+    return exactAll;  // the exact spelling exists: nothing to look up
+  }
   std::string host = "/";
   bool missing = false;
   for (const std::string& part : *parts) {

@@ -1,0 +1,234 @@
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "platform/AtomicFileWriter.h"
+#include "support/SjisLiteral.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(platform::FileHandle file) {
+  std::string out(256, '\0');
+  std::size_t got = 0;
+  EXPECT_TRUE(platform::ReadFile(file, out.data(), out.size(), got));
+  out.resize(got);
+  return out;
+}
+
+TEST(FileSystemTest, DriveZIsTheLinuxRoot) {
+  EXPECT_EQ(platform::ToHostPath("Z:\\"), "/");
+  EXPECT_EQ(platform::ToHostPath("z:"), "/");
+  EXPECT_EQ(platform::ToHostPath("Z:/no-such-folder-mq/a\\b"), "/no-such-folder-mq/a/b");
+  EXPECT_EQ(platform::ToEnginePath("/home/a/game"), "Z:\\home\\a\\game");
+  EXPECT_EQ(platform::ToEnginePath("/"), "Z:\\");
+  EXPECT_EQ(platform::ToEnginePath("/tmp/" + std::string("表")), "Z:\\tmp\\" + Sjis("表"));
+  EXPECT_FALSE(platform::ToEnginePath("relative/path"));
+  EXPECT_FALSE(platform::ToEnginePath("/tmp/\xC3\xA9t\xC3\xA9-\xF0\x9F\x98\x80"));  // not expressible in CP932
+  for (const char* unusable : {"C:\\Game", "\\\\srv\\share\\x", "\\rooted", "Z:relative", "data\\a.png", ""}) {
+    EXPECT_FALSE(platform::ToHostPath(unusable)) << unusable;
+  }
+}
+
+TEST(FileSystemTest, ComponentsResolveCaseInsensitivelyExactMatchFirst) {
+  TempFolder temp;
+  temp.Write("data/img/a.png", "lower");
+  EXPECT_EQ(platform::ToHostPath(temp.Engine() + "DATA\\IMG\\A.PNG"), (temp.Host() / "data/img/a.png").string());
+  // A missing name keeps its spelling below the last folder that exists.
+  EXPECT_EQ(platform::ToHostPath(temp.Engine() + "DATA\\New\\X"), (temp.Host() / "data/New/X").string());
+
+  temp.Write("data/Pick", "upper P");
+  temp.Write("data/pick", "lower p");
+  temp.Write("data/PICK", "all upper");
+  const std::string data = temp.Engine() + "data\\";
+  EXPECT_EQ(platform::ToHostPath(data + "pick"), (temp.Host() / "data/pick").string()) << "exact wins";
+  EXPECT_EQ(platform::ToHostPath(data + "pIcK"), (temp.Host() / "data/PICK").string()) << "first in byte order";
+}
+
+TEST(FileSystemTest, ListingsFollowChangesOfTheFolder) {
+  TempFolder temp;
+  temp.Write("f/Old.txt", "1");
+  const std::string engine = temp.Engine() + "F\\NEW.TXT";
+  EXPECT_EQ(platform::ToHostPath(engine), (temp.Host() / "f/NEW.TXT").string());
+  temp.Write("f/new.txt", "2");  // behind the program's back
+  EXPECT_EQ(platform::ToHostPath(engine), (temp.Host() / "f/new.txt").string());
+  fs::remove(temp.Host() / "f/new.txt");
+  platform::ForgetFolderListings();
+  EXPECT_EQ(platform::ToHostPath(engine), (temp.Host() / "f/NEW.TXT").string());
+}
+
+TEST(FileSystemTest, JapaneseNamesWithTrailByte5C) {
+  TempFolder temp;
+  // 表 and ソ end in byte 0x5C in Shift-JIS.
+  const std::string folder = temp.Engine() + Sjis("表ソ") + "\\";
+  ASSERT_TRUE(platform::CreateDirectory(folder));
+  EXPECT_TRUE(fs::is_directory(temp.Host() / "表ソ"));
+  const std::string file = folder + Sjis("データ表.txt");
+  const platform::FileHandle out =
+      platform::CreateFile(file, platform::GENERIC_WRITE, 0, platform::CREATE_NEW, platform::FILE_ATTRIBUTE_NORMAL);
+  ASSERT_NE(out, platform::kInvalidFile);
+  ASSERT_TRUE(platform::WriteFile(out, "ok", 2));
+  ASSERT_TRUE(platform::CloseFile(out));
+  EXPECT_EQ(temp.Read("表ソ/データ表.txt"), "ok");
+  EXPECT_EQ(platform::GetFileAttributes(file), platform::FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(platform::GetFileAttributes(folder), platform::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST(FileSystemTest, CreationDispositionsKeepTheirWindowsMeaning) {
+  TempFolder temp;
+  const std::string path = temp.Engine() + "f.txt";
+  using platform::CreateFile;
+  auto open = [&](std::uint32_t access, std::uint32_t disposition) {
+    return CreateFile(path, access, 0, disposition, platform::FILE_ATTRIBUTE_NORMAL);
+  };
+  EXPECT_EQ(open(platform::GENERIC_READ, platform::OPEN_EXISTING), platform::kInvalidFile);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(open(platform::GENERIC_WRITE, platform::TRUNCATE_EXISTING), platform::kInvalidFile);
+
+  platform::FileHandle file = open(platform::GENERIC_WRITE, platform::CREATE_NEW);
+  ASSERT_NE(file, platform::kInvalidFile);
+  platform::WriteFile(file, "abcdef", 6);
+  platform::CloseFile(file);
+  EXPECT_EQ(open(platform::GENERIC_WRITE, platform::CREATE_NEW), platform::kInvalidFile);
+  EXPECT_EQ(errno, EEXIST);
+
+  file = open(platform::GENERIC_READ | platform::GENERIC_WRITE, platform::OPEN_ALWAYS);
+  ASSERT_NE(file, platform::kInvalidFile);
+  EXPECT_EQ(platform::GetFileSize(file), 6u) << "OPEN_ALWAYS keeps the content";
+  EXPECT_EQ(Read(file), "abcdef");
+  platform::CloseFile(file);
+
+  file = open(platform::GENERIC_WRITE, platform::TRUNCATE_EXISTING);
+  ASSERT_NE(file, platform::kInvalidFile);
+  EXPECT_EQ(platform::GetFileSize(file), 0u);
+  platform::WriteFile(file, "xy", 2);
+  platform::CloseFile(file);
+
+  file = open(platform::GENERIC_WRITE, platform::CREATE_ALWAYS);
+  ASSERT_NE(file, platform::kInvalidFile);
+  platform::CloseFile(file);
+  EXPECT_EQ(fs::file_size(temp.Host() / "f.txt"), 0u);
+
+  EXPECT_EQ(CreateFile(temp.Engine(), platform::GENERIC_READ, 0, platform::OPEN_EXISTING, 0), platform::kInvalidFile)
+      << "a folder is not a file";
+}
+
+TEST(FileSystemTest, FilesWithoutWriteBitsAreReadOnly) {
+  TempFolder temp;
+  temp.Write("ro.txt", "kept");
+  fs::permissions(temp.Host() / "ro.txt", fs::perms::owner_read);
+  const std::string path = temp.Engine() + "ro.txt";
+  EXPECT_EQ(platform::GetFileAttributes(path), platform::FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(platform::CreateFile(path, platform::GENERIC_WRITE, 0, platform::OPEN_EXISTING, 0), platform::kInvalidFile);
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(platform::OpenFileStream(path, "wt"), nullptr);
+  EXPECT_FALSE(platform::DeleteFile(path));
+  const platform::FileHandle reading = platform::CreateFile(path, platform::GENERIC_READ, 0, platform::OPEN_EXISTING, 0);
+  ASSERT_NE(reading, platform::kInvalidFile);
+  EXPECT_EQ(Read(reading), "kept");
+  platform::CloseFile(reading);
+}
+
+TEST(FileSystemTest, MoveFailsWhenTheDestinationExists) {
+  TempFolder temp;
+  temp.Write("a.txt", "a");
+  temp.Write("b.txt", "b");
+  EXPECT_FALSE(platform::MoveFile(temp.Engine() + "b.txt", temp.Engine() + "a.txt"));
+  EXPECT_EQ(temp.Read("b.txt"), "b");
+  EXPECT_TRUE(platform::MoveFile(temp.Engine() + "c.txt", temp.Engine() + "A.TXT"));
+  EXPECT_EQ(temp.Read("c.txt"), "a");
+  EXPECT_FALSE(fs::exists(temp.Host() / "a.txt"));
+}
+
+TEST(FileSystemTest, CopyKeepsOrRefusesTheDestination) {
+  TempFolder temp;
+  temp.Write("src.txt", "source");
+  temp.Write("dst.txt", "old");
+  EXPECT_FALSE(platform::CopyFile(temp.Engine() + "dst.txt", temp.Engine() + "src.txt", true));
+  EXPECT_EQ(temp.Read("dst.txt"), "old");
+  EXPECT_TRUE(platform::CopyFile(temp.Engine() + "dst.txt", temp.Engine() + "src.txt", false));
+  EXPECT_EQ(temp.Read("dst.txt"), "source");
+  EXPECT_TRUE(platform::CopyFile(temp.Engine() + "new.txt", temp.Engine() + "SRC.TXT", true));
+  EXPECT_EQ(temp.Read("new.txt"), "source");
+  EXPECT_FALSE(platform::CopyFile(temp.Engine() + "x.txt", temp.Engine() + "missing.txt", false));
+}
+
+TEST(FileSystemTest, FindFirstEntryMatchesNamesAndWildcards) {
+  TempFolder temp;
+  EXPECT_FALSE(platform::FindFirstEntry(temp.Engine() + "*"));
+  temp.Write("Save.DAT", "x");
+  EXPECT_TRUE(platform::FindFirstEntry(temp.Engine() + "*"));
+  EXPECT_TRUE(platform::FindFirstEntry(temp.Engine() + "save.dat"));
+  EXPECT_TRUE(platform::FindFirstEntry(temp.Engine() + "s?ve.*"));
+  EXPECT_FALSE(platform::FindFirstEntry(temp.Engine() + "*.txt"));
+  EXPECT_TRUE(platform::FindFirstEntry("Z:\\*"));
+}
+
+TEST(FileSystemTest, ExecutablePathIsThisProgram) {
+  const std::string self = platform::GetExecutablePath();
+  ASSERT_FALSE(self.empty());
+  EXPECT_EQ(self.rfind("Z:\\", 0), 0u);
+  EXPECT_EQ(platform::GetFileAttributes(self), platform::FILE_ATTRIBUTE_NORMAL);
+}
+
+class AtomicFileWriterTest : public testing::Test {
+ protected:
+  void TearDown() override { platform::InjectAtomicWriteFailure(std::nullopt, 0); }
+
+  static platform::AtomicWriteOutcome Write(const std::string& path, const std::string& text) {
+    return platform::WriteFileAtomically(path, std::as_bytes(std::span(text.data(), text.size())));
+  }
+
+  TempFolder temp;
+};
+
+TEST_F(AtomicFileWriterTest, ReplacesKeepingThePermissionBits) {
+  temp.Write("Config.ini", "old");
+  fs::permissions(temp.Host() / "Config.ini", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // The target is found case-insensitively and replaced under its own name.
+  ASSERT_EQ(Write(temp.Engine() + "CONFIG.INI", "new").result, platform::AtomicWriteResult::kOk);
+  EXPECT_EQ(temp.Read("Config.ini"), "new");
+  EXPECT_FALSE(fs::exists(temp.Host() / "CONFIG.INI"));
+  EXPECT_EQ(fs::status(temp.Host() / "Config.ini").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(AtomicFileWriterTest, FailuresLeaveTheOldFileAndNoTemporaryFile) {
+  temp.Write("save.dat", "previous");
+  const std::string big(1 << 20, 'n');
+  for (const std::size_t failAt : {std::size_t{0}, std::size_t{1}, std::size_t{65536}}) {
+    platform::InjectAtomicWriteFailure(failAt, ENOSPC);
+    const platform::AtomicWriteOutcome outcome = Write(temp.Engine() + "save.dat", big);
+    EXPECT_EQ(outcome.result, platform::AtomicWriteResult::kWriteFailed);
+    EXPECT_EQ(outcome.systemError, static_cast<std::uint32_t>(ENOSPC));
+    EXPECT_EQ(temp.Read("save.dat"), "previous");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.Host()), {}), 1);
+}
+
+TEST_F(AtomicFileWriterTest, CannotOpenCases) {
+  EXPECT_EQ(Write(temp.Engine() + "missing\\f.dat", "x").result, platform::AtomicWriteResult::kCannotOpen);
+  fs::create_directory(temp.Host() / "folder");
+  EXPECT_EQ(Write(temp.Engine() + "folder", "x").result, platform::AtomicWriteResult::kCannotOpen);
+  EXPECT_EQ(Write("C:\\f.dat", "x").result, platform::AtomicWriteResult::kCannotOpen);
+  temp.Write("ro.dat", "ro");
+  fs::permissions(temp.Host() / "ro.dat", fs::perms::owner_read);
+  const platform::AtomicWriteOutcome outcome = Write(temp.Engine() + "ro.dat", "x");
+  EXPECT_EQ(outcome.result, platform::AtomicWriteResult::kCannotOpen);
+  EXPECT_EQ(outcome.systemError, static_cast<std::uint32_t>(EACCES));
+  EXPECT_EQ(temp.Read("ro.dat"), "ro");
+}
+
+TEST_F(AtomicFileWriterTest, NewFilesAndEmptyContent) {
+  ASSERT_EQ(Write(temp.Engine() + Sjis("表.dat"), "").result, platform::AtomicWriteResult::kOk);
+  EXPECT_TRUE(fs::exists(temp.Host() / "表.dat"));
+  EXPECT_EQ(fs::file_size(temp.Host() / "表.dat"), 0u);
+}
+
+}  // namespace
