@@ -156,6 +156,19 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
 
 std::u16string Cp932ToUtf16(std::string_view sjis) { return Utf8ToUtf16(Cp932ToUtf8(sjis)); }
 
-std::string Utf16ToCp932(std::u16string_view utf16) { return Utf8ToCp932(Utf16ToUtf8(utf16)); }
+std::string Utf16ToCp932(std::u16string_view utf16) {
+  if (std::optional<std::string> whole = Utf8ToCp932Checked(Utf16ToUtf8(utf16))) {
+    return *whole;
+  }
+  // Some character is missing from the code page: each such character becomes one '?'.
+  std::string out;
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    const bool pair = utf16[i] >= 0xD800 && utf16[i] <= 0xDBFF && i + 1 < utf16.size();
+    const std::size_t length = pair ? 2 : 1;
+    out += Utf8ToCp932Checked(Utf16ToUtf8(utf16.substr(i, length))).value_or("?");
+    i += length - 1;
+  }
+  return out;
+}
 
 }  // namespace platform

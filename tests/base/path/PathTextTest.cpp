@@ -203,6 +203,7 @@ TEST_F(PathTextTest, WideAndNarrowForms) {
   EXPECT_EQ(ToNarrow(u""), "");
   EXPECT_EQ(ToWide(Sjis("表a")), u"表a");
   EXPECT_EQ(ToNarrow(u"データ\\x"), Sjis("データ\\x"));
+  EXPECT_EQ(ToNarrow(u"a\u00e9\u4e00b\U0001F600c"), "a?" + Sjis("一") + "b?c") << "one '?' per missing character";
   EXPECT_TRUE(IsUnicodeOs());
   EXPECT_FALSE(IsUnicodeOsVersion(2, 4));
   EXPECT_TRUE(IsUnicodeOsVersion(2, 5));
