@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -31,28 +30,14 @@ AtomicWriteOutcome Fail(AtomicWriteResult result, int error) {
   return AtomicWriteOutcome{result, static_cast<std::uint32_t>(error)};
 }
 
-// Writes everything, retrying short writes; honours the injected failure.
+// Writes everything; honours the injected failure.
 bool WriteAll(int fd, const std::byte* data, std::size_t count) {
-  std::size_t written = 0;
-  while (written < count) {
-    std::size_t chunk = count - written;
-    if (gInjected.bytesBeforeFailure) {
-      if (*gInjected.bytesBeforeFailure <= written) {
-        errno = gInjected.error;
-        return false;
-      }
-      chunk = std::min(chunk, *gInjected.bytesBeforeFailure - written);
-    }
-    const ssize_t n = ::write(fd, data + written, chunk);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
+  if (gInjected.bytesBeforeFailure && *gInjected.bytesBeforeFailure < count) {
+    WriteFile(fd, data, *gInjected.bytesBeforeFailure);
+    errno = gInjected.error;
+    return false;
   }
-  return true;
+  return WriteFile(fd, data, count);
 }
 
 // Removes the temporary file of a failed write, keeping the errno of the failure.

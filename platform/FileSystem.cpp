@@ -366,10 +366,12 @@ bool CopyFile(std::string_view destination, std::string_view source, bool failIf
   if (in < 0) {
     return false;
   }
-  struct stat st;
+  struct stat st{};
   if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
     ErrnoKeeper keep;
-    keep.saved = errno == 0 ? EACCES : errno;
+    if (S_ISDIR(st.st_mode)) {
+      keep.saved = EACCES;  // a folder is not a file
+    }
     close(in);
     return false;
   }
