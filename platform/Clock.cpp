@@ -36,6 +36,16 @@ void SleepMs(std::uint32_t ms) {
   }
 }
 
+void SpinPause() {
+  if (IClockSource* source = gSource.load(std::memory_order_acquire)) {
+    source->SpinPause();
+    return;
+  }
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 IClockSource* SetClockSource(IClockSource* source) { return gSource.exchange(source, std::memory_order_acq_rel); }
 
 }  // namespace platform

@@ -10,20 +10,26 @@ class IClockSource {
   virtual ~IClockSource() = default;
   virtual std::uint32_t NowMs() = 0;
   virtual void SleepMs(std::uint32_t ms) = 0;
+  // One turn of a busy wait on the clock.
+  virtual void SpinPause() {}
 };
 
 std::uint32_t MonotonicMs();
 void SleepMs(std::uint32_t ms);
+// Call once per turn of a loop that spins until the clock reaches a time: a test clock moves on by 1 ms, so that
+// such loops end under it too.
+void SpinPause();
 
 // Installs a clock (tests install one they advance); nullptr restores the real clock. Returns the previous one.
 IClockSource* SetClockSource(IClockSource* source);
 
-// A clock that moves only when told to; sleeping advances it by the time slept.
+// A clock that moves only when told to; sleeping advances it by the time slept, a spin turn by 1 ms.
 class ManualClock : public IClockSource {
  public:
   explicit ManualClock(std::uint32_t start = 0) : now_(start) {}
   std::uint32_t NowMs() override { return now_; }
   void SleepMs(std::uint32_t ms) override { now_ += ms; }
+  void SpinPause() override { now_ += 1; }
   void Advance(std::uint32_t ms) { now_ += ms; }
   void Set(std::uint32_t ms) { now_ = ms; }
 

@@ -3,6 +3,7 @@
 #include <sys/sysinfo.h>
 
 #include <atomic>
+#include <cstdio>
 
 namespace platform {
 
@@ -23,6 +24,26 @@ std::uint64_t TotalPhysicalMemoryBytes() {
     return 0;
   }
   return static_cast<std::uint64_t>(info.totalram) * info.mem_unit;
+}
+
+std::uint64_t AvailablePhysicalMemoryBytes() {
+  if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
+    char line[256];
+    unsigned long long kb = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, meminfo) != nullptr) {
+      found = std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1;
+    }
+    std::fclose(meminfo);
+    if (found) {
+      return static_cast<std::uint64_t>(kb) * 1024u;
+    }
+  }
+  struct sysinfo info {};
+  if (sysinfo(&info) != 0) {
+    return 0;
+  }
+  return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
 }
 
 void OverrideTotalPhysicalMemory(std::optional<std::uint64_t> bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/WindowHandle.h"
 
@@ -29,3 +30,17 @@ std::string GetCurrentBuildTag();
 // Kernel path settings, true until the settings file is read.
 extern bool IsUseMMX;
 extern bool IsUseSSE;
+
+// Starting programs. A command line is split into arguments by one rule (SplitCommandLine) and the program is
+// started from them, never through a shell. Texts are Shift-JIS.
+
+// The first word, or the text inside a leading pair of double quotes, is the program; the rest is split at blanks
+// outside double quotes, the quotes themselves dropped. An unclosed quote runs to the end.
+std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+
+// Starts the program of the command line; with wait, waits until it ends. 0 when it started, 1 when it could not.
+int RunProgram(const std::string& commandLine, bool wait);
+
+// Opens the argument (a web address) with the user's preferred program (xdg-open); the program name, which names
+// the Windows program registered for the job, is not needed. 0 when started, 1 otherwise.
+int RunRegisteredProgram(const std::string& programName, const std::string& argument);

@@ -1,0 +1,50 @@
+#include "base/system/CFrameTimer.h"
+
+#include <cmath>
+
+#include "base/system/Clock.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// The last stretch of a frame is spun rather than slept: sleeping overshoots by up to a scheduler tick.
+constexpr std::uint32_t kSpinMs = 3;
+
+}  // namespace
+
+void CFrameTimer::Start(std::uint32_t fps) {
+  startTime_ = GetTimeMs();
+  fps_ = fps;
+  if (fps != 0) {
+    interval_ = 1000.0 / fps;
+    accumulator_ = 0.0;
+  }
+}
+
+void CFrameTimer::Resynchronize() { startTime_ = GetTimeMs(); }
+
+void CFrameTimer::WaitFrame() {
+  const std::uint32_t now = GetTimeMs();
+  if (fps_ == 0) {
+    return;
+  }
+  accumulator_ = (accumulator_ - std::trunc(accumulator_)) + interval_;
+  const auto wait = static_cast<std::uint32_t>(accumulator_);
+  const std::uint32_t elapsed = now - startTime_;
+  if (elapsed >= wait) {
+    startTime_ = now;
+    return;
+  }
+  if (wait - elapsed > kSpinMs) {
+    platform::SleepMs(wait - elapsed - kSpinMs);
+  }
+  while (GetTimeMs() - startTime_ < wait) {
+    platform::SpinPause();
+  }
+  startTime_ += wait;
+}
+
+CFrameTimer& GetMainFrameTimer() {
+  static CFrameTimer timer;
+  return timer;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+// Base of a worker thread. The body (Run) loops while ShouldContinue is true and returns when it turns false; the
+// owner and the worker share only the two flags. A subclass stops its thread in its own destructor, before its
+// members go away; the base destructor stops it too as a last resort.
+class CThread {
+ public:
+  CThread() = default;
+  virtual ~CThread();
+  CThread(const CThread&) = delete;
+  CThread& operator=(const CThread&) = delete;
+
+  // Stops a thread still running, then starts Run on a new thread with a Windows thread priority (best effort).
+  // A thread that cannot be created ends the program with the "System Error" box.
+  virtual void Start(int priority);
+  // Asks the body to end and waits until it has; the thread is joined. Returns 0.
+  virtual int Stop();
+  // Runs the body on the caller's thread with both flags set, then clears them. Returns 0.
+  virtual int RunInline();
+  virtual bool IsRunning() const { return running_.load(std::memory_order_acquire); }
+  virtual bool ShouldContinue() const { return keepRunning_.load(std::memory_order_acquire); }
+  // Asks the body to end without waiting.
+  virtual void RequestStop() { keepRunning_.store(false, std::memory_order_release); }
+
+ protected:
+  virtual void Run() = 0;
+
+ private:
+  void Entry(int priority);
+
+  std::atomic<bool> running_{false};
+  std::atomic<bool> keepRunning_{false};
+  std::thread thread_;
+  // The thread running the body inline, if any.
+  std::atomic<std::thread::id> inlineRunner_{};
+};

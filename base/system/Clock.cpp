@@ -1,0 +1,21 @@
+#include "base/system/Clock.h"
+
+#include "platform/Clock.h"
+
+namespace {
+
+bool gPreciseClock = true;
+std::uint32_t gMinimumPeriod = 1;
+
+}  // namespace
+
+void InitClock() {
+  gPreciseClock = true;
+  gMinimumPeriod = 1;
+}
+
+bool IsPreciseClock() { return gPreciseClock; }
+
+std::uint32_t GetClockMinimumPeriod() { return gMinimumPeriod; }
+
+std::uint32_t GetTimeMs() { return platform::MonotonicMs(); }
