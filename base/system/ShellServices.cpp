@@ -3,8 +3,11 @@
 #include <optional>
 
 #include "base/errors/ErrorReport.h"
+#include "base/path/CPath.h"
+#include "base/path/PathText.h"
 #include "base/text/SjisString.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 
 namespace {
@@ -13,21 +16,12 @@ ShellServices gServices;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Starts argv (Shift-JIS) and, with wait, waits for its end; otherwise the child goes on alone.
-int StartArguments(const std::vector<std::string>& argv, bool wait) {
+// Starts argv (UTF-8) and, with wait, waits for its end; otherwise the child goes on alone. 0 when started.
+int StartUtf8(const std::vector<std::string>& argv, bool wait) {
   if (argv.empty()) {
     return 1;
   }
-  std::vector<std::string> utf8;
-  utf8.reserve(argv.size());
-  for (const std::string& arg : argv) {
-    std::optional<std::string> converted = platform::Cp932ToUtf8Checked(arg);
-    if (!converted) {
-      return 1;
-    }
-    utf8.push_back(std::move(*converted));
-  }
-  const std::optional<platform::ProcessId> pid = platform::StartProcess(utf8);
+  const std::optional<platform::ProcessId> pid = platform::StartProcess(argv);
   if (!pid) {
     return 1;
   }
@@ -37,6 +31,29 @@ int StartArguments(const std::vector<std::string>& argv, bool wait) {
     platform::DetachProcess(*pid);
   }
   return 0;
+}
+
+// The same for Shift-JIS arguments.
+int StartArguments(const std::vector<std::string>& argv, bool wait) {
+  std::vector<std::string> utf8;
+  utf8.reserve(argv.size());
+  for (const std::string& arg : argv) {
+    std::optional<std::string> converted = platform::Cp932ToUtf8Checked(arg);
+    if (!converted) {
+      return 1;
+    }
+    utf8.push_back(std::move(*converted));
+  }
+  return StartUtf8(utf8, wait);
+}
+
+// Opens an engine path with the user's preferred program.
+int OpenHostPath(const std::string& enginePath) {
+  const std::optional<std::string> host = platform::ToHostPath(enginePath);
+  if (!host || host->empty()) {
+    return 1;
+  }
+  return StartUtf8({"xdg-open", *host}, false);
 }
 
 }  // namespace
@@ -95,4 +112,16 @@ int RunProgram(const std::string& commandLine, bool wait) { return StartArgument
 
 int RunRegisteredProgram(const std::string& /*programName*/, const std::string& argument) {
   return StartArguments({"xdg-open", argument}, false);
+}
+
+int OpenWithAssociatedProgram(const std::string& file, const std::string& /*options*/) { return OpenHostPath(file); }
+
+int OpenFolderInExplorer(const CPath& folder) {
+  std::string path = folder.GetFullPath();
+  int depth = 0;
+  const bool driveRoot = GetPathDepth(path, depth) == kPathOk && depth == 0;
+  if (!driveRoot && GetLastChar(path) == "\\") {
+    path.pop_back();
+  }
+  return OpenHostPath(path);
 }

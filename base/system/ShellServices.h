@@ -5,6 +5,8 @@
 
 #include "platform/WindowHandle.h"
 
+class CPath;
+
 // What the foundation library needs of the application shell, which fills these in when it starts. The foundation
 // never depends on the shell itself.
 struct ShellServices {
@@ -44,3 +46,11 @@ int RunProgram(const std::string& commandLine, bool wait);
 // Opens the argument (a web address) with the user's preferred program (xdg-open); the program name, which names
 // the Windows program registered for the job, is not needed. 0 when started, 1 otherwise.
 int RunRegisteredProgram(const std::string& programName, const std::string& argument);
+
+// Opens the file (an engine path) with the user's preferred program for its type (xdg-open). The options, meant
+// for a Windows program found through the file-type registry, have no place on that command line. 0 when started,
+// 1 when it could not be (also for a path that names nothing here).
+int OpenWithAssociatedProgram(const std::string& file, const std::string& options);
+
+// Shows the folder in the user's file manager (xdg-open). 0 when started, 1 otherwise.
+int OpenFolderInExplorer(const CPath& folder);

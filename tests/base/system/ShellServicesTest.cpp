@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/path/CPath.h"
 #include "base/system/ShellServices.h"
 #include "platform/Process.h"
 #include "support/SjisLiteral.h"
@@ -82,6 +83,21 @@ TEST(ShellServicesTest, RegisteredProgramOpensThroughXdgOpen) {
   ASSERT_EQ(launcher.started.size(), 1u);
   EXPECT_EQ(launcher.started[0], (Args{"xdg-open", "https://example.org/page"}));
   EXPECT_EQ(launcher.detached.size(), 1u);
+}
+
+TEST(ShellServicesTest, FilesAndFoldersOpenThroughXdgOpenWithHostPaths) {
+  RecordingLauncher launcher;
+  EXPECT_EQ(OpenWithAssociatedProgram(Sjis("Z:\\no\\such\\読んでね.txt"), "/n"), 0);
+  EXPECT_EQ(OpenFolderInExplorer(CPath("Z:\\no\\such\\folder\\")), 0);
+  EXPECT_EQ(OpenFolderInExplorer(CPath("Z:\\")), 0);
+  EXPECT_EQ(launcher.started, (std::vector<Args>{{"xdg-open", "/no/such/読んでね.txt"},
+                                                 {"xdg-open", "/no/such/folder"},
+                                                 {"xdg-open", "/"}}));
+  EXPECT_EQ(launcher.detached.size(), 3u);
+
+  // Another drive names nothing here.
+  EXPECT_EQ(OpenWithAssociatedProgram("C:\\x.txt", ""), 1);
+  EXPECT_EQ(launcher.started.size(), 3u);
 }
 
 TEST(ShellServicesTest, RealProcessesStartWaitAndFail) {
