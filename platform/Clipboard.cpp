@@ -1,0 +1,24 @@
+#include "platform/Clipboard.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<std::uint8_t>& HeadlessClipboard() {
+  static std::vector<std::uint8_t> dib;
+  return dib;
+}
+
+}  // namespace
+
+bool PutClipboardDib(std::span<const std::uint8_t> dib) {
+  // Until the desktop backend lands the clipboard is the headless one.
+  HeadlessClipboard().assign(dib.begin(), dib.end());
+  return true;
+}
+
+const std::vector<std::uint8_t>& GetHeadlessClipboardDib() { return HeadlessClipboard(); }
+
+void ClearHeadlessClipboard() { HeadlessClipboard().clear(); }
+
+}  // namespace platform
