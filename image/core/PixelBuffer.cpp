@@ -27,8 +27,7 @@ CPixelBuffer& CPixelBuffer::operator=(CPixelBuffer&& other) noexcept {
   if (this != &other) {
     memory_ = std::move(other.memory_);
     pixels_ = std::exchange(other.pixels_, nullptr);
-    width_ = std::exchange(other.width_, 0);
-    height_ = std::exchange(other.height_, 0);
+    bounds_ = std::exchange(other.bounds_, CRect{});
     pitch_ = other.pitch_;
     gdiBacked_ = other.gdiBacked_;
     created_ = std::exchange(other.created_, false);
@@ -50,8 +49,7 @@ int CPixelBuffer::Create(int width, int height) {
   if (!IsAllowedSize(width, height)) {
     return kCreateRefused;
   }
-  width_ = width;
-  height_ = height;
+  bounds_ = {0, 0, width, height};
   pitch_ = static_cast<std::uint32_t>(width) * 4;
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   memory_.reset(static_cast<std::uint32_t*>(::operator new(bytes, kPixelAlignment)));
@@ -76,7 +74,7 @@ int CPixelBuffer::Clone(const CPixelBuffer& source, CPixelBuffer& destination) {
   if (&source == &destination) {
     return 0;
   }
-  const int result = destination.Create(source.width_, source.height_);
+  const int result = destination.Create(source.GetWidth(), source.GetHeight());
   if (result != kCreateOk) {
     return result;
   }
@@ -88,8 +86,7 @@ int CPixelBuffer::Clone(const CPixelBuffer& source, CPixelBuffer& destination) {
 void CPixelBuffer::Destroy() {
   memory_.reset();
   pixels_ = nullptr;
-  width_ = 0;
-  height_ = 0;
+  bounds_ = {};
   created_ = false;
   hasAlpha_ = false;
 }
@@ -100,18 +97,17 @@ void CPixelBuffer::GetSize(int& width, int& height) const {
     height = 0;
     return;
   }
-  width = width_;
-  height = height_;
+  width = GetWidth();
+  height = GetHeight();
 }
 
 std::size_t CPixelBuffer::GetPixelCount() const {
-  return pixels_ == nullptr ? 0 : static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  return pixels_ == nullptr ? 0 : static_cast<std::size_t>(GetWidth()) * static_cast<std::size_t>(GetHeight());
 }
 
 void CPixelBuffer::SetSizeWithoutPixels(int width, int height) {
   Destroy();
-  width_ = width;
-  height_ = height;
+  bounds_ = {0, 0, width, height};
 }
 
 int CPixelBuffer::CopyToClipboard() const {
@@ -122,13 +118,15 @@ int CPixelBuffer::CopyToClipboard() const {
     return 0;
   }
   // A 24-bit bottom-up DIB, each row padded to a multiple of 4 bytes.
-  const std::size_t stride = (static_cast<std::size_t>(width_) * 3 + 3) & ~std::size_t{3};
+  const int width = GetWidth();
+  const int height = GetHeight();
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
   std::vector<std::uint8_t> dib;
-  dib.reserve(40 + stride * static_cast<std::size_t>(height_));
-  AppendBitmapInfoHeader24(dib, width_, height_, 0);
-  for (int y = height_ - 1; y >= 0; --y) {
+  dib.reserve(40 + stride * static_cast<std::size_t>(height));
+  AppendBitmapInfoHeader24(dib, width, height, 0);
+  for (int y = height - 1; y >= 0; --y) {
     const std::size_t rowStart = dib.size();
-    for (const std::uint32_t pixel : std::span(Row(y), static_cast<std::size_t>(width_))) {
+    for (const std::uint32_t pixel : std::span(Row(y), static_cast<std::size_t>(width))) {
       dib.push_back(static_cast<std::uint8_t>(pixel));
       dib.push_back(static_cast<std::uint8_t>(pixel >> 8));
       dib.push_back(static_cast<std::uint8_t>(pixel >> 16));
@@ -136,6 +134,25 @@ int CPixelBuffer::CopyToClipboard() const {
     dib.resize(rowStart + stride, 0);
   }
   platform::PutClipboardDib(dib);
+  return 0;
+}
+
+int FillRectUnclipped(const CRect* rect, std::uint32_t colour, CPixelBuffer& buffer) {
+  if (buffer.GetPixels() == nullptr) {
+    return 1;
+  }
+  if (rect == nullptr) {
+    std::fill_n(buffer.GetPixels(), buffer.GetPixelCount(), colour);
+    return 0;
+  }
+  const std::ptrdiff_t width = std::ptrdiff_t{rect->right} - rect->left;
+  if (width <= 0) {
+    return 0;
+  }
+  for (int y = rect->top; y < rect->bottom; ++y) {
+    std::uint32_t* row = buffer.Row(y) + rect->left;
+    std::fill(row, row + width, colour);
+  }
   return 0;
 }
 

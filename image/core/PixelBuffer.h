@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/math/CRect.h"
+
 // The one image type of the whole system: 32-bit pixels 0xAARRGGBB (bytes B, G, R, A in memory), rows top-down and
 // back to back with no padding, so pixel (x, y) is word y * width + x and the pitch is width * 4. Heap pixels start
 // on a 32-byte boundary.
@@ -47,15 +49,17 @@ class CPixelBuffer {
 
   // Width and height, or 0 and 0 when there are no pixels.
   void GetSize(int& width, int& height) const;
-  // Width and height as the bounds hold them (a header-only read sets them without pixels).
-  int GetWidth() const { return width_; }
-  int GetHeight() const { return height_; }
+  // {0, 0, width, height}; all zero when there are no pixels, except after a header-only read.
+  const CRect& GetBounds() const { return bounds_; }
+  // Width and height as the bounds hold them.
+  int GetWidth() const { return bounds_.right; }
+  int GetHeight() const { return bounds_.bottom; }
   std::uint32_t GetPitch() const { return pitch_; }
 
   std::uint32_t* GetPixels() { return pixels_; }
   const std::uint32_t* GetPixels() const { return pixels_; }
-  std::uint32_t* Row(int y) { return pixels_ + static_cast<std::ptrdiff_t>(y) * width_; }
-  const std::uint32_t* Row(int y) const { return pixels_ + static_cast<std::ptrdiff_t>(y) * width_; }
+  std::uint32_t* Row(int y) { return pixels_ + static_cast<std::ptrdiff_t>(y) * bounds_.right; }
+  const std::uint32_t* Row(int y) const { return pixels_ + static_cast<std::ptrdiff_t>(y) * bounds_.right; }
   // Number of pixels held (0 without pixels).
   std::size_t GetPixelCount() const;
 
@@ -80,13 +84,17 @@ class CPixelBuffer {
 
   std::unique_ptr<std::uint32_t, AlignedFree> memory_;
   std::uint32_t* pixels_ = nullptr;
-  int width_ = 0;
-  int height_ = 0;
+  CRect bounds_;
   std::uint32_t pitch_ = 0;
   bool gdiBacked_ = false;
   bool created_ = false;
   bool hasAlpha_ = false;
 };
+
+// Writes colour (all four bytes, no blending) into every pixel of rect, or of the whole buffer when rect is null.
+// The rectangle is not clipped: it must lie inside the buffer; one with top >= bottom writes nothing. 1 when the
+// buffer has no pixels, else 0.
+int FillRectUnclipped(const CRect* rect, std::uint32_t colour, CPixelBuffer& buffer);
 
 // Single-pixel helpers of the 3D renderer's lighting. Each leaves the pixel's alpha byte unchanged.
 // For B, G, R: pixel = min(255, pixel + colour).
