@@ -1,0 +1,91 @@
+#include "base/text/LineLexer.h"
+
+#include "base/text/SjisString.h"
+
+namespace {
+
+constexpr int kFileId = 10322;
+
+}  // namespace
+
+void CLineLexer::SetText(const char* text, int length, bool comments) {
+  AttachText(text, length, comments, kFileId, 438);
+  openComment_ = false;
+  lineStart_ = 0;
+}
+
+bool CLineLexer::IsEnd() { return pos_ >= End(); }
+
+bool CLineLexer::IsAtLineStart() { return pos_ == lineStart_; }
+
+bool CLineLexer::IsEndOfLine() { return SkipBlanksInLine() || pos_ == End() || IsCrLfAt(pos_); }
+
+bool CLineLexer::AtEndOfLine() { return IsEndOfLine(); }
+
+bool CLineLexer::StartsWith(std::string_view prefix) { return text_.substr(pos_).starts_with(prefix); }
+
+void CLineLexer::NextLine() {
+  if (pos_ >= End()) {
+    return;
+  }
+  if (openComment_) {
+    do {
+      MoveToNextLine(FindCrLf(pos_));
+      if (SkipBlockCommentBody(true) == CommentStop::Closed) {
+        openComment_ = false;
+      }
+    } while (openComment_ && !IsEnd());
+  } else {
+    MoveToNextLine(FindCrLf(pos_));
+  }
+  SkipBlanksInLine();
+}
+
+int CLineLexer::ReadLine(std::string& text) {
+  if (pos_ >= End()) {
+    return kLexEnd;
+  }
+  const int crlf = FindCrLf(pos_);
+  text.assign(text_.substr(pos_, crlf - pos_));
+  MoveToNextLine(crlf);
+  return kLexOk;
+}
+
+int CLineLexer::SkipToToken() {
+  if (SkipBlanksInLine()) {
+    return kLexEndOfLine;
+  }
+  return pos_ == End() ? kLexEnd : kLexOk;
+}
+
+bool CLineLexer::SkipBlanksInLine() {
+  while (pos_ < End()) {
+    const unsigned char c = ByteAt(pos_);
+    if (IsLeadByte(c)) {
+      return false;
+    }
+    if (c == ' ' || c == '\t') {
+      ++pos_;
+    } else if (IsCrLfAt(pos_)) {
+      return true;
+    } else if (comments_ && IsPairAt(pos_, '/', '/')) {
+      pos_ = FindCrLf(pos_ + 2);
+      return true;
+    } else if (comments_ && IsPairAt(pos_, '/', '*')) {
+      openComment_ = true;
+      pos_ += 2;
+      if (SkipBlockCommentBody(true) == CommentStop::Closed) {
+        openComment_ = false;
+      }
+    } else {
+      return false;
+    }
+  }
+  return false;
+}
+
+void CLineLexer::MoveToNextLine(int crlf) {
+  if (MovePastCrLf(crlf)) {
+    lineStart_ = pos_;
+  }
+}

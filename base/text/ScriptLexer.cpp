@@ -1,0 +1,60 @@
+#include "base/text/ScriptLexer.h"
+
+#include <limits>
+
+#include "base/text/SjisString.h"
+
+namespace {
+
+constexpr int kFileId = 10330;
+
+// Texts beyond the int range give a negative length, which SetText reports.
+int LengthOf(const std::string& text) {
+  return text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ? -1
+                                                                                 : static_cast<int>(text.size());
+}
+
+}  // namespace
+
+CScriptLexer::CScriptLexer(const std::string& text, bool comments) { SetText(text.data(), LengthOf(text), comments); }
+
+CScriptLexer::CScriptLexer(const char* text, int length, bool comments) { SetText(text, length, comments); }
+
+void CScriptLexer::SetText(const char* text, int length, bool comments) {
+  AttachText(text, length, comments, kFileId, 465);
+}
+
+bool CScriptLexer::IsEnd() {
+  SkipBlanks();
+  return pos_ == End();
+}
+
+void CScriptLexer::SkipLineComment() { MovePastCrLf(FindCrLf(pos_)); }
+
+int CScriptLexer::SkipToToken() {
+  SkipBlanks();
+  return pos_ == End() ? kLexEnd : kLexOk;
+}
+
+void CScriptLexer::SkipBlanks() {
+  while (pos_ < End()) {
+    const unsigned char c = ByteAt(pos_);
+    if (IsLeadByte(c)) {
+      return;
+    }
+    if (c == ' ' || c == '\t') {
+      ++pos_;
+    } else if (IsCrLfAt(pos_)) {
+      ++line_;
+      pos_ += 2;
+    } else if (comments_ && IsPairAt(pos_, '/', '/')) {
+      pos_ += 2;
+      SkipLineComment();
+    } else if (comments_ && IsPairAt(pos_, '/', '*')) {
+      pos_ += 2;
+      SkipBlockCommentBody(false);
+    } else {
+      return;
+    }
+  }
+}

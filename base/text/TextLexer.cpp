@@ -1,0 +1,254 @@
+#include "base/text/TextLexer.h"
+
+#include <algorithm>
+
+#include "base/errors/ErrorReport.h"
+#include "base/text/OperatorTable.h"
+#include "base/text/SjisString.h"
+
+namespace {
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool StartsWord(unsigned char c) { return IsLetter(c) || c == '_' || IsLeadByte(c); }
+
+}  // namespace
+
+void CTextLexer::AttachText(const char* text, int length, bool comments, int fileId, int line) {
+  if (length < 0 || (text == nullptr && length != 0)) {
+    RaiseInternalError(fileId, line);
+  }
+  text_ = std::string_view(text, static_cast<std::size_t>(length));
+  pos_ = 0;
+  line_ = 1;
+  comments_ = comments;
+  peeked_ = false;
+}
+
+int CTextLexer::CharEnd(int p) const { return IsLeadByte(ByteAt(p)) && p + 1 < End() ? p + 2 : p + 1; }
+
+int CTextLexer::FindCrLf(int from) const {
+  int p = from;
+  while (p < End() && !IsCrLfAt(p)) {
+    p = CharEnd(p);
+  }
+  return std::min(p, End());
+}
+
+bool CTextLexer::MovePastCrLf(int crlf) {
+  if (crlf >= End()) {
+    pos_ = End();
+    return false;
+  }
+  ++line_;
+  pos_ = crlf + 2;
+  return true;
+}
+
+CTextLexer::CommentStop CTextLexer::SkipBlockCommentBody(bool stopAtLineEnd) {
+  while (pos_ < End()) {
+    if (IsPairAt(pos_, '*', '/')) {
+      pos_ += 2;
+      return CommentStop::Closed;
+    }
+    if (IsCrLfAt(pos_)) {
+      if (stopAtLineEnd) {
+        return CommentStop::LineEnd;
+      }
+      ++line_;
+      pos_ += 2;
+      continue;
+    }
+    pos_ = CharEnd(pos_);
+  }
+  return CommentStop::TextEnd;
+}
+
+template <typename Accept>
+int CTextLexer::StartToken(Accept accept) {
+  const int result = SkipToToken();
+  if (result != kLexOk) {
+    return result;
+  }
+  return accept(ByteAt(pos_)) ? kLexOk : kLexMismatch;
+}
+
+int CTextLexer::WordEnd(int p) const {
+  while (p < End()) {
+    const unsigned char c = ByteAt(p);
+    if (IsLeadByte(c)) {
+      p = CharEnd(p);
+    } else if (IsLetter(c) || IsDigit(c) || c == '_') {
+      ++p;
+    } else {
+      break;
+    }
+  }
+  return p;
+}
+
+int CTextLexer::NextToken(std::string& text) {
+  const int skipped = SkipToToken();
+  if (skipped != kLexOk) {
+    return skipped;
+  }
+  // Dispatched through the virtual readers so that a subclass's reader is the one used.
+  const unsigned char c = ByteAt(pos_);
+  int result;
+  int kind;
+  if (c == '"') {
+    result = ReadString(text);
+    kind = kTokenString;
+  } else if (c == '\'') {
+    result = ReadChar(text);
+    kind = kTokenChar;
+  } else if (IsDigit(c)) {
+    result = ReadInteger(text);
+    kind = kTokenInteger;
+    if (result != kLexOk) {
+      result = ReadNumeral(text);
+      kind = kTokenNumeral;
+    }
+  } else if (StartsWord(c)) {
+    result = ReadIdentifier(text);
+    kind = kTokenIdentifier;
+  } else {
+    result = ReadOperator(text);
+    kind = kTokenOperator;
+  }
+  return result == kLexOk ? kind : result;
+}
+
+int CTextLexer::ReadString(std::string& text) { return ReadQuoted('"', text); }
+
+int CTextLexer::ReadChar(std::string& text) { return ReadQuoted('\'', text); }
+
+int CTextLexer::ReadQuoted(char quote, std::string& text) {
+  const int started = StartToken([quote](unsigned char c) { return c == static_cast<unsigned char>(quote); });
+  if (started != kLexOk) {
+    return started;
+  }
+  // No escape translation: a backslash is dropped and the character after it kept as it stands. Runs between
+  // backslashes are appended whole.
+  text.clear();
+  int p = pos_ + 1;
+  int runStart = p;
+  while (p < End()) {
+    const char c = text_[p];
+    if (c == quote) {
+      text.append(text_.substr(runStart, p - runStart));
+      pos_ = p + 1;
+      return kLexOk;
+    }
+    if (c == '\t' || IsCrLfAt(p)) {
+      return kLexBadLiteral;
+    }
+    if (c == '\\') {
+      text.append(text_.substr(runStart, p - runStart));
+      ++p;
+      if (p >= End()) {
+        return kLexMismatch;
+      }
+      if (text_[p] == '\t' || IsCrLfAt(p)) {
+        return kLexBadLiteral;
+      }
+      runStart = p;
+    }
+    p = CharEnd(p);
+  }
+  return kLexMismatch;
+}
+
+int CTextLexer::ReadIdentifier(std::string& text) {
+  const int started = StartToken(StartsWord);
+  if (started != kLexOk) {
+    return started;
+  }
+  const int end = WordEnd(pos_);
+  text.assign(text_.substr(pos_, end - pos_));
+  pos_ = end;
+  return kLexOk;
+}
+
+int CTextLexer::ReadNumeral(std::string& text) {
+  const int started = StartToken(IsDigit);
+  if (started != kLexOk) {
+    return started;
+  }
+  const int end = WordEnd(pos_);
+  text.assign(text_.substr(pos_, end - pos_));
+  pos_ = end;
+  return kLexOk;
+}
+
+int CTextLexer::ReadInteger(std::string& text) {
+  const int started = StartToken(IsDigit);
+  if (started != kLexOk) {
+    return started;
+  }
+  int end = pos_;
+  while (end < End() && IsDigit(ByteAt(end))) {
+    ++end;
+  }
+  if (end < End() && StartsWord(ByteAt(end))) {
+    return kLexMismatch;
+  }
+  text.assign(text_.substr(pos_, end - pos_));
+  pos_ = end;
+  return kLexOk;
+}
+
+int CTextLexer::ReadOperator(std::string& text) {
+  const int skipped = SkipToToken();
+  if (skipped != kLexOk) {
+    return skipped;
+  }
+  const int length = ScanOperator(text_.substr(pos_), text);
+  if (length == 0) {
+    return kLexMismatch;
+  }
+  pos_ += length;
+  return kLexOk;
+}
+
+int CTextLexer::ExpectOperator(std::string_view op) {
+  const int skipped = SkipToToken();
+  if (skipped != kLexOk) {
+    return skipped;
+  }
+  const int length = MatchOperator(text_.substr(pos_), op);
+  if (length == 0) {
+    return kLexMismatch;
+  }
+  pos_ += length;
+  return kLexOk;
+}
+
+int CTextLexer::PeekToken(std::string& text) {
+  const int startPos = pos_;
+  const int startLine = line_;
+  const int result = NextToken(text);
+  peekStart_ = startPos;
+  peekEnd_ = pos_;
+  peekEndLine_ = line_;
+  pos_ = startPos;
+  line_ = startLine;
+  peeked_ = true;
+  return result;
+}
+
+void CTextLexer::SkipToken() {
+  if (peeked_ && pos_ == peekStart_) {
+    pos_ = peekEnd_;
+    line_ = peekEndLine_;
+    peeked_ = false;
+    return;
+  }
+  std::string scratch;
+  NextToken(scratch);
+}
+
+void CTextLexer::SetPosition(const TokenPosition& position) {
+  pos_ = std::clamp(position.position, 0, End());
+  line_ = position.line;
+}
