@@ -2,6 +2,21 @@
 
 #include <limits>
 
+#include "base/fs/CFile.h"
+#include "base/path/CPath.h"
+#include "base/serial/CBinaryStream.h"
+#include "base/text/TokenSetFile.h"
+
+int CTokenList::Load(const CPath& path) {
+  std::vector<std::uint8_t> bytes;
+  if (LoadFile(path, bytes, true) != 0) {
+    return kTokenSetUnreadable;
+  }
+  CBinaryStream stream(false, &bytes);
+  stream.SetFile(&path);
+  return ReadTokenSet(stream, tokens_);
+}
+
 const CToken* CTokenList::Next() const {
   if (index_ < 0 || static_cast<std::size_t>(index_) >= tokens_.size()) {
     return nullptr;

@@ -7,6 +7,8 @@
 
 #include "base/text/Tokenizer.h"
 
+class CPath;
+
 // One token of a TOKENSET file: the line it was read on, its kind (128-133) and its text as a lexer returns it
 // (string and character literals without their quotes).
 struct CToken {
@@ -37,6 +39,11 @@ class CTokenList : public CTokenizer {
   void SkipToken() override;
   TokenPosition GetPosition() override;
   void SetPosition(const TokenPosition& position) override;
+
+  // Reads a TOKENSET file (from disk, else from its folder's pack): 0 loaded, 1 the file could not be read, 2 the
+  // magic is not "TOKENSET", 3 the version is not 100. A file that ends inside a record throws CException_IO
+  // naming the file. The index stays where it is: a list is loaded once, right after it is made.
+  int Load(const CPath& path);
 
   // Replaces the tokens; the index stays where it is (a list is filled once, right after it is made).
   void SetTokens(std::vector<CToken> tokens) { tokens_ = std::move(tokens); }
