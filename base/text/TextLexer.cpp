@@ -159,19 +159,12 @@ int CTextLexer::ReadQuoted(char quote, std::string& text) {
   return kLexMismatch;
 }
 
-int CTextLexer::ReadIdentifier(std::string& text) {
-  const int started = StartToken(StartsWord);
-  if (started != kLexOk) {
-    return started;
-  }
-  const int end = WordEnd(pos_);
-  text.assign(text_.substr(pos_, end - pos_));
-  pos_ = end;
-  return kLexOk;
-}
+int CTextLexer::ReadIdentifier(std::string& text) { return ReadWord(StartsWord, text); }
 
-int CTextLexer::ReadNumeral(std::string& text) {
-  const int started = StartToken(IsDigit);
+int CTextLexer::ReadNumeral(std::string& text) { return ReadWord(IsDigit, text); }
+
+int CTextLexer::ReadWord(bool (*startsWord)(unsigned char), std::string& text) {
+  const int started = StartToken(startsWord);
   if (started != kLexOk) {
     return started;
   }

@@ -64,6 +64,8 @@ class CTextLexer : public CTokenizer {
 
  private:
   int ReadQuoted(char quote, std::string& text);
+  // A run of identifier characters whose first byte passes startsWord (identifiers and numerals).
+  int ReadWord(bool (*startsWord)(unsigned char), std::string& text);
   // Runs SkipToToken and, when a token may start, reports whether its first byte passes accept.
   template <typename Accept>
   int StartToken(Accept accept);

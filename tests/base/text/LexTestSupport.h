@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,4 +22,12 @@ inline std::vector<std::string> ReadAll(CTokenizer& tokenizer, bool withLines = 
     items.push_back(line + std::to_string(kind) + ":" + text);
   }
   return items;
+}
+
+// The first length bytes of memory in a buffer of exactly that length, so that a read beyond the end is caught by
+// the sanitizer build.
+inline std::unique_ptr<char[]> ExactBuffer(const std::string& memory, int length) {
+  auto buffer = std::make_unique<char[]>(static_cast<std::size_t>(length));
+  std::copy_n(memory.data(), length, buffer.get());
+  return buffer;
 }

@@ -163,14 +163,12 @@ TEST(LineLexerTest, NeverLooksPastTheEnd) {
       {"a\x83\x5C", 2, {"1: 129:a\x83 |2"}},
   };
   for (const Case& c : cases) {
-    auto buffer = std::make_unique<char[]>(static_cast<std::size_t>(c.length));
-    std::copy_n(c.memory.data(), c.length, buffer.get());
+    const auto buffer = ExactBuffer(c.memory, c.length);
     CLineLexer lexer(buffer.get(), c.length, true);
     EXPECT_EQ(ReadByLines(lexer), c.lines) << c.memory;
   }
   const std::string text = "x\x83";
-  auto buffer = std::make_unique<char[]>(2);
-  std::copy_n(text.data(), 2, buffer.get());
+  const auto buffer = ExactBuffer(text, 2);
   CLineLexer lexer(buffer.get(), 2, true);
   std::string line;
   EXPECT_EQ(lexer.ReadLine(line), kLexOk);

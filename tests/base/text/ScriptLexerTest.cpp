@@ -256,9 +256,7 @@ TEST(ScriptLexerTest, NeverLooksPastTheEnd) {
       {"/*\x83*", 3, {"end:2"}},
   };
   for (const Case& c : cases) {
-    // The text lives in a buffer of exactly its length, so a read beyond it is caught by the sanitizer build.
-    auto buffer = std::make_unique<char[]>(static_cast<std::size_t>(c.length));
-    std::copy_n(c.memory.data(), c.length, buffer.get());
+    const auto buffer = ExactBuffer(c.memory, c.length);
     CScriptLexer lexer(buffer.get(), c.length, true);
     EXPECT_EQ(ReadAll(lexer), c.tokens) << c.memory;
   }
