@@ -1,11 +1,18 @@
 #include "app/userdata/UserDataChoice.h"
 
+#include <optional>
 #include <set>
 
 #include "app/userdata/UserDataFolder.h"
+#include "base/fs/Folders.h"
+#include "base/path/CPath.h"
+#include "base/path/ProgramFolder.h"
 #include "base/system/ShellServices.h"
 #include "base/text/SjisString.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/FileTimes.h"
+#include "platform/FolderAccess.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -209,4 +216,53 @@ int ChooseUserDataKind(IUserDataProbe& probe, const std::string& keyFileName, co
       return 0;
     }
   }
+}
+
+namespace {
+
+// The choice against the real disk and desktop.
+class DiskUserDataProbe : public IUserDataProbe {
+ public:
+  bool FolderExists(const std::string& folder) override { return DirectoryExists(CPath(folder)); }
+
+  KeyFileTime ReadKeyFileTime(const std::string& path) override {
+    KeyFileTime result;
+    const std::uint32_t attributes = GetFileAttributesCompat(CPath(path));
+    if (attributes == platform::INVALID_FILE_ATTRIBUTES || (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      result.state = KeyFileTime::State::Missing;
+      return result;
+    }
+    const std::optional<platform::FileWriteTime> time = platform::ReadFileWriteTime(CPath(path).GetFullPath());
+    if (!time) {
+      result.state = KeyFileTime::State::Unreadable;
+      return result;
+    }
+    result.state = KeyFileTime::State::Read;
+    result.stamp = time->stamp != 0 ? time->stamp : 1;
+    result.year = time->year;
+    result.month = time->month;
+    result.day = time->day;
+    result.hour = time->hour;
+    result.minute = time->minute;
+    result.second = time->second;
+    return result;
+  }
+
+  bool CanCreateFolder(const std::string& folder) override {
+    return platform::CanCreateFolder(CPath(folder).GetFullPath());
+  }
+
+  void OpenFolder(const std::string& folder) override { OpenFolderInExplorer(CPath(folder)); }
+};
+
+}  // namespace
+
+int ChooseUserDataLocation(const std::string& keyFileName, const std::string& productTitle) {
+  DiskUserDataProbe probe;
+  int kind = kUserDataNone;
+  if (ChooseUserDataKind(probe, keyFileName, productTitle, kind) != 0) {
+    return 1;
+  }
+  SetUserDataKind(kind);
+  return 0;
 }

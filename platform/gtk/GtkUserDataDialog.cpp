@@ -2,7 +2,11 @@
 
 #include <gtk/gtk.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "platform/gtk/GtkSession.h"
 
 namespace platform {
@@ -16,8 +20,18 @@ struct DialogState {
   GtkWidget* time = nullptr;
 };
 
+// Folders are shown as the player knows them on this system ("/home/..."), other texts as they are.
+std::string DisplayFolder(const std::string& sjis) {
+  if (sjis.starts_with("Z:\\")) {
+    if (const std::optional<std::string> host = ToHostPath(sjis)) {
+      return *host;
+    }
+  }
+  return Cp932ToUtf8(sjis);
+}
+
 void ShowDetails(DialogState& state) {
-  gtk_entry_set_text(GTK_ENTRY(state.folder), Cp932ToUtf8(state.model->FolderText()).c_str());
+  gtk_entry_set_text(GTK_ENTRY(state.folder), DisplayFolder(state.model->FolderText()).c_str());
   gtk_label_set_text(GTK_LABEL(state.time), Cp932ToUtf8(state.model->TimeText()).c_str());
 }
 

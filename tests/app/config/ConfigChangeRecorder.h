@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <vector>
 
 #include "app/config/ConfigChange.h"
@@ -12,6 +13,9 @@ class ConfigChangeRecorder : public IConfigChangeSink {
     int value;
     bool posted;
     bool operator==(const Notice&) const = default;
+    friend void PrintTo(const Notice& n, std::ostream* os) {
+      *os << "{" << n.code << ", " << n.value << (n.posted ? ", posted}" : ", sent}");
+    }
   };
 
   ConfigChangeRecorder() : previous_(SetConfigChangeSink(this)) {}

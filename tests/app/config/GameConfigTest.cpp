@@ -179,9 +179,9 @@ TEST(GameConfigTest, CopyTakesTheVoiceMap) {
 }
 
 TEST(GameConfigTest, ScriptSettersClampStoreAndAlwaysNotify) {
-  ConfigChangeRecorder recorder;
   CGameConfig& live = GetGameConfig();
   live.Reset(nullptr);
+  ConfigChangeRecorder recorder;
   SetMessageSpeed(0.05f);
   EXPECT_EQ(live.MessageSpeed, 0.1f);
   SetActionSpeed(20.0f);

@@ -164,7 +164,7 @@ TEST_F(SystemConfigTest, ApplyingAnEditedRecordNotifiesEachChange) {
   edited.FullVirtualW = 100;
   edited.FullVirtualH = 100;
   edited.IsPlayBGM = false;
-  edited.SEVolume = 150;
+  edited.SEVolume = 40;
   edited.FullMode = 2;  // never taken from the edited record
   ApplySystemConfig(edited);
 
@@ -172,7 +172,7 @@ TEST_F(SystemConfigTest, ApplyingAnEditedRecordNotifiesEachChange) {
   const std::vector<N> expected = {
       {kChangeBaseFPS, 30, false},       {kChangeAutoMute, 1, false},         {kChangeUseMMX, 0, false},
       {kChangeScreenMode, 4, true},      {kChangeFullVirtualPos, 0, true},    {kChangeFullVirtualSize, 0, true},
-      {kChangePlayBGM, 0, false},        {kChangeSEVolume, 100, false},
+      {kChangePlayBGM, 0, false},        {kChangeSEVolume, 40, false},
   };
   EXPECT_EQ(recorder.notices, expected);
   const CSystemConfig& live = GetSystemConfig();
@@ -181,7 +181,7 @@ TEST_F(SystemConfigTest, ApplyingAnEditedRecordNotifiesEachChange) {
   EXPECT_EQ(live.ScreenMode, 4);
   EXPECT_EQ(live.FullMode, 4) << "a full-screen mode is remembered";
   EXPECT_EQ(live.FullVirtualX, 5);
-  EXPECT_EQ(live.SEVolume, 100);
+  EXPECT_EQ(live.SEVolume, 40);
   EXPECT_FALSE(IsUseMMX);
 
   edited = live;

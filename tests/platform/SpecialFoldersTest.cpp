@@ -1,0 +1,109 @@
+#include "platform/SpecialFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/SettingsStore.h"
+#include "support/SjisLiteral.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// Sets environment variables for the lifetime of the object (nothing: unset) and restores them.
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(const std::map<std::string, std::optional<std::string>>& values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name.c_str());
+      saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+      Set(name, value);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      Set(name, value);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  static void Set(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(SpecialFoldersTest, DesktopFoldersFollowTheXdgRules) {
+  TempFolder temp;
+  const std::string home = temp.Host().string();
+  {
+    // A desktop session with the XDG variables unset: everything under the home folder.
+    ScopedEnvironment env({{"MOONQUILL_HEADLESS", "0"}, {"DISPLAY", ":0"}, {"HOME", home},
+                           {"XDG_DATA_HOME", std::nullopt}, {"XDG_CONFIG_HOME", std::nullopt}});
+    EXPECT_EQ(platform::GetSpecialFolderPath(platform::SpecialFolder::ApplicationData), home + "/.local/share");
+    EXPECT_EQ(platform::GetSpecialFolderPath(platform::SpecialFolder::Documents), home + "/Documents");
+    EXPECT_EQ(platform::GetSpecialFolderPath(platform::SpecialFolder::SavedGames), home + "/.local/share/games");
+    EXPECT_TRUE(std::filesystem::is_directory(home + "/.local/share/games")) << "made as the known folder is";
+    EXPECT_EQ(platform::SettingsStoreFolder(), home + "/.config/moonquill");
+  }
+  {
+    temp.Write("cfg/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                     "XDG_DOCUMENTS_DIR=\"$HOME/文書\"\n");
+    ScopedEnvironment env({{"MOONQUILL_HEADLESS", std::nullopt}, {"DISPLAY", std::nullopt},
+                           {"WAYLAND_DISPLAY", "wayland-0"}, {"HOME", home},
+                           {"XDG_DATA_HOME", home + "/data/"}, {"XDG_CONFIG_HOME", home + "/cfg"}});
+    EXPECT_EQ(platform::GetSpecialFolderPath(platform::SpecialFolder::ApplicationData), home + "/data");
+    EXPECT_EQ(platform::GetSpecialFolderPath(platform::SpecialFolder::Documents), home + "/文書");
+    EXPECT_EQ(platform::GetSpecialFolderPath(platform::SpecialFolder::SavedGames), home + "/data/games");
+    EXPECT_EQ(platform::SettingsStoreFolder(), home + "/cfg/moonquill");
+  }
+  {
+    // A relative XDG value is ignored, as the XDG rules say.
+    ScopedEnvironment env({{"MOONQUILL_HEADLESS", "0"}, {"DISPLAY", ":0"}, {"HOME", home},
+                           {"XDG_DATA_HOME", "relative"}});
+    EXPECT_EQ(platform::GetSpecialFolderPath(platform::SpecialFolder::ApplicationData), home + "/.local/share");
+  }
+}
+
+TEST(SpecialFoldersTest, HeadlessRunsNeverSeeTheUsersFolders) {
+  ScopedEnvironment env({{"MOONQUILL_HEADLESS", "1"}, {"HOME", "/home/someone"}});
+  const std::optional<std::string> appData = platform::GetSpecialFolderPath(platform::SpecialFolder::ApplicationData);
+  ASSERT_TRUE(appData);
+  EXPECT_EQ(appData->find("/home/someone"), std::string::npos);
+  EXPECT_EQ(platform::SettingsStoreFolder(), "");
+  EXPECT_EQ(platform::ReadSettingString("Software\\A", "UserData"), std::nullopt);
+
+  platform::OverrideSpecialFolderRoot("/pretend/");
+  EXPECT_EQ(platform::GetSpecialFolderPath(platform::SpecialFolder::Documents), "/pretend/Documents");
+  platform::OverrideSpecialFolderRoot(std::nullopt);
+}
+
+TEST(SettingsStoreTest, ValuesAreFoundByKeyAndNameCaseBlind) {
+  TempFolder temp;
+  platform::OverrideSettingsStoreFolder(temp.Host().string());
+  temp.Write("settings.ini",
+             "; comment\n[Software\\A]\nUserData = first\nOther=x\n\n[\\Software\\B\\]\r\nuserdata=  日本語  \r\n"
+             "[Software\\C]\nNoEquals\nUserData=\n");
+  EXPECT_EQ(platform::ReadSettingString("Software\\A", "UserData"), "first");
+  EXPECT_EQ(platform::ReadSettingString("SOFTWARE\\a", "USERDATA"), "first");
+  EXPECT_EQ(platform::ReadSettingString("Software\\B", "UserData"), Sjis("日本語"));
+  EXPECT_EQ(platform::ReadSettingString("Software\\C", "UserData"), "");
+  EXPECT_EQ(platform::ReadSettingString("Software\\A", "Missing"), std::nullopt);
+  EXPECT_EQ(platform::ReadSettingString("Software\\D", "UserData"), std::nullopt);
+  platform::OverrideSettingsStoreFolder((temp.Host() / "none").string());
+  EXPECT_EQ(platform::ReadSettingString("Software\\A", "UserData"), std::nullopt);
+  platform::OverrideSettingsStoreFolder(std::nullopt);
+}
+
+}  // namespace
