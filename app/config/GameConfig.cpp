@@ -1,6 +1,7 @@
 #include "app/config/GameConfig.h"
 
 #include "app/config/ConfigChange.h"
+#include "app/config/ConfigFields.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/ConfigText.h"
 
@@ -12,32 +13,21 @@ constexpr int kWriteLine = 639;
 
 constexpr std::string_view kVoicePrefix = "Voice_";
 
-struct FloatKey {
-  std::string_view key;
-  float CGameConfig::*field;
-};
-struct IntKey {
-  std::string_view key;
-  int CGameConfig::*field;
-};
-struct BoolKey {
-  std::string_view key;
-  bool CGameConfig::*field;
-};
+using Keys = ConfigKeys<CGameConfig>;
 
-constexpr FloatKey kFloatKeys[] = {
+constexpr Keys::Key<float> kFloatKeys[] = {
     {"MessageSpeed", &CGameConfig::MessageSpeed}, {"ActionSpeed", &CGameConfig::ActionSpeed},
     {"AutoWait", &CGameConfig::AutoWait},         {"WindowOpaque", &CGameConfig::WindowOpaque},
     {"VoiceMale", &CGameConfig::VoiceMale},       {"VoiceFemale", &CGameConfig::VoiceFemale},
     {"VoiceOther", &CGameConfig::VoiceOther},
 };
 
-constexpr IntKey kIntKeys[] = {
+constexpr Keys::Key<int> kIntKeys[] = {
     {"VoicePlay", &CGameConfig::VoicePlay},
     {"VoiceWait", &CGameConfig::VoiceWait},
 };
 
-constexpr BoolKey kBoolKeys[] = {
+constexpr Keys::Key<bool> kBoolKeys[] = {
     {"IsSystemEffect", &CGameConfig::IsSystemEffect},
     {"IsADVEffect", &CGameConfig::IsADVEffect},
     {"IsFullSkip", &CGameConfig::IsFullSkip},
@@ -204,23 +194,8 @@ std::string FormatGameConfig(const CGameConfig& c) {
 void ParseGameConfig(std::string_view text, CGameConfig& config, const IVoiceUnitList* voices) {
   config.Reset(voices);
   ReadConfigEntries(text, [&config](const std::string& key, CScriptLexer& lexer) {
-    for (const FloatKey& entry : kFloatKeys) {
-      if (key == entry.key) {
-        config.*entry.field = ReadConfigFloat(lexer);
-        return true;
-      }
-    }
-    for (const IntKey& entry : kIntKeys) {
-      if (key == entry.key) {
-        config.*entry.field = ReadConfigInt(lexer);
-        return true;
-      }
-    }
-    for (const BoolKey& entry : kBoolKeys) {
-      if (key == entry.key) {
-        config.*entry.field = ReadConfigBool(lexer);
-        return true;
-      }
+    if (ReadConfigField(key, lexer, config, Keys{kBoolKeys, kIntKeys, kFloatKeys})) {
+      return true;
     }
     // Only units the voice table defines have a volume: reading never adds one.
     if (key.starts_with(kVoicePrefix)) {

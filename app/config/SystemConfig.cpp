@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/config/ConfigChange.h"
+#include "app/config/ConfigFields.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/ConfigText.h"
 #include "base/system/ShellServices.h"
@@ -13,16 +14,9 @@ namespace {
 constexpr int kSourceId = 20440;
 constexpr int kWriteLine = 459;
 
-struct IntKey {
-  std::string_view key;
-  int CSystemConfig::*field;
-};
-struct BoolKey {
-  std::string_view key;
-  bool CSystemConfig::*field;
-};
+using Keys = ConfigKeys<CSystemConfig>;
 
-constexpr IntKey kIntKeys[] = {
+constexpr Keys::Key<int> kIntKeys[] = {
     {"BaseFPS", &CSystemConfig::BaseFPS},
     {"PosX", &CSystemConfig::PosX},
     {"PosY", &CSystemConfig::PosY},
@@ -41,7 +35,7 @@ constexpr IntKey kIntKeys[] = {
     {"SystemVolume", &CSystemConfig::SystemVolume},
 };
 
-constexpr BoolKey kBoolKeys[] = {
+constexpr Keys::Key<bool> kBoolKeys[] = {
     {"IsSyncReflesh", &CSystemConfig::IsSyncReflesh},
     {"IsCancelScreenSave", &CSystemConfig::IsCancelScreenSave},
     {"IsCancelSleep", &CSystemConfig::IsCancelSleep},
@@ -219,19 +213,7 @@ void ParseSystemConfig(std::string_view text, CSystemConfig& config) {
       ::IsUseSSE = ReadConfigBool(lexer);
       return true;
     }
-    for (const BoolKey& entry : kBoolKeys) {
-      if (key == entry.key) {
-        config.*entry.field = ReadConfigBool(lexer);
-        return true;
-      }
-    }
-    for (const IntKey& entry : kIntKeys) {
-      if (key == entry.key) {
-        config.*entry.field = ReadConfigInt(lexer);
-        return true;
-      }
-    }
-    return false;
+    return ReadConfigField(key, lexer, config, Keys{kBoolKeys, kIntKeys, {}});
   });
   ValidateSystemConfig(config);
 }

@@ -65,9 +65,10 @@ void CUserDataChoiceModel::AddEntry(int kind, const std::string& folder) {
   const KeyFileTime keyFile = probe_.ReadKeyFileTime(folder + keyFileName_);
   switch (keyFile.state) {
     case KeyFileTime::State::Read:
-      entry.time = keyFile.stamp;
-      entry.timeText = FormatString("%d/%d/%d %d:%02d:%02d", keyFile.year, keyFile.month, keyFile.day, keyFile.hour,
-                                    keyFile.minute, keyFile.second);
+      entry.time = keyFile.written.stamp;
+      entry.timeText = FormatString("%d/%d/%d %d:%02d:%02d", keyFile.written.year, keyFile.written.month,
+                                    keyFile.written.day, keyFile.written.hour, keyFile.written.minute,
+                                    keyFile.written.second);
       if (entry.time > newest_) {
         newest_ = entry.time;
       }
@@ -238,13 +239,11 @@ class DiskUserDataProbe : public IUserDataProbe {
       return result;
     }
     result.state = KeyFileTime::State::Read;
-    result.stamp = time->stamp != 0 ? time->stamp : 1;
-    result.year = time->year;
-    result.month = time->month;
-    result.day = time->day;
-    result.hour = time->hour;
-    result.minute = time->minute;
-    result.second = time->second;
+    result.written = *time;
+    // 0 means "no time" to the dialog; a file of 1970-01-01 00:00:00 still has one.
+    if (result.written.stamp == 0) {
+      result.written.stamp = 1;
+    }
     return result;
   }
 

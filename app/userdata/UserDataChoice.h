@@ -5,20 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileTimes.h"
 #include "platform/UserDataDialog.h"
 
 // The key file of a user-data folder as found on disk.
 struct KeyFileTime {
   enum class State { Missing, Unreadable, Read };
   State state = State::Missing;
-  // Read: a number that grows with the last-write time (never 0), and that time in local time.
-  std::int64_t stamp = 0;
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
+  // Read: the last-write time (its stamp never 0).
+  platform::FileWriteTime written;
 };
 
 // What the choice needs to know of the disk and the desktop; tests inject their own.

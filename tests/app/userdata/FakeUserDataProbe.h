@@ -23,13 +23,7 @@ class FakeUserDataProbe : public IUserDataProbe {
   static KeyFileTime WrittenOn(int day) {
     KeyFileTime time;
     time.state = KeyFileTime::State::Read;
-    time.stamp = day;
-    time.year = 2024;
-    time.month = 3;
-    time.day = day;
-    time.hour = 10;
-    time.minute = 5;
-    time.second = 9;
+    time.written = {.stamp = day, .year = 2024, .month = 3, .day = day, .hour = 10, .minute = 5, .second = 9};
     return time;
   }
 
