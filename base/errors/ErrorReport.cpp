@@ -74,6 +74,11 @@ const std::string& InternalErrorMessage() {
   return text;
 }
 
+const std::string& SintaxErrorMessage() {
+  static const std::string text = Sjis("スクリプト解析中に不正な処理を行いました");
+  return text;
+}
+
 std::string FormatErrorCode(int fileId, int line, std::uint32_t systemError) {
   return FormatString("%s-%d-%d [%08X]", GetCurrentBuildTag().c_str(), fileId, line,
                       static_cast<unsigned>(systemError));
@@ -93,6 +98,10 @@ void RaiseFatalError(std::string_view message, int fileId, int line, std::uint32
 
 void RaiseInternalError(int fileId, int line) {
   RaiseFatalError(InternalErrorMessage(), fileId, line, 0, kInternalErrorTitle);
+}
+
+void RaiseSintaxError(int fileId, int line) {
+  RaiseFatalError(SintaxErrorMessage(), fileId, line, 0, kSintaxErrorTitle);
 }
 
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath) {

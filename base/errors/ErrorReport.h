@@ -24,6 +24,13 @@ std::string FormatErrorCode(int fileId, int line, std::uint32_t systemError);
 // RaiseFatalError with the internal-error message and title.
 [[noreturn]] void RaiseInternalError(int fileId, int line);
 
+// Title and message of malformed script and definition text.
+inline constexpr std::string_view kSintaxErrorTitle = "Sintax Error";
+const std::string& SintaxErrorMessage();
+
+// RaiseFatalError with the syntax-error message and title.
+[[noreturn]] void RaiseSintaxError(int fileId, int line);
+
 // Yes/No box that offers to stop save-error boxes until the program ends; returns either way.
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath);
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, const CPath& path);

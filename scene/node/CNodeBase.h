@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "scene/node/INodeListener.h"
+
+// The abstract scene node, as far as script values reach it. Decor values hold weak references to nodes and read
+// their placement and identity; everything here is virtual so that the script run time needs no link to the scene
+// graph, which fills in the rest of the node.
+class CNodeBase {
+ public:
+  virtual ~CNodeBase() = default;
+
+  // Listener list: AddListener appends; RemoveListener takes every entry of that listener out (also allowed while
+  // the node is calling its listeners). Finalisation calls OnNodeDestroyed on every listener, then empties the list.
+  virtual void AddListener(INodeListener* listener) = 0;
+  virtual void RemoveListener(INodeListener* listener) = 0;
+
+  // The name under the parent (empty without parent) and the full path: the parent's path, "/", the name.
+  virtual std::string GetName() const = 0;
+  virtual std::string GetPath() const = 0;
+
+  // Placement in the parent's child space: position, scale (1.0 = 100 %), angle in degrees, opacity 0..1.
+  virtual double GetPosX() const = 0;
+  virtual double GetPosY() const = 0;
+  virtual double GetScaleX() const = 0;
+  virtual double GetScaleY() const = 0;
+  virtual double GetAngle() const = 0;
+  virtual double GetOpacity() const = 0;
+  // The stored origin translation: the negated origin.
+  virtual double GetOriginTranslationX() const = 0;
+  virtual double GetOriginTranslationY() const = 0;
+  virtual std::int32_t GetDepth() const = 0;
+  virtual double GetTempo() const = 0;
+
+  // 0 x 0 when the node has no size.
+  virtual void GetSize(std::int32_t* width, std::int32_t* height) = 0;
+};

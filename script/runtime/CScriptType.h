@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Kind codes of script types. A kind outside this list reads and prints as "unknown".
+inline constexpr std::int32_t kKindNone = 0;
+inline constexpr std::int32_t kKindBool = 1;
+inline constexpr std::int32_t kKindInt = 2;
+inline constexpr std::int32_t kKindFloat = 3;
+inline constexpr std::int32_t kKindPercent = 4;
+inline constexpr std::int32_t kKindColor = 5;
+inline constexpr std::int32_t kKindString = 6;
+inline constexpr std::int32_t kKindCommand = 100;
+inline constexpr std::int32_t kKindStruct = 101;
+inline constexpr std::int32_t kKindDecor = 102;
+inline constexpr std::int32_t kKindVector = 200;
+inline constexpr std::int32_t kKindList = 201;
+inline constexpr std::int32_t kKindSet = 202;
+inline constexpr std::int32_t kKindMap = 203;
+inline constexpr std::int32_t kKindVoid = 1000;
+inline constexpr std::int32_t kKindVariant = 1001;
+
+inline bool IsContainerKind(std::int32_t kind) { return kind >= kKindVector && kind <= kKindMap; }
+
+// The static type of a script value, variable, argument or expression: a kind, the element types of a container
+// (one for vector, list and set; key then value for map; an element of kind 0 is not fixed yet) and the name of a
+// struct type. The reference flag marks the type of an expression that names a storage place; it is printed as
+// "*" but neither compared nor stored.
+class CScriptType {
+ public:
+  CScriptType() = default;
+  explicit CScriptType(std::int32_t kind) : kind_(kind) {}
+
+  // (200, 102) gives vector<decor>.
+  static CScriptType MakeContainer(std::int32_t containerKind, std::int32_t elementKind);
+  static CScriptType MakeMap(const CScriptType& keyType, const CScriptType& valueType);
+  static CScriptType MakeStruct(std::string structName);
+
+  void Assign(const CScriptType& other) { *this = other; }
+
+  std::int32_t GetKind() const { return kind_; }
+  bool IsReference() const { return reference_; }
+  void SetReference(bool reference) { reference_ = reference; }
+
+  int Count() const { return static_cast<int>(elements_.size()); }
+  // The element type at the index, or the empty type when there is none.
+  const CScriptType& GetElementType(int index) const;
+  const std::vector<CScriptType>& GetElementTypes() const { return elements_; }
+  void AddElementType(const CScriptType& type) { elements_.push_back(type); }
+
+  const std::string& GetStructName() const { return structName_; }
+  void SetStructName(std::string name) { structName_ = std::move(name); }
+
+  static std::string KindName(std::int32_t kind);
+  // "map<string,vector<int>>"; a struct type prints as "struct".
+  std::string ToString() const;
+
+  // Exact equality of kind, element types (recursively) and, for structs, the struct name.
+  static bool IsSame(const CScriptType& a, const CScriptType& b);
+  // Whether a value of type actual may be stored under type declared.
+  static bool Accepts(const CScriptType& declared, const CScriptType& actual);
+
+ private:
+  bool reference_ = false;
+  std::int32_t kind_ = kKindNone;
+  std::vector<CScriptType> elements_;
+  std::string structName_;
+};

@@ -1,0 +1,29 @@
+#include "script/runtime/CScriptTypedValue.h"
+
+CScriptTypedValue::CScriptTypedValue(const CScriptType& type) : type_(type) {
+  if (type.GetKind() == kKindVariant) {
+    value_.SetInt(0);
+  } else if (type.GetKind() != kKindVoid) {
+    value_ = CScriptValue(type);
+  }
+}
+
+void CScriptTypedValue::CopyFrom(const CScriptTypedValue& other) {
+  if (this != &other) {
+    type_ = other.type_;
+    value_.Assign(other.value_);
+  }
+}
+
+void CScriptTypedValue::SetTypeAndValue(const CScriptType& type, const CScriptValue& value) {
+  type_ = type;
+  value_ = value;
+}
+
+bool CScriptTypedValue::TrySet(const CScriptValue& value) {
+  if (type_.GetKind() != kKindVariant && !CScriptType::IsSame(type_, value.GetType())) {
+    return false;
+  }
+  value_.Assign(value);
+  return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "script/runtime/CScriptType.h"
+#include "script/runtime/CScriptValue.h"
+
+// A declared type with its current value: every variable, struct member, block-scope local and module variable.
+// The value's own type may differ from the declared one (a variant variable holds values of any kind).
+class CScriptTypedValue {
+ public:
+  CScriptTypedValue() = default;
+  // The default value of the type; int 0 for variant, the empty value for void.
+  explicit CScriptTypedValue(const CScriptType& type);
+  // The initial value is taken as it is: no conversion, no check.
+  CScriptTypedValue(const CScriptType& type, const CScriptValue& value) : type_(type), value_(value) {}
+
+  void CopyFrom(const CScriptTypedValue& other);
+  void SetTypeAndValue(const CScriptType& type, const CScriptValue& value);
+
+  // Stores the value when the declared type is variant or the same as the value's; tells whether it did.
+  bool TrySet(const CScriptValue& value);
+
+  const CScriptType& GetType() const { return type_; }
+  const CScriptValue& GetValue() const { return value_; }
+  CScriptValue& GetValue() { return value_; }
+
+ private:
+  CScriptType type_;
+  CScriptValue value_;
+};

@@ -1,0 +1,76 @@
+#include "script/runtime/CScriptVector.h"
+
+#include "script/runtime/ContainerSupport.h"
+#include "script/runtime/ScriptMethod.h"
+
+namespace {
+
+using A = MethodArgs;
+using R = MethodResult;
+using V = CScriptVector;
+
+const CMethodTable<V>& VectorMethods() {
+  static const CMethodTable<V> table = {
+      {"size", ContainerMethod<A::None, R::Int, V>([](CScriptValue& r, V& v, MethodArgValues) {
+         r = MakeIntValue(v.Size());
+       })},
+      {"resize", ContainerMethod<A::Index, R::Void, V>([](CScriptValue& r, V& v, MethodArgValues args) {
+         v.Resize(args[0].GetInt());
+         r = MakeVoidValue();
+       })},
+      {"push_back", ContainerMethod<A::First, R::Void, V>([](CScriptValue& r, V& v, MethodArgValues args) {
+         v.PushBack(args[0]);
+         r = MakeVoidValue();
+       })},
+      {"clear", ContainerMethod<A::None, R::Void, V>([](CScriptValue& r, V& v, MethodArgValues) {
+         v.Clear();
+         r = MakeVoidValue();
+       })},
+  };
+  return table;
+}
+
+}  // namespace
+
+void CScriptVector::Assign(const CScriptVector& source) {
+  if (this != &source) {
+    elements_ = source.elements_;
+  }
+}
+
+CScriptType CScriptVector::GetElementType() const { return ValuesElementType(elementType_, elements_); }
+
+CScriptValue* CScriptVector::At(int index) {
+  return index >= 0 && index < Size() ? &elements_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const CScriptValue* CScriptVector::At(int index) const {
+  return index >= 0 && index < Size() ? &elements_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CScriptVector::Resize(int n) {
+  const std::size_t size = n > 0 ? static_cast<std::size_t>(n) : 0;
+  if (size <= elements_.size()) {
+    elements_.resize(size);
+    return;
+  }
+  const CScriptValue fill{GetElementType()};
+  elements_.resize(size, fill);
+}
+
+bool CScriptVector::IsEqual(const CScriptVector& a, const CScriptVector& b) { return ValuesEqual(a.elements_, b.elements_); }
+
+bool CScriptVector::Less(const CScriptVector& a, const CScriptVector& b) { return ValuesLess(a.elements_, b.elements_, false); }
+
+bool CScriptVector::LessOrEqual(const CScriptVector& a, const CScriptVector& b) { return ValuesLess(a.elements_, b.elements_, true); }
+
+std::string CScriptVector::ToDebugString() const { return ValuesText("vector", GetElementType(), elements_); }
+
+void CScriptVector::CallMethod(CScriptValue& result, std::string_view name, std::span<const CScriptValue> args) {
+  CallMethodByName(*this, name, args, VectorMethods(), result);
+}
+
+CScriptType CScriptVector::GetMethodType(std::string_view name, std::span<const CScriptType> argTypes,
+                                         const CScriptType& containerType) {
+  return InvokeMethodByName(name, VectorMethods(), argTypes, containerType);
+}

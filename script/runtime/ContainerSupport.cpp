@@ -1,0 +1,47 @@
+#include "script/runtime/ContainerSupport.h"
+
+#include "base/errors/CException.h"
+#include "script/runtime/ArgumentCheck.h"
+
+CScriptType ContainerSignature(MethodArgs args, MethodResult result, std::span<const CScriptType> argTypes,
+                               const CScriptType& containerType) {
+  switch (args) {
+    case MethodArgs::None:
+      CheckArgumentTypesByType(argTypes, {});
+      break;
+    case MethodArgs::Index:
+      CheckArgumentTypes(argTypes, {kKindInt});
+      break;
+    case MethodArgs::First: {
+      const CScriptType expected[] = {containerType.GetElementType(0)};
+      CheckArgumentTypesByType(argTypes, expected);
+      break;
+    }
+    case MethodArgs::FirstAndSecond: {
+      const CScriptType expected[] = {containerType.GetElementType(0), containerType.GetElementType(1)};
+      CheckArgumentTypesByType(argTypes, expected);
+      break;
+    }
+  }
+  switch (result) {
+    case MethodResult::Void:
+      return CScriptType(kKindVoid);
+    case MethodResult::Int:
+      return CScriptType(kKindInt);
+    case MethodResult::Bool:
+      return CScriptType(kKindBool);
+    case MethodResult::First:
+      return containerType.GetElementType(0);
+    case MethodResult::Second:
+      return containerType.GetElementType(1);
+  }
+  return CScriptType();
+}
+
+std::size_t CheckedIndex(const CScriptValue& index, std::size_t size) {
+  const std::int32_t i = index.GetInt();
+  if (i < 0 || static_cast<std::size_t>(i) >= size) {
+    throw CException_Operate();
+  }
+  return static_cast<std::size_t>(i);
+}

@@ -1,0 +1,428 @@
+#include "script/runtime/ScriptOperators.h"
+
+#include <cmath>
+
+#include "base/errors/CException.h"
+#include "script/runtime/CDecorRef.h"
+#include "script/runtime/CScriptCommand.h"
+#include "script/runtime/CScriptList.h"
+#include "script/runtime/CScriptMap.h"
+#include "script/runtime/CScriptSet.h"
+#include "script/runtime/CScriptStruct.h"
+#include "script/runtime/CScriptVector.h"
+
+namespace {
+
+// Floats and percents closer than this compare equal.
+constexpr double kEqualityBound = 2.220446049250313e-16;
+
+[[noreturn]] void Reject() { throw CException_Variant(); }
+
+bool IsNumericKind(std::int32_t kind) { return kind == kKindInt || kind == kKindFloat || kind == kKindPercent; }
+
+void RequireSameType(const CScriptType& a, const CScriptType& b) {
+  if (!CScriptType::IsSame(a, b)) {
+    Reject();
+  }
+}
+
+// int arithmetic wraps modulo 2^32.
+std::int32_t Wrap(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+std::uint32_t Bits(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+
+enum class Arithmetic { Add, Subtract, Multiply, Divide };
+
+CScriptValue Calculate(Arithmetic op, const CScriptValue& left, const CScriptValue& right) {
+  RequireSameType(left.GetType(), right.GetType());
+  switch (left.GetKind()) {
+    case kKindInt: {
+      const std::int32_t a = left.GetInt();
+      const std::int32_t b = right.GetInt();
+      switch (op) {
+        case Arithmetic::Add: return MakeIntValue(Wrap(Bits(a) + Bits(b)));
+        case Arithmetic::Subtract: return MakeIntValue(Wrap(Bits(a) - Bits(b)));
+        case Arithmetic::Multiply: return MakeIntValue(Wrap(Bits(a) * Bits(b)));
+        case Arithmetic::Divide:
+          if (b == 0) {
+            Reject();
+          }
+          // The one quotient outside the int range wraps to itself.
+          return MakeIntValue(b == -1 ? Wrap(0u - Bits(a)) : a / b);
+      }
+      break;
+    }
+    case kKindFloat:
+    case kKindPercent: {
+      const double a = left.GetFloat();
+      const double b = right.GetFloat();
+      const bool percent = left.GetKind() == kKindPercent;
+      double result = 0.0;
+      switch (op) {
+        case Arithmetic::Add: result = a + b; break;
+        case Arithmetic::Subtract: result = a - b; break;
+        case Arithmetic::Multiply: result = percent ? a * b * 0.01 : a * b; break;
+        case Arithmetic::Divide:
+          if (b == 0.0) {
+            Reject();
+          }
+          result = percent ? a / b * 100.0 : a / b;
+          break;
+      }
+      return percent ? MakePercentValue(result) : MakeFloatValue(result);
+    }
+    case kKindString:
+      if (op == Arithmetic::Add) {
+        return MakeStringValue(left.GetString() + right.GetString());
+      }
+      break;
+    default:
+      break;
+  }
+  Reject();
+}
+
+bool Equals(const CScriptValue& left, const CScriptValue& right) {
+  RequireSameType(left.GetType(), right.GetType());
+  switch (left.GetKind()) {
+    case kKindBool: return left.GetBool() == right.GetBool();
+    case kKindInt: return left.GetInt() == right.GetInt();
+    case kKindFloat:
+    case kKindPercent: return std::fabs(left.GetFloat() - right.GetFloat()) < kEqualityBound;
+    case kKindColor: return left.GetColor() == right.GetColor();
+    case kKindString: return left.GetString() == right.GetString();
+    case kKindCommand: return CScriptCommand::IsEqual(*left.GetCommand(), *right.GetCommand());
+    default: Reject();
+  }
+}
+
+enum class Order { Greater, Less, GreaterEqual, LessEqual };
+
+template <class T>
+bool Ordered(Order order, T a, T b) {
+  switch (order) {
+    case Order::Greater: return a > b;
+    case Order::Less: return a < b;
+    case Order::GreaterEqual: return a >= b;
+    case Order::LessEqual: return a <= b;
+  }
+  return false;
+}
+
+CScriptValue Compare(Order order, const CScriptValue& left, const CScriptValue& right) {
+  RequireSameType(left.GetType(), right.GetType());
+  switch (left.GetKind()) {
+    case kKindInt: return MakeBoolValue(Ordered(order, left.GetInt(), right.GetInt()));
+    case kKindFloat:
+    case kKindPercent: return MakeBoolValue(Ordered(order, left.GetFloat(), right.GetFloat()));
+    default: Reject();
+  }
+}
+
+CScriptValue Logical(bool isAnd, const CScriptValue& left, const CScriptValue& right) {
+  RequireSameType(left.GetType(), right.GetType());
+  if (left.GetKind() != kKindBool) {
+    Reject();
+  }
+  return MakeBoolValue(isAnd ? left.GetBool() && right.GetBool() : left.GetBool() || right.GetBool());
+}
+
+// Adds +1 or -1 to the stored value of the static kind; returns the value from before.
+CScriptValue Step(const CScriptType& staticType, CScriptValue& stored, int delta) {
+  const std::int32_t kind = staticType.GetKind();
+  if (!IsNumericKind(kind) || stored.GetKind() != kind) {
+    Reject();
+  }
+  CScriptValue before = stored;
+  switch (kind) {
+    case kKindInt: stored.SetInt(Wrap(Bits(stored.GetInt()) + Bits(delta))); break;
+    case kKindFloat: stored.SetFloat(stored.GetFloat() + delta); break;
+    default: stored.SetPercent(stored.GetFloat() + delta); break;
+  }
+  return before;
+}
+
+CScriptValue CompoundAssign(Arithmetic op, CScriptValue& stored, const CScriptType& staticType,
+                            const CScriptValue& source) {
+  RequireSameType(staticType, source.GetType());
+  stored = Calculate(op, stored, source);
+  return stored;
+}
+
+}  // namespace
+
+const char* OperatorText(BinaryOperator op) {
+  switch (op) {
+    case BinaryOperator::Add: return "+";
+    case BinaryOperator::Subtract: return "-";
+    case BinaryOperator::Multiply: return "*";
+    case BinaryOperator::Divide: return "/";
+    case BinaryOperator::Equal: return "==";
+    case BinaryOperator::NotEqual: return "!=";
+    case BinaryOperator::Greater: return ">";
+    case BinaryOperator::Less: return "<";
+    case BinaryOperator::GreaterEqual: return ">=";
+    case BinaryOperator::LessEqual: return "<=";
+    case BinaryOperator::Or: return "||";
+    case BinaryOperator::And: return "&&";
+  }
+  return "";
+}
+
+const char* OperatorText(AssignOperator op) {
+  switch (op) {
+    case AssignOperator::Assign: return "=";
+    case AssignOperator::AddAssign: return "+=";
+    case AssignOperator::SubtractAssign: return "-=";
+    case AssignOperator::MultiplyAssign: return "*=";
+    case AssignOperator::DivideAssign: return "/=";
+  }
+  return "";
+}
+
+const char* OperatorText(UnaryOperator op) {
+  switch (op) {
+    case UnaryOperator::Plus: return "+";
+    case UnaryOperator::Negate: return "-";
+    case UnaryOperator::Not: return "!";
+  }
+  return "";
+}
+
+CScriptType TypeOfAssign(const CScriptType& target, const CScriptType& source) {
+  if (target.GetKind() == kKindVariant && target.Count() == 0) {
+    if (source.GetKind() == kKindVoid) {
+      Reject();
+    }
+    return target;
+  }
+  switch (target.GetKind()) {
+    case kKindBool:
+    case kKindInt:
+    case kKindFloat:
+    case kKindPercent:
+    case kKindColor:
+    case kKindString:
+    case kKindCommand:
+      RequireSameType(target, source);
+      break;
+    case kKindStruct:
+      if (source.GetKind() != kKindStruct || source.GetStructName() != target.GetStructName()) {
+        Reject();
+      }
+      break;
+    case kKindDecor:
+      if (source.GetKind() != kKindDecor) {
+        Reject();
+      }
+      break;
+    case kKindVector:
+    case kKindList:
+    case kKindSet:
+      if (source.GetKind() != target.GetKind()) {
+        Reject();
+      }
+      TypeOfAssign(target.GetElementType(0), source.GetElementType(0));
+      break;
+    case kKindMap:
+      if (source.GetKind() != kKindMap) {
+        Reject();
+      }
+      TypeOfAssign(target.GetElementType(0), source.GetElementType(0));
+      TypeOfAssign(target.GetElementType(1), source.GetElementType(1));
+      break;
+    default:
+      Reject();
+  }
+  return target;
+}
+
+CScriptType TypeOfAdd(const CScriptType& left, const CScriptType& right) {
+  RequireSameType(left, right);
+  if (!IsNumericKind(left.GetKind()) && left.GetKind() != kKindString) {
+    Reject();
+  }
+  return left;
+}
+
+CScriptType TypeOfArithmetic(const CScriptType& left, const CScriptType& right) {
+  RequireSameType(left, right);
+  if (!IsNumericKind(left.GetKind())) {
+    Reject();
+  }
+  return left;
+}
+
+CScriptType TypeOfEquality(const CScriptType& left, const CScriptType& right) {
+  RequireSameType(left, right);
+  switch (left.GetKind()) {
+    case kKindBool:
+    case kKindInt:
+    case kKindFloat:
+    case kKindPercent:
+    case kKindColor:
+    case kKindString:
+    case kKindCommand:
+      return CScriptType(kKindBool);
+    default:
+      Reject();
+  }
+}
+
+CScriptType TypeOfOrder(const CScriptType& left, const CScriptType& right) {
+  TypeOfArithmetic(left, right);
+  return CScriptType(kKindBool);
+}
+
+CScriptType TypeOfLogical(const CScriptType& left, const CScriptType& right) {
+  RequireSameType(left, right);
+  if (left.GetKind() != kKindBool) {
+    Reject();
+  }
+  return CScriptType(kKindBool);
+}
+
+CScriptType TypeOfNot(const CScriptType& operand) {
+  if (operand.GetKind() != kKindBool) {
+    Reject();
+  }
+  return operand;
+}
+
+CScriptType TypeOfNumericUnary(const CScriptType& operand) {
+  if (!IsNumericKind(operand.GetKind())) {
+    Reject();
+  }
+  return operand;
+}
+
+CScriptValue OpAdd(const CScriptValue& l, const CScriptValue& r) { return Calculate(Arithmetic::Add, l, r); }
+CScriptValue OpSubtract(const CScriptValue& l, const CScriptValue& r) { return Calculate(Arithmetic::Subtract, l, r); }
+CScriptValue OpMultiply(const CScriptValue& l, const CScriptValue& r) { return Calculate(Arithmetic::Multiply, l, r); }
+CScriptValue OpDivide(const CScriptValue& l, const CScriptValue& r) { return Calculate(Arithmetic::Divide, l, r); }
+CScriptValue OpEqual(const CScriptValue& l, const CScriptValue& r) { return MakeBoolValue(Equals(l, r)); }
+CScriptValue OpNotEqual(const CScriptValue& l, const CScriptValue& r) { return MakeBoolValue(!Equals(l, r)); }
+CScriptValue OpGreater(const CScriptValue& l, const CScriptValue& r) { return Compare(Order::Greater, l, r); }
+CScriptValue OpLess(const CScriptValue& l, const CScriptValue& r) { return Compare(Order::Less, l, r); }
+CScriptValue OpGreaterEqual(const CScriptValue& l, const CScriptValue& r) {
+  return Compare(Order::GreaterEqual, l, r);
+}
+CScriptValue OpLessEqual(const CScriptValue& l, const CScriptValue& r) { return Compare(Order::LessEqual, l, r); }
+CScriptValue OpAnd(const CScriptValue& l, const CScriptValue& r) { return Logical(true, l, r); }
+CScriptValue OpOr(const CScriptValue& l, const CScriptValue& r) { return Logical(false, l, r); }
+
+CScriptValue OpPlus(const CScriptValue& operand) {
+  if (!IsNumericKind(operand.GetKind())) {
+    Reject();
+  }
+  return operand;
+}
+
+CScriptValue OpNegate(const CScriptValue& operand) {
+  switch (operand.GetKind()) {
+    case kKindInt: return MakeIntValue(Wrap(0u - Bits(operand.GetInt())));
+    case kKindFloat: return MakeFloatValue(-operand.GetFloat());
+    case kKindPercent: return MakePercentValue(-operand.GetFloat());
+    default: Reject();
+  }
+}
+
+CScriptValue OpNot(const CScriptValue& operand) {
+  if (operand.GetKind() != kKindBool) {
+    Reject();
+  }
+  return MakeBoolValue(!operand.GetBool());
+}
+
+CScriptValue OpPreIncrement(const CScriptType& staticType, CScriptValue& stored) {
+  Step(staticType, stored, 1);
+  return stored;
+}
+
+CScriptValue OpPreDecrement(const CScriptType& staticType, CScriptValue& stored) {
+  Step(staticType, stored, -1);
+  return stored;
+}
+
+CScriptValue OpPostIncrement(const CScriptType& staticType, CScriptValue& stored) {
+  return Step(staticType, stored, 1);
+}
+
+CScriptValue OpPostDecrement(const CScriptType& staticType, CScriptValue& stored) {
+  return Step(staticType, stored, -1);
+}
+
+CScriptValue OpAssign(CScriptValue& stored, const CScriptType& staticType, const CScriptValue& source) {
+  if (staticType.GetKind() == kKindVariant && staticType.Count() == 0) {
+    stored.Assign(source);
+    return stored;
+  }
+  // Struct, decor and container targets were type-checked when the expression was compiled; a payload of another
+  // kind can only come from a broken caller and is refused rather than touched.
+  switch (staticType.GetKind()) {
+    case kKindStruct:
+      if (stored.GetStruct() == nullptr || source.GetStruct() == nullptr) {
+        Reject();
+      }
+      stored.GetStruct()->Assign(*source.GetStruct());
+      break;
+    case kKindDecor:
+      if (stored.GetDecor() == nullptr || source.GetDecor() == nullptr) {
+        Reject();
+      }
+      *stored.GetDecor() = *source.GetDecor();
+      break;
+    case kKindVector:
+      if (stored.GetVector() == nullptr || source.GetVector() == nullptr) {
+        Reject();
+      }
+      stored.GetVector()->Assign(*source.GetVector());
+      break;
+    case kKindList:
+      if (stored.GetList() == nullptr || source.GetList() == nullptr) {
+        Reject();
+      }
+      stored.GetList()->Assign(*source.GetList());
+      break;
+    case kKindSet:
+      if (stored.GetSet() == nullptr || source.GetSet() == nullptr) {
+        Reject();
+      }
+      stored.GetSet()->Assign(*source.GetSet());
+      break;
+    case kKindMap:
+      if (stored.GetMap() == nullptr || source.GetMap() == nullptr) {
+        Reject();
+      }
+      stored.GetMap()->Assign(*source.GetMap());
+      break;
+    case kKindBool:
+    case kKindInt:
+    case kKindFloat:
+    case kKindPercent:
+    case kKindColor:
+    case kKindString:
+    case kKindCommand:
+      RequireSameType(staticType, source.GetType());
+      stored.Assign(source);
+      break;
+    default:
+      Reject();
+  }
+  return stored;
+}
+
+CScriptValue OpAddAssign(CScriptValue& stored, const CScriptType& staticType, const CScriptValue& source) {
+  return CompoundAssign(Arithmetic::Add, stored, staticType, source);
+}
+
+CScriptValue OpSubtractAssign(CScriptValue& stored, const CScriptType& staticType, const CScriptValue& source) {
+  return CompoundAssign(Arithmetic::Subtract, stored, staticType, source);
+}
+
+CScriptValue OpMultiplyAssign(CScriptValue& stored, const CScriptType& staticType, const CScriptValue& source) {
+  return CompoundAssign(Arithmetic::Multiply, stored, staticType, source);
+}
+
+CScriptValue OpDivideAssign(CScriptValue& stored, const CScriptType& staticType, const CScriptValue& source) {
+  return CompoundAssign(Arithmetic::Divide, stored, staticType, source);
+}
