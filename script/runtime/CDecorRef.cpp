@@ -98,13 +98,13 @@ CScriptValue Height(CNodeBase& n) {
 
 const CMethodTable<CDecorRef>& DecorMethods() {
   static const CMethodTable<CDecorRef> table = {
-      {"IsValid", Reader<kKindBool, &Valid>()},         {"GetPosX", Reader<kKindFloat, &PosX>()},
-      {"GetPosY", Reader<kKindFloat, &PosY>()},         {"GetDepth", Reader<kKindInt, &Depth>()},
-      {"GetScaleX", Reader<kKindPercent, &ScaleX>()},   {"GetScaleY", Reader<kKindPercent, &ScaleY>()},
-      {"GetAngle", Reader<kKindFloat, &Angle>()},       {"GetAlpha", Reader<kKindPercent, &Alpha>()},
-      {"GetOriginX", Reader<kKindFloat, &OriginX>()},   {"GetOriginY", Reader<kKindFloat, &OriginY>()},
-      {"GetTempo", Reader<kKindPercent, &Tempo>()},     {"GetWidth", Reader<kKindFloat, &Width>()},
-      {"GetHeight", Reader<kKindFloat, &Height>()},     {"GetName", Reader<kKindString, &Name>()},
+      {"IsValid", Reader<kKindBool, &Valid>()},       {"GetPosX", Reader<kKindFloat, &PosX>()},
+      {"GetPosY", Reader<kKindFloat, &PosY>()},       {"GetDepth", Reader<kKindInt, &Depth>()},
+      {"GetScaleX", Reader<kKindPercent, &ScaleX>()}, {"GetScaleY", Reader<kKindPercent, &ScaleY>()},
+      {"GetAngle", Reader<kKindFloat, &Angle>()},     {"GetAlpha", Reader<kKindPercent, &Alpha>()},
+      {"GetOriginX", Reader<kKindFloat, &OriginX>()}, {"GetOriginY", Reader<kKindFloat, &OriginY>()},
+      {"GetTempo", Reader<kKindPercent, &Tempo>()},   {"GetWidth", Reader<kKindFloat, &Width>()},
+      {"GetHeight", Reader<kKindFloat, &Height>()},   {"GetName", Reader<kKindString, &Name>()},
   };
   return table;
 }

@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/serial/CSerializable.h"
 #include "script/runtime/CScriptValue.h"
 
 // A saveable table of script values by name (byte-wise, case-sensitive order).
-class CNamedValueStore {
+class CNamedValueStore : public CSerializable {
  public:
   using Entries = std::map<std::string, CScriptValue, std::less<>>;
 
@@ -16,6 +17,11 @@ class CNamedValueStore {
   // The value of that name, or null.
   const CScriptValue* Find(std::string_view name) const;
   void Clear() { entries_.clear(); }
+
+  // Entry count (int32), then per entry in name order the name and a 0 byte and the value. Reading empties the
+  // store first; a repeated name keeps the later value.
+  void Serialize(CBinaryStream& stream) override;
+  void Write(CBinaryStream& stream) const;
 
   const Entries& GetEntries() const { return entries_; }
 

@@ -4,7 +4,9 @@
 
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
+#include "base/serial/CBinaryStream.h"
 #include "script/runtime/ArgumentCheck.h"
+#include "script/runtime/ContainerSupport.h"
 #include "script/runtime/ScriptMethod.h"
 
 namespace {
@@ -14,13 +16,20 @@ constexpr int kFileId = 20664;
 // Support-code lines of a value of the wrong kind, by destination code.
 int MismatchLine(std::int32_t code) {
   switch (static_cast<ArgCode>(code)) {
-    case ArgCode::Bool: return 544;
-    case ArgCode::Int: return 551;
-    case ArgCode::Float: return 558;
-    case ArgCode::Percent: return 565;
-    case ArgCode::Color: return 572;
-    case ArgCode::String: return 579;
-    default: return 586;
+    case ArgCode::Bool:
+      return 544;
+    case ArgCode::Int:
+      return 551;
+    case ArgCode::Float:
+      return 558;
+    case ArgCode::Percent:
+      return 565;
+    case ArgCode::Color:
+      return 572;
+    case ArgCode::String:
+      return 579;
+    default:
+      return 586;
   }
 }
 
@@ -124,7 +133,9 @@ CScriptArg* CScriptCommand::GetArgAt(int index) {
   return index >= 0 && index < GetArgCount() ? &args_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void CScriptCommand::AddBool(std::string name, bool value) { args_.emplace_back(std::move(name), MakeBoolValue(value)); }
+void CScriptCommand::AddBool(std::string name, bool value) {
+  args_.emplace_back(std::move(name), MakeBoolValue(value));
+}
 
 void CScriptCommand::AddInt(std::string name, std::int32_t value) {
   args_.emplace_back(std::move(name), MakeIntValue(value));
@@ -146,7 +157,9 @@ void CScriptCommand::AddCommand(std::string name, const CScriptCommand& value) {
   args_.emplace_back(std::move(name), MakeCommandValue(value));
 }
 
-void CScriptCommand::AddValue(std::string name, const CScriptValue& value) { args_.emplace_back(std::move(name), value); }
+void CScriptCommand::AddValue(std::string name, const CScriptValue& value) {
+  args_.emplace_back(std::move(name), value);
+}
 
 const CScriptArg* CScriptCommand::FindArg(std::string_view name) const {
   for (const CScriptArg& arg : args_) {
@@ -261,4 +274,43 @@ CScriptValue MakeCommandValue(const CScriptCommand& command) {
   CScriptValue value;
   value.SetCommand(command);
   return value;
+}
+
+void CScriptArg::Serialize(CBinaryStream& stream) {
+  if (stream.IsWriting()) {
+    Write(stream);
+    return;
+  }
+  stream.TransferString(name_);
+  value_.Serialize(stream);
+}
+
+void CScriptArg::Write(CBinaryStream& stream) const {
+  std::string name = name_;
+  stream.TransferString(name);
+  value_.Write(stream);
+}
+
+void CScriptCommand::Serialize(CBinaryStream& stream) {
+  if (stream.IsWriting()) {
+    Write(stream);
+    return;
+  }
+  args_.clear();
+  stream.TransferString(name_);
+  const std::int32_t count = ReadCount(stream);
+  for (std::int32_t i = 0; i < count; ++i) {
+    CScriptArg arg;
+    arg.Serialize(stream);
+    args_.push_back(std::move(arg));
+  }
+}
+
+void CScriptCommand::Write(CBinaryStream& stream) const {
+  std::string name = name_;
+  stream.TransferString(name);
+  WriteCount(stream, args_.size());
+  for (const CScriptArg& arg : args_) {
+    arg.Write(stream);
+  }
 }

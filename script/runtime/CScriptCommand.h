@@ -7,19 +7,29 @@
 #include <string_view>
 #include <vector>
 
+#include "base/serial/CSerializable.h"
 #include "script/runtime/CScriptValue.h"
 #include "script/runtime/IScriptMethodTarget.h"
 
 // One named argument of a command.
-class CScriptArg {
+class CScriptArg : public CSerializable {
  public:
   CScriptArg() = default;
   CScriptArg(std::string name, CScriptValue value) : name_(std::move(name)), value_(std::move(value)) {}
+  CScriptArg(const CScriptArg&) = default;
+  CScriptArg(CScriptArg&&) noexcept = default;
+  CScriptArg& operator=(const CScriptArg&) = default;
+  CScriptArg& operator=(CScriptArg&&) noexcept = default;
+  ~CScriptArg() override = default;
 
   const std::string& GetName() const { return name_; }
   const CScriptType& GetType() const { return value_.GetType(); }
   const CScriptValue& GetValue() const { return value_; }
   void SetValue(const CScriptValue& value) { value_ = value; }
+
+  // The name and a 0 byte, then the value.
+  void Serialize(CBinaryStream& stream) override;
+  void Write(CBinaryStream& stream) const;
 
  private:
   friend class CScriptCommand;
@@ -53,9 +63,7 @@ struct CArgEntry {
   static CArgEntry Percent(std::string_view name, float& out) { return {Code(ArgCode::Percent), name, &out}; }
   static CArgEntry Color(std::string_view name, std::uint32_t& out) { return {Code(ArgCode::Color), name, &out}; }
   static CArgEntry String(std::string_view name, std::string& out) { return {Code(ArgCode::String), name, &out}; }
-  static CArgEntry Command(std::string_view name, CScriptCommand& out) {
-    return {Code(ArgCode::Command), name, &out};
-  }
+  static CArgEntry Command(std::string_view name, CScriptCommand& out) { return {Code(ArgCode::Command), name, &out}; }
   static CArgEntry Value(std::string_view name, CScriptValue& out) { return {Code(ArgCode::Value), name, &out}; }
   static CArgEntry End() { return {Code(ArgCode::End), {}, nullptr}; }
 
@@ -69,7 +77,7 @@ inline constexpr int kGetArgsAltGuardLine = 530;
 
 // A name with an ordered list of named arguments (names need not be unique): the payload of command values, the
 // record of a label call and the argument record of every node request.
-class CScriptCommand final : public IScriptMethodTarget {
+class CScriptCommand final : public CSerializable, public IScriptMethodTarget {
  public:
   CScriptCommand() = default;
   explicit CScriptCommand(std::string name) : name_(std::move(name)) {}
@@ -77,7 +85,7 @@ class CScriptCommand final : public IScriptMethodTarget {
   CScriptCommand& operator=(const CScriptCommand&) = default;
   CScriptCommand(CScriptCommand&&) noexcept = default;
   CScriptCommand& operator=(CScriptCommand&&) noexcept = default;
-  ~CScriptCommand() = default;
+  ~CScriptCommand() override = default;
 
   const std::string& GetName() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -111,6 +119,10 @@ class CScriptCommand final : public IScriptMethodTarget {
   static bool IsEqual(const CScriptCommand& a, const CScriptCommand& b);
   static bool Less(const CScriptCommand& a, const CScriptCommand& b);
   static bool LessOrEqual(const CScriptCommand& a, const CScriptCommand& b);
+
+  // The name and a 0 byte, the argument count (int32), then each argument. Reading replaces the arguments.
+  void Serialize(CBinaryStream& stream) override;
+  void Write(CBinaryStream& stream) const;
 
   // "@Name(a=1, b="x")".
   std::string ToSource() const;

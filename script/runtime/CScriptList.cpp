@@ -25,9 +25,8 @@ const CScriptValue& FrontOrBack(const L& list, bool back) {
 
 const CMethodTable<L>& ListMethods() {
   static const CMethodTable<L> table = {
-      {"size", ContainerMethod<A::None, R::Int, L>([](CScriptValue& r, L& l, MethodArgValues) {
-         r = MakeIntValue(l.Size());
-       })},
+      {"size",
+       ContainerMethod<A::None, R::Int, L>([](CScriptValue& r, L& l, MethodArgValues) { r = MakeIntValue(l.Size()); })},
       {"push_front", ContainerMethod<A::First, R::Void, L>([](CScriptValue& r, L& l, MethodArgValues args) {
          l.PushFront(args[0]);
          r = MakeVoidValue();
@@ -44,15 +43,12 @@ const CMethodTable<L>& ListMethods() {
          l.PopBack();
          r = MakeVoidValue();
        })},
-      {"at", ContainerMethod<A::Index, R::First, L>([](CScriptValue& r, L& l, MethodArgValues args) {
-         r = *ElementAt(l, args[0]);
-       })},
-      {"front", ContainerMethod<A::None, R::First, L>([](CScriptValue& r, L& l, MethodArgValues) {
-         r = FrontOrBack(l, false);
-       })},
-      {"back", ContainerMethod<A::None, R::First, L>([](CScriptValue& r, L& l, MethodArgValues) {
-         r = FrontOrBack(l, true);
-       })},
+      {"at", ContainerMethod<A::Index, R::First, L>(
+                 [](CScriptValue& r, L& l, MethodArgValues args) { r = *ElementAt(l, args[0]); })},
+      {"front", ContainerMethod<A::None, R::First, L>(
+                    [](CScriptValue& r, L& l, MethodArgValues) { r = FrontOrBack(l, false); })},
+      {"back",
+       ContainerMethod<A::None, R::First, L>([](CScriptValue& r, L& l, MethodArgValues) { r = FrontOrBack(l, true); })},
       {"erace", ContainerMethod<A::Index, R::Void, L>([](CScriptValue& r, L& l, MethodArgValues args) {
          l.Erase(args[0].GetInt());
          r = MakeVoidValue();
@@ -95,9 +91,13 @@ void CScriptList::Erase(int index) {
 
 bool CScriptList::IsEqual(const CScriptList& a, const CScriptList& b) { return ValuesEqual(a.elements_, b.elements_); }
 
-bool CScriptList::Less(const CScriptList& a, const CScriptList& b) { return ValuesLess(a.elements_, b.elements_, false); }
+bool CScriptList::Less(const CScriptList& a, const CScriptList& b) {
+  return ValuesLess(a.elements_, b.elements_, false);
+}
 
-bool CScriptList::LessOrEqual(const CScriptList& a, const CScriptList& b) { return ValuesLess(a.elements_, b.elements_, true); }
+bool CScriptList::LessOrEqual(const CScriptList& a, const CScriptList& b) {
+  return ValuesLess(a.elements_, b.elements_, true);
+}
 
 std::string CScriptList::ToDebugString() const { return ValuesText("list", GetElementType(), elements_); }
 
@@ -109,3 +109,14 @@ CScriptType CScriptList::GetMethodType(std::string_view name, std::span<const CS
                                        const CScriptType& containerType) {
   return InvokeMethodByName(name, ListMethods(), argTypes, containerType);
 }
+
+void CScriptList::Serialize(CBinaryStream& stream) {
+  if (stream.IsWriting()) {
+    Write(stream);
+    return;
+  }
+  elements_.clear();
+  ReadValues(stream, [this](CScriptValue&& value) { elements_.push_back(std::move(value)); });
+}
+
+void CScriptList::Write(CBinaryStream& stream) const { WriteValues(stream, elements_); }

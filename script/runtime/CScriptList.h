@@ -5,17 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "base/serial/CSerializable.h"
 #include "script/runtime/CScriptType.h"
 #include "script/runtime/CScriptValue.h"
 #include "script/runtime/IScriptMethodTarget.h"
 
 // The payload of a list value: an element type (kind 0 when not fixed) and a linked sequence of elements.
-class CScriptList final : public IScriptMethodTarget {
+class CScriptList final : public CSerializable, public IScriptMethodTarget {
  public:
   explicit CScriptList(CScriptType elementType = CScriptType()) : elementType_(std::move(elementType)) {}
   CScriptList(const CScriptList& other) = default;
   CScriptList& operator=(const CScriptList&) = delete;
-  ~CScriptList() = default;
+  ~CScriptList() override = default;
 
   // Replaces the elements by copies of the source's; the element type stays.
   void Assign(const CScriptList& source);
@@ -38,6 +39,10 @@ class CScriptList final : public IScriptMethodTarget {
   static bool LessOrEqual(const CScriptList& a, const CScriptList& b);
 
   std::string ToDebugString() const;
+
+  // The element count (int32), then each element as a whole value, in order. Reading replaces the elements.
+  void Serialize(CBinaryStream& stream) override;
+  void Write(CBinaryStream& stream) const;
 
   void CallMethod(CScriptValue& result, std::string_view name, std::span<const CScriptValue> args) override;
   static CScriptType GetMethodType(std::string_view name, std::span<const CScriptType> argTypes,

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "base/errors/ErrorReport.h"
+#include "script/runtime/ContainerSupport.h"
 
 namespace {
 
@@ -20,9 +21,8 @@ const Entry& EntryAt(const M& map, const CScriptValue& index) {
 
 const CMethodTable<M>& MapMethods() {
   static const CMethodTable<M> table = {
-      {"size", ContainerMethod<A::None, R::Int, M>([](CScriptValue& r, M& m, MethodArgValues) {
-         r = MakeIntValue(m.Size());
-       })},
+      {"size",
+       ContainerMethod<A::None, R::Int, M>([](CScriptValue& r, M& m, MethodArgValues) { r = MakeIntValue(m.Size()); })},
       {"insert", ContainerMethod<A::FirstAndSecond, R::Void, M>([](CScriptValue& r, M& m, MethodArgValues args) {
          m.Insert(args[0], args[1]);
          r = MakeVoidValue();
@@ -34,12 +34,10 @@ const CMethodTable<M>& MapMethods() {
          }
          r = *value;
        })},
-      {"key", ContainerMethod<A::Index, R::First, M>([](CScriptValue& r, M& m, MethodArgValues args) {
-         r = EntryAt(m, args[0]).first;
-       })},
-      {"value", ContainerMethod<A::Index, R::Second, M>([](CScriptValue& r, M& m, MethodArgValues args) {
-         r = EntryAt(m, args[0]).second;
-       })},
+      {"key", ContainerMethod<A::Index, R::First, M>(
+                  [](CScriptValue& r, M& m, MethodArgValues args) { r = EntryAt(m, args[0]).first; })},
+      {"value", ContainerMethod<A::Index, R::Second, M>(
+                    [](CScriptValue& r, M& m, MethodArgValues args) { r = EntryAt(m, args[0]).second; })},
       {"erace", ContainerMethod<A::First, R::Void, M>([](CScriptValue& r, M& m, MethodArgValues args) {
          m.Erase(args[0]);
          r = MakeVoidValue();
@@ -99,8 +97,8 @@ const CScriptValue* CScriptMap::Find(const CScriptValue& key) const {
 
 bool CScriptMap::IsEqual(const CScriptMap& a, const CScriptMap& b) {
   return &a == &b || SequenceEqual(a.entries_, b.entries_, [](const Entry& x, const Entry& y) {
-           return x.first.IsEqual(y.first) && x.second.IsEqual(y.second);
-         });
+    return x.first.IsEqual(y.first) && x.second.IsEqual(y.second);
+  });
 }
 
 bool CScriptMap::Less(const CScriptMap& a, const CScriptMap& b) {
@@ -113,9 +111,8 @@ bool CScriptMap::LessOrEqual(const CScriptMap& a, const CScriptMap& b) {
 
 std::string CScriptMap::ToDebugString() const {
   const std::string types = GetKeyType().ToString() + ", " + GetValueType().ToString();
-  return ContainerText("map", types, entries_, [](const Entry& e) {
-    return e.first.ToDebugString() + "=" + e.second.ToDebugString();
-  });
+  return ContainerText("map", types, entries_,
+                       [](const Entry& e) { return e.first.ToDebugString() + "=" + e.second.ToDebugString(); });
 }
 
 void CScriptMap::CallMethod(CScriptValue& result, std::string_view name, std::span<const CScriptValue> args) {
@@ -125,4 +122,28 @@ void CScriptMap::CallMethod(CScriptValue& result, std::string_view name, std::sp
 CScriptType CScriptMap::GetMethodType(std::string_view name, std::span<const CScriptType> argTypes,
                                       const CScriptType& containerType) {
   return InvokeMethodByName(name, MapMethods(), argTypes, containerType);
+}
+
+void CScriptMap::Serialize(CBinaryStream& stream) {
+  if (stream.IsWriting()) {
+    Write(stream);
+    return;
+  }
+  entries_.clear();
+  const std::int32_t count = ReadCount(stream);
+  for (std::int32_t i = 0; i < count; ++i) {
+    CScriptValue key;
+    key.Serialize(stream);
+    CScriptValue value;
+    value.Serialize(stream);
+    Insert(key, value);
+  }
+}
+
+void CScriptMap::Write(CBinaryStream& stream) const {
+  WriteCount(stream, entries_.size());
+  for (const auto& [key, value] : entries_) {
+    key.Write(stream);
+    value.Write(stream);
+  }
 }

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/serial/CSerializable.h"
 #include "script/runtime/CScriptType.h"
 #include "script/runtime/CScriptValue.h"
-#include "script/runtime/ContainerSupport.h"
 #include "script/runtime/IScriptMethodTarget.h"
 
 // The payload of a map value: key and value types (kind 0 when not fixed) and the entries in ascending key order,
 // no two keys equivalent.
-class CScriptMap final : public IScriptMethodTarget {
+class CScriptMap final : public CSerializable, public IScriptMethodTarget {
  public:
   using Entries = std::map<CScriptValue, CScriptValue, CValueLess>;
 
@@ -21,7 +21,7 @@ class CScriptMap final : public IScriptMethodTarget {
       : keyType_(std::move(keyType)), valueType_(std::move(valueType)) {}
   CScriptMap(const CScriptMap& other) = default;
   CScriptMap& operator=(const CScriptMap&) = delete;
-  ~CScriptMap() = default;
+  ~CScriptMap() override = default;
 
   // Replaces key type, value type and entries by copies of the source's.
   void Assign(const CScriptMap& source);
@@ -46,6 +46,11 @@ class CScriptMap final : public IScriptMethodTarget {
   static bool LessOrEqual(const CScriptMap& a, const CScriptMap& b);
 
   std::string ToDebugString() const;
+
+  // The entry count (int32), then each entry in key order: the key, then the value, as whole values. Reading
+  // replaces the entries; a later equivalent key replaces the value.
+  void Serialize(CBinaryStream& stream) override;
+  void Write(CBinaryStream& stream) const;
 
   void CallMethod(CScriptValue& result, std::string_view name, std::span<const CScriptValue> args) override;
   static CScriptType GetMethodType(std::string_view name, std::span<const CScriptType> argTypes,

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "script/runtime/ContainerSupport.h"
+
 namespace {
 
 using A = MethodArgs;
@@ -10,9 +12,8 @@ using S = CScriptSet;
 
 const CMethodTable<S>& SetMethods() {
   static const CMethodTable<S> table = {
-      {"size", ContainerMethod<A::None, R::Int, S>([](CScriptValue& r, S& s, MethodArgValues) {
-         r = MakeIntValue(s.Size());
-       })},
+      {"size",
+       ContainerMethod<A::None, R::Int, S>([](CScriptValue& r, S& s, MethodArgValues) { r = MakeIntValue(s.Size()); })},
       {"insert", ContainerMethod<A::First, R::Void, S>([](CScriptValue& r, S& s, MethodArgValues args) {
          s.Insert(args[0]);
          r = MakeVoidValue();
@@ -29,9 +30,8 @@ const CMethodTable<S>& SetMethods() {
          s.Clear();
          r = MakeVoidValue();
        })},
-      {"IsExist", ContainerMethod<A::First, R::Bool, S>([](CScriptValue& r, S& s, MethodArgValues args) {
-         r = MakeBoolValue(s.Contains(args[0]));
-       })},
+      {"IsExist", ContainerMethod<A::First, R::Bool, S>(
+                      [](CScriptValue& r, S& s, MethodArgValues args) { r = MakeBoolValue(s.Contains(args[0])); })},
   };
   return table;
 }
@@ -64,3 +64,14 @@ CScriptType CScriptSet::GetMethodType(std::string_view name, std::span<const CSc
                                       const CScriptType& containerType) {
   return InvokeMethodByName(name, SetMethods(), argTypes, containerType);
 }
+
+void CScriptSet::Serialize(CBinaryStream& stream) {
+  if (stream.IsWriting()) {
+    Write(stream);
+    return;
+  }
+  elements_.clear();
+  ReadValues(stream, [this](CScriptValue&& value) { elements_.insert(std::move(value)); });
+}
+
+void CScriptSet::Write(CBinaryStream& stream) const { WriteValues(stream, elements_); }

@@ -1,6 +1,8 @@
 #include "script/runtime/CScriptStruct.h"
 
+#include "base/serial/CBinaryStream.h"
 #include "script/runtime/CNamedValueStore.h"
+#include "script/runtime/ContainerSupport.h"
 
 void CScriptStruct::Assign(const CScriptStruct& other) {
   if (this != &other) {
@@ -77,3 +79,32 @@ void CScriptStruct::ApplyStoredValues(const CNamedValueStore& store, CScriptStru
     }
   }
 }
+
+void SerializeMemberMap(CBinaryStream& stream, CMemberMap& members) {
+  if (stream.IsWriting()) {
+    WriteMemberMap(stream, members);
+    return;
+  }
+  members.clear();
+  const std::int32_t count = ReadCount(stream);
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::string name;
+    stream.TransferString(name);
+    CScriptTypedValue member;
+    member.Serialize(stream);
+    members.insert_or_assign(std::move(name), std::move(member));
+  }
+}
+
+void WriteMemberMap(CBinaryStream& stream, const CMemberMap& members) {
+  WriteCount(stream, members.size());
+  for (const auto& [name, member] : members) {
+    std::string text = name;
+    stream.TransferString(text);
+    member.Write(stream);
+  }
+}
+
+void CScriptStruct::Serialize(CBinaryStream& stream) { SerializeMemberMap(stream, members_); }
+
+void CScriptStruct::Write(CBinaryStream& stream) const { WriteMemberMap(stream, members_); }

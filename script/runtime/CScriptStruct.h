@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/serial/CSerializable.h"
 #include "script/runtime/CScriptTypedValue.h"
 
 class CNamedValueStore;
@@ -12,13 +13,18 @@ class CNamedValueStore;
 // the locals of a block scope and the variables of a module.
 using CMemberMap = std::map<std::string, CScriptTypedValue, std::less<>>;
 
+// Member count (int32), then per member in name order: the name and a 0 byte, the declared type, the value. Reading
+// empties the map first; a repeated name keeps the later member.
+void SerializeMemberMap(CBinaryStream& stream, CMemberMap& members);
+void WriteMemberMap(CBinaryStream& stream, const CMemberMap& members);
+
 // The payload of a struct value: its members. The struct's name is the struct name of the value's type.
-class CScriptStruct {
+class CScriptStruct : public CSerializable {
  public:
   CScriptStruct() = default;
   CScriptStruct(const CScriptStruct&) = default;
   CScriptStruct& operator=(const CScriptStruct&) = default;
-  ~CScriptStruct() = default;
+  ~CScriptStruct() override = default;
 
   // The members become copies of other's; self-assignment changes nothing.
   void Assign(const CScriptStruct& other);
@@ -38,11 +44,14 @@ class CScriptStruct {
   // Same names, declared types and values.
   bool IsEqual(const CScriptStruct& other) const;
 
+  // The member map layout (SerializeMemberMap).
+  void Serialize(CBinaryStream& stream) override;
+  void Write(CBinaryStream& stream) const;
+
   // Records into the store the members of current whose values differ from baseline. 0 when the walk ended with
   // baseline, 1 when the member names differ, 2 when the declared types differ; the store then holds the changes
   // found before the mismatch.
-  static int CollectChangedValues(const CScriptStruct& baseline, CNamedValueStore& store,
-                                  const CScriptStruct& current);
+  static int CollectChangedValues(const CScriptStruct& baseline, CNamedValueStore& store, const CScriptStruct& current);
   // Writes every stored value into the member of its name when the member's declared type takes it; other names
   // and values are skipped.
   static void ApplyStoredValues(const CNamedValueStore& store, CScriptStruct& target);

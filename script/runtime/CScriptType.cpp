@@ -1,5 +1,8 @@
 #include "script/runtime/CScriptType.h"
 
+#include "base/serial/CBinaryStream.h"
+#include "script/runtime/SerialNesting.h"
+
 CScriptType CScriptType::MakeContainer(std::int32_t containerKind, std::int32_t elementKind) {
   CScriptType type(containerKind);
   type.elements_.emplace_back(elementKind);
@@ -28,22 +31,38 @@ const CScriptType& CScriptType::GetElementType(int index) const {
 
 std::string CScriptType::KindName(std::int32_t kind) {
   switch (kind) {
-    case kKindBool: return "bool";
-    case kKindInt: return "int";
-    case kKindFloat: return "float";
-    case kKindPercent: return "percent";
-    case kKindColor: return "color";
-    case kKindString: return "string";
-    case kKindCommand: return "command";
-    case kKindStruct: return "struct";
-    case kKindDecor: return "decor";
-    case kKindVector: return "vector";
-    case kKindList: return "list";
-    case kKindSet: return "set";
-    case kKindMap: return "map";
-    case kKindVoid: return "void";
-    case kKindVariant: return "variant";
-    default: return "unknown";
+    case kKindBool:
+      return "bool";
+    case kKindInt:
+      return "int";
+    case kKindFloat:
+      return "float";
+    case kKindPercent:
+      return "percent";
+    case kKindColor:
+      return "color";
+    case kKindString:
+      return "string";
+    case kKindCommand:
+      return "command";
+    case kKindStruct:
+      return "struct";
+    case kKindDecor:
+      return "decor";
+    case kKindVector:
+      return "vector";
+    case kKindList:
+      return "list";
+    case kKindSet:
+      return "set";
+    case kKindMap:
+      return "map";
+    case kKindVoid:
+      return "void";
+    case kKindVariant:
+      return "variant";
+    default:
+      return "unknown";
   }
 }
 
@@ -92,5 +111,43 @@ bool CScriptType::Accepts(const CScriptType& declared, const CScriptType& actual
       return actual.kind_ != kKindVoid;
     default:
       return IsSame(declared, actual);
+  }
+}
+
+void CScriptType::Serialize(CBinaryStream& stream) {
+  if (stream.IsWriting()) {
+    Write(stream);
+    return;
+  }
+  const CSerialNesting nesting(stream);
+  reference_ = false;
+  structName_.clear();
+  elements_.clear();
+  stream.Transfer(kind_);
+  if (kind_ == kKindStruct) {
+    stream.TransferString(structName_);
+  } else if (IsContainerKind(kind_)) {
+    std::int32_t count = 0;
+    stream.Transfer(count);
+    for (std::int32_t i = 0; i < count; ++i) {
+      CScriptType element;
+      element.Serialize(stream);
+      elements_.push_back(std::move(element));
+    }
+  }
+}
+
+void CScriptType::Write(CBinaryStream& stream) const {
+  std::int32_t kind = kind_;
+  stream.Transfer(kind);
+  if (kind_ == kKindStruct) {
+    std::string name = structName_;
+    stream.TransferString(name);
+  } else if (IsContainerKind(kind_)) {
+    auto count = static_cast<std::int32_t>(elements_.size());
+    stream.Transfer(count);
+    for (const CScriptType& element : elements_) {
+      element.Write(stream);
+    }
   }
 }

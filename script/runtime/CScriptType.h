@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/serial/CSerializable.h"
+
 // Kind codes of script types. A kind outside this list reads and prints as "unknown".
 inline constexpr std::int32_t kKindNone = 0;
 inline constexpr std::int32_t kKindBool = 1;
@@ -28,10 +30,15 @@ inline bool IsContainerKind(std::int32_t kind) { return kind >= kKindVector && k
 // (one for vector, list and set; key then value for map; an element of kind 0 is not fixed yet) and the name of a
 // struct type. The reference flag marks the type of an expression that names a storage place; it is printed as
 // "*" but neither compared nor stored.
-class CScriptType {
+class CScriptType : public CSerializable {
  public:
   CScriptType() = default;
   explicit CScriptType(std::int32_t kind) : kind_(kind) {}
+  CScriptType(const CScriptType&) = default;
+  CScriptType(CScriptType&&) noexcept = default;
+  CScriptType& operator=(const CScriptType&) = default;
+  CScriptType& operator=(CScriptType&&) noexcept = default;
+  ~CScriptType() override = default;
 
   // (200, 102) gives vector<decor>.
   static CScriptType MakeContainer(std::int32_t containerKind, std::int32_t elementKind);
@@ -61,6 +68,11 @@ class CScriptType {
   static bool IsSame(const CScriptType& a, const CScriptType& b);
   // Whether a value of type actual may be stored under type declared.
   static bool Accepts(const CScriptType& declared, const CScriptType& actual);
+
+  // Kind (int32); for a struct its name and a 0 byte; for a container the count of element types (int32) and each
+  // element type in this layout. The reference flag is not stored; reading clears it.
+  void Serialize(CBinaryStream& stream) override;
+  void Write(CBinaryStream& stream) const;
 
  private:
   bool reference_ = false;

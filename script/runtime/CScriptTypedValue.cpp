@@ -1,5 +1,7 @@
 #include "script/runtime/CScriptTypedValue.h"
 
+#include "base/serial/CBinaryStream.h"
+
 CScriptTypedValue::CScriptTypedValue(const CScriptType& type) : type_(type) {
   if (type.GetKind() == kKindVariant) {
     value_.SetInt(0);
@@ -26,4 +28,18 @@ bool CScriptTypedValue::TrySet(const CScriptValue& value) {
   }
   value_.Assign(value);
   return true;
+}
+
+void CScriptTypedValue::Serialize(CBinaryStream& stream) {
+  if (stream.IsWriting()) {
+    Write(stream);
+    return;
+  }
+  type_.Serialize(stream);
+  value_.Serialize(stream);
+}
+
+void CScriptTypedValue::Write(CBinaryStream& stream) const {
+  type_.Write(stream);
+  value_.Write(stream);
 }

@@ -5,19 +5,28 @@
 
 // A declared type with its current value: every variable, struct member, block-scope local and module variable.
 // The value's own type may differ from the declared one (a variant variable holds values of any kind).
-class CScriptTypedValue {
+class CScriptTypedValue : public CSerializable {
  public:
   CScriptTypedValue() = default;
   // The default value of the type; int 0 for variant, the empty value for void.
   explicit CScriptTypedValue(const CScriptType& type);
   // The initial value is taken as it is: no conversion, no check.
   CScriptTypedValue(const CScriptType& type, const CScriptValue& value) : type_(type), value_(value) {}
+  CScriptTypedValue(const CScriptTypedValue&) = default;
+  CScriptTypedValue(CScriptTypedValue&&) noexcept = default;
+  CScriptTypedValue& operator=(const CScriptTypedValue&) = default;
+  CScriptTypedValue& operator=(CScriptTypedValue&&) noexcept = default;
+  ~CScriptTypedValue() override = default;
 
   void CopyFrom(const CScriptTypedValue& other);
   void SetTypeAndValue(const CScriptType& type, const CScriptValue& value);
 
   // Stores the value when the declared type is variant or the same as the value's; tells whether it did.
   bool TrySet(const CScriptValue& value);
+
+  // The declared type, then the value.
+  void Serialize(CBinaryStream& stream) override;
+  void Write(CBinaryStream& stream) const;
 
   const CScriptType& GetType() const { return type_; }
   const CScriptValue& GetValue() const { return value_; }

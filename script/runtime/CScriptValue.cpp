@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/errors/ErrorReport.h"
+#include "base/serial/CBinaryStream.h"
 #include "base/text/SjisString.h"
 #include "scene/node/CNodeBase.h"
 #include "script/runtime/CDecorRef.h"
@@ -12,6 +13,7 @@
 #include "script/runtime/CScriptSet.h"
 #include "script/runtime/CScriptStruct.h"
 #include "script/runtime/CScriptVector.h"
+#include "script/runtime/SerialNesting.h"
 
 namespace {
 
@@ -69,26 +71,54 @@ bool IsAssignableKind(std::int32_t kind) {
   }
 }
 
+// The empty value and every kind that holds a value can be stored, but for decor (checked first) and void.
+bool IsStorableKind(std::int32_t kind) { return kind == kKindNone || (IsAssignableKind(kind) && kind != kKindVoid); }
+
 }  // namespace
 
 CScriptValue::CScriptValue() = default;
 
 CScriptValue::CScriptValue(const CScriptType& type) : type_(type) {
   switch (type.GetKind()) {
-    case kKindBool: payload_.emplace<bool>(false); break;
-    case kKindInt: payload_.emplace<std::int32_t>(0); break;
+    case kKindBool:
+      payload_.emplace<bool>(false);
+      break;
+    case kKindInt:
+      payload_.emplace<std::int32_t>(0);
+      break;
     case kKindFloat:
-    case kKindPercent: payload_.emplace<double>(0.0); break;
-    case kKindColor: payload_.emplace<std::uint32_t>(0u); break;
-    case kKindString: payload_.emplace<std::string>(); break;
-    case kKindCommand: payload_ = std::make_unique<CScriptCommand>(); break;
-    case kKindStruct: payload_ = std::make_unique<CScriptStruct>(); break;
-    case kKindDecor: payload_ = std::make_unique<CDecorRef>(); break;
-    case kKindVector: payload_ = std::make_unique<CScriptVector>(type.GetElementType(0)); break;
-    case kKindList: payload_ = std::make_unique<CScriptList>(type.GetElementType(0)); break;
-    case kKindSet: payload_ = std::make_unique<CScriptSet>(type.GetElementType(0)); break;
-    case kKindMap: payload_ = std::make_unique<CScriptMap>(type.GetElementType(0), type.GetElementType(1)); break;
-    default: break;
+    case kKindPercent:
+      payload_.emplace<double>(0.0);
+      break;
+    case kKindColor:
+      payload_.emplace<std::uint32_t>(0u);
+      break;
+    case kKindString:
+      payload_.emplace<std::string>();
+      break;
+    case kKindCommand:
+      payload_ = std::make_unique<CScriptCommand>();
+      break;
+    case kKindStruct:
+      payload_ = std::make_unique<CScriptStruct>();
+      break;
+    case kKindDecor:
+      payload_ = std::make_unique<CDecorRef>();
+      break;
+    case kKindVector:
+      payload_ = std::make_unique<CScriptVector>(type.GetElementType(0));
+      break;
+    case kKindList:
+      payload_ = std::make_unique<CScriptList>(type.GetElementType(0));
+      break;
+    case kKindSet:
+      payload_ = std::make_unique<CScriptSet>(type.GetElementType(0));
+      break;
+    case kKindMap:
+      payload_ = std::make_unique<CScriptMap>(type.GetElementType(0), type.GetElementType(1));
+      break;
+    default:
+      break;
   }
 }
 
@@ -245,7 +275,9 @@ const std::string& CScriptValue::GetString() const {
   return p != nullptr ? *p : empty;
 }
 
-CScriptCommand* CScriptValue::GetCommand() { return PayloadOf(std::get_if<std::unique_ptr<CScriptCommand>>(&payload_)); }
+CScriptCommand* CScriptValue::GetCommand() {
+  return PayloadOf(std::get_if<std::unique_ptr<CScriptCommand>>(&payload_));
+}
 const CScriptCommand* CScriptValue::GetCommand() const {
   return PayloadOf(std::get_if<std::unique_ptr<CScriptCommand>>(&payload_));
 }
@@ -282,19 +314,31 @@ bool CScriptValue::IsEqual(const CScriptValue& other) const {
     return false;
   }
   switch (GetKind()) {
-    case kKindBool: return GetBool() == other.GetBool();
-    case kKindInt: return GetInt() == other.GetInt();
+    case kKindBool:
+      return GetBool() == other.GetBool();
+    case kKindInt:
+      return GetInt() == other.GetInt();
     case kKindFloat:
-    case kKindPercent: return GetFloat() == other.GetFloat();
-    case kKindColor: return GetColor() == other.GetColor();
-    case kKindString: return GetString() == other.GetString();
-    case kKindCommand: return CScriptCommand::IsEqual(*GetCommand(), *other.GetCommand());
-    case kKindDecor: return CDecorRef::IsEqual(*GetDecor(), *other.GetDecor());
-    case kKindVector: return CScriptVector::IsEqual(*GetVector(), *other.GetVector());
-    case kKindList: return CScriptList::IsEqual(*GetList(), *other.GetList());
-    case kKindSet: return CScriptSet::IsEqual(*GetSet(), *other.GetSet());
-    case kKindMap: return CScriptMap::IsEqual(*GetMap(), *other.GetMap());
-    default: RaiseInternalError(kFileId, 818);
+    case kKindPercent:
+      return GetFloat() == other.GetFloat();
+    case kKindColor:
+      return GetColor() == other.GetColor();
+    case kKindString:
+      return GetString() == other.GetString();
+    case kKindCommand:
+      return CScriptCommand::IsEqual(*GetCommand(), *other.GetCommand());
+    case kKindDecor:
+      return CDecorRef::IsEqual(*GetDecor(), *other.GetDecor());
+    case kKindVector:
+      return CScriptVector::IsEqual(*GetVector(), *other.GetVector());
+    case kKindList:
+      return CScriptList::IsEqual(*GetList(), *other.GetList());
+    case kKindSet:
+      return CScriptSet::IsEqual(*GetSet(), *other.GetSet());
+    case kKindMap:
+      return CScriptMap::IsEqual(*GetMap(), *other.GetMap());
+    default:
+      RaiseInternalError(kFileId, 818);
   }
 }
 
@@ -307,12 +351,17 @@ bool CompareValues(const CScriptValue& a, const CScriptValue& b, bool orEqual) {
   }
   auto compare = [orEqual](const auto& x, const auto& y) { return orEqual ? x <= y : x < y; };
   switch (a.GetKind()) {
-    case kKindBool: return compare(a.GetBool(), b.GetBool());
-    case kKindInt: return compare(a.GetInt(), b.GetInt());
+    case kKindBool:
+      return compare(a.GetBool(), b.GetBool());
+    case kKindInt:
+      return compare(a.GetInt(), b.GetInt());
     case kKindFloat:
-    case kKindPercent: return compare(a.GetFloat(), b.GetFloat());
-    case kKindColor: return compare(a.GetColor(), b.GetColor());
-    case kKindString: return compare(a.GetString(), b.GetString());
+    case kKindPercent:
+      return compare(a.GetFloat(), b.GetFloat());
+    case kKindColor:
+      return compare(a.GetColor(), b.GetColor());
+    case kKindString:
+      return compare(a.GetString(), b.GetString());
     case kKindCommand:
       return orEqual ? CScriptCommand::LessOrEqual(*a.GetCommand(), *b.GetCommand())
                      : CScriptCommand::Less(*a.GetCommand(), *b.GetCommand());
@@ -329,7 +378,8 @@ bool CompareValues(const CScriptValue& a, const CScriptValue& b, bool orEqual) {
       return orEqual ? CScriptSet::LessOrEqual(*a.GetSet(), *b.GetSet()) : CScriptSet::Less(*a.GetSet(), *b.GetSet());
     case kKindMap:
       return orEqual ? CScriptMap::LessOrEqual(*a.GetMap(), *b.GetMap()) : CScriptMap::Less(*a.GetMap(), *b.GetMap());
-    default: RaiseInternalError(kFileId, orEqual ? 157 : 130);
+    default:
+      RaiseInternalError(kFileId, orEqual ? 157 : 130);
   }
 }
 
@@ -356,8 +406,7 @@ std::string CScriptValue::ToDebugString() const {
     }
     case kKindColor: {
       const std::uint32_t c = GetColor();
-      FormatText(buffer, sizeof buffer, "RGBA(%u,%u,%u,%u)", (c >> 16) & 0xFFu, (c >> 8) & 0xFFu, c & 0xFFu,
-                 c >> 24);
+      FormatText(buffer, sizeof buffer, "RGBA(%u,%u,%u,%u)", (c >> 16) & 0xFFu, (c >> 8) & 0xFFu, c & 0xFFu, c >> 24);
       return buffer;
     }
     case kKindString:
@@ -379,23 +428,35 @@ std::string CScriptValue::ToDebugString() const {
       const CNodeBase* node = GetDecor()->GetNode();
       return "decor{" + (node != nullptr ? node->GetPath() : std::string()) + "}";
     }
-    case kKindVector: return GetVector()->ToDebugString();
-    case kKindList: return GetList()->ToDebugString();
-    case kKindSet: return GetSet()->ToDebugString();
-    case kKindMap: return GetMap()->ToDebugString();
-    default: return "?";
+    case kKindVector:
+      return GetVector()->ToDebugString();
+    case kKindList:
+      return GetList()->ToDebugString();
+    case kKindSet:
+      return GetSet()->ToDebugString();
+    case kKindMap:
+      return GetMap()->ToDebugString();
+    default:
+      return "?";
   }
 }
 
 IScriptMethodTarget* CScriptValue::GetMethodTarget() {
   switch (GetKind()) {
-    case kKindCommand: return GetCommand();
-    case kKindDecor: return GetDecor();
-    case kKindVector: return GetVector();
-    case kKindList: return GetList();
-    case kKindSet: return GetSet();
-    case kKindMap: return GetMap();
-    default: return nullptr;
+    case kKindCommand:
+      return GetCommand();
+    case kKindDecor:
+      return GetDecor();
+    case kKindVector:
+      return GetVector();
+    case kKindList:
+      return GetList();
+    case kKindSet:
+      return GetSet();
+    case kKindMap:
+      return GetMap();
+    default:
+      return nullptr;
   }
 }
 
@@ -439,4 +500,130 @@ CScriptValue MakeColorValue(std::uint32_t argb) {
   CScriptValue value;
   value.SetColor(argb);
   return value;
+}
+
+void CScriptValue::Serialize(CBinaryStream& stream) {
+  if (stream.IsWriting()) {
+    Write(stream);
+  } else {
+    Read(stream);
+  }
+}
+
+void CScriptValue::Write(CBinaryStream& stream) const {
+  const std::int32_t kind = GetKind();
+  if (kind == kKindDecor) {
+    RaiseInternalError(kFileId, 281);
+  }
+  if (!IsStorableKind(kind)) {
+    RaiseInternalError(kFileId, 285);
+  }
+  type_.Write(stream);
+  switch (kind) {
+    case kKindBool: {
+      std::uint8_t b = GetBool() ? 1 : 0;
+      stream.Transfer(b);
+      break;
+    }
+    case kKindInt: {
+      std::int32_t n = GetInt();
+      stream.Transfer(n);
+      break;
+    }
+    case kKindFloat:
+    case kKindPercent: {
+      double x = GetFloat();
+      stream.Transfer(x);
+      break;
+    }
+    case kKindColor: {
+      std::uint32_t c = GetColor();
+      stream.Transfer(c);
+      break;
+    }
+    case kKindString: {
+      std::string text = GetString();
+      stream.TransferString(text);
+      break;
+    }
+    case kKindCommand:
+      GetCommand()->Write(stream);
+      break;
+    case kKindStruct:
+      GetStruct()->Write(stream);
+      break;
+    case kKindVector:
+      GetVector()->Write(stream);
+      break;
+    case kKindList:
+      GetList()->Write(stream);
+      break;
+    case kKindSet:
+      GetSet()->Write(stream);
+      break;
+    case kKindMap:
+      GetMap()->Write(stream);
+      break;
+    default:
+      break;
+  }
+}
+
+void CScriptValue::Read(CBinaryStream& stream) {
+  const CSerialNesting nesting(stream);
+  Clear();
+  CScriptType type;
+  type.Serialize(stream);
+  const std::int32_t kind = type.GetKind();
+  if (kind == kKindDecor) {
+    RaiseInternalError(kFileId, 325);
+  }
+  if (!IsStorableKind(kind)) {
+    RaiseInternalError(kFileId, 332);
+  }
+  // A container takes its element types from the value's type, so that a vector read back keeps filling resize
+  // with defaults of its own element type.
+  CScriptValue value(type);
+  switch (kind) {
+    case kKindBool: {
+      std::uint8_t b = 0;
+      stream.Transfer(b);
+      value.payload_.emplace<bool>(b != 0);
+      break;
+    }
+    case kKindInt:
+      stream.Transfer(std::get<std::int32_t>(value.payload_));
+      break;
+    case kKindFloat:
+    case kKindPercent:
+      stream.Transfer(std::get<double>(value.payload_));
+      break;
+    case kKindColor:
+      stream.Transfer(std::get<std::uint32_t>(value.payload_));
+      break;
+    case kKindString:
+      stream.TransferString(std::get<std::string>(value.payload_));
+      break;
+    case kKindCommand:
+      value.GetCommand()->Serialize(stream);
+      break;
+    case kKindStruct:
+      value.GetStruct()->Serialize(stream);
+      break;
+    case kKindVector:
+      value.GetVector()->Serialize(stream);
+      break;
+    case kKindList:
+      value.GetList()->Serialize(stream);
+      break;
+    case kKindSet:
+      value.GetSet()->Serialize(stream);
+      break;
+    case kKindMap:
+      value.GetMap()->Serialize(stream);
+      break;
+    default:
+      break;
+  }
+  *this = std::move(value);
 }

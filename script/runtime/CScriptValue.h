@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "base/serial/CSerializable.h"
 #include "script/runtime/CScriptType.h"
 
 class CDecorRef;
@@ -21,7 +22,7 @@ class IScriptMethodTarget;
 //
 // C++ copy and assignment copy any value. Assign is the script assignment, which refuses a source of a kind that
 // holds no value (empty, variant, unknown) as an internal error.
-class CScriptValue {
+class CScriptValue : public CSerializable {
  public:
   CScriptValue();
   // The default payload of the type's kind: false, 0, 0.0, empty string, empty command, struct or container.
@@ -30,7 +31,7 @@ class CScriptValue {
   CScriptValue(CScriptValue&& other) noexcept;
   CScriptValue& operator=(const CScriptValue& other);
   CScriptValue& operator=(CScriptValue&& other) noexcept;
-  ~CScriptValue();
+  ~CScriptValue() override;
 
   const CScriptType& GetType() const { return type_; }
   std::int32_t GetKind() const { return type_.GetKind(); }
@@ -87,21 +88,32 @@ class CScriptValue {
   // The text form: 12, 2.125, 12.5%, "text", RGBA(255,0,0,128), list<int>{1, 2}, ...
   std::string ToDebugString() const;
 
+  // The type, then the payload of its kind (bool 1 byte, int 4, float and percent 8, colour 4, string and 0 byte,
+  // command, struct, containers). Decor, void and variant values cannot be stored: writing or reading one is an
+  // internal error.
+  void Serialize(CBinaryStream& stream) override;
+  void Write(CBinaryStream& stream) const;
+
   // The receiver of method calls on this value: command, decor and containers; null for other kinds.
   IScriptMethodTarget* GetMethodTarget();
 
  private:
   using Payload = std::variant<std::monostate, bool, std::int32_t, double, std::uint32_t, std::string,
                                std::unique_ptr<CScriptCommand>, std::unique_ptr<CScriptStruct>,
-                               std::unique_ptr<CDecorRef>, std::unique_ptr<CScriptVector>,
-                               std::unique_ptr<CScriptList>, std::unique_ptr<CScriptSet>,
-                               std::unique_ptr<CScriptMap>>;
+                               std::unique_ptr<CDecorRef>, std::unique_ptr<CScriptVector>, std::unique_ptr<CScriptList>,
+                               std::unique_ptr<CScriptSet>, std::unique_ptr<CScriptMap>>;
 
   static Payload ClonePayload(const Payload& payload);
   void SetKind(std::int32_t kind);
+  void Read(CBinaryStream& stream);
 
   CScriptType type_;
   Payload payload_;
+};
+
+// The value order as a comparator: set elements and map keys.
+struct CValueLess {
+  bool operator()(const CScriptValue& a, const CScriptValue& b) const { return CScriptValue::Less(a, b); }
 };
 
 CScriptValue MakeVoidValue();

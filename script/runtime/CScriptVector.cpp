@@ -11,9 +11,8 @@ using V = CScriptVector;
 
 const CMethodTable<V>& VectorMethods() {
   static const CMethodTable<V> table = {
-      {"size", ContainerMethod<A::None, R::Int, V>([](CScriptValue& r, V& v, MethodArgValues) {
-         r = MakeIntValue(v.Size());
-       })},
+      {"size",
+       ContainerMethod<A::None, R::Int, V>([](CScriptValue& r, V& v, MethodArgValues) { r = MakeIntValue(v.Size()); })},
       {"resize", ContainerMethod<A::Index, R::Void, V>([](CScriptValue& r, V& v, MethodArgValues args) {
          v.Resize(args[0].GetInt());
          r = MakeVoidValue();
@@ -58,11 +57,17 @@ void CScriptVector::Resize(int n) {
   elements_.resize(size, fill);
 }
 
-bool CScriptVector::IsEqual(const CScriptVector& a, const CScriptVector& b) { return ValuesEqual(a.elements_, b.elements_); }
+bool CScriptVector::IsEqual(const CScriptVector& a, const CScriptVector& b) {
+  return ValuesEqual(a.elements_, b.elements_);
+}
 
-bool CScriptVector::Less(const CScriptVector& a, const CScriptVector& b) { return ValuesLess(a.elements_, b.elements_, false); }
+bool CScriptVector::Less(const CScriptVector& a, const CScriptVector& b) {
+  return ValuesLess(a.elements_, b.elements_, false);
+}
 
-bool CScriptVector::LessOrEqual(const CScriptVector& a, const CScriptVector& b) { return ValuesLess(a.elements_, b.elements_, true); }
+bool CScriptVector::LessOrEqual(const CScriptVector& a, const CScriptVector& b) {
+  return ValuesLess(a.elements_, b.elements_, true);
+}
 
 std::string CScriptVector::ToDebugString() const { return ValuesText("vector", GetElementType(), elements_); }
 
@@ -74,3 +79,14 @@ CScriptType CScriptVector::GetMethodType(std::string_view name, std::span<const 
                                          const CScriptType& containerType) {
   return InvokeMethodByName(name, VectorMethods(), argTypes, containerType);
 }
+
+void CScriptVector::Serialize(CBinaryStream& stream) {
+  if (stream.IsWriting()) {
+    Write(stream);
+    return;
+  }
+  elements_.clear();
+  ReadValues(stream, [this](CScriptValue&& value) { elements_.push_back(std::move(value)); });
+}
+
+void CScriptVector::Write(CBinaryStream& stream) const { WriteValues(stream, elements_); }

@@ -5,18 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "base/serial/CSerializable.h"
 #include "script/runtime/CScriptType.h"
 #include "script/runtime/CScriptValue.h"
 #include "script/runtime/IScriptMethodTarget.h"
 
 // The payload of a vector value: an element type (kind 0 when not fixed) and the elements in insertion order.
 // Elements keep their address while others are appended, so a reference to one stays valid.
-class CScriptVector final : public IScriptMethodTarget {
+class CScriptVector final : public CSerializable, public IScriptMethodTarget {
  public:
   explicit CScriptVector(CScriptType elementType = CScriptType()) : elementType_(std::move(elementType)) {}
   CScriptVector(const CScriptVector& other) = default;
   CScriptVector& operator=(const CScriptVector&) = delete;
-  ~CScriptVector() = default;
+  ~CScriptVector() override = default;
 
   // Replaces the elements by copies of the source's; the element type stays.
   void Assign(const CScriptVector& source);
@@ -41,6 +42,10 @@ class CScriptVector final : public IScriptMethodTarget {
   static bool LessOrEqual(const CScriptVector& a, const CScriptVector& b);
 
   std::string ToDebugString() const;
+
+  // The element count (int32), then each element as a whole value, in order. Reading replaces the elements.
+  void Serialize(CBinaryStream& stream) override;
+  void Write(CBinaryStream& stream) const;
 
   void CallMethod(CScriptValue& result, std::string_view name, std::span<const CScriptValue> args) override;
   static CScriptType GetMethodType(std::string_view name, std::span<const CScriptType> argTypes,

@@ -45,3 +45,14 @@ std::size_t CheckedIndex(const CScriptValue& index, std::size_t size) {
   }
   return static_cast<std::size_t>(i);
 }
+
+void WriteCount(CBinaryStream& stream, std::size_t count) {
+  auto stored = static_cast<std::int32_t>(count);
+  stream.Transfer(stored);
+}
+
+std::int32_t ReadCount(CBinaryStream& stream) {
+  std::int32_t count = 0;
+  stream.Transfer(count);
+  return count;
+}

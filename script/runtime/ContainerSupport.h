@@ -6,15 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/serial/CBinaryStream.h"
 #include "script/runtime/CScriptType.h"
 #include "script/runtime/CScriptValue.h"
 #include "script/runtime/ScriptMethod.h"
 
 // Shared pieces of the container payloads (vector, list, set, map).
-
-struct CValueLess {
-  bool operator()(const CScriptValue& a, const CScriptValue& b) const { return CScriptValue::Less(a, b); }
-};
 
 // The declared element type when it is fixed; otherwise the one type that every value has, else variant.
 template <class Range, class Project>
@@ -92,8 +89,7 @@ std::string ContainerText(std::string_view prefix, std::string_view types, const
 // or equal to itself without looking at its elements.
 template <class Range>
 bool ValuesEqual(const Range& a, const Range& b) {
-  return &a == &b ||
-         SequenceEqual(a, b, [](const CScriptValue& x, const CScriptValue& y) { return x.IsEqual(y); });
+  return &a == &b || SequenceEqual(a, b, [](const CScriptValue& x, const CScriptValue& y) { return x.IsEqual(y); });
 }
 
 template <class Range>
@@ -113,6 +109,30 @@ std::string ValuesText(std::string_view prefix, const CScriptType& elementType, 
 template <class Range>
 CScriptType ValuesElementType(const CScriptType& declared, const Range& range) {
   return CommonElementType(declared, range, [](const CScriptValue& value) -> const CScriptValue& { return value; });
+}
+
+// Stored counts are signed 32-bit; a count of 0 or less reads nothing.
+void WriteCount(CBinaryStream& stream, std::size_t count);
+std::int32_t ReadCount(CBinaryStream& stream);
+
+template <class Range>
+void WriteValues(CBinaryStream& stream, const Range& range) {
+  WriteCount(stream, std::size(range));
+  for (const CScriptValue& value : range) {
+    value.Write(stream);
+  }
+}
+
+// Reads a count and that many whole values, handing each to add. Each value takes at least four bytes, so a count
+// larger than the data ends in the stream's read error.
+template <class Add>
+void ReadValues(CBinaryStream& stream, Add add) {
+  const std::int32_t count = ReadCount(stream);
+  for (std::int32_t i = 0; i < count; ++i) {
+    CScriptValue value;
+    value.Serialize(stream);
+    add(std::move(value));
+  }
 }
 
 // Argument and result patterns of the container methods. An index is an int; an element, key or value argument

@@ -27,41 +27,60 @@ std::int32_t TruncateToInt(double x) {
 
 CScriptValue ToBool(const CScriptValue& value) {
   switch (value.GetKind()) {
-    case kKindBool: return MakeBoolValue(value.GetBool());
-    case kKindInt: return MakeBoolValue(value.GetInt() != 0);
+    case kKindBool:
+      return MakeBoolValue(value.GetBool());
+    case kKindInt:
+      return MakeBoolValue(value.GetInt() != 0);
     case kKindFloat:
-    case kKindPercent: return MakeBoolValue(value.GetFloat() != 0.0);
-    default: throw CException_Variant();
+    case kKindPercent:
+      return MakeBoolValue(value.GetFloat() != 0.0);
+    default:
+      throw CException_Variant();
   }
 }
 
 CScriptValue ToInt(const CScriptValue& value) {
   switch (value.GetKind()) {
-    case kKindBool: return MakeIntValue(value.GetBool() ? 1 : 0);
-    case kKindInt: return MakeIntValue(value.GetInt());
-    case kKindFloat: return MakeIntValue(TruncateToInt(value.GetFloat()));
-    case kKindPercent: return MakeIntValue(TruncateToInt(value.GetFloat() * 0.01));
-    default: throw CException_Variant();
+    case kKindBool:
+      return MakeIntValue(value.GetBool() ? 1 : 0);
+    case kKindInt:
+      return MakeIntValue(value.GetInt());
+    case kKindFloat:
+      return MakeIntValue(TruncateToInt(value.GetFloat()));
+    case kKindPercent:
+      return MakeIntValue(TruncateToInt(value.GetFloat() * 0.01));
+    default:
+      throw CException_Variant();
   }
 }
 
 CScriptValue ToFloat(const CScriptValue& value) {
   switch (value.GetKind()) {
-    case kKindBool: return MakeFloatValue(value.GetBool() ? 1.0 : 0.0);
-    case kKindInt: return MakeFloatValue(value.GetInt());
-    case kKindFloat: return MakeFloatValue(value.GetFloat());
-    case kKindPercent: return MakeFloatValue(value.GetFloat() * 0.01);
-    default: throw CException_Variant();
+    case kKindBool:
+      return MakeFloatValue(value.GetBool() ? 1.0 : 0.0);
+    case kKindInt:
+      return MakeFloatValue(value.GetInt());
+    case kKindFloat:
+      return MakeFloatValue(value.GetFloat());
+    case kKindPercent:
+      return MakeFloatValue(value.GetFloat() * 0.01);
+    default:
+      throw CException_Variant();
   }
 }
 
 CScriptValue ToPercent(const CScriptValue& value) {
   switch (value.GetKind()) {
-    case kKindBool: return MakePercentValue(value.GetBool() ? 100.0 : 0.0);
-    case kKindInt: return MakePercentValue(value.GetInt() * 100.0);
-    case kKindFloat: return MakePercentValue(value.GetFloat() * 100.0);
-    case kKindPercent: return MakePercentValue(value.GetFloat());
-    default: throw CException_Variant();
+    case kKindBool:
+      return MakePercentValue(value.GetBool() ? 100.0 : 0.0);
+    case kKindInt:
+      return MakePercentValue(value.GetInt() * 100.0);
+    case kKindFloat:
+      return MakePercentValue(value.GetFloat() * 100.0);
+    case kKindPercent:
+      return MakePercentValue(value.GetFloat());
+    default:
+      throw CException_Variant();
   }
 }
 
@@ -74,7 +93,8 @@ CScriptValue ToColor(const CScriptValue& value) {
 
 CScriptValue ToText(const CScriptValue& value) {
   switch (value.GetKind()) {
-    case kKindString: return MakeStringValue(value.GetString());
+    case kKindString:
+      return MakeStringValue(value.GetString());
     case kKindBool:
     case kKindInt:
     case kKindFloat:
@@ -86,8 +106,10 @@ CScriptValue ToText(const CScriptValue& value) {
     case kKindVector:
     case kKindList:
     case kKindSet:
-    case kKindMap: return MakeStringValue(value.ToDebugString());
-    default: throw CException_Variant();
+    case kKindMap:
+      return MakeStringValue(value.ToDebugString());
+    default:
+      throw CException_Variant();
   }
 }
 

@@ -39,9 +39,12 @@ CScriptValue Calculate(Arithmetic op, const CScriptValue& left, const CScriptVal
       const std::int32_t a = left.GetInt();
       const std::int32_t b = right.GetInt();
       switch (op) {
-        case Arithmetic::Add: return MakeIntValue(Wrap(Bits(a) + Bits(b)));
-        case Arithmetic::Subtract: return MakeIntValue(Wrap(Bits(a) - Bits(b)));
-        case Arithmetic::Multiply: return MakeIntValue(Wrap(Bits(a) * Bits(b)));
+        case Arithmetic::Add:
+          return MakeIntValue(Wrap(Bits(a) + Bits(b)));
+        case Arithmetic::Subtract:
+          return MakeIntValue(Wrap(Bits(a) - Bits(b)));
+        case Arithmetic::Multiply:
+          return MakeIntValue(Wrap(Bits(a) * Bits(b)));
         case Arithmetic::Divide:
           if (b == 0) {
             Reject();
@@ -58,9 +61,15 @@ CScriptValue Calculate(Arithmetic op, const CScriptValue& left, const CScriptVal
       const bool percent = left.GetKind() == kKindPercent;
       double result = 0.0;
       switch (op) {
-        case Arithmetic::Add: result = a + b; break;
-        case Arithmetic::Subtract: result = a - b; break;
-        case Arithmetic::Multiply: result = percent ? a * b * 0.01 : a * b; break;
+        case Arithmetic::Add:
+          result = a + b;
+          break;
+        case Arithmetic::Subtract:
+          result = a - b;
+          break;
+        case Arithmetic::Multiply:
+          result = percent ? a * b * 0.01 : a * b;
+          break;
         case Arithmetic::Divide:
           if (b == 0.0) {
             Reject();
@@ -84,14 +93,21 @@ CScriptValue Calculate(Arithmetic op, const CScriptValue& left, const CScriptVal
 bool Equals(const CScriptValue& left, const CScriptValue& right) {
   RequireSameType(left.GetType(), right.GetType());
   switch (left.GetKind()) {
-    case kKindBool: return left.GetBool() == right.GetBool();
-    case kKindInt: return left.GetInt() == right.GetInt();
+    case kKindBool:
+      return left.GetBool() == right.GetBool();
+    case kKindInt:
+      return left.GetInt() == right.GetInt();
     case kKindFloat:
-    case kKindPercent: return std::fabs(left.GetFloat() - right.GetFloat()) < kEqualityBound;
-    case kKindColor: return left.GetColor() == right.GetColor();
-    case kKindString: return left.GetString() == right.GetString();
-    case kKindCommand: return CScriptCommand::IsEqual(*left.GetCommand(), *right.GetCommand());
-    default: Reject();
+    case kKindPercent:
+      return std::fabs(left.GetFloat() - right.GetFloat()) < kEqualityBound;
+    case kKindColor:
+      return left.GetColor() == right.GetColor();
+    case kKindString:
+      return left.GetString() == right.GetString();
+    case kKindCommand:
+      return CScriptCommand::IsEqual(*left.GetCommand(), *right.GetCommand());
+    default:
+      Reject();
   }
 }
 
@@ -100,10 +116,14 @@ enum class Order { Greater, Less, GreaterEqual, LessEqual };
 template <class T>
 bool Ordered(Order order, T a, T b) {
   switch (order) {
-    case Order::Greater: return a > b;
-    case Order::Less: return a < b;
-    case Order::GreaterEqual: return a >= b;
-    case Order::LessEqual: return a <= b;
+    case Order::Greater:
+      return a > b;
+    case Order::Less:
+      return a < b;
+    case Order::GreaterEqual:
+      return a >= b;
+    case Order::LessEqual:
+      return a <= b;
   }
   return false;
 }
@@ -111,10 +131,13 @@ bool Ordered(Order order, T a, T b) {
 CScriptValue Compare(Order order, const CScriptValue& left, const CScriptValue& right) {
   RequireSameType(left.GetType(), right.GetType());
   switch (left.GetKind()) {
-    case kKindInt: return MakeBoolValue(Ordered(order, left.GetInt(), right.GetInt()));
+    case kKindInt:
+      return MakeBoolValue(Ordered(order, left.GetInt(), right.GetInt()));
     case kKindFloat:
-    case kKindPercent: return MakeBoolValue(Ordered(order, left.GetFloat(), right.GetFloat()));
-    default: Reject();
+    case kKindPercent:
+      return MakeBoolValue(Ordered(order, left.GetFloat(), right.GetFloat()));
+    default:
+      Reject();
   }
 }
 
@@ -134,9 +157,15 @@ CScriptValue Step(const CScriptType& staticType, CScriptValue& stored, int delta
   }
   CScriptValue before = stored;
   switch (kind) {
-    case kKindInt: stored.SetInt(Wrap(Bits(stored.GetInt()) + Bits(delta))); break;
-    case kKindFloat: stored.SetFloat(stored.GetFloat() + delta); break;
-    default: stored.SetPercent(stored.GetFloat() + delta); break;
+    case kKindInt:
+      stored.SetInt(Wrap(Bits(stored.GetInt()) + Bits(delta)));
+      break;
+    case kKindFloat:
+      stored.SetFloat(stored.GetFloat() + delta);
+      break;
+    default:
+      stored.SetPercent(stored.GetFloat() + delta);
+      break;
   }
   return before;
 }
@@ -152,38 +181,58 @@ CScriptValue CompoundAssign(Arithmetic op, CScriptValue& stored, const CScriptTy
 
 const char* OperatorText(BinaryOperator op) {
   switch (op) {
-    case BinaryOperator::Add: return "+";
-    case BinaryOperator::Subtract: return "-";
-    case BinaryOperator::Multiply: return "*";
-    case BinaryOperator::Divide: return "/";
-    case BinaryOperator::Equal: return "==";
-    case BinaryOperator::NotEqual: return "!=";
-    case BinaryOperator::Greater: return ">";
-    case BinaryOperator::Less: return "<";
-    case BinaryOperator::GreaterEqual: return ">=";
-    case BinaryOperator::LessEqual: return "<=";
-    case BinaryOperator::Or: return "||";
-    case BinaryOperator::And: return "&&";
+    case BinaryOperator::Add:
+      return "+";
+    case BinaryOperator::Subtract:
+      return "-";
+    case BinaryOperator::Multiply:
+      return "*";
+    case BinaryOperator::Divide:
+      return "/";
+    case BinaryOperator::Equal:
+      return "==";
+    case BinaryOperator::NotEqual:
+      return "!=";
+    case BinaryOperator::Greater:
+      return ">";
+    case BinaryOperator::Less:
+      return "<";
+    case BinaryOperator::GreaterEqual:
+      return ">=";
+    case BinaryOperator::LessEqual:
+      return "<=";
+    case BinaryOperator::Or:
+      return "||";
+    case BinaryOperator::And:
+      return "&&";
   }
   return "";
 }
 
 const char* OperatorText(AssignOperator op) {
   switch (op) {
-    case AssignOperator::Assign: return "=";
-    case AssignOperator::AddAssign: return "+=";
-    case AssignOperator::SubtractAssign: return "-=";
-    case AssignOperator::MultiplyAssign: return "*=";
-    case AssignOperator::DivideAssign: return "/=";
+    case AssignOperator::Assign:
+      return "=";
+    case AssignOperator::AddAssign:
+      return "+=";
+    case AssignOperator::SubtractAssign:
+      return "-=";
+    case AssignOperator::MultiplyAssign:
+      return "*=";
+    case AssignOperator::DivideAssign:
+      return "/=";
   }
   return "";
 }
 
 const char* OperatorText(UnaryOperator op) {
   switch (op) {
-    case UnaryOperator::Plus: return "+";
-    case UnaryOperator::Negate: return "-";
-    case UnaryOperator::Not: return "!";
+    case UnaryOperator::Plus:
+      return "+";
+    case UnaryOperator::Negate:
+      return "-";
+    case UnaryOperator::Not:
+      return "!";
   }
   return "";
 }
@@ -303,9 +352,7 @@ CScriptValue OpEqual(const CScriptValue& l, const CScriptValue& r) { return Make
 CScriptValue OpNotEqual(const CScriptValue& l, const CScriptValue& r) { return MakeBoolValue(!Equals(l, r)); }
 CScriptValue OpGreater(const CScriptValue& l, const CScriptValue& r) { return Compare(Order::Greater, l, r); }
 CScriptValue OpLess(const CScriptValue& l, const CScriptValue& r) { return Compare(Order::Less, l, r); }
-CScriptValue OpGreaterEqual(const CScriptValue& l, const CScriptValue& r) {
-  return Compare(Order::GreaterEqual, l, r);
-}
+CScriptValue OpGreaterEqual(const CScriptValue& l, const CScriptValue& r) { return Compare(Order::GreaterEqual, l, r); }
 CScriptValue OpLessEqual(const CScriptValue& l, const CScriptValue& r) { return Compare(Order::LessEqual, l, r); }
 CScriptValue OpAnd(const CScriptValue& l, const CScriptValue& r) { return Logical(true, l, r); }
 CScriptValue OpOr(const CScriptValue& l, const CScriptValue& r) { return Logical(false, l, r); }
@@ -319,10 +366,14 @@ CScriptValue OpPlus(const CScriptValue& operand) {
 
 CScriptValue OpNegate(const CScriptValue& operand) {
   switch (operand.GetKind()) {
-    case kKindInt: return MakeIntValue(Wrap(0u - Bits(operand.GetInt())));
-    case kKindFloat: return MakeFloatValue(-operand.GetFloat());
-    case kKindPercent: return MakePercentValue(-operand.GetFloat());
-    default: Reject();
+    case kKindInt:
+      return MakeIntValue(Wrap(0u - Bits(operand.GetInt())));
+    case kKindFloat:
+      return MakeFloatValue(-operand.GetFloat());
+    case kKindPercent:
+      return MakePercentValue(-operand.GetFloat());
+    default:
+      Reject();
   }
 }
 

@@ -24,9 +24,20 @@ enum class BinaryOperator : std::int32_t {
   Or = 11,           // ||
   And = 12,          // &&
 };
-enum class AssignOperator : std::int32_t { Assign = 1, AddAssign = 2, SubtractAssign = 3, MultiplyAssign = 4, DivideAssign = 5 };
+enum class AssignOperator : std::int32_t {
+  Assign = 1,
+  AddAssign = 2,
+  SubtractAssign = 3,
+  MultiplyAssign = 4,
+  DivideAssign = 5
+};
 enum class UnaryOperator : std::int32_t { Plus = 1, Negate = 2, Not = 3 };
-enum class IncrementOperator : std::int32_t { PreIncrement = 1, PreDecrement = 2, PostIncrement = 3, PostDecrement = 4 };
+enum class IncrementOperator : std::int32_t {
+  PreIncrement = 1,
+  PreDecrement = 2,
+  PostIncrement = 3,
+  PostDecrement = 4
+};
 
 // The source text of an operator ("+", "==", "+=", ...); "" for an unknown code.
 const char* OperatorText(BinaryOperator op);

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/serial/CBinaryStream.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
+#include "scene/node/CNodeBase.h"
+#include "script/runtime/CScriptType.h"
+#include "script/runtime/CScriptValue.h"
+#include "support/SjisLiteral.h"
+
+// A stand-in scene node: fixed placement fields and a listener list that it empties, telling each listener, when
+// it is destroyed.
+class CTestNode final : public CNodeBase {
+ public:
+  explicit CTestNode(std::string name = "node", std::string path = "Root/node")
+      : name_(std::move(name)), path_(std::move(path)) {}
+  ~CTestNode() override {
+    const std::vector<INodeListener*> listeners = listeners_;
+    for (INodeListener* listener : listeners) {
+      listener->OnNodeDestroyed(this);
+    }
+    listeners_.clear();
+  }
+
+  void AddListener(INodeListener* listener) override { listeners_.push_back(listener); }
+  void RemoveListener(INodeListener* listener) override { std::erase(listeners_, listener); }
+  std::string GetName() const override { return name_; }
+  std::string GetPath() const override { return path_; }
+  double GetPosX() const override { return x; }
+  double GetPosY() const override { return y; }
+  double GetScaleX() const override { return scaleX; }
+  double GetScaleY() const override { return scaleY; }
+  double GetAngle() const override { return angle; }
+  double GetOpacity() const override { return opacity; }
+  double GetOriginTranslationX() const override { return originTranslationX; }
+  double GetOriginTranslationY() const override { return originTranslationY; }
+  std::int32_t GetDepth() const override { return depth; }
+  double GetTempo() const override { return tempo; }
+  void GetSize(std::int32_t* w, std::int32_t* h) override {
+    *w = width;
+    *h = height;
+  }
+
+  std::size_t ListenerCount() const { return listeners_.size(); }
+
+  double x = 0.0, y = 0.0, scaleX = 1.0, scaleY = 1.0, angle = 0.0, opacity = 1.0;
+  double originTranslationX = 0.0, originTranslationY = 0.0, tempo = 1.0;
+  std::int32_t depth = 0, width = 0, height = 0;
+
+ private:
+  std::string name_;
+  std::string path_;
+  std::vector<INodeListener*> listeners_;
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Little-endian 32-bit integers.
+inline Bytes Ints(std::initializer_list<std::int32_t> values) {
+  Bytes bytes;
+  for (std::int32_t v : values) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) {
+      bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    }
+  }
+  return bytes;
+}
+
+inline Bytes Text(const std::string& text) {
+  Bytes bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return bytes;
+}
+
+inline Bytes Cat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) {
+    all.insert(all.end(), part.begin(), part.end());
+  }
+  return all;
+}
+
+template <class T>
+Bytes Written(const T& object) {
+  CBinaryStream stream(true);
+  object.Write(stream);
+  return stream.GetData();
+}
+
+template <class T>
+T ReadBack(const Bytes& bytes) {
+  Bytes data = bytes;
+  CBinaryStream stream(false, &data);
+  T object;
+  object.Serialize(stream);
+  return object;
+}
+
+inline CScriptType ListOf(std::int32_t elementKind) { return CScriptType::MakeContainer(kKindList, elementKind); }
+inline CScriptType VectorOf(std::int32_t elementKind) { return CScriptType::MakeContainer(kKindVector, elementKind); }
+inline CScriptType SetOf(std::int32_t elementKind) { return CScriptType::MakeContainer(kKindSet, elementKind); }
+inline CScriptType MapOf(std::int32_t keyKind, std::int32_t valueKind) {
+  return CScriptType::MakeMap(CScriptType(keyKind), CScriptType(valueKind));
+}
+
+// A vector, list or set value of the type holding the items in order.
+CScriptValue Filled(const CScriptType& type, std::initializer_list<CScriptValue> items);
+// A map value of the type holding the (key, value) pairs.
+CScriptValue FilledMap(const CScriptType& type, std::initializer_list<std::pair<CScriptValue, CScriptValue>> entries);
+
+// Records message boxes; Expect... assert the fatal-error cascade that a call ends in.
+class ScriptBoxTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetErrorReportsForTest();
+    boxes_.SetEcho(false);
+  }
+  void TearDown() override { ResetErrorReportsForTest(); }
+
+  struct Box {
+    std::string title;
+    int fileId;
+    int line;
+    bool operator==(const Box&) const = default;
+  };
+
+  template <class F>
+  std::vector<Box> AbortBoxes(F&& call) {
+    boxes_.Clear();
+    try {
+      call();
+      ADD_FAILURE() << "no fatal error";
+    } catch (const CException_Abort&) {
+    }
+    std::vector<Box> boxes;
+    for (const platform::BoxRequest& box : boxes_.Boxes()) {
+      boxes.push_back({box.title, box.sourceFileId, box.line});
+    }
+    return boxes;
+  }
+
+  template <class F>
+  void ExpectInternalError(F&& call, int fileId, int line) {
+    const std::vector<Box> expected = {{"Internal Error", fileId, line}};
+    EXPECT_EQ(AbortBoxes(call), expected) << "expected " << fileId << "/" << line;
+  }
+
+  platform::ScopedHeadlessMessageBoxes boxes_;
+};
