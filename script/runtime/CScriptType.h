@@ -26,6 +26,12 @@ inline constexpr std::int32_t kKindVariant = 1001;
 
 inline bool IsContainerKind(std::int32_t kind) { return kind >= kKindVector && kind <= kKindMap; }
 
+// The kinds whose values hold something: all but the empty, void, variant and unknown kinds.
+inline bool IsValueKind(std::int32_t kind) {
+  return (kind >= kKindBool && kind <= kKindString) || (kind >= kKindCommand && kind <= kKindDecor) ||
+         IsContainerKind(kind);
+}
+
 // The static type of a script value, variable, argument or expression: a kind, the element types of a container
 // (one for vector, list and set; key then value for map; an element of kind 0 is not fixed yet) and the name of a
 // struct type. The reference flag marks the type of an expression that names a storage place; it is printed as

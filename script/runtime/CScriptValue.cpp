@@ -49,30 +49,11 @@ std::string NumberText(double value) {
   return buffer;
 }
 
-bool IsAssignableKind(std::int32_t kind) {
-  switch (kind) {
-    case kKindBool:
-    case kKindInt:
-    case kKindFloat:
-    case kKindPercent:
-    case kKindColor:
-    case kKindString:
-    case kKindCommand:
-    case kKindStruct:
-    case kKindDecor:
-    case kKindVector:
-    case kKindList:
-    case kKindSet:
-    case kKindMap:
-    case kKindVoid:
-      return true;
-    default:
-      return false;
-  }
-}
+// Script assignment takes every value but the empty, variant and unknown ones.
+bool IsAssignableKind(std::int32_t kind) { return IsValueKind(kind) || kind == kKindVoid; }
 
-// The empty value and every kind that holds a value can be stored, but for decor (checked first) and void.
-bool IsStorableKind(std::int32_t kind) { return kind == kKindNone || (IsAssignableKind(kind) && kind != kKindVoid); }
+// The empty value and every kind that holds a value can be stored, but for decor (checked first).
+bool IsStorableKind(std::int32_t kind) { return kind == kKindNone || IsValueKind(kind); }
 
 }  // namespace
 

@@ -92,25 +92,13 @@ CScriptValue ToColor(const CScriptValue& value) {
 }
 
 CScriptValue ToText(const CScriptValue& value) {
-  switch (value.GetKind()) {
-    case kKindString:
-      return MakeStringValue(value.GetString());
-    case kKindBool:
-    case kKindInt:
-    case kKindFloat:
-    case kKindPercent:
-    case kKindColor:
-    case kKindCommand:
-    case kKindStruct:
-    case kKindDecor:
-    case kKindVector:
-    case kKindList:
-    case kKindSet:
-    case kKindMap:
-      return MakeStringValue(value.ToDebugString());
-    default:
-      throw CException_Variant();
+  if (value.GetKind() == kKindString) {
+    return MakeStringValue(value.GetString());
   }
+  if (!IsValueKind(value.GetKind())) {
+    throw CException_Variant();
+  }
+  return MakeStringValue(value.ToDebugString());
 }
 
 CScriptValue ToCommand(const CScriptValue& value) {

@@ -20,6 +20,9 @@ constexpr double kEqualityBound = 2.220446049250313e-16;
 
 bool IsNumericKind(std::int32_t kind) { return kind == kKindInt || kind == kKindFloat || kind == kKindPercent; }
 
+// The kinds that "==" compares and that assignment stores only from a value of the very same type.
+bool IsPlainKind(std::int32_t kind) { return (kind >= kKindBool && kind <= kKindString) || kind == kKindCommand; }
+
 void RequireSameType(const CScriptType& a, const CScriptType& b) {
   if (!CScriptType::IsSame(a, b)) {
     Reject();
@@ -179,62 +182,30 @@ CScriptValue CompoundAssign(Arithmetic op, CScriptValue& stored, const CScriptTy
 
 }  // namespace
 
+namespace {
+
+// Texts by operator code; code 0 is not an operator.
+template <std::size_t N, class Op>
+const char* TextOf(const char* const (&texts)[N], Op op) {
+  const auto code = static_cast<std::size_t>(op);
+  return code < N ? texts[code] : "";
+}
+
+}  // namespace
+
 const char* OperatorText(BinaryOperator op) {
-  switch (op) {
-    case BinaryOperator::Add:
-      return "+";
-    case BinaryOperator::Subtract:
-      return "-";
-    case BinaryOperator::Multiply:
-      return "*";
-    case BinaryOperator::Divide:
-      return "/";
-    case BinaryOperator::Equal:
-      return "==";
-    case BinaryOperator::NotEqual:
-      return "!=";
-    case BinaryOperator::Greater:
-      return ">";
-    case BinaryOperator::Less:
-      return "<";
-    case BinaryOperator::GreaterEqual:
-      return ">=";
-    case BinaryOperator::LessEqual:
-      return "<=";
-    case BinaryOperator::Or:
-      return "||";
-    case BinaryOperator::And:
-      return "&&";
-  }
-  return "";
+  static const char* const texts[] = {"", "+", "-", "*", "/", "==", "!=", ">", "<", ">=", "<=", "||", "&&"};
+  return TextOf(texts, op);
 }
 
 const char* OperatorText(AssignOperator op) {
-  switch (op) {
-    case AssignOperator::Assign:
-      return "=";
-    case AssignOperator::AddAssign:
-      return "+=";
-    case AssignOperator::SubtractAssign:
-      return "-=";
-    case AssignOperator::MultiplyAssign:
-      return "*=";
-    case AssignOperator::DivideAssign:
-      return "/=";
-  }
-  return "";
+  static const char* const texts[] = {"", "=", "+=", "-=", "*=", "/="};
+  return TextOf(texts, op);
 }
 
 const char* OperatorText(UnaryOperator op) {
-  switch (op) {
-    case UnaryOperator::Plus:
-      return "+";
-    case UnaryOperator::Negate:
-      return "-";
-    case UnaryOperator::Not:
-      return "!";
-  }
-  return "";
+  static const char* const texts[] = {"", "+", "-", "!"};
+  return TextOf(texts, op);
 }
 
 CScriptType TypeOfAssign(const CScriptType& target, const CScriptType& source) {
@@ -244,16 +215,11 @@ CScriptType TypeOfAssign(const CScriptType& target, const CScriptType& source) {
     }
     return target;
   }
+  if (IsPlainKind(target.GetKind())) {
+    RequireSameType(target, source);
+    return target;
+  }
   switch (target.GetKind()) {
-    case kKindBool:
-    case kKindInt:
-    case kKindFloat:
-    case kKindPercent:
-    case kKindColor:
-    case kKindString:
-    case kKindCommand:
-      RequireSameType(target, source);
-      break;
     case kKindStruct:
       if (source.GetKind() != kKindStruct || source.GetStructName() != target.GetStructName()) {
         Reject();
@@ -303,18 +269,10 @@ CScriptType TypeOfArithmetic(const CScriptType& left, const CScriptType& right) 
 
 CScriptType TypeOfEquality(const CScriptType& left, const CScriptType& right) {
   RequireSameType(left, right);
-  switch (left.GetKind()) {
-    case kKindBool:
-    case kKindInt:
-    case kKindFloat:
-    case kKindPercent:
-    case kKindColor:
-    case kKindString:
-    case kKindCommand:
-      return CScriptType(kKindBool);
-    default:
-      Reject();
+  if (!IsPlainKind(left.GetKind())) {
+    Reject();
   }
+  return CScriptType(kKindBool);
 }
 
 CScriptType TypeOfOrder(const CScriptType& left, const CScriptType& right) {
@@ -407,6 +365,11 @@ CScriptValue OpAssign(CScriptValue& stored, const CScriptType& staticType, const
     stored.Assign(source);
     return stored;
   }
+  if (IsPlainKind(staticType.GetKind())) {
+    RequireSameType(staticType, source.GetType());
+    stored.Assign(source);
+    return stored;
+  }
   // Struct, decor and container targets were type-checked when the expression was compiled; a payload of another
   // kind can only come from a broken caller and is refused rather than touched.
   switch (staticType.GetKind()) {
@@ -445,16 +408,6 @@ CScriptValue OpAssign(CScriptValue& stored, const CScriptType& staticType, const
         Reject();
       }
       stored.GetMap()->Assign(*source.GetMap());
-      break;
-    case kKindBool:
-    case kKindInt:
-    case kKindFloat:
-    case kKindPercent:
-    case kKindColor:
-    case kKindString:
-    case kKindCommand:
-      RequireSameType(staticType, source.GetType());
-      stored.Assign(source);
       break;
     default:
       Reject();

@@ -218,4 +218,16 @@ TEST(ScriptOperatorsTest, Assignments) {
   EXPECT_EQ(st.ToDebugString(), "P{m=3}");
 }
 
+TEST(ScriptOperatorsTest, OperatorTexts) {
+  std::string binary;
+  for (std::int32_t code = 1; code <= 12; ++code) {
+    binary += OperatorText(static_cast<BinaryOperator>(code));
+    binary += ' ';
+  }
+  EXPECT_EQ(binary, "+ - * / == != > < >= <= || && ");
+  EXPECT_STREQ(OperatorText(AssignOperator::DivideAssign), "/=");
+  EXPECT_STREQ(OperatorText(UnaryOperator::Not), "!");
+  EXPECT_STREQ(OperatorText(static_cast<BinaryOperator>(13)), "");
+}
+
 }  // namespace
