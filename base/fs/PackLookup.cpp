@@ -1,5 +1,7 @@
 #include "base/fs/PackLookup.h"
 
+#include "base/pack/PackReader.h"
+
 namespace {
 
 // No pack reader: every folder lacks its pack file (index loading code 1).
@@ -19,14 +21,19 @@ class NoPackLookup : public IPackLookup {
 };
 
 NoPackLookup gNoPack;
-IPackLookup* gLookup = &gNoPack;
+
+// The pack reader serves from the first file the program reads, static construction included.
+IPackLookup*& CurrentLookup() {
+  static IPackLookup* lookup = &GetPackReader();
+  return lookup;
+}
 
 }  // namespace
 
 IPackLookup* SetPackLookup(IPackLookup* lookup) {
-  IPackLookup* previous = gLookup == &gNoPack ? nullptr : gLookup;
-  gLookup = lookup != nullptr ? lookup : &gNoPack;
+  IPackLookup* previous = CurrentLookup() == &gNoPack ? nullptr : CurrentLookup();
+  CurrentLookup() = lookup != nullptr ? lookup : &gNoPack;
   return previous;
 }
 
-IPackLookup& GetPackLookup() { return *gLookup; }
+IPackLookup& GetPackLookup() { return *CurrentLookup(); }

@@ -8,8 +8,8 @@
 class CPath;
 
 // What the file layer asks of the pack reader: is there a pack for this file's folder with an entry for its name,
-// and then the entry whole or as a stream. The pack reader installs its implementation at start-up; until one is
-// installed every folder has no pack.
+// and then the entry whole or as a stream. The pack reader (base/pack) is in place from the start of the run; tests
+// may put a stand-in in its place.
 class IPackLookup {
  public:
   virtual ~IPackLookup() = default;
@@ -20,7 +20,8 @@ class IPackLookup {
   virtual int LoadPackedFile(const CPath& path, CFileContent& content) = 0;
 
   // The pack file opened "rb" and positioned at the entry; start = the entry's offset in it, size = its size.
-  // 0 ok; 2, 3 and 100 + n as LoadPackedFile; 4 the stream cannot be opened; 5 seek failed.
+  // 0 ok; 2, 3 and 100 + n as LoadPackedFile; 4 the stream cannot be opened; 5 seek failed; 6 the entry is stored
+  // compressed, so it can only be loaded whole.
   virtual int OpenPackedFile(const CPath& path, CFileStream& stream, std::uint32_t& start, std::uint32_t& size) = 0;
 
   // Unscrambles, in place, a block read from an entry opened as a stream; position is the block's offset within
@@ -32,6 +33,6 @@ class IPackLookup {
   static constexpr std::size_t kStreamWorkAreaSize = 1025;
 };
 
-// Installs the pack reader (nullptr restores "no pack") and returns the previous one; not owned.
+// Puts a reader in place (nullptr: no folder has a pack) and returns the previous one; not owned.
 IPackLookup* SetPackLookup(IPackLookup* lookup);
 IPackLookup& GetPackLookup();

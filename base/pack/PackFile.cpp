@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+constexpr std::uint64_t kLargestSeek = static_cast<std::uint64_t>(std::numeric_limits<long>::max());
+
+}  // namespace
+
 bool CMemoryPackFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
   if (offset > bytes_.size() || out.size() > bytes_.size() - offset) {
     return false;
@@ -11,31 +17,30 @@ bool CMemoryPackFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) 
   return true;
 }
 
-CStdioPackFile::CStdioPackFile(std::FILE* stream) : stream_(stream) {
-  if (stream_ == nullptr) {
-    return;
-  }
-  if (std::fseek(stream_, 0, SEEK_END) == 0) {
-    const long end = std::ftell(stream_);
+CStdioPackFile::CStdioPackFile(CFileStream stream) : stream_(std::move(stream)) {
+  if (stream_ != nullptr && std::fseek(stream_.get(), 0, SEEK_END) == 0) {
+    const long end = std::ftell(stream_.get());
     if (end > 0) {
       size_ = static_cast<std::uint64_t>(end);
     }
   }
 }
 
-CStdioPackFile::~CStdioPackFile() {
-  if (stream_ != nullptr) {
-    std::fclose(stream_);
+bool CStdioPackFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+  if (stream_ == nullptr || offset > size_ || out.size() > size_ - offset || offset > kLargestSeek) {
+    return false;
   }
+  if (std::fseek(stream_.get(), static_cast<long>(offset), SEEK_SET) != 0) {
+    return false;
+  }
+  return std::fread(out.data(), 1, out.size(), stream_.get()) == out.size();
 }
 
-bool CStdioPackFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
-  if (stream_ == nullptr || offset > size_ || out.size() > size_ - offset ||
-      offset > static_cast<std::uint64_t>(std::numeric_limits<long>::max())) {
-    return false;
+CFileStream CStdioPackFile::TakeStreamAt(std::uint64_t offset) {
+  if (stream_ == nullptr || offset > kLargestSeek ||
+      std::fseek(stream_.get(), static_cast<long>(offset), SEEK_SET) != 0) {
+    return nullptr;
   }
-  if (std::fseek(stream_, static_cast<long>(offset), SEEK_SET) != 0) {
-    return false;
-  }
-  return std::fread(out.data(), 1, out.size(), stream_) == out.size();
+  size_ = 0;
+  return std::move(stream_);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <vector>
 
-// A pack file open for reading at any offset. The pack reader sees files only through this, so packs can come
-// from disk or from memory alike.
+#include "base/fs/FileContent.h"
+
+// A pack file open for reading at any offset. The index and entry readers see files only through this, so packs
+// can be read from disk and from memory alike.
 class CPackFile {
  public:
   virtual ~CPackFile() = default;
@@ -26,20 +27,18 @@ class CMemoryPackFile : public CPackFile {
   std::vector<std::uint8_t> bytes_;
 };
 
-// A pack read through a C stream, which it owns and closes.
+// A pack read through a C stream, which it owns; its size is measured once.
 class CStdioPackFile : public CPackFile {
  public:
-  // Takes the stream; its size is measured once.
-  explicit CStdioPackFile(std::FILE* stream);
-  ~CStdioPackFile() override;
-  CStdioPackFile(const CStdioPackFile&) = delete;
-  CStdioPackFile& operator=(const CStdioPackFile&) = delete;
+  explicit CStdioPackFile(CFileStream stream);
 
   bool IsOpen() const { return stream_ != nullptr; }
   std::uint64_t GetSize() const override { return size_; }
   bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override;
+  // Moves the stream to offset and hands it over; null when that fails.
+  CFileStream TakeStreamAt(std::uint64_t offset);
 
  private:
-  std::FILE* stream_;
+  CFileStream stream_;
   std::uint64_t size_ = 0;
 };

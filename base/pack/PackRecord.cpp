@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/text/SjisString.h"
+#include "base/path/PathText.h"
 
 std::uint32_t ReadLittleEndian32(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
@@ -36,11 +36,7 @@ void CPackRecord::ToBytes(std::span<std::uint8_t, kPackRecordSize> bytes) const 
 
 std::string MakePackEntryName(std::string_view fileName) {
   std::string name(fileName);
-  for (std::size_t i = 0; i < name.size(); i += CharLengthAt(name, i)) {
-    if (name[i] >= 'A' && name[i] <= 'Z') {
-      name[i] = static_cast<char>(name[i] - 'A' + 'a');
-    }
-  }
+  ToLowerSJIS(name);
   return name;
 }
 

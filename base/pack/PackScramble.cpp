@@ -60,7 +60,12 @@ void UnscrambleEntry(std::string_view entryName, std::span<std::uint8_t> bytes) 
 void ScrambleEntry(std::string_view entryName, std::span<std::uint8_t> bytes) { UnscrambleEntry(entryName, bytes); }
 
 void UnscrambleStreamBlock(std::string_view entryName, std::uint32_t position, std::span<std::uint8_t> bytes,
-                           std::span<std::uint8_t, kPackStreamWorkSize> work) {
+                           std::span<std::uint8_t> work) {
+  if (work.size() <= kDigestSize) {
+    const CMd5Digest seed = Md5Digest(entryName);
+    XorEntryStream(seed.data(), position, bytes);
+    return;
+  }
   if (work[0] == 0) {
     const CMd5Digest seed = Md5Digest(entryName);
     std::memcpy(&work[1], seed.data(), seed.size());

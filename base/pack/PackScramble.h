@@ -27,8 +27,9 @@ inline constexpr std::size_t kPackStreamWorkSize = 1025;
 void UnscramblePackName(std::span<std::uint8_t> name);
 void UnscrambleIndexRecord(std::span<std::uint8_t, kPackRecordSize> record);
 void UnscrambleEntry(std::string_view entryName, std::span<std::uint8_t> bytes);
+// The work area keeps the entry's seed between blocks; one too small to hold it is not used.
 void UnscrambleStreamBlock(std::string_view entryName, std::uint32_t position, std::span<std::uint8_t> bytes,
-                           std::span<std::uint8_t, kPackStreamWorkSize> work);
+                           std::span<std::uint8_t> work);
 
 // Writer's steps, the inverses of the above.
 void ScramblePackName(std::span<std::uint8_t> name);

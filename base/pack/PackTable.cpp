@@ -1,7 +1,9 @@
 #include "base/pack/PackTable.h"
 
+#include "base/fs/FileCompat.h"
 #include "base/pack/PackEntry.h"
-#include "base/text/SjisString.h"
+#include "base/path/CPath.h"
+#include "base/path/PathText.h"
 
 namespace {
 
@@ -16,61 +18,51 @@ constexpr int kLoadDamaged = 5;
 constexpr int kOpenCompressed = 6;
 constexpr int kLoadFailedBase = 100;
 
-std::string LowerCase(std::string_view text) { return MakePackEntryName(text); }
-
-// Position just after the last '\' or '/', double-byte characters stepped over whole; 0 when there is none.
-std::size_t NameStart(std::string_view path) {
-  const std::string text(path);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); i += CharLengthAt(text, i)) {
-    if (text[i] == '\\' || text[i] == '/') {
-      start = i + 1;
-    }
-  }
-  return start;
+// Pack files are opened by their full path, read-only.
+CStdioPackFile OpenPackFile(const std::string& packPath) {
+  return CStdioPackFile(CFileStream(OpenFileCompat("rb", CPath(packPath))));
 }
 
 }  // namespace
 
-CPackLocation LocatePack(std::string_view fullPath) {
-  const std::size_t nameStart = NameStart(fullPath);
-  const std::string_view folder = fullPath.substr(0, nameStart == 0 ? 0 : nameStart - 1);
+CPackLocation LocatePack(const CPath& path) {
   CPackLocation location;
-  location.packPath = std::string(folder) + ".dat";
-  location.packFileName = location.packPath.substr(NameStart(location.packPath));
-  location.entryName = MakePackEntryName(fullPath.substr(nameStart));
+  location.packPath = path.GetDirectory() + ".dat";
+  location.packFileName = GetFileName(location.packPath);
+  location.entryName = MakePackEntryName(path.GetFileName());
   return location;
 }
 
-int CPackTable::LoadPackIndex(const std::string& packPath) {
-  const std::unique_ptr<CPackFile> file = opener_ ? opener_(packPath) : nullptr;
-  if (!file) {
+int CPackTable::LoadPackIndex(const CPath& packPath) {
+  CStdioPackFile file = OpenPackFile(packPath.GetFullPath());
+  if (!file.IsOpen()) {
     return kPackIndexCannotOpen;
   }
   CPackIndex index;
-  const int code = ReadPackIndex(*file, std::string_view(packPath).substr(NameStart(packPath)), index);
+  const int code = ReadPackIndex(file, GetFileName(packPath.GetFullPath()), index);
   if (IsPackIndexKept(code)) {
-    packs_.insert_or_assign(LowerCase(packPath), std::move(index));
+    packs_.insert_or_assign(packPath.GetLowerPath(), std::move(index));
   }
   return code;
 }
 
-const CPackIndex* CPackTable::GetIndex(std::string_view packPath) const {
-  const auto found = packs_.find(LowerCase(packPath));
+const CPackIndex* CPackTable::GetIndex(const CPath& packPath) const {
+  const auto found = packs_.find(packPath.GetLowerPath());
   return found == packs_.end() ? nullptr : &found->second;
 }
 
-CPackTable::Lookup CPackTable::Find(std::string_view fullPath) {
+CPackTable::Lookup CPackTable::Find(const CPath& path) {
   Lookup lookup;
-  lookup.location = LocatePack(fullPath);
-  const CPackIndex* index = GetIndex(lookup.location.packPath);
+  lookup.location = LocatePack(path);
+  const CPath packPath(lookup.location.packPath);
+  const CPackIndex* index = GetIndex(packPath);
   if (index == nullptr) {
-    lookup.loadCode = LoadPackIndex(lookup.location.packPath);
+    lookup.loadCode = LoadPackIndex(packPath);
     if (lookup.loadCode != kPackIndexLoaded) {
       lookup.stage = Stage::kLoadFailed;
       return lookup;
     }
-    index = GetIndex(lookup.location.packPath);
+    index = GetIndex(packPath);
     if (index == nullptr) {
       lookup.stage = Stage::kPackAbsent;
       return lookup;
@@ -86,8 +78,15 @@ CPackTable::Lookup CPackTable::Find(std::string_view fullPath) {
   return lookup;
 }
 
-int CPackTable::FindPackedFile(std::string_view fullPath) {
-  const Lookup lookup = Find(fullPath);
+int CPackTable::MissCode(const Lookup& lookup) {
+  if (lookup.stage == Stage::kLoadFailed) {
+    return kLoadFailedBase + lookup.loadCode;
+  }
+  return lookup.stage == Stage::kPackAbsent ? kLoadPackAbsent : kLoadNoEntry;
+}
+
+int CPackTable::FindPackedFile(const CPath& path) {
+  const Lookup lookup = Find(path);
   switch (lookup.stage) {
     case Stage::kFound:
       return 0;
@@ -101,55 +100,57 @@ int CPackTable::FindPackedFile(std::string_view fullPath) {
   return kFindNoEntry;
 }
 
-int CPackTable::MissCode(const Lookup& lookup) {
-  if (lookup.stage == Stage::kLoadFailed) {
-    return kLoadFailedBase + lookup.loadCode;
-  }
-  return lookup.stage == Stage::kPackAbsent ? kLoadPackAbsent : kLoadNoEntry;
-}
-
-int CPackTable::LoadPackedFile(std::string_view fullPath, std::vector<std::uint8_t>& content) {
-  content.clear();
-  const Lookup lookup = Find(fullPath);
+int CPackTable::LoadPackedFile(const CPath& path, CFileContent& content) {
+  content.Reset();
+  const Lookup lookup = Find(path);
   if (lookup.stage != Stage::kFound) {
     return MissCode(lookup);
   }
-  const std::unique_ptr<CPackFile> file = opener_(lookup.location.packPath);
-  if (!file) {
+  CStdioPackFile file = OpenPackFile(lookup.location.packPath);
+  if (!file.IsOpen()) {
     return kLoadCannotOpen;
   }
-  return ReadPackedEntry(*file, *lookup.record, lookup.location.entryName, content) == kPackEntryLoaded
+  return ReadPackedEntry(file, *lookup.record, lookup.location.entryName, content) == kPackEntryLoaded
              ? 0
              : kLoadDamaged;
 }
 
-int CPackTable::OpenPackedFile(std::string_view fullPath, CPackedStream& stream) {
-  stream = CPackedStream();
-  const Lookup lookup = Find(fullPath);
+int CPackTable::OpenPackedFile(const CPath& path, CFileStream& stream, std::uint32_t& start, std::uint32_t& size) {
+  stream.reset();
+  start = 0;
+  size = 0;
+  const Lookup lookup = Find(path);
   if (lookup.stage != Stage::kFound) {
     return MissCode(lookup);
   }
   if (!lookup.record->IsPlain()) {
     return kOpenCompressed;
   }
-  std::unique_ptr<CPackFile> file = opener_(lookup.location.packPath);
-  if (!file) {
+  CStdioPackFile file = OpenPackFile(lookup.location.packPath);
+  if (!file.IsOpen()) {
     return kLoadCannotOpen;
   }
-  if (!IsEntryInsideFile(*file, *lookup.record)) {
+  if (!IsEntryInsideFile(file, *lookup.record)) {
     return kLoadDamaged;
   }
-  stream.file = std::move(file);
-  stream.start = lookup.record->offset;
-  stream.size = lookup.record->size;
-  stream.scrambled = true;
-  stream.entryName = lookup.location.entryName;
+  stream = file.TakeStreamAt(lookup.record->offset);
+  if (stream == nullptr) {
+    return kLoadDamaged;
+  }
+  start = lookup.record->offset;
+  size = lookup.record->size;
   return 0;
 }
 
 CPackTable& GetPackTable() {
-  static CPackTable table{PackFileOpener()};
+  static CPackTable table;
   return table;
 }
 
-void SetPackFileOpener(PackFileOpener opener) { GetPackTable() = CPackTable(std::move(opener)); }
+int LoadPackIndex(const CPath& packPath) { return GetPackTable().LoadPackIndex(packPath); }
+int FindPackedFile(const CPath& path) { return GetPackTable().FindPackedFile(path); }
+bool IsPackedFile(const CPath& path) { return FindPackedFile(path) == 0; }
+int LoadPackedFile(const CPath& path, CFileContent& content) { return GetPackTable().LoadPackedFile(path, content); }
+int OpenPackedFile(const CPath& path, CFileStream& stream, std::uint32_t& start, std::uint32_t& size) {
+  return GetPackTable().OpenPackedFile(path, stream, start, size);
+}

@@ -2,14 +2,17 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/pack/Lzss.h"
 #include "base/pack/PackTable.h"
 #include "base/pack/PackWriter.h"
+#include "base/path/CPath.h"
+#include "platform/FileSystem.h"
 #include "support/RatioReporter.h"
 
 namespace {
@@ -60,25 +63,30 @@ void BM_ZlibInflate(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibInflate);
 
-// One lookup in a loaded pack of 2,000 entries: locating the pack, the key's MD5 and the two map searches.
+// One lookup in a loaded pack of 2,000 entries, from a new path object: locating the pack, the key's MD5 and the
+// two map searches.
 void BM_PackLookup(benchmark::State& state) {
-  std::stringstream out(std::ios::in | std::ios::out | std::ios::binary);
-  CPackWriter writer(out);
-  constexpr int kEntries = 2000;
-  writer.Begin("img.dat", kEntries);
-  for (int i = 0; i < kEntries; ++i) {
-    writer.Add("image" + std::to_string(i) + ".png", std::vector<std::uint8_t>(4, 0), true);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mq-bench-pack";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "img.dat", std::ios::binary | std::ios::trunc);
+    CPackWriter writer(out);
+    constexpr int kEntries = 2000;
+    writer.Begin("img.dat", kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+      writer.Add("image" + std::to_string(i) + ".png", std::vector<std::uint8_t>(4, 0), true);
+    }
+    writer.Finish();
   }
-  writer.Finish();
-  const std::string bytes = out.str();
-  CPackTable table([&](const std::string&) {
-    return std::make_unique<CMemoryPackFile>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-  });
-  const std::string path = "Z:\\game\\data\\img\\Image1234.png";
-  table.FindPackedFile(path);
+  const std::string path = platform::ToEnginePath(folder.string()).value() + "\\img\\Image1234.png";
+  CPackTable table;
+  if (table.FindPackedFile(CPath(path)) != 0) {
+    state.SkipWithError("pack not found");
+  }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(table.FindPackedFile(path));
+    benchmark::DoNotOptimize(table.FindPackedFile(CPath(path)));
   }
+  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PackLookup);
 

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (++entries > 64) {
         break;
       }
-      std::vector<std::uint8_t> content;
+      CFileContent content;
       ReadPackedEntry(file, record, "a.txt", content);
       (void)IsEntryInsideFile(file, record);
     }

@@ -211,7 +211,7 @@ struct OpenedPack {
 
 OpenedPack OpenPack(const fs::path& packPath) {
   OpenedPack pack;
-  pack.file = std::make_unique<CStdioPackFile>(std::fopen(packPath.c_str(), "rb"));
+  pack.file = std::make_unique<CStdioPackFile>(CFileStream(std::fopen(packPath.c_str(), "rb")));
   int code = kPackIndexCannotOpen;
   if (pack.file->IsOpen()) {
     code = ReadPackIndex(*pack.file, ToEngineName(packPath.filename().string()), pack.index);
@@ -238,12 +238,12 @@ void CatEntry(const fs::path& packPath, const std::string& nameUtf8) {
   if (found == pack.index.end()) {
     throw ToolError(packPath.string() + ": no entry " + nameUtf8);
   }
-  std::vector<std::uint8_t> content;
+  CFileContent content;
   if (ReadPackedEntry(*pack.file, found->second, entryName, content) != kPackEntryLoaded) {
     throw ToolError(packPath.string() + ": entry damaged: " + nameUtf8);
   }
-  const std::size_t size = found->second.size;
-  if (std::fwrite(content.data(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
+  const std::size_t size = content.Size();
+  if (std::fwrite(content.Data(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
     throw ToolError("cannot write to stdout");
   }
 }

@@ -3,57 +3,60 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <random>
+#include <filesystem>
 
-#include "base/pack/PackEntry.h"
 #include "base/pack/PackScramble.h"
+#include "base/path/CPath.h"
 #include "support/SjisLiteral.h"
+#include "support/TempFolder.h"
 #include "tests/base/pack/PackTestSupport.h"
 
 namespace {
 
-const std::string kImgPack = "Z:\\game\\data\\img.dat";
-const std::string kImgFolder = "Z:\\game\\data\\img\\";
+std::vector<std::uint8_t> Bytes(const CFileContent& content) {
+  return std::vector<std::uint8_t>(content.Data(), content.Data() + content.Size());
+}
 
 class PackTableTest : public testing::Test {
  protected:
   void SetUp() override {
     text_ = RepetitiveBytes(5000, 1);
     noise_ = RandomBytes(3000, 2);
-    files_.Put(kImgPack, BuildTestPack("img.dat", {{"a.png", noise_},
-                                                   {"Script.txt", text_},
-                                                   {"empty.txt", {}},
-                                                   {"voice.ogg", text_, true}}));
+    temp_.Write("data/img.dat", AsText(BuildTestPack("img.dat", {{"a.png", noise_},
+                                                                 {"Script.txt", text_},
+                                                                 {"empty.txt", {}},
+                                                                 {"voice.ogg", text_, true}})));
   }
 
-  std::vector<std::uint8_t> Load(const std::string& path, int& code) {
-    std::vector<std::uint8_t> content;
-    code = table_.LoadPackedFile(path, content);
+  CPath At(const std::string& relative) const { return CPath(temp_.Engine() + relative); }
+
+  std::vector<std::uint8_t> Load(const std::string& relative, int& code) {
+    CFileContent content;
+    code = table_.LoadPackedFile(At(relative), content);
     if (code == 0) {
-      EXPECT_EQ(content.back(), 0) << "the content is followed by a 0 byte";
-      content.pop_back();
+      EXPECT_EQ(content.Data()[content.Size()], 0) << "the content is followed by a 0 byte";
     }
-    return content;
+    return Bytes(content);
   }
 
+  TempFolder temp_;
   std::vector<std::uint8_t> text_;
   std::vector<std::uint8_t> noise_;
-  CTestPackFiles files_;
-  CPackTable table_{files_.Opener()};
+  CPackTable table_;
 };
 
 TEST_F(PackTableTest, EntriesComeBackWholeAndStoredAsTheWriterChose) {
   int code = -1;
-  EXPECT_EQ(Load(kImgFolder + "a.png", code), noise_);
+  EXPECT_EQ(Load("data\\img\\a.png", code), noise_);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(Load(kImgFolder + "script.txt", code), text_);
+  EXPECT_EQ(Load("data\\img\\script.txt", code), text_);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(Load(kImgFolder + "empty.txt", code), std::vector<std::uint8_t>());
+  EXPECT_EQ(Load("data\\img\\empty.txt", code), std::vector<std::uint8_t>());
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(Load(kImgFolder + "voice.ogg", code), text_);
+  EXPECT_EQ(Load("data\\img\\voice.ogg", code), text_);
   EXPECT_EQ(code, 0);
 
-  const CPackIndex* index = table_.GetIndex(kImgPack);
+  const CPackIndex* index = table_.GetIndex(At("data\\img.dat"));
   ASSERT_NE(index, nullptr);
   ASSERT_EQ(index->size(), 4u);
   const auto record = [&](const char* name) { return index->at(MakePackEntryKey(name)); };
@@ -64,79 +67,78 @@ TEST_F(PackTableTest, EntriesComeBackWholeAndStoredAsTheWriterChose) {
   EXPECT_EQ(record("empty.txt").size, 0u);
 }
 
-TEST_F(PackTableTest, LookupsAreCaseBlindAndLoadTheIndexOnce) {
-  EXPECT_EQ(table_.FindPackedFile("Z:\\GAME\\DATA\\IMG\\A.PNG"), 0);
-  EXPECT_TRUE(table_.IsPackedFile("z:\\game\\data\\Img\\SCRIPT.TXT"));
-  EXPECT_EQ(table_.FindPackedFile(kImgFolder + "missing.png"), 768);
-  EXPECT_EQ(files_.GetOpenCount(), 1) << "the index is read once";
+TEST_F(PackTableTest, LookupsAreCaseBlindAndTheIndexIsReadOnce) {
+  EXPECT_EQ(table_.FindPackedFile(At("DATA\\IMG\\A.PNG")), 0);
+  EXPECT_EQ(table_.FindPackedFile(At("data/Img/SCRIPT.TXT")), 0);
+  EXPECT_EQ(table_.FindPackedFile(At("data\\img\\missing.png")), 768);
+
+  // The index stays as first read, whatever happens to the file.
+  temp_.Write("data/img.dat", AsText(BuildTestPack("img.dat", {{"other.png", noise_}})));
+  EXPECT_EQ(table_.FindPackedFile(At("data\\img\\a.png")), 0);
+  EXPECT_EQ(table_.FindPackedFile(At("data\\img\\other.png")), 768);
 
   int code = -1;
-  EXPECT_EQ(Load("Z:\\game\\data\\IMG\\A.png", code), noise_);
-  EXPECT_EQ(code, 0);
-  Load(kImgFolder + "missing.png", code);
+  Load("data\\img\\missing.png", code);
   EXPECT_EQ(code, 3);
-
-  CPackedStream stream;
-  EXPECT_EQ(table_.OpenPackedFile(kImgFolder + "missing.png", stream), 3);
-  EXPECT_FALSE(stream.file);
+  CFileStream stream;
+  std::uint32_t start = 1;
+  std::uint32_t size = 1;
+  EXPECT_EQ(table_.OpenPackedFile(At("data\\img\\missing.png"), stream, start, size), 3);
+  EXPECT_EQ(stream, nullptr);
 }
 
 TEST_F(PackTableTest, FolderWithoutPack) {
-  const std::string path = "Z:\\game\\data\\bg\\a.png";
-  EXPECT_EQ(table_.FindPackedFile(path), 256 + 1);
+  EXPECT_EQ(table_.FindPackedFile(At("data\\bg\\a.png")), 256 + 1);
   int code = -1;
-  Load(path, code);
+  Load("data\\bg\\a.png", code);
   EXPECT_EQ(code, 100 + 1);
-  CPackedStream stream;
-  EXPECT_EQ(table_.OpenPackedFile(path, stream), 100 + 1);
+  CFileStream stream;
+  std::uint32_t start = 0;
+  std::uint32_t size = 0;
+  EXPECT_EQ(table_.OpenPackedFile(At("data\\bg\\a.png"), stream, start, size), 100 + 1);
+  EXPECT_EQ(table_.FindPackedFile(At("a.png")), 256 + 1) << "a file at the top, whose pack would be named .dat";
 }
 
-TEST_F(PackTableTest, PackCopiedUnderAnotherNameIsRefusedEveryTime) {
-  files_.Put("Z:\\game\\data\\bg.dat", BuildTestPack("img.dat", {{"a.png", noise_}}));
-  const std::string path = "Z:\\game\\data\\bg\\a.png";
-  EXPECT_EQ(table_.FindPackedFile(path), 256 + 8);
-  const int opens = files_.GetOpenCount();
+TEST_F(PackTableTest, PackCopiedUnderAnotherNameIsRefusedUntilFixed) {
+  temp_.Write("data/bg.dat", AsText(BuildTestPack("img.dat", {{"a.png", noise_}})));
+  EXPECT_EQ(table_.FindPackedFile(At("data\\bg\\a.png")), 256 + 8);
   int code = -1;
-  Load(path, code);
+  Load("data\\bg\\a.png", code);
   EXPECT_EQ(code, 100 + 8);
-  EXPECT_EQ(files_.GetOpenCount(), opens + 1) << "a refused pack is not remembered";
-  EXPECT_EQ(table_.GetIndex("Z:\\game\\data\\bg.dat"), nullptr);
+  EXPECT_EQ(table_.GetIndex(At("data\\bg.dat")), nullptr);
+
+  // A refused pack is not remembered: the next lookup reads the file again.
+  temp_.Write("data/bg.dat", AsText(BuildTestPack("BG.DAT", {{"a.png", noise_}})));
+  EXPECT_EQ(table_.FindPackedFile(At("data\\BG\\a.png")), 0) << "the stored name is compared case-blind";
 }
 
-TEST_F(PackTableTest, StoredNameIsComparedCaseBlind) {
-  files_.Put("Z:\\game\\data\\bg.dat", BuildTestPack("BG.DAT", {{"a.png", noise_}}));
-  EXPECT_EQ(table_.FindPackedFile("Z:\\game\\data\\BG\\a.png"), 0);
-}
-
-TEST_F(PackTableTest, StreamedReadsAtRandomBlockSizesEqualTheWholeEntry) {
+TEST_F(PackTableTest, JapaneseNames) {
+  // "表" ends in the byte 0x5C, which is no separator.
+  const std::string folder = Sjis("表示");
+  const std::string name = Sjis("背景表.PNG");
+  temp_.Write(platform::Cp932ToUtf8(folder) + ".dat",
+              AsText(BuildTestPack(folder + ".dat", {{name, noise_}})));
   int code = -1;
-  const std::vector<std::uint8_t> whole = Load(kImgFolder + "voice.ogg", code);
-  ASSERT_EQ(code, 0);
-
-  std::mt19937 random(4);
-  for (int run = 0; run < 10; ++run) {
-    CPackedStream stream;
-    ASSERT_EQ(table_.OpenPackedFile(kImgFolder + "VOICE.OGG", stream), 0);
-    ASSERT_TRUE(stream.file);
-    EXPECT_TRUE(stream.scrambled);
-    EXPECT_EQ(stream.size, whole.size());
-    std::array<std::uint8_t, kPackStreamWorkSize> work{};
-    std::vector<std::uint8_t> read;
-    while (read.size() < stream.size) {
-      const std::size_t block = std::min<std::size_t>(stream.size - read.size(), 1 + random() % 900);
-      std::vector<std::uint8_t> bytes(block);
-      ASSERT_TRUE(stream.file->ReadAt(stream.start + read.size(), bytes));
-      UnscrambleStreamBlock(stream.entryName, static_cast<std::uint32_t>(read.size()), bytes, work);
-      read.insert(read.end(), bytes.begin(), bytes.end());
-    }
-    EXPECT_EQ(read, whole);
-  }
+  EXPECT_EQ(Load(folder + "\\" + Sjis("背景表.png"), code), noise_);
+  EXPECT_EQ(code, 0);
 }
 
-TEST_F(PackTableTest, CompressedEntryIsNotOpenedAsAStream) {
-  CPackedStream stream;
-  EXPECT_EQ(table_.OpenPackedFile(kImgFolder + "script.txt", stream), 6);
-  EXPECT_FALSE(stream.file);
+TEST_F(PackTableTest, StreamsStartAtPlainEntriesOnly) {
+  CFileStream stream;
+  std::uint32_t start = 0;
+  std::uint32_t size = 0;
+  EXPECT_EQ(table_.OpenPackedFile(At("data\\img\\script.txt"), stream, start, size), 6);
+  EXPECT_EQ(stream, nullptr);
+
+  ASSERT_EQ(table_.OpenPackedFile(At("data\\img\\voice.ogg"), stream, start, size), 0);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(std::ftell(stream.get()), static_cast<long>(start));
+  EXPECT_EQ(size, text_.size());
+  std::vector<std::uint8_t> bytes(size);
+  ASSERT_EQ(std::fread(bytes.data(), 1, size, stream.get()), size);
+  std::array<std::uint8_t, kPackStreamWorkSize> work{};
+  UnscrambleStreamBlock("voice.ogg", 0, bytes, work);
+  EXPECT_EQ(bytes, text_);
 }
 
 // A pack of two entries whose header and index are damaged in turn.
@@ -145,30 +147,28 @@ class DamagedPackTest : public testing::Test {
   static constexpr std::size_t kNameLength = 7;  // "img.dat"
   static constexpr std::size_t kCountAt = 16 + kNameLength;
   static constexpr std::size_t kRecordsAt = kCountAt + 4;
+  static constexpr std::size_t kIndexEnd = kRecordsAt + 2 * kPackRecordSize;
 
   void SetUp() override {
     pack_ = BuildTestPack("img.dat", {{"a.txt", RepetitiveBytes(400, 1)}, {"b.txt", RandomBytes(50, 2)}});
     ASSERT_FALSE(pack_.empty());
   }
 
-  // FindPackedFile's codes for both entries, the first lookup and then a second one.
-  std::array<int, 3> Lookups(std::vector<std::uint8_t> bytes) {
-    CTestPackFiles files;
-    files.Put(kImgPack, std::move(bytes));
-    CPackTable table(files.Opener());
-    return {table.FindPackedFile(kImgFolder + "a.txt"), table.FindPackedFile(kImgFolder + "a.txt"),
-            table.FindPackedFile(kImgFolder + "b.txt")};
+  CPath At(const std::string& relative) const { return CPath(temp_.Engine() + relative); }
+
+  // FindPackedFile's codes in a fresh table: a.txt, a.txt again, b.txt.
+  std::array<int, 3> Lookups(const std::vector<std::uint8_t>& bytes) {
+    temp_.Write("img.dat", AsText(bytes));
+    CPackTable table;
+    return {table.FindPackedFile(At("img\\a.txt")), table.FindPackedFile(At("img\\a.txt")),
+            table.FindPackedFile(At("img\\b.txt"))};
   }
 
-  static void PutInt32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    WriteLittleEndian32(&bytes[at], value);
-  }
-
+  TempFolder temp_;
   std::vector<std::uint8_t> pack_;
 };
 
 TEST_F(DamagedPackTest, EveryTruncationGivesItsCodeAndKeepsWhatWasRead) {
-  const std::size_t headerEnd = kRecordsAt + 2 * kPackRecordSize;
   for (std::size_t length = 0; length < pack_.size(); ++length) {
     const std::vector<std::uint8_t> cut(pack_.begin(), pack_.begin() + static_cast<std::ptrdiff_t>(length));
     const std::array<int, 3> codes = Lookups(cut);
@@ -183,33 +183,29 @@ TEST_F(DamagedPackTest, EveryTruncationGivesItsCodeAndKeepsWhatWasRead) {
       expected = 256 + 7;
     } else if (length < kRecordsAt) {
       expected = 256 + 9;
-    } else if (length < headerEnd) {
+    } else if (length < kIndexEnd) {
       expected = 256 + 10;
     }
     ASSERT_EQ(codes[0], expected) << length;
     if (length < kCountAt) {
       EXPECT_EQ(codes[1], expected) << "nothing kept, tried again: " << length;
-    } else {
-      // Codes 9 and 10 keep the records read so far.
-      const bool firstRead = length >= kRecordsAt + kPackRecordSize;
-      const bool secondRead = length >= headerEnd;
-      EXPECT_EQ(codes[1], firstRead ? 0 : 768) << length;
-      EXPECT_EQ(codes[2], secondRead ? 0 : 768) << length;
+      continue;
     }
-
+    // Codes 9 and 10 keep the records read so far.
+    EXPECT_EQ(codes[1], length >= kRecordsAt + kPackRecordSize ? 0 : 768) << length;
+    EXPECT_EQ(codes[2], length >= kIndexEnd ? 0 : 768) << length;
+    if (length < kIndexEnd) {
+      continue;
+    }
     // Entries that lie past the cut are refused whole, never read short.
-    if (length >= headerEnd) {
-      CTestPackFiles files;
-      files.Put(kImgPack, cut);
-      CPackTable table(files.Opener());
-      for (const char* name : {"a.txt", "b.txt"}) {
-        std::vector<std::uint8_t> content;
-        const int code = table.LoadPackedFile(kImgFolder + name, content);
-        const CPackRecord& record = table.GetIndex(kImgPack)->at(MakePackEntryKey(name));
-        const bool inside = record.offset + record.storedSize <= length;
-        EXPECT_EQ(code, inside ? 0 : 5) << name << " " << length;
-        EXPECT_EQ(content.size(), inside ? record.size + 1 : 0);
-      }
+    CPackTable table;
+    for (const char* name : {"a.txt", "b.txt"}) {
+      CFileContent content;
+      const int code = table.LoadPackedFile(At(std::string("img\\") + name), content);
+      const CPackRecord& record = table.GetIndex(At("img.dat"))->at(MakePackEntryKey(name));
+      const bool inside = record.offset + record.storedSize <= length;
+      EXPECT_EQ(code, inside ? 0 : 5) << name << " " << length;
+      EXPECT_EQ(content.IsEmpty(), !inside);
     }
   }
 }
@@ -232,17 +228,17 @@ TEST_F(DamagedPackTest, BadHeaderFields) {
   };
   for (const auto& c : kCases) {
     std::vector<std::uint8_t> bytes = pack_;
-    PutInt32(bytes, c.at, c.value);
+    WriteLittleEndian32(&bytes[c.at], c.value);
     EXPECT_EQ(Lookups(bytes)[0], c.code) << c.what;
   }
   std::vector<std::uint8_t> fewer = pack_;
-  PutInt32(fewer, kCountAt, 1);
+  WriteLittleEndian32(&fewer[kCountAt], 1);
   EXPECT_EQ(Lookups(fewer), (std::array<int, 3>{0, 0, 768})) << "a smaller count reads fewer records";
 }
 
 TEST_F(DamagedPackTest, RecordsPointingOutsideTheFileOrPastTheirData) {
-  // Rewrites the records of a.txt (compressed, the first) with its own function.
-  const auto withRecord = [&](auto change) {
+  // a.txt is the first record and is stored compressed.
+  const auto loadWith = [&](auto change) {
     std::vector<std::uint8_t> bytes = pack_;
     const std::span<std::uint8_t, kPackRecordSize> raw(&bytes[kRecordsAt], kPackRecordSize);
     UnscrambleIndexRecord(raw);
@@ -250,22 +246,18 @@ TEST_F(DamagedPackTest, RecordsPointingOutsideTheFileOrPastTheirData) {
     change(record);
     record.ToBytes(raw);
     ScrambleIndexRecord(raw);
-    return bytes;
-  };
-  const auto loadCode = [&](const std::vector<std::uint8_t>& bytes) {
-    CTestPackFiles files;
-    files.Put(kImgPack, bytes);
-    CPackTable table(files.Opener());
-    std::vector<std::uint8_t> content;
-    const int code = table.LoadPackedFile(kImgFolder + "a.txt", content);
-    EXPECT_EQ(code == 0, !content.empty());
+    temp_.Write("img.dat", AsText(bytes));
+    CPackTable table;
+    CFileContent content;
+    const int code = table.LoadPackedFile(At("img\\a.txt"), content);
+    EXPECT_EQ(code == 0, !content.IsEmpty());
     return code;
   };
-  EXPECT_EQ(loadCode(withRecord([](CPackRecord&) {})), 0);
-  EXPECT_EQ(loadCode(withRecord([](CPackRecord& r) { r.offset = 0xFFFFFFF0; })), 5);
-  EXPECT_EQ(loadCode(withRecord([](CPackRecord& r) { r.storedSize = 0xFFFFFFFF; })), 5);
-  EXPECT_EQ(loadCode(withRecord([](CPackRecord& r) { r.size += 100; })), 5) << "compressed data ends early";
-  EXPECT_EQ(loadCode(withRecord([](CPackRecord& r) { r.size = 0xFFFFFFFE; })), 5) << "more than it can expand to";
+  EXPECT_EQ(loadWith([](CPackRecord&) {}), 0);
+  EXPECT_EQ(loadWith([](CPackRecord& r) { r.offset = 0xFFFFFFF0; }), 5);
+  EXPECT_EQ(loadWith([](CPackRecord& r) { r.storedSize = 0xFFFFFFFF; }), 5);
+  EXPECT_EQ(loadWith([](CPackRecord& r) { r.size += 100; }), 5) << "compressed data ends early";
+  EXPECT_EQ(loadWith([](CPackRecord& r) { r.size = 0xFFFFFFFE; }), 5) << "more than it can expand to";
 }
 
 TEST(PackWriterTest, RefusesWhatTheReaderCouldNotFind) {
@@ -285,8 +277,8 @@ TEST(PackWriterTest, RefusesWhatTheReaderCouldNotFind) {
   EXPECT_EQ(writer.Finish(), PackWriteResult::kOk);
   EXPECT_EQ(writer.Finish(), PackWriteResult::kWrongOrder);
 
-  std::stringstream short_;
-  CPackWriter unfinished(short_);
+  std::stringstream shortOut;
+  CPackWriter unfinished(shortOut);
   ASSERT_EQ(unfinished.Begin("img.dat", 2), PackWriteResult::kOk);
   EXPECT_EQ(unfinished.Finish(), PackWriteResult::kCountMismatch);
 }

@@ -1,15 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/pack/PackFile.h"
-#include "base/pack/PackTable.h"
 #include "base/pack/PackWriter.h"
 
 struct TestPackEntry {
@@ -37,30 +33,7 @@ inline std::vector<std::uint8_t> BuildTestPack(const std::string& packName, cons
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-// Pack files kept in memory under their paths, matched case-blind as the disk is.
-class CTestPackFiles {
- public:
-  void Put(const std::string& path, std::vector<std::uint8_t> bytes) { files_[Key(path)] = std::move(bytes); }
-
-  PackFileOpener Opener() {
-    return [this](const std::string& path) -> std::unique_ptr<CPackFile> {
-      ++opens_;
-      const auto found = files_.find(Key(path));
-      if (found == files_.end()) {
-        return nullptr;
-      }
-      return std::make_unique<CMemoryPackFile>(found->second);
-    };
-  }
-
-  int GetOpenCount() const { return opens_; }
-
- private:
-  static std::string Key(const std::string& path) { return MakePackEntryName(path); }
-
-  std::map<std::string, std::vector<std::uint8_t>> files_;
-  int opens_ = 0;
-};
+inline std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 inline std::vector<std::uint8_t> RandomBytes(std::size_t size, std::uint32_t seed) {
   std::mt19937 random(seed);
