@@ -63,6 +63,8 @@ bool IsUseSSE = true;
 
 void InstallShellServices(const ShellServices& services) { gServices = services; }
 
+const ShellServices& GetShellServices() { return gServices; }
+
 platform::WindowHandle GetMainWindowHandle() {
   return gServices.getMainWindowHandle != nullptr ? gServices.getMainWindowHandle() : nullptr;
 }

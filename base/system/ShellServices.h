@@ -20,6 +20,8 @@ struct ShellServices {
 
 // Installs the shell's services (an empty record removes them).
 void InstallShellServices(const ShellServices& services);
+// The services installed now, so that one part of the shell can fill in its entries and keep the others.
+const ShellServices& GetShellServices();
 
 platform::WindowHandle GetMainWindowHandle();
 

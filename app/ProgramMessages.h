@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// The program's own messages to the main window (above WM_APP), each offered to the main window's listener chain.
+// The setting-changed message 0x8001 belongs to the configuration.
+
+// Draw and present the whole frame.
+inline constexpr std::uint32_t kMsgRedrawFrame = 0x8003;
+// The display mode is about to change; it changed (lParam the screen mode).
+inline constexpr std::uint32_t kMsgDisplayModeChanging = 0x8004;
+inline constexpr std::uint32_t kMsgDisplayModeChanged = 0x8005;
+// Key pressed (the first press while no key is held), repeated (any further key-down while one is held), released;
+// wParam the virtual-key code, lParam 0. Sent synchronously, so receivers run inside the key message's dispatch.
+inline constexpr std::uint32_t kMsgKeyPressed = 0x800A;
+inline constexpr std::uint32_t kMsgKeyRepeated = 0x800B;
+inline constexpr std::uint32_t kMsgKeyReleased = 0x800C;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/WindowMessages.h"
+#include "platform/WindowSystem.h"
+
+// Placement kinds of the virtual full screen.
+enum : int {
+  kVirtualPlacementFit = 1,
+  kVirtualPlacementCut = 2,
+  kVirtualPlacementStretch = 3,
+  kVirtualPlacementNoScaling = 4,
+  kVirtualPlacementCustom = 5,
+};
+
+// Where the virtual full screen puts a logical picture of lw x lh inside the screen rectangle: fit (letterbox),
+// cut (fill and crop), stretch, no scaling (centred) or the custom rectangle. Integer arithmetic, products first,
+// quotients truncated toward zero. Any other kind is an internal error.
+platform::ScreenRect ComputeVirtualOutput(int kind, const platform::ScreenRect& screen, int logicalWidth,
+                                          int logicalHeight, const platform::ScreenRect& custom);
+
+// Keeps a framed window of ww x wh at a saved position reachable on a screen of sw x sh: at least 32 pixels stay
+// inside the right and bottom edges, at least 64 inside the left edge, and the top never leaves the screen.
+platform::ScreenPoint ClampWindowPosition(platform::ScreenPoint saved, int windowWidth, int windowHeight,
+                                          platform::ScreenSize screen);

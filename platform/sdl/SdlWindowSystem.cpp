@@ -1,0 +1,462 @@
+#include "platform/sdl/SdlWindowSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/KeyTable.h"
+#include "platform/PlatformWindow.h"
+
+namespace platform {
+
+namespace {
+
+struct SdlWindow : PlatformWindow {
+  SDL_Window* window = nullptr;
+  Uint32 id = 0;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  bool dirty = false;
+
+  ~SdlWindow() override {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+  }
+};
+
+int DepthOf(Uint32 format) { return SDL_BYTESPERPIXEL(format) * 8; }
+
+class SdlWindowSystem : public WindowSystem {
+ public:
+  SdlWindowSystem() = default;
+
+  ~SdlWindowSystem() override {
+    while (!Windows().empty()) {
+      DestroyWindow(Windows().back());
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  ScreenRect GetWindowRect(WindowHandle handle) const override {
+    const SdlWindow* w = Get(handle);
+    if (w == nullptr) {
+      return ScreenRect{};
+    }
+    int x = 0, y = 0, cx = 0, cy = 0;
+    SDL_GetWindowPosition(w->window, &x, &y);
+    SDL_GetWindowSize(w->window, &cx, &cy);
+    return ScreenRect{x, y, x + cx, y + cy};
+  }
+
+  bool SetWindowPos(WindowHandle handle, ZOrder order, int x, int y, int cx, int cy,
+                    std::uint32_t flags) override {
+    SdlWindow* w = Get(handle);
+    if (w == nullptr) {
+      return false;
+    }
+    if (order != ZOrder::Keep) {
+      SDL_SetWindowAlwaysOnTop(w->window, order == ZOrder::Topmost ? SDL_TRUE : SDL_FALSE);
+    }
+    // A full-screen window takes the screen's geometry from SDL.
+    if ((SDL_GetWindowFlags(w->window) & SDL_WINDOW_FULLSCREEN) != 0) {
+      return true;
+    }
+    if ((flags & SWP_NOSIZE) == 0) {
+      SDL_SetWindowSize(w->window, std::max(cx, 1), std::max(cy, 1));
+    }
+    if ((flags & SWP_NOMOVE) == 0) {
+      SDL_SetWindowPosition(w->window, x, y);
+    }
+    return true;
+  }
+
+  bool ShowWindow(WindowHandle handle, int command) override {
+    SdlWindow* w = Get(handle);
+    if (w == nullptr) {
+      return false;
+    }
+    const bool wasVisible = IsVisible(handle);
+    switch (command) {
+      case SW_HIDE:
+        SDL_HideWindow(w->window);
+        break;
+      case SW_MINIMIZE:
+      case SW_SHOWMINIMIZED:
+        SDL_MinimizeWindow(w->window);
+        break;
+      case SW_MAXIMIZE:
+        SDL_MaximizeWindow(w->window);
+        break;
+      case SW_RESTORE:
+      case SW_SHOWNORMAL:
+        SDL_ShowWindow(w->window);
+        SDL_RestoreWindow(w->window);
+        break;
+      default:
+        SDL_ShowWindow(w->window);
+        break;
+    }
+    return wasVisible;
+  }
+
+  bool IsVisible(WindowHandle handle) const override { return HasFlag(handle, SDL_WINDOW_SHOWN); }
+  bool IsIconic(WindowHandle handle) const override { return HasFlag(handle, SDL_WINDOW_MINIMIZED); }
+  bool IsZoomed(WindowHandle handle) const override { return HasFlag(handle, SDL_WINDOW_MAXIMIZED); }
+
+  void SetFocus(WindowHandle handle) override {
+    if (SdlWindow* w = Get(handle); w != nullptr && IsVisible(handle)) {
+      SDL_RaiseWindow(w->window);
+    }
+  }
+
+  ScreenSize GetScreenSize() const override {
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) != 0) {
+      return ScreenSize{};
+    }
+    return ScreenSize{mode.w, mode.h};
+  }
+
+  ScreenPoint GetCursorPos() const override {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return ScreenPoint{x, y};
+  }
+
+  void SetCursorPos(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
+
+  std::vector<DisplayMode> ListDisplayModes() const override {
+    std::vector<DisplayMode> modes;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+      SDL_DisplayMode mode{};
+      if (SDL_GetDisplayMode(0, i, &mode) == 0) {
+        modes.push_back(DisplayMode{mode.w, mode.h, DepthOf(mode.format), mode.refresh_rate});
+      }
+    }
+    return modes;
+  }
+
+  int GetScreenDepth() const override {
+    SDL_DisplayMode mode{};
+    return SDL_GetDesktopDisplayMode(0, &mode) == 0 ? DepthOf(mode.format) : 0;
+  }
+
+  bool EnterFullScreen(WindowHandle handle, int width, int height, int bitsPerPixel) override {
+    SdlWindow* w = Get(handle);
+    if (w == nullptr) {
+      return false;
+    }
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+      SDL_DisplayMode mode{};
+      if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w != width || mode.h != height ||
+          DepthOf(mode.format) != bitsPerPixel) {
+        continue;
+      }
+      return SDL_SetWindowDisplayMode(w->window, &mode) == 0 &&
+             SDL_SetWindowFullscreen(w->window, SDL_WINDOW_FULLSCREEN) == 0;
+    }
+    return false;
+  }
+
+  bool EnterDesktopFullScreen(WindowHandle handle) override {
+    SdlWindow* w = Get(handle);
+    return w != nullptr && SDL_SetWindowFullscreen(w->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  }
+
+  bool LeaveFullScreen(WindowHandle handle) override {
+    SdlWindow* w = Get(handle);
+    return w != nullptr && SDL_SetWindowFullscreen(w->window, 0) == 0;
+  }
+
+  void PresentPixels(WindowHandle handle, int x, int y, const PixelBlock& block) override {
+    SdlWindow* w = Get(handle);
+    if (w == nullptr || block.pixels == nullptr || !EnsureTexture(*w)) {
+      return;
+    }
+    const int x0 = std::max(x, 0);
+    const int y0 = std::max(y, 0);
+    const int x1 = std::min(x + block.width, w->textureWidth);
+    const int y1 = std::min(y + block.height, w->textureHeight);
+    if (x0 >= x1 || y0 >= y1) {
+      return;
+    }
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    const std::uint32_t* first = block.pixels + static_cast<std::ptrdiff_t>(y0 - y) * block.pitch + (x0 - x);
+    SDL_UpdateTexture(w->texture, &rect, first, block.pitch * 4);
+    w->dirty = true;
+  }
+
+  void FillClient(WindowHandle handle, std::uint32_t colour) override {
+    SdlWindow* w = Get(handle);
+    if (w == nullptr || !EnsureTexture(*w)) {
+      return;
+    }
+    const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w->textureWidth) * w->textureHeight, colour);
+    SDL_UpdateTexture(w->texture, nullptr, pixels.data(), w->textureWidth * 4);
+    w->dirty = true;
+  }
+
+  void FlushPresentation() override {
+    for (PlatformWindow* p : Windows()) {
+      SdlWindow* w = static_cast<SdlWindow*>(p);
+      if (!w->dirty || w->texture == nullptr) {
+        continue;
+      }
+      w->dirty = false;
+      SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
+      SDL_RenderPresent(w->renderer);
+    }
+  }
+
+  bool ReadClientPixels(WindowHandle handle, PresentedFrame& frame) override {
+    SdlWindow* w = Get(handle);
+    if (w == nullptr || w->texture == nullptr) {
+      return false;
+    }
+    // The texture holds what was presented; render it again and read the renderer's output back.
+    frame.width = w->textureWidth;
+    frame.height = w->textureHeight;
+    frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0);
+    return SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr) == 0 &&
+           SDL_RenderReadPixels(w->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(),
+                                frame.width * 4) == 0;
+  }
+
+ protected:
+  PlatformWindow* NewWindow(std::string_view titleUtf8, std::uint32_t style, const WindowClass& cls) override {
+    const std::string title(titleUtf8);
+    SDL_Window* sdlWindow =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN);
+    if (sdlWindow == nullptr) {
+      return nullptr;
+    }
+    auto* w = new SdlWindow();
+    w->window = sdlWindow;
+    w->id = SDL_GetWindowID(sdlWindow);
+    ApplyStyle(w, style);
+    if (const IconImage* icon = FindIconResource(cls.largeIcon != 0 ? cls.largeIcon : cls.smallIcon);
+        icon != nullptr && !icon->pixels.empty()) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<std::uint32_t*>(icon->pixels.data()), icon->width, icon->height, 32, icon->width * 4,
+          SDL_PIXELFORMAT_ARGB8888);
+      if (surface != nullptr) {
+        SDL_SetWindowIcon(sdlWindow, surface);
+        SDL_FreeSurface(surface);
+      }
+    }
+    return w;
+  }
+
+  void DeleteWindow(PlatformWindow* window) override { delete static_cast<SdlWindow*>(window); }
+
+  void ApplyStyle(PlatformWindow* window, std::uint32_t style) override {
+    SdlWindow* w = static_cast<SdlWindow*>(window);
+    const bool framed = (style & WS_CAPTION) != 0 && (style & WS_POPUP) == 0;
+    SDL_SetWindowBordered(w->window, framed ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(w->window, (style & WS_THICKFRAME) != 0 ? SDL_TRUE : SDL_FALSE);
+  }
+
+  void ApplyCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+  void ApplyCapture(bool captured) override { SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE); }
+
+  void PollEvents() override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+      Translate(e);
+    }
+  }
+
+ private:
+  SdlWindow* Get(WindowHandle handle) const { return static_cast<SdlWindow*>(Find(handle)); }
+
+  bool HasFlag(WindowHandle handle, Uint32 flag) const {
+    const SdlWindow* w = Get(handle);
+    return w != nullptr && (SDL_GetWindowFlags(w->window) & flag) != 0;
+  }
+
+  SdlWindow* ById(Uint32 id) const {
+    for (PlatformWindow* p : Windows()) {
+      SdlWindow* w = static_cast<SdlWindow*>(p);
+      if (w->id == id) {
+        return w;
+      }
+    }
+    return nullptr;
+  }
+
+  // The renderer's streaming texture always has the client size; a new one starts black.
+  bool EnsureTexture(SdlWindow& w) {
+    if (w.renderer == nullptr) {
+      w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+      if (w.renderer == nullptr) {
+        return false;
+      }
+    }
+    int cx = 0, cy = 0;
+    SDL_GetWindowSize(w.window, &cx, &cy);
+    if (w.texture != nullptr && cx == w.textureWidth && cy == w.textureHeight) {
+      return true;
+    }
+    if (w.texture != nullptr) {
+      SDL_DestroyTexture(w.texture);
+      w.texture = nullptr;
+    }
+    if (cx <= 0 || cy <= 0) {
+      return false;
+    }
+    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, cx, cy);
+    if (w.texture == nullptr) {
+      return false;
+    }
+    w.textureWidth = cx;
+    w.textureHeight = cy;
+    const std::vector<std::uint32_t> black(static_cast<std::size_t>(cx) * cy, 0xFF000000u);
+    SDL_UpdateTexture(w.texture, nullptr, black.data(), cx * 4);
+    return true;
+  }
+
+  void Translate(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_WINDOWEVENT:
+        TranslateWindowEvent(e.window);
+        break;
+      case SDL_QUIT:
+        // A termination request: ask the program to close as the close button does.
+        if (!Windows().empty()) {
+          OnCloseRequested(Windows().front());
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (SdlWindow* w = ById(e.motion.windowID)) {
+          OnMouseMove(w, e.motion.x, e.motion.y);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (SdlWindow* w = ById(e.button.windowID)) {
+          const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+          switch (e.button.button) {
+            case SDL_BUTTON_LEFT:
+              OnMouseButton(w, MouseButton::Left, down, e.button.x, e.button.y);
+              break;
+            case SDL_BUTTON_RIGHT:
+              OnMouseButton(w, MouseButton::Right, down, e.button.x, e.button.y);
+              break;
+            case SDL_BUTTON_MIDDLE:
+              OnMouseButton(w, MouseButton::Middle, down, e.button.x, e.button.y);
+              break;
+            default:
+              break;
+          }
+        }
+        break;
+      case SDL_MOUSEWHEEL:
+        if (SdlWindow* w = ById(e.wheel.windowID)) {
+          float notches = e.wheel.preciseY;
+          if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            notches = -notches;
+          }
+          const ScreenPoint at = ClientToScreen(w, ScreenPoint{e.wheel.mouseX, e.wheel.mouseY});
+          OnMouseWheel(w, static_cast<int>(std::lround(notches * WHEEL_DELTA)), at.x, at.y);
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        TranslateKey(e.key);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void TranslateWindowEvent(const SDL_WindowEvent& e) {
+    SdlWindow* w = ById(e.windowID);
+    if (w == nullptr) {
+      return;
+    }
+    switch (e.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+        OnExposed(w);
+        break;
+      case SDL_WINDOWEVENT_MOVED:
+        OnMoved(w, e.data1, e.data2);
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        OnResized(w, e.data1, e.data2);
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        OnMinimized(w);
+        break;
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        OnMaximized(w);
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+        OnRestored(w);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        // The click that brings the window to the front is already waiting behind the focus change.
+        SDL_Event next;
+        const bool byClick =
+            SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) > 0 &&
+            next.button.windowID == w->id;
+        OnFocus(w, true, byClick, false);
+        break;
+      }
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        OnFocus(w, false, false, (SDL_GetWindowFlags(w->window) & SDL_WINDOW_MINIMIZED) != 0);
+        break;
+      case SDL_WINDOWEVENT_CLOSE:
+        OnCloseRequested(w);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void TranslateKey(const SDL_KeyboardEvent& e) {
+    SdlWindow* w = ById(e.windowID);
+    if (w == nullptr) {
+      w = static_cast<SdlWindow*>(ActiveWindow());
+    }
+    if (w == nullptr) {
+      return;
+    }
+    const std::optional<KeyInfo> key =
+        KeyFromHidUsage(static_cast<int>(e.keysym.scancode), (e.keysym.mod & KMOD_NUM) != 0);
+    if (!key) {
+      return;
+    }
+    // Letters and digits follow the keyboard layout, as Windows' virtual keys do.
+    int virtualKey = key->virtualKey;
+    const SDL_Keycode sym = e.keysym.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+      virtualKey = 'A' + (sym - SDLK_a);
+    } else if (sym >= SDLK_0 && sym <= SDLK_9 && (virtualKey >= '0' && virtualKey <= '9')) {
+      virtualKey = '0' + (sym - SDLK_0);
+    }
+    OnKey(w, virtualKey, key->scanCode, key->extended, e.type == SDL_KEYDOWN, e.repeat != 0);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> CreateSdlWindowSystem() {
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return nullptr;
+  }
+  // The game has no text entry of its own here: keys arrive as key messages only.
+  SDL_StopTextInput();
+  return std::make_unique<SdlWindowSystem>();
+}
+
+}  // namespace platform
