@@ -27,13 +27,28 @@ CApplication::CApplication() {
 
 CApplication::~CApplication() {
   // Execute normally undoes its publication; a Run that ended by an exception leaves it to the destructor.
-  window_.GetListenerChain().Remove(this);
-  if (gCurrentApplication == this) {
-    gCurrentApplication = nullptr;
-  }
+  Unpublish();
   if (gCurrentWindow == &window_) {
     gCurrentWindow = nullptr;
   }
+}
+
+void CApplication::Unpublish() {
+  window_.GetListenerChain().Remove(this);
+  if (gCurrentApplication == this) {
+    gCurrentApplication = nullptr;
+    SetConfigChangeSink(nullptr);
+  }
+}
+
+void CApplication::ConfigChangeSink::Send(int code, int value) {
+  GetWindowSystem().SendMessage(window_.GetHWND(), kMsgConfigChanged, static_cast<WPARAM>(code),
+                                static_cast<LPARAM>(value));
+}
+
+void CApplication::ConfigChangeSink::Post(int code, int value) {
+  GetWindowSystem().PostMessage(window_.GetHWND(), kMsgConfigChanged, static_cast<WPARAM>(code),
+                                static_cast<LPARAM>(value));
 }
 
 int CApplication::HandleMessage(WindowHandle, std::uint32_t message, WPARAM, LPARAM) {
@@ -83,15 +98,13 @@ int CApplication::Execute() {
   gCurrentApplication = this;
   gCurrentWindow = &window_;
   window_.GetListenerChain().Add(0, this);
+  SetConfigChangeSink(&configSink_);
 
   Run();
   OnExit();
 
   system.SendMessage(hwnd, WM_DESTROY, 0, 0);
-  if (gCurrentWindow != nullptr) {
-    gCurrentWindow->GetListenerChain().Remove(this);
-  }
-  gCurrentApplication = nullptr;
+  Unpublish();
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/MessageListener.h"
 #include "app/Window.h"
+#include "app/config/ConfigChange.h"
 #include "base/math/CRect.h"
 
 // The abstract application: it owns the program's one main window and runs the program's whole life in Execute.
@@ -41,8 +42,22 @@ class CApplication : public CMessageListener {
   virtual void OnExit() {}
 
  private:
+  // Setting changes reach the main window while this application is the current one.
+  class ConfigChangeSink : public IConfigChangeSink {
+   public:
+    explicit ConfigChangeSink(CWindow& window) : window_(window) {}
+    void Send(int code, int value) override;
+    void Post(int code, int value) override;
+
+   private:
+    CWindow& window_;
+  };
+
+  void Unpublish();
+
   CWindow window_;
   bool running_ = false;
+  ConfigChangeSink configSink_{window_};
 };
 
 // The current application and its main window (null when none is current; the window stays current after the

@@ -1,13 +1,11 @@
 #include "app/IdleCursor.h"
 
 #include "app/Application.h"
+#include "app/config/SystemConfig.h"
 
 using namespace platform;
 
 namespace {
-
-// The "IsHideCursor" setting.
-bool IsHideCursorSet() { return false; }
 
 void ShowCursorOfCurrentWindow(bool show) {
   if (CWindow* window = GetCurrentWindow()) {
@@ -88,7 +86,7 @@ int CIdleCursor::HandleMessage(WindowHandle, std::uint32_t message, WPARAM wPara
 }
 
 void HideIdleCursor(CIdleCursor& idle, std::uint32_t elapsedMs) {
-  if (!IsHideCursorSet() || idle.hidden_) {
+  if (!GetSystemConfig().IsHideCursor || idle.hidden_) {
     idle.idleTime_ = 0;
     return;
   }

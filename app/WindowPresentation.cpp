@@ -1,15 +1,9 @@
 #include "app/Window.h"
+#include "app/config/SystemConfig.h"
 #include "image/core/PixelBuffer.h"
 #include "image/display/PresentScaler.h"
 
 using namespace platform;
-
-namespace {
-
-// Smooth interpolation of the scaled picture (the "IsSmoothScreen" setting).
-bool IsSmoothScreenSet() { return true; }
-
-}  // namespace
 
 int CWindow::ResizeScaleBuffer(int width, int height) {
   if (width == logicalWidth_ && height == logicalHeight_) {
@@ -77,13 +71,14 @@ void CWindow::PresentRect(int x, int y, int width, int height, const CPixelBuffe
   const double fx = (output.right - output.left) / source.GetWidth();
   const double fy = (output.bottom - output.top) / source.GetHeight();
   // Interpolation reaches half a source pixel beyond the changed rectangle.
-  const double margin = IsSmoothScreenSet() ? 0.5 : 0.0;
+  const bool smooth = GetSystemConfig().IsSmoothScreen;
+  const double margin = smooth ? 0.5 : 0.0;
   CRectF changed{(x - margin) * fx, (y - margin) * fy, (x + width + margin) * fx, (y + height + margin) * fy};
   if (virtualMode) {
     changed.Offset(outputX_, outputY_);
   }
   const CRect touched = changed.ToOuterRect();
-  StretchForPresentation(*scaleBuffer_, output, source, touched, IsSmoothScreenSet());
+  StretchForPresentation(*scaleBuffer_, output, source, touched, smooth);
   BlitToWindow(*scaleBuffer_, touched, touched.left, touched.top - (virtualMode ? band : 0));
 }
 

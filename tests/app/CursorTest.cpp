@@ -3,6 +3,8 @@
 #include "AppTestSupport.h"
 #include "app/CursorPosition.h"
 #include "app/IdleCursor.h"
+#include "app/config/ConfigChange.h"
+#include "app/config/SystemConfig.h"
 
 namespace {
 
@@ -51,6 +53,81 @@ TEST_F(IdleCursorTest, MouseActivityAndFocusLossShowTheCursorAgain) {
     self.GetWindow().GetListenerChain().Remove(&idle);
   };
   EXPECT_EQ(app.Execute(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+
+class IdleHidingTest : public HeadlessWindowTest {
+ protected:
+  void TearDown() override { GetSystemConfig().Reset(); }
+};
+
+TEST_F(IdleHidingTest, TheCursorHidesAfterThreeSecondsRestingInsideTheWindow) {
+  GetSystemConfig().IsHideCursor = true;
+  TestApplication app;
+  app.run = [&](TestApplication& self) {
+    CIdleCursor idle;
+    self.GetWindow().GetListenerChain().Add(0, &idle);
+    const ScreenRect r = system.GetWindowRect(self.GetWindow().GetHWND());
+    system.SetCursorPos(r.left + 10, r.top + 10);
+    HideIdleCursor(idle, 1000);
+    HideIdleCursor(idle, 1999);
+    EXPECT_FALSE(idle.IsHidden());
+    HideIdleCursor(idle, 1);
+    EXPECT_TRUE(idle.IsHidden());
+    EXPECT_FALSE(self.GetWindow().IsCursorShown());
+    HideIdleCursor(idle, 17);
+    EXPECT_EQ(idle.GetIdleTime(), 0u) << "nothing counts while hidden";
+
+    system.InjectMouseMove(self.GetWindow().GetHWND(), 11, 10);
+    self.PumpMessages();
+    EXPECT_FALSE(idle.IsHidden());
+    EXPECT_TRUE(self.GetWindow().IsCursorShown());
+
+    // Outside the window the time stands still and is kept for the next hiding.
+    HideIdleCursor(idle, 2000);
+    system.SetCursorPos(r.right + 5, r.top);
+    HideIdleCursor(idle, 5000);
+    EXPECT_EQ(idle.GetIdleTime(), 2000u);
+    system.SetCursorPos(r.right - 1, r.bottom - 1);
+    HideIdleCursor(idle, 1000);
+    EXPECT_TRUE(idle.IsHidden());
+
+    idle.Reset();
+    GetSystemConfig().IsHideCursor = false;
+    HideIdleCursor(idle, 2500);
+    HideIdleCursor(idle, 2500);
+    EXPECT_FALSE(idle.IsHidden());
+    EXPECT_EQ(idle.GetIdleTime(), 0u);
+    self.GetWindow().GetListenerChain().Remove(&idle);
+  };
+  EXPECT_EQ(app.Execute(), 0);
+}
+
+TEST(ConfigChangeTest, SettingChangesReachTheCurrentApplicationsWindow) {
+  ScopedHeadlessWindowSystem system;
+  MessageRecorder recorder;
+  TestApplication app;
+  app.run = [&](TestApplication& self) {
+    self.GetWindow().GetListenerChain().Add(0, &recorder);
+    SendConfigChange(kChangeHideCursor, 1);
+    PostConfigChange(kChangeScreenMode, 5);
+    ASSERT_EQ(recorder.Of(kMsgConfigChanged).size(), 1u) << "sent at once";
+    self.PumpMessages();
+    const auto changes = recorder.Of(kMsgConfigChanged);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1].wParam, static_cast<WPARAM>(kChangeScreenMode));
+    EXPECT_EQ(changes[1].lParam, 5);
+    self.GetWindow().GetListenerChain().Remove(&recorder);
+  };
+  EXPECT_EQ(app.Execute(), 0);
+  recorder.messages.clear();
+  SendConfigChange(kChangeHideCursor, 0);
+  EXPECT_TRUE(recorder.messages.empty()) << "nothing is sent without an application";
 }
 
 }  // namespace

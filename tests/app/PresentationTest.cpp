@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "app/config/SystemConfig.h"
 #include "image/core/PixelBuffer.h"
 
 namespace {
@@ -51,6 +52,18 @@ TEST_F(PresentationTest, AScaledWindowResamplesOnlyTheChangedArea) {
   EXPECT_EQ(Client(398, 198), kBlue);
   EXPECT_EQ(Client(403, 203), kBlue);
   EXPECT_EQ(Client(800, 600), kBlue) << "the other changed pixel was not presented";
+}
+
+TEST_F(PresentationTest, WithoutSmoothScreenTheScaleIsNearestNeighbour) {
+  GetSystemConfig().IsSmoothScreen = false;
+  ASSERT_EQ(window.SetClientSize(1600, 1200), 0);
+  back.Row(100)[200] = kRed;
+  window.Present(nullptr, back);
+  EXPECT_EQ(Client(400, 200), kRed);
+  EXPECT_EQ(Client(401, 201), kRed);
+  EXPECT_EQ(Client(399, 199), kBlue) << "no blending with the neighbours";
+  EXPECT_EQ(Client(402, 202), kBlue);
+  GetSystemConfig().Reset();
 }
 
 TEST_F(PresentationTest, VirtualFullScreenLetterboxesThePicture) {
