@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/pack/PackScramble.h"
+#include "base/path/PathText.h"
 
 namespace {
 
@@ -66,8 +67,11 @@ int ReadPackIndex(CPackFile& file, std::string_view packFileName, CPackIndex& in
     return kPackIndexNameUnreadable;
   }
   UnscramblePackName(storedName);
-  const std::string_view storedText(reinterpret_cast<const char*>(storedName.data()), storedName.size());
-  if (MakePackEntryName(storedText) != MakePackEntryName(packFileName)) {
+  std::string storedText(reinterpret_cast<const char*>(storedName.data()), storedName.size());
+  std::string ownName(packFileName);
+  ToLowerSJIS(storedText);
+  ToLowerSJIS(ownName);
+  if (storedText != ownName) {
     return kPackIndexNameDiffers;
   }
 

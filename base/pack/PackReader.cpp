@@ -5,6 +5,8 @@
 #include "base/pack/PackTable.h"
 #include "base/path/CPath.h"
 
+static_assert(IPackLookup::kStreamWorkAreaSize == kPackStreamWorkSize);
+
 int CPackReader::LoadPackedFile(const CPath& path, CFileContent& content) {
   return ::LoadPackedFile(path, content);
 }

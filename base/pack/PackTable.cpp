@@ -28,7 +28,6 @@ CStdioPackFile OpenPackFile(const std::string& packPath) {
 CPackLocation LocatePack(const CPath& path) {
   CPackLocation location;
   location.packPath = path.GetDirectory() + ".dat";
-  location.packFileName = GetFileName(location.packPath);
   location.entryName = MakePackEntryName(path.GetFileName());
   return location;
 }

@@ -12,9 +12,8 @@ class CPath;
 
 // Where a file would lie in a pack: the pack file next to its folder, and the entry name.
 struct CPackLocation {
-  std::string packPath;      // full path: the file's folder followed by ".dat"
-  std::string packFileName;  // the pack file's own name with extension
-  std::string entryName;     // the file's name, lower-cased
+  std::string packPath;   // full path: the file's folder followed by ".dat"
+  std::string entryName;  // the file's name, lower-cased
 };
 
 CPackLocation LocatePack(const CPath& path);

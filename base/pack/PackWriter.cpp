@@ -5,7 +5,7 @@
 
 #include "base/pack/Lzss.h"
 #include "base/pack/PackScramble.h"
-#include "base/text/SjisString.h"
+#include "base/path/PathText.h"
 
 namespace {
 
@@ -13,12 +13,7 @@ constexpr std::uint64_t kMaxOffset = std::numeric_limits<std::uint32_t>::max();
 
 bool HasSeparator(std::string_view name) {
   const std::string text(name);
-  for (std::size_t i = 0; i < text.size(); i += CharLengthAt(text, i)) {
-    if (text[i] == '\\' || text[i] == '/') {
-      return true;
-    }
-  }
-  return false;
+  return GetFileName(text) != text;
 }
 
 bool Write(std::ostream& out, std::span<const std::uint8_t> bytes) {
