@@ -72,7 +72,7 @@ int CApplication::SetupWindow(CWindowParams& params) {
   params.className = "APPLICATION";
   params.clientWidth = 800;
   params.clientHeight = 600;
-  params.style = WS_CAPTION | WS_SYSMENU;
+  params.style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   return 0;
 }
 

@@ -1,8 +1,10 @@
 #include "app/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "app/config/SystemConfig.h"
 #include "base/errors/ErrorReport.h"
 #include "base/math/NumberConversion.h"
 #include "platform/CodePage.h"
@@ -209,7 +211,7 @@ int CWindow::HandleOwnMessage(WindowHandle window, std::uint32_t message, WPARAM
       }
       return 0;
     case WM_WINDOWPOSCHANGING:
-      if (IsSizeLocked() && currentDisplayMode_ == kDisplayModeWindow && !modeSwitch_ && lParam != 0) {
+      if (GetSystemConfig().IsLockWindowSize && currentDisplayMode_ == kDisplayModeWindow && !modeSwitch_ && lParam != 0) {
         auto* pos = reinterpret_cast<WindowPos*>(lParam);
         const ScreenRect outer = ComputeWindowRect();
         pos->cx = outer.Width();

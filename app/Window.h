@@ -91,9 +91,9 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   void Attach();
   const CWindowParams& GetParams() const { return params_; }
 
-  // The window procedure of every CWindow class.
   // The process-wide display mode of the main window (1 window, 2 full screen, 3 virtual full screen).
   static int GetCurrentDisplayMode() { return currentDisplayMode_; }
+  // The window procedure of every CWindow class.
   static platform::LRESULT WindowProc(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
                                       platform::LPARAM lParam);
 
@@ -164,11 +164,10 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   platform::LPARAM ToLogical(platform::LPARAM lParam) const;
   bool IsIconic() const;
   platform::ScreenRect OuterRectFor(int clientWidth, int clientHeight) const;
-  platform::ScreenRect VirtualCustomRect() const;
+  // The output rectangle of the virtual full screen for the current screen, placement kind and custom rectangle.
+  void PlaceVirtualOutput();
   void FillScaleBufferBlack();
   void BlitToWindow(const CPixelBuffer& source, const CRect& sourceRect, int x, int y);
-  // The stored style follows SetLockWindowSize: a locked window has no sizing frame.
-  bool IsSizeLocked() const { return (params_.style & platform::WS_THICKFRAME) == 0; }
   platform::WindowSystem& System() const { return platform::GetWindowSystem(); }
 
   CListenerChain chain_;

@@ -43,12 +43,7 @@ void CWindow::SetDisplayMode(int mode, int width, int height) {
     const ScreenSize screen = system.GetScreenSize();
     screenWidth_ = screen.width;
     screenHeight_ = screen.height;
-    const ScreenRect out = ComputeVirtualOutput(virtualKind_, ScreenRect{0, 0, screenWidth_, screenHeight_},
-                                                logicalWidth_, logicalHeight_, VirtualCustomRect());
-    outputX_ = out.left;
-    outputY_ = out.top;
-    outputWidth_ = out.Width();
-    outputHeight_ = out.Height();
+    PlaceVirtualOutput();
     menuBandShown_ = false;
     menuBarHeight_ = MeasureMenuBarHeight(screenWidth_, screenHeight_, kFullScreenStyle);
     system.SetStyle(hwnd_, kFullScreenStyle);
@@ -73,8 +68,14 @@ void CWindow::SetDisplayMode(int mode, int width, int height) {
   UpdateSystemMenu();
 }
 
-ScreenRect CWindow::VirtualCustomRect() const {
-  return ScreenRect{virtualX_, virtualY_, virtualX_ + virtualWidth_, virtualY_ + virtualHeight_};
+void CWindow::PlaceVirtualOutput() {
+  const ScreenRect custom{virtualX_, virtualY_, virtualX_ + virtualWidth_, virtualY_ + virtualHeight_};
+  const ScreenRect out = ComputeVirtualOutput(virtualKind_, ScreenRect{0, 0, screenWidth_, screenHeight_},
+                                              logicalWidth_, logicalHeight_, custom);
+  outputX_ = out.left;
+  outputY_ = out.top;
+  outputWidth_ = out.Width();
+  outputHeight_ = out.Height();
 }
 
 void CWindow::SetFullVirtualMode(int kind) {
@@ -104,12 +105,7 @@ void CWindow::RecomputeScaledOutput() {
   if (currentDisplayMode_ != kDisplayModeVirtualFullScreen) {
     return;
   }
-  const ScreenRect out = ComputeVirtualOutput(virtualKind_, ScreenRect{0, 0, screenWidth_, screenHeight_},
-                                              logicalWidth_, logicalHeight_, VirtualCustomRect());
-  outputX_ = out.left;
-  outputY_ = out.top;
-  outputWidth_ = out.Width();
-  outputHeight_ = out.Height();
+  PlaceVirtualOutput();
   FillScaleBufferBlack();
   System().InvalidateRect(hwnd_, true);
 }

@@ -434,12 +434,27 @@ bool IsHeadlessRequested() {
   return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
+namespace {
+
+// A display to open: an X or Wayland session, or a video driver named explicitly.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 WindowSystem& GetWindowSystem() {
   if (gInstalled != nullptr) {
     return *gInstalled;
   }
   static std::unique_ptr<WindowSystem> processWide = []() -> std::unique_ptr<WindowSystem> {
-    if (!IsHeadlessRequested()) {
+    if (!IsHeadlessRequested() && HasDisplay()) {
       if (std::unique_ptr<WindowSystem> sdl = CreateSdlWindowSystem()) {
         return sdl;
       }

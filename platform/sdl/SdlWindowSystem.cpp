@@ -224,9 +224,16 @@ class SdlWindowSystem : public WindowSystem {
     frame.width = w->textureWidth;
     frame.height = w->textureHeight;
     frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0);
-    return SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr) == 0 &&
-           SDL_RenderReadPixels(w->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(),
-                                frame.width * 4) == 0;
+    if (SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr) != 0 ||
+        SDL_RenderReadPixels(w->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(),
+                             frame.width * 4) != 0) {
+      return false;
+    }
+    // The screen has no alpha: what it shows is opaque.
+    for (std::uint32_t& p : frame.pixels) {
+      p |= 0xFF000000u;
+    }
+    return true;
   }
 
  protected:
@@ -316,6 +323,8 @@ class SdlWindowSystem : public WindowSystem {
     if (w.texture == nullptr) {
       return false;
     }
+    // The alpha byte of presented pixels means nothing on screen (as with a GDI copy): no blending.
+    SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
     w.textureWidth = cx;
     w.textureHeight = cy;
     const std::vector<std::uint32_t> black(static_cast<std::size_t>(cx) * cy, 0xFF000000u);

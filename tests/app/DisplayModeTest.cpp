@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "app/ScreenPlacement.h"
+#include "app/config/SystemConfig.h"
 #include "base/errors/CException.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
 
@@ -167,11 +168,13 @@ TEST_F(DisplayModeTest, ClientSizeAndScaleBuffer) {
 }
 
 TEST_F(DisplayModeTest, LockingTheSizeRemovesTheSizingFrame) {
+  GetSystemConfig().IsLockWindowSize = false;
   window.SetLockWindowSize(false);
   EXPECT_NE(system.GetStyle(Hwnd()) & WS_THICKFRAME, 0u);
   WindowPos proposed{Hwnd(), 0, 0, 1234, 567, 0};
   system.SendMessage(Hwnd(), WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&proposed));
   EXPECT_EQ(proposed.cx, 1234) << "an unlocked window may be sized";
+  GetSystemConfig().IsLockWindowSize = true;
   window.SetLockWindowSize(true);
   EXPECT_EQ(system.GetStyle(Hwnd()) & WS_THICKFRAME, 0u);
   system.SendMessage(Hwnd(), WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&proposed));

@@ -54,6 +54,7 @@ TEST(SdlWindowSystemTest, WindowEventRoundTripAndPresentation) {
 
   std::vector<std::uint32_t> pixels(8 * 4, 0xFF336699u);
   pixels[0] = 0xFFFF0000u;
+  pixels[1] = 0x0000FF00u;
   system->PresentPixels(window, 10, 5, PixelBlock{pixels.data(), 8, 4, 8});
   system->FlushPresentation();
   PresentedFrame frame;
@@ -61,6 +62,7 @@ TEST(SdlWindowSystemTest, WindowEventRoundTripAndPresentation) {
   ASSERT_EQ(frame.width, 64);
   EXPECT_EQ(frame.At(10, 5), 0xFFFF0000u);
   EXPECT_EQ(frame.At(17, 8), 0xFF336699u);
+  EXPECT_EQ(frame.At(11, 5), 0xFF00FF00u) << "the alpha byte does not blend: the colour shows as it is";
   EXPECT_EQ(frame.At(0, 0) & 0xFFFFFFu, 0u) << "the rest of the client area starts black";
 
   system->DestroyWindow(window);
