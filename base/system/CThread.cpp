@@ -37,37 +37,38 @@ void CThread::Start(int priority) {
 
 void CThread::Entry(int priority) {
   // A refused priority is not fatal here: ordinary users may not raise a thread above normal.
+  bodyRunner_.store(std::this_thread::get_id(), std::memory_order_release);
   platform::SetCurrentThreadPriority(priority);
   Run();
+  bodyRunner_.store(std::thread::id(), std::memory_order_release);
   keepRunning_.store(false, std::memory_order_release);
   running_.store(false, std::memory_order_release);
 }
 
 int CThread::Stop() {
   RequestStop();
+  if (bodyRunner_.load(std::memory_order_acquire) == std::this_thread::get_id()) {
+    // The body stops itself: it cannot wait for its own end. Its thread is joined by the next Start or Stop.
+    return 0;
+  }
   if (thread_.joinable()) {
-    if (thread_.get_id() == std::this_thread::get_id()) {
-      // The body stops itself: it cannot wait for its own end. It is joined by the next Start or Stop elsewhere.
-      return 0;
-    }
     thread_.join();
     return 0;
   }
   // A body run inline on another thread: wait until it has returned.
-  while (running_.load(std::memory_order_acquire) &&
-         inlineRunner_.load(std::memory_order_acquire) != std::this_thread::get_id()) {
+  while (running_.load(std::memory_order_acquire)) {
     platform::SleepMs(kPollMs);
   }
   return 0;
 }
 
 int CThread::RunInline() {
-  inlineRunner_.store(std::this_thread::get_id(), std::memory_order_release);
+  bodyRunner_.store(std::this_thread::get_id(), std::memory_order_release);
   running_.store(true, std::memory_order_release);
   keepRunning_.store(true, std::memory_order_release);
   Run();
   keepRunning_.store(false, std::memory_order_release);
   running_.store(false, std::memory_order_release);
-  inlineRunner_.store(std::thread::id(), std::memory_order_release);
+  bodyRunner_.store(std::thread::id(), std::memory_order_release);
   return 0;
 }

@@ -34,6 +34,7 @@ class CThread {
   std::atomic<bool> running_{false};
   std::atomic<bool> keepRunning_{false};
   std::thread thread_;
-  // The thread running the body inline, if any.
-  std::atomic<std::thread::id> inlineRunner_{};
+  // The thread executing the body (its own or the caller's of RunInline), so that a body that stops itself does
+  // not wait for its own end.
+  std::atomic<std::thread::id> bodyRunner_{};
 };
