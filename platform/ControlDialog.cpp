@@ -1,0 +1,64 @@
+#include "platform/ControlDialog.h"
+
+#include "platform/HeadlessRun.h"
+#include "platform/gtk/GtkControlDialog.h"
+#include "platform/headless/HeadlessControlDialog.h"
+
+namespace platform {
+
+DialogControls::DialogControls(const DialogTemplate& resource) { AddItems(resource.items); }
+
+void DialogControls::AddItems(const std::vector<DialogItem>& items) {
+  for (const DialogItem& item : items) {
+    if (item.id >= 0) {
+      ControlState& state = controls_[item.id];
+      state.kind = item.kind;
+      state.text = item.text;
+      state.sorted = item.sorted;
+    }
+    AddItems(item.children);
+  }
+}
+
+ControlState* DialogControls::Find(int id) {
+  const auto found = controls_.find(id);
+  return found == controls_.end() ? nullptr : &found->second;
+}
+
+const ControlState* DialogControls::Find(int id) const {
+  const auto found = controls_.find(id);
+  return found == controls_.end() ? nullptr : &found->second;
+}
+
+namespace {
+
+IControlDialogBackend* gBackend = nullptr;
+
+class GtkBackend : public IControlDialogBackend {
+ public:
+  int Run(WindowHandle owner, IControlDialogModel& model) override { return RunGtkControlDialog(owner, model); }
+};
+
+IControlDialogBackend& PlatformBackend() {
+  static HeadlessControlDialog headless;
+  static GtkBackend gtk;
+  if (IsHeadlessRun()) {
+    return headless;
+  }
+  return gtk;
+}
+
+}  // namespace
+
+int RunControlDialog(WindowHandle owner, IControlDialogModel& model) {
+  IControlDialogBackend& backend = gBackend != nullptr ? *gBackend : PlatformBackend();
+  return backend.Run(owner, model);
+}
+
+IControlDialogBackend* SetControlDialogBackend(IControlDialogBackend* backend) {
+  IControlDialogBackend* previous = gBackend;
+  gBackend = backend;
+  return previous;
+}
+
+}  // namespace platform
