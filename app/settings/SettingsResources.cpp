@@ -124,7 +124,7 @@ DialogItem VoiceGroup(std::string_view title, int column, int generalTrackbar, i
   for (int row = 1; HasVoiceRow(row, group); ++row) {
     items.push_back(Label(VoiceNameLabelId(row, group), std::string(rowName) + std::to_string(row), row, 0));
     items.push_back(Trackbar(VoiceSliderId(row, group), row, 1));
-    items.push_back(Label(VoicePercentLabelId(row, group), "100%", row, 2));
+    items.push_back(Label(VoicePercentLabelId(row, group), "0%", row, 2));
   }
   return Group(title, 0, column, std::move(items));
 }

@@ -243,6 +243,7 @@ GtkWidget* BuildControl(ViewState& view, int page, const DialogItem& item) {
     case ControlKind::Edit:
       widget = gtk_entry_new();
       gtk_entry_set_width_chars(GTK_ENTRY(widget), 6);
+      gtk_widget_set_valign(widget, GTK_ALIGN_CENTER);
       g_signal_connect(widget, "changed", G_CALLBACK(OnEntryChanged), Bind(view, page, item.id));
       break;
     case ControlKind::Trackbar:
@@ -255,11 +256,12 @@ GtkWidget* BuildControl(ViewState& view, int page, const DialogItem& item) {
       break;
     case ControlKind::SpinBar:
       // The upper arrow sends SB_LINEUP and the lower one SB_LINEDOWN, as a vertical scroll bar's arrows do.
-      widget = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+      widget = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+      gtk_widget_set_valign(widget, GTK_ALIGN_CENTER);
       control.up = gtk_button_new_with_label("\u25B2");
       control.down = gtk_button_new_with_label("\u25BC");
-      gtk_box_pack_start(GTK_BOX(widget), control.up, TRUE, TRUE, 0);
-      gtk_box_pack_start(GTK_BOX(widget), control.down, TRUE, TRUE, 0);
+      gtk_box_pack_start(GTK_BOX(widget), control.up, FALSE, FALSE, 0);
+      gtk_box_pack_start(GTK_BOX(widget), control.down, FALSE, FALSE, 0);
       g_signal_connect(control.up, "clicked", G_CALLBACK(OnArrowClicked), Bind(view, page, item.id, SB_LINEUP));
       g_signal_connect(control.down, "clicked", G_CALLBACK(OnArrowClicked), Bind(view, page, item.id, SB_LINEDOWN));
       break;

@@ -338,7 +338,7 @@ TEST_F(SettingsPagesTest, VoiceRowsShowTheUnitsOfEachGroup) {
     Drag(model, kVoice, 1249, 30);
     EXPECT_EQ(dialog.EditedGameConfig().VoiceMale, 0.3f);
     EXPECT_EQ(dialog.EditedGameConfig().VoiceVolumes.size(), 5u);
-    EXPECT_EQ(Control(model, kVoice, 1274).text, "100%");
+    EXPECT_EQ(Control(model, kVoice, 1274).text, "0%");
     return platform::IDOK;
   });
 }
