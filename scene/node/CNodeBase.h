@@ -5,6 +5,8 @@
 
 #include "scene/node/INodeListener.h"
 
+class CAction;
+
 // The abstract scene node, as far as script values reach it. Decor values hold weak references to nodes and read
 // their placement and identity; everything here is virtual so that the script run time needs no link to the scene
 // graph, which fills in the rest of the node.
@@ -36,4 +38,22 @@ class CNodeBase {
 
   // 0 x 0 when the node has no size.
   virtual void GetSize(std::int32_t* width, std::int32_t* height) = 0;
+
+  // What the foundation's shared routines drive on the nodes a script value refers to, and on the nodes that depend
+  // on a shared value.
+  // A named request (a text node's "Erase"); a node that knows none ignores it.
+  virtual void Request(const std::string& message) = 0;
+  // Hands the node a timed or instant action.
+  virtual void AddAction(CAction* action) = 0;
+  // Whether the node or a node below it runs an action of that kind; a silent node answers false when
+  // honourSilent is set.
+  virtual bool IsActingTree(std::int32_t kind, bool honourSilent) = 0;
+  // The remaining time in ms of the subtree's actions of that kind, the largest compared unsigned, so 0xFFFFFFFF
+  // (an action without end) outranks every other answer; 0 for a silent node.
+  virtual std::uint32_t GetRestActionTimeTree(std::int32_t kind) = 0;
+  // Recomputes the transform after something it depends on has changed.
+  virtual void UpdateTransform() = 0;
+  // Deletes the nodes the path selects; the empty path removes the node itself from its parent (a node without
+  // parent stays).
+  virtual void DeleteByPath(const std::string& path) = 0;
 };

@@ -50,6 +50,13 @@ class CTestNode final : public CNodeBase {
     *h = height;
   }
 
+  void Request(const std::string&) override {}
+  void AddAction(CAction*) override {}
+  bool IsActingTree(std::int32_t, bool) override { return false; }
+  std::uint32_t GetRestActionTimeTree(std::int32_t) override { return 0; }
+  void UpdateTransform() override {}
+  void DeleteByPath(const std::string&) override {}
+
   std::size_t ListenerCount() const { return listeners_.size(); }
 
   double x = 0.0, y = 0.0, scaleX = 1.0, scaleY = 1.0, angle = 0.0, opacity = 1.0;
