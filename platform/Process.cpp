@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -73,8 +74,12 @@ void DetachProcess(ProcessId pid) {
     launcher->Detach(pid);
     return;
   }
-  // A waiting thread per started program reaps it; such programs are started a few times per run at most.
-  std::thread([pid] { WaitReal(pid); }).detach();
+  // A waiting thread per started program reaps it; such programs are started a few times per run at most. Without
+  // a thread the child is left to be reaped when the program ends.
+  try {
+    std::thread([pid] { WaitReal(pid); }).detach();
+  } catch (const std::system_error&) {
+  }
 }
 
 void KillProcess(ProcessId pid) {

@@ -23,10 +23,12 @@ std::size_t FindSlash(const std::string& text, bool last) {
   return found;
 }
 
-void SplitAt(const std::string& path, std::size_t slash, std::string& head, std::string& rest) {
+// Splits at the first or the last '/'. Without one, the whole path is the head (first) or the rest (last).
+void SplitAtSlash(const std::string& path, bool last, std::string& head, std::string& rest) {
+  const std::size_t slash = FindSlash(path, last);
   // Read everything before writing: head or rest may be path itself.
-  std::string first = path.substr(0, slash);
-  std::string second = path.substr(slash + 1);
+  std::string first = slash != kNone ? path.substr(0, slash) : last ? std::string() : path;
+  std::string second = slash != kNone ? path.substr(slash + 1) : last ? path : std::string();
   head = std::move(first);
   rest = std::move(second);
 }
@@ -46,25 +48,11 @@ bool IsPathUnder(const std::string& folder, const std::string& path) {
 }
 
 void SplitFirstPathPart(const std::string& path, std::string& head, std::string& rest) {
-  const std::size_t slash = FindSlash(path, false);
-  if (slash == kNone) {
-    std::string whole = path;
-    rest.clear();
-    head = std::move(whole);
-    return;
-  }
-  SplitAt(path, slash, head, rest);
+  SplitAtSlash(path, false, head, rest);
 }
 
 void SplitLastPathPart(const std::string& path, std::string& head, std::string& rest) {
-  const std::size_t slash = FindSlash(path, true);
-  if (slash == kNone) {
-    std::string whole = path;
-    head.clear();
-    rest = std::move(whole);
-    return;
-  }
-  SplitAt(path, slash, head, rest);
+  SplitAtSlash(path, true, head, rest);
 }
 
 std::string MakeRelativePathBetween(const std::string& from, const std::string& to) {
