@@ -82,6 +82,8 @@ int DecodeUnderJump(const ByteReader& read, CPixelBuffer& buffer, std::vector<pn
   }
   int result = ReadSignatureAndInfo(png, info, read);
   if (result == kPngOk) {
+    // The file's own colour type; the transforms change the one the info reports.
+    const int colourType = png_get_color_type(png, info);
     SetReadTransforms(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
@@ -96,7 +98,6 @@ int DecodeUnderJump(const ByteReader& read, CPixelBuffer& buffer, std::vector<pn
         rows[y] = reinterpret_cast<png_bytep>(buffer.Row(static_cast<int>(y)));
       }
       png_read_image(png, rows.data());
-      const int colourType = png_get_color_type(png, info);
       buffer.SetHasAlpha(colourType == PNG_COLOR_TYPE_RGB_ALPHA || colourType == PNG_COLOR_TYPE_GRAY_ALPHA);
     }
   }

@@ -6,6 +6,8 @@
 
 #include "base/math/CRect.h"
 
+class CPath;
+
 // The one image type of the whole system: 32-bit pixels 0xAARRGGBB (bytes B, G, R, A in memory), rows top-down and
 // back to back with no padding, so pixel (x, y) is word y * width + x and the pitch is width * 4. Heap pixels start
 // on a 32-byte boundary.
@@ -72,6 +74,16 @@ class CPixelBuffer {
 
   // Header-only reads: destroys the pixels and records the picture's size in the bounds without allocating.
   void SetSizeWithoutPixels(int width, int height);
+
+  // Picture files, the format chosen by the extension alone ("png", "bmp", "tga", "jpg" or "jpeg"; "tga" is read
+  // only). Readers take the file from its folder's pack. LoadFile and ReadFileSize destroy the buffer first.
+  // LoadFile: 0 done; 1 another extension; 2 the reader failed (the buffer may hold a partly written picture).
+  static int LoadFile(const CPath& path, CPixelBuffer& buffer);
+  // The picture's size from its header into the bounds, without pixels: 0 done; 1 another extension; 2 the header
+  // reader failed (the buffer stays empty).
+  static int ReadFileSize(const CPath& path, CPixelBuffer& buffer);
+  // Writes the buffer (JPEG at quality 100): 1 another extension, otherwise the writer's own result (0 done).
+  static int SaveFile(const CPath& path, const CPixelBuffer& buffer);
 
   // 1 when the buffer is not GDI-backed; otherwise 0, also when the clipboard does not take the picture. The picture
   // goes to the clipboard as a 24-bit bottom-up device-independent bitmap.

@@ -1,0 +1,122 @@
+#include "image/codecs/LayeredImage.h"
+
+#include <cstring>
+
+#include "base/errors/ErrorReport.h"
+#include "base/fs/CFile.h"
+#include "base/path/CPath.h"
+#include "base/serial/CBinaryStream.h"
+
+namespace {
+
+constexpr char kMagic[8] = {'P', 'S', 'X', 'I', 'm', 'a', 'g', 'e'};
+constexpr int kFileId = 10069;
+
+enum : int { kParseOk = 0, kParseBadMagic = 1, kParseBadVersion = 2, kParseBadPictureSize = 3 };
+
+// Transfers one layer record in either direction. Reading a picture checks its size against the bytes that remain
+// before anything is allocated: 0 or a parse code.
+int TransferLayer(CBinaryStream& stream, CLayeredImageLayer& layer) {
+  stream.Transfer(layer.kind);
+  stream.TransferString(layer.name);
+  stream.Transfer(layer.rect);
+  stream.Transfer(layer.reserved);
+  stream.Transfer(layer.visible);
+  stream.Transfer(layer.opacity);
+  stream.Transfer(layer.blendMode);
+  if (layer.kind != CLayeredImageLayer::kPicture) {
+    return kParseOk;
+  }
+  const CPixelBuffer* picture = layer.picture.get();
+  std::int32_t width = picture != nullptr ? picture->GetWidth() : 0;
+  std::int32_t height = picture != nullptr ? picture->GetHeight() : 0;
+  std::uint8_t alpha = picture != nullptr && picture->HasAlpha() ? 1 : 0;
+  stream.Transfer(width);
+  stream.Transfer(height);
+  stream.Transfer(alpha);
+  if (stream.IsWriting()) {
+    if (picture != nullptr) {
+      stream.WriteBytes(picture->GetPixels(), picture->GetPixelCount() * 4);
+    }
+    return kParseOk;
+  }
+  if (!CPixelBuffer::IsAllowedSize(width, height)) {
+    return kParseBadPictureSize;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  if (stream.GetData().size() - stream.GetReadPosition() < bytes) {
+    stream.RaiseReadError();
+  }
+  layer.picture = std::make_unique<CPixelBuffer>();
+  layer.picture->Create(width, height);
+  layer.picture->SetHasAlpha(alpha != 0);
+  stream.TransferBytes(layer.picture->GetPixels(), layer.picture->GetPixelCount() * 4);
+  return kParseOk;
+}
+
+}  // namespace
+
+int CLayeredImage::Load(const CPath& path) {
+  Clear();
+  std::vector<std::uint8_t> bytes;
+  if (const int code = LoadFile(path, bytes, false); code != 0) {
+    ReportLoadError(kFileId, 63, static_cast<std::uint32_t>(code));
+    return kReadFailed;
+  }
+  if (const int code = Parse(bytes, &path); code != kParseOk) {
+    ReportLoadError(kFileId, 72, static_cast<std::uint32_t>(code));
+    return kNotLayeredImage;
+  }
+  return kLoaded;
+}
+
+int CLayeredImage::Parse(std::vector<std::uint8_t>& bytes, const CPath* file) {
+  Clear();
+  CBinaryStream stream(false, &bytes);
+  stream.SetFile(file);
+  char magic[8];
+  stream.TransferBytes(magic, sizeof magic);
+  if (std::memcmp(magic, kMagic, sizeof magic) != 0) {
+    return kParseBadMagic;
+  }
+  stream.Transfer(version);
+  if (version != kVersion) {
+    return kParseBadVersion;
+  }
+  stream.Transfer(headerA);
+  stream.Transfer(headerB);
+  std::uint32_t count = 0;
+  stream.Transfer(count);
+  // Every record takes bytes, so a count beyond the data ends in the stream's read error. Only whole records stay
+  // in the list.
+  for (std::uint32_t i = 0; i < count; ++i) {
+    auto layer = std::make_unique<CLayeredImageLayer>();
+    if (const int code = TransferLayer(stream, *layer); code != kParseOk) {
+      return code;
+    }
+    layers.push_back(std::move(layer));
+  }
+  return kParseOk;
+}
+
+void CLayeredImage::Clear() {
+  layers.clear();
+  version = 0;
+  headerA = 0;
+  headerB = 0;
+}
+
+std::vector<std::uint8_t> CLayeredImage::Encode() const {
+  CBinaryStream stream(true);
+  char magic[8];
+  std::memcpy(magic, kMagic, sizeof magic);
+  stream.TransferBytes(magic, sizeof magic);
+  std::int32_t values[3] = {version, headerA, headerB};
+  stream.Transfer(values);
+  auto count = static_cast<std::uint32_t>(layers.size());
+  stream.Transfer(count);
+  for (const auto& layer : layers) {
+    TransferLayer(stream, *layer);
+  }
+  return std::move(stream.GetData());
+}
