@@ -41,6 +41,8 @@ class CLayeredImage {
   ~CLayeredImage() = default;
   CLayeredImage(const CLayeredImage&) = delete;
   CLayeredImage& operator=(const CLayeredImage&) = delete;
+  CLayeredImage(CLayeredImage&&) = default;
+  CLayeredImage& operator=(CLayeredImage&&) = default;
 
   // The file from its folder's pack. kReadFailed when it cannot be read and kNotLayeredImage when it is not a
   // version-100 layered image (or holds a picture of an unusable size), each after the continuable load-error box;
