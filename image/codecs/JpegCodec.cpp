@@ -108,14 +108,17 @@ bool StartReading(jpeg_decompress_struct& cinfo, std::span<const std::uint8_t> f
   return jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
 }
 
-void StoreRow(const JSAMPLE* samples, int components, std::uint32_t* row, JDIMENSION width) {
-  for (JDIMENSION x = 0; x < width; ++x) {
-    if (components == 1) {
+// A decoded row into the picture: B, G, R, X samples with the filler turned into alpha 0, or grey samples widened.
+void StoreRow(const JSAMPLE* samples, std::uint32_t* row, JDIMENSION width, bool grey) {
+  if (grey) {
+    for (JDIMENSION x = 0; x < width; ++x) {
       row[x] = samples[x] * 0x010101u;
-    } else {
-      const JSAMPLE* p = samples + static_cast<std::size_t>(x) * 3;
-      row[x] = (static_cast<std::uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
     }
+    return;
+  }
+  std::memcpy(row, samples, std::size_t{width} * 4);
+  for (JDIMENSION x = 0; x < width; ++x) {
+    row[x] &= 0x00FFFFFFu;
   }
 }
 
@@ -136,11 +139,17 @@ int DecodeUnderJump(std::span<const std::uint8_t> file, CPixelBuffer& buffer) {
     jpeg_destroy_decompress(&cinfo);
     return kJpegNoMemory;
   }
+  // Colour rows come out as B, G, R, X (the library's extension of its RGB output, same values), grey rows as one
+  // sample per pixel.
+  const bool grey = cinfo.out_color_space == JCS_GRAYSCALE;
+  if (!grey) {
+    cinfo.out_color_space = JCS_EXT_BGRX;
+  }
   jpeg_start_decompress(&cinfo);
-  const int components = cinfo.output_components;
+  // One row of samples from the library's image pool.
   JSAMPARRAY rowBuffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                    cinfo.output_width * static_cast<JDIMENSION>(components), 1);
-  if (rowBuffer == nullptr || (components != 1 && components != 3) ||
+                                                    cinfo.output_width * 4, 1);
+  if (rowBuffer == nullptr || cinfo.output_components != (grey ? 1 : 4) ||
       buffer.Create(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)) != 0) {
     jpeg_destroy_decompress(&cinfo);
     return kJpegNoMemory;
@@ -151,7 +160,7 @@ int DecodeUnderJump(std::span<const std::uint8_t> file, CPixelBuffer& buffer) {
       jpeg_destroy_decompress(&cinfo);
       return kJpegLibraryError;
     }
-    StoreRow(rowBuffer[0], components, buffer.Row(static_cast<int>(y)), cinfo.output_width);
+    StoreRow(rowBuffer[0], buffer.Row(static_cast<int>(y)), cinfo.output_width, grey);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);

@@ -6,7 +6,7 @@
 
 class CPixelBuffer;
 
-// JPEG files through libjpeg (the 6b interface of libjpeg-turbo) with the library's default output settings.
+// JPEG files through libjpeg (the 6b interface of libjpeg-turbo) with the library's default decoding settings.
 // Colour and greyscale pictures are read (alpha 0, HasAlpha false); CMYK pictures are refused. Data that ends early
 // meets an inserted end-of-image marker instead of an error from the source; what the library makes of the missing
 // data is its own affair.

@@ -196,6 +196,11 @@ void ExpectPicture(const CPixelBuffer& buffer, const Grid& expected, const char*
 }
 
 TEST(BmpCodecTest, EveryDepthAndCompression) {
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  for (const DecodeCase& c : ValidCases()) {
+    seeds.emplace_back(c.name, c.file);
+  }
+  WriteCorpusSeeds("Bmp", "bmp", seeds);
   for (const DecodeCase& c : ValidCases()) {
     CPixelBuffer buffer;
     ASSERT_EQ(DecodeBmp(c.file, buffer), kBmpOk) << c.name;

@@ -7,7 +7,10 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -246,4 +249,21 @@ Bytes ReadHostFile(const std::string& hostPath) {
 void WriteHostFile(const std::string& hostPath, const Bytes& bytes) {
   std::ofstream(hostPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                    static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteCorpusSeeds(const std::string& target, const std::string& extension,
+                      const std::vector<std::pair<std::string, Bytes>>& files) {
+  const char* root = std::getenv("MQ_WRITE_IMAGE_CORPUS");
+  if (root == nullptr) {
+    return;
+  }
+  const std::filesystem::path folder = std::filesystem::path(root) / target;
+  std::filesystem::create_directories(folder);
+  for (const auto& [name, bytes] : files) {
+    std::string safe;
+    for (const char c : name) {
+      safe += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '-';
+    }
+    WriteHostFile((folder / (safe + "." + extension)).string(), bytes);
+  }
 }

@@ -71,3 +71,8 @@ class LooseFilesAsPack : public IPackLookup {
 
 Bytes ReadHostFile(const std::string& hostPath);
 void WriteHostFile(const std::string& hostPath, const Bytes& bytes);
+
+// With MQ_WRITE_IMAGE_CORPUS naming a folder, writes each (name, bytes) as <folder>/<target>/<name>, the name made
+// file-safe: the seed corpora of the fuzz targets come from the tests' own fixtures. Otherwise does nothing.
+void WriteCorpusSeeds(const std::string& target, const std::string& extension,
+                      const std::vector<std::pair<std::string, Bytes>>& files);

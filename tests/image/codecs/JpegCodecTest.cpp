@@ -72,6 +72,9 @@ TEST(JpegCodecTest, GreyIsConvertedAndCmykRefused) {
     EXPECT_NEAR(Channel(p, 0), grey[i], 3) << i;
   }
   const Bytes cmyk = BuildJpeg(kW, kH, 4, Bytes(kW * kH * 4, 0x40));
+  Bytes colour;
+  EncodeJpeg(SmoothPicture(), 90, colour);
+  WriteCorpusSeeds("Jpeg", "jpg", {{"grey", BuildJpeg(kW, kH, 1, grey, 100)}, {"cmyk", cmyk}, {"colour", colour}});
   EXPECT_EQ(DecodeJpeg(cmyk, buffer), kJpegLibraryError);
   int w = 0;
   int h = 0;

@@ -79,6 +79,7 @@ TEST_F(LayeredImageTest, EmptyImageOf24Bytes) {
 TEST_F(LayeredImageTest, RecordsRoundTrip) {
   const CLayeredImage sample = Sample();
   Bytes file = sample.Encode();
+  WriteCorpusSeeds("LayeredImage", "psx", {{"sample", file}});
   CLayeredImage image;
   ASSERT_EQ(image.Load(Put("sample.psx", file)), CLayeredImage::kLoaded);
   EXPECT_EQ(image.headerA, 640);

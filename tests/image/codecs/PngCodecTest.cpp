@@ -129,6 +129,11 @@ std::vector<PngCase> ValidCases() {
 }
 
 TEST(PngCodecTest, EveryColourType) {
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  for (const PngCase& c : ValidCases()) {
+    seeds.emplace_back(c.name, c.file);
+  }
+  WriteCorpusSeeds("Png", "png", seeds);
   for (const PngCase& c : ValidCases()) {
     CPixelBuffer buffer;
     ASSERT_EQ(DecodePng(c.file, buffer), kPngOk) << c.name;

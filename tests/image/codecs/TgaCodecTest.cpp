@@ -58,6 +58,11 @@ std::vector<TgaCase> ValidCases() {
 }
 
 TEST(TgaCodecTest, TypesAndDepths) {
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  for (const TgaCase& c : ValidCases()) {
+    seeds.emplace_back(c.name, c.file);
+  }
+  WriteCorpusSeeds("Tga", "tga", seeds);
   for (const TgaCase& c : ValidCases()) {
     CPixelBuffer buffer;
     ASSERT_EQ(DecodeTga(c.file, buffer), kTgaOk) << c.name;
