@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+#include "image/blend/CBlendOperator.h"
+
+// Says, pixel by pixel, how strongly the generic drawing loops blend: 0 skips the pixel, 255 blends opaquely.
+class CAlphaSource {
+ public:
+  virtual ~CAlphaSource() = default;
+  // 0..255 for the destination pixel and the source colour.
+  virtual int GetAlpha(const std::uint32_t* dst, std::uint32_t src) const = 0;
+};
+
+// Every pixel opaque.
+class OpaqueAlphaSource final : public CAlphaSource {
+ public:
+  int GetAlpha(const std::uint32_t*, std::uint32_t) const override { return 255; }
+};
+
+// One opacity for every pixel.
+class ConstantAlphaSource final : public CAlphaSource {
+ public:
+  int GetAlpha(const std::uint32_t*, std::uint32_t) const override { return opacity; }
+  int opacity = 255;
+};
+
+// The source pixel's own alpha.
+class SourceAlphaSource final : public CAlphaSource {
+ public:
+  int GetAlpha(const std::uint32_t*, std::uint32_t src) const override { return static_cast<int>(src >> 24); }
+};
+
+// The source pixel's alpha scaled by an opacity: (alpha * (opacity + 1)) >> 8.
+class ScaledSourceAlphaSource final : public CAlphaSource {
+ public:
+  int GetAlpha(const std::uint32_t*, std::uint32_t src) const override {
+    return (static_cast<int>(src >> 24) * (opacity + 1)) >> 8;
+  }
+  int opacity = 255;
+};
+
+// The four alpha sources of one set.
+struct AlphaSourceSet {
+  OpaqueAlphaSource opaque;
+  ConstantAlphaSource constant;
+  SourceAlphaSource sourceAlpha;
+  ScaledSourceAlphaSource scaledSourceAlpha;
+};
+
+// Builds `count` sets (4 are what the callers' set indices need). The accessors build 4 on first use when nothing
+// has been built yet.
+void InitAlphaSourceSets(int count);
+
+// An alpha source of set setIndex for a draw at opacity (0..255, already reduced; 0 is skipped by the callers):
+// with source alpha, the source-alpha object at full opacity, else the scaled one with the opacity stored in it;
+// without, the opaque object at full opacity, else the constant one with the opacity stored in it. The returned
+// object keeps that opacity until the next call that picks the same object of the same set.
+const CAlphaSource& GetAlphaSource(int setIndex, int opacity, bool useSourceAlpha);
+
+// The one-source pipeline of the generic loops: a = alpha.GetAlpha(dst, colour), then the operator with a.
+inline void BlendThroughAlphaSource(const CAlphaSource& alpha, const CBlendOperator& op, std::uint32_t* dst,
+                                    std::uint32_t colour) {
+  ApplyBlendOperator(op, alpha.GetAlpha(dst, colour), dst, colour);
+}
