@@ -12,10 +12,10 @@ namespace {
 constexpr int kFileId = 10093;
 
 constexpr std::array<std::string_view, kBlendModeCount> kModeNames = {
-    "Normal",     "Add",         "Sub",      "Multiply",    "Screen",     "Overlay",     "SoftLight",
-    "HardLight",  "VividLight",  "LinearLight", "PinLight", "Dodge",      "Dodge5",      "LinearDodge",
-    "Burn",       "Burn5",       "LinearBurn",  "Darken",   "Lighten",    "HardMix",     "Difference",
-    "Difference5", "Exclusion",  "Dissolve",    "Hue",      "Saturation", "Color",       "Luminosity",
+    "Normal",      "Add",        "Sub",         "Multiply", "Screen",     "Overlay", "SoftLight",
+    "HardLight",   "VividLight", "LinearLight", "PinLight", "Dodge",      "Dodge5",  "LinearDodge",
+    "Burn",        "Burn5",      "LinearBurn",  "Darken",   "Lighten",    "HardMix", "Difference",
+    "Difference5", "Exclusion",  "Dissolve",    "Hue",      "Saturation", "Color",   "Luminosity",
 };
 
 bool g_modesRegistered = false;

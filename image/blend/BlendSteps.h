@@ -26,8 +26,7 @@ class CBlendStep3 {
 // without alpha counts as opaque.
 class CrossFadeStep final : public CBlendStep2 {
  public:
-  CrossFadeStep(const CBlendOperator& op, const CAlphaSource& alpha, double x, bool firstHasAlpha,
-                bool secondHasAlpha);
+  CrossFadeStep(const CBlendOperator& op, const CAlphaSource& alpha, double x, bool firstHasAlpha, bool secondHasAlpha);
   void Step(std::uint32_t* dst, std::uint32_t first, std::uint32_t second) const override;
 
  private:

@@ -52,8 +52,8 @@ void FillQuadOpShaded(const QuadDrawParams& params, const std::uint32_t colours[
   loop_support::ForEachQuadRow(
       *params.destination, clip, firstRow, lastRow, GetSpanColor, [&](std::uint32_t* d, ScanSpan& span) {
         // channel[] holds alpha, red, green, blue in 8.16.
-        const std::uint32_t rgb =
-            MakePixel((span.channel[3] >> 16) & 0xFF, (span.channel[2] >> 16) & 0xFF, (span.channel[1] >> 16) & 0xFF, 0);
+        const std::uint32_t rgb = MakePixel((span.channel[3] >> 16) & 0xFF, (span.channel[2] >> 16) & 0xFF,
+                                            (span.channel[1] >> 16) & 0xFF, 0);
         const auto alpha = static_cast<int>((static_cast<std::uint32_t>(span.channel[0]) * scale) >> 24);
         ApplyBlendOperator(op, alpha, d, rgb);
         for (int c = 0; c < 4; ++c) {

@@ -4,6 +4,8 @@
 // a callable together with the matching source position. Fixed-point accumulators step with 32-bit wrap-around, so
 // a caller's extreme coordinates cannot overflow.
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "base/math/CRect.h"
@@ -20,6 +22,19 @@ inline std::int32_t Step(std::int32_t value, std::int32_t step) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(step));
 }
 
+// A 16.16 coordinate of the first source moved into a displaced source: coordinate - offset * 65536.
+inline std::int32_t Displace(std::int32_t coordinate, int offset) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(coordinate) - (static_cast<std::uint32_t>(offset) << 16));
+}
+
+// The rectangle moved by (dx, dy), its sides saturated at the ends of the int32 range.
+inline CRect Shifted(const CRect& r, int dx, int dy) {
+  const auto add = [](std::int32_t v, int d) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} + d, INT32_MIN, INT32_MAX));
+  };
+  return CRect{add(r.left, dx), add(r.top, dy), add(r.right, dx), add(r.bottom, dy)};
+}
+
 // The texel at 16.16 (u, v), or false when it lies outside the image.
 inline bool NearestTexel(const CPixelBuffer& src, std::int32_t u, std::int32_t v, std::uint32_t& texel) {
   const int x = u >> 16;
@@ -33,8 +48,8 @@ inline bool NearestTexel(const CPixelBuffer& src, std::int32_t u, std::int32_t v
 
 // pixel(dst pixel, source x, source y) over the unscaled placement of ClipBlitRects.
 template <typename Pixel>
-void ForEachBlitPixel(CPixelBuffer& dst, const CRect* clip, int x, int y, const CPixelBuffer& src,
-                      const CRect* srcRect, Pixel&& pixel) {
+void ForEachBlitPixel(CPixelBuffer& dst, const CRect* clip, int x, int y, const CPixelBuffer& src, const CRect* srcRect,
+                      Pixel&& pixel) {
   CRect dstRect;
   CRect sourceRect;
   if (!HasPixels(dst) || !HasPixels(src) || !ClipBlitRects(dst, clip, x, y, src, srcRect, dstRect, sourceRect)) {
@@ -90,8 +105,8 @@ void ForEachStretchBilinearPixel(const StretchSetup& setup, CPixelBuffer& dst, R
 
 // The clip of a quad draw within the destination; false when empty or when a corner is missing.
 inline bool QuadClip(const QuadDrawParams& params, CRect& clip) {
-  if (params.destination == nullptr || !HasPixels(*params.destination) || params.p0 == nullptr || params.p1 == nullptr || params.p2 == nullptr ||
-      params.p3 == nullptr) {
+  if (params.destination == nullptr || !HasPixels(*params.destination) || params.p0 == nullptr ||
+      params.p1 == nullptr || params.p2 == nullptr || params.p3 == nullptr) {
     return false;
   }
   clip = params.destination->GetBounds();
@@ -110,8 +125,7 @@ inline bool TexturedQuadClip(const TexturedQuadDrawParams& params, CRect& clip) 
 // Walks the rows of a quad prepared by one ScanQuad member: for each row with pixels, span = the row's run (read by
 // getSpan), then pixel(dst pixel, span) for each of its pixels; the callable steps the span's values itself.
 template <typename GetSpanFn, typename Pixel>
-void ForEachQuadRow(CPixelBuffer& dst, const CRect& clip, int firstRow, int lastRow, GetSpanFn getSpan,
-                    Pixel&& pixel) {
+void ForEachQuadRow(CPixelBuffer& dst, const CRect& clip, int firstRow, int lastRow, GetSpanFn getSpan, Pixel&& pixel) {
   const ScopedDissolveOrigin origin(dst.GetPixels());
   for (int row = firstRow; row <= lastRow; ++row) {
     ScanSpan span;

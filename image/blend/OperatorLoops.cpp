@@ -41,9 +41,8 @@ void StretchBlitNearestOp(CPixelBuffer& dst, const CRect* clip, const CRectF* ds
       !SetupStretchNearest(dstRect, srcRect, dst, src, clip, setup)) {
     return;
   }
-  loop_support::ForEachStretchNearestPixel(setup, dst, [&](std::uint32_t* d, int sx, int sy) {
-    BlendThroughAlphaSource(alpha, op, d, src.Row(sy)[sx]);
-  });
+  loop_support::ForEachStretchNearestPixel(
+      setup, dst, [&](std::uint32_t* d, int sx, int sy) { BlendThroughAlphaSource(alpha, op, d, src.Row(sy)[sx]); });
 }
 
 void StretchBlitBilinearOp(CPixelBuffer& dst, const CRect* clip, const CRectF* dstRect, const CPixelBuffer& src,
@@ -99,11 +98,10 @@ void QuadBlitOpShaded(const TexturedQuadDrawParams& params, const std::uint32_t 
         if (loop_support::NearestTexel(*params.source, span.u, span.v, texel)) {
           const int a = alpha.GetAlpha(d, texel);
           // channel[] holds alpha, red, green, blue in 8.16; the pixel's bytes are blue, green, red.
-          const std::uint32_t shade =
-              MakePixel((span.channel[3] >> 16) & 0xFF, (span.channel[2] >> 16) & 0xFF, (span.channel[1] >> 16) & 0xFF,
-                        0);
-          const auto shadedAlpha = static_cast<int>(
-              (static_cast<std::uint64_t>(a) * static_cast<std::uint32_t>(span.channel[0])) >> 24);
+          const std::uint32_t shade = MakePixel((span.channel[3] >> 16) & 0xFF, (span.channel[2] >> 16) & 0xFF,
+                                                (span.channel[1] >> 16) & 0xFF, 0);
+          const auto shadedAlpha =
+              static_cast<int>((static_cast<std::uint64_t>(a) * static_cast<std::uint32_t>(span.channel[0])) >> 24);
           ApplyBlendOperator(op, shadedAlpha, d, TintChannels(texel, shade, false));
         }
         span.u = Step(span.u, span.du);
@@ -120,11 +118,10 @@ void QuadBlitBilinearOp(const TexturedQuadDrawParams& params, const CRect* srcRe
     return;
   }
   const CRect limits = FilterLimits(params, srcRect);
-  loop_support::ForEachTexturedQuadPixel(params, loop_support::TexelOrigin::kFilter,
-                                         [&](std::uint32_t* d, std::int32_t u, std::int32_t v) {
-                                           BlendThroughAlphaSource(alpha, op, d,
-                                                                   SampleQuadBilinear(*params.source, limits, u, v));
-                                         });
+  loop_support::ForEachTexturedQuadPixel(
+      params, loop_support::TexelOrigin::kFilter, [&](std::uint32_t* d, std::int32_t u, std::int32_t v) {
+        BlendThroughAlphaSource(alpha, op, d, SampleQuadBilinear(*params.source, limits, u, v));
+      });
 }
 
 void QuadBlitBilinearOpTinted(const TexturedQuadDrawParams& params, const CRect* srcRect, std::uint32_t tint,
@@ -135,7 +132,8 @@ void QuadBlitBilinearOpTinted(const TexturedQuadDrawParams& params, const CRect*
   const CRect limits = FilterLimits(params, srcRect);
   loop_support::ForEachTexturedQuadPixel(
       params, loop_support::TexelOrigin::kFilter, [&](std::uint32_t* d, std::int32_t u, std::int32_t v) {
-        BlendThroughAlphaSource(alpha, op, d, TintChannels(SampleQuadBilinear(*params.source, limits, u, v), tint, true));
+        BlendThroughAlphaSource(alpha, op, d,
+                                TintChannels(SampleQuadBilinear(*params.source, limits, u, v), tint, true));
       });
 }
 

@@ -16,8 +16,7 @@ constexpr int kMaxSources = 3;
 // The sources of one draw; item 0 is the first source (offset 0). Calls the two- or three-source step.
 class StepSources {
  public:
-  StepSources(const CPixelBuffer& first, const StepSource& second, const CBlendStep2& step)
-      : count_(2), step2_(&step) {
+  StepSources(const CPixelBuffer& first, const StepSource& second, const CBlendStep2& step) : count_(2), step2_(&step) {
     items_[0].image = &first;
     items_[1] = second;
   }
@@ -46,12 +45,7 @@ class StepSources {
   bool NarrowToCommon(CRect& region) const {
     for (int i = 1; i < count_; ++i) {
       const StepSource& s = (*this)[i];
-      CRect covered = s.image->GetBounds();
-      covered.left += s.offsetX;
-      covered.right += s.offsetX;
-      covered.top += s.offsetY;
-      covered.bottom += s.offsetY;
-      if (!CRect::Intersect(region, covered, region)) {
+      if (!CRect::Intersect(region, loop_support::Shifted(s.image->GetBounds(), s.offsetX, s.offsetY), region)) {
         return false;
       }
     }
@@ -81,8 +75,7 @@ void ReadCovered(const StepSources& sources, int sx, int sy, std::array<std::uin
   }
 }
 
-void BlitSteps(CPixelBuffer& dst, const CRect* clip, int x, int y, const CRect* firstRect,
-               const StepSources& sources) {
+void BlitSteps(CPixelBuffer& dst, const CRect* clip, int x, int y, const CRect* firstRect, const StepSources& sources) {
   if (!loop_support::HasPixels(dst) || !sources.AllHavePixels()) {
     return;
   }
@@ -159,8 +152,7 @@ void StretchBilinearSteps(CPixelBuffer& dst, const CRect* clip, const CRectF* ds
   std::array<std::optional<StretchBilinearSampler>, kMaxSources> samplers;
   for (int i = 0; i < sources.Count(); ++i) {
     const StepSource& s = sources[i];
-    const CRect own{common.left - s.offsetX, common.top - s.offsetY, common.right - s.offsetX,
-                    common.bottom - s.offsetY};
+    const CRect own = loop_support::Shifted(common, -s.offsetX, -s.offsetY);
     samplers[static_cast<std::size_t>(i)].emplace(*s.image, &own);
   }
   std::array<std::uint32_t, kMaxSources> texels{};
@@ -168,14 +160,13 @@ void StretchBilinearSteps(CPixelBuffer& dst, const CRect* clip, const CRectF* ds
       setup, dst,
       [&](std::int32_t v) {
         for (int i = 0; i < sources.Count(); ++i) {
-          samplers[static_cast<std::size_t>(i)]->SetRow(Step(v, -static_cast<std::int32_t>(
-                                                                     static_cast<std::uint32_t>(sources[i].offsetY) << 16)));
+          samplers[static_cast<std::size_t>(i)]->SetRow(loop_support::Displace(v, sources[i].offsetY));
         }
       },
       [&](std::uint32_t* d, std::int32_t u) {
         for (int i = 0; i < sources.Count(); ++i) {
-          texels[static_cast<std::size_t>(i)] = samplers[static_cast<std::size_t>(i)]->Sample(
-              Step(u, -static_cast<std::int32_t>(static_cast<std::uint32_t>(sources[i].offsetX) << 16)));
+          texels[static_cast<std::size_t>(i)] =
+              samplers[static_cast<std::size_t>(i)]->Sample(loop_support::Displace(u, sources[i].offsetX));
         }
         sources.Call(d, texels);
       });
@@ -186,22 +177,20 @@ void QuadNearestSteps(const TexturedQuadDrawParams& params, const StepSources& s
     return;
   }
   std::array<std::uint32_t, kMaxSources> texels{};
-  loop_support::ForEachTexturedQuadPixel(
-      params, loop_support::TexelOrigin::kNearest, [&](std::uint32_t* d, std::int32_t u, std::int32_t v) {
-        const int x = u >> 16;
-        const int y = v >> 16;
-        for (int i = 0; i < sources.Count(); ++i) {
-          const StepSource& s = sources[i];
-          const int sx = x - s.offsetX;
-          const int sy = y - s.offsetY;
-          // A texel outside any of the sources leaves the pixel alone.
-          if (!s.image->GetBounds().ContainsPoint(sx, sy)) {
-            return;
-          }
-          texels[static_cast<std::size_t>(i)] = s.image->Row(sy)[sx];
-        }
-        sources.Call(d, texels);
-      });
+  loop_support::ForEachTexturedQuadPixel(params, loop_support::TexelOrigin::kNearest,
+                                         [&](std::uint32_t* d, std::int32_t u, std::int32_t v) {
+                                           for (int i = 0; i < sources.Count(); ++i) {
+                                             const StepSource& s = sources[i];
+                                             const int sx = loop_support::Displace(u, s.offsetX) >> 16;
+                                             const int sy = loop_support::Displace(v, s.offsetY) >> 16;
+                                             // A texel outside any of the sources leaves the pixel alone.
+                                             if (!s.image->GetBounds().ContainsPoint(sx, sy)) {
+                                               return;
+                                             }
+                                             texels[static_cast<std::size_t>(i)] = s.image->Row(sy)[sx];
+                                           }
+                                           sources.Call(d, texels);
+                                         });
 }
 
 void QuadBilinearSteps(const TexturedQuadDrawParams& params, const CRect* srcRect, const StepSources& sources) {
@@ -220,10 +209,9 @@ void QuadBilinearSteps(const TexturedQuadDrawParams& params, const CRect* srcRec
       params, loop_support::TexelOrigin::kFilter, [&](std::uint32_t* d, std::int32_t u, std::int32_t v) {
         for (int i = 0; i < sources.Count(); ++i) {
           const StepSource& s = sources[i];
-          const auto ox = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.offsetX) << 16);
-          const auto oy = static_cast<std::int32_t>(static_cast<std::uint32_t>(s.offsetY) << 16);
           texels[static_cast<std::size_t>(i)] =
-              SampleQuadStepBilinear(*s.image, limits[static_cast<std::size_t>(i)], Step(u, -ox), Step(v, -oy));
+              SampleQuadStepBilinear(*s.image, limits[static_cast<std::size_t>(i)],
+                                     loop_support::Displace(u, s.offsetX), loop_support::Displace(v, s.offsetY));
         }
         sources.Call(d, texels);
       });

@@ -103,8 +103,7 @@ int GetTransformOpacityByte(const CTransform2D& transform) {
 }
 
 bool PrepareTransformedDraw(int& opacity, const CRect* srcRect, CRect& bounds, const CPixelBuffer& src,
-                            const CTransform2D& transform, const CRect* localClip, const CRect* dstClip,
-                            CRect& clip) {
+                            const CTransform2D& transform, const CRect* localClip, const CRect* dstClip, CRect& clip) {
   opacity = GetTransformOpacityByte(transform);
   int w = 0;
   int h = 0;
@@ -120,8 +119,7 @@ bool PrepareTransformedDraw(int& opacity, const CRect* srcRect, CRect& bounds, c
 }
 
 bool PrepareTransformedDrawF(int& opacity, const CRect* srcRect, CRectF& bounds, const CPixelBuffer& src,
-                             const CTransform2D& transform, const CRect* localClip, const CRect* dstClip,
-                             CRect& clip) {
+                             const CTransform2D& transform, const CRect* localClip, const CRect* dstClip, CRect& clip) {
   opacity = GetTransformOpacityByte(transform);
   int w = 0;
   int h = 0;
@@ -139,13 +137,13 @@ bool PrepareTransformedDrawF(int& opacity, const CRect* srcRect, CRectF& bounds,
 bool SetupTransformedImageNearest(int& opacity, const CRect* offsetRect, const CRect* srcRect, const CPixelBuffer& src,
                                   const CTransform2D& transform, bool flipX, bool flipY, TexturePoint texture[4],
                                   QuadPoint corners[4]) {
-  return SetupTransformedImage(Sampling::kNearest, opacity, offsetRect, srcRect, src, transform, flipX, flipY,
-                               texture, corners);
+  return SetupTransformedImage(Sampling::kNearest, opacity, offsetRect, srcRect, src, transform, flipX, flipY, texture,
+                               corners);
 }
 
 bool SetupTransformedImageSmooth(int& opacity, const CRect* offsetRect, const CRect* srcRect, const CPixelBuffer& src,
                                  const CTransform2D& transform, bool flipX, bool flipY, TexturePoint texture[4],
                                  QuadPoint corners[4]) {
-  return SetupTransformedImage(Sampling::kSmooth, opacity, offsetRect, srcRect, src, transform, flipX, flipY,
-                               texture, corners);
+  return SetupTransformedImage(Sampling::kSmooth, opacity, offsetRect, srcRect, src, transform, flipX, flipY, texture,
+                               corners);
 }

@@ -23,12 +23,10 @@ int GetTransformOpacityByte(const CTransform2D& transform);
 // srcRect is null); empty mapped bounds of {0, 0, w, h}; or an empty clip. The clip is the local clip mapped like
 // the bounds, intersected with the destination clip (or either one alone); with neither there is nothing to draw.
 bool PrepareTransformedDraw(int& opacity, const CRect* srcRect, CRect& bounds, const CPixelBuffer& src,
-                            const CTransform2D& transform, const CRect* localClip, const CRect* dstClip,
-                            CRect& clip);
+                            const CTransform2D& transform, const CRect* localClip, const CRect* dstClip, CRect& clip);
 // The same with the bounds mapped in doubles.
 bool PrepareTransformedDrawF(int& opacity, const CRect* srcRect, CRectF& bounds, const CPixelBuffer& src,
-                             const CTransform2D& transform, const CRect* localClip, const CRect* dstClip,
-                             CRect& clip);
+                             const CTransform2D& transform, const CRect* localClip, const CRect* dstClip, CRect& clip);
 
 // Texture and destination corners of an image drawn through a transform. The source rectangle (null: the whole
 // image) is narrowed by the offset rectangle when one is given (its top-left then also offsets the placement);

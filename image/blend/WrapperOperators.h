@@ -22,8 +22,8 @@ class MixedSourceOperator final : public CBlendOperator {
   std::uint32_t Mixed(std::uint32_t src) const;
 
   const CBlendOperator& inner_;
-  int keep_;            // 256 - w
-  int weighted_[3];     // w * colour channel (B, G, R)
+  int keep_;         // 256 - w
+  int weighted_[3];  // w * colour channel (B, G, R)
 };
 
 // Tints the source with a colour in a second blend mode before the draw operator blends it. The tint is applied

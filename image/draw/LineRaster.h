@@ -69,8 +69,8 @@ void DiagonalRun(const Line& line, Plot&& plot) {
   const std::int64_t sx = line.ix1 >= line.ix0 ? 1 : -1;
   const std::int64_t sy = line.iy1 >= line.iy0 ? 1 : -1;
   // Steps i with ix0 + sx i in [left, right) and iy0 + sy i in [top, bottom), 0 <= i <= |dx|.
-  const auto range = [](std::int64_t start, std::int64_t sign, std::int64_t lo, std::int64_t hi,
-                        std::int64_t& from, std::int64_t& to) {
+  const auto range = [](std::int64_t start, std::int64_t sign, std::int64_t lo, std::int64_t hi, std::int64_t& from,
+                        std::int64_t& to) {
     from = std::max(from, sign > 0 ? lo - start : start - (hi - 1));
     to = std::min(to, sign > 0 ? (hi - 1) - start : start - lo);
   };
@@ -164,7 +164,8 @@ void AliasedLine(const Line& line, SlopeRule rule, Plot&& plot) {
   }
   const std::int64_t slope =
       TruncToInt64(rule == SlopeRule::kPlain ? dMinor * 65536.0 / dMajor : dMinor / dMajor * 65536.0);
-  SteppedRun(o, steep, slope, [&](int major, std::int64_t minor16) { PlotIfInside(o, steep, major, minor16 >> 16, plot); });
+  SteppedRun(o, steep, slope,
+             [&](int major, std::int64_t minor16) { PlotIfInside(o, steep, major, minor16 >> 16, plot); });
 }
 
 }  // namespace line_raster

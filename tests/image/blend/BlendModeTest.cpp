@@ -1,22 +1,20 @@
-#include "image/blend/BlendMode.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
+#include "image/blend/BlendMode.h"
 #include "image/blend/BlendOperatorSet.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
 
 namespace {
 
 TEST(BlendModeTest, NamesMapToIdsExactly) {
-  const char* names[] = {"Normal",     "Add",         "Sub",         "Multiply",   "Screen",   "Overlay",
-                         "SoftLight",  "HardLight",   "VividLight",  "LinearLight", "PinLight", "Dodge",
-                         "Dodge5",     "LinearDodge", "Burn",        "Burn5",      "LinearBurn", "Darken",
-                         "Lighten",    "HardMix",     "Difference",  "Difference5", "Exclusion", "Dissolve",
-                         "Hue",        "Saturation",  "Color",       "Luminosity"};
+  const char* names[] = {"Normal",      "Add",        "Sub",         "Multiply", "Screen",     "Overlay", "SoftLight",
+                         "HardLight",   "VividLight", "LinearLight", "PinLight", "Dodge",      "Dodge5",  "LinearDodge",
+                         "Burn",        "Burn5",      "LinearBurn",  "Darken",   "Lighten",    "HardMix", "Difference",
+                         "Difference5", "Exclusion",  "Dissolve",    "Hue",      "Saturation", "Color",   "Luminosity"};
   for (int i = 0; i < 28; ++i) {
     EXPECT_EQ(GetBlendModeId(names[i]), i + 1) << names[i];
   }
@@ -34,12 +32,10 @@ TEST(BlendModeTest, EffectiveColourTable) {
     bool effective;
   };
   const Case cases[] = {
-      {kBlendNormal, 0x00FF0000u, false},    {kBlendNormal, 0x01000000u, true},
-      {kBlendMultiply, 0xFFFFFFFFu, false},  {kBlendMultiply, 0xFFFFFFFEu, true},
-      {kBlendAdd, 0x80000000u, false},       {kBlendAdd, 0x80000001u, true},
-      {kBlendExclusion, 0xFF000000u, false}, {kBlendDarken, 0x10FFFFFFu, false},
-      {kBlendOverlay, 0xFF808080u, false},   {kBlendPinLight, 0xFF808081u, true},
-      {kBlendDissolve, 0x01000000u, true},   {kBlendLuminosity, 0xFF808080u, true},
+      {kBlendNormal, 0x00FF0000u, false},    {kBlendNormal, 0x01000000u, true},   {kBlendMultiply, 0xFFFFFFFFu, false},
+      {kBlendMultiply, 0xFFFFFFFEu, true},   {kBlendAdd, 0x80000000u, false},     {kBlendAdd, 0x80000001u, true},
+      {kBlendExclusion, 0xFF000000u, false}, {kBlendDarken, 0x10FFFFFFu, false},  {kBlendOverlay, 0xFF808080u, false},
+      {kBlendPinLight, 0xFF808081u, true},   {kBlendDissolve, 0x01000000u, true}, {kBlendLuminosity, 0xFF808080u, true},
       {kBlendHue, 0x00808080u, false},
   };
   for (const Case& c : cases) {

@@ -191,8 +191,8 @@ TEST(BlendOperatorTest, ChannelModesExhaustively) {
                                     (static_cast<std::uint32_t>(255 - s) << 8) | static_cast<std::uint32_t>(s);
           const std::uint32_t out = Apply(op, dst, src, a);
           const int swapped = a == 255 ? BlendChannelOpaque(mode, s, d) : BlendChannelWithAlpha(mode, s, d, a);
-          const int inverted = a == 255 ? BlendChannelOpaque(mode, 255 - d, 255 - s)
-                                        : BlendChannelWithAlpha(mode, 255 - d, 255 - s, a);
+          const int inverted =
+              a == 255 ? BlendChannelOpaque(mode, 255 - d, 255 - s) : BlendChannelWithAlpha(mode, 255 - d, 255 - s, a);
           ASSERT_EQ(out, (da << 24) | (static_cast<std::uint32_t>(swapped) << 16) |
                              (static_cast<std::uint32_t>(inverted) << 8) | static_cast<std::uint32_t>(formula))
               << mode << " " << d << " " << s << " " << a;
@@ -317,16 +317,13 @@ TEST(BlendOperatorTest, AlphaTargetOperators) {
     std::uint32_t expected;
   };
   const Case cases[] = {
-      {&over, 0x00112233u, 77, 0x4DFF00C8u},     // transparent destination: the source with alpha a
-      {&over, 0xFF00C864u, 128, 0xFF7F6496u},    // opaque destination stays opaque
-      {&over, 0x8000C864u, 128, 0xC0A942A6u},    // na = 128 + 64 = 192
-      {&over, 0x3C00C864u, 255, 0xFFFF00C8u},
-      {&under, 0x00112233u, 255, 0xFFFF00C8u},
-      {&under, 0xFF00C864u, 255, 0xFF00C864u},   // opaque destination unchanged
-      {&under, 0x8000C864u, 255, 0xFF7F6496u},
-      {&under, 0x00112233u, 77, 0x4DFF00C8u},
-      {&under, 0xFF00C864u, 77, 0xFF00C864u},
-      {&under, 0x8000C864u, 128, 0xC0548585u},   // t = 64, na = 192
+      {&over, 0x00112233u, 77, 0x4DFF00C8u},   // transparent destination: the source with alpha a
+      {&over, 0xFF00C864u, 128, 0xFF7F6496u},  // opaque destination stays opaque
+      {&over, 0x8000C864u, 128, 0xC0A942A6u},  // na = 128 + 64 = 192
+      {&over, 0x3C00C864u, 255, 0xFFFF00C8u},     {&under, 0x00112233u, 255, 0xFFFF00C8u},
+      {&under, 0xFF00C864u, 255, 0xFF00C864u},  // opaque destination unchanged
+      {&under, 0x8000C864u, 255, 0xFF7F6496u},    {&under, 0x00112233u, 77, 0x4DFF00C8u},
+      {&under, 0xFF00C864u, 77, 0xFF00C864u},     {&under, 0x8000C864u, 128, 0xC0548585u},  // t = 64, na = 192
       {&dissolve, 0x00112233u, 255, 0xFFFF00C8u},
   };
   for (const Case& c : cases) {
@@ -430,11 +427,11 @@ TEST(BlendOperatorTest, MaskColorOperator) {
   const CBlendOperator& normal = GetBlendOperator(kBlendNormal, 0);
   // softness 64, progress 0.5: k = 1024, off = 98304; t = (m * 1024 - 98304) >> 8.
   const MaskColorOperator mask(normal, 0x12FFFFFFu, 64, 0.5);
-  EXPECT_EQ(Apply(mask, 0x55000000u, 0x80u, 255), 0x557F7F7Fu);          // t = 128
-  EXPECT_EQ(Apply(mask, 0x55000000u, 0xFFFFFF60u, 255), 0x55000000u);    // t = 0: nothing
-  EXPECT_EQ(Apply(mask, 0x55000000u, 0xFFu, 255), 0x55FFFFFFu);          // t = 636: opaque
-  EXPECT_EQ(Apply(mask, 0x55000000u, 0x80u, 100), 0x55313131u);          // ((100 + 1) * 128) >> 8 = 50
-  EXPECT_EQ(Apply(mask, 0x55000000u, 0xFFu, 100), 0x55636363u);          // t >= 255: the alpha as given
+  EXPECT_EQ(Apply(mask, 0x55000000u, 0x80u, 255), 0x557F7F7Fu);        // t = 128
+  EXPECT_EQ(Apply(mask, 0x55000000u, 0xFFFFFF60u, 255), 0x55000000u);  // t = 0: nothing
+  EXPECT_EQ(Apply(mask, 0x55000000u, 0xFFu, 255), 0x55FFFFFFu);        // t = 636: opaque
+  EXPECT_EQ(Apply(mask, 0x55000000u, 0x80u, 100), 0x55313131u);        // ((100 + 1) * 128) >> 8 = 50
+  EXPECT_EQ(Apply(mask, 0x55000000u, 0xFFu, 100), 0x55636363u);        // t >= 255: the alpha as given
   // Softness 0 is a hard edge (taken as 1): at progress 0.5 the edge lies between mask values 127 and 128.
   const MaskColorOperator hard(normal, 0xFFFFFFFFu, 0, 0.5);
   EXPECT_EQ(Apply(hard, 0x55000000u, 0x80u, 255), 0x557F7F7Fu);
