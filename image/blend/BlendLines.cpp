@@ -22,11 +22,31 @@ bool PrepareBlendLine(const CPixelBuffer& dst, const CRect* clip, float x0, floa
 
 using Weights = std::array<double, 4>;
 
+// Hermite: P0, P1, T0, T1.
+Weights HermiteWeights(double t) {
+  const double t2 = t * t;
+  const double t3 = t2 * t;
+  return Weights{2 * t3 - 3 * t2 + 1, 3 * t2 - 2 * t3, t3 - 2 * t2 + t, t3 - t2};
+}
+
+Weights BezierWeights(double t) {
+  const double u = 1.0 - t;
+  return Weights{u * u * u, 3 * t * u * u, 3 * t * t * u, t * t * t};
+}
+
+// Uniform cubic B-spline; the sixth is multiplied in.
+Weights BSplineWeights(double t) {
+  const double u = 1.0 - t;
+  const double t2 = t * t;
+  const double t3 = t2 * t;
+  return Weights{u * u * u * kOneSixth, (3 * t3 - 6 * t2 + 4) * kOneSixth, (-3 * t3 + 3 * t2 + 3 * t + 1) * kOneSixth,
+                 t3 * kOneSixth};
+}
+
 // The 33 points of a curve for t = i * 0.03125, each the weighted sum of the four control points, then the 32
 // segments between them.
-template <typename WeightsAt>
-void DrawCurve(const CPoint2 (&points)[4], WeightsAt weightsAt, CPixelBuffer& dst, bool antialias, int drawKind,
-               int blendMode, std::uint32_t colour, const CRect* clip) {
+void DrawCurve(const std::array<CPoint2, 4>& points, Weights (*weightsAt)(double), CPixelBuffer& dst, bool antialias,
+               int drawKind, int blendMode, std::uint32_t colour, const CRect* clip) {
   std::array<CPoint2, kCurveSegments + 1> flat;
   for (int i = 0; i <= kCurveSegments; ++i) {
     const Weights w = weightsAt(i * 0.03125);
@@ -124,40 +144,15 @@ void DrawSplineLineSegment(CPixelBuffer& dst, bool antialias, double x0, double 
 
 void DrawHermiteCurve(const CPoint2& p0, const CPoint2& t0, const CPoint2& p1, const CPoint2& t1, CPixelBuffer& dst,
                       bool antialias, int drawKind, int blendMode, std::uint32_t colour, const CRect* clip) {
-  const CPoint2 points[4] = {p0, p1, t0, t1};
-  DrawCurve(
-      points,
-      [](double t) {
-        const double t2 = t * t;
-        const double t3 = t2 * t;
-        return Weights{2 * t3 - 3 * t2 + 1, 3 * t2 - 2 * t3, t3 - 2 * t2 + t, t3 - t2};
-      },
-      dst, antialias, drawKind, blendMode, colour, clip);
+  DrawCurve({p0, p1, t0, t1}, HermiteWeights, dst, antialias, drawKind, blendMode, colour, clip);
 }
 
 void DrawBezierCurve(const CPoint2& p0, const CPoint2& p1, const CPoint2& p2, const CPoint2& p3, CPixelBuffer& dst,
                      bool antialias, int drawKind, int blendMode, std::uint32_t colour, const CRect* clip) {
-  const CPoint2 points[4] = {p0, p1, p2, p3};
-  DrawCurve(
-      points,
-      [](double t) {
-        const double u = 1.0 - t;
-        return Weights{u * u * u, 3 * t * u * u, 3 * t * t * u, t * t * t};
-      },
-      dst, antialias, drawKind, blendMode, colour, clip);
+  DrawCurve({p0, p1, p2, p3}, BezierWeights, dst, antialias, drawKind, blendMode, colour, clip);
 }
 
 void DrawBSplineCurve(const CPoint2& p0, const CPoint2& p1, const CPoint2& p2, const CPoint2& p3, CPixelBuffer& dst,
                       bool antialias, int drawKind, int blendMode, std::uint32_t colour, const CRect* clip) {
-  const CPoint2 points[4] = {p0, p1, p2, p3};
-  DrawCurve(
-      points,
-      [](double t) {
-        const double u = 1.0 - t;
-        const double t2 = t * t;
-        const double t3 = t2 * t;
-        return Weights{u * u * u * kOneSixth, (3 * t3 - 6 * t2 + 4) * kOneSixth,
-                       (-3 * t3 + 3 * t2 + 3 * t + 1) * kOneSixth, t3 * kOneSixth};
-      },
-      dst, antialias, drawKind, blendMode, colour, clip);
+  DrawCurve({p0, p1, p2, p3}, BSplineWeights, dst, antialias, drawKind, blendMode, colour, clip);
 }

@@ -121,14 +121,23 @@ bool StretchRegion(const CPixelBuffer& dst, const CRectF* dstRect, const CRect* 
   return true;
 }
 
+using StretchSetupFn = bool (*)(const CRectF*, const CRect*, const CPixelBuffer&, const CPixelBuffer&, const CRect*,
+                                StretchSetup&);
+
+// The stretch of the common region; false when nothing is drawn.
+bool PrepareStretchSteps(StretchSetupFn setupFn, CPixelBuffer& dst, const CRect* clip, const CRectF* dstRect,
+                         const CRect* firstRect, const StepSources& sources, CRect& common, StretchSetup& setup) {
+  CRectF shrunk;
+  return loop_support::HasPixels(dst) && sources.AllHavePixels() &&
+         StretchRegion(dst, dstRect, firstRect, sources, shrunk, common) &&
+         setupFn(&shrunk, &common, dst, sources.First(), clip, setup);
+}
+
 void StretchNearestSteps(CPixelBuffer& dst, const CRect* clip, const CRectF* dstRect, const CRect* firstRect,
                          const StepSources& sources) {
-  CRectF shrunk;
   CRect common;
   StretchSetup setup;
-  if (!loop_support::HasPixels(dst) || !sources.AllHavePixels() ||
-      !StretchRegion(dst, dstRect, firstRect, sources, shrunk, common) ||
-      !SetupStretchNearest(&shrunk, &common, dst, sources.First(), clip, setup)) {
+  if (!PrepareStretchSteps(SetupStretchNearest, dst, clip, dstRect, firstRect, sources, common, setup)) {
     return;
   }
   std::array<std::uint32_t, kMaxSources> texels{};
@@ -140,12 +149,9 @@ void StretchNearestSteps(CPixelBuffer& dst, const CRect* clip, const CRectF* dst
 
 void StretchBilinearSteps(CPixelBuffer& dst, const CRect* clip, const CRectF* dstRect, const CRect* firstRect,
                           const StepSources& sources) {
-  CRectF shrunk;
   CRect common;
   StretchSetup setup;
-  if (!loop_support::HasPixels(dst) || !sources.AllHavePixels() ||
-      !StretchRegion(dst, dstRect, firstRect, sources, shrunk, common) ||
-      !SetupStretchBilinear(&shrunk, &common, dst, sources.First(), clip, setup)) {
+  if (!PrepareStretchSteps(SetupStretchBilinear, dst, clip, dstRect, firstRect, sources, common, setup)) {
     return;
   }
   // Every source against its own part of the common region.

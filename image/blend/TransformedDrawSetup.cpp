@@ -37,6 +37,26 @@ bool MapClip(const CTransform2D& transform, const CRect* localClip, const CRect*
   return !clip.IsEmpty();
 }
 
+// The steps shared by both bounds forms: opacity, source size, the mapped bounds {0, 0, w, h}, the clip.
+template <typename Bounds, typename Map>
+bool PrepareMapped(int& opacity, const CRect* srcRect, Bounds& bounds, const CPixelBuffer& src,
+                   const CTransform2D& transform, const CRect* localClip, const CRect* dstClip, CRect& clip, Map map) {
+  opacity = GetTransformOpacityByte(transform);
+  int w = 0;
+  int h = 0;
+  if (opacity == 0 || !GetSourceSize(srcRect, src, w, h)) {
+    return false;
+  }
+  bounds = Bounds{};
+  bounds.right = w;
+  bounds.bottom = h;
+  map(bounds);
+  if (bounds.IsEmpty()) {
+    return false;
+  }
+  return MapClip(transform, localClip, dstClip, clip);
+}
+
 enum class Sampling { kNearest, kSmooth };
 
 bool SetupTransformedImage(Sampling sampling, int& opacity, const CRect* offsetRect, const CRect* srcRect,
@@ -104,34 +124,14 @@ int GetTransformOpacityByte(const CTransform2D& transform) {
 
 bool PrepareTransformedDraw(int& opacity, const CRect* srcRect, CRect& bounds, const CPixelBuffer& src,
                             const CTransform2D& transform, const CRect* localClip, const CRect* dstClip, CRect& clip) {
-  opacity = GetTransformOpacityByte(transform);
-  int w = 0;
-  int h = 0;
-  if (opacity == 0 || !GetSourceSize(srcRect, src, w, h)) {
-    return false;
-  }
-  bounds = CRect{0, 0, w, h};
-  transform.TransformRect(bounds);
-  if (bounds.IsEmpty()) {
-    return false;
-  }
-  return MapClip(transform, localClip, dstClip, clip);
+  return PrepareMapped(opacity, srcRect, bounds, src, transform, localClip, dstClip, clip,
+                       [&](CRect& r) { transform.TransformRect(r); });
 }
 
 bool PrepareTransformedDrawF(int& opacity, const CRect* srcRect, CRectF& bounds, const CPixelBuffer& src,
                              const CTransform2D& transform, const CRect* localClip, const CRect* dstClip, CRect& clip) {
-  opacity = GetTransformOpacityByte(transform);
-  int w = 0;
-  int h = 0;
-  if (opacity == 0 || !GetSourceSize(srcRect, src, w, h)) {
-    return false;
-  }
-  bounds = CRectF{0.0, 0.0, static_cast<double>(w), static_cast<double>(h)};
-  transform.TransformRectF(bounds);
-  if (bounds.IsEmpty()) {
-    return false;
-  }
-  return MapClip(transform, localClip, dstClip, clip);
+  return PrepareMapped(opacity, srcRect, bounds, src, transform, localClip, dstClip, clip,
+                       [&](CRectF& r) { transform.TransformRectF(r); });
 }
 
 bool SetupTransformedImageNearest(int& opacity, const CRect* offsetRect, const CRect* srcRect, const CPixelBuffer& src,
