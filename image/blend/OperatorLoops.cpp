@@ -25,8 +25,6 @@ CRect FilterLimits(const TexturedQuadDrawParams& params, const CRect* srcRect) {
 
 }  // namespace
 
-bool GetQuadClip(const QuadDrawParams& params, CRect& clip) { return loop_support::QuadClip(params, clip); }
-
 void BlitOp(CPixelBuffer& dst, const CRect* clip, int x, int y, const CPixelBuffer& src, const CRect* srcRect,
             const CAlphaSource& alpha, const CBlendOperator& op) {
   loop_support::ForEachBlitPixel(dst, clip, x, y, src, srcRect, [&](std::uint32_t* d, int sx, int sy) {

@@ -46,5 +46,3 @@ void QuadBlitBilinearOpTinted(const TexturedQuadDrawParams& params, const CRect*
 void BlendImagePixel(CPixelBuffer& dst, int x, int y, const CPixelBuffer& src, int sx, int sy,
                      const CAlphaSource& alpha, const CBlendOperator& op);
 
-// The clip of a quad draw: the record's clip (or none) within the destination's bounds; false when empty.
-bool GetQuadClip(const QuadDrawParams& params, CRect& clip);
