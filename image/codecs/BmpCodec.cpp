@@ -83,23 +83,38 @@ int BufferRow(const BmpHeader& header, std::int64_t fileRow) {
   return static_cast<int>(header.topDown ? fileRow : header.height - 1 - fileRow);
 }
 
-int Convert24(std::span<const std::uint8_t> file, const BmpHeader& header, CPixelBuffer& buffer) {
-  const std::uint64_t stride = static_cast<std::uint64_t>(header.width) * 3 + (header.width & 3);
-  if (!RowsFit(file, header.dataOffset, stride, header.height, static_cast<std::uint64_t>(header.width) * 3)) {
+int SizeFailure(const BmpHeader& header) { return header.core ? kBmpCoreBadSize : kBmpBadSize; }
+
+// Uncompressed rows of `stride` bytes from the data offset, `bits` per pixel, each pixel made by pixelOf (row, x).
+// The last row needs no padding.
+template <typename PixelOf>
+int ConvertRows(std::span<const std::uint8_t> file, const BmpHeader& header, std::uint64_t stride, int bits,
+                PixelOf pixelOf, CPixelBuffer& buffer) {
+  const std::uint64_t lastRowBytes = (static_cast<std::uint64_t>(header.width) * bits + 7) / 8;
+  if (!RowsFit(file, header.dataOffset, stride, header.height, lastRowBytes)) {
     return kBmpTooShort;
   }
   if (buffer.Create(static_cast<int>(header.width), static_cast<int>(header.height)) != 0) {
-    return header.core ? kBmpCoreBadSize : kBmpBadSize;
+    return SizeFailure(header);
   }
   const std::uint8_t* src = file.data() + header.dataOffset;
   for (std::int64_t r = 0; r < header.height; ++r, src += stride) {
     std::uint32_t* dst = buffer.Row(BufferRow(header, r));
     for (std::int64_t x = 0; x < header.width; ++x) {
-      const std::uint8_t* p = src + x * 3;
-      dst[x] = p[0] | (p[1] << 8) | (p[2] << 16);
+      dst[x] = pixelOf(src, x);
     }
   }
   return kBmpOk;
+}
+
+// Rows padded by (width & 3) bytes; each pixel's B, G, R, alpha 0.
+int Convert24(std::span<const std::uint8_t> file, const BmpHeader& header, CPixelBuffer& buffer) {
+  const std::uint64_t stride = static_cast<std::uint64_t>(header.width) * 3 + (header.width & 3);
+  const auto pixelOf = [](const std::uint8_t* row, std::int64_t x) {
+    const std::uint8_t* p = row + x * 3;
+    return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+  };
+  return ConvertRows(file, header, stride, 24, pixelOf, buffer);
 }
 
 // 8-bit picture with a full palette of 256 entries of `entryBytes` bytes. A 4-byte entry is taken whole, its fourth
@@ -114,20 +129,8 @@ int Convert8(std::span<const std::uint8_t> file, const BmpHeader& header, int en
     palette[i] = entryBytes == 4 ? GetU32LE(e) : static_cast<std::uint32_t>(e[0] | (e[1] << 8) | (e[2] << 16));
   }
   const std::uint64_t stride = static_cast<std::uint64_t>(header.width) + (-header.width & 3);
-  if (!RowsFit(file, header.dataOffset, stride, header.height, static_cast<std::uint64_t>(header.width))) {
-    return kBmpTooShort;
-  }
-  if (buffer.Create(static_cast<int>(header.width), static_cast<int>(header.height)) != 0) {
-    return header.core ? kBmpCoreBadSize : kBmpBadSize;
-  }
-  const std::uint8_t* src = file.data() + header.dataOffset;
-  for (std::int64_t r = 0; r < header.height; ++r, src += stride) {
-    std::uint32_t* dst = buffer.Row(BufferRow(header, r));
-    for (std::int64_t x = 0; x < header.width; ++x) {
-      dst[x] = palette[src[x]];
-    }
-  }
-  return kBmpOk;
+  const auto pixelOf = [&palette](const std::uint8_t* row, std::int64_t x) { return palette[row[x]]; };
+  return ConvertRows(file, header, stride, 8, pixelOf, buffer);
 }
 
 // One channel described by a bit-field mask, widened to 8 bits by repeating its bits.
@@ -180,24 +183,20 @@ class CGeneralBmpDecoder {
     if (int result = ReadMasks(); result != kBmpOk) {
       return result;
     }
-    const bool rle = header_.compression == kBiRle8 || header_.compression == kBiRle4;
-    if (!rle && !RowsFit(file_, header_.dataOffset, RowStride(header_.width, header_.bitCount), header_.height,
-                         (static_cast<std::uint64_t>(header_.width) * header_.bitCount + 7) / 8)) {
-      return kBmpTooShort;
+    if (header_.compression != kBiRle8 && header_.compression != kBiRle4) {
+      const auto pixelOf = [this](const std::uint8_t* row, std::int64_t x) { return PixelAt(row, x); };
+      return ConvertRows(file_, header_, RowStride(header_.width, header_.bitCount), header_.bitCount, pixelOf,
+                         buffer);
     }
-    if (rle && header_.dataOffset > file_.size()) {
+    if (header_.dataOffset > file_.size()) {
       return kBmpTooShort;
     }
     if (buffer.Create(static_cast<int>(header_.width), static_cast<int>(header_.height)) != 0) {
-      return header_.core ? kBmpCoreBadSize : kBmpBadSize;
+      return SizeFailure(header_);
     }
-    if (rle) {
-      // Pixels the encoding skips stay 0.
-      std::fill_n(buffer.GetPixels(), buffer.GetPixelCount(), 0u);
-      DecodeRle(buffer);
-    } else {
-      DecodeRows(buffer);
-    }
+    // Pixels the encoding skips stay 0.
+    std::fill_n(buffer.GetPixels(), buffer.GetPixelCount(), 0u);
+    DecodeRle(buffer);
     return kBmpOk;
   }
 
@@ -266,33 +265,20 @@ class CGeneralBmpDecoder {
     return (channels_[0].Extract(value) << 16) | (channels_[1].Extract(value) << 8) | channels_[2].Extract(value);
   }
 
-  void DecodeRows(CPixelBuffer& buffer) const {
-    const int bits = header_.bitCount;
-    const std::uint64_t stride = RowStride(header_.width, bits);
-    const std::uint8_t* src = file_.data() + header_.dataOffset;
-    for (std::int64_t r = 0; r < header_.height; ++r, src += stride) {
-      std::uint32_t* dst = buffer.Row(BufferRow(header_, r));
-      for (std::int64_t x = 0; x < header_.width; ++x) {
-        switch (bits) {
-          case 32: {
-            const std::uint32_t value = GetU32LE(src + x * 4);
-            dst[x] = FromFields(value) | (value & 0xFF000000u);
-            break;
-          }
-          case 16:
-            dst[x] = FromFields(GetU16LE(src + x * 2));
-            break;
-          case 8:
-            dst[x] = palette_[src[x]];
-            break;
-          case 4:
-            dst[x] = palette_[(src[x / 2] >> ((x & 1) ? 0 : 4)) & 0x0F];
-            break;
-          default:
-            dst[x] = palette_[(src[x / 8] >> (7 - (x & 7))) & 1];
-            break;
-        }
+  std::uint32_t PixelAt(const std::uint8_t* row, std::int64_t x) const {
+    switch (header_.bitCount) {
+      case 32: {
+        const std::uint32_t value = GetU32LE(row + x * 4);
+        return FromFields(value) | (value & 0xFF000000u);
       }
+      case 16:
+        return FromFields(GetU16LE(row + x * 2));
+      case 8:
+        return palette_[row[x]];
+      case 4:
+        return palette_[(row[x / 2] >> ((x & 1) ? 0 : 4)) & 0x0F];
+      default:
+        return palette_[(row[x / 8] >> (7 - (x & 7))) & 1];
     }
   }
 

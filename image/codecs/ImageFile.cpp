@@ -97,9 +97,6 @@ int CPixelBuffer::SaveFile(const CPath& path, const CPixelBuffer& buffer) {
   if (format != ImageFormat::kBmp && format != ImageFormat::kPng && format != ImageFormat::kJpeg) {
     return 1;
   }
-  if (format == ImageFormat::kPng && path.GetText().empty()) {
-    return 2;
-  }
   std::vector<std::uint8_t> bytes;
   if (const int result = EncodeImage(format, buffer, bytes); result != 0) {
     return result;

@@ -122,21 +122,12 @@ void StoreRow(const JSAMPLE* samples, std::uint32_t* row, JDIMENSION width, bool
   }
 }
 
-int DecodeUnderJump(std::span<const std::uint8_t> file, CPixelBuffer& buffer) {
-  jpeg_decompress_struct cinfo;
-  ErrorManager errors;
-  cinfo.err = jpeg_std_error(&errors.pub);
-  errors.pub.error_exit = &ExitToCaller;
-  if (setjmp(errors.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    return kJpegLibraryError;
-  }
-  if (!StartReading(cinfo, file) || cinfo.out_color_space == JCS_CMYK) {
-    jpeg_destroy_decompress(&cinfo);
+// The picture's rows, after the header: 0 or a reader result. Runs under the caller's jump buffer.
+int ReadPixels(jpeg_decompress_struct& cinfo, CPixelBuffer& buffer) {
+  if (cinfo.out_color_space == JCS_CMYK) {
     return kJpegLibraryError;
   }
   if (!CPixelBuffer::IsAllowedSize(cinfo.image_width, cinfo.image_height)) {
-    jpeg_destroy_decompress(&cinfo);
     return kJpegNoMemory;
   }
   // Colour rows come out as B, G, R, X (the library's extension of its RGB output, same values), grey rows as one
@@ -151,23 +142,21 @@ int DecodeUnderJump(std::span<const std::uint8_t> file, CPixelBuffer& buffer) {
                                                     cinfo.output_width * 4, 1);
   if (rowBuffer == nullptr || cinfo.output_components != (grey ? 1 : 4) ||
       buffer.Create(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)) != 0) {
-    jpeg_destroy_decompress(&cinfo);
     return kJpegNoMemory;
   }
   while (cinfo.output_scanline < cinfo.output_height) {
     const JDIMENSION y = cinfo.output_scanline;
     if (jpeg_read_scanlines(&cinfo, rowBuffer, 1) != 1) {
-      jpeg_destroy_decompress(&cinfo);
       return kJpegLibraryError;
     }
     StoreRow(rowBuffer[0], buffer.Row(static_cast<int>(y)), cinfo.output_width, grey);
   }
   jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
   return kJpegOk;
 }
 
-int ReadSizeUnderJump(std::span<const std::uint8_t> file, int& width, int& height) {
+// The header, and the pixels too when a buffer is given.
+int ReadUnderJump(std::span<const std::uint8_t> file, CPixelBuffer* buffer, int& width, int& height) {
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
   cinfo.err = jpeg_std_error(&errors.pub);
@@ -177,10 +166,14 @@ int ReadSizeUnderJump(std::span<const std::uint8_t> file, int& width, int& heigh
     return kJpegLibraryError;
   }
   int result = kJpegLibraryError;
-  if (StartReading(cinfo, file) && CPixelBuffer::IsAllowedSize(cinfo.image_width, cinfo.image_height)) {
-    width = static_cast<int>(cinfo.image_width);
-    height = static_cast<int>(cinfo.image_height);
-    result = kJpegOk;
+  if (StartReading(cinfo, file)) {
+    if (buffer != nullptr) {
+      result = ReadPixels(cinfo, *buffer);
+    } else if (CPixelBuffer::IsAllowedSize(cinfo.image_width, cinfo.image_height)) {
+      width = static_cast<int>(cinfo.image_width);
+      height = static_cast<int>(cinfo.image_height);
+      result = kJpegOk;
+    }
   }
   jpeg_destroy_decompress(&cinfo);
   return result;
@@ -255,11 +248,13 @@ int EncodeUnderJump(const CPixelBuffer& buffer, int quality, std::vector<std::ui
 
 int DecodeJpeg(std::span<const std::uint8_t> file, CPixelBuffer& buffer) {
   buffer.Destroy();
-  return DecodeUnderJump(file, buffer);
+  int width = 0;
+  int height = 0;
+  return ReadUnderJump(file, &buffer, width, height);
 }
 
 int ReadJpegSize(std::span<const std::uint8_t> file, int& width, int& height) {
-  return ReadSizeUnderJump(file, width, height);
+  return ReadUnderJump(file, nullptr, width, height);
 }
 
 int EncodeJpeg(const CPixelBuffer& buffer, int quality, std::vector<std::uint8_t>& out) {

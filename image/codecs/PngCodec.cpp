@@ -66,46 +66,32 @@ void SetReadTransforms(png_structp png, png_infop info) {
   png_read_update_info(png, info);
 }
 
-int DecodeUnderJump(const ByteReader& read, CPixelBuffer& buffer, std::vector<png_bytep>& rows) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) {
-    return kPngNoReadStruct;
+// The rows of the picture, after the header: 0 or a reader result. Runs under the caller's jump buffer.
+int ReadPixels(png_structp png, png_infop info, CPixelBuffer& buffer, std::vector<png_bytep>& rows) {
+  // The file's own colour type; the transforms change the one the info reports.
+  const int colourType = png_get_color_type(png, info);
+  SetReadTransforms(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (!CPixelBuffer::IsAllowedSize(width, height) ||
+      buffer.Create(static_cast<int>(width), static_cast<int>(height)) != 0) {
+    return kPngCreateFailed;
   }
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return kPngNoInfoStruct;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
+  if (png_get_rowbytes(png, info) != std::size_t{width} * 4) {
     return kPngLibraryError;
   }
-  int result = ReadSignatureAndInfo(png, info, read);
-  if (result == kPngOk) {
-    // The file's own colour type; the transforms change the one the info reports.
-    const int colourType = png_get_color_type(png, info);
-    SetReadTransforms(png, info);
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    if (!CPixelBuffer::IsAllowedSize(width, height) ||
-        buffer.Create(static_cast<int>(width), static_cast<int>(height)) != 0) {
-      result = kPngCreateFailed;
-    } else if (png_get_rowbytes(png, info) != std::size_t{width} * 4) {
-      result = kPngLibraryError;
-    } else {
-      rows.resize(height);
-      for (png_uint_32 y = 0; y < height; ++y) {
-        rows[y] = reinterpret_cast<png_bytep>(buffer.Row(static_cast<int>(y)));
-      }
-      png_read_image(png, rows.data());
-      buffer.SetHasAlpha(colourType == PNG_COLOR_TYPE_RGB_ALPHA || colourType == PNG_COLOR_TYPE_GRAY_ALPHA);
-    }
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) {
+    rows[y] = reinterpret_cast<png_bytep>(buffer.Row(static_cast<int>(y)));
   }
-  png_destroy_read_struct(&png, &info, nullptr);
-  return result;
+  png_read_image(png, rows.data());
+  buffer.SetHasAlpha(colourType == PNG_COLOR_TYPE_RGB_ALPHA || colourType == PNG_COLOR_TYPE_GRAY_ALPHA);
+  return kPngOk;
 }
 
-int ReadSizeUnderJump(const ByteReader& read, int& width, int& height) {
+// The header, and the pixels too when a buffer is given.
+int ReadUnderJump(const ByteReader& read, CPixelBuffer* buffer, std::vector<png_bytep>& rows, int& width,
+                  int& height) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) {
     return kPngNoReadStruct;
@@ -120,7 +106,9 @@ int ReadSizeUnderJump(const ByteReader& read, int& width, int& height) {
     return kPngLibraryError;
   }
   int result = ReadSignatureAndInfo(png, info, read);
-  if (result == kPngOk) {
+  if (result == kPngOk && buffer != nullptr) {
+    result = ReadPixels(png, info, *buffer, rows);
+  } else if (result == kPngOk) {
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
     if (CPixelBuffer::IsAllowedSize(w, h)) {
@@ -199,10 +187,15 @@ int DecodePng(std::span<const std::uint8_t> file, CPixelBuffer& buffer) {
   buffer.Destroy();
   const ByteReader read = MemoryByteReader(file);
   std::vector<png_bytep> rows;
-  return DecodeUnderJump(read, buffer, rows);
+  int width = 0;
+  int height = 0;
+  return ReadUnderJump(read, &buffer, rows, width, height);
 }
 
-int ReadPngSize(const ByteReader& read, int& width, int& height) { return ReadSizeUnderJump(read, width, height); }
+int ReadPngSize(const ByteReader& read, int& width, int& height) {
+  std::vector<png_bytep> rows;
+  return ReadUnderJump(read, nullptr, rows, width, height);
+}
 
 int EncodePng(const CPixelBuffer& buffer, std::vector<std::uint8_t>& out) {
   out.clear();
