@@ -11,6 +11,8 @@ constexpr int kLumaB = 7471;
 
 int Luma(int r, int g, int b) { return (kLumaR * r + kLumaG * g + kLumaB * b) >> 16; }
 
+int Wrap32(std::int64_t x) { return static_cast<int>(static_cast<std::uint32_t>(x)); }
+
 }  // namespace
 
 void RgbToHsv(int r, int g, int b, int& h, int& s, int& v) {
@@ -45,15 +47,16 @@ void HsvToRgb(int h, int s, int v, int& r, int& g, int& b) {
     r = g = b = v;
     return;
   }
-  const int x = h * 6;
+  // Products wrap modulo 2^32 as 32-bit arithmetic does, so that values outside 0..255 give a defined result.
+  const int x = Wrap32(std::int64_t{h} * 6);
   const int sector = x >> 8;
   if (sector < 0 || sector > 5) {
     return;
   }
   const int f = x & 255;
-  const int p = (255 - s) * v >> 8;
-  const int q = (255 - (f * s >> 8)) * v >> 8;
-  const int t = (255 - ((255 - f) * s >> 8)) * v >> 8;
+  const int p = Wrap32((255 - std::int64_t{s}) * v) >> 8;
+  const int q = Wrap32((255 - std::int64_t{Wrap32(std::int64_t{f} * s) >> 8}) * v) >> 8;
+  const int t = Wrap32((255 - std::int64_t{Wrap32(std::int64_t{255 - f} * s) >> 8}) * v) >> 8;
   switch (sector) {
     case 0: r = v, g = t, b = p; break;
     case 1: r = q, g = v, b = p; break;

@@ -2,7 +2,7 @@
 
 #include "base/errors/CException.h"
 
-void CheckArgumentTypes(std::span<const CScriptType> argTypes, std::initializer_list<std::int32_t> expectedKinds) {
+void CheckArgumentTypes(std::span<const CScriptType> argTypes, std::span<const std::int32_t> expectedKinds) {
   if (argTypes.size() != expectedKinds.size()) {
     throw CException_Operate();
   }

@@ -10,6 +10,8 @@ class CScriptVariable {
   CScriptVariable() = default;
   CScriptVariable(CScriptType type, CScriptValue* reference) : type_(std::move(type)), reference_(reference) {}
   CScriptVariable(CScriptType type, CScriptValue value) : type_(std::move(type)), value_(std::move(value)) {}
+  // A temporary: the value's own type, no storage place.
+  explicit CScriptVariable(CScriptValue&& value) : type_(value.GetType()), value_(std::move(value)) {}
 
   const CScriptType& GetType() const { return type_; }
   void SetType(const CScriptType& type) { type_ = type; }

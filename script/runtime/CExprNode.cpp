@@ -1,0 +1,22 @@
+#include "script/runtime/CExprNode.h"
+
+std::string CExprNode::GetSourceText() const {
+  std::string text;
+  ToSource(text);
+  return text;
+}
+
+void AppendSource(std::string& out, const CExprNode* node) {
+  if (node != nullptr) {
+    node->ToSource(out);
+  }
+}
+
+CScriptVariable MakeTemporary(CScriptValue value) { return CScriptVariable(std::move(value)); }
+
+CScriptValue TakeValue(CScriptVariable&& result) {
+  if (result.GetReference() != nullptr) {
+    return *result.GetReference();
+  }
+  return std::move(result.GetOwnValue());
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "script/runtime/CScriptType.h"
+#include "script/runtime/CScriptVariable.h"
+
+class CExprEnvironment;
+
+// Node kinds of the expression tree, as GetNodeKind reports them.
+enum class ExprNodeKind : std::int32_t {
+  Value = 1,
+  Variable = 2,
+  Index = 3,
+  Call = 4,
+  Command = 5,
+  List = 6,
+  Member = 7,
+  Method = 8,
+  Increment = 9,
+  Unary = 10,
+  Assign = 11,
+  Binary = 12,
+  Conditional = 13,
+  Handle = 14,
+};
+
+// One node of a parsed expression. A node owns its operand nodes. A tree is typed once against an environment
+// (GetResultType), which rejects operands of the wrong kinds before anything runs, and is never changed afterwards.
+//
+// The static type of an expression that names a storage place (a variable, a struct member, an element of a
+// stored vector) carries the reference flag; evaluating it gives a CScriptVariable that refers to the stored value,
+// which is how assignments, increments and method calls reach it. Operator nodes give temporaries.
+//
+// Type errors are CException_Operate or CException_Variant with empty messages, raised while typing or running.
+class CExprNode {
+ public:
+  CExprNode(const CExprNode&) = delete;
+  CExprNode& operator=(const CExprNode&) = delete;
+  virtual ~CExprNode() = default;
+
+  // Appends the source text of the subtree: parentheses around every operator, no blanks.
+  virtual void ToSource(std::string& out) const = 0;
+  std::string GetSourceText() const;
+  virtual CScriptType GetResultType(CExprEnvironment& env) const = 0;
+  // The value depends on no variable, call or side effect, so it may be computed once at compile time.
+  virtual bool IsConstant() const = 0;
+  virtual bool HasSideEffects(CExprEnvironment& env) const = 0;
+  virtual CScriptVariable Evaluate(CExprEnvironment& env) const = 0;
+  virtual ExprNodeKind GetNodeKind() const = 0;
+
+  // Operator levels between this node and its deepest leaf (a leaf is 0). The parser bounds it, so typing,
+  // printing, evaluating and deleting a tree never recurse without limit.
+  int GetDepth() const { return depth_; }
+
+ protected:
+  CExprNode() = default;
+
+  // Makes the node at least one level above the child.
+  void Above(const CExprNode* child) {
+    if (child != nullptr && child->depth_ + 1 > depth_) {
+      depth_ = child->depth_ + 1;
+    }
+  }
+  void SetDepth(int depth) { depth_ = depth; }
+
+ private:
+  int depth_ = 0;
+};
+
+using CExprNodePtr = std::unique_ptr<CExprNode>;
+
+// The source text of a node that may be missing (empty then).
+void AppendSource(std::string& out, const CExprNode* node);
+
+// A temporary result: a value of its own, no storage place.
+CScriptVariable MakeTemporary(CScriptValue value);
+// The value a result stands for, as a value of the caller's own: the stored value copied, or the result's own
+// value moved out.
+CScriptValue TakeValue(CScriptVariable&& result);

@@ -1,0 +1,549 @@
+#include "script/runtime/CExprParser.h"
+
+#include <array>
+
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/text/OperatorTable.h"
+#include "base/text/ScriptLexer.h"
+#include "platform/CodePage.h"
+#include "script/runtime/CCallRecord.h"
+#include "script/runtime/ExprAccessNodes.h"
+#include "script/runtime/ExprCallNodes.h"
+#include "script/runtime/ExprOperatorNodes.h"
+#include "script/runtime/ExprValueNodes.h"
+#include "script/runtime/ScriptLiteral.h"
+
+namespace {
+
+constexpr int kFileId = 20674;
+// The kind of the current token before the first one is peeked.
+constexpr int kNoToken = 1;
+// Lines of the reports.
+constexpr int kLineEmptyText = 47;
+constexpr int kLineTokenError = 141;
+
+[[noreturn]] void Fail(int line) { RaiseSintaxError(kFileId, line); }
+
+// Words that stand for literal values; any other bare word starts a function call.
+constexpr std::array<std::string_view, 19> kLiteralWords = {
+    "clear", "black", "gray", "silver", "white", "red",    "lime",  "blue", "yellow", "aqua",
+    "fuchsia", "maroon", "green", "navy", "olive", "teal", "purple", "true", "false"};
+
+bool IsLiteralWord(const std::string& word) {
+  for (const std::string_view literal : kLiteralWords) {
+    if (word == literal) {
+      return true;
+    }
+  }
+  return false;
+}
+
+template <class Code>
+struct OperatorEntry {
+  std::string_view text;
+  Code code;
+};
+
+template <class Code, std::size_t N>
+bool FindOperator(const std::array<OperatorEntry<Code>, N>& table, const std::string& text, Code& code) {
+  for (const auto& entry : table) {
+    if (text == entry.text) {
+      code = entry.code;
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr std::array<OperatorEntry<AssignOperator>, 5> kAssignOperators = {{
+    {"=", AssignOperator::Assign},
+    {"+=", AssignOperator::AddAssign},
+    {"-=", AssignOperator::SubtractAssign},
+    {"*=", AssignOperator::MultiplyAssign},
+    {"/=", AssignOperator::DivideAssign},
+}};
+
+constexpr std::array<OperatorEntry<BinaryOperator>, 6> kComparisonOperators = {{
+    {"==", BinaryOperator::Equal},
+    {"!=", BinaryOperator::NotEqual},
+    {">", BinaryOperator::Greater},
+    {"<", BinaryOperator::Less},
+    {">=", BinaryOperator::GreaterEqual},
+    {"<=", BinaryOperator::LessEqual},
+}};
+
+constexpr std::array<OperatorEntry<BinaryOperator>, 2> kAdditiveOperators = {{
+    {"+", BinaryOperator::Add},
+    {"-", BinaryOperator::Subtract},
+}};
+
+constexpr std::array<OperatorEntry<BinaryOperator>, 2> kMultiplicativeOperators = {{
+    {"*", BinaryOperator::Multiply},
+    {"/", BinaryOperator::Divide},
+}};
+
+constexpr std::array<OperatorEntry<UnaryOperator>, 3> kUnaryOperators = {{
+    {"+", UnaryOperator::Plus},
+    {"-", UnaryOperator::Negate},
+    {"!", UnaryOperator::Not},
+}};
+
+const std::string& IncompleteText() {
+  static const std::string text = platform::Utf8ToCp932("式を完全に解析できませんでした");
+  return text;
+}
+
+}  // namespace
+
+// Counts one level of nesting (a parenthesis, an argument, a prefix operator, ...) while it lives.
+class CExprParser::NestingGuard {
+ public:
+  explicit NestingGuard(CExprParser& parser) : parser_(parser) {
+    if (parser_.nesting_ >= kMaxNesting) {
+      Fail(kLineTokenError);
+    }
+    ++parser_.nesting_;
+  }
+  ~NestingGuard() { --parser_.nesting_; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  CExprParser& parser_;
+};
+
+CExprNodePtr CExprParser::Parse(CTokenizer& tokens) {
+  kind_ = kNoToken;
+  error_ = false;
+  errorCode_ = kErrorNone;
+  errorText_.clear();
+  end_ = false;
+  nesting_ = 0;
+  tokens_ = &tokens;
+  CExprNodePtr root;
+  try {
+    Advance();
+    root = ParseAssignment();
+  } catch (const CException& e) {
+    // A syntax error has shown its report already; the report's exception ends the parse.
+    tokens_ = nullptr;
+    error_ = true;
+    errorText_ = e.GetMessage();
+    errorCode_ = kErrorAborted;
+    return nullptr;
+  }
+  tokens_ = nullptr;
+  if (!end_) {
+    error_ = true;
+    errorText_ = IncompleteText();
+    errorCode_ = kErrorTokensLeft;
+  }
+  return root;
+}
+
+void CExprParser::Advance() {
+  if (kind_ != kNoToken) {
+    tokens_->SkipToken();
+  }
+  kind_ = tokens_->PeekToken(text_);
+  if (kind_ == kLexEnd) {
+    end_ = true;
+  } else if (kind_ == kLexMismatch) {
+    Fail(kLineTokenError);
+  }
+}
+
+bool CExprParser::IsOperator(std::string_view op) const { return kind_ == kTokenOperator && text_ == op; }
+
+bool CExprParser::IsIdentifier() const { return kind_ == kTokenIdentifier; }
+
+CExprNodePtr CExprParser::Checked(CExprNodePtr node) const {
+  if (node != nullptr && node->GetDepth() > kMaxNesting) {
+    Fail(kLineTokenError);
+  }
+  return node;
+}
+
+CExprNodePtr CExprParser::ParseNested() {
+  NestingGuard guard(*this);
+  return ParseAssignment();
+}
+
+CExprNodePtr CExprParser::ParseAssignment() {
+  CExprNodePtr target = ParseConditional();
+  AssignOperator code;
+  if (target == nullptr || kind_ != kTokenOperator || !FindOperator(kAssignOperators, text_, code)) {
+    return target;
+  }
+  Advance();
+  CExprNodePtr value = ParseNested();
+  if (value == nullptr) {
+    return nullptr;
+  }
+  return Checked(std::make_unique<CExprAssignNode>(code, std::move(target), std::move(value)));
+}
+
+CExprNodePtr CExprParser::ParseConditional() {
+  CExprNodePtr condition = ParseOr();
+  if (condition == nullptr || !IsOperator("?")) {
+    return condition;
+  }
+  Advance();
+  CExprNodePtr thenPart = ParseOr();
+  if (thenPart == nullptr) {
+    Fail(197);
+  }
+  if (!IsOperator(":")) {
+    Fail(203);
+  }
+  Advance();
+  CExprNodePtr elsePart = ParseOr();
+  if (elsePart == nullptr) {
+    Fail(213);
+  }
+  return Checked(
+      std::make_unique<CExprConditionalNode>(std::move(condition), std::move(thenPart), std::move(elsePart)));
+}
+
+CExprNodePtr CExprParser::ParseOr() {
+  CExprNodePtr left = ParseAnd();
+  while (left != nullptr && IsOperator("||")) {
+    Advance();
+    CExprNodePtr right = ParseAnd();
+    if (right == nullptr) {
+      return nullptr;
+    }
+    left = Checked(std::make_unique<CExprBinaryNode>(BinaryOperator::Or, std::move(left), std::move(right)));
+  }
+  return left;
+}
+
+CExprNodePtr CExprParser::ParseAnd() {
+  CExprNodePtr left = ParseComparison();
+  while (left != nullptr && IsOperator("&&")) {
+    Advance();
+    CExprNodePtr right = ParseComparison();
+    if (right == nullptr) {
+      return nullptr;
+    }
+    left = Checked(std::make_unique<CExprBinaryNode>(BinaryOperator::And, std::move(left), std::move(right)));
+  }
+  return left;
+}
+
+CExprNodePtr CExprParser::ParseComparison() {
+  CExprNodePtr left = ParseAdditive();
+  BinaryOperator code;
+  if (left == nullptr || kind_ != kTokenOperator || !FindOperator(kComparisonOperators, text_, code)) {
+    return left;
+  }
+  Advance();
+  CExprNodePtr right = ParseAdditive();
+  if (right == nullptr) {
+    return nullptr;
+  }
+  return Checked(std::make_unique<CExprBinaryNode>(code, std::move(left), std::move(right)));
+}
+
+CExprNodePtr CExprParser::ParseAdditive() {
+  CExprNodePtr left = ParseMultiplicative();
+  BinaryOperator code;
+  while (left != nullptr && kind_ == kTokenOperator && FindOperator(kAdditiveOperators, text_, code)) {
+    Advance();
+    CExprNodePtr right = ParseMultiplicative();
+    if (right == nullptr) {
+      return nullptr;
+    }
+    left = Checked(std::make_unique<CExprBinaryNode>(code, std::move(left), std::move(right)));
+  }
+  return left;
+}
+
+CExprNodePtr CExprParser::ParseMultiplicative() {
+  CExprNodePtr left = ParseUnary();
+  BinaryOperator code;
+  while (left != nullptr && kind_ == kTokenOperator && FindOperator(kMultiplicativeOperators, text_, code)) {
+    Advance();
+    CExprNodePtr right = ParseUnary();
+    if (right == nullptr) {
+      return nullptr;
+    }
+    left = Checked(std::make_unique<CExprBinaryNode>(code, std::move(left), std::move(right)));
+  }
+  return left;
+}
+
+CExprNodePtr CExprParser::ParseUnary() {
+  UnaryOperator code;
+  if (kind_ != kTokenOperator || !FindOperator(kUnaryOperators, text_, code)) {
+    return ParseIncrement();
+  }
+  Advance();
+  NestingGuard guard(*this);
+  CExprNodePtr operand = ParseUnary();
+  if (operand == nullptr) {
+    return nullptr;
+  }
+  return Checked(std::make_unique<CExprUnaryNode>(code, std::move(operand)));
+}
+
+CExprNodePtr CExprParser::ParseIncrement() {
+  if (IsOperator("++") || IsOperator("--")) {
+    const IncrementOperator code =
+        text_ == "++" ? IncrementOperator::PreIncrement : IncrementOperator::PreDecrement;
+    Advance();
+    NestingGuard guard(*this);
+    CExprNodePtr operand = ParseIncrement();
+    if (operand == nullptr) {
+      return nullptr;
+    }
+    return Checked(std::make_unique<CExprIncrementNode>(code, std::move(operand)));
+  }
+  CExprNodePtr operand = ParsePostfix();
+  if (operand == nullptr || !(IsOperator("++") || IsOperator("--"))) {
+    return operand;
+  }
+  const IncrementOperator code = text_ == "++" ? IncrementOperator::PostIncrement : IncrementOperator::PostDecrement;
+  Advance();
+  return Checked(std::make_unique<CExprIncrementNode>(code, std::move(operand)));
+}
+
+template <class Add>
+void CExprParser::ParseArguments(const ArgumentLines& lines, Add add) {
+  Advance();
+  if (IsOperator(")")) {
+    Advance();
+    return;
+  }
+  for (;;) {
+    CExprNodePtr argument = ParseNested();
+    if (argument == nullptr) {
+      Fail(lines.argument);
+    }
+    add(std::move(argument));
+    if (kind_ != kTokenOperator) {
+      Fail(lines.noOperator);
+    }
+    if (text_ == ")") {
+      Advance();
+      return;
+    }
+    if (text_ != ",") {
+      Fail(lines.badOperator);
+    }
+    Advance();
+  }
+}
+
+CExprNodePtr CExprParser::ParsePostfix() {
+  CExprNodePtr object = ParseParenthesised();
+  while (object != nullptr) {
+    if (IsOperator(".")) {
+      Advance();
+      if (!IsIdentifier()) {
+        Fail(474);
+      }
+      std::string name = text_;
+      Advance();
+      if (IsOperator("(")) {
+        auto method = std::make_unique<CExprMethodNode>(std::move(object), std::move(name));
+        ParseArguments({494, 498, 502}, [&method](CExprNodePtr arg) { method->AddArgument(std::move(arg)); });
+        object = Checked(std::move(method));
+      } else {
+        object = Checked(std::make_unique<CExprMemberNode>(std::move(object), std::move(name)));
+      }
+    } else if (IsOperator("[")) {
+      Advance();
+      CExprNodePtr index = ParseNested();
+      if (index == nullptr) {
+        Fail(529);
+      }
+      if (!IsOperator("]")) {
+        Fail(536);
+      }
+      Advance();
+      object = Checked(std::make_unique<CExprIndexNode>(std::move(object), std::move(index)));
+    } else {
+      break;
+    }
+  }
+  return object;
+}
+
+CExprNodePtr CExprParser::ParseParenthesised() {
+  if (!IsOperator("(")) {
+    return ParsePrimary();
+  }
+  Advance();
+  CExprNodePtr inner = ParseNested();
+  if (inner == nullptr) {
+    return nullptr;
+  }
+  if (!IsOperator(")")) {
+    Fail(568);
+  }
+  Advance();
+  return inner;
+}
+
+CExprNodePtr CExprParser::ParsePrimary() {
+  if (kind_ == kTokenOperator) {
+    if (text_ == "$") {
+      return ParseVariable();
+    }
+    if (text_ == "@") {
+      return ParseCommandLiteral();
+    }
+    if (text_ == "{") {
+      return ParseList();
+    }
+    if (text_ == "::") {
+      Advance();
+      if (!IsIdentifier()) {
+        Fail(695);
+      }
+      std::string name = text_;
+      Advance();
+      return ParseCall(std::move(name), kGlobalQualifier);
+    }
+    return ParseLiteral();
+  }
+  if (kind_ == kTokenIdentifier && !IsLiteralWord(text_)) {
+    std::string name = text_;
+    std::string qualifier;
+    Advance();
+    if (IsOperator("::")) {
+      Advance();
+      if (!IsIdentifier()) {
+        Fail(676);
+      }
+      qualifier = std::move(name);
+      name = text_;
+      Advance();
+    }
+    return ParseCall(std::move(name), std::move(qualifier));
+  }
+  return ParseLiteral();
+}
+
+CExprNodePtr CExprParser::ParseVariable() {
+  Advance();
+  std::string qualifier;
+  if (IsOperator("::")) {
+    qualifier = kGlobalQualifier;
+    Advance();
+  }
+  if (!IsIdentifier()) {
+    Fail(645);
+  }
+  std::string name = text_;
+  Advance();
+  if (qualifier.empty() && IsOperator("::")) {
+    Advance();
+    if (!IsIdentifier()) {
+      Fail(654);
+    }
+    qualifier = std::move(name);
+    name = text_;
+    Advance();
+  }
+  return std::make_unique<CExprVariableNode>(std::move(name), std::move(qualifier));
+}
+
+CExprNodePtr CExprParser::ParseCommandLiteral() {
+  Advance();
+  if (!IsIdentifier()) {
+    Fail(745);
+  }
+  auto command = std::make_unique<CExprCommandNode>(text_);
+  Advance();
+  if (!IsOperator("(")) {
+    Fail(752);
+  }
+  Advance();
+  if (IsOperator(")")) {
+    Advance();
+    return command;
+  }
+  for (;;) {
+    if (!IsIdentifier()) {
+      Fail(767);
+    }
+    std::string name = text_;
+    if (command->HasArgument(name)) {
+      Fail(772);
+    }
+    Advance();
+    if (!IsOperator("=")) {
+      Fail(777);
+    }
+    Advance();
+    CExprNodePtr value = ParseNested();
+    if (value == nullptr) {
+      Fail(783);
+    }
+    command->AddArgument(name, std::move(value));
+    if (IsOperator(")")) {
+      Advance();
+      return Checked(std::move(command));
+    }
+    if (!IsOperator(",")) {
+      Fail(795);
+    }
+    Advance();
+  }
+}
+
+CExprNodePtr CExprParser::ParseList() {
+  Advance();
+  auto list = std::make_unique<CExprListNode>();
+  if (IsOperator("}")) {
+    Advance();
+    return list;
+  }
+  for (;;) {
+    CExprNodePtr element = ParseNested();
+    if (element == nullptr) {
+      Fail(822);
+    }
+    list->AddElement(std::move(element));
+    if (IsOperator("}")) {
+      Advance();
+      return Checked(std::move(list));
+    }
+    if (!IsOperator(",")) {
+      Fail(834);
+    }
+    Advance();
+  }
+}
+
+CExprNodePtr CExprParser::ParseCall(std::string name, std::string qualifier) {
+  if (!IsOperator("(")) {
+    Fail(708);
+  }
+  auto call = std::make_unique<CExprCallNode>(std::move(name), std::move(qualifier));
+  ParseArguments({717, 721, 725}, [&call](CExprNodePtr arg) { call->AddArgument(std::move(arg)); });
+  return Checked(std::move(call));
+}
+
+CExprNodePtr CExprParser::ParseLiteral() {
+  CScriptValue value = ParseScriptLiteral(*tokens_, allowCharacter_, false);
+  if (value.IsEmpty()) {
+    Fail(848);
+  }
+  // The literal reader consumed its tokens itself: peek the next one without skipping.
+  kind_ = kNoToken;
+  Advance();
+  return std::make_unique<CExprValueNode>(std::move(value));
+}
+
+CExprNodePtr ParseExpressionText(CExprParser& parser, const std::string& text) {
+  if (text.empty()) {
+    RaiseSintaxError(kFileId, kLineEmptyText);
+  }
+  InitOperatorTable();
+  CScriptLexer lexer(text, true);
+  return parser.Parse(lexer);
+}

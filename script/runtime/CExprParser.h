@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "script/runtime/CExprNode.h"
+
+class CTokenizer;
+class CExprCallNode;
+
+// Builds the tree of one expression from any token source. Only the shape is decided here; static types come
+// afterwards (MakeScriptExpr), literal text goes through ParseScriptLiteral. Loosest binding first:
+//   assignment   = += -= *= /=  (right-associative)
+//   conditional  c ? a : b      (all three parts at the "||" level)
+//   ||   &&                     (left-associative)
+//   == != > < >= <=             (at most one per level)
+//   + -   * /                   (left-associative)
+//   ! + - (prefix)   ++ -- (prefix, or one suffix)
+//   .member  .method(...)  [index]  (...)
+//   $variable  @Command(a = ...)  {list}  function(...)  literals
+// A syntax error is a fatal "Sintax Error" report; Parse then gives no tree and error code 3. Expressions nested
+// deeper than kMaxNesting levels are such an error too.
+class CExprParser {
+ public:
+  static constexpr int kErrorNone = 0;
+  static constexpr int kErrorTokensLeft = 2;
+  static constexpr int kErrorAborted = 3;
+  static constexpr int kMaxNesting = 256;
+
+  explicit CExprParser(bool allowCharacter = false) : allowCharacter_(allowCharacter) {}
+  CExprParser(const CExprParser&) = delete;
+  CExprParser& operator=(const CExprParser&) = delete;
+
+  // Whether a single-quoted token is a string literal.
+  void SetAllowCharacter(bool allow) { allowCharacter_ = allow; }
+
+  // The root of the tree, or none after a syntax error. The token after the expression is peeked, not consumed:
+  // the caller reads on from it. Tokens left before the end are error code 2, with the tree returned all the same.
+  CExprNodePtr Parse(CTokenizer& tokens);
+
+  bool HasError() const { return error_; }
+  int GetErrorCode() const { return errorCode_; }
+  const std::string& GetErrorText() const { return errorText_; }
+
+ private:
+  class NestingGuard;
+
+  void Advance();
+  bool IsOperator(std::string_view op) const;
+  bool IsIdentifier() const;
+
+  CExprNodePtr ParseNested();
+  CExprNodePtr ParseAssignment();
+  CExprNodePtr ParseConditional();
+  CExprNodePtr ParseOr();
+  CExprNodePtr ParseAnd();
+  CExprNodePtr ParseComparison();
+  CExprNodePtr ParseAdditive();
+  CExprNodePtr ParseMultiplicative();
+  CExprNodePtr ParseUnary();
+  CExprNodePtr ParseIncrement();
+  CExprNodePtr ParsePostfix();
+  CExprNodePtr ParseParenthesised();
+  CExprNodePtr ParsePrimary();
+  CExprNodePtr ParseVariable();
+  CExprNodePtr ParseCommandLiteral();
+  CExprNodePtr ParseList();
+  CExprNodePtr ParseCall(std::string name, std::string qualifier);
+  CExprNodePtr ParseLiteral();
+
+  struct ArgumentLines {
+    int argument;    // an argument failed
+    int noOperator;  // no operator after an argument
+    int badOperator; // an operator other than ")" or ","
+  };
+  // From the current "(" to the closing ")", consumed; each argument goes to add.
+  template <class Add>
+  void ParseArguments(const ArgumentLines& lines, Add add);
+
+  // The node, refused when its tree has grown too deep.
+  CExprNodePtr Checked(CExprNodePtr node) const;
+
+  bool allowCharacter_;
+  std::string text_;
+  int kind_ = 1;
+  bool error_ = false;
+  bool end_ = false;
+  int errorCode_ = kErrorNone;
+  std::string errorText_;
+  CTokenizer* tokens_ = nullptr;
+  int nesting_ = 0;
+};
+
+// Parses a whole text with a comment-reading script lexer. An empty text is a fatal "Sintax Error".
+CExprNodePtr ParseExpressionText(CExprParser& parser, const std::string& text);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "script/runtime/CCallRecord.h"
+#include "script/runtime/CScriptType.h"
+#include "script/runtime/CScriptValue.h"
+
+class CScriptStruct;
+
+// The functions that a script context (or the compiler) makes visible to expressions: its own script functions
+// and whatever its enclosing contexts add. Expressions reach it through their environment (CExprEnvironment).
+class CFunctionScope {
+ public:
+  virtual ~CFunctionScope() = default;
+
+  virtual bool HasFunction(const CQualifiedName& name) = 0;
+  // The result type of a call, or the empty type for a name the scope does not hold. Arguments that do not fit
+  // throw CException_Operate with an empty message.
+  virtual CScriptType GetFunctionType(const CQualifiedName& name, std::span<const CScriptType> argTypes) = 0;
+  // Whether the scope knows the name; when it does, sideEffects tells whether a call may change anything.
+  virtual bool HasSideEffects(const CQualifiedName& name, bool& sideEffects) = 0;
+  virtual void CallFunction(CScriptValue& result, const CCallRecord& call) = 0;
+  // Runs the method of the named script class on the instance (a struct value's members).
+  virtual void CallByName(CScriptValue& result, CScriptStruct& instance, const std::string& className,
+                          const CCallRecord& call) = 0;
+};

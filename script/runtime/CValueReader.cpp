@@ -1,0 +1,139 @@
+#include "script/runtime/CValueReader.h"
+
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/path/CPath.h"
+#include "base/path/PathText.h"
+#include "base/text/OperatorTable.h"
+#include "base/text/ScriptLexer.h"
+#include "script/runtime/CScriptCommand.h"
+#include "script/runtime/ScriptLiteral.h"
+
+namespace {
+
+constexpr int kFileId = 20566;
+
+[[noreturn]] void Fail(int line) { RaiseSintaxError(kFileId, line); }
+
+void RequireKind(const CScriptValue& value, std::int32_t kind, int line) {
+  if (!CScriptType::IsSame(value.GetType(), CScriptType(kind))) {
+    Fail(line);
+  }
+}
+
+std::unique_ptr<CTokenizer> MakeLexer(const std::string& text) {
+  InitOperatorTable();
+  return std::make_unique<CScriptLexer>(text, true);
+}
+
+}  // namespace
+
+CValueReader::CValueReader(std::string text)
+    : text_(std::move(text)), ownTokens_(MakeLexer(text_)), tokens_(ownTokens_.get()) {}
+
+CValueReader::CValueReader(const char* text, int length)
+    : CValueReader(length > 0 && text != nullptr ? std::string(text, static_cast<std::size_t>(length))
+                                                 : std::string()) {}
+
+CValueReader::CValueReader(CTokenizer& tokens) : tokens_(&tokens) {}
+
+CValueReader::~CValueReader() = default;
+
+void CValueReader::ReadValue(std::span<const CValueTarget> targets) {
+  if (targets.empty() || targets.front().code == static_cast<std::int32_t>(ValueCode::End)) {
+    Fail(58);
+  }
+  try {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      if (targets[i].code == static_cast<std::int32_t>(ValueCode::End)) {
+        break;
+      }
+      if (i > 0 && tokens_->ExpectOperator(",") != kLexOk) {
+        Fail(85);
+      }
+      const CScriptValue value = ParseScriptLiteral(*tokens_, false, false);
+      ReadValueInto(targets[i].destination, *this, targets[i].code, value);
+    }
+  } catch (const CException&) {
+    Fail(103);
+  }
+}
+
+bool CValueReader::ReadBool(bool& out) {
+  const CScriptValue value = ParseScriptLiteral(*tokens_, false, false);
+  if (value.GetKind() != kKindBool) {
+    return false;
+  }
+  out = value.GetBool();
+  return true;
+}
+
+bool CValueReader::ReadInt(std::int32_t& out) {
+  const CScriptValue value = ParseScriptLiteral(*tokens_, false, false);
+  if (value.GetKind() != kKindInt) {
+    return false;
+  }
+  out = value.GetInt();
+  return true;
+}
+
+bool CValueReader::ReadString(std::string& out) {
+  const CScriptValue value = ParseScriptLiteral(*tokens_, false, false);
+  if (value.GetKind() != kKindString) {
+    return false;
+  }
+  out = value.GetString();
+  return true;
+}
+
+bool CValueReader::IsOperator(std::string_view op) {
+  std::string text;
+  return tokens_->NextToken(text) == kTokenOperator && text == op;
+}
+
+void ReadValueInto(void* destination, const CValueReader& reader, std::int32_t code, const CScriptValue& value) {
+  switch (static_cast<ValueCode>(code)) {
+    case ValueCode::Bool:
+      RequireKind(value, kKindBool, 117);
+      *static_cast<bool*>(destination) = value.GetBool();
+      return;
+    case ValueCode::Int:
+      RequireKind(value, kKindInt, 124);
+      *static_cast<std::int32_t*>(destination) = value.GetInt();
+      return;
+    case ValueCode::Float:
+      RequireKind(value, kKindFloat, 131);
+      *static_cast<float*>(destination) = static_cast<float>(value.GetFloat());
+      return;
+    case ValueCode::Percent:
+      RequireKind(value, kKindPercent, 138);
+      *static_cast<float*>(destination) = static_cast<float>(value.GetFloat());
+      return;
+    case ValueCode::Color:
+      RequireKind(value, kKindColor, 145);
+      *static_cast<std::uint32_t*>(destination) = value.GetColor();
+      return;
+    case ValueCode::String:
+      RequireKind(value, kKindString, 152);
+      *static_cast<std::string*>(destination) = value.GetString();
+      return;
+    case ValueCode::Command:
+      RequireKind(value, kKindCommand, 159);
+      *static_cast<CScriptCommand*>(destination) = *value.GetCommand();
+      return;
+    case ValueCode::Value:
+      *static_cast<CScriptValue*>(destination) = value;
+      return;
+    case ValueCode::Path:
+      RequireKind(value, kKindString, 179);
+      *static_cast<CPath*>(destination) = CPath(CombinePath(reader.GetBaseFolder(), value.GetString()));
+      return;
+    case ValueCode::OptionalPath:
+      RequireKind(value, kKindString, 204);
+      *static_cast<CPath*>(destination) =
+          value.GetString().empty() ? CPath() : CPath(CombinePath(reader.GetBaseFolder(), value.GetString()));
+      return;
+    case ValueCode::End:
+      return;
+  }
+}

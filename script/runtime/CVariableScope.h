@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+#include "script/runtime/CCallRecord.h"
+
+class CScriptTypedValue;
+class IScriptClass;
+
+// The variables and script classes that a script context (or the compiler) makes visible to expressions.
+class CVariableScope {
+ public:
+  virtual ~CVariableScope() = default;
+
+  // The variable's storage (declared type and current value), or null.
+  virtual CScriptTypedValue* ResolveVariable(const CQualifiedName& name) = 0;
+  // The script class or struct definition of that name, or null.
+  virtual const IScriptClass* FindClass(std::string_view name) = 0;
+};

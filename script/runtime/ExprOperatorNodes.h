@@ -1,0 +1,96 @@
+#pragma once
+
+#include "script/runtime/CExprNode.h"
+#include "script/runtime/ScriptOperators.h"
+
+// The operator nodes of the expression tree. Their results are temporaries: a unary or two-operand result never
+// names a storage place, so its static type carries no reference flag.
+
+// "+x", "-x", "!x".
+class CExprUnaryNode final : public CExprNode {
+ public:
+  CExprUnaryNode(UnaryOperator code, CExprNodePtr operand);
+
+  void ToSource(std::string& out) const override;
+  CScriptType GetResultType(CExprEnvironment& env) const override;
+  bool IsConstant() const override;
+  bool HasSideEffects(CExprEnvironment& env) const override;
+  CScriptVariable Evaluate(CExprEnvironment& env) const override;
+  ExprNodeKind GetNodeKind() const override { return ExprNodeKind::Unary; }
+
+ private:
+  UnaryOperator code_;
+  CExprNodePtr operand_;
+};
+
+// "++x", "--x", "x++", "x--" on a storage place of a numeric kind.
+class CExprIncrementNode final : public CExprNode {
+ public:
+  CExprIncrementNode(IncrementOperator code, CExprNodePtr operand);
+
+  void ToSource(std::string& out) const override;
+  CScriptType GetResultType(CExprEnvironment& env) const override;
+  bool IsConstant() const override;
+  bool HasSideEffects(CExprEnvironment& env) const override;
+  CScriptVariable Evaluate(CExprEnvironment& env) const override;
+  ExprNodeKind GetNodeKind() const override { return ExprNodeKind::Increment; }
+
+ private:
+  IncrementOperator code_;
+  CExprNodePtr operand_;
+};
+
+// "=", "+=", "-=", "*=", "/=" into a storage place; the result is the stored value after the change.
+class CExprAssignNode final : public CExprNode {
+ public:
+  CExprAssignNode(AssignOperator code, CExprNodePtr target, CExprNodePtr value);
+
+  void ToSource(std::string& out) const override;
+  CScriptType GetResultType(CExprEnvironment& env) const override;
+  bool IsConstant() const override;
+  bool HasSideEffects(CExprEnvironment& env) const override;
+  CScriptVariable Evaluate(CExprEnvironment& env) const override;
+  ExprNodeKind GetNodeKind() const override { return ExprNodeKind::Assign; }
+
+ private:
+  AssignOperator code_;
+  CExprNodePtr target_;
+  CExprNodePtr value_;
+};
+
+// The two-operand operators. Both operands are always evaluated, the logical ones included.
+class CExprBinaryNode final : public CExprNode {
+ public:
+  CExprBinaryNode(BinaryOperator code, CExprNodePtr left, CExprNodePtr right);
+
+  void ToSource(std::string& out) const override;
+  CScriptType GetResultType(CExprEnvironment& env) const override;
+  bool IsConstant() const override;
+  bool HasSideEffects(CExprEnvironment& env) const override;
+  CScriptVariable Evaluate(CExprEnvironment& env) const override;
+  ExprNodeKind GetNodeKind() const override { return ExprNodeKind::Binary; }
+
+ private:
+  BinaryOperator code_;
+  CExprNodePtr left_;
+  CExprNodePtr right_;
+};
+
+// "c ? a : b": only the chosen branch runs, and its result passes through unchanged, so a conditional over two
+// storage places is itself one.
+class CExprConditionalNode final : public CExprNode {
+ public:
+  CExprConditionalNode(CExprNodePtr condition, CExprNodePtr thenPart, CExprNodePtr elsePart);
+
+  void ToSource(std::string& out) const override;
+  CScriptType GetResultType(CExprEnvironment& env) const override;
+  bool IsConstant() const override { return false; }
+  bool HasSideEffects(CExprEnvironment& env) const override;
+  CScriptVariable Evaluate(CExprEnvironment& env) const override;
+  ExprNodeKind GetNodeKind() const override { return ExprNodeKind::Conditional; }
+
+ private:
+  CExprNodePtr condition_;
+  CExprNodePtr then_;
+  CExprNodePtr else_;
+};
