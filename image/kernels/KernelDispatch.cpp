@@ -1,0 +1,99 @@
+#include "image/kernels/KernelDispatch.h"
+
+#include <algorithm>
+
+#include "base/math/MathTables.h"
+#include "image/core/PixelBuffer.h"
+#include "image/kernels/KernelDrivers.h"
+
+namespace kernels {
+
+namespace {
+
+int Index(KernelPath path) { return static_cast<int>(path); }
+
+OpParams ParamsFor(const SpanKernelInfo& kernel, int opacity) {
+  OpParams params;
+  switch (kernel.opacity) {
+    case OpacityUse::kFull:
+      params.opacity = 255;
+      break;
+    case OpacityUse::kTaken:
+      params.opacity = std::clamp(opacity, 0, 255);
+      break;
+    case OpacityUse::kHalf:
+      params.opacity = 128;
+      break;
+  }
+  return params;
+}
+
+}  // namespace
+
+bool HasPath(const SpanOp (&paths)[3], KernelPath path) { return paths[Index(path)] != SpanOp::kNone; }
+
+KernelPath ChoosePath(const SpanOp (&paths)[3]) {
+  return ChooseKernelPath(HasPath(paths, KernelPath::kMmx), HasPath(paths, KernelPath::kSse));
+}
+
+void RunSpanKernel(const SpanKernelInfo& kernel, const SpanKernelArgs& args) {
+  RunSpanKernel(kernel, ChoosePath(kernel.paths), args);
+}
+
+void RunSpanKernel(const SpanKernelInfo& kernel, KernelPath path, const SpanKernelArgs& args) {
+  const SpanOp op = kernel.paths[Index(path)];
+  if (op == SpanOp::kNone || args.dst == nullptr || args.src == nullptr || args.dst->GetPixels() == nullptr ||
+      args.src->GetPixels() == nullptr) {
+    return;
+  }
+  InitReciprocalTable();
+  const OpParams params = ParamsFor(kernel, args.opacity);
+  if (const SimdKernelSet* set = GetActiveSimdSet()) {
+    SimdSpanKernel(*set, kernel.geometry, op, path, params, args);
+  } else {
+    ModelSpanKernel(kernel.geometry, op, path, params, args);
+  }
+}
+
+void RunFillKernel(const FillKernelInfo& kernel, const FillKernelArgs& args) {
+  RunFillKernel(kernel, ChoosePath(kernel.paths), args);
+}
+
+void RunFillKernel(const FillKernelInfo& kernel, KernelPath path, const FillKernelArgs& args) {
+  const SpanOp op = kernel.paths[Index(path)];
+  if (op == SpanOp::kNone) {
+    return;
+  }
+  std::uint32_t source = 0;
+  OpParams params;
+  if (!kernel.prepare(args.value, path, source, params)) {
+    return;
+  }
+  InitReciprocalTable();
+  if (const SimdKernelSet* set = GetActiveSimdSet()) {
+    SimdFillKernel(*set, kernel, op, params, source, args);
+  } else {
+    ModelFillKernel(kernel, op, params, source, args);
+  }
+}
+
+void RunTranslation(const SpanKernelInfo& kernel, const CPixelBuffer& src, const CRect* srcRect, CPixelBuffer& dst,
+                    int x, int y, int opacity, const CRect* clip) {
+  RunSpanKernel(kernel, SpanKernelArgs{&dst, &src, srcRect, clip, x, y, nullptr, opacity});
+}
+
+void RunStretch(const SpanKernelInfo& kernel, CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src,
+                const CRect* srcRect, int opacity, const CRect* clip) {
+  RunSpanKernel(kernel, SpanKernelArgs{&dst, &src, srcRect, clip, 0, 0, dstRectF, opacity});
+}
+
+void RunRectFill(const FillKernelInfo& kernel, const CRect& rect, const CRect* clip, CPixelBuffer& dst,
+                 std::uint32_t value) {
+  RunFillKernel(kernel, FillKernelArgs{&dst, &rect, clip, nullptr, value});
+}
+
+void RunQuadFill(const FillKernelInfo& kernel, const QuadDrawParams& quad, std::uint32_t value) {
+  RunFillKernel(kernel, FillKernelArgs{nullptr, nullptr, nullptr, &quad, value});
+}
+
+}  // namespace kernels

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "base/math/CRect.h"
+#include "base/system/CpuInfo.h"
+#include "image/kernels/ops/SpanOps.h"
+
+class CPixelBuffer;
+struct QuadDrawParams;
+
+// The span-kernel framework. A kernel member is one row of a table: its geometry, how it takes the opacity, and
+// for each of the three paths (plain, MMX, SSE) the pixel operation that path performs, or none. Running a member
+// clips with the shared setup (image/core/BlitSetup.h, QuadScan.h), picks the path by the IsUseMMX / IsUseSSE rule
+// unless one is forced, and computes it either with the scalar models or with the SIMD code of the active
+// implementation (KernelImplementation.h); both give the same pixels.
+namespace kernels {
+
+enum class Geometry { kTranslation, kNearest, kBilinear };
+
+// What the member passes to its operation as the opacity.
+enum class OpacityUse { kFull, kTaken, kHalf };  // 255, the argument, 128
+
+struct SpanKernelInfo {
+  const char* name;
+  Geometry geometry;
+  OpacityUse opacity;
+  SpanOp paths[3];  // indexed by KernelPath
+};
+
+struct SpanKernelArgs {
+  CPixelBuffer* dst = nullptr;
+  const CPixelBuffer* src = nullptr;
+  const CRect* srcRect = nullptr;
+  const CRect* clip = nullptr;
+  int x = 0;  // translation: where srcRect's top-left lands
+  int y = 0;
+  const CRectF* dstRectF = nullptr;  // stretches: the destination rectangle (null: the whole destination)
+  int opacity = 255;
+};
+
+enum class FillArea { kRect, kQuad };
+// What the member's value is: a colour, the factor k of ScaleRect, the shift n of ShiftRect, or nothing.
+enum class FillValue { kColour, kFactor, kShift, kNone };
+
+struct FillKernelInfo {
+  const char* name;
+  FillArea area;
+  FillValue value;
+  SpanOp paths[3];
+  // Turns the value into the constant source pixel and the operation's parameters for the path; false when the
+  // call draws nothing at all (a neutral colour, alpha 0).
+  bool (*prepare)(std::uint32_t value, KernelPath path, std::uint32_t& source, OpParams& params);
+};
+
+struct FillKernelArgs {
+  CPixelBuffer* dst = nullptr;  // rectangle members
+  const CRect* rect = nullptr;
+  const CRect* clip = nullptr;
+  const QuadDrawParams* quad = nullptr;  // quad members
+  std::uint32_t value = 0;
+};
+
+bool HasPath(const SpanOp (&paths)[3], KernelPath path);
+// The path the IsUseMMX / IsUseSSE rule gives for a member with these paths.
+KernelPath ChoosePath(const SpanOp (&paths)[3]);
+
+// On the path the rule chooses, or on a forced one (which the member must have).
+void RunSpanKernel(const SpanKernelInfo& kernel, const SpanKernelArgs& args);
+void RunSpanKernel(const SpanKernelInfo& kernel, KernelPath path, const SpanKernelArgs& args);
+void RunFillKernel(const FillKernelInfo& kernel, const FillKernelArgs& args);
+void RunFillKernel(const FillKernelInfo& kernel, KernelPath path, const FillKernelArgs& args);
+
+// The argument orders of the public kernel functions, on the path the rule chooses.
+void RunTranslation(const SpanKernelInfo& kernel, const CPixelBuffer& src, const CRect* srcRect, CPixelBuffer& dst,
+                    int x, int y, int opacity, const CRect* clip);
+void RunStretch(const SpanKernelInfo& kernel, CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src,
+                const CRect* srcRect, int opacity, const CRect* clip);
+void RunRectFill(const FillKernelInfo& kernel, const CRect& rect, const CRect* clip, CPixelBuffer& dst,
+                 std::uint32_t value);
+void RunQuadFill(const FillKernelInfo& kernel, const QuadDrawParams& quad, std::uint32_t value);
+
+// Every member, for tools and tests.
+std::span<const SpanKernelInfo* const> GetSpanKernels();
+std::span<const FillKernelInfo* const> GetFillKernels();
+const SpanKernelInfo* FindSpanKernel(std::string_view name);
+const FillKernelInfo* FindFillKernel(std::string_view name);
+
+struct SimdKernelSet;
+// The SIMD functions of the active implementation, or null when the scalar models run.
+const SimdKernelSet* GetActiveSimdSet();
+
+}  // namespace kernels

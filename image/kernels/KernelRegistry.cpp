@@ -1,0 +1,41 @@
+#include <string_view>
+#include <vector>
+
+#include "image/kernels/KernelDispatch.h"
+#include "image/kernels/KernelFamilies.h"
+
+namespace kernels {
+
+std::span<const SpanKernelInfo* const> GetSpanKernels() {
+  static const std::vector<const SpanKernelInfo*> kAll = [] {
+    std::vector<const SpanKernelInfo*> all;
+    for (const auto family : {NormalSpanKernels(), BilinearSpanKernels(), AddSpanKernels(), LayerSpanKernels(),
+                              MultiplySpanKernels()}) {
+      all.insert(all.end(), family.begin(), family.end());
+    }
+    return all;
+  }();
+  return kAll;
+}
+
+std::span<const FillKernelInfo* const> GetFillKernels() { return ColourFillKernels(); }
+
+const SpanKernelInfo* FindSpanKernel(std::string_view name) {
+  for (const SpanKernelInfo* kernel : GetSpanKernels()) {
+    if (name == kernel->name) {
+      return kernel;
+    }
+  }
+  return nullptr;
+}
+
+const FillKernelInfo* FindFillKernel(std::string_view name) {
+  for (const FillKernelInfo* kernel : GetFillKernels()) {
+    if (name == kernel->name) {
+      return kernel;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace kernels
