@@ -1,0 +1,178 @@
+// The hot kernels on an 800x600 frame, beside memcpy and pixman on the same buffers in the same run: BlitCopy vs
+// memcpy, BlitAlpha vs pixman OVER, BlitAdd vs pixman ADD, StretchBlitBilinear 1.5x vs pixman's bilinear scaler.
+// Ours run through the public functions on the path this machine's settings give (SSE or MMX), once per
+// implementation (/0 scalar models, /1 SSE2, /2 AVX2; an implementation the machine lacks falls back).
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "image/core/PixelBuffer.h"
+#include "image/kernels/AddKernels.h"
+#include "image/kernels/BilinearKernels.h"
+#include "image/kernels/KernelImplementation.h"
+#include "image/kernels/NormalKernels.h"
+#include "support/RatioReporter.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+// A picture like a sprite sheet: opaque areas, transparent areas and soft edges.
+CPixelBuffer Picture(int w, int h, unsigned seed) {
+  CPixelBuffer b;
+  b.Create(w, h);
+  std::mt19937 random(seed);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int band = (x / 40 + y / 30) % 4;
+      const std::uint32_t alpha = band == 0 ? 0 : band == 1 ? 255 : static_cast<std::uint32_t>(random() & 0xFF);
+      b.Row(y)[x] = (alpha << 24) | (static_cast<std::uint32_t>(random()) & 0x00FFFFFFu);
+    }
+  }
+  return b;
+}
+
+struct Frame {
+  CPixelBuffer src = Picture(kWidth, kHeight, 1);
+  CPixelBuffer dst = Picture(kWidth, kHeight, 2);
+  CPixelBuffer big;
+  Frame() { big.Create(kWidth * 3 / 2, kHeight * 3 / 2); }
+};
+
+Frame& TheFrame() {
+  static Frame frame;
+  return frame;
+}
+
+void SetFrameBytes(benchmark::State& state, int w, int h) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * w * h * 4);
+}
+
+class ImplementationChoice {
+ public:
+  explicit ImplementationChoice(benchmark::State& state) : previous_(GetKernelImplementation()) {
+    const KernelImplementation got = SetKernelImplementation(static_cast<KernelImplementation>(state.range(0)));
+    state.SetLabel(GetKernelImplementationName(got));
+  }
+  ~ImplementationChoice() { SetKernelImplementation(previous_); }
+
+ private:
+  KernelImplementation previous_;
+};
+
+pixman_image_t* Wrap(CPixelBuffer& b) {
+  return pixman_image_create_bits(PIXMAN_a8r8g8b8, b.GetWidth(), b.GetHeight(), b.GetPixels(),
+                                  static_cast<int>(b.GetPitch()));
+}
+
+void BM_BlitCopy(benchmark::State& state) {
+  ImplementationChoice choice(state);
+  Frame& f = TheFrame();
+  for (auto _ : state) {
+    BlitCopy(f.src, nullptr, f.dst, 0, 0, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SetFrameBytes(state, kWidth, kHeight);
+}
+BENCHMARK(BM_BlitCopy)->DenseRange(0, 2);
+
+void BM_Memcpy(benchmark::State& state) {
+  Frame& f = TheFrame();
+  for (auto _ : state) {
+    std::memcpy(f.dst.GetPixels(), f.src.GetPixels(), f.src.GetPixelCount() * 4);
+    benchmark::ClobberMemory();
+  }
+  SetFrameBytes(state, kWidth, kHeight);
+}
+BENCHMARK(BM_Memcpy);
+
+void BM_BlitAlpha(benchmark::State& state) {
+  ImplementationChoice choice(state);
+  Frame& f = TheFrame();
+  for (auto _ : state) {
+    BlitAlpha(f.src, nullptr, f.dst, 0, 0, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SetFrameBytes(state, kWidth, kHeight);
+}
+BENCHMARK(BM_BlitAlpha)->DenseRange(0, 2);
+
+void BM_BlitAdd(benchmark::State& state) {
+  ImplementationChoice choice(state);
+  Frame& f = TheFrame();
+  for (auto _ : state) {
+    BlitAdd(f.src, nullptr, f.dst, 0, 0, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SetFrameBytes(state, kWidth, kHeight);
+}
+BENCHMARK(BM_BlitAdd)->DenseRange(0, 2);
+
+void PixmanComposite(benchmark::State& state, pixman_op_t op) {
+  Frame& f = TheFrame();
+  pixman_image_t* src = Wrap(f.src);
+  pixman_image_t* dst = Wrap(f.dst);
+  for (auto _ : state) {
+    pixman_image_composite32(op, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+  SetFrameBytes(state, kWidth, kHeight);
+}
+
+void BM_PixmanOver(benchmark::State& state) { PixmanComposite(state, PIXMAN_OP_OVER); }
+BENCHMARK(BM_PixmanOver);
+
+void BM_PixmanAdd(benchmark::State& state) { PixmanComposite(state, PIXMAN_OP_ADD); }
+BENCHMARK(BM_PixmanAdd);
+
+void BM_StretchBlitBilinear(benchmark::State& state) {
+  ImplementationChoice choice(state);
+  Frame& f = TheFrame();
+  for (auto _ : state) {
+    StretchBlitBilinear(f.big, nullptr, f.src, nullptr, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SetFrameBytes(state, f.big.GetWidth(), f.big.GetHeight());
+}
+BENCHMARK(BM_StretchBlitBilinear)->DenseRange(0, 2);
+
+void BM_PixmanBilinear(benchmark::State& state) {
+  Frame& f = TheFrame();
+  pixman_image_t* src = Wrap(f.src);
+  pixman_image_t* dst = Wrap(f.big);
+  pixman_transform_t scale;
+  pixman_transform_init_scale(&scale, pixman_double_to_fixed(2.0 / 3.0), pixman_double_to_fixed(2.0 / 3.0));
+  pixman_image_set_transform(src, &scale);
+  pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, f.big.GetWidth(),
+                             f.big.GetHeight());
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+  SetFrameBytes(state, f.big.GetWidth(), f.big.GetHeight());
+}
+BENCHMARK(BM_PixmanBilinear);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const char* impl : {"/0", "/1", "/2"}) {
+    pairs.emplace_back(std::string("BM_BlitCopy") + impl, "BM_Memcpy");
+    pairs.emplace_back(std::string("BM_BlitAlpha") + impl, "BM_PixmanOver");
+    pairs.emplace_back(std::string("BM_BlitAdd") + impl, "BM_PixmanAdd");
+    pairs.emplace_back(std::string("BM_StretchBlitBilinear") + impl, "BM_PixmanBilinear");
+  }
+  return RunBenchmarksWithRatios(argc, argv, pairs);
+}
