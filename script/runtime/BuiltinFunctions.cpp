@@ -108,8 +108,8 @@ void HsbComponents(std::int32_t h, std::int32_t s, std::int32_t v, int& r, int& 
 
 int HsvPart(std::uint32_t color, int part) {
   int h = 0, s = 0, v = 0;
-  RgbToHsv(static_cast<int>(color >> 16 & 0xFF), static_cast<int>(color >> 8 & 0xFF), static_cast<int>(color & 0xFF),
-           h, s, v);
+  RgbToHsv(static_cast<int>(color >> 16 & 0xFF), static_cast<int>(color >> 8 & 0xFF), static_cast<int>(color & 0xFF), h,
+           s, v);
   return part == 0 ? h : part == 1 ? s : v;
 }
 
@@ -223,8 +223,7 @@ void Register(BuiltinState& state) {
   add("tan", {F}, F, false, [](CScriptValue& r, E&, Args a) { r = MakeFloatValue(std::tan(FloatArg(a, 0))); });
   add("asin", {F}, F, false, [](CScriptValue& r, E&, Args a) { r = MakeFloatValue(std::asin(FloatArg(a, 0))); });
   add("acos", {F}, F, false, [](CScriptValue& r, E&, Args a) { r = MakeFloatValue(std::acos(FloatArg(a, 0))); });
-  add("atan", {F}, F, false,
-      [](CScriptValue& r, E&, Args a) { r = MakeFloatValue(std::atan2(FloatArg(a, 0), 1.0)); });
+  add("atan", {F}, F, false, [](CScriptValue& r, E&, Args a) { r = MakeFloatValue(std::atan2(FloatArg(a, 0), 1.0)); });
   add("atan2", {F, F}, F, false,
       [](CScriptValue& r, E&, Args a) { r = MakeFloatValue(std::atan2(FloatArg(a, 0), FloatArg(a, 1))); });
   add("log", {F}, F, false, [](CScriptValue& r, E&, Args a) { r = MakeFloatValue(std::log(FloatArg(a, 0))); });
@@ -259,16 +258,14 @@ void Register(BuiltinState& state) {
   add("Float", {V}, F, false, [](CScriptValue& r, E&, Args a) { r = ToFloat(a[0]); });
   add("Percent", {V}, P, false, [](CScriptValue& r, E&, Args a) { r = ToPercent(a[0]); });
   add("String", {V}, S, false, [](CScriptValue& r, E&, Args a) { r = ToText(a[0]); });
-  add("Text", {V}, S, false, [](CScriptValue& r, E&, Args a) {
-    r = MakeStringValue(EscapeMarkupPunctuation(ToText(a[0]).GetString()));
-  });
+  add("Text", {V}, S, false,
+      [](CScriptValue& r, E&, Args a) { r = MakeStringValue(EscapeMarkupPunctuation(ToText(a[0]).GetString())); });
   add("Color", {V}, C, false, [](CScriptValue& r, E&, Args a) { r = ToColor(a[0]); });
   add("Command", {V}, K, false, [](CScriptValue& r, E&, Args a) { r = ToCommand(a[0]); });
 
   // Colours: components are combined from their 32-bit patterns without masking.
-  add("RGB", {I, I, I}, C, false, [](CScriptValue& r, E&, Args a) {
-    r = MakeColorValue(OpaqueColor(IntArg(a, 0), IntArg(a, 1), IntArg(a, 2)));
-  });
+  add("RGB", {I, I, I}, C, false,
+      [](CScriptValue& r, E&, Args a) { r = MakeColorValue(OpaqueColor(IntArg(a, 0), IntArg(a, 1), IntArg(a, 2))); });
   add("RGBA", {I, I, I, I}, C, false, [](CScriptValue& r, E&, Args a) {
     r = MakeColorValue(AlphaColor(IntArg(a, 0), IntArg(a, 1), IntArg(a, 2), IntArg(a, 3)));
   });

@@ -1,6 +1,7 @@
 #include "script/runtime/CExprParser.h"
 
 #include <array>
+#include <initializer_list>
 
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
@@ -27,8 +28,8 @@ constexpr int kLineTokenError = 141;
 
 // Words that stand for literal values; any other bare word starts a function call.
 constexpr std::array<std::string_view, 19> kLiteralWords = {
-    "clear", "black", "gray", "silver", "white", "red",    "lime",  "blue", "yellow", "aqua",
-    "fuchsia", "maroon", "green", "navy", "olive", "teal", "purple", "true", "false"};
+    "clear",   "black",  "gray",  "silver", "white", "red",  "lime",   "blue", "yellow", "aqua",
+    "fuchsia", "maroon", "green", "navy",   "olive", "teal", "purple", "true", "false"};
 
 bool IsLiteralWord(const std::string& word) {
   for (const std::string_view literal : kLiteralWords) {
@@ -39,55 +40,22 @@ bool IsLiteralWord(const std::string& word) {
   return false;
 }
 
+// The operator among codes whose text the token is.
 template <class Code>
-struct OperatorEntry {
-  std::string_view text;
-  Code code;
-};
-
-template <class Code, std::size_t N>
-bool FindOperator(const std::array<OperatorEntry<Code>, N>& table, const std::string& text, Code& code) {
-  for (const auto& entry : table) {
-    if (text == entry.text) {
-      code = entry.code;
+bool FindOperator(std::initializer_list<Code> codes, const std::string& text, Code& code) {
+  for (const Code candidate : codes) {
+    if (text == OperatorText(candidate)) {
+      code = candidate;
       return true;
     }
   }
   return false;
 }
 
-constexpr std::array<OperatorEntry<AssignOperator>, 5> kAssignOperators = {{
-    {"=", AssignOperator::Assign},
-    {"+=", AssignOperator::AddAssign},
-    {"-=", AssignOperator::SubtractAssign},
-    {"*=", AssignOperator::MultiplyAssign},
-    {"/=", AssignOperator::DivideAssign},
-}};
-
-constexpr std::array<OperatorEntry<BinaryOperator>, 6> kComparisonOperators = {{
-    {"==", BinaryOperator::Equal},
-    {"!=", BinaryOperator::NotEqual},
-    {">", BinaryOperator::Greater},
-    {"<", BinaryOperator::Less},
-    {">=", BinaryOperator::GreaterEqual},
-    {"<=", BinaryOperator::LessEqual},
-}};
-
-constexpr std::array<OperatorEntry<BinaryOperator>, 2> kAdditiveOperators = {{
-    {"+", BinaryOperator::Add},
-    {"-", BinaryOperator::Subtract},
-}};
-
-constexpr std::array<OperatorEntry<BinaryOperator>, 2> kMultiplicativeOperators = {{
-    {"*", BinaryOperator::Multiply},
-    {"/", BinaryOperator::Divide},
-}};
-
-constexpr std::array<OperatorEntry<UnaryOperator>, 3> kUnaryOperators = {{
-    {"+", UnaryOperator::Plus},
-    {"-", UnaryOperator::Negate},
-    {"!", UnaryOperator::Not},
-}};
+template <BinaryOperator... Codes>
+bool FindBinary(const std::string& text, BinaryOperator& code) {
+  return FindOperator({Codes...}, text, code);
+}
 
 const std::string& IncompleteText() {
   static const std::string text = platform::Utf8ToCp932("式を完全に解析できませんでした");
@@ -173,7 +141,10 @@ CExprNodePtr CExprParser::ParseNested() {
 CExprNodePtr CExprParser::ParseAssignment() {
   CExprNodePtr target = ParseConditional();
   AssignOperator code;
-  if (target == nullptr || kind_ != kTokenOperator || !FindOperator(kAssignOperators, text_, code)) {
+  if (target == nullptr || kind_ != kTokenOperator ||
+      !FindOperator({AssignOperator::Assign, AssignOperator::AddAssign, AssignOperator::SubtractAssign,
+                     AssignOperator::MultiplyAssign, AssignOperator::DivideAssign},
+                    text_, code)) {
     return target;
   }
   Advance();
@@ -206,77 +177,53 @@ CExprNodePtr CExprParser::ParseConditional() {
       std::make_unique<CExprConditionalNode>(std::move(condition), std::move(thenPart), std::move(elsePart)));
 }
 
-CExprNodePtr CExprParser::ParseOr() {
-  CExprNodePtr left = ParseAnd();
-  while (left != nullptr && IsOperator("||")) {
+CExprNodePtr CExprParser::ParseBinaryLevel(CExprNodePtr (CExprParser::*operand)(), BinaryFinder find, bool repeat) {
+  CExprNodePtr left = (this->*operand)();
+  BinaryOperator code;
+  while (left != nullptr && kind_ == kTokenOperator && find(text_, code)) {
     Advance();
-    CExprNodePtr right = ParseAnd();
+    CExprNodePtr right = (this->*operand)();
     if (right == nullptr) {
       return nullptr;
     }
-    left = Checked(std::make_unique<CExprBinaryNode>(BinaryOperator::Or, std::move(left), std::move(right)));
+    left = Checked(std::make_unique<CExprBinaryNode>(code, std::move(left), std::move(right)));
+    if (!repeat) {
+      break;
+    }
   }
   return left;
+}
+
+CExprNodePtr CExprParser::ParseOr() {
+  return ParseBinaryLevel(&CExprParser::ParseAnd, &FindBinary<BinaryOperator::Or>, true);
 }
 
 CExprNodePtr CExprParser::ParseAnd() {
-  CExprNodePtr left = ParseComparison();
-  while (left != nullptr && IsOperator("&&")) {
-    Advance();
-    CExprNodePtr right = ParseComparison();
-    if (right == nullptr) {
-      return nullptr;
-    }
-    left = Checked(std::make_unique<CExprBinaryNode>(BinaryOperator::And, std::move(left), std::move(right)));
-  }
-  return left;
+  return ParseBinaryLevel(&CExprParser::ParseComparison, &FindBinary<BinaryOperator::And>, true);
 }
 
+// At most one comparison: a second comparison operator is left for the caller.
 CExprNodePtr CExprParser::ParseComparison() {
-  CExprNodePtr left = ParseAdditive();
-  BinaryOperator code;
-  if (left == nullptr || kind_ != kTokenOperator || !FindOperator(kComparisonOperators, text_, code)) {
-    return left;
-  }
-  Advance();
-  CExprNodePtr right = ParseAdditive();
-  if (right == nullptr) {
-    return nullptr;
-  }
-  return Checked(std::make_unique<CExprBinaryNode>(code, std::move(left), std::move(right)));
+  return ParseBinaryLevel(&CExprParser::ParseAdditive,
+                          &FindBinary<BinaryOperator::Equal, BinaryOperator::NotEqual, BinaryOperator::Greater,
+                                      BinaryOperator::Less, BinaryOperator::GreaterEqual, BinaryOperator::LessEqual>,
+                          false);
 }
 
 CExprNodePtr CExprParser::ParseAdditive() {
-  CExprNodePtr left = ParseMultiplicative();
-  BinaryOperator code;
-  while (left != nullptr && kind_ == kTokenOperator && FindOperator(kAdditiveOperators, text_, code)) {
-    Advance();
-    CExprNodePtr right = ParseMultiplicative();
-    if (right == nullptr) {
-      return nullptr;
-    }
-    left = Checked(std::make_unique<CExprBinaryNode>(code, std::move(left), std::move(right)));
-  }
-  return left;
+  return ParseBinaryLevel(&CExprParser::ParseMultiplicative, &FindBinary<BinaryOperator::Add, BinaryOperator::Subtract>,
+                          true);
 }
 
 CExprNodePtr CExprParser::ParseMultiplicative() {
-  CExprNodePtr left = ParseUnary();
-  BinaryOperator code;
-  while (left != nullptr && kind_ == kTokenOperator && FindOperator(kMultiplicativeOperators, text_, code)) {
-    Advance();
-    CExprNodePtr right = ParseUnary();
-    if (right == nullptr) {
-      return nullptr;
-    }
-    left = Checked(std::make_unique<CExprBinaryNode>(code, std::move(left), std::move(right)));
-  }
-  return left;
+  return ParseBinaryLevel(&CExprParser::ParseUnary, &FindBinary<BinaryOperator::Multiply, BinaryOperator::Divide>,
+                          true);
 }
 
 CExprNodePtr CExprParser::ParseUnary() {
   UnaryOperator code;
-  if (kind_ != kTokenOperator || !FindOperator(kUnaryOperators, text_, code)) {
+  if (kind_ != kTokenOperator ||
+      !FindOperator({UnaryOperator::Plus, UnaryOperator::Negate, UnaryOperator::Not}, text_, code)) {
     return ParseIncrement();
   }
   Advance();
@@ -290,8 +237,7 @@ CExprNodePtr CExprParser::ParseUnary() {
 
 CExprNodePtr CExprParser::ParseIncrement() {
   if (IsOperator("++") || IsOperator("--")) {
-    const IncrementOperator code =
-        text_ == "++" ? IncrementOperator::PreIncrement : IncrementOperator::PreDecrement;
+    const IncrementOperator code = text_ == "++" ? IncrementOperator::PreIncrement : IncrementOperator::PreDecrement;
     Advance();
     NestingGuard guard(*this);
     CExprNodePtr operand = ParseIncrement();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "script/runtime/CExprNode.h"
+#include "script/runtime/ScriptOperators.h"
 
 class CTokenizer;
 class CExprCallNode;
@@ -49,9 +50,14 @@ class CExprParser {
   bool IsOperator(std::string_view op) const;
   bool IsIdentifier() const;
 
+  using BinaryFinder = bool (*)(const std::string& text, BinaryOperator& code);
+
   CExprNodePtr ParseNested();
   CExprNodePtr ParseAssignment();
   CExprNodePtr ParseConditional();
+  // Operands of the next tighter level joined by the operators find knows: left-associative, or at most one
+  // operator when repeat is false.
+  CExprNodePtr ParseBinaryLevel(CExprNodePtr (CExprParser::*operand)(), BinaryFinder find, bool repeat);
   CExprNodePtr ParseOr();
   CExprNodePtr ParseAnd();
   CExprNodePtr ParseComparison();
@@ -69,9 +75,9 @@ class CExprParser {
   CExprNodePtr ParseLiteral();
 
   struct ArgumentLines {
-    int argument;    // an argument failed
-    int noOperator;  // no operator after an argument
-    int badOperator; // an operator other than ")" or ","
+    int argument;     // an argument failed
+    int noOperator;   // no operator after an argument
+    int badOperator;  // an operator other than ")" or ","
   };
   // From the current "(" to the closing ")", consumed; each argument goes to add.
   template <class Add>

@@ -16,16 +16,16 @@ class CTokenizer;
 // Destination codes of ReadValue: the literal must have exactly the kind named, and is stored in the form named.
 enum class ValueCode : std::int32_t {
   End = 1,
-  Bool = 2,          // bool
-  Int = 3,           // std::int32_t
-  Float = 4,         // float (a literal with a decimal point)
-  Percent = 5,       // float holding the number of percent
-  Color = 6,         // std::uint32_t 0xAARRGGBB
-  String = 7,        // std::string
-  Command = 8,       // CScriptCommand
-  Value = 9,         // CScriptValue, any kind
-  Path = 11,         // CPath: a string joined to the base folder
-  OptionalPath = 12, // CPath: the same, but an empty string gives an empty path
+  Bool = 2,           // bool
+  Int = 3,            // std::int32_t
+  Float = 4,          // float (a literal with a decimal point)
+  Percent = 5,        // float holding the number of percent
+  Color = 6,          // std::uint32_t 0xAARRGGBB
+  String = 7,         // std::string
+  Command = 8,        // CScriptCommand
+  Value = 9,          // CScriptValue, any kind
+  Path = 11,          // CPath: a string joined to the base folder
+  OptionalPath = 12,  // CPath: the same, but an empty string gives an empty path
 };
 
 // One destination of a ReadValue list.

@@ -5,10 +5,10 @@
 #include "script/runtime/CScriptStruct.h"
 #include "script/runtime/CScriptTypedValue.h"
 #include "script/runtime/CScriptVector.h"
+#include "script/runtime/ExprNodeSupport.h"
 #include "script/runtime/IScriptClass.h"
 #include "script/runtime/IScriptMethodTarget.h"
 #include "script/runtime/ScriptMethod.h"
-#include "script/runtime/ExprNodeSupport.h"
 
 namespace {
 
@@ -146,8 +146,7 @@ CScriptVariable CExprMemberNode::Evaluate(CExprEnvironment& env) const {
     RejectExpression();
   }
   const IScriptClass* scriptClass = env.FindClass(object.GetType().GetStructName());
-  const CScriptTypedValue* declaration =
-      scriptClass != nullptr ? scriptClass->FindMemberDeclaration(name_) : nullptr;
+  const CScriptTypedValue* declaration = scriptClass != nullptr ? scriptClass->FindMemberDeclaration(name_) : nullptr;
   CScriptTypedValue* member = members->FindMember(name_);
   if (declaration == nullptr || member == nullptr) {
     RejectExpression();

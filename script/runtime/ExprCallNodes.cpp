@@ -6,8 +6,7 @@
 
 // Function call ---------------------------------------------------------------------------------------------------
 
-CExprCallNode::CExprCallNode(std::string name, std::string qualifier)
-    : name_(std::move(name), std::move(qualifier)) {}
+CExprCallNode::CExprCallNode(std::string name, std::string qualifier) : name_(std::move(name), std::move(qualifier)) {}
 
 void CExprCallNode::AddArgument(CExprNodePtr argument) {
   Above(argument.get());

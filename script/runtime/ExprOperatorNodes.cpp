@@ -1,5 +1,7 @@
 #include "script/runtime/ExprOperatorNodes.h"
 
+#include <array>
+
 #include "script/runtime/ExprNodeSupport.h"
 
 namespace {
@@ -34,6 +36,60 @@ void AppendOperation(std::string& out, const CExprNode* left, const char* op, co
   out += ')';
 }
 
+// What each operator code does with types and with values, by code - 1.
+template <class TypeRule, class ValueOp>
+struct OperatorRule {
+  TypeRule type;
+  ValueOp value;
+};
+
+template <class Code, class Rule, std::size_t N>
+const Rule& RuleOf(const std::array<Rule, N>& rules, Code code) {
+  const auto index = static_cast<std::size_t>(code) - 1;
+  if (index >= N) {
+    RejectExpression();
+  }
+  return rules[index];
+}
+
+using UnaryRule = OperatorRule<CScriptType (*)(const CScriptType&), CScriptValue (*)(const CScriptValue&)>;
+constexpr std::array<UnaryRule, 3> kUnaryRules = {{
+    {&TypeOfNumericUnary, &OpPlus},
+    {&TypeOfNumericUnary, &OpNegate},
+    {&TypeOfNot, &OpNot},
+}};
+
+using IncrementOp = CScriptValue (*)(const CScriptType&, CScriptValue&);
+constexpr std::array<IncrementOp, 4> kIncrementOps = {&OpPreIncrement, &OpPreDecrement, &OpPostIncrement,
+                                                      &OpPostDecrement};
+
+using AssignRule = OperatorRule<CScriptType (*)(const CScriptType&, const CScriptType&),
+                                CScriptValue (*)(CScriptValue&, const CScriptType&, const CScriptValue&)>;
+constexpr std::array<AssignRule, 5> kAssignRules = {{
+    {&TypeOfAssign, &OpAssign},
+    {&TypeOfAdd, &OpAddAssign},
+    {&TypeOfArithmetic, &OpSubtractAssign},
+    {&TypeOfArithmetic, &OpMultiplyAssign},
+    {&TypeOfArithmetic, &OpDivideAssign},
+}};
+
+using BinaryRule = OperatorRule<CScriptType (*)(const CScriptType&, const CScriptType&),
+                                CScriptValue (*)(const CScriptValue&, const CScriptValue&)>;
+constexpr std::array<BinaryRule, 12> kBinaryRules = {{
+    {&TypeOfAdd, &OpAdd},
+    {&TypeOfArithmetic, &OpSubtract},
+    {&TypeOfArithmetic, &OpMultiply},
+    {&TypeOfArithmetic, &OpDivide},
+    {&TypeOfEquality, &OpEqual},
+    {&TypeOfEquality, &OpNotEqual},
+    {&TypeOfOrder, &OpGreater},
+    {&TypeOfOrder, &OpLess},
+    {&TypeOfOrder, &OpGreaterEqual},
+    {&TypeOfOrder, &OpLessEqual},
+    {&TypeOfLogical, &OpOr},
+    {&TypeOfLogical, &OpAnd},
+}};
+
 }  // namespace
 
 // Unary ---------------------------------------------------------------------------------------------------------
@@ -54,15 +110,8 @@ void CExprUnaryNode::ToSource(std::string& out) const {
 }
 
 CScriptType CExprUnaryNode::GetResultType(CExprEnvironment& env) const {
-  const CScriptType operand = RequireOperand(operand_).GetResultType(env);
-  switch (code_) {
-    case UnaryOperator::Plus:
-    case UnaryOperator::Negate:
-      return WithoutReference(TypeOfNumericUnary(operand));
-    case UnaryOperator::Not:
-      return WithoutReference(TypeOfNot(operand));
-  }
-  RejectExpression();
+  const UnaryRule& rule = RuleOf(kUnaryRules, code_);
+  return WithoutReference(rule.type(RequireOperand(operand_).GetResultType(env)));
 }
 
 bool CExprUnaryNode::IsConstant() const { return operand_ != nullptr && operand_->IsConstant(); }
@@ -72,16 +121,8 @@ bool CExprUnaryNode::HasSideEffects(CExprEnvironment& env) const {
 }
 
 CScriptVariable CExprUnaryNode::Evaluate(CExprEnvironment& env) const {
-  const CScriptVariable operand = RequireOperand(operand_).Evaluate(env);
-  switch (code_) {
-    case UnaryOperator::Plus:
-      return MakeTemporary(OpPlus(operand.Value()));
-    case UnaryOperator::Negate:
-      return MakeTemporary(OpNegate(operand.Value()));
-    case UnaryOperator::Not:
-      return MakeTemporary(OpNot(operand.Value()));
-  }
-  RejectExpression();
+  const UnaryRule& rule = RuleOf(kUnaryRules, code_);
+  return MakeTemporary(rule.value(RequireOperand(operand_).Evaluate(env).Value()));
 }
 
 // Increment -----------------------------------------------------------------------------------------------------
@@ -124,22 +165,13 @@ bool CExprIncrementNode::IsConstant() const { return operand_ != nullptr && oper
 bool CExprIncrementNode::HasSideEffects(CExprEnvironment&) const { return true; }
 
 CScriptVariable CExprIncrementNode::Evaluate(CExprEnvironment& env) const {
+  const IncrementOp op = RuleOf(kIncrementOps, code_);
   const CScriptVariable operand = RequireOperand(operand_).Evaluate(env);
   CScriptValue* stored = operand.GetReference();
   if (stored == nullptr) {
     RejectExpression();
   }
-  switch (code_) {
-    case IncrementOperator::PreIncrement:
-      return MakeTemporary(OpPreIncrement(operand.GetType(), *stored));
-    case IncrementOperator::PreDecrement:
-      return MakeTemporary(OpPreDecrement(operand.GetType(), *stored));
-    case IncrementOperator::PostIncrement:
-      return MakeTemporary(OpPostIncrement(operand.GetType(), *stored));
-    case IncrementOperator::PostDecrement:
-      return MakeTemporary(OpPostDecrement(operand.GetType(), *stored));
-  }
-  RejectExpression();
+  return MakeTemporary(op(operand.GetType(), *stored));
 }
 
 // Assignment ----------------------------------------------------------------------------------------------------
@@ -155,23 +187,13 @@ void CExprAssignNode::ToSource(std::string& out) const {
 }
 
 CScriptType CExprAssignNode::GetResultType(CExprEnvironment& env) const {
+  const AssignRule& rule = RuleOf(kAssignRules, code_);
   const CScriptType target = RequireOperand(target_).GetResultType(env);
   const CScriptType value = RequireOperand(value_).GetResultType(env);
   if (!target.IsReference()) {
     RejectExpression();
   }
-  const CScriptType plain = WithoutReference(target);
-  switch (code_) {
-    case AssignOperator::Assign:
-      return TypeOfAssign(plain, value);
-    case AssignOperator::AddAssign:
-      return TypeOfAdd(plain, value);
-    case AssignOperator::SubtractAssign:
-    case AssignOperator::MultiplyAssign:
-    case AssignOperator::DivideAssign:
-      return TypeOfArithmetic(plain, value);
-  }
-  RejectExpression();
+  return rule.type(WithoutReference(target), value);
 }
 
 bool CExprAssignNode::IsConstant() const {
@@ -181,6 +203,7 @@ bool CExprAssignNode::IsConstant() const {
 bool CExprAssignNode::HasSideEffects(CExprEnvironment&) const { return true; }
 
 CScriptVariable CExprAssignNode::Evaluate(CExprEnvironment& env) const {
+  const AssignRule& rule = RuleOf(kAssignRules, code_);
   const CExprNode& targetNode = RequireOperand(target_);
   const CExprNode& valueNode = RequireOperand(value_);
   // The target is evaluated first. A member or element target is the exception when the value has side effects:
@@ -199,19 +222,7 @@ CScriptVariable CExprAssignNode::Evaluate(CExprEnvironment& env) const {
   if (stored == nullptr) {
     RejectExpression();
   }
-  switch (code_) {
-    case AssignOperator::Assign:
-      return MakeTemporary(OpAssign(*stored, target.GetType(), value));
-    case AssignOperator::AddAssign:
-      return MakeTemporary(OpAddAssign(*stored, target.GetType(), value));
-    case AssignOperator::SubtractAssign:
-      return MakeTemporary(OpSubtractAssign(*stored, target.GetType(), value));
-    case AssignOperator::MultiplyAssign:
-      return MakeTemporary(OpMultiplyAssign(*stored, target.GetType(), value));
-    case AssignOperator::DivideAssign:
-      return MakeTemporary(OpDivideAssign(*stored, target.GetType(), value));
-  }
-  RejectExpression();
+  return MakeTemporary(rule.value(*stored, target.GetType(), value));
 }
 
 // Two operands --------------------------------------------------------------------------------------------------
@@ -227,32 +238,13 @@ void CExprBinaryNode::ToSource(std::string& out) const {
 }
 
 CScriptType CExprBinaryNode::GetResultType(CExprEnvironment& env) const {
+  const BinaryRule& rule = RuleOf(kBinaryRules, code_);
   const CScriptType left = RequireOperand(left_).GetResultType(env);
   const CScriptType right = RequireOperand(right_).GetResultType(env);
-  switch (code_) {
-    case BinaryOperator::Add:
-      return WithoutReference(TypeOfAdd(left, right));
-    case BinaryOperator::Subtract:
-    case BinaryOperator::Multiply:
-      return WithoutReference(TypeOfArithmetic(left, right));
-    case BinaryOperator::Divide:
-      if (right_->IsConstant() && IsZeroDivisor(right_->Evaluate(env).Value())) {
-        RejectExpression();
-      }
-      return WithoutReference(TypeOfArithmetic(left, right));
-    case BinaryOperator::Equal:
-    case BinaryOperator::NotEqual:
-      return TypeOfEquality(left, right);
-    case BinaryOperator::Greater:
-    case BinaryOperator::Less:
-    case BinaryOperator::GreaterEqual:
-    case BinaryOperator::LessEqual:
-      return TypeOfOrder(left, right);
-    case BinaryOperator::Or:
-    case BinaryOperator::And:
-      return TypeOfLogical(left, right);
+  if (code_ == BinaryOperator::Divide && right_->IsConstant() && IsZeroDivisor(right_->Evaluate(env).Value())) {
+    RejectExpression();
   }
-  RejectExpression();
+  return WithoutReference(rule.type(left, right));
 }
 
 bool CExprBinaryNode::IsConstant() const {
@@ -264,40 +256,14 @@ bool CExprBinaryNode::HasSideEffects(CExprEnvironment& env) const {
 }
 
 CScriptVariable CExprBinaryNode::Evaluate(CExprEnvironment& env) const {
+  const BinaryRule& rule = RuleOf(kBinaryRules, code_);
   // The left value is read before the right operand runs, which could change or remove the storage it names.
   const CScriptValue left = TakeValue(RequireOperand(left_).Evaluate(env));
-  const CScriptVariable rightResult = RequireOperand(right_).Evaluate(env);
-  const CScriptValue& right = rightResult.Value();
-  switch (code_) {
-    case BinaryOperator::Add:
-      return MakeTemporary(OpAdd(left, right));
-    case BinaryOperator::Subtract:
-      return MakeTemporary(OpSubtract(left, right));
-    case BinaryOperator::Multiply:
-      return MakeTemporary(OpMultiply(left, right));
-    case BinaryOperator::Divide:
-      if (IsZeroDivisor(right)) {
-        RejectExpression();
-      }
-      return MakeTemporary(OpDivide(left, right));
-    case BinaryOperator::Equal:
-      return MakeTemporary(OpEqual(left, right));
-    case BinaryOperator::NotEqual:
-      return MakeTemporary(OpNotEqual(left, right));
-    case BinaryOperator::Greater:
-      return MakeTemporary(OpGreater(left, right));
-    case BinaryOperator::Less:
-      return MakeTemporary(OpLess(left, right));
-    case BinaryOperator::GreaterEqual:
-      return MakeTemporary(OpGreaterEqual(left, right));
-    case BinaryOperator::LessEqual:
-      return MakeTemporary(OpLessEqual(left, right));
-    case BinaryOperator::Or:
-      return MakeTemporary(OpOr(left, right));
-    case BinaryOperator::And:
-      return MakeTemporary(OpAnd(left, right));
+  const CScriptVariable right = RequireOperand(right_).Evaluate(env);
+  if (code_ == BinaryOperator::Divide && IsZeroDivisor(right.Value())) {
+    RejectExpression();
   }
-  RejectExpression();
+  return MakeTemporary(rule.value(left, right.Value()));
 }
 
 // Conditional ---------------------------------------------------------------------------------------------------

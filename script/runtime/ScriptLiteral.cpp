@@ -25,10 +25,22 @@ struct NamedColor {
 };
 
 constexpr std::array<NamedColor, 17> kNamedColors = {{
-    {"clear", 0x00000000u},  {"black", 0xFF000000u},  {"gray", 0xFF808080u},  {"silver", 0xFFC0C0C0u},
-    {"white", 0xFFFFFFFFu},  {"red", 0xFFFF0000u},    {"lime", 0xFF00FF00u},  {"blue", 0xFF0000FFu},
-    {"yellow", 0xFFFFFF00u}, {"aqua", 0xFF00FFFFu},   {"fuchsia", 0xFFFF00FFu}, {"maroon", 0xFF800000u},
-    {"green", 0xFF008000u},  {"navy", 0xFF000080u},   {"olive", 0xFF808000u}, {"teal", 0xFF008080u},
+    {"clear", 0x00000000u},
+    {"black", 0xFF000000u},
+    {"gray", 0xFF808080u},
+    {"silver", 0xFFC0C0C0u},
+    {"white", 0xFFFFFFFFu},
+    {"red", 0xFFFF0000u},
+    {"lime", 0xFF00FF00u},
+    {"blue", 0xFF0000FFu},
+    {"yellow", 0xFFFFFF00u},
+    {"aqua", 0xFF00FFFFu},
+    {"fuchsia", 0xFFFF00FFu},
+    {"maroon", 0xFF800000u},
+    {"green", 0xFF008000u},
+    {"navy", 0xFF000080u},
+    {"olive", 0xFF808000u},
+    {"teal", 0xFF008080u},
     {"purple", 0xFF800080u},
 }};
 

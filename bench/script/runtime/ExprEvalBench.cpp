@@ -70,8 +70,7 @@ void BM_ScriptExpression(benchmark::State& state) {
     const CScriptVariable result = expression.Evaluate(env);
     benchmark::DoNotOptimize(result.Value().GetBool());
   }
-  state.counters["allocs/eval"] =
-      static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+  state.counters["allocs/eval"] = static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ScriptExpression);
 
@@ -83,8 +82,7 @@ void BM_PlainExpression(benchmark::State& state) {
     const bool result = (a + b * 2) > c && !d;
     benchmark::DoNotOptimize(result);
   }
-  state.counters["allocs/eval"] =
-      static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+  state.counters["allocs/eval"] = static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PlainExpression);
 

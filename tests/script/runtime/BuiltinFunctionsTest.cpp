@@ -162,8 +162,8 @@ TEST_F(BuiltinFunctionsTest, TheTable) {
 
 TEST_F(BuiltinFunctionsTest, TheClockAndTheCalendar) {
   const std::pair<const char*, std::pair<int, int>> ranges[] = {
-      {"GetTime_Year()", {2000, 9999}}, {"GetTime_Month()", {1, 12}},  {"GetTime_Day()", {1, 31}},
-      {"GetTime_Hour()", {0, 23}},      {"GetTime_Minute()", {0, 59}}, {"GetTime_Second()", {0, 60}},
+      {"GetTime_Year()", {2000, 9999}}, {"GetTime_Month()", {1, 12}},    {"GetTime_Day()", {1, 31}},
+      {"GetTime_Hour()", {0, 23}},      {"GetTime_Minute()", {0, 59}},   {"GetTime_Second()", {0, 60}},
       {"GetTime_WeekDay()", {0, 6}},    {"GetTime_YearDay()", {0, 365}},
   };
   for (const auto& [text, range] : ranges) {

@@ -4,6 +4,7 @@
 
 #include "ExprTestSupport.h"
 #include "base/text/ScriptLexer.h"
+#include "base/text/TokenList.h"
 #include "script/runtime/CExprParser.h"
 
 namespace {
@@ -13,7 +14,7 @@ class ExprParserTest : public ExprTest {
   struct Parsed {
     std::string source;  // of the tree, "" without one
     int errorCode;
-    std::string next;    // the token after the expression, still unread
+    std::string next;  // the token after the expression, still unread
   };
 
   Parsed ParseText(const std::string& text) {
@@ -104,12 +105,12 @@ TEST_F(ExprParserTest, TokensLeftAfterTheExpressionStayUnread) {
 
 TEST_F(ExprParserTest, SyntaxErrorsReportTheirLine) {
   const std::pair<const char*, int> cases[] = {
-      {"\"open", 141},     {"$c ? 1 2", 203},   {"$a.", 474},        {"$a.1", 474},      {"$a.m(1 2)", 498},
-      {"$a.m(1;", 502},    {"$v[1", 536},       {"$v[1;", 536},      {"(1", 568},        {"(1;", 568},
-      {"$", 645},          {"$::1", 645},       {"$m::", 654},       {"m::1", 676},      {"::1", 695},
-      {"foo", 708},        {"m::f", 708},       {"f(1 2)", 721},     {"f(1;", 725},      {"@1", 745},
-      {"@C", 752},         {"@C(1", 767},       {"@C(a=1, a=2)", 772}, {"@C(a 1)", 777}, {"@C(a=1;", 795},
-      {"{1;", 834},        {"{1 2", 834},
+      {"\"open", 141},  {"$c ? 1 2", 203}, {"$a.", 474},          {"$a.1", 474},    {"$a.m(1 2)", 498},
+      {"$a.m(1;", 502}, {"$v[1", 536},     {"$v[1;", 536},        {"(1", 568},      {"(1;", 568},
+      {"$", 645},       {"$::1", 645},     {"$m::", 654},         {"m::1", 676},    {"::1", 695},
+      {"foo", 708},     {"m::f", 708},     {"f(1 2)", 721},       {"f(1;", 725},    {"@1", 745},
+      {"@C", 752},      {"@C(1", 767},     {"@C(a=1, a=2)", 772}, {"@C(a 1)", 777}, {"@C(a=1;", 795},
+      {"{1;", 834},     {"{1 2", 834},
   };
   for (const auto& [text, line] : cases) {
     const Parsed parsed = ParseText(text);
@@ -134,10 +135,28 @@ TEST_F(ExprParserTest, SyntaxErrorsReportTheirLine) {
   EXPECT_EQ(root->GetSourceText(), "(\"c\"+\"d\")");
 }
 
+TEST_F(ExprParserTest, APreTokenisedScriptParsesAlike) {
+  const std::string text = "@Go(a = ($a + 1.5) * -2, b = #abc) ; rest";
+  CScriptLexer lexer(text, true);
+  std::vector<CToken> tokens;
+  std::string token;
+  for (int kind = lexer.NextToken(token); kind >= kTokenInteger; kind = lexer.NextToken(token)) {
+    tokens.push_back({lexer.GetLine(), static_cast<std::uint8_t>(kind), token});
+  }
+  CTokenList list;
+  list.SetTokens(tokens);
+  CExprParser parser;
+  const CExprNodePtr root = parser.Parse(list);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetSourceText(), ParseText(text).source);
+  EXPECT_EQ(parser.GetErrorCode(), CExprParser::kErrorTokensLeft);
+  EXPECT_EQ(list.NextToken(token), kTokenOperator);
+  EXPECT_EQ(token, ";");
+}
+
 TEST_F(ExprParserTest, AnEmptyTextIsRefusedBeforeParsing) {
   CExprParser parser;
-  EXPECT_EQ(AbortBoxes([&] { ParseExpressionText(parser, ""); }),
-            (std::vector<Box>{{"Sintax Error", 20674, 47}}));
+  EXPECT_EQ(AbortBoxes([&] { ParseExpressionText(parser, ""); }), (std::vector<Box>{{"Sintax Error", 20674, 47}}));
 }
 
 std::string Repeat(const std::string& piece, int count) {
@@ -164,10 +183,14 @@ TEST_F(ExprParserTest, NestingIsBoundedAt256Levels) {
   const auto members = [](int n) { return "$s" + Repeat(".m", n); };
   const auto assignments = [](int n) { return Repeat("$a=", n) + "1"; };
   const Case cases[] = {
-      {parens(limit), parens(limit + 1)},          {negations(limit), negations(limit + 1)},
-      {increments(limit), increments(limit + 1)},  {commands(limit), commands(limit + 1)},
-      {lists(limit), lists(limit + 1)},            {calls(limit), calls(limit + 1)},
-      {sums(limit), sums(limit + 1)},              {members(limit), members(limit + 1)},
+      {parens(limit), parens(limit + 1)},
+      {negations(limit), negations(limit + 1)},
+      {increments(limit), increments(limit + 1)},
+      {commands(limit), commands(limit + 1)},
+      {lists(limit), lists(limit + 1)},
+      {calls(limit), calls(limit + 1)},
+      {sums(limit), sums(limit + 1)},
+      {members(limit), members(limit + 1)},
       {assignments(limit), assignments(limit + 1)},
   };
   for (const Case& c : cases) {

@@ -51,8 +51,9 @@ class ExprTreeTest : public ExprTest {
     scope_.functions["side"] = {CScriptType(kKindInt), true, [](const auto&) { return MakeIntValue(7); }};
     scope_.functions["pure"] = {CScriptType(kKindInt), false, [](const auto&) { return MakeIntValue(8); }};
     scope_.functions["nothing"] = {CScriptType(kKindInt), false, [](const auto&) { return CScriptValue(); }};
-    scope_.functions["twice"] = {CScriptType(kKindInt), false,
-                                 [](const std::vector<CScriptValue>& args) { return MakeIntValue(2 * args[0].GetInt()); }};
+    scope_.functions["twice"] = {CScriptType(kKindInt), false, [](const std::vector<CScriptValue>& args) {
+                                   return MakeIntValue(2 * args[0].GetInt());
+                                 }};
     scope_.functions["mkS"] = {CScriptType::MakeStruct("S"), false, [instance](const auto&) { return instance; }};
     scope_.functions["m::h"] = {CScriptType(kKindInt), false, [](const auto&) { return MakeIntValue(12); }};
     // Empties $vec and gives 10.
@@ -238,16 +239,16 @@ TEST_F(ExprTreeTest, StoragePlacesOutliveWhatRunsAfterThem) {
 
 TEST_F(ExprTreeTest, QueriesOfTheTree) {
   const std::pair<const char*, bool> constants[] = {
-      {"1 + 2 * 3", true}, {"{1, {2}}", true}, {"@C(a = -1)", true}, {"$i + 1", false},
+      {"1 + 2 * 3", true}, {"{1, {2}}", true},    {"@C(a = -1)", true}, {"$i + 1", false},
       {"rand()", false},   {"$c ? 1 : 2", false}, {"{}", true},
   };
   for (const auto& [text, constant] : constants) {
     EXPECT_EQ(Compile(text).GetRoot()->IsConstant(), constant) << text;
   }
   const std::pair<const char*, bool> effects[] = {
-      {"$i + 1", false},   {"$i = 1", true},     {"$i++", true},        {"side()", true},
-      {"pure()", false},   {"twice(side())", true}, {"srand(1)", true}, {"rand()", false},
-      {"$vec.size()", true}, {"{side()}", true}, {"@C(a = $i++)", true}, {"Operate(\"1\")", true},
+      {"$i + 1", false},     {"$i = 1", true},        {"$i++", true},         {"side()", true},
+      {"pure()", false},     {"twice(side())", true}, {"srand(1)", true},     {"rand()", false},
+      {"$vec.size()", true}, {"{side()}", true},      {"@C(a = $i++)", true}, {"Operate(\"1\")", true},
   };
   for (const auto& [text, sideEffects] : effects) {
     EXPECT_EQ(Compile(text).GetRoot()->HasSideEffects(env_), sideEffects) << text;

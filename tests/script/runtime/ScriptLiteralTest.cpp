@@ -227,11 +227,11 @@ TEST_F(ValueReaderTest, MismatchesAreSyntaxErrors) {
     Lines lines;
   };
   const Case cases[] = {
-      {"1", 2, {{20566, 117}, {20566, 103}}},   {"true", 3, {{20566, 124}, {20566, 103}}},
-      {"5", 4, {{20566, 131}, {20566, 103}}},   {"0.5", 5, {{20566, 138}, {20566, 103}}},
-      {"1", 6, {{20566, 145}, {20566, 103}}},   {"1", 7, {{20566, 152}, {20566, 103}}},
-      {"1", 8, {{20566, 159}, {20566, 103}}},   {"1", 11, {{20566, 179}, {20566, 103}}},
-      {"1", 12, {{20566, 204}, {20566, 103}}},  {"007", 9, {{20570, 303}, {20566, 103}}},
+      {"1", 2, {{20566, 117}, {20566, 103}}},  {"true", 3, {{20566, 124}, {20566, 103}}},
+      {"5", 4, {{20566, 131}, {20566, 103}}},  {"0.5", 5, {{20566, 138}, {20566, 103}}},
+      {"1", 6, {{20566, 145}, {20566, 103}}},  {"1", 7, {{20566, 152}, {20566, 103}}},
+      {"1", 8, {{20566, 159}, {20566, 103}}},  {"1", 11, {{20566, 179}, {20566, 103}}},
+      {"1", 12, {{20566, 204}, {20566, 103}}}, {"007", 9, {{20570, 303}, {20566, 103}}},
   };
   for (const Case& c : cases) {
     // The kind is refused before anything is stored.
@@ -243,7 +243,9 @@ TEST_F(ValueReaderTest, MismatchesAreSyntaxErrors) {
   EXPECT_EQ(Failure([&] { empty.ReadValue({CValueTarget::End()}); }), (Lines{{20566, 58}}));
   CValueReader noComma{std::string("1 2")};
   std::int32_t a = 0, b = 0;
-  EXPECT_EQ(Failure([&] { noComma.ReadValue({CValueTarget::Int(a), CValueTarget::Int(b)}); }),
+  EXPECT_EQ(Failure([&] {
+              noComma.ReadValue({CValueTarget::Int(a), CValueTarget::Int(b)});
+            }),
             (Lines{{20566, 85}, {20566, 103}}));
   // An unknown code reads the literal and stores nothing.
   CValueReader unknown{std::string("1, 2")};
