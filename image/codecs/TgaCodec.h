@@ -7,7 +7,7 @@ class CPixelBuffer;
 
 // Truevision TGA files of types 1 (8-bit indices into a 256-entry B, G, R colour map), 2 (16, 24 or 32-bit true
 // colour) and 3 (8-bit grey). Pixel data is taken at offset 18 (a type 1 file keeps its colour map there and the
-// indices after it); the image-ID, colour-map specification and descriptor fields are not read, and rows are
+// indices after it); the image-ID, colour-map description and descriptor fields are not read, and rows are
 // always taken bottom-up. Only 32-bit pictures have alpha (HasAlpha true); all others get alpha 0.
 
 enum : int {

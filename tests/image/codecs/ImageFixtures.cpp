@@ -18,38 +18,38 @@
 #include "image/core/ByteOrder.h"
 #include "platform/FileSystem.h"
 
-Bytes BuildBmp(const BmpSpec& spec) {
-  const bool core = spec.infoSize == 12;
+Bytes BuildBmp(const BmpSpec& layout) {
+  const bool core = layout.infoSize == 12;
   Bytes info;
-  AppendU32LE(info, spec.infoSize);
+  AppendU32LE(info, layout.infoSize);
   if (core) {
-    AppendU16LE(info, static_cast<std::uint32_t>(spec.width));
-    AppendU16LE(info, static_cast<std::uint32_t>(spec.height));
+    AppendU16LE(info, static_cast<std::uint32_t>(layout.width));
+    AppendU16LE(info, static_cast<std::uint32_t>(layout.height));
     AppendU16LE(info, 1);
-    AppendU16LE(info, spec.bitCount);
+    AppendU16LE(info, layout.bitCount);
   } else {
-    AppendU32LE(info, static_cast<std::uint32_t>(spec.width));
-    AppendU32LE(info, static_cast<std::uint32_t>(spec.height));
+    AppendU32LE(info, static_cast<std::uint32_t>(layout.width));
+    AppendU32LE(info, static_cast<std::uint32_t>(layout.height));
     AppendU16LE(info, 1);
-    AppendU16LE(info, spec.bitCount);
-    AppendU32LE(info, spec.compression);
-    AppendU32LE(info, static_cast<std::uint32_t>(spec.pixelData.size()));
+    AppendU16LE(info, layout.bitCount);
+    AppendU32LE(info, layout.compression);
+    AppendU32LE(info, static_cast<std::uint32_t>(layout.pixelData.size()));
     AppendU32LE(info, 2835);
     AppendU32LE(info, 2835);
-    AppendU32LE(info, spec.colorsUsed);
+    AppendU32LE(info, layout.colorsUsed);
     AppendU32LE(info, 0);
     // Masks inside a larger header, zero padding to its size.
-    for (std::size_t i = 0; i < spec.masks.size() && spec.infoSize > 40; ++i) {
-      AppendU32LE(info, spec.masks[i]);
+    for (std::size_t i = 0; i < layout.masks.size() && layout.infoSize > 40; ++i) {
+      AppendU32LE(info, layout.masks[i]);
     }
-    info.resize(spec.infoSize, 0);
-    if (spec.infoSize == 40) {
-      for (const std::uint32_t mask : spec.masks) {
+    info.resize(layout.infoSize, 0);
+    if (layout.infoSize == 40) {
+      for (const std::uint32_t mask : layout.masks) {
         AppendU32LE(info, mask);
       }
     }
   }
-  for (const std::uint32_t entry : spec.palette) {
+  for (const std::uint32_t entry : layout.palette) {
     info.push_back(static_cast<std::uint8_t>(entry));
     info.push_back(static_cast<std::uint8_t>(entry >> 8));
     info.push_back(static_cast<std::uint8_t>(entry >> 16));
@@ -57,15 +57,15 @@ Bytes BuildBmp(const BmpSpec& spec) {
       info.push_back(static_cast<std::uint8_t>(entry >> 24));
     }
   }
-  const std::uint32_t offset = spec.dataOffset != 0 ? spec.dataOffset : static_cast<std::uint32_t>(14 + info.size());
+  const std::uint32_t offset = layout.dataOffset != 0 ? layout.dataOffset : static_cast<std::uint32_t>(14 + info.size());
   Bytes file;
   AppendU16LE(file, 0x4D42);
-  AppendU32LE(file, static_cast<std::uint32_t>(offset + spec.pixelData.size()));
+  AppendU32LE(file, static_cast<std::uint32_t>(offset + layout.pixelData.size()));
   AppendU32LE(file, 0);
   AppendU32LE(file, offset);
   file.insert(file.end(), info.begin(), info.end());
   file.resize(std::max<std::size_t>(file.size(), offset), 0);
-  file.insert(file.end(), spec.pixelData.begin(), spec.pixelData.end());
+  file.insert(file.end(), layout.pixelData.begin(), layout.pixelData.end());
   return file;
 }
 
@@ -128,40 +128,40 @@ int Channels(int colourType) {
 
 }  // namespace
 
-Bytes BuildPng(const PngSpec& spec) {
+Bytes BuildPng(const PngSpec& layout) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, &AppendToBytes, &NoFlush);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
+               layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (const std::uint32_t c : spec.palette) {
+  for (const std::uint32_t c : layout.palette) {
     palette.push_back(png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
   }
   if (!palette.empty()) {
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   }
-  if (!spec.paletteAlpha.empty()) {
-    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
+  if (!layout.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()), nullptr);
   }
-  if (spec.transparentGrey >= 0) {
+  if (layout.transparentGrey >= 0) {
     png_color_16 grey{};
-    grey.gray = static_cast<png_uint_16>(spec.transparentGrey);
+    grey.gray = static_cast<png_uint_16>(layout.transparentGrey);
     png_set_tRNS(png, info, nullptr, 0, &grey);
   }
   png_write_info(png, info);
   // Samples travel at 8 or 16 bits and libpng packs the smaller depths.
-  if (spec.bitDepth < 8) {
+  if (layout.bitDepth < 8) {
     png_set_packing(png);
   }
-  const std::size_t perRow = static_cast<std::size_t>(spec.width) * Channels(spec.colourType);
-  const std::size_t bytesPerSample = spec.bitDepth == 16 ? 2 : 1;
-  std::vector<Bytes> rows(spec.height, Bytes(perRow * bytesPerSample));
-  for (int y = 0; y < spec.height; ++y) {
+  const std::size_t perRow = static_cast<std::size_t>(layout.width) * Channels(layout.colourType);
+  const std::size_t bytesPerSample = layout.bitDepth == 16 ? 2 : 1;
+  std::vector<Bytes> rows(layout.height, Bytes(perRow * bytesPerSample));
+  for (int y = 0; y < layout.height; ++y) {
     for (std::size_t i = 0; i < perRow; ++i) {
-      const std::uint32_t sample = spec.samples[y * perRow + i];
+      const std::uint32_t sample = layout.samples[y * perRow + i];
       if (bytesPerSample == 2) {
         rows[y][i * 2] = static_cast<std::uint8_t>(sample >> 8);  // big-endian
         rows[y][i * 2 + 1] = static_cast<std::uint8_t>(sample);

@@ -26,7 +26,7 @@ struct BmpSpec {
   Bytes pixelData{};
   std::uint32_t dataOffset = 0;
 };
-Bytes BuildBmp(const BmpSpec& spec);
+Bytes BuildBmp(const BmpSpec& layout);
 
 // Rows of values (palette indices or pixel words) packed at `bits` per value, each row padded to 4 bytes; rows go
 // to the file in the order given.
@@ -48,7 +48,7 @@ struct PngSpec {
   int transparentGrey = -1;
   std::vector<std::uint32_t> samples{};
 };
-Bytes BuildPng(const PngSpec& spec);
+Bytes BuildPng(const PngSpec& layout);
 
 // A JPEG written by libjpeg from interleaved samples of 1 (grey), 3 (RGB) or 4 (CMYK) components.
 Bytes BuildJpeg(int width, int height, int components, const Bytes& samples, int quality = 95);
