@@ -1,6 +1,5 @@
 #include "script/runtime/CExprParser.h"
 
-#include <array>
 #include <initializer_list>
 
 #include "base/errors/CException.h"
@@ -25,20 +24,6 @@ constexpr int kLineEmptyText = 47;
 constexpr int kLineTokenError = 141;
 
 [[noreturn]] void Fail(int line) { RaiseSintaxError(kFileId, line); }
-
-// Words that stand for literal values; any other bare word starts a function call.
-constexpr std::array<std::string_view, 19> kLiteralWords = {
-    "clear",   "black",  "gray",  "silver", "white", "red",  "lime",   "blue", "yellow", "aqua",
-    "fuchsia", "maroon", "green", "navy",   "olive", "teal", "purple", "true", "false"};
-
-bool IsLiteralWord(const std::string& word) {
-  for (const std::string_view literal : kLiteralWords) {
-    if (word == literal) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // The operator among codes whose text the token is.
 template <class Code>
@@ -355,6 +340,7 @@ CExprNodePtr CExprParser::ParsePrimary() {
     }
     return ParseLiteral();
   }
+  // A word that is no literal by itself starts a function call.
   if (kind_ == kTokenIdentifier && !IsLiteralWord(text_)) {
     std::string name = text_;
     std::string qualifier;

@@ -294,6 +294,18 @@ CScriptValue ReadLiteral(CTokenizer& tokens, bool allowCharacter, bool allowBare
 
 }  // namespace
 
+bool IsLiteralWord(std::string_view word) {
+  if (word == "true" || word == "false") {
+    return true;
+  }
+  for (const NamedColor& color : kNamedColors) {
+    if (word == color.name) {
+      return true;
+    }
+  }
+  return false;
+}
+
 CScriptValue ParseScriptLiteral(CTokenizer& tokens, bool allowCharacter, bool allowBareIdentifier) {
   return ReadLiteral(tokens, allowCharacter, allowBareIdentifier, 0);
 }

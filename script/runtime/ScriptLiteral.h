@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "script/runtime/CScriptValue.h"
 
@@ -17,6 +18,9 @@ class CTokenizer;
 //   red  #abc  #ff8000  #ff800040  RGB(255, 128, 0)  RGBA(255, 128, 0, 64)   color
 //   @Move(x = 10, y = -2.5)                                                  command
 // Every malformed literal is a fatal "Sintax Error".
+
+// Whether the word is a whole literal by itself: true, false or a colour name (RGB and RGBA need their list).
+bool IsLiteralWord(std::string_view word);
 
 // Reads one literal from the tokens. A bare word other than the literal words is a string where the caller allows
 // it (the mark-up readers), an error elsewhere.
