@@ -176,30 +176,25 @@ void Register(BuiltinState& state) {
     state.functions.push_back(std::make_unique<CBuiltinFunction>(std::move(argKinds), result, side, call));
     state.table.emplace(name, state.functions.back().get());
   };
-  const auto seedOnce = [&state] {
-    if (!state.seeded) {
-      SeedRandom(GetTimeMs());
-    }
-  };
   using E = CExprEnvironment;
 
-  // Random numbers: r is the generator's next value, 0 to 2^31 - 1.
-  seedOnce();
+  // Random numbers: r is the generator's next value, 0 to 2^31 - 1. The generator is seeded from the clock when the
+  // table is filled, unless it has a seed already.
+  if (!state.seeded) {
+    SeedRandom(GetTimeMs());
+  }
   add("rand", {}, I, false, [](CScriptValue& r, E&, Args) { r = MakeIntValue(BuiltinRandom().Next()); });
-  seedOnce();
   add("frand", {}, F, false,
       [](CScriptValue& r, E&, Args) { r = MakeFloatValue(BuiltinRandom().Next() * 4.656612875245797e-10); });
   add("srand", {I}, Void, true, [](CScriptValue& r, E&, Args a) {
     SeedRandom(Bits(IntArg(a, 0)));
     r = MakeVoidValue();
   });
-  seedOnce();
   add("rand_range", {I, I}, I, false, [](CScriptValue& r, E&, Args a) {
     const std::int32_t lo = IntArg(a, 0);
     const std::int32_t span = Wrap(Bits(IntArg(a, 1)) - Bits(lo) + 1u);
     r = MakeIntValue(Wrap(Bits(lo) + Bits(Remainder(BuiltinRandom().Next(), span))));
   });
-  seedOnce();
   add("random", {I}, I, false, [](CScriptValue& r, E&, Args a) {
     r = MakeIntValue(Remainder(BuiltinRandom().Next(), Wrap(Bits(IntArg(a, 0)) + 1u)));
   });
