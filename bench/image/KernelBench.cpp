@@ -71,15 +71,19 @@ pixman_image_t* Wrap(CPixelBuffer& b) {
                                   static_cast<int>(b.GetPitch()));
 }
 
-void BM_BlitCopy(benchmark::State& state) {
+// One of ours over the whole frame, at (0, 0).
+void RunBlit(benchmark::State& state,
+             void (*blit)(const CPixelBuffer&, const CRect*, CPixelBuffer&, int, int, const CRect*)) {
   ImplementationChoice choice(state);
   Frame& f = TheFrame();
   for (auto _ : state) {
-    BlitCopy(f.src, nullptr, f.dst, 0, 0, nullptr);
+    blit(f.src, nullptr, f.dst, 0, 0, nullptr);
     benchmark::ClobberMemory();
   }
   SetFrameBytes(state, kWidth, kHeight);
 }
+
+void BM_BlitCopy(benchmark::State& state) { RunBlit(state, BlitCopy); }
 BENCHMARK(BM_BlitCopy)->DenseRange(0, 2);
 
 void BM_Memcpy(benchmark::State& state) {
@@ -92,26 +96,10 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy);
 
-void BM_BlitAlpha(benchmark::State& state) {
-  ImplementationChoice choice(state);
-  Frame& f = TheFrame();
-  for (auto _ : state) {
-    BlitAlpha(f.src, nullptr, f.dst, 0, 0, nullptr);
-    benchmark::ClobberMemory();
-  }
-  SetFrameBytes(state, kWidth, kHeight);
-}
+void BM_BlitAlpha(benchmark::State& state) { RunBlit(state, BlitAlpha); }
 BENCHMARK(BM_BlitAlpha)->DenseRange(0, 2);
 
-void BM_BlitAdd(benchmark::State& state) {
-  ImplementationChoice choice(state);
-  Frame& f = TheFrame();
-  for (auto _ : state) {
-    BlitAdd(f.src, nullptr, f.dst, 0, 0, nullptr);
-    benchmark::ClobberMemory();
-  }
-  SetFrameBytes(state, kWidth, kHeight);
-}
+void BM_BlitAdd(benchmark::State& state) { RunBlit(state, BlitAdd); }
 BENCHMARK(BM_BlitAdd)->DenseRange(0, 2);
 
 void PixmanComposite(benchmark::State& state, pixman_op_t op) {

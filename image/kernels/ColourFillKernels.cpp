@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
-#include "image/kernels/KernelDispatch.h"
 #include "image/kernels/KernelFamilies.h"
+#include "image/kernels/KernelMembers.h"
 #include "image/kernels/ops/PixelMath.h"
 
 namespace {
 
-using kernels::FillArea;
 using kernels::FillKernelInfo;
-using kernels::FillValue;
 using kernels::OpParams;
-using Op = kernels::SpanOp;
-constexpr Op kNo = Op::kNone;
 
 constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
 
@@ -96,88 +92,50 @@ bool Shift(std::uint32_t value, KernelPath, std::uint32_t& source, OpParams& par
   return true;
 }
 
-constexpr FillArea kRect = FillArea::kRect;
-constexpr FillArea kQuad = FillArea::kQuad;
-constexpr FillValue kColour = FillValue::kColour;
+}  // namespace
 
 // Paths: plain, MMX, SSE.
-constexpr FillKernelInfo kFillRect{"FillRect", kRect, kColour, {Op::kCopy, Op::kCopy, Op::kCopy}, AsIs};
-constexpr FillKernelInfo kFillQuad{"FillQuad", kQuad, kColour, {Op::kCopy, Op::kCopy, Op::kCopy}, AsIs};
-constexpr FillKernelInfo kBlendFillRect{"BlendFillRect", kRect, kColour, {Op::kAlphaKeepA, Op::kAlphaKeepA, kNo},
-                                        Weighted};
-constexpr FillKernelInfo kBlendFillQuad{"BlendFillQuad", kQuad, kColour, {Op::kAlphaKeepA, Op::kAlphaKeepA, kNo},
-                                        Weighted};
-constexpr FillKernelInfo kHalfBlendFillRect{"HalfBlendFillRect", kRect, kColour,
-                                            {Op::kHalfKeepA, Op::kHalfTruncA0, Op::kHalfRoundAll}, AsIs};
-constexpr FillKernelInfo kScaleRect{"ScaleRect", kRect, FillValue::kFactor,
-                                    {Op::kMultiplyKeepA, Op::kMultiplyAll, kNo}, Factor};
-constexpr FillKernelInfo kHalveRect{"HalveRect", kRect, FillValue::kNone,
-                                    {Op::kHalfKeepA, Op::kHalfTruncA0, Op::kHalfRoundAll}, Black};
-constexpr FillKernelInfo kShiftRect{"ShiftRect", kRect, FillValue::kShift,
-                                    {Op::kShiftKeepA, Op::kShiftA0, Op::kShiftA0}, Shift};
+MQ_RECT_FILL_MEMBER(FillRect, Copy, Copy, Copy, AsIs)
+MQ_QUAD_FILL_MEMBER(FillQuad, Copy, Copy, Copy, AsIs)
+MQ_RECT_FILL_MEMBER(BlendFillRect, AlphaKeepA, AlphaKeepA, None, Weighted)
+MQ_QUAD_FILL_MEMBER(BlendFillQuad, AlphaKeepA, AlphaKeepA, None, Weighted)
+MQ_RECT_FILL_MEMBER(HalfBlendFillRect, HalfKeepA, HalfTruncA0, HalfRoundAll, AsIs)
+MQ_FILL_ROW(ScaleRect, Rect, Factor, MultiplyKeepA, MultiplyAll, None, Factor);
+MQ_FILL_ROW(HalveRect, Rect, None, HalfKeepA, HalfTruncA0, HalfRoundAll, Black);
+MQ_FILL_ROW(ShiftRect, Rect, Shift, ShiftKeepA, ShiftA0, ShiftA0, Shift);
+MQ_RECT_FILL_MEMBER(AddFillRect, AddKeepA, AddKeepA, None, NotBlack)
+MQ_QUAD_FILL_MEMBER(AddFillQuad, AddKeepA, AddKeepA, None, NotBlack)
+MQ_RECT_FILL_MEMBER(AddFillRectAlpha, AddKeepA, AddKeepA, None, FoldedToBlack)
+MQ_QUAD_FILL_MEMBER(AddFillQuadAlpha, AddKeepA, AddKeepA, None, FoldedToBlack)
+MQ_RECT_FILL_MEMBER(SubFillRect, SubKeepA, SubKeepA, None, NotBlack)
+MQ_QUAD_FILL_MEMBER(SubFillQuad, SubKeepA, SubKeepA, None, NotBlack)
+MQ_RECT_FILL_MEMBER(SubFillRectAlpha, SubKeepA, SubKeepA, None, FoldedToBlack)
+MQ_QUAD_FILL_MEMBER(SubFillQuadAlpha, SubKeepA, SubKeepA, None, FoldedToBlack)
+MQ_RECT_FILL_MEMBER(MultiplyFillRect, MultiplyKeepA, MultiplyKeepA, None, NotWhite)
+MQ_QUAD_FILL_MEMBER(MultiplyFillQuad, MultiplyKeepA, MultiplyKeepA, None, NotWhite)
+MQ_RECT_FILL_MEMBER(MultiplyFillRectAlpha, MultiplyKeepA, MultiplyKeepA, None, FoldedToWhite)
+MQ_QUAD_FILL_MEMBER(MultiplyFillQuadAlpha, MultiplyKeepA, MultiplyKeepA, None, FoldedToWhite)
+MQ_RECT_FILL_MEMBER(ScreenFillRect, ScreenKeepA, ScreenKeepA, None, NotBlack)
+MQ_QUAD_FILL_MEMBER(ScreenFillQuad, ScreenKeepA, ScreenKeepA, None, NotBlack)
+MQ_RECT_FILL_MEMBER(ScreenFillRectAlpha, ScreenKeepA, ScreenKeepA, None, FoldedToBlack)
+MQ_QUAD_FILL_MEMBER(ScreenFillQuadAlpha, ScreenKeepA, ScreenKeepA, None, FoldedToBlack)
+MQ_RECT_FILL_MEMBER(OverlayFillRect, OverlayPlain, OverlayMmx, None, Overlay)
+MQ_QUAD_FILL_MEMBER(OverlayFillQuad, OverlayPlain, OverlayMmx, None, Overlay)
+MQ_RECT_FILL_MEMBER(OverlayFillRectAlpha, OverlayPlain, OverlayMmx, None, OverlayAlpha)
+MQ_QUAD_FILL_MEMBER(OverlayFillQuadAlpha, OverlayPlain, OverlayMmx, None, OverlayAlpha)
+MQ_RECT_FILL_MEMBER(DarkenFillRect, DarkenKeepA, DarkenKeepA, DarkenKeepA, AsIs)
+MQ_QUAD_FILL_MEMBER(DarkenFillQuad, DarkenKeepA, DarkenKeepA, DarkenKeepA, AsIs)
+MQ_RECT_FILL_MEMBER(DarkenFillRectAlpha, DarkenAlphaKeepA, DarkenAlphaKeepA, DarkenAlphaKeepA, Weighted)
+MQ_QUAD_FILL_MEMBER(DarkenFillQuadAlpha, DarkenAlphaKeepA, DarkenAlphaKeepA, DarkenAlphaKeepA, Weighted)
+MQ_RECT_FILL_MEMBER(LightenFillRect, LightenKeepA, LightenKeepA, LightenKeepA, AsIs)
+MQ_QUAD_FILL_MEMBER(LightenFillQuad, LightenKeepA, LightenKeepA, LightenKeepA, AsIs)
+MQ_RECT_FILL_MEMBER(LightenFillRectAlpha, LightenAlphaKeepA, LightenAlphaKeepA, LightenAlphaKeepA, Weighted)
+MQ_QUAD_FILL_MEMBER(LightenFillQuadAlpha, LightenAlphaKeepA, LightenAlphaKeepA, LightenAlphaKeepA, Weighted)
+MQ_RECT_FILL_MEMBER(LayerFillRect, LayerCopy, LayerCopy, LayerCopy, AsIs)
+MQ_RECT_FILL_MEMBER(LayerFillRectAlpha, LayerFillAlpha, LayerFillAlphaMmx, None, Weighted)
+MQ_QUAD_FILL_MEMBER(LayerFillQuadAlpha, LayerFillAlpha, LayerFillAlphaMmx, None, Weighted)
 
-constexpr FillKernelInfo kAddFillRect{"AddFillRect", kRect, kColour, {Op::kAddKeepA, Op::kAddKeepA, kNo}, NotBlack};
-constexpr FillKernelInfo kAddFillQuad{"AddFillQuad", kQuad, kColour, {Op::kAddKeepA, Op::kAddKeepA, kNo}, NotBlack};
-constexpr FillKernelInfo kAddFillRectAlpha{"AddFillRectAlpha", kRect, kColour, {Op::kAddKeepA, Op::kAddKeepA, kNo},
-                                           FoldedToBlack};
-constexpr FillKernelInfo kAddFillQuadAlpha{"AddFillQuadAlpha", kQuad, kColour, {Op::kAddKeepA, Op::kAddKeepA, kNo},
-                                           FoldedToBlack};
-constexpr FillKernelInfo kSubFillRect{"SubFillRect", kRect, kColour, {Op::kSubKeepA, Op::kSubKeepA, kNo}, NotBlack};
-constexpr FillKernelInfo kSubFillQuad{"SubFillQuad", kQuad, kColour, {Op::kSubKeepA, Op::kSubKeepA, kNo}, NotBlack};
-constexpr FillKernelInfo kSubFillRectAlpha{"SubFillRectAlpha", kRect, kColour, {Op::kSubKeepA, Op::kSubKeepA, kNo},
-                                           FoldedToBlack};
-constexpr FillKernelInfo kSubFillQuadAlpha{"SubFillQuadAlpha", kQuad, kColour, {Op::kSubKeepA, Op::kSubKeepA, kNo},
-                                           FoldedToBlack};
-constexpr FillKernelInfo kMultiplyFillRect{"MultiplyFillRect", kRect, kColour,
-                                           {Op::kMultiplyKeepA, Op::kMultiplyKeepA, kNo}, NotWhite};
-constexpr FillKernelInfo kMultiplyFillQuad{"MultiplyFillQuad", kQuad, kColour,
-                                           {Op::kMultiplyKeepA, Op::kMultiplyKeepA, kNo}, NotWhite};
-constexpr FillKernelInfo kMultiplyFillRectAlpha{"MultiplyFillRectAlpha", kRect, kColour,
-                                                {Op::kMultiplyKeepA, Op::kMultiplyKeepA, kNo}, FoldedToWhite};
-constexpr FillKernelInfo kMultiplyFillQuadAlpha{"MultiplyFillQuadAlpha", kQuad, kColour,
-                                                {Op::kMultiplyKeepA, Op::kMultiplyKeepA, kNo}, FoldedToWhite};
-constexpr FillKernelInfo kScreenFillRect{"ScreenFillRect", kRect, kColour, {Op::kScreenKeepA, Op::kScreenKeepA, kNo},
-                                         NotBlack};
-constexpr FillKernelInfo kScreenFillQuad{"ScreenFillQuad", kQuad, kColour, {Op::kScreenKeepA, Op::kScreenKeepA, kNo},
-                                         NotBlack};
-constexpr FillKernelInfo kScreenFillRectAlpha{"ScreenFillRectAlpha", kRect, kColour,
-                                              {Op::kScreenKeepA, Op::kScreenKeepA, kNo}, FoldedToBlack};
-constexpr FillKernelInfo kScreenFillQuadAlpha{"ScreenFillQuadAlpha", kQuad, kColour,
-                                              {Op::kScreenKeepA, Op::kScreenKeepA, kNo}, FoldedToBlack};
-constexpr FillKernelInfo kOverlayFillRect{"OverlayFillRect", kRect, kColour,
-                                          {Op::kOverlayPlain, Op::kOverlayMmx, kNo}, Overlay};
-constexpr FillKernelInfo kOverlayFillQuad{"OverlayFillQuad", kQuad, kColour,
-                                          {Op::kOverlayPlain, Op::kOverlayMmx, kNo}, Overlay};
-constexpr FillKernelInfo kOverlayFillRectAlpha{"OverlayFillRectAlpha", kRect, kColour,
-                                               {Op::kOverlayPlain, Op::kOverlayMmx, kNo}, OverlayAlpha};
-constexpr FillKernelInfo kOverlayFillQuadAlpha{"OverlayFillQuadAlpha", kQuad, kColour,
-                                               {Op::kOverlayPlain, Op::kOverlayMmx, kNo}, OverlayAlpha};
-constexpr FillKernelInfo kDarkenFillRect{"DarkenFillRect", kRect, kColour,
-                                         {Op::kDarkenKeepA, Op::kDarkenKeepA, Op::kDarkenKeepA}, AsIs};
-constexpr FillKernelInfo kDarkenFillQuad{"DarkenFillQuad", kQuad, kColour,
-                                         {Op::kDarkenKeepA, Op::kDarkenKeepA, Op::kDarkenKeepA}, AsIs};
-constexpr FillKernelInfo kDarkenFillRectAlpha{"DarkenFillRectAlpha", kRect, kColour,
-                                              {Op::kDarkenAlphaKeepA, Op::kDarkenAlphaKeepA, Op::kDarkenAlphaKeepA},
-                                              Weighted};
-constexpr FillKernelInfo kDarkenFillQuadAlpha{"DarkenFillQuadAlpha", kQuad, kColour,
-                                              {Op::kDarkenAlphaKeepA, Op::kDarkenAlphaKeepA, Op::kDarkenAlphaKeepA},
-                                              Weighted};
-constexpr FillKernelInfo kLightenFillRect{"LightenFillRect", kRect, kColour,
-                                          {Op::kLightenKeepA, Op::kLightenKeepA, Op::kLightenKeepA}, AsIs};
-constexpr FillKernelInfo kLightenFillQuad{"LightenFillQuad", kQuad, kColour,
-                                          {Op::kLightenKeepA, Op::kLightenKeepA, Op::kLightenKeepA}, AsIs};
-constexpr FillKernelInfo kLightenFillRectAlpha{
-    "LightenFillRectAlpha", kRect, kColour,
-    {Op::kLightenAlphaKeepA, Op::kLightenAlphaKeepA, Op::kLightenAlphaKeepA}, Weighted};
-constexpr FillKernelInfo kLightenFillQuadAlpha{
-    "LightenFillQuadAlpha", kQuad, kColour,
-    {Op::kLightenAlphaKeepA, Op::kLightenAlphaKeepA, Op::kLightenAlphaKeepA}, Weighted};
-constexpr FillKernelInfo kLayerFillRect{"LayerFillRect", kRect, kColour,
-                                        {Op::kLayerCopy, Op::kLayerCopy, Op::kLayerCopy}, AsIs};
-constexpr FillKernelInfo kLayerFillRectAlpha{"LayerFillRectAlpha", kRect, kColour,
-                                             {Op::kLayerFillAlpha, Op::kLayerFillAlphaMmx, kNo}, Weighted};
-constexpr FillKernelInfo kLayerFillQuadAlpha{"LayerFillQuadAlpha", kQuad, kColour,
-                                             {Op::kLayerFillAlpha, Op::kLayerFillAlphaMmx, kNo}, Weighted};
+namespace {
 
 constexpr const FillKernelInfo* kMembers[] = {
     &kFillRect,           &kFillQuad,           &kBlendFillRect,         &kBlendFillQuad,
@@ -195,53 +153,6 @@ constexpr const FillKernelInfo* kMembers[] = {
 }  // namespace
 
 std::span<const FillKernelInfo* const> kernels::ColourFillKernels() { return kMembers; }
-
-#define MQ_RECT_FILL(name)                                                                     \
-  void name(const CRect& rect, const CRect* clip, CPixelBuffer& dst, std::uint32_t colour) { \
-    kernels::RunRectFill(k##name, rect, clip, dst, colour);                                  \
-  }
-#define MQ_QUAD_FILL(name) \
-  void name(const QuadDrawParams& params, std::uint32_t colour) { kernels::RunQuadFill(k##name, params, colour); }
-
-MQ_RECT_FILL(FillRect)
-MQ_QUAD_FILL(FillQuad)
-MQ_RECT_FILL(BlendFillRect)
-MQ_QUAD_FILL(BlendFillQuad)
-MQ_RECT_FILL(HalfBlendFillRect)
-MQ_RECT_FILL(AddFillRect)
-MQ_QUAD_FILL(AddFillQuad)
-MQ_RECT_FILL(AddFillRectAlpha)
-MQ_QUAD_FILL(AddFillQuadAlpha)
-MQ_RECT_FILL(SubFillRect)
-MQ_QUAD_FILL(SubFillQuad)
-MQ_RECT_FILL(SubFillRectAlpha)
-MQ_QUAD_FILL(SubFillQuadAlpha)
-MQ_RECT_FILL(MultiplyFillRect)
-MQ_QUAD_FILL(MultiplyFillQuad)
-MQ_RECT_FILL(MultiplyFillRectAlpha)
-MQ_QUAD_FILL(MultiplyFillQuadAlpha)
-MQ_RECT_FILL(ScreenFillRect)
-MQ_QUAD_FILL(ScreenFillQuad)
-MQ_RECT_FILL(ScreenFillRectAlpha)
-MQ_QUAD_FILL(ScreenFillQuadAlpha)
-MQ_RECT_FILL(OverlayFillRect)
-MQ_QUAD_FILL(OverlayFillQuad)
-MQ_RECT_FILL(OverlayFillRectAlpha)
-MQ_QUAD_FILL(OverlayFillQuadAlpha)
-MQ_RECT_FILL(DarkenFillRect)
-MQ_QUAD_FILL(DarkenFillQuad)
-MQ_RECT_FILL(DarkenFillRectAlpha)
-MQ_QUAD_FILL(DarkenFillQuadAlpha)
-MQ_RECT_FILL(LightenFillRect)
-MQ_QUAD_FILL(LightenFillQuad)
-MQ_RECT_FILL(LightenFillRectAlpha)
-MQ_QUAD_FILL(LightenFillQuadAlpha)
-MQ_RECT_FILL(LayerFillRect)
-MQ_RECT_FILL(LayerFillRectAlpha)
-MQ_QUAD_FILL(LayerFillQuadAlpha)
-
-#undef MQ_RECT_FILL
-#undef MQ_QUAD_FILL
 
 void ScaleRect(const CRect& rect, const CRect* clip, CPixelBuffer& dst, int k) {
   kernels::RunRectFill(kScaleRect, rect, clip, dst, static_cast<std::uint32_t>(k));

@@ -89,55 +89,33 @@ struct LayerCopy {
 };
 
 // a = o.
-struct LayerOpacity {
+template <layer_detail::General kKind>
+struct LayerOpacityOf {
   static std::uint32_t Pixel(std::uint32_t d, std::uint32_t s, const OpParams& p) {
-    return layer_detail::Pixel<layer_detail::General::kPlain>(d, s, p.opacity);
+    return layer_detail::Pixel<kKind>(d, s, p.opacity);
   }
   template <class V, class R = typename V::R>
   static R Vector(R d, R s, const OpParams& p) {
     const R a = V::Splat16(p.opacity);
-    return vec::Map16<V>(
-        d, s, [&](R d16, R s16) { return layer_detail::Vector16<layer_detail::General::kPlain, V>(d16, s16, a); });
+    return vec::Map16<V>(d, s, [&](R d16, R s16) { return layer_detail::Vector16<kKind, V>(d16, s16, a); });
   }
 };
-
-struct LayerOpacityMmx {
-  static std::uint32_t Pixel(std::uint32_t d, std::uint32_t s, const OpParams& p) {
-    return layer_detail::Pixel<layer_detail::General::kOpacityMmx>(d, s, p.opacity);
-  }
-  template <class V, class R = typename V::R>
-  static R Vector(R d, R s, const OpParams& p) {
-    const R a = V::Splat16(p.opacity);
-    return vec::Map16<V>(d, s, [&](R d16, R s16) {
-      return layer_detail::Vector16<layer_detail::General::kOpacityMmx, V>(d16, s16, a);
-    });
-  }
-};
+using LayerOpacity = LayerOpacityOf<layer_detail::General::kPlain>;
+using LayerOpacityMmx = LayerOpacityOf<layer_detail::General::kOpacityMmx>;
 
 // a = sa; sa 255: copy; sa 0: unchanged.
 struct LayerAlpha {
   static std::uint32_t Pixel(std::uint32_t d, std::uint32_t s, const OpParams&) {
-    const int sa = pixel::Alpha(s);
-    if (sa == 255) {
-      return s;
-    }
-    if (sa == 0) {
-      return d;
-    }
-    return layer_detail::Pixel<layer_detail::General::kPlain>(d, s, sa);
+    return pixel::KeepOrCopyByAlpha(
+        d, s, [&](int sa) { return layer_detail::Pixel<layer_detail::General::kPlain>(d, s, sa); });
   }
   template <class V, class R = typename V::R>
   static R Vector(R d, R s, const OpParams&) {
-    if (vec::AllAlphaZero<V>(s)) {
-      return d;
-    }
-    if (vec::AllAlphaFull<V>(s)) {
-      return s;
-    }
-    const R mixed = vec::Map16<V>(d, s, [](R d16, R s16) {
-      return layer_detail::Vector16<layer_detail::General::kPlain, V>(d16, s16, V::Alpha16(s16));
+    return vec::KeepOrCopyByAlpha<V>(d, s, [&] {
+      return vec::Map16<V>(d, s, [](R d16, R s16) {
+        return layer_detail::Vector16<layer_detail::General::kPlain, V>(d16, s16, V::Alpha16(s16));
+      });
     });
-    return V::Select(vec::AlphaIsZero<V>(s), d, V::Select(vec::AlphaIsFull<V>(s), s, mixed));
   }
 };
 

@@ -102,51 +102,31 @@ struct HalfRoundAll {
 // sa 0: unchanged; sa 255: copy; else colour lerp by sa, alpha 0.
 struct AlphaPlain {
   static std::uint32_t Pixel(std::uint32_t d, std::uint32_t s, const OpParams&) {
-    const int sa = pixel::Alpha(s);
-    if (sa == 0) {
-      return d;
-    }
-    if (sa == 255) {
-      return s;
-    }
-    return pixel::MapColour(d, s, 0, [&](int dc, int sc) { return pixel::Lerp(sc, dc, sa); });
+    return pixel::KeepOrCopyByAlpha(d, s, [&](int sa) {
+      return pixel::MapColour(d, s, 0, [&](int dc, int sc) { return pixel::Lerp(sc, dc, sa); });
+    });
   }
   template <class V, class R = typename V::R>
   static R Vector(R d, R s, const OpParams&) {
-    if (vec::AllAlphaZero<V>(s)) {
-      return d;
-    }
-    if (vec::AllAlphaFull<V>(s)) {
-      return s;
-    }
-    const R mixed = vec::ClearAlpha<V>(
-        vec::Map16<V>(d, s, [](R d16, R s16) { return vec::Lerp16<V>(s16, d16, V::Alpha16(s16)); }));
-    return V::Select(vec::AlphaIsZero<V>(s), d, V::Select(vec::AlphaIsFull<V>(s), s, mixed));
+    return vec::KeepOrCopyByAlpha<V>(d, s, [&] {
+      return vec::ClearAlpha<V>(
+          vec::Map16<V>(d, s, [](R d16, R s16) { return vec::Lerp16<V>(s16, d16, V::Alpha16(s16)); }));
+    });
   }
 };
 
 // sa 0: unchanged; sa 255: copy; else all four lerp by sa.
 struct AlphaMmx {
   static std::uint32_t Pixel(std::uint32_t d, std::uint32_t s, const OpParams&) {
-    const int sa = pixel::Alpha(s);
-    if (sa == 0) {
-      return d;
-    }
-    if (sa == 255) {
-      return s;
-    }
-    return pixel::MapAll(d, s, [&](int dc, int sc) { return pixel::Lerp(sc, dc, sa); });
+    return pixel::KeepOrCopyByAlpha(d, s, [&](int sa) {
+      return pixel::MapAll(d, s, [&](int dc, int sc) { return pixel::Lerp(sc, dc, sa); });
+    });
   }
   template <class V, class R = typename V::R>
   static R Vector(R d, R s, const OpParams&) {
-    if (vec::AllAlphaZero<V>(s)) {
-      return d;
-    }
-    if (vec::AllAlphaFull<V>(s)) {
-      return s;
-    }
-    const R mixed = vec::Map16<V>(d, s, [](R d16, R s16) { return vec::Lerp16<V>(s16, d16, V::Alpha16(s16)); });
-    return V::Select(vec::AlphaIsZero<V>(s), d, V::Select(vec::AlphaIsFull<V>(s), s, mixed));
+    return vec::KeepOrCopyByAlpha<V>(d, s, [&] {
+      return vec::Map16<V>(d, s, [](R d16, R s16) { return vec::Lerp16<V>(s16, d16, V::Alpha16(s16)); });
+    });
   }
 };
 

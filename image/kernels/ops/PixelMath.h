@@ -33,6 +33,13 @@ std::uint32_t MapAll(std::uint32_t d, std::uint32_t s, F f) {
   return out;
 }
 
+// Source alpha 0 keeps d, 255 takes s, anything else takes mixed(sa).
+template <class F>
+std::uint32_t KeepOrCopyByAlpha(std::uint32_t d, std::uint32_t s, F mixed) {
+  const int sa = Alpha(s);
+  return sa == 0 ? d : sa == 255 ? s : mixed(sa);
+}
+
 // s weighted w of 256 over d.
 inline int Lerp(int s, int d, int w) { return (s * w + d * (256 - w)) >> 8; }
 inline int AddSat(int d, int v) { return d + v > 255 ? 255 : d + v; }

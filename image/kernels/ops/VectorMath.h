@@ -64,6 +64,19 @@ bool AllAlphaFull(Reg<V> s) {
   return V::IsEqual(V::And(s, AlphaMask<V>()), AlphaMask<V>());
 }
 
+// Pixels with source alpha 0 keep d, those with 255 take s, the others take mixed() (computed only when some
+// pixel needs it).
+template <class V, class F>
+Reg<V> KeepOrCopyByAlpha(Reg<V> d, Reg<V> s, F mixed) {
+  if (AllAlphaZero<V>(s)) {
+    return d;
+  }
+  if (AllAlphaFull<V>(s)) {
+    return s;
+  }
+  return V::Select(AlphaIsZero<V>(s), d, V::Select(AlphaIsFull<V>(s), s, mixed()));
+}
+
 // Runs f on the 16-bit lanes of the low and the high half of d and s and packs the two results.
 template <class V, class F>
 Reg<V> Map16(Reg<V> d, Reg<V> s, F f) {

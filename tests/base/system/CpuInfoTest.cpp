@@ -7,61 +7,20 @@
 #include "base/system/CpuInfo.h"
 #include "base/system/ShellServices.h"
 #include "platform/CpuId.h"
+#include "support/FakeCpu.h"
 
 namespace {
 
-// Plays a processor: a vendor string, leaf-1 EDX and EAX, and leaf-0x80000001 EDX.
-class FakeCpu : public platform::ICpuIdSource {
- public:
-  bool hasCpuId = true;
-  bool sseRuns = true;
-  std::string vendor = "GenuineIntel";
-  std::uint32_t leaf1Eax = 0;
-  std::uint32_t leaf1Edx = 0;
-  std::uint32_t extEdx = 0;
-  int queries = 0;
-
-  bool HasCpuId() override { return hasCpuId; }
-  platform::CpuIdRegisters Query(std::uint32_t leaf) override {
-    ++queries;
-    platform::CpuIdRegisters r;
-    if (leaf == 0) {
-      std::memcpy(&r.ebx, vendor.data(), 4);
-      std::memcpy(&r.edx, vendor.data() + 4, 4);
-      std::memcpy(&r.ecx, vendor.data() + 8, 4);
-    } else if (leaf == 1) {
-      r.eax = leaf1Eax;
-      r.edx = leaf1Edx;
-    } else if (leaf == 0x80000001u) {
-      r.edx = extEdx;
-    }
-    return r;
-  }
-  bool CanRunSse() override { return sseRuns; }
-  std::uint64_t ReadTimeStamp() override { return 0x123456789ull; }
-};
-
-constexpr std::uint32_t kFpu = 1u << 0;
-constexpr std::uint32_t kTsc = 1u << 4;
-constexpr std::uint32_t kMmx = 1u << 23;
-constexpr std::uint32_t kSse = 1u << 25;
-constexpr std::uint32_t kSse2 = 1u << 26;
+constexpr std::uint32_t kFpu = FakeCpu::kFpu;
+constexpr std::uint32_t kTsc = FakeCpu::kTsc;
+constexpr std::uint32_t kMmx = FakeCpu::kMmx;
+constexpr std::uint32_t kSse = FakeCpu::kSse;
+constexpr std::uint32_t kSse2 = FakeCpu::kSse2;
 
 class CpuInfoTest : public testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = platform::SetCpuIdSource(&cpu_);
-    ResetCpuDetectionForTest();
-  }
-  void TearDown() override {
-    platform::SetCpuIdSource(previous_);
-    ResetCpuDetectionForTest();
-    IsUseMMX = true;
-    IsUseSSE = true;
-  }
-
   FakeCpu cpu_;
-  platform::ICpuIdSource* previous_ = nullptr;
+  ScopedFakeCpu scope_{cpu_};
 };
 
 TEST_F(CpuInfoTest, ReadsIdentityAndFeaturesOnce) {

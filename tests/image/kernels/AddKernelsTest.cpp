@@ -12,10 +12,7 @@ constexpr KernelPath kPlain = KernelPath::kPlain;
 constexpr KernelPath kMmx = KernelPath::kMmx;
 constexpr KernelPath kSse = KernelPath::kSse;
 
-class AddKernelsTest : public testing::TestWithParam<KernelImplementation> {
- protected:
-  kernel_test::ImplementationScope scope_{GetParam()};
-};
+class AddKernelsTest : public kernel_test::PerImplementation {};
 
 TEST_P(AddKernelsTest, SaturatesAndTouchesTheAlphaOnlyOnTheSimdPaths) {
   const std::uint32_t d = Argb(100, 100, 100, 100);
@@ -49,7 +46,6 @@ TEST_P(AddKernelsTest, AlphaWeights) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Implementations, AddKernelsTest, testing::ValuesIn(kernel_test::AllImplementations()),
-                         [](const auto& info) { return std::string(GetKernelImplementationName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Implementations, AddKernelsTest, kernel_test::Implementations(), kernel_test::ImplementationName);
 
 }  // namespace

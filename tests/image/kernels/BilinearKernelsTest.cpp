@@ -11,10 +11,7 @@ using kernel_test::Filled;
 constexpr KernelPath kPlain = KernelPath::kPlain;
 constexpr KernelPath kMmx = KernelPath::kMmx;
 
-class BilinearKernelsTest : public testing::TestWithParam<KernelImplementation> {
- protected:
-  kernel_test::ImplementationScope scope_{GetParam()};
-};
+class BilinearKernelsTest : public kernel_test::PerImplementation {};
 
 kernels::SpanKernelArgs Stretch(CPixelBuffer& dst, const CPixelBuffer& src, const CRectF* dstRectF,
                                 const CRect* srcRect = nullptr, int opacity = 255) {
@@ -109,8 +106,6 @@ TEST_P(BilinearKernelsTest, TransparentSourceAndAlphaByPath) {
   EXPECT_EQ(weighted.Row(2)[2], Argb(100, 49, 49, 49));  // e = 127, (100 × 127) >> 8
 }
 
-INSTANTIATE_TEST_SUITE_P(Implementations, BilinearKernelsTest,
-                         testing::ValuesIn(kernel_test::AllImplementations()),
-                         [](const auto& info) { return std::string(GetKernelImplementationName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Implementations, BilinearKernelsTest, kernel_test::Implementations(), kernel_test::ImplementationName);
 
 }  // namespace

@@ -14,10 +14,18 @@ constexpr KernelPath kPlain = KernelPath::kPlain;
 constexpr KernelPath kMmx = KernelPath::kMmx;
 constexpr KernelPath kSse = KernelPath::kSse;
 
-class ColourFillKernelsTest : public testing::TestWithParam<KernelImplementation> {
- protected:
-  kernel_test::ImplementationScope scope_{GetParam()};
-};
+// The parameters of a quad over dst with the four corners.
+QuadDrawParams QuadOver(CPixelBuffer& dst, const QuadPoint (&p)[4]) {
+  QuadDrawParams quad;
+  quad.destination = &dst;
+  quad.p0 = &p[0];
+  quad.p1 = &p[1];
+  quad.p2 = &p[2];
+  quad.p3 = &p[3];
+  return quad;
+}
+
+class ColourFillKernelsTest : public kernel_test::PerImplementation {};
 
 TEST_P(ColourFillKernelsTest, BlendFillAtTheAlphaEnds) {
   const std::uint32_t d = Argb(77, 50, 60, 70);
@@ -84,17 +92,9 @@ TEST_P(ColourFillKernelsTest, RectanglesAndQuadsOutsideOrFlat) {
   EXPECT_EQ(kernel_test::FirstDifference(dst, Filled(10, 10, 0x11111111u)), -1);
 
   // All four corners on one row: at most that row's span.
-  const QuadPoint p0{2 << 16, 5 << 16};
-  const QuadPoint p1{8 << 16, 5 << 16};
-  const QuadPoint p2{8 << 16, (5 << 16) + 1000};
-  const QuadPoint p3{2 << 16, (5 << 16) + 1000};
-  QuadDrawParams quad;
-  quad.destination = &dst;
-  quad.p0 = &p0;
-  quad.p1 = &p1;
-  quad.p2 = &p2;
-  quad.p3 = &p3;
-  FillQuad(quad, 0xFFFFFFFFu);
+  const QuadPoint flat[4] = {{2 << 16, 5 << 16}, {8 << 16, 5 << 16}, {8 << 16, (5 << 16) + 1000},
+                             {2 << 16, (5 << 16) + 1000}};
+  FillQuad(QuadOver(dst, flat), 0xFFFFFFFFu);
   for (int y = 0; y < 10; ++y) {
     for (int x = 0; x < 10; ++x) {
       if (y != 5) {
@@ -104,17 +104,9 @@ TEST_P(ColourFillKernelsTest, RectanglesAndQuadsOutsideOrFlat) {
   }
 
   // A square quad fills the rows and columns whose centres it covers.
-  const QuadPoint q0{1 << 16, 1 << 16};
-  const QuadPoint q1{4 << 16, 1 << 16};
-  const QuadPoint q2{4 << 16, 4 << 16};
-  const QuadPoint q3{1 << 16, 4 << 16};
+  const QuadPoint corners[4] = {{1 << 16, 1 << 16}, {4 << 16, 1 << 16}, {4 << 16, 4 << 16}, {1 << 16, 4 << 16}};
   CPixelBuffer square = Filled(6, 6, 0);
-  quad.destination = &square;
-  quad.p0 = &q0;
-  quad.p1 = &q1;
-  quad.p2 = &q2;
-  quad.p3 = &q3;
-  AddFillQuad(quad, 0x00102030u);
+  AddFillQuad(QuadOver(square, corners), 0x00102030u);
   for (int y = 0; y < 6; ++y) {
     for (int x = 0; x < 6; ++x) {
       const bool inside = x >= 1 && x < 4 && y >= 1 && y < 4;
@@ -123,8 +115,6 @@ TEST_P(ColourFillKernelsTest, RectanglesAndQuadsOutsideOrFlat) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Implementations, ColourFillKernelsTest,
-                         testing::ValuesIn(kernel_test::AllImplementations()),
-                         [](const auto& info) { return std::string(GetKernelImplementationName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Implementations, ColourFillKernelsTest, kernel_test::Implementations(), kernel_test::ImplementationName);
 
 }  // namespace

@@ -7,46 +7,17 @@
 #include "image/kernels/LayerKernels.h"
 #include "image/kernels/NormalKernels.h"
 #include "platform/CpuId.h"
+#include "support/FakeCpu.h"
 
 namespace {
 
 using kernel_test::Argb;
 using kernel_test::Filled;
 
-// Plays a processor with or without MMX and SSE.
-class FakeCpu : public platform::ICpuIdSource {
- public:
-  std::uint32_t edx = 0;
-  bool HasCpuId() override { return true; }
-  platform::CpuIdRegisters Query(std::uint32_t leaf) override {
-    platform::CpuIdRegisters r;
-    if (leaf == 1) {
-      r.edx = edx;
-    }
-    return r;
-  }
-  bool CanRunSse() override { return true; }
-  std::uint64_t ReadTimeStamp() override { return 0; }
-};
-
-constexpr std::uint32_t kMmxBit = 1u << 23;
-constexpr std::uint32_t kSseBit = 1u << 25;
-
 class KernelPathChoiceTest : public testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = platform::SetCpuIdSource(&cpu_);
-    ResetCpuDetectionForTest();
-  }
-  void TearDown() override {
-    platform::SetCpuIdSource(previous_);
-    ResetCpuDetectionForTest();
-    IsUseMMX = true;
-    IsUseSSE = true;
-  }
-
   FakeCpu cpu_;
-  platform::ICpuIdSource* previous_ = nullptr;
+  ScopedFakeCpu scope_{cpu_};
 };
 
 std::uint32_t ThroughPublicFunction(void (*blit)(const CPixelBuffer&, const CRect*, CPixelBuffer&, int, int,
@@ -80,7 +51,7 @@ TEST_F(KernelPathChoiceTest, FlagsAndProcessorChooseThePathOfEveryCall) {
   const std::uint32_t layerSrc = Argb(100, 255, 255, 255);
   for (const Case& c : kCases) {
     ResetCpuDetectionForTest();
-    cpu_.edx = (c.cpuMmx ? kMmxBit : 0u) | (c.cpuSse ? kSseBit : 0u);
+    cpu_.leaf1Edx = (c.cpuMmx ? FakeCpu::kMmx : 0u) | (c.cpuSse ? FakeCpu::kSse : 0u);
     IsUseMMX = c.useMmx;
     IsUseSSE = c.useSse;
     const std::string where = std::to_string(c.useMmx) + std::to_string(c.useSse) + std::to_string(c.cpuMmx) +

@@ -66,6 +66,19 @@ class ImplementationScope {
   KernelImplementation previous_;
 };
 
+// Runs each test of a suite once per implementation: derive the suite from this and instantiate it with
+// INSTANTIATE_TEST_SUITE_P(Implementations, Suite, kernel_test::Implementations(), kernel_test::ImplementationName).
+class PerImplementation : public testing::TestWithParam<KernelImplementation> {
+ protected:
+  ImplementationScope scope_{GetParam()};
+};
+
+inline auto Implementations() { return testing::ValuesIn(AllImplementations()); }
+
+inline std::string ImplementationName(const testing::TestParamInfo<KernelImplementation>& info) {
+  return GetKernelImplementationName(info.param);
+}
+
 // A random pixel whose alpha is one of the edge values half of the time.
 inline std::uint32_t RandomPixel(std::mt19937& random) {
   std::uint32_t p = static_cast<std::uint32_t>(random());

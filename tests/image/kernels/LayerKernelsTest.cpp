@@ -11,10 +11,7 @@ using kernel_test::BlitPixel;
 constexpr KernelPath kPlain = KernelPath::kPlain;
 constexpr KernelPath kMmx = KernelPath::kMmx;
 
-class LayerKernelsTest : public testing::TestWithParam<KernelImplementation> {
- protected:
-  kernel_test::ImplementationScope scope_{GetParam()};
-};
+class LayerKernelsTest : public kernel_test::PerImplementation {};
 
 TEST_P(LayerKernelsTest, TransparentAndOpaqueDestinations) {
   const std::uint32_t s = Argb(255, 200, 150, 100);
@@ -52,7 +49,6 @@ TEST_P(LayerKernelsTest, AlphaShortcutsAndForcedOpacity) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Implementations, LayerKernelsTest, testing::ValuesIn(kernel_test::AllImplementations()),
-                         [](const auto& info) { return std::string(GetKernelImplementationName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Implementations, LayerKernelsTest, kernel_test::Implementations(), kernel_test::ImplementationName);
 
 }  // namespace

@@ -11,10 +11,7 @@ using kernel_test::BlitPixel;
 constexpr KernelPath kPlain = KernelPath::kPlain;
 constexpr KernelPath kMmx = KernelPath::kMmx;
 
-class MultiplyKernelsTest : public testing::TestWithParam<KernelImplementation> {
- protected:
-  kernel_test::ImplementationScope scope_{GetParam()};
-};
+class MultiplyKernelsTest : public kernel_test::PerImplementation {};
 
 TEST_P(MultiplyKernelsTest, WhiteAndBlack) {
   for (const KernelPath path : {kPlain, kMmx}) {
@@ -46,7 +43,6 @@ TEST_P(MultiplyKernelsTest, TransparentSourceStillLowersByOne) {
   EXPECT_EQ(BlitPixel("BlitMultiplyOpacity", kPlain, Argb(255, 9, 9, 9), 0, 100) >> 24, 255u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Implementations, MultiplyKernelsTest, testing::ValuesIn(kernel_test::AllImplementations()),
-                         [](const auto& info) { return std::string(GetKernelImplementationName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Implementations, MultiplyKernelsTest, kernel_test::Implementations(), kernel_test::ImplementationName);
 
 }  // namespace

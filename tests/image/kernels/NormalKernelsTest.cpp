@@ -15,10 +15,7 @@ constexpr KernelPath kPlain = KernelPath::kPlain;
 constexpr KernelPath kMmx = KernelPath::kMmx;
 constexpr KernelPath kSse = KernelPath::kSse;
 
-class NormalKernelsTest : public testing::TestWithParam<KernelImplementation> {
- protected:
-  kernel_test::ImplementationScope scope_{GetParam()};
-};
+class NormalKernelsTest : public kernel_test::PerImplementation {};
 
 TEST_P(NormalKernelsTest, OpacityKeepsOrClearsTheAlphaByPath) {
   const std::uint32_t d = Argb(128, 16, 32, 48);
@@ -101,7 +98,6 @@ TEST_P(NormalKernelsTest, WholeImageCopyAndNearestSampling) {
             (std::vector<std::uint32_t>{0xAAAAAAAAu, 0xAAAAAAAAu, 0xBBBBBBBBu, 0xBBBBBBBBu}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Implementations, NormalKernelsTest, testing::ValuesIn(kernel_test::AllImplementations()),
-                         [](const auto& info) { return std::string(GetKernelImplementationName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Implementations, NormalKernelsTest, kernel_test::Implementations(), kernel_test::ImplementationName);
 
 }  // namespace
