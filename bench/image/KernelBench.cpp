@@ -142,8 +142,7 @@ void BM_PixmanBilinear(benchmark::State& state) {
   pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
   pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
   for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, f.big.GetWidth(),
-                             f.big.GetHeight());
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, f.big.GetWidth(), f.big.GetHeight());
     benchmark::ClobberMemory();
   }
   pixman_image_unref(src);

@@ -12,8 +12,7 @@ MQ_BLIT_OPACITY_MEMBER(BlitAddAlphaOpacity, AddAlphaOpacityPlain, AddAlphaOpacit
 MQ_STRETCH_MEMBER(StretchBlitNearestAdd, Nearest, AddKeepA, AddAll, None)
 MQ_STRETCH_OPACITY_MEMBER(StretchBlitNearestAddOpacity, Nearest, AddOpacityKeepA, AddOpacityKeepA, None)
 MQ_STRETCH_MEMBER(StretchBlitNearestAddAlpha, Nearest, AddAlphaPlain, AddAlphaAll, None)
-MQ_STRETCH_OPACITY_MEMBER(StretchBlitNearestAddAlphaOpacity, Nearest, AddAlphaOpacityPlain, AddAlphaOpacityKeepA,
-                          None)
+MQ_STRETCH_OPACITY_MEMBER(StretchBlitNearestAddAlphaOpacity, Nearest, AddAlphaOpacityPlain, AddAlphaOpacityKeepA, None)
 
 namespace {
 

@@ -11,20 +11,15 @@ MQ_STRETCH_OPACITY_MEMBER(StretchBlitBilinearAlphaOpacity, Bilinear, AlphaOpacit
 MQ_STRETCH_MEMBER(StretchBlitBilinearAdd, Bilinear, AddKeepA, AddAll, None)
 MQ_STRETCH_OPACITY_MEMBER(StretchBlitBilinearAddOpacity, Bilinear, AddOpacityKeepA, AddOpacityAll, None)
 MQ_STRETCH_MEMBER(StretchBlitBilinearAddAlpha, Bilinear, AddAlphaKeepA, AddAlphaAll, None)
-MQ_STRETCH_OPACITY_MEMBER(StretchBlitBilinearAddAlphaOpacity, Bilinear, AddAlphaOpacityKeepA, AddAlphaOpacityAll,
-                          None)
+MQ_STRETCH_OPACITY_MEMBER(StretchBlitBilinearAddAlphaOpacity, Bilinear, AddAlphaOpacityKeepA, AddAlphaOpacityAll, None)
 
 namespace {
 
 constexpr const kernels::SpanKernelInfo* kMembers[] = {
-    &kStretchBlitBilinear,
-    &kStretchBlitBilinearOpacity,
-    &kStretchBlitBilinearAlpha,
-    &kStretchBlitBilinearAlphaOpacity,
-    &kStretchBlitBilinearAdd,
-    &kStretchBlitBilinearAddOpacity,
-    &kStretchBlitBilinearAddAlpha,
-    &kStretchBlitBilinearAddAlphaOpacity,
+    &kStretchBlitBilinear,         &kStretchBlitBilinearOpacity,
+    &kStretchBlitBilinearAlpha,    &kStretchBlitBilinearAlphaOpacity,
+    &kStretchBlitBilinearAdd,      &kStretchBlitBilinearAddOpacity,
+    &kStretchBlitBilinearAddAlpha, &kStretchBlitBilinearAddAlphaOpacity,
 };
 
 }  // namespace

@@ -18,8 +18,8 @@ void StretchBlitBilinear(CPixelBuffer& dst, const CRectF* dstRectF, const CPixel
 void StretchBlitBilinearOpacity(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src,
                                 const CRect* srcRect, int opacity, const CRect* clip);
 // (P × Pa + d × (256 − Pa)) >> 8.
-void StretchBlitBilinearAlpha(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src,
-                              const CRect* srcRect, const CRect* clip);
+void StretchBlitBilinearAlpha(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src, const CRect* srcRect,
+                              const CRect* clip);
 // (P × e + d × (256 − e)) >> 8.
 void StretchBlitBilinearAlphaOpacity(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src,
                                      const CRect* srcRect, int opacity, const CRect* clip);

@@ -16,6 +16,11 @@ struct QuadDrawParams;
 // clips with the shared setup (image/core/BlitSetup.h, QuadScan.h), picks the path by the IsUseMMX / IsUseSSE rule
 // unless one is forced, and computes it either with the scalar models or with the SIMD code of the active
 // implementation (KernelImplementation.h); both give the same pixels.
+//
+// A new member: the pixel operation of each of its paths as a struct in ops/ (Pixel, the scalar model; Vector, the
+// same on a register) listed in MQ_SPAN_OPS, unless an existing one does; one MQ_..._MEMBER line in its family's
+// .cpp (KernelMembers.h) and its row in the family's table (a new family also joins KernelFamilies.h and
+// KernelRegistry.cpp). The differential tests then cover it on every path and implementation by themselves.
 namespace kernels {
 
 enum class Geometry { kTranslation, kNearest, kBilinear };

@@ -37,7 +37,8 @@ void SimdNearest(const SimdKernelSet& set, SpanOp op, const OpParams& params, co
       columns[i] = HoldInside(st.srcRect.left + ((st.startX + std::int64_t{c0 + i} * st.stepX) >> 16), srcWidth);
     }
     for (int j = 0; j < height; ++j) {
-      const std::uint32_t* srcRow = args.src->Row(HoldInside((st.startY + std::int64_t{j} * st.stepY) >> 16, srcHeight));
+      const std::uint32_t* srcRow =
+          args.src->Row(HoldInside((st.startY + std::int64_t{j} * st.stepY) >> 16, srcHeight));
       std::uint32_t* dst = args.dst->Row(st.dstRect.top + j) + st.dstRect.left + c0;
       std::uint32_t* out = op == SpanOp::kCopy ? dst : samples;
       for (int i = 0; i < n; ++i) {
@@ -50,8 +51,7 @@ void SimdNearest(const SimdKernelSet& set, SpanOp op, const OpParams& params, co
   }
 }
 
-void SimdBilinear(const SimdKernelSet& set, SpanOp op, bool mmx, const OpParams& params,
-                  const SpanKernelArgs& args) {
+void SimdBilinear(const SimdKernelSet& set, SpanOp op, bool mmx, const OpParams& params, const SpanKernelArgs& args) {
   StretchSetup st;
   if (!SetupStretchBilinear(args.dstRectF, args.srcRect, *args.dst, *args.src, args.clip, st)) {
     return;

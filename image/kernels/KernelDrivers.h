@@ -12,8 +12,7 @@ namespace kernels {
 struct SimdKernelSet;
 
 // The bilinear members sample with the plain path's filter on the plain path, else with the MMX path's.
-void ModelSpanKernel(Geometry geometry, SpanOp op, KernelPath path, const OpParams& params,
-                     const SpanKernelArgs& args);
+void ModelSpanKernel(Geometry geometry, SpanOp op, KernelPath path, const OpParams& params, const SpanKernelArgs& args);
 void ModelFillKernel(const FillKernelInfo& kernel, SpanOp op, const OpParams& params, std::uint32_t source,
                      const FillKernelArgs& args);
 

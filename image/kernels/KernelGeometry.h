@@ -36,9 +36,7 @@ inline void BilinearNeighbours(std::int64_t v, int min, int max, int& first, int
 
 // A source column or row index held inside [0, size): the stretch setup keeps samples inside the source, and this
 // guard makes sure that no rounding can ever read past it.
-inline int HoldInside(std::int64_t v, int size) {
-  return v < 0 ? 0 : v >= size ? size - 1 : static_cast<int>(v);
-}
+inline int HoldInside(std::int64_t v, int size) { return v < 0 ? 0 : v >= size ? size - 1 : static_cast<int>(v); }
 
 // Translation: runFn(destination pixel, source pixel, count) for each row of the clipped blit.
 template <class RunFn>

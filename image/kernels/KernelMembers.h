@@ -14,38 +14,38 @@
 //   MQ_STRETCH_MEMBER(name, Nearest | Bilinear, plain, mmx, sse)
 //   MQ_STRETCH_OPACITY_MEMBER(name, Nearest | Bilinear, plain, mmx, sse)
 
-#define MQ_KERNEL_ROW(name, geometry, use, plain, mmx, sse)                                        \
-  constexpr kernels::SpanKernelInfo k##name {                                                      \
-    #name, kernels::Geometry::k##geometry, kernels::OpacityUse::k##use, {                          \
-      kernels::SpanOp::k##plain, kernels::SpanOp::k##mmx, kernels::SpanOp::k##sse                  \
-    }                                                                                              \
-  }
+// clang-format off
+#define MQ_KERNEL_ROW(name, geometry, use, plain, mmx, sse)                                       \
+  constexpr kernels::SpanKernelInfo k##name = {                                                   \
+      #name, kernels::Geometry::k##geometry, kernels::OpacityUse::k##use,                         \
+      {kernels::SpanOp::k##plain, kernels::SpanOp::k##mmx, kernels::SpanOp::k##sse}}
+// clang-format on
 
-#define MQ_BLIT_MEMBER(name, use, plain, mmx, sse)                                                       \
-  MQ_KERNEL_ROW(name, Translation, use, plain, mmx, sse);                                                \
+#define MQ_BLIT_MEMBER(name, use, plain, mmx, sse)                                                               \
+  MQ_KERNEL_ROW(name, Translation, use, plain, mmx, sse);                                                        \
   void name(const CPixelBuffer& src, const CRect* srcRect, CPixelBuffer& dst, int x, int y, const CRect* clip) { \
-    kernels::RunTranslation(k##name, src, srcRect, dst, x, y, 255, clip);                              \
+    kernels::RunTranslation(k##name, src, srcRect, dst, x, y, 255, clip);                                        \
   }
 
 #define MQ_BLIT_OPACITY_MEMBER(name, plain, mmx, sse)                                                    \
   MQ_KERNEL_ROW(name, Translation, Taken, plain, mmx, sse);                                              \
   void name(const CPixelBuffer& src, const CRect* srcRect, CPixelBuffer& dst, int x, int y, int opacity, \
             const CRect* clip) {                                                                         \
-    kernels::RunTranslation(k##name, src, srcRect, dst, x, y, opacity, clip);                          \
+    kernels::RunTranslation(k##name, src, srcRect, dst, x, y, opacity, clip);                            \
   }
 
-#define MQ_STRETCH_MEMBER(name, geometry, plain, mmx, sse)                                                 \
-  MQ_KERNEL_ROW(name, geometry, Full, plain, mmx, sse);                                                    \
-  void name(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src, const CRect* srcRect,      \
-            const CRect* clip) {                                                                           \
-    kernels::RunStretch(k##name, dst, dstRectF, src, srcRect, 255, clip);                                \
+#define MQ_STRETCH_MEMBER(name, geometry, plain, mmx, sse)                                            \
+  MQ_KERNEL_ROW(name, geometry, Full, plain, mmx, sse);                                               \
+  void name(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src, const CRect* srcRect, \
+            const CRect* clip) {                                                                      \
+    kernels::RunStretch(k##name, dst, dstRectF, src, srcRect, 255, clip);                             \
   }
 
-#define MQ_STRETCH_OPACITY_MEMBER(name, geometry, plain, mmx, sse)                                         \
-  MQ_KERNEL_ROW(name, geometry, Taken, plain, mmx, sse);                                                   \
-  void name(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src, const CRect* srcRect,      \
-            int opacity, const CRect* clip) {                                                              \
-    kernels::RunStretch(k##name, dst, dstRectF, src, srcRect, opacity, clip);                            \
+#define MQ_STRETCH_OPACITY_MEMBER(name, geometry, plain, mmx, sse)                                                 \
+  MQ_KERNEL_ROW(name, geometry, Taken, plain, mmx, sse);                                                           \
+  void name(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src, const CRect* srcRect, int opacity, \
+            const CRect* clip) {                                                                                   \
+    kernels::RunStretch(k##name, dst, dstRectF, src, srcRect, opacity, clip);                                      \
   }
 
 // One colour fill member: its table row k<Name> and, for the colour members, its public function.
@@ -54,20 +54,19 @@
 //   MQ_RECT_FILL_MEMBER(name, plain, mmx, sse, prepare)      (rect, clip, dst, colour)
 //   MQ_QUAD_FILL_MEMBER(name, plain, mmx, sse, prepare)      (quad parameters, colour)
 
+// clang-format off
 #define MQ_FILL_ROW(name, area, value, plain, mmx, sse, prepare)                                  \
-  constexpr kernels::FillKernelInfo k##name {                                                     \
-    #name, kernels::FillArea::k##area, kernels::FillValue::k##value,                              \
-        {kernels::SpanOp::k##plain, kernels::SpanOp::k##mmx, kernels::SpanOp::k##sse}, prepare    \
+  constexpr kernels::FillKernelInfo k##name = {                                                   \
+      #name, kernels::FillArea::k##area, kernels::FillValue::k##value,                            \
+      {kernels::SpanOp::k##plain, kernels::SpanOp::k##mmx, kernels::SpanOp::k##sse}, prepare}
+// clang-format on
+
+#define MQ_RECT_FILL_MEMBER(name, plain, mmx, sse, prepare)                                  \
+  MQ_FILL_ROW(name, Rect, Colour, plain, mmx, sse, prepare);                                 \
+  void name(const CRect& rect, const CRect* clip, CPixelBuffer& dst, std::uint32_t colour) { \
+    kernels::RunRectFill(k##name, rect, clip, dst, colour);                                  \
   }
 
-#define MQ_RECT_FILL_MEMBER(name, plain, mmx, sse, prepare)                                     \
-  MQ_FILL_ROW(name, Rect, Colour, plain, mmx, sse, prepare);                                    \
-  void name(const CRect& rect, const CRect* clip, CPixelBuffer& dst, std::uint32_t colour) {    \
-    kernels::RunRectFill(k##name, rect, clip, dst, colour);                                     \
-  }
-
-#define MQ_QUAD_FILL_MEMBER(name, plain, mmx, sse, prepare)                                     \
-  MQ_FILL_ROW(name, Quad, Colour, plain, mmx, sse, prepare);                                    \
-  void name(const QuadDrawParams& params, std::uint32_t colour) {                               \
-    kernels::RunQuadFill(k##name, params, colour);                                              \
-  }
+#define MQ_QUAD_FILL_MEMBER(name, plain, mmx, sse, prepare)  \
+  MQ_FILL_ROW(name, Quad, Colour, plain, mmx, sse, prepare); \
+  void name(const QuadDrawParams& params, std::uint32_t colour) { kernels::RunQuadFill(k##name, params, colour); }

@@ -9,8 +9,8 @@ namespace kernels {
 std::span<const SpanKernelInfo* const> GetSpanKernels() {
   static const std::vector<const SpanKernelInfo*> kAll = [] {
     std::vector<const SpanKernelInfo*> all;
-    for (const auto family : {NormalSpanKernels(), BilinearSpanKernels(), AddSpanKernels(), LayerSpanKernels(),
-                              MultiplySpanKernels()}) {
+    for (const auto family :
+         {NormalSpanKernels(), BilinearSpanKernels(), AddSpanKernels(), LayerSpanKernels(), MultiplySpanKernels()}) {
       all.insert(all.end(), family.begin(), family.end());
     }
     return all;

@@ -15,11 +15,10 @@ void BlitLayer(const CPixelBuffer& src, const CRect* srcRect, CPixelBuffer& dst,
 void BlitLayerOpacity(const CPixelBuffer& src, const CRect* srcRect, CPixelBuffer& dst, int x, int y, int opacity,
                       const CRect* clip);
 // a = sa; sa 255 copies, sa 0 leaves the pixel.
-void BlitLayerAlpha(const CPixelBuffer& src, const CRect* srcRect, CPixelBuffer& dst, int x, int y,
-                    const CRect* clip);
+void BlitLayerAlpha(const CPixelBuffer& src, const CRect* srcRect, CPixelBuffer& dst, int x, int y, const CRect* clip);
 // a = ((sa + 1) × o) >> 8; a 0 leaves the pixel.
-void BlitLayerAlphaOpacity(const CPixelBuffer& src, const CRect* srcRect, CPixelBuffer& dst, int x, int y,
-                           int opacity, const CRect* clip);
+void BlitLayerAlphaOpacity(const CPixelBuffer& src, const CRect* srcRect, CPixelBuffer& dst, int x, int y, int opacity,
+                           const CRect* clip);
 
 void StretchBlitNearestLayer(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src, const CRect* srcRect,
                              const CRect* clip);

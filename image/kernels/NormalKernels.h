@@ -30,8 +30,8 @@ void BlitAlphaOpacity(const CPixelBuffer& src, const CRect* srcRect, CPixelBuffe
 // apply the rule of the translation member of the same name.
 void StretchBlitNearest(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src, const CRect* srcRect,
                         const CRect* clip);
-void StretchBlitNearestOpacity(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src,
-                               const CRect* srcRect, int opacity, const CRect* clip);
+void StretchBlitNearestOpacity(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src, const CRect* srcRect,
+                               int opacity, const CRect* clip);
 void StretchBlitNearestAlpha(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src, const CRect* srcRect,
                              const CRect* clip);
 void StretchBlitNearestAlphaOpacity(CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src,

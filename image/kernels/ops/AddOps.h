@@ -117,15 +117,13 @@ struct AddAlphaPlain {
 struct AddAlphaKeepA {
   static std::uint32_t Pixel(std::uint32_t d, std::uint32_t s, const OpParams&) {
     const int sa = pixel::Alpha(s);
-    return pixel::MapColour(d, s, pixel::Alpha(d),
-                            [&](int dc, int sc) { return pixel::AddSat(dc, (sc * sa) >> 8); });
+    return pixel::MapColour(d, s, pixel::Alpha(d), [&](int dc, int sc) { return pixel::AddSat(dc, (sc * sa) >> 8); });
   }
   template <class V, class R = typename V::R>
   static R Vector(R d, R s, const OpParams&) {
     const R colour = vec::ColourLanes16<V>();
-    return vec::Map16<V>(d, s, [&](R d16, R s16) {
-      return add_detail::AddScaled16<V>(d16, s16, V::And(V::Alpha16(s16), colour));
-    });
+    return vec::Map16<V>(
+        d, s, [&](R d16, R s16) { return add_detail::AddScaled16<V>(d16, s16, V::And(V::Alpha16(s16), colour)); });
   }
 };
 
@@ -185,9 +183,8 @@ struct AddAlphaOpacityAll {
   template <class V, class R = typename V::R>
   static R Vector(R d, R s, const OpParams& p) {
     const R o = V::Splat16(p.opacity);
-    return vec::Map16<V>(d, s, [&](R d16, R s16) {
-      return add_detail::AddScaled16<V>(d16, s16, vec::Scale16<V>(V::Alpha16(s16), o));
-    });
+    return vec::Map16<V>(
+        d, s, [&](R d16, R s16) { return add_detail::AddScaled16<V>(d16, s16, vec::Scale16<V>(V::Alpha16(s16), o)); });
   }
 };
 

@@ -19,9 +19,9 @@ namespace kernels::ops {
 namespace layer_detail {
 
 enum class General {
-  kPlain,        // the three cases above
-  kOpacityMmx,   // the general case with two truncations: (((s × a + d × t) >> 8) × (R[na] mod 65536)) >> 8
-  kFillMmx,      // no da 255 case: every da but 0 takes the general formula
+  kPlain,       // the three cases above
+  kOpacityMmx,  // the general case with two truncations: (((s × a + d × t) >> 8) × (R[na] mod 65536)) >> 8
+  kFillMmx,     // no da 255 case: every da but 0 takes the general formula
 };
 
 template <General kKind>
@@ -152,8 +152,8 @@ struct LayerFillAlphaOf {
   }
   template <class V, class R = typename V::R>
   static R Vector(R d, R s, const OpParams&) {
-    const R mixed = vec::Map16<V>(
-        d, s, [](R d16, R s16) { return layer_detail::Vector16<kKind, V>(d16, s16, V::Alpha16(s16)); });
+    const R mixed =
+        vec::Map16<V>(d, s, [](R d16, R s16) { return layer_detail::Vector16<kKind, V>(d16, s16, V::Alpha16(s16)); });
     return V::Select(vec::AlphaIsZero<V>(s), d, mixed);
   }
 };

@@ -76,7 +76,8 @@ struct MultiplyOpacityKeepA {
 
 struct MultiplyOpacityMmx {
   static std::uint32_t Pixel(std::uint32_t d, std::uint32_t s, const OpParams& p) {
-    return multiply_detail::MultiplyWithAlpha(d, s, [&](int sc) { return pixel::PullWhite(sc, p.opacity); }, 255);
+    return multiply_detail::MultiplyWithAlpha(
+        d, s, [&](int sc) { return pixel::PullWhite(sc, p.opacity); }, 255);
   }
   template <class V, class R = typename V::R>
   static R Vector(R d, R s, const OpParams& p) {
@@ -96,15 +97,15 @@ struct MultiplyHalfKeepA {
   static R Vector(R d, R s, const OpParams&) {
     const R half = V::Splat16(128);
     return vec::Map16<V>(d, s, [&](R d16, R s16) {
-      return multiply_detail::Multiply16<V>(d16,
-                                            multiply_detail::KeepAlphaFactor<V>(V::Add16(V::Shr16(s16, 1), half)));
+      return multiply_detail::Multiply16<V>(d16, multiply_detail::KeepAlphaFactor<V>(V::Add16(V::Shr16(s16, 1), half)));
     });
   }
 };
 
 struct MultiplyHalfMmx {
   static std::uint32_t Pixel(std::uint32_t d, std::uint32_t s, const OpParams&) {
-    return multiply_detail::MultiplyWithAlpha(d, s, [](int sc) { return (sc >> 1) + 128; }, pixel::Alpha(s) >> 1);
+    return multiply_detail::MultiplyWithAlpha(
+        d, s, [](int sc) { return (sc >> 1) + 128; }, pixel::Alpha(s) >> 1);
   }
   template <class V, class R = typename V::R>
   static R Vector(R d, R s, const OpParams&) {
@@ -132,8 +133,8 @@ struct MultiplyAlphaKeepA {
 struct MultiplyAlphaMmx {
   static std::uint32_t Pixel(std::uint32_t d, std::uint32_t s, const OpParams&) {
     const int sa = pixel::Alpha(s);
-    return multiply_detail::MultiplyWithAlpha(d, s, [&](int sc) { return pixel::PullWhite(sc, sa); },
-                                              pixel::PullWhite(sa, sa));
+    return multiply_detail::MultiplyWithAlpha(
+        d, s, [&](int sc) { return pixel::PullWhite(sc, sa); }, pixel::PullWhite(sa, sa));
   }
   template <class V, class R = typename V::R>
   static R Vector(R d, R s, const OpParams&) {

@@ -118,9 +118,8 @@ struct AlphaPlain {
 // sa 0: unchanged; sa 255: copy; else all four lerp by sa.
 struct AlphaMmx {
   static std::uint32_t Pixel(std::uint32_t d, std::uint32_t s, const OpParams&) {
-    return pixel::KeepOrCopyByAlpha(d, s, [&](int sa) {
-      return pixel::MapAll(d, s, [&](int dc, int sc) { return pixel::Lerp(sc, dc, sa); });
-    });
+    return pixel::KeepOrCopyByAlpha(
+        d, s, [&](int sa) { return pixel::MapAll(d, s, [&](int dc, int sc) { return pixel::Lerp(sc, dc, sa); }); });
   }
   template <class V, class R = typename V::R>
   static R Vector(R d, R s, const OpParams&) {
@@ -139,8 +138,7 @@ struct AlphaKeepA {
   template <class V, class R = typename V::R>
   static R Vector(R d, R s, const OpParams&) {
     const R colour = vec::ColourLanes16<V>();
-    return vec::Map16<V>(
-        d, s, [&](R d16, R s16) { return vec::Lerp16<V>(s16, d16, V::And(V::Alpha16(s16), colour)); });
+    return vec::Map16<V>(d, s, [&](R d16, R s16) { return vec::Lerp16<V>(s16, d16, V::And(V::Alpha16(s16), colour)); });
   }
 };
 
@@ -188,9 +186,8 @@ struct AlphaOpacityKeepA {
   static R Vector(R d, R s, const OpParams& p) {
     const int o = p.opacity;
     const R oColour = V::Pattern16(o, o, o, 0);
-    return vec::Map16<V>(d, s, [&](R d16, R s16) {
-      return vec::Lerp16<V>(s16, d16, vec::Scale16<V>(V::Alpha16(s16), oColour));
-    });
+    return vec::Map16<V>(
+        d, s, [&](R d16, R s16) { return vec::Lerp16<V>(s16, d16, vec::Scale16<V>(V::Alpha16(s16), oColour)); });
   }
 };
 
@@ -203,8 +200,8 @@ struct AlphaOpacityAll {
   template <class V, class R = typename V::R>
   static R Vector(R d, R s, const OpParams& p) {
     const R o = V::Splat16(p.opacity);
-    return vec::Map16<V>(
-        d, s, [&](R d16, R s16) { return vec::Lerp16<V>(s16, d16, vec::Scale16<V>(V::Alpha16(s16), o)); });
+    return vec::Map16<V>(d, s,
+                         [&](R d16, R s16) { return vec::Lerp16<V>(s16, d16, vec::Scale16<V>(V::Alpha16(s16), o)); });
   }
 };
 

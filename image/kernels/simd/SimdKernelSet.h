@@ -27,16 +27,15 @@ struct SimdKernelSet {
   SpanFn spans[kSpanOpCount] = {};
   // Horizontal pass of one source row. Plain: per channel p0 × (256 − wx) + p1 × wx unrounded, two words per
   // pixel in the set's own lane order; MMX: the same >> 8, one pixel each.
-  void (*horizontalPlain)(std::uint32_t* out, const std::uint32_t* row, const BilinearColumns& columns, int n) =
-      nullptr;
-  void (*horizontalMmx)(std::uint32_t* out, const std::uint32_t* row, const BilinearColumns& columns, int n) =
-      nullptr;
+  void (*horizontalPlain)(std::uint32_t* out, const std::uint32_t* row, const BilinearColumns& columns,
+                          int n) = nullptr;
+  void (*horizontalMmx)(std::uint32_t* out, const std::uint32_t* row, const BilinearColumns& columns, int n) = nullptr;
   // Vertical pass of two horizontal rows into samples. Plain: (top × (256 − wy) + bottom × wy) >> 16; MMX: the
   // same >> 8 on pixels.
-  void (*verticalPlain)(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, int wy, int n) =
-      nullptr;
-  void (*verticalMmx)(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, int wy, int n) =
-      nullptr;
+  void (*verticalPlain)(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, int wy,
+                        int n) = nullptr;
+  void (*verticalMmx)(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, int wy,
+                      int n) = nullptr;
 };
 
 #if MQ_KERNELS_SIMD

@@ -14,8 +14,12 @@
 
 namespace kernels::simd {
 
+// Every helper of an operation is inlined into the loop that runs it: a call per register would cost more than
+// the arithmetic.
+#define MQ_SIMD_LOOP [[gnu::flatten]]
+
 template <class V, class Op>
-void RunSpan(std::uint32_t* dst, const std::uint32_t* src, int n, const OpParams& params) {
+MQ_SIMD_LOOP void RunSpan(std::uint32_t* dst, const std::uint32_t* src, int n, const OpParams& params) {
   constexpr int k = V::kPixels;
   if constexpr (requires { Op::kIsCopy; }) {
     std::memcpy(dst, src, static_cast<std::size_t>(n) * 4);
@@ -50,7 +54,7 @@ void Horizontal16(const std::uint32_t* row, const BilinearColumns& c, int i, R& 
 }
 
 template <class V>
-void HorizontalPlain(std::uint32_t* out, const std::uint32_t* row, const BilinearColumns& c, int n) {
+MQ_SIMD_LOOP void HorizontalPlain(std::uint32_t* out, const std::uint32_t* row, const BilinearColumns& c, int n) {
   constexpr int k = V::kPixels;
   for (int i = 0; i < n; i += k) {
     typename V::R lo, hi;
@@ -61,7 +65,7 @@ void HorizontalPlain(std::uint32_t* out, const std::uint32_t* row, const Bilinea
 }
 
 template <class V>
-void HorizontalMmx(std::uint32_t* out, const std::uint32_t* row, const BilinearColumns& c, int n) {
+MQ_SIMD_LOOP void HorizontalMmx(std::uint32_t* out, const std::uint32_t* row, const BilinearColumns& c, int n) {
   for (int i = 0; i < n; i += V::kPixels) {
     typename V::R lo, hi;
     Horizontal16<V>(row, c, i, lo, hi);
@@ -83,9 +87,11 @@ R VerticalHalf(R top, R bottom, R weights) {
 }
 
 template <class V>
-void VerticalPlain(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, int wy, int n) {
+MQ_SIMD_LOOP void VerticalPlain(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, int wy,
+                                int n) {
   constexpr int k = V::kPixels;
-  const typename V::R weights = V::Splat32((static_cast<std::uint32_t>(wy) << 16) | static_cast<std::uint32_t>(256 - wy));
+  const typename V::R weights =
+      V::Splat32((static_cast<std::uint32_t>(wy) << 16) | static_cast<std::uint32_t>(256 - wy));
   for (int i = 0; i < n; i += k) {
     const typename V::R lo = VerticalHalf<V>(V::Load(top + 2 * i), V::Load(bottom + 2 * i), weights);
     const typename V::R hi = VerticalHalf<V>(V::Load(top + 2 * i + k), V::Load(bottom + 2 * i + k), weights);
@@ -94,7 +100,8 @@ void VerticalPlain(std::uint32_t* out, const std::uint32_t* top, const std::uint
 }
 
 template <class V>
-void VerticalMmx(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, int wy, int n) {
+MQ_SIMD_LOOP void VerticalMmx(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, int wy,
+                              int n) {
   using R = typename V::R;
   const R w = V::Splat16(wy);
   for (int i = 0; i < n; i += V::kPixels) {
@@ -118,5 +125,7 @@ constexpr SimdKernelSet MakeKernelSet(const char* name) {
   set.verticalMmx = &VerticalMmx<V>;
   return set;
 }
+
+#undef MQ_SIMD_LOOP
 
 }  // namespace kernels::simd

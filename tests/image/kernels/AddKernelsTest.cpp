@@ -1,8 +1,7 @@
-#include "image/kernels/AddKernels.h"
-
 #include <gtest/gtest.h>
 
 #include "KernelTestSupport.h"
+#include "image/kernels/AddKernels.h"
 
 namespace {
 
@@ -38,14 +37,15 @@ TEST_P(AddKernelsTest, AlphaWeights) {
   EXPECT_EQ(BlitPixel("BlitAddAlphaOpacity", kMmx, 0, Argb(255, 100, 100, 100), 255), Argb(0, 99, 99, 99));
   // A transparent source leaves the destination on every path of the Alpha members.
   const std::uint32_t d = Argb(33, 44, 55, 66);
-  for (const char* name : {"BlitAddAlpha", "BlitAddAlphaOpacity", "StretchBlitNearestAddAlpha",
-                           "StretchBlitNearestAddAlphaOpacity"}) {
+  for (const char* name :
+       {"BlitAddAlpha", "BlitAddAlphaOpacity", "StretchBlitNearestAddAlpha", "StretchBlitNearestAddAlphaOpacity"}) {
     for (const KernelPath path : {kPlain, kMmx}) {
       EXPECT_EQ(BlitPixel(name, path, d, Argb(0, 250, 250, 250), 200), d) << name;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Implementations, AddKernelsTest, kernel_test::Implementations(), kernel_test::ImplementationName);
+INSTANTIATE_TEST_SUITE_P(Implementations, AddKernelsTest, kernel_test::Implementations(),
+                         kernel_test::ImplementationName);
 
 }  // namespace

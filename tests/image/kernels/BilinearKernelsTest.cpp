@@ -1,8 +1,7 @@
-#include "image/kernels/BilinearKernels.h"
-
 #include <gtest/gtest.h>
 
 #include "KernelTestSupport.h"
+#include "image/kernels/BilinearKernels.h"
 
 namespace {
 
@@ -106,6 +105,7 @@ TEST_P(BilinearKernelsTest, TransparentSourceAndAlphaByPath) {
   EXPECT_EQ(weighted.Row(2)[2], Argb(100, 49, 49, 49));  // e = 127, (100 × 127) >> 8
 }
 
-INSTANTIATE_TEST_SUITE_P(Implementations, BilinearKernelsTest, kernel_test::Implementations(), kernel_test::ImplementationName);
+INSTANTIATE_TEST_SUITE_P(Implementations, BilinearKernelsTest, kernel_test::Implementations(),
+                         kernel_test::ImplementationName);
 
 }  // namespace

@@ -1,9 +1,8 @@
-#include "image/kernels/ColourFillKernels.h"
-
 #include <gtest/gtest.h>
 
 #include "KernelTestSupport.h"
 #include "image/core/QuadScan.h"
+#include "image/kernels/ColourFillKernels.h"
 
 namespace {
 
@@ -92,8 +91,8 @@ TEST_P(ColourFillKernelsTest, RectanglesAndQuadsOutsideOrFlat) {
   EXPECT_EQ(kernel_test::FirstDifference(dst, Filled(10, 10, 0x11111111u)), -1);
 
   // All four corners on one row: at most that row's span.
-  const QuadPoint flat[4] = {{2 << 16, 5 << 16}, {8 << 16, 5 << 16}, {8 << 16, (5 << 16) + 1000},
-                             {2 << 16, (5 << 16) + 1000}};
+  const QuadPoint flat[4] = {
+      {2 << 16, 5 << 16}, {8 << 16, 5 << 16}, {8 << 16, (5 << 16) + 1000}, {2 << 16, (5 << 16) + 1000}};
   FillQuad(QuadOver(dst, flat), 0xFFFFFFFFu);
   for (int y = 0; y < 10; ++y) {
     for (int x = 0; x < 10; ++x) {
@@ -115,6 +114,7 @@ TEST_P(ColourFillKernelsTest, RectanglesAndQuadsOutsideOrFlat) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Implementations, ColourFillKernelsTest, kernel_test::Implementations(), kernel_test::ImplementationName);
+INSTANTIATE_TEST_SUITE_P(Implementations, ColourFillKernelsTest, kernel_test::Implementations(),
+                         kernel_test::ImplementationName);
 
 }  // namespace

@@ -38,10 +38,10 @@ std::vector<RectCase> RectCases() {
   for (const int w : {1, 2, 3, 7, 8, 9, 64}) {
     cases.push_back({CRect{2, 1, 2 + w, 4}, false, {}});
   }
-  cases.push_back({CRect{-3, -2, 5, 3}, false, {}});                      // over the top-left corner
+  cases.push_back({CRect{-3, -2, 5, 3}, false, {}});                  // over the top-left corner
   cases.push_back({CRect{0, 0, 70, 13}, true, CRect{3, 2, 50, 11}});  // clipped
   cases.push_back({CRect{0, 0, 70, 13}, true, CRect{80, 0, 90, 5}});  // the clip misses
-  cases.push_back({CRect{100, 100, 120, 110}, false, {}});                // outside the destination
+  cases.push_back({CRect{100, 100, 120, 110}, false, {}});            // outside the destination
   return cases;
 }
 
@@ -50,7 +50,7 @@ std::vector<QuadCase> QuadCases() {
   cases.push_back({{Point(2, 1), Point(40.5, 2.25), Point(35, 11.5), Point(5.5, 9)}, false, {}});
   cases.push_back({{Point(-5, -3), Point(80, 0), Point(75, 20), Point(-2, 15)}, true, CRect{1, 1, 61, 12}});
   cases.push_back({{Point(10, 5.2), Point(30, 5.2), Point(30, 5.4), Point(10, 5.4)}, false, {}});  // one row at most
-  cases.push_back({{Point(3, 3), Point(4, 3), Point(4, 12), Point(3, 12)}, false, {}});             // one column
+  cases.push_back({{Point(3, 3), Point(4, 3), Point(4, 12), Point(3, 12)}, false, {}});            // one column
   cases.push_back({{Point(20, 1), Point(30, 6), Point(20, 11), Point(10, 6)}, true, CRect{0, 20, 70, 30}});
   return cases;
 }

@@ -54,8 +54,8 @@ TEST_F(KernelPathChoiceTest, FlagsAndProcessorChooseThePathOfEveryCall) {
     cpu_.leaf1Edx = (c.cpuMmx ? FakeCpu::kMmx : 0u) | (c.cpuSse ? FakeCpu::kSse : 0u);
     IsUseMMX = c.useMmx;
     IsUseSSE = c.useSse;
-    const std::string where = std::to_string(c.useMmx) + std::to_string(c.useSse) + std::to_string(c.cpuMmx) +
-                              std::to_string(c.cpuSse);
+    const std::string where =
+        std::to_string(c.useMmx) + std::to_string(c.useSse) + std::to_string(c.cpuMmx) + std::to_string(c.cpuSse);
     EXPECT_EQ(ThroughPublicFunction(BlitHalf, halfDst, halfSrc),
               kernel_test::BlitPixel("BlitHalf", c.threePaths, halfDst, halfSrc))
         << where;

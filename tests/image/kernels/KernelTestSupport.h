@@ -142,8 +142,7 @@ inline void RunFill(const char* name, KernelPath path, const kernels::FillKernel
 }
 
 // One pixel through a translation member: d drawn over by s on the path.
-inline std::uint32_t BlitPixel(const char* name, KernelPath path, std::uint32_t d, std::uint32_t s,
-                               int opacity = 255) {
+inline std::uint32_t BlitPixel(const char* name, KernelPath path, std::uint32_t d, std::uint32_t s, int opacity = 255) {
   CPixelBuffer dst = Filled(1, 1, d);
   const CPixelBuffer src = Filled(1, 1, s);
   kernels::SpanKernelArgs args;

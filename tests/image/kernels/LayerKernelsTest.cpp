@@ -1,8 +1,7 @@
-#include "image/kernels/LayerKernels.h"
-
 #include <gtest/gtest.h>
 
 #include "KernelTestSupport.h"
+#include "image/kernels/LayerKernels.h"
 
 namespace {
 
@@ -49,6 +48,7 @@ TEST_P(LayerKernelsTest, AlphaShortcutsAndForcedOpacity) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Implementations, LayerKernelsTest, kernel_test::Implementations(), kernel_test::ImplementationName);
+INSTANTIATE_TEST_SUITE_P(Implementations, LayerKernelsTest, kernel_test::Implementations(),
+                         kernel_test::ImplementationName);
 
 }  // namespace

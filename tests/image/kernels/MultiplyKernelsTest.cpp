@@ -1,8 +1,7 @@
-#include "image/kernels/MultiplyKernels.h"
-
 #include <gtest/gtest.h>
 
 #include "KernelTestSupport.h"
+#include "image/kernels/MultiplyKernels.h"
 
 namespace {
 
@@ -43,6 +42,7 @@ TEST_P(MultiplyKernelsTest, TransparentSourceStillLowersByOne) {
   EXPECT_EQ(BlitPixel("BlitMultiplyOpacity", kPlain, Argb(255, 9, 9, 9), 0, 100) >> 24, 255u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Implementations, MultiplyKernelsTest, kernel_test::Implementations(), kernel_test::ImplementationName);
+INSTANTIATE_TEST_SUITE_P(Implementations, MultiplyKernelsTest, kernel_test::Implementations(),
+                         kernel_test::ImplementationName);
 
 }  // namespace

@@ -1,10 +1,9 @@
-#include "image/kernels/NormalKernels.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "KernelTestSupport.h"
+#include "image/kernels/NormalKernels.h"
 
 namespace {
 
@@ -98,6 +97,7 @@ TEST_P(NormalKernelsTest, WholeImageCopyAndNearestSampling) {
             (std::vector<std::uint32_t>{0xAAAAAAAAu, 0xAAAAAAAAu, 0xBBBBBBBBu, 0xBBBBBBBBu}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Implementations, NormalKernelsTest, kernel_test::Implementations(), kernel_test::ImplementationName);
+INSTANTIATE_TEST_SUITE_P(Implementations, NormalKernelsTest, kernel_test::Implementations(),
+                         kernel_test::ImplementationName);
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
+#include "KernelTestSupport.h"
 #include "image/kernels/ops/SpanOps.h"
 #include "image/kernels/simd/SimdKernelSet.h"
-#include "KernelTestSupport.h"
 
 #if MQ_KERNELS_SIMD
 
@@ -77,10 +77,10 @@ TEST(SpanOpTest, SimdEqualsModelForEveryOperation) {
           for (std::size_t k = 0; k < fast.size(); ++k) {
             const std::uint32_t want = model(d[k + offset], s[k + offset], params);
             if (fast[k] != want) {
-              ADD_FAILURE() << kernels::GetSpanOpName(op) << " " << GetKernelImplementationName(impl)
-                            << " opacity " << params.opacity << " shift " << params.shift << ": d "
-                            << kernel_test::Hex(d[k + offset]) << " s " << kernel_test::Hex(s[k + offset])
-                            << " gives " << kernel_test::Hex(fast[k]) << ", model " << kernel_test::Hex(want);
+              ADD_FAILURE() << kernels::GetSpanOpName(op) << " " << GetKernelImplementationName(impl) << " opacity "
+                            << params.opacity << " shift " << params.shift << ": d " << kernel_test::Hex(d[k + offset])
+                            << " s " << kernel_test::Hex(s[k + offset]) << " gives " << kernel_test::Hex(fast[k])
+                            << ", model " << kernel_test::Hex(want);
               break;
             }
           }
