@@ -56,4 +56,18 @@ class CNodeBase {
   // Deletes the nodes the path selects; the empty path removes the node itself from its parent (a node without
   // parent stays).
   virtual void DeleteByPath(const std::string& path) = 0;
+
+  // Path queries of the statement runner and the engine functions, resolved from this node ("/" paths with ".",
+  // ".." and "*").
+  // The node the path names, or null.
+  virtual CNodeBase* ResolvePath(const std::string& path) = 0;
+  // Whether the path selects at least one node; the empty path selects this node.
+  virtual bool ExistsByPath(const std::string& path) = 0;
+  // Hands the action to every node the path selects (the empty path: this node); selecting nothing does nothing.
+  virtual void AddActionByPath(const std::string& path, CAction* action) = 0;
+  // The largest remaining time in ms of the running actions of that kind on the nodes the path selects (kind 1:
+  // any action).
+  virtual std::uint32_t GetRestActionTimeByPath(const std::string& path, std::int32_t kind) = 0;
+  // Maps a point of the node's own space to global coordinates.
+  virtual void ToGlobal(double& x, double& y) = 0;
 };

@@ -7,6 +7,7 @@
 #include "script/runtime/CScriptType.h"
 #include "script/runtime/CScriptValue.h"
 
+class CNodeBase;
 class CScriptStruct;
 
 // The functions that a script context (or the compiler) makes visible to expressions: its own script functions
@@ -25,4 +26,13 @@ class CFunctionScope {
   // Runs the method of the named script class on the instance (a struct value's members).
   virtual void CallByName(CScriptValue& result, CScriptStruct& instance, const std::string& className,
                           const CCallRecord& call) = 0;
+
+  // The same questions asked of the enclosing scopes only: a script context passes them to its owner, and the
+  // stage ends the chain with its engine functions. Without enclosing scopes nothing is known: false, the empty
+  // type, false and the empty value.
+  virtual bool HasFunctionOuter(const CQualifiedName& name);
+  virtual CScriptType GetFunctionTypeOuter(const CQualifiedName& name, std::span<const CScriptType> argTypes);
+  virtual bool HasSideEffectsOuter(const CQualifiedName& name, bool& sideEffects);
+  // The context node is the node decor paths in the arguments are resolved from.
+  virtual void CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CNodeBase* contextNode);
 };

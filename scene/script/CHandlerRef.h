@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/errors/ErrorReport.h"
+#include "base/path/CPath.h"
+#include "script/compiler/CScriptClass.h"
+#include "script/compiler/CScriptModule.h"
+#include "script/compiler/CScriptModuleSet.h"
+#include "script/compiler/CStatementBlock.h"
+
+// The program counter of a script host: the label position it executes (module path, label name, statement
+// index), the positions it returns to, the time it must still wait and whether it has nothing left to run.
+class CHandlerRef {
+ public:
+  struct CPosition {
+    CPath modulePath;
+    std::string labelName;
+    std::uint16_t index = 0;
+  };
+
+  CHandlerRef() = default;
+  CHandlerRef(const CHandlerRef& other)
+      : current_(Clone(other.current_)), disabled_(other.disabled_), waitCounter_(other.waitCounter_) {
+    saved_.reserve(other.saved_.size());
+    for (const std::unique_ptr<CPosition>& position : other.saved_) {
+      saved_.push_back(Clone(position));
+    }
+  }
+  CHandlerRef& operator=(const CHandlerRef&) = delete;
+  virtual ~CHandlerRef() = default;
+
+  bool IsDisabled() const { return disabled_; }
+  std::int32_t GetWaitCounter() const { return waitCounter_; }
+  const CPosition* GetCurrent() const { return current_.get(); }
+  CPosition* GetCurrent() { return current_.get(); }
+  std::size_t GetSavedCount() const { return saved_.size(); }
+
+  // A label of the current position's module; the current position is saved. Without a current position the new
+  // one has no module path.
+  void CallLocal(std::string labelName) {
+    CPath path = current_ != nullptr ? current_->modulePath : CPath();
+    CallFar(std::move(path), std::move(labelName));
+  }
+  // A label of the module; the current position (possibly none) is saved.
+  void CallFar(CPath modulePath, std::string labelName) {
+    disabled_ = false;
+    saved_.push_back(std::move(current_));
+    current_ = std::make_unique<CPosition>(CPosition{std::move(modulePath), std::move(labelName), 0});
+  }
+  // Back to the last saved position; without one the counter is reset.
+  void Return() {
+    if (saved_.empty()) {
+      Reset();
+      return;
+    }
+    disabled_ = false;
+    current_ = std::move(saved_.back());
+    saved_.pop_back();
+  }
+  void Reset() {
+    disabled_ = true;
+    waitCounter_ = 0;
+    current_.reset();
+    saved_.clear();
+  }
+  void ConsumeWait(std::int32_t ms) {
+    if (ms < 0) {
+      RaiseInternalError(20562, 226);
+    }
+    waitCounter_ -= ms;
+  }
+  void AddWait(std::int32_t ms) {
+    if (ms < 0) {
+      RaiseInternalError(20562, 233);
+    }
+    waitCounter_ += ms;
+  }
+  void ClearWait() { waitCounter_ = 0; }
+
+  CPath GetModulePath() const { return current_ != nullptr ? current_->modulePath : CPath(); }
+  std::string GetLabelName() const { return current_ != nullptr ? current_->labelName : std::string(); }
+
+  // The next statement of the current label, resolved through the module set; a finished label returns to the
+  // saved position. Null while disabled, while waiting, or when nothing is left (the counter is then reset).
+  const CStatement* FetchStatement(CScriptModuleSet& modules) {
+    return Fetch([&modules](const CPosition& position) { return ResolveInSet(modules, position); });
+  }
+  // The same, with every position resolved through the labels of the one scope.
+  const CStatement* FetchClassStatement(const CScriptClass* scope) {
+    return Fetch([scope](const CPosition&) { return scope; });
+  }
+  // The same, a position with a module path through the module set and one without through the scope.
+  const CStatement* FetchStatement(CScriptModuleSet& modules, const CScriptClass* scope) {
+    return Fetch([&modules, scope](const CPosition& position) -> const CScriptClass* {
+      return position.modulePath.GetText().empty() ? scope : ResolveInSet(modules, position);
+    });
+  }
+
+ private:
+  static std::unique_ptr<CPosition> Clone(const std::unique_ptr<CPosition>& position) {
+    return position != nullptr ? std::make_unique<CPosition>(*position) : nullptr;
+  }
+
+  static const CScriptClass* ResolveInSet(CScriptModuleSet& modules, const CPosition& position) {
+    CScriptModule* module = modules.Find(position.modulePath);
+    if (module == nullptr) {
+      RaiseInternalError(20548, 127);
+    }
+    return &module->GetGlobalScope();
+  }
+
+  template <class ScopeOf>
+  const CStatement* Fetch(ScopeOf scopeOf) {
+    if (disabled_ || waitCounter_ > 0) {
+      return nullptr;
+    }
+    while (current_ != nullptr) {
+      const CScriptClass* scope = scopeOf(*current_);
+      const CStatementBlock* label = nullptr;
+      if (scope != nullptr) {
+        const CStatementBlockMap& labels = scope->GetMotions();
+        if (auto found = labels.find(current_->labelName); found != labels.end()) {
+          label = found->second.get();
+        }
+      }
+      if (label == nullptr) {
+        RaiseInternalError(20544, 48);
+      }
+      // The index is 16 bits wide: a label ends at its 65535th statement.
+      const CStatement* statement = current_->index < kIndexEnd ? label->GetEntryAt(current_->index) : nullptr;
+      if (statement != nullptr) {
+        ++current_->index;
+        return statement;
+      }
+      Return();
+      if (disabled_) {
+        return nullptr;
+      }
+    }
+    Reset();
+    return nullptr;
+  }
+
+  static constexpr std::uint16_t kIndexEnd = 0xFFFF;
+
+  std::unique_ptr<CPosition> current_;
+  bool disabled_ = false;
+  std::int32_t waitCounter_ = 0;
+  std::vector<std::unique_ptr<CPosition>> saved_;
+};

@@ -1,0 +1,472 @@
+#include "script/runtime/CScriptThread.h"
+
+#include <algorithm>
+
+#include "action/CFlowAction.h"
+#include "action/CScriptStatementAction.h"
+#include "action/CWaitingAction.h"
+#include "base/errors/ErrorReport.h"
+#include "scene/node/CNodeBase.h"
+#include "base/misc/NodeVisitors.h"
+#include "scene/node/HandlerReference.h"
+#include "script/compiler/CScriptClass.h"
+#include "script/compiler/CScriptModule.h"
+#include "script/compiler/CScriptModuleSet.h"
+#include "script/compiler/CStatement.h"
+#include "script/runtime/CExprEnvironment.h"
+#include "script/runtime/CScriptExpr.h"
+#include "script/runtime/ScriptEngineServices.h"
+
+namespace {
+constexpr int kEvaluateFileId = 20645;
+constexpr int kCallLabelInFileId = 20649;
+constexpr int kThreadFileId = 20650;
+constexpr int kInfiniteLoopLine = 106;
+}  // namespace
+
+// Counts a call into the waiter, so that a waiter that ends itself from inside the call outlives the call.
+class CScriptThread::CWaiterCall {
+ public:
+  explicit CWaiterCall(CScriptThread& thread) : thread_(thread) { ++thread_.waiterCallDepth_; }
+  ~CWaiterCall() {
+    if (--thread_.waiterCallDepth_ == 0) {
+      thread_.endedWaiters_.clear();
+    }
+  }
+  CWaiterCall(const CWaiterCall&) = delete;
+  CWaiterCall& operator=(const CWaiterCall&) = delete;
+
+ private:
+  CScriptThread& thread_;
+};
+
+CScriptThread::CScriptThread(CScriptContext& owner, CPath modulePath, const CScriptCommand& startCall)
+    : owner_(owner),
+      ownerFunctions_(dynamic_cast<CFunctionScope*>(&owner)),
+      ownerVariables_(dynamic_cast<CVariableScope*>(&owner)),
+      modulePath_(std::move(modulePath)),
+      startCall_(startCall) {}
+
+CScriptThread::~CScriptThread() {
+  position_.Reset();
+  callStack_.Reset();
+  variables_.Clear();
+  active_ = false;
+  running_ = false;
+  CancelWait();
+}
+
+void CScriptThread::Start() {
+  active_ = false;
+  running_ = false;
+  if (!modulePath_.GetText().empty()) {
+    LoadModule(modulePath_);
+    labelScope_ = nullptr;
+  } else {
+    labelScope_ = owner_.GetLabelScope();
+  }
+  OnThreadStart(this);
+  BeginRun(modulePath_, startCall_);
+}
+
+void CScriptThread::OnEnd() { OnThreadEnd(this); }
+
+void CScriptThread::Stop() {
+  labelScope_ = nullptr;
+  Reset();
+  CancelWait();
+}
+
+CScriptModule& CScriptThread::FindModule(const CPath& path, int fileId, int line) {
+  CScriptModuleSet* modules = GetModuleSet();
+  CScriptModule* module = modules != nullptr ? modules->Find(path) : nullptr;
+  if (module == nullptr) {
+    RaiseInternalError(fileId, line);
+  }
+  return *module;
+}
+
+std::unique_ptr<CScriptFrame> CScriptThread::MakeModuleFrame(const CPath& path, CScriptModule& module) {
+  auto frame = std::make_unique<CScriptFrame>();
+  frame->modulePath = path;
+  frame->locals = &variables_;
+  frame->moduleVariables = &module.GetVariables();
+  frame->moduleFunctions = &module.GetGlobalScope().GetFunctions();
+  return frame;
+}
+
+void CScriptThread::BeginRun(CPath modulePath, const CScriptCommand& call) {
+  Reset();
+  CancelWait();
+  if (modulePath.GetText().empty()) {
+    GetDefaultModulePath(modulePath);
+  }
+  std::unique_ptr<CScriptFrame> frame = MakeModuleFrame(modulePath, FindModule(modulePath, kThreadFileId, 37));
+  if (modulePath_.GetText().empty()) {
+    // A thread in the owner's module sees the owner object's members and methods.
+    frame->ownerInstance = owner_.GetInstance();
+    frame->ownerMethods = labelScope_ != nullptr ? &labelScope_->GetFunctions() : nullptr;
+  }
+  callStack_.Push(std::move(frame));
+  active_ = true;
+  if (!call.GetName().empty()) {
+    if (!modulePath_.GetText().empty()) {
+      CallLabelIn(modulePath, call);
+    } else {
+      CallLabel(call);
+    }
+  }
+}
+
+void CScriptThread::BindArguments(const CScriptCommand& call) {
+  const CScriptClass* scope = nullptr;
+  const CPath path = position_.GetModulePath();
+  if (!path.GetText().empty()) {
+    scope = &FindModule(path, kThreadFileId, 132).GetGlobalScope();
+  } else if (labelScope_ != nullptr) {
+    scope = labelScope_;
+  } else {
+    RaiseInternalError(kThreadFileId, 140);
+  }
+  const CStatementBlockMap& labels = scope->GetMotions();
+  auto label = labels.find(call.GetName());
+  if (label == labels.end() || label->second == nullptr) {
+    RaiseInternalError(kThreadFileId, 148);
+  }
+  label->second->BindCallArguments(*this, call);
+}
+
+void CScriptThread::CallLabel(const CScriptCommand& call) {
+  callStack_.PushCopy();
+  if (position_.IsDisabled() || position_.GetCurrent() == nullptr) {
+    position_.CallFar(CPath(), call.GetName());
+  } else {
+    position_.CallLocal(call.GetName());
+  }
+  BindArguments(call);
+  Run(0);
+}
+
+void CScriptThread::CallLabelHere(const CScriptCommand& call) {
+  CPath path;
+  GetCurrentModulePath(path);
+  CallLabelIn(path, call);
+}
+
+void CScriptThread::CallLabelIn(const CPath& modulePath, const CScriptCommand& call) {
+  LoadModule(modulePath);
+  callStack_.Push(MakeModuleFrame(modulePath, FindModule(modulePath, kCallLabelInFileId, 71)));
+  position_.CallFar(modulePath, call.GetName());
+  BindArguments(call);
+  Run(0);
+}
+
+void CScriptThread::ReturnFromLabel() {
+  position_.Return();
+  callStack_.Pop();
+}
+
+const CStatement* CScriptThread::FetchStatement() {
+  // Labels called by module path (the thread's own module, far calls) resolve through the module set, the others
+  // through the label scope the thread started in.
+  CScriptModuleSet* modules = GetModuleSet();
+  return modules != nullptr ? position_.FetchStatement(*modules, labelScope_)
+                            : position_.FetchClassStatement(labelScope_);
+}
+
+void CScriptThread::Run(std::uint32_t ms) {
+  running_ = true;
+  int count = 0;
+  std::uint32_t budget = ms;
+  while (IsRunning()) {
+    const std::int32_t wait = std::max<std::int32_t>(position_.GetWaitCounter(), 0);
+    const std::uint32_t consumed = std::min(static_cast<std::uint32_t>(wait), budget);
+    position_.ConsumeWait(static_cast<std::int32_t>(consumed));
+    budget -= consumed;
+    if (waiter_ != nullptr) {
+      CWaiterCall call(*this);
+      waiter_->Step(consumed);
+    }
+    if (!IsRunning()) {
+      break;
+    }
+    if (const CStatement* statement = FetchStatement()) {
+      ExecuteStatement(statement->GetTarget(), *statement->GetAction());
+    } else if (position_.IsDisabled() || budget == 0) {
+      break;
+    }
+    if (++count >= kInfiniteLoopCount) {
+      ReportInfiniteLoop(kThreadFileId, kInfiniteLoopLine, 0);
+      count = 0;
+    }
+  }
+  if (running_ && waiter_ != nullptr) {
+    CWaiterCall call(*this);
+    waiter_->Step(budget);
+  }
+}
+
+void CScriptThread::Yield() { running_ = false; }
+
+bool CScriptThread::IsBusy() { return !position_.IsDisabled(); }
+
+bool CScriptThread::IsWaitBlocking() const {
+  return waiter_ != nullptr && waiter_->GetRestTime() == CWaitingAction::kEndless;
+}
+
+CScriptVariable CScriptThread::Evaluate(const CScriptExpr& expression) {
+  CExprEnvironment env(this, this);
+  CScriptVariable result = expression.Evaluate(env);
+  if (result.Value().IsEmpty()) {
+    RaiseInternalError(kEvaluateFileId, 400);
+  }
+  return result;
+}
+
+void CScriptThread::BreakFrame() {
+  const IScriptEngineServices& services = GetScriptEngineServices();
+  if (services.IsMoviePlaying() || services.IsSoundSync()) {
+    return;
+  }
+  running_ = false;
+  owner_.BreakFrame();
+}
+
+void CScriptThread::Reset() {
+  position_.Reset();
+  callStack_.Reset();
+  variables_.Clear();
+  active_ = false;
+  running_ = false;
+}
+
+void CScriptThread::LoadModule(const CPath& modulePath) { owner_.LoadModule(modulePath); }
+
+void CScriptThread::SetActive(bool active) {
+  position_.ClearWait();
+  active_ = active;
+}
+
+bool CScriptThread::IsIdle() { return position_.IsDisabled(); }
+
+bool CScriptThread::IsRunning() { return active_ && running_; }
+
+void CScriptThread::CancelWait() {
+  if (waiter_ == nullptr) {
+    return;
+  }
+  std::unique_ptr<CWaitingAction> waiter = std::move(waiter_);
+  {
+    CWaiterCall call(*this);
+    waiter->Cancel();
+  }
+  if (waiterCallDepth_ > 0) {
+    endedWaiters_.push_back(std::move(waiter));
+  }
+}
+
+const CScriptClass* CScriptThread::GetLabelScope() {
+  if (IsIdle()) {
+    return nullptr;
+  }
+  const CPath path = position_.GetModulePath();
+  if (path.GetText().empty()) {
+    return labelScope_;
+  }
+  CScriptModuleSet* modules = GetModuleSet();
+  CScriptModule* module = modules != nullptr ? modules->Find(path) : nullptr;
+  return module != nullptr ? &module->GetGlobalScope() : nullptr;
+}
+
+CScriptModuleSet* CScriptThread::GetFunctionModuleSet() { return GetModuleSet(); }
+CScriptModuleSet* CScriptThread::GetModuleSet() { return owner_.GetModuleSet(); }
+CNodeUpdateList* CScriptThread::GetThreadList() { return owner_.GetThreadList(); }
+void CScriptThread::GetDefaultModulePath(CPath& out) { owner_.GetDefaultModulePath(out); }
+
+void CScriptThread::GetCurrentModulePath(CPath& out) {
+  out = position_.GetModulePath();
+  if (out.GetText().empty()) {
+    GetDefaultModulePath(out);
+  }
+}
+
+CMemberMap* CScriptThread::GetInstance() { return owner_.GetInstance(); }
+
+void CScriptThread::CompileCommand(const std::string& commandText, const CPath& modulePath, bool flag) {
+  owner_.CompileCommand(commandText, modulePath, flag);
+}
+
+void CScriptThread::RaiseEvent(const CScriptValue& value) { owner_.RaiseEvent(value); }
+
+void CScriptThread::ExecuteStatement(const CScriptValue& target, CAction& action) {
+  if (target.GetKind() == kKindString && !target.GetString().empty()) {
+    if (CNodeBase* root = GetRootNode()) {
+      root->AddActionByPath(target.GetString(), &action);
+    }
+    return;
+  }
+  if (IsHandlerReference(target.GetType())) {
+    AddActionContext context{&action};
+    ForEachHandlerReference(VisitAddAction, target, &context);
+    return;
+  }
+  const int category = action.GetCategory();
+  if (category >= kActionCategoryRootContextFirst && category <= kActionCategoryRootContextLast) {
+    if (CScriptContext* root = GetRootContext()) {
+      root->Execute(action);
+    }
+    return;
+  }
+  switch (category) {
+    case kActionCategoryWait:
+      if (const auto* wait = dynamic_cast<const CWaitingAction*>(&action)) {
+        CancelWait();
+        waiter_ = wait->Copy();
+        CWaiterCall call(*this);
+        waiter_->Start(*this);
+        return;
+      }
+      break;
+    case kActionCategoryScript:
+      if (const auto* statement = dynamic_cast<const CScriptStatementAction*>(&action)) {
+        statement->Execute(*this);
+        return;
+      }
+      break;
+    case kActionCategoryFlow:
+      if (const auto* flow = dynamic_cast<const CFlowAction*>(&action)) {
+        flow->Execute(position_);
+        return;
+      }
+      break;
+    default:
+      owner_.Execute(action);
+      return;
+  }
+  // An action whose class does not run its category.
+  RaiseInternalError(kThreadFileId, 0);
+}
+
+void CScriptThread::Execute(CAction& action) { ExecuteStatement(MakeStringValue(std::string()), action); }
+
+void CScriptThread::AddMessageListener(IMessageListener* listener, int priority) {
+  owner_.AddMessageListener(listener, priority);
+}
+void CScriptThread::RemoveMessageListener(IMessageListener* listener) { owner_.RemoveMessageListener(listener); }
+CNodeBase* CScriptThread::GetRootNode() { return owner_.GetRootNode(); }
+CScriptContext* CScriptThread::GetRootContext() { return owner_.GetRootContext(); }
+CSceneManager* CScriptThread::GetSceneManager() { return owner_.GetSceneManager(); }
+CScriptModuleSet* CScriptThread::GetLocalModuleSet() { return owner_.GetLocalModuleSet(); }
+CFocusManager* CScriptThread::GetFocusNavigator() { return owner_.GetFocusNavigator(); }
+CControlGroupStack* CScriptThread::GetControlGroupStack() { return owner_.GetControlGroupStack(); }
+CSoundManager* CScriptThread::GetSoundManager() { return owner_.GetSoundManager(); }
+double CScriptThread::GetStageTempo() { return owner_.GetStageTempo(); }
+bool CScriptThread::CanProceed() { return owner_.CanProceed(); }
+void CScriptThread::SetResumePoint(const CScriptPassPoint& point) { owner_.SetResumePoint(point); }
+void CScriptThread::ClearResumePoint(const CScriptPassPoint& point) { owner_.ClearResumePoint(point); }
+void CScriptThread::GetBackLogOptions(CBackLogOptions& options) { owner_.GetBackLogOptions(options); }
+void CScriptThread::AddBackLogEntry(const std::vector<std::string>& names, const std::string& markup,
+                                    const std::vector<std::string>& voices, bool bracket, bool sameName) {
+  owner_.AddBackLogEntry(names, markup, voices, bracket, sameName);
+}
+void CScriptThread::PlayTextVoice(const std::vector<std::string>& names, const std::vector<std::string>& voices) {
+  owner_.PlayTextVoice(names, voices);
+}
+void CScriptThread::RegisterMessageText(CNodeBase* node) { owner_.RegisterMessageText(node); }
+void CScriptThread::SetMessageEndPoint(CNodeBase* node, CScriptPoint point, std::int32_t characterCount) {
+  owner_.SetMessageEndPoint(node, point, characterCount);
+}
+void CScriptThread::UnregisterMessageText(CNodeBase* node) { owner_.UnregisterMessageText(node); }
+void CScriptThread::PassPosition(const CScriptPassPoint& point) { owner_.PassPosition(point); }
+void CScriptThread::OnKeyWaitBegin() { owner_.OnKeyWaitBegin(); }
+void CScriptThread::OnKeyWaitEnd() { owner_.OnKeyWaitEnd(); }
+bool CScriptThread::IsDecideMessage(std::int32_t message) { return owner_.IsDecideMessage(message); }
+bool CScriptThread::IsDecideKey(std::int32_t virtualKey) { return owner_.IsDecideKey(virtualKey); }
+void CScriptThread::BeginSelect(CNodeBase* choice) { owner_.BeginSelect(choice); }
+void CScriptThread::EndSelect(CNodeBase* choice, const std::string& chosenName) {
+  owner_.EndSelect(choice, chosenName);
+}
+void CScriptThread::CancelSelect(CNodeBase* choice) { owner_.CancelSelect(choice); }
+bool CScriptThread::IsSelectMessage(std::int32_t message) { return owner_.IsSelectMessage(message); }
+bool CScriptThread::IsSelectKey(std::int32_t virtualKey) { return owner_.IsSelectKey(virtualKey); }
+bool CScriptThread::TestGameMessage(std::int32_t message) { return owner_.TestGameMessage(message); }
+bool CScriptThread::TestGameKey(std::int32_t virtualKey) { return owner_.TestGameKey(virtualKey); }
+void CScriptThread::NotifyImagePath(const CPath& path) { owner_.NotifyImagePath(path); }
+void CScriptThread::RegisterNode(CNodeBase* node) { owner_.RegisterNode(node); }
+std::int32_t CScriptThread::OverrideElapsed(CNodeBase* node, std::uint32_t ms) {
+  return owner_.OverrideElapsed(node, ms);
+}
+void CScriptThread::UnregisterNode(CNodeBase* node) { owner_.UnregisterNode(node); }
+
+void CScriptThread::NotifyWait(CNodeBase* node, std::int32_t channel) {
+  if (waiter_ != nullptr) {
+    CWaiterCall call(*this);
+    waiter_->OnActionFinished(node, channel);
+  }
+  owner_.NotifyWait(node, channel);
+}
+
+void CScriptThread::NodeRenamed(CNodeBase* node, const std::string& oldPath) { owner_.NodeRenamed(node, oldPath); }
+void CScriptThread::OnThreadStart(CScriptThread* thread) { owner_.OnThreadStart(thread); }
+void CScriptThread::OnThreadEnd(CScriptThread* thread) { owner_.OnThreadEnd(thread); }
+
+bool CScriptThread::HasFunction(const CQualifiedName& name) {
+  return callStack_.FindFunction(*this, name) != nullptr || HasFunctionOuter(name);
+}
+
+CScriptType CScriptThread::GetFunctionType(const CQualifiedName& name, std::span<const CScriptType> argTypes) {
+  if (const CStatementBlock* function = callStack_.FindFunction(*this, name)) {
+    return function->GetReturnType();
+  }
+  return GetFunctionTypeOuter(name, argTypes);
+}
+
+bool CScriptThread::HasSideEffects(const CQualifiedName& name, bool& sideEffects) {
+  return HasSideEffectsOuter(name, sideEffects);
+}
+
+void CScriptThread::CallFunction(CScriptValue& result, const CCallRecord& call) {
+  if (callStack_.CallFunction(*this, call, result) != 0) {
+    CallFunctionOuter(result, call, owner_.GetRootNode());
+  }
+}
+
+void CScriptThread::CallByName(CScriptValue& result, CScriptStruct& instance, const std::string& className,
+                               const CCallRecord& call) {
+  callStack_.CallByName(*this, className, &variables_, &instance.GetMembers(), call, result);
+}
+
+bool CScriptThread::HasFunctionOuter(const CQualifiedName& name) {
+  return ownerFunctions_ != nullptr && ownerFunctions_->HasFunctionOuter(name);
+}
+
+CScriptType CScriptThread::GetFunctionTypeOuter(const CQualifiedName& name, std::span<const CScriptType> argTypes) {
+  return ownerFunctions_ != nullptr ? ownerFunctions_->GetFunctionTypeOuter(name, argTypes) : CScriptType();
+}
+
+bool CScriptThread::HasSideEffectsOuter(const CQualifiedName& name, bool& sideEffects) {
+  return ownerFunctions_ != nullptr && ownerFunctions_->HasSideEffectsOuter(name, sideEffects);
+}
+
+void CScriptThread::CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CNodeBase* contextNode) {
+  if (ownerFunctions_ != nullptr) {
+    ownerFunctions_->CallFunctionOuter(result, call, contextNode);
+  }
+}
+
+CScriptTypedValue* CScriptThread::ResolveVariable(const CQualifiedName& name) {
+  if (CScriptTypedValue* variable = callStack_.FindVariable(*this, name)) {
+    return variable;
+  }
+  return ResolveVariableOuter(name);
+}
+
+CScriptTypedValue* CScriptThread::ResolveVariableOuter(const CQualifiedName& name) {
+  return ownerVariables_ != nullptr ? ownerVariables_->ResolveVariableOuter(name) : nullptr;
+}
+
+const IScriptClass* CScriptThread::FindClass(std::string_view name) { return callStack_.FindClass(*this, name); }
+
+int CScriptThread::GetCompileLevel() {
+  return ownerVariables_ != nullptr ? ownerVariables_->GetCompileLevel() : CVariableScope::GetCompileLevel();
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/path/CPath.h"
+#include "scene/script/CHandlerRef.h"
+#include "script/runtime/CFunctionScope.h"
+#include "script/runtime/CScriptCallStack.h"
+#include "script/runtime/CScriptCommand.h"
+#include "script/runtime/CScriptContext.h"
+#include "script/runtime/CScriptVariableTable.h"
+#include "script/runtime/CVariableScope.h"
+
+class CWaitingAction;
+
+// A cooperative line of script execution started by a statement of its owner context. It has its own program
+// counter, call stack, variables and waiter; everything that concerns the scene it asks its owner. The owner's
+// thread list runs it once per frame with the frame's milliseconds as its budget and removes it when it is idle.
+class CScriptThread final : public CScriptContext, public CFunctionScope, public CVariableScope {
+ public:
+  // Statements in one pass after which the endless-loop report is shown.
+  static constexpr int kInfiniteLoopCount = 1000000;
+
+  // An empty module path runs the label in the owner's current module.
+  CScriptThread(CScriptContext& owner, CPath modulePath, const CScriptCommand& startCall);
+  ~CScriptThread() override;
+  CScriptThread(const CScriptThread&) = delete;
+  CScriptThread& operator=(const CScriptThread&) = delete;
+
+  CScriptContext& GetOwner() const { return owner_; }
+  CNodeUpdateList* GetList() const { return list_; }
+  void SetList(CNodeUpdateList* list) { list_ = list; }
+  const std::string& GetName() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const CPath& GetModulePath() const { return modulePath_; }
+  const CScriptCommand& GetStartCall() const { return startCall_; }
+  bool IsActive() const { return active_; }
+  CScriptCallStack& GetCallStack() { return callStack_; }
+  CWaitingAction* GetWaiter() const { return waiter_.get(); }
+
+  // Loads the module, tells the owner and calls the start label, which runs up to its first wait.
+  void Start();
+  // Tells the owner that the thread ends.
+  void OnEnd();
+  // Abandons the running code, so that the list removes the thread.
+  void Stop();
+  // One pass with a budget in milliseconds.
+  void Run(std::uint32_t ms);
+  // Ends the current pass after the statement in hand.
+  void Yield();
+  // The program counter still has code.
+  bool IsBusy();
+  // The waiter holds the thread until an event rather than for a time.
+  bool IsWaitBlocking() const;
+
+  // CScriptContext.
+  CScriptVariable Evaluate(const CScriptExpr& expression) override;
+  void BreakFrame() override;
+  void Reset() override;
+  void CallLabel(const CScriptCommand& call) override;
+  void CallLabelHere(const CScriptCommand& call) override;
+  void CallLabelIn(const CPath& modulePath, const CScriptCommand& call) override;
+  void ReturnFromLabel() override;
+  void LoadModule(const CPath& modulePath) override;
+  void SetActive(bool active) override;
+  bool IsIdle() override;
+  bool IsRunning() override;
+  void CancelWait() override;
+  CHandlerRef& GetHandlerRef() override { return position_; }
+  const CScriptClass* GetLabelScope() override;
+  CScriptModuleSet* GetFunctionModuleSet() override;
+  CScriptModuleSet* GetModuleSet() override;
+  CScriptVariableTable& GetVariableTable() override { return variables_; }
+  CNodeUpdateList* GetThreadList() override;
+  void GetDefaultModulePath(CPath& out) override;
+  void GetCurrentModulePath(CPath& out) override;
+  CMemberMap* GetInstance() override;
+  void CompileCommand(const std::string& commandText, const CPath& modulePath, bool flag) override;
+  void RaiseEvent(const CScriptValue& value) override;
+  void ExecuteStatement(const CScriptValue& target, CAction& action) override;
+  void Execute(CAction& action) override;
+  void AddMessageListener(IMessageListener* listener, int priority) override;
+  void RemoveMessageListener(IMessageListener* listener) override;
+  CNodeBase* GetRootNode() override;
+  CScriptContext* GetParentContext() override { return &owner_; }
+  CScriptContext* GetRootContext() override;
+  CSceneManager* GetSceneManager() override;
+  CScriptModuleSet* GetLocalModuleSet() override;
+  CFocusManager* GetFocusNavigator() override;
+  CControlGroupStack* GetControlGroupStack() override;
+  CSoundManager* GetSoundManager() override;
+  double GetStageTempo() override;
+  bool CanProceed() override;
+  void SetResumePoint(const CScriptPassPoint& point) override;
+  void ClearResumePoint(const CScriptPassPoint& point) override;
+  void GetBackLogOptions(CBackLogOptions& options) override;
+  void AddBackLogEntry(const std::vector<std::string>& names, const std::string& markup,
+                       const std::vector<std::string>& voices, bool bracket, bool sameName) override;
+  void PlayTextVoice(const std::vector<std::string>& names, const std::vector<std::string>& voices) override;
+  void RegisterMessageText(CNodeBase* node) override;
+  void SetMessageEndPoint(CNodeBase* node, CScriptPoint point, std::int32_t characterCount) override;
+  void UnregisterMessageText(CNodeBase* node) override;
+  void PassPosition(const CScriptPassPoint& point) override;
+  void OnKeyWaitBegin() override;
+  void OnKeyWaitEnd() override;
+  bool IsDecideMessage(std::int32_t message) override;
+  bool IsDecideKey(std::int32_t virtualKey) override;
+  void BeginSelect(CNodeBase* choice) override;
+  void EndSelect(CNodeBase* choice, const std::string& chosenName) override;
+  void CancelSelect(CNodeBase* choice) override;
+  bool IsSelectMessage(std::int32_t message) override;
+  bool IsSelectKey(std::int32_t virtualKey) override;
+  bool TestGameMessage(std::int32_t message) override;
+  bool TestGameKey(std::int32_t virtualKey) override;
+  void NotifyImagePath(const CPath& path) override;
+  void RegisterNode(CNodeBase* node) override;
+  std::int32_t OverrideElapsed(CNodeBase* node, std::uint32_t ms) override;
+  void UnregisterNode(CNodeBase* node) override;
+  void NotifyWait(CNodeBase* node, std::int32_t channel) override;
+  void NodeRenamed(CNodeBase* node, const std::string& oldPath) override;
+  void OnThreadStart(CScriptThread* thread) override;
+  void OnThreadEnd(CScriptThread* thread) override;
+
+  // CFunctionScope: the thread's own call stack first, then the owner's outward chain.
+  bool HasFunction(const CQualifiedName& name) override;
+  CScriptType GetFunctionType(const CQualifiedName& name, std::span<const CScriptType> argTypes) override;
+  bool HasSideEffects(const CQualifiedName& name, bool& sideEffects) override;
+  void CallFunction(CScriptValue& result, const CCallRecord& call) override;
+  void CallByName(CScriptValue& result, CScriptStruct& instance, const std::string& className,
+                  const CCallRecord& call) override;
+  bool HasFunctionOuter(const CQualifiedName& name) override;
+  CScriptType GetFunctionTypeOuter(const CQualifiedName& name, std::span<const CScriptType> argTypes) override;
+  bool HasSideEffectsOuter(const CQualifiedName& name, bool& sideEffects) override;
+  void CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CNodeBase* contextNode) override;
+
+  // CVariableScope.
+  CScriptTypedValue* ResolveVariable(const CQualifiedName& name) override;
+  CScriptTypedValue* ResolveVariableOuter(const CQualifiedName& name) override;
+  const IScriptClass* FindClass(std::string_view name) override;
+  int GetCompileLevel() override;
+
+ private:
+  class CWaiterCall;
+
+  void BeginRun(CPath modulePath, const CScriptCommand& call);
+  void BindArguments(const CScriptCommand& call);
+  const CStatement* FetchStatement();
+  CScriptModule& FindModule(const CPath& path, int fileId, int line);
+  // A frame of the module's code with the thread's own variables.
+  std::unique_ptr<CScriptFrame> MakeModuleFrame(const CPath& path, CScriptModule& module);
+
+  CScriptContext& owner_;
+  CFunctionScope* ownerFunctions_;
+  CVariableScope* ownerVariables_;
+  CNodeUpdateList* list_ = nullptr;
+  std::string name_;
+  CPath modulePath_;
+  CScriptCommand startCall_;
+  CHandlerRef position_;
+  const CScriptClass* labelScope_ = nullptr;
+  bool active_ = false;
+  bool running_ = false;
+  CScriptCallStack callStack_;
+  CScriptVariableTable variables_;
+  std::unique_ptr<CWaitingAction> waiter_;
+  // Waiters ended while one of their own calls is still running; destroyed when that call returns.
+  std::vector<std::unique_ptr<CWaitingAction>> endedWaiters_;
+  int waiterCallDepth_ = 0;
+};

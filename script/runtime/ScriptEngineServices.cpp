@@ -1,0 +1,16 @@
+#include "script/runtime/ScriptEngineServices.h"
+
+namespace {
+
+CNeutralScriptEngineServices gNeutral;
+IScriptEngineServices* gInstalled = nullptr;
+
+}  // namespace
+
+IScriptEngineServices& GetScriptEngineServices() { return gInstalled != nullptr ? *gInstalled : gNeutral; }
+
+IScriptEngineServices* SetScriptEngineServices(IScriptEngineServices* services) {
+  IScriptEngineServices* previous = gInstalled;
+  gInstalled = services;
+  return previous;
+}
