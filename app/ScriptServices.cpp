@@ -1,0 +1,97 @@
+#include "app/ScriptServices.h"
+
+#include "app/Application.h"
+#include "app/CursorPosition.h"
+#include "app/config/ConfigChange.h"
+#include "app/config/SystemConfig.h"
+#include "app/diagnosis/Diagnosis.h"
+#include "platform/WindowSystem.h"
+
+CAppScriptServices::CAppScriptServices() : previous_(SetScriptEngineServices(this)) {}
+
+CAppScriptServices::~CAppScriptServices() { SetScriptEngineServices(previous_); }
+
+int CAppScriptServices::DepthIndex(int bitsPerPixel) {
+  switch (bitsPerPixel) {
+    case 16:
+      return 0;
+    case 24:
+      return 1;
+    case 32:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+void CAppScriptServices::SetFullModeAvailable(int bitsPerPixel, bool available) {
+  if (const int index = DepthIndex(bitsPerPixel); index >= 0) {
+    fullModeAvailable_[index] = available;
+  }
+}
+
+bool CAppScriptServices::IsFullModeAvailable(int bitsPerPixel) const {
+  const int index = DepthIndex(bitsPerPixel);
+  return index >= 0 && fullModeAvailable_[index];
+}
+
+int CAppScriptServices::GetVolume(EVolume volume) const {
+  const CSystemConfig& config = GetSystemConfig();
+  switch (volume) {
+    case EVolume::kSE:
+      return config.SEVolume;
+    case EVolume::kBGM:
+      return config.BGMVolume;
+    case EVolume::kVoice:
+      return config.VoiceVolume;
+    case EVolume::kSystem:
+      return config.SystemVolume;
+  }
+  return 0;
+}
+
+void CAppScriptServices::SetVolume(EVolume volume, int value) {
+  switch (volume) {
+    case EVolume::kSE:
+      SetSEVolume(value);
+      return;
+    case EVolume::kBGM:
+      SetBGMVolume(value);
+      return;
+    case EVolume::kVoice:
+      SetVoiceVolume(value);
+      return;
+    case EVolume::kSystem:
+      SetSystemVolume(value);
+      return;
+  }
+}
+
+int CAppScriptServices::GetScreenMode() const { return GetSystemConfig().ScreenMode; }
+
+int CAppScriptServices::GetFullMode() const { return GetSystemConfig().FullMode; }
+
+void CAppScriptServices::StoreScreenMode(int screenMode, int fullMode) {
+  CSystemConfig& config = GetSystemConfig();
+  config.ScreenMode = screenMode;
+  config.FullMode = fullMode;
+}
+
+void CAppScriptServices::PostScreenModeChange(int screenMode) { PostConfigChange(kChangeScreenMode, screenMode); }
+
+bool CAppScriptServices::IsSoundAvailable() const { return SoundAvailable; }
+
+void CAppScriptServices::GetCursorPosLogical(std::int32_t& x, std::int32_t& y) const {
+  const platform::ScreenPoint point = ::GetCursorPosLogical();
+  x = point.x;
+  y = point.y;
+}
+
+bool CAppScriptServices::IsAsyncKeyDown(int virtualKey) const {
+  return platform::GetWindowSystem().IsKeyDown(virtualKey);
+}
+
+bool CAppScriptServices::IsKeyOperation() const {
+  const CWindow* window = GetCurrentWindow();
+  return window != nullptr && window->GetFlag();
+}
