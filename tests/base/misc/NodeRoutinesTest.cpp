@@ -42,6 +42,11 @@ class RecordingNode final : public CNodeBase {
   }
   void UpdateTransform() override { calls.push_back("UpdateTransform"); }
   void DeleteByPath(const std::string& path) override { calls.push_back("Delete '" + path + "'"); }
+  CNodeBase* ResolvePath(const std::string&) override { return nullptr; }
+  bool ExistsByPath(const std::string&) override { return false; }
+  void AddActionByPath(const std::string&, CAction*) override {}
+  std::uint32_t GetRestActionTimeByPath(const std::string&, std::int32_t) override { return 0; }
+  void ToGlobal(double&, double&) override {}
 
   std::vector<std::string> calls;
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ExprTestSupport.h"
+#include "RuntimeStandIns.h"
 #include "script/runtime/CScriptCall.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
@@ -288,7 +289,7 @@ TEST_F(ExprTreeTest, NamesBindToTheScopeFirstAndThenToTheBuiltIns) {
 }
 
 // A context that evaluates in the test environment.
-class CTestContext final : public CScriptContext {
+class CTestContext final : public standin::Context {
  public:
   explicit CTestContext(CExprEnvironment& env) : env_(env) {}
   CScriptVariable Evaluate(const CScriptExpr& expression) override { return expression.Evaluate(env_); }

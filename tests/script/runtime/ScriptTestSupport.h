@@ -51,17 +51,64 @@ class CTestNode final : public CNodeBase {
   }
 
   void Request(const std::string&) override {}
-  void AddAction(CAction*) override {}
+  void AddAction(CAction* action) override { actions.push_back(action); }
   bool IsActingTree(std::int32_t, bool) override { return false; }
   std::uint32_t GetRestActionTimeTree(std::int32_t) override { return 0; }
   void UpdateTransform() override {}
   void DeleteByPath(const std::string&) override {}
+
+  // Paths: "" is the node itself, "a/b" walks the children by name, "*" selects every child.
+  CNodeBase* ResolvePath(const std::string& path) override {
+    std::vector<CTestNode*> nodes = Select(path);
+    return nodes.empty() ? nullptr : nodes.front();
+  }
+  bool ExistsByPath(const std::string& path) override { return !Select(path).empty(); }
+  void AddActionByPath(const std::string& path, CAction* action) override {
+    for (CTestNode* node : Select(path)) {
+      node->actions.push_back(action);
+    }
+  }
+  std::uint32_t GetRestActionTimeByPath(const std::string& path, std::int32_t kind) override {
+    std::uint32_t rest = 0;
+    for (CTestNode* node : Select(path)) {
+      rest = std::max(rest, kind == 1 ? node->restActionTime : 0u);
+    }
+    return rest;
+  }
+  void ToGlobal(double& px, double& py) override {
+    px += globalX;
+    py += globalY;
+  }
+
+  std::vector<CTestNode*> Select(const std::string& path) {
+    if (path.empty()) {
+      return {this};
+    }
+    const std::size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    const std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+    std::vector<CTestNode*> selected;
+    for (CTestNode* child : children) {
+      if (first == "*" || child->GetName() == first) {
+        for (CTestNode* node : child->Select(rest)) {
+          selected.push_back(node);
+        }
+      }
+    }
+    return selected;
+  }
 
   std::size_t ListenerCount() const { return listeners_.size(); }
 
   double x = 0.0, y = 0.0, scaleX = 1.0, scaleY = 1.0, angle = 0.0, opacity = 1.0;
   double originTranslationX = 0.0, originTranslationY = 0.0, tempo = 1.0;
   std::int32_t depth = 0, width = 0, height = 0;
+  // The node's own place in global coordinates, its running actions' rest time, its children and the actions it
+  // was handed.
+  double globalX = 0.0, globalY = 0.0;
+  std::uint32_t restActionTime = 0;
+  std::vector<CTestNode*> children;
+  std::vector<CAction*> actions;
 
  private:
   std::string name_;
