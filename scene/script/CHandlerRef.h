@@ -75,11 +75,13 @@ class CHandlerRef {
     }
     waitCounter_ -= ms;
   }
+  // A wait too long for 32 bits stops at the largest count rather than wrapping into a negative one.
   void AddWait(std::int32_t ms) {
     if (ms < 0) {
       RaiseInternalError(20562, 233);
     }
-    waitCounter_ += ms;
+    const std::int64_t sum = std::int64_t{waitCounter_} + ms;
+    waitCounter_ = sum > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(sum);
   }
   void ClearWait() { waitCounter_ = 0; }
 

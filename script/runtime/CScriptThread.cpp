@@ -144,7 +144,7 @@ void CScriptThread::CallLabel(const CScriptCommand& call) {
     position_.CallLocal(call.GetName());
   }
   BindArguments(call);
-  Run(0);
+  RunCalledLabel();
 }
 
 void CScriptThread::CallLabelHere(const CScriptCommand& call) {
@@ -158,7 +158,15 @@ void CScriptThread::CallLabelIn(const CPath& modulePath, const CScriptCommand& c
   callStack_.Push(MakeModuleFrame(modulePath, FindModule(modulePath, kCallLabelInFileId, 71)));
   position_.CallFar(modulePath, call.GetName());
   BindArguments(call);
-  Run(0);
+  RunCalledLabel();
+}
+
+void CScriptThread::RunCalledLabel() {
+  // A call made by a statement of a running pass needs no pass of its own: the running one fetches the called
+  // label's statements next. Beyond a few nested passes that is how a label calling itself stays off the stack.
+  if (runDepth_ < kMaxNestedRuns) {
+    Run(0);
+  }
 }
 
 void CScriptThread::ReturnFromLabel() {
@@ -175,6 +183,11 @@ const CStatement* CScriptThread::FetchStatement() {
 }
 
 void CScriptThread::Run(std::uint32_t ms) {
+  ++runDepth_;
+  struct CDepth {
+    int& depth;
+    ~CDepth() { --depth; }
+  } depth{runDepth_};
   running_ = true;
   int count = 0;
   std::uint32_t budget = ms;
@@ -340,11 +353,10 @@ void CScriptThread::ExecuteStatement(const CScriptValue& target, CAction& action
       }
       break;
     default:
-      owner_.Execute(action);
-      return;
+      break;
   }
-  // An action whose class does not run its category.
-  RaiseInternalError(kThreadFileId, 0);
+  // Decor, sound and stage actions, and any action whose class does not run its category here.
+  owner_.Execute(action);
 }
 
 void CScriptThread::Execute(CAction& action) { ExecuteStatement(MakeStringValue(std::string()), action); }

@@ -24,6 +24,8 @@ class CScriptThread final : public CScriptContext, public CFunctionScope, public
  public:
   // Statements in one pass after which the endless-loop report is shown.
   static constexpr int kInfiniteLoopCount = 1000000;
+  // Passes that may run inside one another when labels call labels.
+  static constexpr int kMaxNestedRuns = 64;
 
   // An empty module path runs the label in the owner's current module.
   CScriptThread(CScriptContext& owner, CPath modulePath, const CScriptCommand& startCall);
@@ -148,6 +150,7 @@ class CScriptThread final : public CScriptContext, public CFunctionScope, public
 
   void BeginRun(CPath modulePath, const CScriptCommand& call);
   void BindArguments(const CScriptCommand& call);
+  void RunCalledLabel();
   const CStatement* FetchStatement();
   CScriptModule& FindModule(const CPath& path, int fileId, int line);
   // A frame of the module's code with the thread's own variables.
@@ -170,4 +173,5 @@ class CScriptThread final : public CScriptContext, public CFunctionScope, public
   // Waiters ended while one of their own calls is still running; destroyed when that call returns.
   std::vector<std::unique_ptr<CWaitingAction>> endedWaiters_;
   int waiterCallDepth_ = 0;
+  int runDepth_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "script/runtime/CScriptThread.h"
 #include "script/runtime/CScriptVariableTable.h"
 #include "support/RatioReporter.h"
+#include "tests/script/runtime/StandInContext.h"
 
 namespace {
 
@@ -83,51 +84,17 @@ class Modules final : public CScriptModuleSet {
   Module module;
 };
 
-// The owner: everything a thread asks of it is a stand-in.
-class Owner final : public CScriptContext {
+// The owner: its module set and label scope; everything else a thread asks of it is a stand-in.
+class Owner final : public standin::Context {
  public:
-  CScriptVariable Evaluate(const CScriptExpr&) override { return {}; }
-  void BreakFrame() override {}
-  void Reset() override {}
-  void CallLabel(const CScriptCommand&) override {}
-  void CallLabelHere(const CScriptCommand&) override {}
-  void CallLabelIn(const CPath&, const CScriptCommand&) override {}
-  void ReturnFromLabel() override {}
-  void LoadModule(const CPath&) override {}
-  void SetActive(bool) override {}
   bool IsIdle() override { return false; }
-  bool IsRunning() override { return true; }
-  void CancelWait() override {}
-  CHandlerRef& GetHandlerRef() override { return position_; }
   const CScriptClass* GetLabelScope() override { return &modules.module.scope; }
   CScriptModuleSet* GetFunctionModuleSet() override { return &modules; }
   CScriptModuleSet* GetModuleSet() override { return &modules; }
-  CScriptVariableTable& GetVariableTable() override { return variables_; }
-  CNodeUpdateList* GetThreadList() override { return nullptr; }
   void GetDefaultModulePath(CPath& out) override { out = modules.module.path; }
   void GetCurrentModulePath(CPath& out) override { out = modules.module.path; }
-  CMemberMap* GetInstance() override { return nullptr; }
-  void CompileCommand(const std::string&, const CPath&, bool) override {}
-  void RaiseEvent(const CScriptValue&) override {}
-  void ExecuteStatement(const CScriptValue&, CAction&) override {}
-  void Execute(CAction&) override {}
-  void AddMessageListener(IMessageListener*, int) override {}
-  void RemoveMessageListener(IMessageListener*) override {}
-  CNodeBase* GetRootNode() override { return nullptr; }
-  CScriptContext* GetParentContext() override { return this; }
-  CScriptContext* GetRootContext() override { return this; }
-  CSceneManager* GetSceneManager() override { return nullptr; }
-  CScriptModuleSet* GetLocalModuleSet() override { return &modules; }
-  CFocusManager* GetFocusNavigator() override { return nullptr; }
-  CControlGroupStack* GetControlGroupStack() override { return nullptr; }
-  CSoundManager* GetSoundManager() override { return nullptr; }
-  double GetStageTempo() override { return 1.0; }
 
   Modules modules;
-
- private:
-  CHandlerRef position_;
-  CScriptVariableTable variables_;
 };
 
 // One label of kStatements no-ops ending in a yield that loops back to the start: one frame runs them all.

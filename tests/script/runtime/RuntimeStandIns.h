@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ScriptTestSupport.h"
+#include "StandInContext.h"
 #include "action/CFlowAction.h"
 #include "action/CScriptStatementAction.h"
 #include "action/CWaitingAction.h"
@@ -218,52 +219,6 @@ std::vector<std::unique_ptr<CAction>> Actions(std::unique_ptr<Kinds>... actions)
 inline std::unique_ptr<CAction> Do(std::function<void(CScriptContext&)> step) {
   return std::make_unique<Step>(std::move(step));
 }
-
-// A context whose every operation is a stand-in answer: no modules, no nodes, no threads. Tests derive the parts
-// they need.
-class Context : public CScriptContext {
- public:
-  CScriptVariable Evaluate(const CScriptExpr&) override { return {}; }
-  void BreakFrame() override {}
-  void Reset() override {}
-  void CallLabel(const CScriptCommand&) override {}
-  void CallLabelHere(const CScriptCommand&) override {}
-  void CallLabelIn(const CPath&, const CScriptCommand&) override {}
-  void ReturnFromLabel() override {}
-  void LoadModule(const CPath&) override {}
-  void SetActive(bool) override {}
-  bool IsIdle() override { return true; }
-  bool IsRunning() override { return false; }
-  void CancelWait() override {}
-  CHandlerRef& GetHandlerRef() override { return position_; }
-  const CScriptClass* GetLabelScope() override { return nullptr; }
-  CScriptModuleSet* GetFunctionModuleSet() override { return nullptr; }
-  CScriptModuleSet* GetModuleSet() override { return nullptr; }
-  CScriptVariableTable& GetVariableTable() override { return variables_; }
-  CNodeUpdateList* GetThreadList() override { return nullptr; }
-  void GetDefaultModulePath(CPath& out) override { out = CPath(); }
-  void GetCurrentModulePath(CPath& out) override { out = CPath(); }
-  CMemberMap* GetInstance() override { return nullptr; }
-  void CompileCommand(const std::string&, const CPath&, bool) override {}
-  void RaiseEvent(const CScriptValue&) override {}
-  void ExecuteStatement(const CScriptValue&, CAction&) override {}
-  void Execute(CAction& action) override { ExecuteStatement(MakeStringValue(""), action); }
-  void AddMessageListener(IMessageListener*, int) override {}
-  void RemoveMessageListener(IMessageListener*) override {}
-  CNodeBase* GetRootNode() override { return nullptr; }
-  CScriptContext* GetParentContext() override { return this; }
-  CScriptContext* GetRootContext() override { return this; }
-  CSceneManager* GetSceneManager() override { return nullptr; }
-  CScriptModuleSet* GetLocalModuleSet() override { return nullptr; }
-  CFocusManager* GetFocusNavigator() override { return nullptr; }
-  CControlGroupStack* GetControlGroupStack() override { return nullptr; }
-  CSoundManager* GetSoundManager() override { return nullptr; }
-  double GetStageTempo() override { return 1.0; }
-
- private:
-  CHandlerRef position_;
-  CScriptVariableTable variables_;
-};
 
 // An owner host: one module set, a thread list, a root node, members of its own and an outer chain of functions
 // that answers "Outer" (int) and variables that answer "$share".

@@ -126,6 +126,19 @@ TEST_F(ScriptThreadTest, InfiniteLoopReportAfterExactlyAMillionStatements) {
   EXPECT_EQ(host_.breaks, 1);
 }
 
+TEST_F(ScriptThreadTest, LabelCallingItselfWithoutWaitStaysOffTheStack) {
+  int calls = 0;
+  AddLabel(main_.scope, "R", Actions(Do([&](CScriptContext& context) {
+                                       if (++calls == 100000) {
+                                         context.BreakFrame();
+                                       }
+                                     }),
+                                     Do([](CScriptContext& context) { context.CallLabel(CScriptCommand("R")); })));
+  CScriptThread& thread = Add("r", "R");
+  EXPECT_EQ(calls, 100000);
+  EXPECT_GT(thread.GetCallStack().GetDepth(), 100000);
+}
+
 TEST_F(ScriptThreadTest, ThreadInTheOwnersModuleSeesItsMembersAndFunctions) {
   main_.variables["g"] = Int(1);
   host_.members["m"] = Int(2);
