@@ -142,7 +142,8 @@ TEST(BlurKernelsTest, RunningSumsEqualDirectSums) {
       p = random() % 3 == 0 ? random() & 0x00FFFFFF : random() | 0x01000000;
     }
     const bool alpha = round % 2 == 0;
-    const int radius = static_cast<int>(random() % 12);
+    // Past radius 200 the sums need 64 bits.
+    const int radius = round % 10 == 9 ? 201 + static_cast<int>(random() % 300) : static_cast<int>(random() % 12);
     for (int shape = 0; shape < 3; ++shape) {
       EXPECT_EQ(BlurRow(kPasses[shape].horizontal, row, alpha, radius, 0), DirectBlur(shape, row, alpha, radius))
           << kPasses[shape].name << " radius " << radius << " alpha " << alpha << " length " << row.size();
