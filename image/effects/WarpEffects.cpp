@@ -25,8 +25,15 @@ std::int32_t LowBitsOfTrunc(double value) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))));
 }
 
-float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 float Sin(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
+
+// The cosine and sine of an angle in radians, each kept as a float.
+struct Turn {
+  float c;
+  float s;
+  explicit Turn(float a)
+      : c(static_cast<float>(std::cos(static_cast<double>(a)))), s(Sin(a)) {}
+};
 
 // The grid's view of the area: destination offsets from its centre, X = (i + i0) * 8 and Y = (j + j0) * 8.
 struct GridArea {
@@ -148,12 +155,9 @@ void RenderWarpGridWithDepth(const WarpGrid& grid, CPixelBuffer& dst, int x, int
 }
 
 void BuildRotatingGrid(WarpGrid& grid, int width, int height, int angle1, int angle2, int offsetU, int offsetV) {
-  const float a1 = static_cast<float>(angle1) * 0.01f;
-  const float a2 = static_cast<float>(angle2) * 0.01f;
-  const float c1 = Cos(a1);
-  const float s1 = Sin(a1);
-  const float c2 = Cos(a2);
-  const float s2 = Sin(a2);
+  const Turn first(static_cast<float>(angle1) * 0.01f);
+  const Turn second(static_cast<float>(angle2) * 0.01f);
+  const float c1 = first.c, s1 = first.s, c2 = second.c, s2 = second.s;
   const GridArea area(width, height);
   FillGrid(grid, area, [&](float X, float Y, float& u, float& v, float& w) {
     const float T = 300.0f * c1 - s1 * Y;
@@ -185,10 +189,7 @@ void WarpImageRotating(CPixelBuffer& dst, int x, int y, const CPixelBuffer& text
 void BuildWavingGrid(WarpGrid& grid, int width, int height, int angle1, int angle2, int offsetU, int offsetV) {
   const float P = 0.5f * Sin(static_cast<float>(angle1) * 0.02f);
   const float Q = 0.5f * Sin(static_cast<float>(angle2) * 0.0071f);
-  const float cP = Cos(P);
-  const float sP = Sin(P);
-  const float cQ = Cos(Q);
-  const float sQ = Sin(Q);
+  const float cP = Turn(P).c, sP = Turn(P).s, cQ = Turn(Q).c, sQ = Turn(Q).s;
   const GridArea area(width, height);
   FillGrid(grid, area, [&](float X, float Y, float& u, float& v, float& w) {
     const float A1 = cP * X + 300.0f * sP;
@@ -209,7 +210,7 @@ void BuildWavingGrid(WarpGrid& grid, int width, int height, int angle1, int angl
 }
 
 void WarpImageWaving(CPixelBuffer& dst, int x, int y, const CPixelBuffer& texture, const CRect* clip, int width,
-                       int height, int angle1, int angle2, int offsetU, int offsetV) {
+                     int height, int angle1, int angle2, int offsetU, int offsetV) {
   WarpGrid grid;
   BuildWavingGrid(grid, width, height, angle1, angle2, offsetU, offsetV);
   RenderWarpGridWithDepth(grid, dst, x, y, width, height, kWavingDepthLimit, texture, clip);
@@ -218,10 +219,7 @@ void WarpImageWaving(CPixelBuffer& dst, int x, int y, const CPixelBuffer& textur
 void BuildSwirlingGrid(WarpGrid& grid, int width, int height, int angle1, int angle2, int offsetU, int offsetV) {
   const float S = Sin(static_cast<float>(angle1) * 0.02f);
   const float R = static_cast<float>(angle2) * 0.0012f;
-  const float cS = Cos(S);
-  const float sS = Sin(S);
-  const float cR = Cos(R);
-  const float sR = Sin(R);
+  const float cS = Turn(S).c, sS = Turn(S).s, cR = Turn(R).c, sR = Turn(R).s;
   const GridArea area(width, height);
   FillGrid(grid, area, [&](float X, float Y, float& u, float& v, float& w) {
     const float T = 300.0f * cS - sS * Y;
