@@ -18,3 +18,8 @@ inline std::int32_t SaturateToInt32(double v) {
   }
   return static_cast<std::int32_t>(v);
 }
+
+// A 64-bit sum of data-driven ints saturated to the int32 range.
+inline std::int32_t ClampToInt32(std::int64_t v) {
+  return static_cast<std::int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}

@@ -15,10 +15,6 @@ CRectF ToRectF(const CRect& r) {
                 static_cast<double>(r.bottom)};
 }
 
-std::int32_t ClampToInt32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 int RoundToPixel(double v) { return SaturateToInt32(std::floor(v + 0.5)); }
 
 // What both stretch setups share: the destination rectangle R, the source rectangle S, their sizes, the clipped

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/math/NumberConversion.h"
 #include "image/core/PixelBuffer.h"
 
 namespace {
@@ -53,11 +54,8 @@ bool ReductionArea(const CRect* rect, const CPixelBuffer& dst, const CPixelBuffe
     return false;
   }
   origin = rect != nullptr ? *rect : dst.GetBounds();
-  const CRect covered{origin.left, origin.top,
-                      static_cast<std::int32_t>(std::min<std::int64_t>(
-                          std::int64_t{origin.left} + src.GetWidth() / k, INT32_MAX)),
-                      static_cast<std::int32_t>(std::min<std::int64_t>(
-                          std::int64_t{origin.top} + src.GetHeight() / k, INT32_MAX))};
+  const CRect covered{origin.left, origin.top, ClampToInt32(std::int64_t{origin.left} + src.GetWidth() / k),
+                      ClampToInt32(std::int64_t{origin.top} + src.GetHeight() / k)};
   return CRect::Intersect(origin, dst.GetBounds(), area) && CRect::Intersect(area, covered, area);
 }
 
@@ -157,8 +155,8 @@ void DrawMaskColored(CPixelBuffer& dst, int x, int y, const CPixelBuffer& mask, 
   if (clip == nullptr || !HasPixels(dst) || !HasPixels(mask)) {
     return;
   }
-  const CRect placed{x, y, static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + mask.GetWidth(), INT32_MAX)),
-                     static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{y} + mask.GetHeight(), INT32_MAX))};
+  const CRect placed{x, y, ClampToInt32(std::int64_t{x} + mask.GetWidth()),
+                     ClampToInt32(std::int64_t{y} + mask.GetHeight())};
   CRect area;
   if (!CRect::Intersect(placed, *clip, area) || !CRect::Intersect(area, dst.GetBounds(), area)) {
     return;

@@ -9,11 +9,6 @@
 
 namespace {
 
-// Sizes and progress come from scripts: every sum saturates instead of overflowing.
-std::int32_t Clamp32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 int Ceil(double v) { return SaturateToInt32(std::ceil(v)); }
 
 int RoundHalfUp(double v) { return SaturateToInt32(std::floor(v + 0.5)); }
@@ -22,7 +17,7 @@ int RoundHalfUp(double v) { return SaturateToInt32(std::floor(v + 0.5)); }
 double CosineOfTurns(double p) { return CosineOfStep(SaturateToInt32(p * kSineSteps) & (kSineSteps - 1)); }
 
 void Set(CRect& out, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
-  out = CRect{Clamp32(left), Clamp32(top), Clamp32(right), Clamp32(bottom)};
+  out = CRect{ClampToInt32(left), ClampToInt32(top), ClampToInt32(right), ClampToInt32(bottom)};
 }
 
 // Grown by b on the left and right.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/math/NumberConversion.h"
 #include "image/core/PixelBuffer.h"
 
 namespace {
@@ -18,10 +19,6 @@ using Sample = std::array<std::int32_t, kSums>;
 
 // Radii up to this keep every sum of every shape within 32 bits (255 x the squared tent's total weight).
 constexpr int kLargestNarrowRadius = 200;
-
-std::int32_t Clamp32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 struct SampleRule {
   bool expand;
@@ -230,8 +227,9 @@ void Blur(bool vertical, CPixelBuffer& dst, int x, int y, const CPixelBuffer& sr
   const int e = pass.rule.expand ? radius : 0;
   const std::int64_t width = pass.from.right - pass.from.left;
   const std::int64_t height = pass.from.bottom - pass.from.top;
-  const CRect wanted = vertical ? CRect{x, Clamp32(std::int64_t{y} - e), Clamp32(x + width), Clamp32(y + height + e)}
-                                : CRect{Clamp32(std::int64_t{x} - e), y, Clamp32(x + width + e), Clamp32(y + height)};
+  const CRect wanted =
+      vertical ? CRect{x, ClampToInt32(std::int64_t{y} - e), ClampToInt32(x + width), ClampToInt32(y + height + e)}
+               : CRect{ClampToInt32(std::int64_t{x} - e), y, ClampToInt32(x + width + e), ClampToInt32(y + height)};
   if (!CRect::Intersect(wanted, dst.GetBounds(), pass.out)) {
     return;
   }
