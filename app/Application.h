@@ -29,6 +29,8 @@ class CApplication : public CMessageListener {
   bool IsRunning() const { return running_; }
   // Cleared to end the main loop.
   void SetRunning(bool running) { running_ = running; }
+  // The end-of-run step (OnExit) for a session that ends before Run returns.
+  void RunExitStep() { OnExit(); }
 
  protected:
   virtual void Run() = 0;

@@ -1,5 +1,8 @@
 #include "platform/Clipboard.h"
 
+#include "platform/DesktopUi.h"
+#include "platform/gtk/GtkClipboard.h"
+
 namespace platform {
 
 namespace {
@@ -12,7 +15,9 @@ std::vector<std::uint8_t>& HeadlessClipboard() {
 }  // namespace
 
 bool PutClipboardDib(std::span<const std::uint8_t> dib) {
-  // Until the desktop backend lands the clipboard is the headless one.
+  if (IsDesktopUiAvailable()) {
+    return gtk::PutGtkClipboardDib(dib);
+  }
   HeadlessClipboard().assign(dib.begin(), dib.end());
   return true;
 }

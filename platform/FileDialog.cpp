@@ -1,5 +1,7 @@
 #include "platform/FileDialog.h"
 
+#include "platform/DesktopUi.h"
+#include "platform/gtk/GtkFileDialog.h"
 #include "platform/headless/HeadlessFileDialogSink.h"
 
 namespace platform {
@@ -7,18 +9,30 @@ namespace platform {
 namespace {
 
 IFileDialogSink& DefaultSink() {
-  // Until the desktop backend lands every dialog is answered the headless way: cancelled.
-  static HeadlessFileDialogSink sink;
-  return sink;
+  // Without a desktop every dialog is answered the headless way: cancelled.
+  static HeadlessFileDialogSink headless;
+  static GtkFileDialogSink desktop;
+  if (IsDesktopUiAvailable()) {
+    return desktop;
+  }
+  return headless;
 }
 
 IFileDialogSink* gSink = nullptr;
 
 }  // namespace
 
-std::optional<FileDialogChoice> ShowFileDialog(const FileDialogRequest& request) {
+FileDialogResult RunFileDialog(const FileDialogRequest& request) {
   IFileDialogSink& sink = gSink != nullptr ? *gSink : DefaultSink();
   return sink.Show(request);
+}
+
+std::optional<FileDialogChoice> ShowFileDialog(const FileDialogRequest& request) {
+  FileDialogResult result = RunFileDialog(request);
+  if (!result.chosen) {
+    return std::nullopt;
+  }
+  return FileDialogChoice{std::move(result.path), result.filterIndex};
 }
 
 IFileDialogSink* SetFileDialogSink(IFileDialogSink* sink) {

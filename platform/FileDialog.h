@@ -30,6 +30,8 @@ struct FileDialogRequest {
   std::string defaultExtension;
   std::uint32_t flags = OFN_LONGNAMES | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
   std::string initialPath;
+  // The filter shown first, 1-based as the system counts; 0 lets the dialog choose (the first).
+  int filterIndex = 0;
 };
 
 struct FileDialogChoice {
@@ -37,14 +39,22 @@ struct FileDialogChoice {
   int filterIndex = 1;  // 1-based, as the system counts
 };
 
+// How a dialog ended: the file chosen (none when the player cancelled) and, either way, the filter shown last.
+struct FileDialogResult {
+  bool chosen = false;
+  std::string path;
+  int filterIndex = 0;
+};
+
 // Every file dialog goes through one sink.
 class IFileDialogSink {
  public:
   virtual ~IFileDialogSink() = default;
-  // The chosen file, or nothing when the player cancels.
-  virtual std::optional<FileDialogChoice> Show(const FileDialogRequest& request) = 0;
+  virtual FileDialogResult Show(const FileDialogRequest& request) = 0;
 };
 
+FileDialogResult RunFileDialog(const FileDialogRequest& request);
+// The chosen file, or nothing when the player cancels.
 std::optional<FileDialogChoice> ShowFileDialog(const FileDialogRequest& request);
 
 // Installs the sink (nullptr restores the default one) and returns the previous sink.

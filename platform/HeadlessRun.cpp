@@ -10,9 +10,14 @@ bool IsHeadlessRun() {
   if (headless != nullptr && std::string_view(headless) == "1") {
     return true;
   }
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0');
+  // A display to open: an X or Wayland session, or a video driver named explicitly.
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/DesktopUi.h"
+#include "platform/gtk/GtkMessageBox.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
 
 namespace platform {
@@ -7,9 +9,13 @@ namespace platform {
 namespace {
 
 IMessageBoxSink& DefaultSink() {
-  // Until the desktop backend lands every box is reported the headless way: recorded and written to stderr.
-  static HeadlessMessageBoxSink sink;
-  return sink;
+  // Without a desktop every box is reported the headless way: recorded and written to stderr.
+  static HeadlessMessageBoxSink headless;
+  static GtkMessageBoxSink desktop;
+  if (IsDesktopUiAvailable()) {
+    return desktop;
+  }
+  return headless;
 }
 
 IMessageBoxSink* gSink = nullptr;

@@ -19,6 +19,7 @@ enum : std::uint32_t {
   MB_ICONQUESTION = 0x20,
   MB_ICONWARNING = 0x30,
   MB_ICONINFORMATION = 0x40,
+  MB_USERICON = 0x80,  // the icon resource BoxRequest::userIcon
   MB_ICONMASK = 0xF0,
   MB_DEFBUTTON1 = 0x0,
   MB_DEFBUTTON2 = 0x100,
@@ -41,6 +42,8 @@ struct BoxRequest {
   std::string text;
   std::string title;
   std::uint32_t style = MB_OK;
+  // With MB_USERICON: the icon resource of the window system to show.
+  std::uint16_t userIcon = 0;
   int sourceFileId = 0;
   int line = 0;
 };

@@ -36,10 +36,12 @@ enum : std::uint32_t {
   WM_QUERYENDSESSION = 0x0011,
   WM_QUIT = 0x0012,
   WM_ERASEBKGND = 0x0014,
+  WM_ENDSESSION = 0x0016,
   WM_ACTIVATEAPP = 0x001C,
   WM_GETMINMAXINFO = 0x0024,
   WM_WINDOWPOSCHANGING = 0x0046,
   WM_WINDOWPOSCHANGED = 0x0047,
+  WM_POWER = 0x0048,
   WM_NCDESTROY = 0x0082,
   WM_NCACTIVATE = 0x0086,
   WM_NCMOUSEMOVE = 0x00A0,
@@ -80,6 +82,8 @@ enum : std::uint32_t {
   WM_SIZING = 0x0214,
   WM_CAPTURECHANGED = 0x0215,
   WM_MOVING = 0x0216,
+  WM_POWERBROADCAST = 0x0218,
+  WM_IME_NOTIFY = 0x0282,
   WM_USER = 0x0400,
   WM_APP = 0x8000,
 };
@@ -99,7 +103,23 @@ enum : std::uint32_t {
   SC_CLOSE = 0xF060,
   SC_KEYMENU = 0xF100,
   SC_RESTORE = 0xF120,
+  SC_SCREENSAVE = 0xF140,
+  SC_MONITORPOWER = 0xF170,
 };
+// WM_SIZING wParam: the edge or corner being dragged.
+enum : int {
+  WMSZ_LEFT = 1,
+  WMSZ_RIGHT = 2,
+  WMSZ_TOP = 3,
+  WMSZ_TOPLEFT = 4,
+  WMSZ_TOPRIGHT = 5,
+  WMSZ_BOTTOM = 6,
+  WMSZ_BOTTOMLEFT = 7,
+  WMSZ_BOTTOMRIGHT = 8,
+};
+// WM_POWER wParam; WM_POWERBROADCAST wParam and the answer that refuses a suspension; WM_IME_NOTIFY wParam.
+enum : std::uint32_t { PWR_SUSPENDREQUEST = 1, PBT_APMQUERYSUSPEND = 0, IMN_OPENSTATUSWINDOW = 0x0002 };
+inline constexpr LRESULT BROADCAST_QUERY_DENY = 0x424D5144;
 
 // Mouse-message wParam key flags.
 enum : std::uint32_t { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08, MK_MBUTTON = 0x10 };

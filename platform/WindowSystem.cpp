@@ -1,10 +1,9 @@
 #include "platform/WindowSystem.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/CodePage.h"
+#include "platform/HeadlessRun.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "platform/sdl/SdlWindowSystem.h"
@@ -247,10 +246,14 @@ LRESULT WindowSystem::DefWindowProc(WindowHandle window, std::uint32_t message, 
       if (wParam == VK_F4 && IsKeyDown(VK_MENU)) {
         SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
+      // F10 opens the window menu on its release only when its press was left to the default handling too: a
+      // listener that takes F10 as a game key keeps the menu closed.
+      f10Pressed_ = wParam == VK_F10;
       return 0;
     case WM_SYSKEYUP:
-      if (wParam == VK_F10 || (wParam == VK_MENU && lastAltReleaseAlone_)) {
+      if ((wParam == VK_F10 && f10Pressed_) || (wParam == VK_MENU && lastAltReleaseAlone_)) {
         lastAltReleaseAlone_ = false;
+        f10Pressed_ = false;
         SendMessage(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
@@ -425,36 +428,19 @@ void WindowSystem::OnResized(WindowHandle window, int width, int height) {
   InvalidateRect(window, true);
 }
 
-void WindowSystem::OnCloseRequested(WindowHandle window) { PostMessage(window, WM_CLOSE, 0, 0); }
+// The close box goes through the system command, as on Windows, so the program can ask before it closes.
+void WindowSystem::OnCloseRequested(WindowHandle window) { PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+void WindowSystem::OnQuitRequested(WindowHandle window) { PostMessage(window, WM_CLOSE, 0, 0); }
 
 void WindowSystem::OnExposed(WindowHandle window) { InvalidateRect(window, false); }
-
-bool IsHeadlessRequested() {
-  const char* value = std::getenv("MOONQUILL_HEADLESS");
-  return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
-namespace {
-
-// A display to open: an X or Wayland session, or a video driver named explicitly.
-bool HasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] != '\0') {
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
 
 WindowSystem& GetWindowSystem() {
   if (gInstalled != nullptr) {
     return *gInstalled;
   }
   static std::unique_ptr<WindowSystem> processWide = []() -> std::unique_ptr<WindowSystem> {
-    if (!IsHeadlessRequested() && HasDisplay()) {
+    if (!IsHeadlessRun()) {
       if (std::unique_ptr<WindowSystem> sdl = CreateSdlWindowSystem()) {
         return sdl;
       }

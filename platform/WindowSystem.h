@@ -142,7 +142,8 @@ class WindowSystem {
   // is empty. False when nothing waits.
   bool PeekMessage(WindowMessage& message);
   LRESULT DispatchMessage(const WindowMessage& message);
-  // The default reactions: WM_CLOSE destroys the window; an unhandled F10 or a lone Alt released, and Alt+F4,
+  // The default reactions: WM_CLOSE destroys the window; an unhandled F10 (press and release both left to the
+  // default) or a lone Alt released, and Alt+F4,
   // become WM_SYSCOMMAND; SC_CLOSE sends WM_CLOSE, SC_MINIMIZE and SC_RESTORE change the window, SC_KEYMENU
   // calls the key-menu handler.
   LRESULT DefWindowProc(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
@@ -193,7 +194,9 @@ class WindowSystem {
   void OnMaximized(WindowHandle window);
   void OnMoved(WindowHandle window, int x, int y);
   void OnResized(WindowHandle window, int width, int height);
+  // The close box (WM_SYSCOMMAND SC_CLOSE), and a request from outside to end the program (WM_CLOSE).
   void OnCloseRequested(WindowHandle window);
+  void OnQuitRequested(WindowHandle window);
   void OnExposed(WindowHandle window);
 
   PlatformWindow* Find(WindowHandle window) const;
@@ -219,15 +222,14 @@ class WindowSystem {
   bool keyDown_[256] = {};
   bool altAlone_ = false;
   bool lastAltReleaseAlone_ = false;
+  bool f10Pressed_ = false;
   std::function<void(WindowHandle)> keyMenuHandler_;
 };
 
 // The process-wide window system, made on first use by the backend rule (SDL when a display exists; headless when
-// MOONQUILL_HEADLESS=1 or no display can be opened).
+// IsHeadlessRun says so or no display can be opened).
 WindowSystem& GetWindowSystem();
 // Installs a window system (tests); null returns to the process-wide one. Returns the previous installed one.
 WindowSystem* SetWindowSystem(WindowSystem* system);
-// True when the environment asks for the headless backend.
-bool IsHeadlessRequested();
 
 }  // namespace platform

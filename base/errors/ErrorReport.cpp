@@ -122,6 +122,8 @@ void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::strin
   }
 }
 
+void SuppressSaveErrorReports() { gFlags.saveSuppressed = true; }
+
 void ReportDataError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath) {
   static const std::string format = Sjis(
       "データファイルの読み込みに失敗しました。\n下記のデータファイルが破損している可能性があります。\n\n%s\n\n"

@@ -34,6 +34,8 @@ const std::string& SintaxErrorMessage();
 // Yes/No box that offers to stop save-error boxes until the program ends; returns either way.
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath);
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, const CPath& path);
+// Stops save-error boxes until the program ends (the player was already told that saving will fail).
+void SuppressSaveErrorReports();
 
 // Plain box naming a damaged data file; shown every time.
 void ReportDataError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath);

@@ -64,6 +64,14 @@ bool IsFolder(const CPath& path) {
   return attributes != platform::INVALID_FILE_ATTRIBUTES && (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool IsFile(const CPath& path) {
+  if (path.GetFullPath().empty()) {
+    return false;
+  }
+  const std::uint32_t attributes = platform::GetFileAttributes(path.GetFullPath());
+  return attributes != platform::INVALID_FILE_ATTRIBUTES && (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 bool DirectoryExists(const CPath& path) {
   if (path.GetText().empty()) {
     return false;

@@ -10,6 +10,8 @@ int CreateFolder(const CPath& path);
 // 3 the parent's name is unusable; 4 making a parent failed; 5 the path is a root.
 int CreateFolderTree(const CPath& path);
 bool IsFolder(const CPath& path);
+// Something of that name exists and is not a folder.
+bool IsFile(const CPath& path);
 // Roots included: a root exists when it holds any entry.
 bool DirectoryExists(const CPath& path);
 // Anything of that name, file or folder.

@@ -9,25 +9,38 @@
 namespace platform {
 
 // The file dialog of tests and of runs without a display: records every request and answers from a queue of
-// scripted choices; with the queue empty the player cancels.
+// scripted outcomes; with the queue empty the player cancels with the first filter shown (or the one asked for).
 class HeadlessFileDialogSink : public IFileDialogSink {
  public:
-  std::optional<FileDialogChoice> Show(const FileDialogRequest& request) override {
+  FileDialogResult Show(const FileDialogRequest& request) override {
     requests_.push_back(request);
+    const int shown = request.filterIndex > 0 ? request.filterIndex : 1;
     if (answers_.empty()) {
-      return std::nullopt;
+      return FileDialogResult{false, {}, shown};
     }
-    std::optional<FileDialogChoice> answer = std::move(answers_.front());
+    FileDialogResult answer = std::move(answers_.front());
     answers_.pop_front();
+    if (answer.filterIndex == 0) {
+      answer.filterIndex = shown;
+    }
     return answer;
   }
 
-  void QueueAnswer(std::optional<FileDialogChoice> answer) { answers_.push_back(std::move(answer)); }
+  // A chosen file, or (nothing) a cancel with the filter shown first.
+  void QueueAnswer(std::optional<FileDialogChoice> answer) {
+    if (answer) {
+      answers_.push_back(FileDialogResult{true, std::move(answer->path), answer->filterIndex});
+    } else {
+      answers_.push_back(FileDialogResult{});
+    }
+  }
+  // The player switches to the filter, then cancels.
+  void QueueCancel(int filterIndex) { answers_.push_back(FileDialogResult{false, {}, filterIndex}); }
   const std::vector<FileDialogRequest>& Requests() const { return requests_; }
 
  private:
   std::vector<FileDialogRequest> requests_;
-  std::deque<std::optional<FileDialogChoice>> answers_;
+  std::deque<FileDialogResult> answers_;
 };
 
 // Installs a recording dialog sink for the lifetime of the object and restores the previous one.

@@ -42,6 +42,28 @@ class SdlWindowSystem : public WindowSystem {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
+  // Queues a key event as the keyboard would deliver it to the window.
+  bool PushKey(WindowHandle handle, int virtualKey, bool down) {
+    const SdlWindow* w = Get(handle);
+    if (w == nullptr) {
+      return false;
+    }
+    for (int usage = 0; usage < SDL_NUM_SCANCODES; ++usage) {
+      const std::optional<KeyInfo> key = KeyFromHidUsage(usage, true);
+      if (!key || key->virtualKey != virtualKey) {
+        continue;
+      }
+      SDL_Event e{};
+      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.windowID = w->id;
+      e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.scancode = static_cast<SDL_Scancode>(usage);
+      e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(usage));
+      return SDL_PushEvent(&e) == 1;
+    }
+    return false;
+  }
+
   ScreenRect GetWindowRect(WindowHandle handle) const override {
     const SdlWindow* w = Get(handle);
     if (w == nullptr) {
@@ -338,9 +360,9 @@ class SdlWindowSystem : public WindowSystem {
         TranslateWindowEvent(e.window);
         break;
       case SDL_QUIT:
-        // A termination request: ask the program to close as the close button does.
+        // A termination request from outside (a signal, the session ending): the program closes without asking.
         if (!Windows().empty()) {
-          OnCloseRequested(Windows().front());
+          OnQuitRequested(Windows().front());
         }
         break;
       case SDL_MOUSEMOTION:
@@ -456,6 +478,11 @@ class SdlWindowSystem : public WindowSystem {
 };
 
 }  // namespace
+
+bool PushSdlKeyEvent(WindowSystem& system, WindowHandle window, int virtualKey, bool down) {
+  auto* sdl = dynamic_cast<SdlWindowSystem*>(&system);
+  return sdl != nullptr && sdl->PushKey(window, virtualKey, down);
+}
 
 std::unique_ptr<WindowSystem> CreateSdlWindowSystem() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

@@ -1,0 +1,24 @@
+#include "app/TextViewer.h"
+
+#include <vector>
+
+#include "app/ShellBox.h"
+#include "base/fs/CFile.h"
+#include "base/path/CPath.h"
+#include "platform/TextViewer.h"
+
+int CTextViewer::Run(const std::string& title, platform::WindowHandle owner, const CPath& file) {
+  std::vector<std::uint8_t> bytes;
+  if (LoadFile(file, bytes, true) != 0) {
+    bytes.clear();
+  }
+  platform::TextViewerRequest request;
+  request.owner = owner;
+  request.title = title;
+  request.text.assign(bytes.begin(), bytes.end());
+  const int result = platform::ShowTextViewer(request);
+  if (result == -1) {
+    ShowShellError(owner, "テキストダイアログの生成に失敗しました。");
+  }
+  return result;
+}

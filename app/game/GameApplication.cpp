@@ -1,0 +1,137 @@
+#include "app/game/GameApplication.h"
+
+#include <algorithm>
+
+#include "app/ShellBox.h"
+#include "app/config/SystemConfig.h"
+#include "app/game/GameDescription.h"
+#include "app/game/MainMenu.h"
+#include "app/game/MoonquillWindow.h"
+#include "app/game/SettingsCommand.h"
+#include "app/game/TopLevelHandlers.h"
+#include "app/userdata/UserDataChoice.h"
+#include "app/userdata/UserDataFolder.h"
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/fs/Folders.h"
+#include "base/path/CPath.h"
+#include "base/path/ProgramFolder.h"
+#include "platform/CodePage.h"
+#include "platform/WindowSystem.h"
+
+using namespace platform;
+
+namespace {
+
+// Source id of the game application in support codes.
+constexpr int kSourceId = 1;
+
+CPath ConfigPath() { return CPath(GetSystemDataFolder() + "Config.ini"); }
+
+}  // namespace
+
+CGameApplication::CGameApplication(CGameDescription& description, IGameRuntime& runtime)
+    : description_(description), runtime_(runtime) {}
+
+CGameApplication::~CGameApplication() = default;
+
+int CGameApplication::SetupWindow(CWindowParams& params) {
+  params.title = description_.windowTitle;
+  params.className = description_.windowClassName;
+  params.clientWidth = 800;
+  params.clientHeight = 600;
+  params.logicalWidth = 800;
+  params.logicalHeight = 600;
+  params.style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  params.largeIcon = kLargeIconId;
+  params.smallIcon = kSmallIconId;
+  params.menu = description_.menuId;
+  params.arrowCursor = true;
+  return 0;
+}
+
+int CGameApplication::OnInit() {
+  SetBaseDirectory(GetProgramDirectory());
+  description_.RegisterDataFolders(kSystemDataTable);
+  description_.RegisterDataFolders(kGameDataTable);
+  if (ChooseUserDataLocation(description_.GetShareFileName(), description_.productTitle) != 0) {
+    return 1;
+  }
+  if (description_.AfterUserDataChosen() != 0) {
+    return 1;
+  }
+
+  const WindowHandle window = GetWindow().GetHWND();
+  const CPath systemData(GetSystemDataFolder());
+  if (CreateFolderTree(systemData) != 0) {
+    ShowShellBox(window,
+                 Utf8ToCp932("UserDataフォルダを作成できません。\n") + systemData.GetFullPath() +
+                     Utf8ToCp932("\n\nCDドライブなどの読取専用ドライブからプログラムを実行していないか\n"
+                                 "空き容量が充分にあるか確認してください。\n"
+                                 "UserDataフォルダが無い場合、今後ファイルの保存に失敗する可能性があります。\n"),
+                 Utf8ToCp932("エラー"), MB_OK | MB_ICONERROR);
+    // The player was warned once; every later save would only repeat it.
+    SuppressSaveErrorReports();
+  }
+
+  CSystemConfig& config = GetSystemConfig();
+  config.Reset();
+  const CPath path = ConfigPath();
+  if (!path.GetFullPath().empty() && IsFile(path)) {
+    if (ReadSystemConfig(path) != 0) {
+      const int answer = ShowShellBox(
+          window,
+          Utf8ToCp932("設定データファイルを開けません。\n設定データを初期化して処理を続行しますか？\n"
+                      "処理を続けた場合、現在の設定情報は失われます。"),
+          Utf8ToCp932("エラー"), MB_YESNO | MB_ICONERROR);
+      if (answer != IDYES) {
+        throw CException_Abort();
+      }
+      config.Reset();
+    }
+    PlaceWindowFromConfig();
+  }
+  return 0;
+}
+
+// The stored size, and the stored position kept on the primary screen: a position past the right or bottom edge
+// puts that edge of the window on the screen's edge, and nothing starts left of or above the screen.
+void CGameApplication::PlaceWindowFromConfig() {
+  CWindow& window = GetWindow();
+  const CSystemConfig& config = GetSystemConfig();
+  window.SetClientSize(config.Width, config.Height);
+  if (config.PosX == kNoWindowPosition || config.PosY == kNoWindowPosition) {
+    return;
+  }
+  const ScreenSize screen = window.GetScreenSize();
+  const ScreenSize outer = window.GetWindowSize();
+  int x = config.PosX;
+  if (!(screen.width > x + outer.width)) {
+    x = screen.width - outer.width;
+  }
+  int y = config.PosY;
+  if (!(screen.height > y + outer.height)) {
+    y = screen.height - outer.height;
+  }
+  window.SetWindowPosition(std::max(x, 0), std::max(y, 0));
+}
+
+void CGameApplication::Run() {
+  GetWindowSystem().SetKeyMenuHandler(&RunKeyboardMenu);
+  RunWithGameHandlers([this] {
+    CMoonquillWindow window(runtime_, description_);
+    window.SetPassLimit(passLimit_);
+    window.Run();
+  });
+  GetWindowSystem().SetKeyMenuHandler({});
+}
+
+void CGameApplication::OnExit() {
+  CSystemConfig& config = GetSystemConfig();
+  StoreWindowPlacement(config);
+  const CPath path = ConfigPath();
+  const int result = WriteSystemConfig(path);
+  if (result != 0) {
+    ReportSaveError(kSourceId, 293, static_cast<std::uint32_t>(result), path);
+  }
+}

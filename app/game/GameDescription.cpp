@@ -1,0 +1,26 @@
+#include "app/game/GameDescription.h"
+
+#include "app/game/SettingsCommand.h"
+#include "app/userdata/UserDataFolder.h"
+#include "base/system/ShellServices.h"
+
+namespace {
+
+CGameDescription* gCurrent = nullptr;
+
+const char* CurrentBuildTag() { return gCurrent != nullptr ? gCurrent->buildTag.c_str() : nullptr; }
+
+}  // namespace
+
+void CGameDescription::RegisterDataFolders(int table) { RegisterUserDataFolders(table); }
+
+void CGameDescription::RunSettingsDialog() { RunGameSettingsCommand(); }
+
+CGameDescription* GetCurrentGameDescription() { return gCurrent; }
+
+void SetCurrentGameDescription(CGameDescription* description) {
+  gCurrent = description;
+  ShellServices services = GetShellServices();
+  services.getBuildTag = description != nullptr ? &CurrentBuildTag : nullptr;
+  InstallShellServices(services);
+}

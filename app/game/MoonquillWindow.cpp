@@ -1,0 +1,74 @@
+#include "app/game/MoonquillWindow.h"
+
+#include "app/ShellBox.h"
+#include "app/game/GameDescription.h"
+#include "app/game/MainMenu.h"
+#include "app/userdata/UserDataFolder.h"
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/fs/Folders.h"
+#include "base/pack/PackTable.h"
+#include "base/path/CPath.h"
+#include "platform/CodePage.h"
+
+using namespace platform;
+
+namespace {
+
+// Source id of the game window in support codes.
+constexpr int kSourceId = 3;
+
+CPath ShareDataPath() { return CPath(GetGameDataFolder() + "Share.dat"); }
+
+}  // namespace
+
+CMoonquillWindow::CMoonquillWindow(IGameRuntime& runtime, CGameDescription& description)
+    : CGameWindow(runtime), description_(description) {}
+
+int CMoonquillWindow::HandleMessage(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && LoWord(wParam) == kCmdSettings) {
+    description_.RunSettingsDialog();
+    return 1;
+  }
+  return CGameWindow::HandleMessage(window, message, wParam, lParam);
+}
+
+void CMoonquillWindow::LoadDefinitions() {
+  CGameWindow::LoadDefinitions();
+  IGameRuntime& runtime = GetRuntime();
+  runtime.ClearShareDeclarations();
+  const CPath declarations("System\\Data.def");
+  if (IsPackedFile(declarations)) {
+    runtime.LoadShareDeclarations(declarations);
+  }
+  runtime.ResetShareVariables();
+  const CPath share = ShareDataPath();
+  if (IsFile(share) && runtime.ReadShareVariables(share) != 0) {
+    const int answer = ShowShellBox(
+        nullptr,
+        Utf8ToCp932("シェアデータファイルを開けません。\nファイルが壊れているか、バージョンが異なります。\n"
+                    "シェアデータを初期化して処理を続行しますか？\n処理を続けた場合、現在のシェア情報は失われます。"),
+        Utf8ToCp932("エラー"), MB_YESNO | MB_ICONERROR);
+    if (answer != IDYES) {
+      throw CException_Abort();
+    }
+    runtime.ResetShareVariables();
+  }
+}
+
+void CMoonquillWindow::CreateFirstScreen() {
+  LoadDefinitions();
+  std::unique_ptr<IGameScene> first = description_.CreateFirstScreen();
+  if (first == nullptr) {
+    RaiseInternalError(kSourceId, 202);
+  }
+  GetSceneManager().Start(std::move(first));
+}
+
+void CMoonquillWindow::SaveShareData() {
+  const CPath share = ShareDataPath();
+  const int result = GetRuntime().WriteShareVariables(share);
+  if (result != 0) {
+    ReportSaveError(kSourceId, 246, static_cast<std::uint32_t>(result), share);
+  }
+}

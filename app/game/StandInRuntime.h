@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/IdleCursor.h"
+#include "app/KeyListener.h"
+#include "app/ListenerChain.h"
+#include "app/game/GameRuntime.h"
+
+// The runtime of the game program until the scenes, sound, text and game data subsystems exist: an empty scene
+// that shows black frames, a scene manager that keeps the key listener and the idle cursor on its chain, no sound,
+// nothing to load and no share data.
+
+class CEmptyScene : public IGameScene {
+ public:
+  void InputStep() override {}
+  void Update(std::uint32_t) override {}
+  void PrepareDraw(const CTransform2D&) override {}
+  // Fills the clipped area black.
+  void Draw(CPixelBuffer& target, const CTransform2D& transform, const CRect& clip) override;
+  // Presents the whole picture.
+  void Present(CDisplay& display) override;
+  void InvalidateAll() override {}
+};
+
+class CStandInSceneManager : public ISceneManager, public CListenerChain {
+ public:
+  CStandInSceneManager() = default;
+  ~CStandInSceneManager() override;
+
+  void Start(std::unique_ptr<IGameScene> first) override;
+  void EndAll() override;
+  IGameScene* GetCurrentScene() override { return scene_.get(); }
+  void PerformDeferredDeletions() override {}
+  void UpdateSoundGroups() override {}
+  std::optional<std::uint32_t> GetPlayingPosition(const std::string&) override { return std::nullopt; }
+  CIdleCursor& GetIdleCursor() override { return idleCursor_; }
+
+ private:
+  void Detach();
+
+  std::unique_ptr<IGameScene> scene_;
+  CIdleCursor idleCursor_;
+  CKeyListener keyListener_;
+  bool started_ = false;
+};
+
+class CStandInRuntime : public IGameRuntime {
+ public:
+  std::unique_ptr<ISceneManager> CreateSceneManager() override;
+  void PurgeAnimationDefinitions() override {}
+  void TrimImageCache() override {}
+  void PurgeImageCache() override {}
+  void EnsureScanlineBuffers(int) override {}
+  void ClearModuleCache() override {}
+  void ClearTextDefinition(TextDefinition) override {}
+  void LoadTextDefinition(TextDefinition, const CPath&) override {}
+  void ClearFontCaches() override {}
+  void ProbePhysicalMemory() override {}
+  void AcquireSoundDevice() override {}
+  void ReleaseSoundDevice() override {}
+  bool CheckEnvironment(bool, const CPath&) override { return false; }
+  bool IsSoundAvailable() const override { return false; }
+  std::unique_ptr<INoiseCutBuffer> CreateNoiseCutBuffer() override { return nullptr; }
+  void ClearShareDeclarations() override {}
+  void LoadShareDeclarations(const CPath&) override {}
+  void ResetShareVariables() override {}
+  int ReadShareVariables(const CPath&) override { return 0; }
+  int WriteShareVariables(const CPath&) override { return 0; }
+};
