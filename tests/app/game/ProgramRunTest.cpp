@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <fstream>
+
+#include "ChildProcess.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// The game program itself, run headless from a copy in a fresh folder (its "UserData" beside it).
+class ProgramRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path program = BuildFile("bin/moonquill");
+    if (!std::filesystem::exists(program)) {
+      GTEST_SKIP() << "the game program is not built";
+    }
+    std::filesystem::create_directories(temp.Host() / "bin");
+    std::filesystem::copy_file(program, Program());
+  }
+
+  std::filesystem::path Program() const { return temp.Host() / "bin" / "moonquill"; }
+
+  std::map<std::string, std::string> Environment(int frames) const {
+    // The per-user folders of a headless run live under TMPDIR: a fresh one keeps other runs' data out.
+    return {{"MOONQUILL_HEADLESS", "1"},
+            {"MOONQUILL_EXIT_AFTER_FRAMES", std::to_string(frames)},
+            {"TMPDIR", temp.Host().string()}};
+  }
+
+  TempFolder temp;
+};
+
+TEST_F(ProgramRunTest, RunsTheFramesAndWritesConfigIniInTheUserDataFolder) {
+  ChildProcess game({Program().string()}, Environment(120), temp.Host() / "stderr.txt");
+  ASSERT_TRUE(game.Started());
+  EXPECT_EQ(game.Wait(std::chrono::seconds(120)), 0);
+  const std::string config = ReadWhole(temp.Host() / "bin" / "UserData" / "Config.ini");
+  EXPECT_EQ(config.rfind("// System Config\r\n", 0), 0u) << config;
+  EXPECT_EQ(ReadWhole(temp.Host() / "stderr.txt").find("box:"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, ASecondInstanceShowsTheBoxAndEndsWithZero) {
+  ChildProcess first({Program().string()}, Environment(300), temp.Host() / "first.txt");
+  ASSERT_TRUE(first.Started());
+  // The first one made its user-data folder after taking the lock.
+  for (int i = 0; i < 600 && !std::filesystem::exists(temp.Host() / "bin" / "UserData"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(std::filesystem::exists(temp.Host() / "bin" / "UserData"));
+
+  ChildProcess second({Program().string()}, Environment(1), temp.Host() / "second.txt");
+  ASSERT_TRUE(second.Started());
+  EXPECT_EQ(second.Wait(std::chrono::seconds(60)), 0);
+  const std::string boxes = ReadWhole(temp.Host() / "second.txt");
+  EXPECT_NE(boxes.find("box: 多重起動エラー: ヴェスプリン 体験版\\n\\n既にゲームが起動しているか、"), std::string::npos)
+      << boxes;
+  EXPECT_EQ(first.Wait(std::chrono::seconds(120)), 0);
+}
+
+}  // namespace
