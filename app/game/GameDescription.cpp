@@ -14,7 +14,7 @@ const char* CurrentBuildTag() { return gCurrent != nullptr ? gCurrent->buildTag.
 
 void CGameDescription::RegisterDataFolders(int table) { RegisterUserDataFolders(table); }
 
-void CGameDescription::RunSettingsDialog() { RunGameSettingsCommand(); }
+void CGameDescription::RunSettingsDialog(const IVoiceTable* voices) { RunGameSettingsCommand(voices); }
 
 CGameDescription* GetCurrentGameDescription() { return gCurrent; }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 class IGameScene;
+class IVoiceTable;
 
 // The one record that tells the engine which game it runs: version and build tag (the first part of every support
 // code), titles, engine banner, about-box texts, window class and menu, and the game's choices of user-data
@@ -35,8 +36,8 @@ class CGameDescription {
   virtual void RegisterDataFolders(int table);
   // The key file that marks a user-data folder in use.
   virtual std::string GetShareFileName() const { return "VPShare.dat"; }
-  // The settings command of the menu.
-  virtual void RunSettingsDialog();
+  // The settings command of the menu; the voice table names the voice settings (null: none).
+  virtual void RunSettingsDialog(const IVoiceTable* voices);
   // The first screen of the game, or null when it cannot be made.
   virtual std::unique_ptr<IGameScene> CreateFirstScreen() = 0;
 };

@@ -10,10 +10,11 @@ class CIdleCursor;
 class CPath;
 class CPixelBuffer;
 class CTransform2D;
+class IVoiceTable;
 struct CRect;
 
 // What the game window needs of the subsystems built above the application shell: the scenes and their manager,
-// the sound device, the caches it trims and releases, the text definitions and the share data. The shell is built
+// the sound device, the caches it trims and releases, the text definitions, the share data and the voice table. The shell is built
 // first and cannot link them, so they reach it through these interfaces; the program hands the game application
 // one runtime that ties them together (a stand-in one until those subsystems exist).
 
@@ -84,13 +85,9 @@ class IGameRuntime {
   virtual void ClearFontCaches() = 0;
   virtual void ProbePhysicalMemory() = 0;
 
-  // Sound: the shared device (one per user), the start-up check that decides whether sound output is available
-  // (with the diagnosis report written to the path when asked), and the noise-cut buffer (null when it cannot be
-  // made).
+  // Sound: the shared device (one per user) and the noise-cut buffer (null when it cannot be made).
   virtual void AcquireSoundDevice() = 0;
   virtual void ReleaseSoundDevice() = 0;
-  virtual bool CheckEnvironment(bool writeDiagnosis, const CPath& reportPath) = 0;
-  virtual bool IsSoundAvailable() const = 0;
   virtual std::unique_ptr<INoiseCutBuffer> CreateNoiseCutBuffer() = 0;
 
   // Share data: the declarations of "System/Data.def" and the values kept in "Share.dat". Read and write give 0 on
@@ -100,4 +97,7 @@ class IGameRuntime {
   virtual void ResetShareVariables() = 0;
   virtual int ReadShareVariables(const CPath& path) = 0;
   virtual int WriteShareVariables(const CPath& path) = 0;
+
+  // The game database's voice definitions, which the settings dialog names (null: none).
+  virtual const IVoiceTable* GetVoiceTable() const = 0;
 };

@@ -9,6 +9,8 @@
 #include "app/Window.h"
 #include "app/config/ConfigChange.h"
 #include "app/config/SystemConfig.h"
+#include "app/diagnosis/Diagnosis.h"
+#include "app/diagnosis/DiagnosisReport.h"
 #include "app/game/GameDescription.h"
 #include "app/game/ScreenModes.h"
 #include "app/userdata/UserDataFolder.h"
@@ -82,8 +84,13 @@ void CGameWindow::Run() {
 }
 
 void CGameWindow::CheckEnvironment() {
-  const CSystemConfig& config = GetSystemConfig();
-  runtime_.CheckEnvironment(config.IsDiagnosis, CPath(GetSystemDataFolder() + "Info.txt"));
+  CDiagnosis diagnosis;
+  if (GetSystemConfig().IsDiagnosis) {
+    RunDiagnosis(diagnosis);
+    WriteDiagnosisReport(CPath(GetSystemDataFolder() + "Info.txt"), diagnosis);
+  } else {
+    ProbeSound();
+  }
   if (!IsDirectDrawAvailable()) {
     GetWindowSystem().ShowWindow(window_.GetHWND(), SW_HIDE);
     ShowShellBox(nullptr,
@@ -113,7 +120,7 @@ void CGameWindow::LoadDefinitions() {
 
 void CGameWindow::InitDisplay() {
   const CSystemConfig& config = GetSystemConfig();
-  if (runtime_.IsSoundAvailable() && config.IsNoiseCut) {
+  if (SoundAvailable && config.IsNoiseCut) {
     noiseCut_ = runtime_.CreateNoiseCutBuffer();
     if (noiseCut_ != nullptr) {
       noiseCut_->Play();

@@ -11,6 +11,7 @@
 #include "app/Window.h"
 #include "app/config/ConfigChange.h"
 #include "app/config/SystemConfig.h"
+#include "app/diagnosis/Diagnosis.h"
 #include "app/game/GameDescription.h"
 #include "app/game/GameWindow.h"
 #include "app/game/MainMenu.h"
@@ -358,7 +359,7 @@ int CGameWindow::OnSettingChanged(int code, int value) {
       return 1;
     case kChangeNoiseCut:
       if (noiseCut_ != nullptr) {
-        if (runtime_.IsSoundAvailable() && value != 0) {
+        if (SoundAvailable && value != 0) {
           noiseCut_->Play();
         } else {
           noiseCut_->Stop();

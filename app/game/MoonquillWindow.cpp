@@ -27,7 +27,7 @@ CMoonquillWindow::CMoonquillWindow(IGameRuntime& runtime, CGameDescription& desc
 
 int CMoonquillWindow::HandleMessage(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && LoWord(wParam) == kCmdSettings) {
-    description_.RunSettingsDialog();
+    description_.RunSettingsDialog(GetRuntime().GetVoiceTable());
     return 1;
   }
   return CGameWindow::HandleMessage(window, message, wParam, lParam);

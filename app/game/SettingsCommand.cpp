@@ -3,13 +3,31 @@
 #include <algorithm>
 
 #include "app/Application.h"
+#include "app/config/ConfigChange.h"
+#include "app/config/GameConfig.h"
+#include "app/config/KeyMap.h"
 #include "app/config/SystemConfig.h"
+#include "app/game/ScreenModes.h"
+#include "app/settings/GameSettingsDialog.h"
+#include "app/userdata/UserDataFolder.h"
+#include "base/errors/ErrorReport.h"
+#include "base/path/CPath.h"
+#include "platform/MessageBox.h"
 
 namespace {
+
+// Source id of the game description in support codes.
+constexpr int kSourceId = 21;
 
 void StoreIfDifferent(int& field, int value) {
   if (field != value) {
     field = value;
+  }
+}
+
+void WriteReported(int result, int line, const CPath& path) {
+  if (result != 0) {
+    ReportSaveError(kSourceId, line, static_cast<std::uint32_t>(result), path);
   }
 }
 
@@ -27,7 +45,34 @@ void StoreWindowPlacement(CSystemConfig& config) {
   StoreIfDifferent(config.Height, std::clamp(window->GetParams().clientHeight, 1, 65535));
 }
 
-void RunGameSettingsCommand() {
-  StoreWindowPlacement(GetSystemConfig());
-  // The settings dialog joins here once it exists; until then the command ends as a cancelled dialog would.
+void RunGameSettingsCommand(const IVoiceTable* voices) {
+  CSystemConfig& config = GetSystemConfig();
+  StoreWindowPlacement(config);
+
+  const CDisplayCapabilities& capabilities = GetDisplayCapabilities();
+  SettingsDialogOptions options;
+  options.fullScreen16 = capabilities.full16;
+  options.fullScreen24 = capabilities.full24;
+  options.fullScreen32 = capabilities.full32;
+  CGameSettingsDialog dialog(voices, options);
+  CopyGameConfig(GetGameConfig(), dialog.EditedGameConfig());
+  dialog.EditedKeyMap() = GetKeyMap();
+  CWindow* window = GetCurrentWindow();
+  if (dialog.Run(config, window != nullptr ? window->GetHWND() : nullptr) != platform::IDOK) {
+    return;
+  }
+
+  ApplySystemConfig(dialog.EditedSystemConfig());
+  CopyGameConfig(dialog.EditedGameConfig(), GetGameConfig());
+  SendConfigChange(kChangeGameConfig, 0);
+  GetKeyMap() = dialog.EditedKeyMap();
+  if (window != nullptr) {
+    window->SetClientSize(config.Width, config.Height);
+  }
+  const CPath systemConfig(GetSystemDataFolder() + "Config.ini");
+  WriteReported(WriteSystemConfig(systemConfig), 162, systemConfig);
+  const CPath gameConfig(GetGameDataFolder() + "VPConfig.ini");
+  WriteReported(WriteGameConfig(gameConfig), 164, gameConfig);
+  const CPath keyMap(GetGameDataFolder() + "VPKeyMap.dat");
+  WriteReported(WriteKeyMap(keyMap, GetKeyMap()), 166, keyMap);
 }

@@ -6,8 +6,8 @@
 #include "app/game/GameRuntime.h"
 
 // The runtime of the game program until the scenes, sound, text and game data subsystems exist: an empty scene
-// that shows black frames, a scene manager that keeps the key listener and the idle cursor on its chain, no sound,
-// nothing to load and no share data.
+// that shows black frames, a scene manager that keeps the key listener and the idle cursor on its chain, no sound
+// device, nothing to load, no share data and no voices.
 
 class CEmptyScene : public IGameScene {
  public:
@@ -57,12 +57,11 @@ class CStandInRuntime : public IGameRuntime {
   void ProbePhysicalMemory() override {}
   void AcquireSoundDevice() override {}
   void ReleaseSoundDevice() override {}
-  bool CheckEnvironment(bool, const CPath&) override { return false; }
-  bool IsSoundAvailable() const override { return false; }
   std::unique_ptr<INoiseCutBuffer> CreateNoiseCutBuffer() override { return nullptr; }
   void ClearShareDeclarations() override {}
   void LoadShareDeclarations(const CPath&) override {}
   void ResetShareVariables() override {}
   int ReadShareVariables(const CPath&) override { return 0; }
   int WriteShareVariables(const CPath&) override { return 0; }
+  const IVoiceTable* GetVoiceTable() const override { return nullptr; }
 };

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -15,7 +18,7 @@
 
 extern char** environ;
 
-// A program started by a test with extra environment variables and its standard error in a file; it is killed
+// A program started by a test with extra environment variables and its output in a file; it is killed
 // when the test stops waiting for it, so no test can hang on it.
 class ChildProcess {
  public:
@@ -51,6 +54,7 @@ class ChildProcess {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 2, 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Its own process group, so that a kill reaches what it started too.

@@ -7,6 +7,7 @@
 #include "app/game/GameWindow.h"
 #include "base/errors/CException.h"
 #include "platform/Clipboard.h"
+#include "platform/headless/HeadlessControlDialog.h"
 #include "platform/headless/HeadlessFileDialogSink.h"
 #include "platform/headless/HeadlessPopupMenu.h"
 #include "platform/headless/HeadlessTextViewer.h"
@@ -156,7 +157,8 @@ TEST_F(GameRunTest, F10OpensTheMenuWithItsStatesAndTheChoiceRuns) {
   EXPECT_FALSE(modes.items[0].checked);
   EXPECT_TRUE(items[1].items[1].grayed) << "standard size is grey at 800x600";
   EXPECT_FALSE(items[2].items[0].grayed) << "ReadMe.txt exists";
-  EXPECT_TRUE(items[2].items[1].grayed) << "Info.txt does not";
+  EXPECT_FALSE(items[2].items[1].grayed) << "the start-up diagnosis wrote Info.txt";
+  EXPECT_FALSE(temp.Read("bin/UserData/Info.txt").empty());
 
   ASSERT_EQ(viewer.Shown().size(), 1u);
   EXPECT_EQ(viewer.Shown()[0].title, "ReadMe");
@@ -322,6 +324,30 @@ TEST_F(GameRunTest, AResizedWindowKeepsItsClientAreaAt4x3UnlessShiftIsHeld) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], (ScreenRect{0, 0, 1000, 750}));
   EXPECT_EQ(seen[1], (ScreenRect{0, 0, 900, 500}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameRunTest, TheSettingsCommandWritesTheThreeFilesOnlyWhenApplied) {
+  ScopedHeadlessControlDialog dialog;
+  Scene().onUpdate = [&](int pass) {
+    if (pass == 1) {
+      system.PostMessage(Hwnd(), WM_COMMAND, kCmdSettings, 0);  // closed without applying
+    } else if (pass == 3) {
+      EXPECT_EQ(temp.Read("bin/UserData/VPConfig.ini"), "");
+      dialog.QueuePress(1);
+      system.PostMessage(Hwnd(), WM_COMMAND, kCmdSettings, 0);
+    } else if (pass == 5) {
+      app->SetRunning(false);
+    }
+  };
+  ASSERT_EQ(Execute(), 0);
+  EXPECT_EQ(dialog.RunCount(), 2);
+  EXPECT_FALSE(temp.Read("bin/UserData/VPConfig.ini").empty());
+  EXPECT_EQ(temp.Read("bin/UserData/VPKeyMap.dat").substr(0, 8), "KZD01KEY");
+  EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 }  // namespace

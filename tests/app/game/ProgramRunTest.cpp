@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-
-#include <fstream>
-
 #include "ChildProcess.h"
 #include "support/TempFolder.h"
 
