@@ -1,6 +1,6 @@
 #include "platform/ControlDialog.h"
 
-#include "platform/HeadlessRun.h"
+#include "platform/DesktopService.h"
 #include "platform/gtk/GtkControlDialog.h"
 #include "platform/headless/HeadlessControlDialog.h"
 
@@ -32,33 +32,17 @@ const ControlState* DialogControls::Find(int id) const {
 
 namespace {
 
-IControlDialogBackend* gBackend = nullptr;
-
 class GtkBackend : public IControlDialogBackend {
  public:
   int Run(WindowHandle owner, IControlDialogModel& model) override { return RunGtkControlDialog(owner, model); }
 };
 
-IControlDialogBackend& PlatformBackend() {
-  static HeadlessControlDialog headless;
-  static GtkBackend gtk;
-  if (IsHeadlessRun()) {
-    return headless;
-  }
-  return gtk;
-}
+DesktopService<IControlDialogBackend, HeadlessControlDialog, GtkBackend> gBackends;
 
 }  // namespace
 
-int RunControlDialog(WindowHandle owner, IControlDialogModel& model) {
-  IControlDialogBackend& backend = gBackend != nullptr ? *gBackend : PlatformBackend();
-  return backend.Run(owner, model);
-}
+int RunControlDialog(WindowHandle owner, IControlDialogModel& model) { return gBackends.Get().Run(owner, model); }
 
-IControlDialogBackend* SetControlDialogBackend(IControlDialogBackend* backend) {
-  IControlDialogBackend* previous = gBackend;
-  gBackend = backend;
-  return previous;
-}
+IControlDialogBackend* SetControlDialogBackend(IControlDialogBackend* backend) { return gBackends.Install(backend); }
 
 }  // namespace platform

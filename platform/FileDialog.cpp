@@ -1,6 +1,6 @@
 #include "platform/FileDialog.h"
 
-#include "platform/DesktopUi.h"
+#include "platform/DesktopService.h"
 #include "platform/gtk/GtkFileDialog.h"
 #include "platform/headless/HeadlessFileDialogSink.h"
 
@@ -8,24 +8,12 @@ namespace platform {
 
 namespace {
 
-IFileDialogSink& DefaultSink() {
-  // Without a desktop every dialog is answered the headless way: cancelled.
-  static HeadlessFileDialogSink headless;
-  static GtkFileDialogSink desktop;
-  if (IsDesktopUiAvailable()) {
-    return desktop;
-  }
-  return headless;
-}
-
-IFileDialogSink* gSink = nullptr;
+// Without a desktop every dialog is answered the headless way: cancelled.
+DesktopService<IFileDialogSink, HeadlessFileDialogSink, GtkFileDialogSink> gSinks;
 
 }  // namespace
 
-FileDialogResult RunFileDialog(const FileDialogRequest& request) {
-  IFileDialogSink& sink = gSink != nullptr ? *gSink : DefaultSink();
-  return sink.Show(request);
-}
+FileDialogResult RunFileDialog(const FileDialogRequest& request) { return gSinks.Get().Show(request); }
 
 std::optional<FileDialogChoice> ShowFileDialog(const FileDialogRequest& request) {
   FileDialogResult result = RunFileDialog(request);
@@ -35,10 +23,6 @@ std::optional<FileDialogChoice> ShowFileDialog(const FileDialogRequest& request)
   return FileDialogChoice{std::move(result.path), result.filterIndex};
 }
 
-IFileDialogSink* SetFileDialogSink(IFileDialogSink* sink) {
-  IFileDialogSink* previous = gSink;
-  gSink = sink;
-  return previous;
-}
+IFileDialogSink* SetFileDialogSink(IFileDialogSink* sink) { return gSinks.Install(sink); }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/MessageBox.h"
 
-#include "platform/DesktopUi.h"
+#include "platform/DesktopService.h"
 #include "platform/gtk/GtkMessageBox.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
 
@@ -8,17 +8,8 @@ namespace platform {
 
 namespace {
 
-IMessageBoxSink& DefaultSink() {
-  // Without a desktop every box is reported the headless way: recorded and written to stderr.
-  static HeadlessMessageBoxSink headless;
-  static GtkMessageBoxSink desktop;
-  if (IsDesktopUiAvailable()) {
-    return desktop;
-  }
-  return headless;
-}
-
-IMessageBoxSink* gSink = nullptr;
+// Without a desktop every box is reported the headless way: recorded and written to stderr.
+DesktopService<IMessageBoxSink, HeadlessMessageBoxSink, GtkMessageBoxSink> gSinks;
 
 }  // namespace
 
@@ -37,15 +28,8 @@ int DefaultAnswer(std::uint32_t style) {
   }
 }
 
-int ShowMessageBox(const BoxRequest& request) {
-  IMessageBoxSink& sink = gSink != nullptr ? *gSink : DefaultSink();
-  return sink.Show(request);
-}
+int ShowMessageBox(const BoxRequest& request) { return gSinks.Get().Show(request); }
 
-IMessageBoxSink* SetMessageBoxSink(IMessageBoxSink* sink) {
-  IMessageBoxSink* previous = gSink;
-  gSink = sink;
-  return previous;
-}
+IMessageBoxSink* SetMessageBoxSink(IMessageBoxSink* sink) { return gSinks.Install(sink); }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/DesktopUi.h"
+#include "platform/DesktopService.h"
 #include "platform/gtk/GtkPopupMenu.h"
 #include "platform/headless/HeadlessPopupMenu.h"
 
@@ -32,17 +32,8 @@ MenuItem* FindMutable(std::uint16_t menuId, std::uint16_t itemId) {
   return it != Menus().end() && itemId != 0 ? FindIn(it->second, itemId) : nullptr;
 }
 
-IPopupMenuBackend* gBackend = nullptr;
-
-IPopupMenuBackend& PlatformBackend() {
-  // Without a desktop nobody can choose: the menu is dismissed.
-  static HeadlessPopupMenu headless;
-  static GtkPopupMenu desktop;
-  if (IsDesktopUiAvailable()) {
-    return desktop;
-  }
-  return headless;
-}
+// Without a desktop nobody can choose: the menu is dismissed.
+DesktopService<IPopupMenuBackend, HeadlessPopupMenu, GtkPopupMenu> gBackends;
 
 }  // namespace
 
@@ -78,14 +69,9 @@ int TrackPopupMenu(WindowHandle owner, std::uint16_t menuId) {
   if (items == nullptr) {
     return 0;
   }
-  IPopupMenuBackend& backend = gBackend != nullptr ? *gBackend : PlatformBackend();
-  return backend.Track(owner, *items);
+  return gBackends.Get().Track(owner, *items);
 }
 
-IPopupMenuBackend* SetPopupMenuBackend(IPopupMenuBackend* backend) {
-  IPopupMenuBackend* previous = gBackend;
-  gBackend = backend;
-  return previous;
-}
+IPopupMenuBackend* SetPopupMenuBackend(IPopupMenuBackend* backend) { return gBackends.Install(backend); }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/TextViewer.h"
 
-#include "platform/DesktopUi.h"
+#include "platform/DesktopService.h"
 #include "platform/gtk/GtkTextViewer.h"
 #include "platform/headless/HeadlessTextViewer.h"
 
@@ -8,28 +8,12 @@ namespace platform {
 
 namespace {
 
-ITextViewerBackend* gBackend = nullptr;
-
-ITextViewerBackend& PlatformBackend() {
-  static HeadlessTextViewer headless;
-  static GtkTextViewer desktop;
-  if (IsDesktopUiAvailable()) {
-    return desktop;
-  }
-  return headless;
-}
+DesktopService<ITextViewerBackend, HeadlessTextViewer, GtkTextViewer> gBackends;
 
 }  // namespace
 
-int ShowTextViewer(const TextViewerRequest& request) {
-  ITextViewerBackend& backend = gBackend != nullptr ? *gBackend : PlatformBackend();
-  return backend.Show(request);
-}
+int ShowTextViewer(const TextViewerRequest& request) { return gBackends.Get().Show(request); }
 
-ITextViewerBackend* SetTextViewerBackend(ITextViewerBackend* backend) {
-  ITextViewerBackend* previous = gBackend;
-  gBackend = backend;
-  return previous;
-}
+ITextViewerBackend* SetTextViewerBackend(ITextViewerBackend* backend) { return gBackends.Install(backend); }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/UserDataDialog.h"
 
-#include "platform/HeadlessRun.h"
+#include "platform/DesktopService.h"
 #include "platform/gtk/GtkUserDataDialog.h"
 #include "platform/headless/HeadlessUserDataDialog.h"
 
@@ -8,34 +8,18 @@ namespace platform {
 
 namespace {
 
-IUserDataDialogBackend* gBackend = nullptr;
-
 class GtkBackend : public IUserDataDialogBackend {
  public:
   int Run(WindowHandle owner, IUserDataDialogModel& model) override { return RunGtkUserDataDialog(owner, model); }
 };
 
-IUserDataDialogBackend& PlatformBackend() {
-  // Without a desktop nobody can answer: the dialog takes its default, as a player pressing OK would.
-  static HeadlessUserDataDialog headless;
-  static GtkBackend gtk;
-  if (IsHeadlessRun()) {
-    return headless;
-  }
-  return gtk;
-}
+// Without a desktop nobody can answer: the dialog takes its default, as a player pressing OK would.
+DesktopService<IUserDataDialogBackend, HeadlessUserDataDialog, GtkBackend> gBackends;
 
 }  // namespace
 
-int RunUserDataDialog(WindowHandle owner, IUserDataDialogModel& model) {
-  IUserDataDialogBackend& backend = gBackend != nullptr ? *gBackend : PlatformBackend();
-  return backend.Run(owner, model);
-}
+int RunUserDataDialog(WindowHandle owner, IUserDataDialogModel& model) { return gBackends.Get().Run(owner, model); }
 
-IUserDataDialogBackend* SetUserDataDialogBackend(IUserDataDialogBackend* backend) {
-  IUserDataDialogBackend* previous = gBackend;
-  gBackend = backend;
-  return previous;
-}
+IUserDataDialogBackend* SetUserDataDialogBackend(IUserDataDialogBackend* backend) { return gBackends.Install(backend); }
 
 }  // namespace platform

@@ -74,7 +74,7 @@ class CGameWindow : public CMessageListener {
   int OnActivate(platform::WPARAM wParam);
   int OnPaint();
   int OnEraseBackground();
-  int OnSize();
+  int OnSize(platform::WPARAM kind);
   int OnSizing(platform::WPARAM edge, platform::LPARAM rect);
   void KeepResizedClientAt4x3(int oldWidth, int oldHeight);
   void OnInitMenu(platform::WPARAM menu);

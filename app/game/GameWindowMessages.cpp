@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstddef>
 #include <vector>
 
@@ -78,7 +79,7 @@ int CGameWindow::HandleMessage(WindowHandle, std::uint32_t message, WPARAM wPara
   const CSystemConfig& config = GetSystemConfig();
   switch (message) {
     case WM_SIZE:
-      return OnSize();
+      return OnSize(wParam);
     case WM_ACTIVATE:
       return OnActivate(wParam);
     case WM_PAINT:
@@ -94,7 +95,8 @@ int CGameWindow::HandleMessage(WindowHandle, std::uint32_t message, WPARAM wPara
       SaveShareData();
       application_->RunExitStep();
       GetWindowSystem().DestroyWindow(window_.GetHWND());
-      return 0;
+      // The ending session takes the process with it; nothing of the run may go on without its window.
+      std::exit(0);
     case WM_ACTIVATEAPP:
       applicationActive_ = wParam != 0;
       return 0;
@@ -188,7 +190,13 @@ int CGameWindow::OnEraseBackground() {
   return 1;
 }
 
-int CGameWindow::OnSize() {
+int CGameWindow::OnSize(WPARAM kind) {
+  if (kind == SIZE_MAXIMIZED && !window_.IsModeSwitching() &&
+      CWindow::GetCurrentDisplayMode() == kDisplayModeWindow) {
+    // The desktop maximised the window itself, as the maximise box asks: the game's full screen stands for it.
+    ToggleFullScreen();
+    return 0;
+  }
   if (GetSystemConfig().IsLockWindowSize || window_.IsModeSwitching() || sizing_) {
     return 0;
   }
@@ -196,7 +204,9 @@ int CGameWindow::OnSize() {
   const int oldWidth = window_.GetParams().clientWidth;
   const int oldHeight = window_.GetParams().clientHeight;
   window_.OnClientResized();
-  KeepResizedClientAt4x3(oldWidth, oldHeight);
+  if (kind == SIZE_RESTORED) {
+    KeepResizedClientAt4x3(oldWidth, oldHeight);
+  }
   return 0;
 }
 

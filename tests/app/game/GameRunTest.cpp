@@ -351,3 +351,49 @@ TEST_F(GameRunTest, TheSettingsCommandWritesTheThreeFilesOnlyWhenApplied) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameRunTest, TheAboutBoxShowsTheTitlesWithTheProgramsIcon) {
+  Scene().onUpdate = [&](int pass) {
+    if (pass == 1) {
+      system.PostMessage(Hwnd(), WM_COMMAND, kCmdAbout, 0);
+    } else if (pass == 3) {
+      app->SetRunning(false);
+    }
+  };
+  ASSERT_EQ(Execute(), 0);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  const BoxRequest& box = boxes.Boxes()[0];
+  EXPECT_EQ(box.title, Sjis("バージョン情報"));
+  EXPECT_EQ(box.style & MB_ICONMASK, MB_USERICON);
+  EXPECT_EQ(box.userIcon, 186);
+  EXPECT_EQ(box.text.rfind("Vesprin version 1.0\n\nHXM System version 6.084\ncredits\nrights\n\nUsing Library:\nlibogg", 0),
+            0u);
+}
+
+TEST_F(GameRunTest, MaximisingTheWindowGoesToFullScreen) {
+  int screenMode = 0;
+  Scene().onUpdate = [&](int pass) {
+    if (pass == 1) {
+      system.ShowWindow(Hwnd(), SW_MAXIMIZE);
+    } else if (pass == 4) {
+      screenMode = GetSystemConfig().ScreenMode;
+      app->SetRunning(false);
+    }
+  };
+  ASSERT_EQ(Execute(), 0);
+  EXPECT_EQ(screenMode, 4);
+}
+
+TEST_F(GameRunTest, AnEndingSessionSavesAndEndsTheProcess) {
+  Scene().onUpdate = [&](int pass) {
+    if (pass == 2) {
+      system.PostMessage(Hwnd(), WM_ENDSESSION, 1, 0);
+    }
+  };
+  EXPECT_EXIT(Execute(), testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(temp.Read("bin/UserData/Config.ini").empty());
+}
+
+}  // namespace
