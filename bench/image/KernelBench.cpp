@@ -6,7 +6,6 @@
 #include <pixman.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,27 +15,17 @@
 #include "image/kernels/BilinearKernels.h"
 #include "image/kernels/KernelImplementation.h"
 #include "image/kernels/NormalKernels.h"
+#include "bench/image/KernelBenchSupport.h"
 #include "support/RatioReporter.h"
 
 namespace {
 
+using kernel_bench::ImplementationChoice;
+using kernel_bench::Picture;
+using kernel_bench::Wrap;
+
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-// A picture like a sprite sheet: opaque areas, transparent areas and soft edges.
-CPixelBuffer Picture(int w, int h, unsigned seed) {
-  CPixelBuffer b;
-  b.Create(w, h);
-  std::mt19937 random(seed);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const int band = (x / 40 + y / 30) % 4;
-      const std::uint32_t alpha = band == 0 ? 0 : band == 1 ? 255 : static_cast<std::uint32_t>(random() & 0xFF);
-      b.Row(y)[x] = (alpha << 24) | (static_cast<std::uint32_t>(random()) & 0x00FFFFFFu);
-    }
-  }
-  return b;
-}
 
 struct Frame {
   CPixelBuffer src = Picture(kWidth, kHeight, 1);
@@ -52,23 +41,6 @@ Frame& TheFrame() {
 
 void SetFrameBytes(benchmark::State& state, int w, int h) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * w * h * 4);
-}
-
-class ImplementationChoice {
- public:
-  explicit ImplementationChoice(benchmark::State& state) : previous_(GetKernelImplementation()) {
-    const KernelImplementation got = SetKernelImplementation(static_cast<KernelImplementation>(state.range(0)));
-    state.SetLabel(GetKernelImplementationName(got));
-  }
-  ~ImplementationChoice() { SetKernelImplementation(previous_); }
-
- private:
-  KernelImplementation previous_;
-};
-
-pixman_image_t* Wrap(CPixelBuffer& b) {
-  return pixman_image_create_bits(PIXMAN_a8r8g8b8, b.GetWidth(), b.GetHeight(), b.GetPixels(),
-                                  static_cast<int>(b.GetPitch()));
 }
 
 // One of ours over the whole frame, at (0, 0).

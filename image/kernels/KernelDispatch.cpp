@@ -4,6 +4,7 @@
 
 #include "base/math/MathTables.h"
 #include "image/core/PixelBuffer.h"
+#include "image/core/QuadScan.h"
 #include "image/kernels/KernelDrivers.h"
 
 namespace kernels {
@@ -12,8 +13,9 @@ namespace {
 
 int Index(KernelPath path) { return static_cast<int>(path); }
 
-OpParams ParamsFor(const SpanKernelInfo& kernel, int opacity) {
+OpParams ParamsFor(const SpanKernelInfo& kernel, int opacity, std::uint32_t tint) {
   OpParams params;
+  params.low = tint;
   switch (kernel.opacity) {
     case OpacityUse::kFull:
       params.opacity = 255;
@@ -47,7 +49,7 @@ void RunSpanKernel(const SpanKernelInfo& kernel, KernelPath path, const SpanKern
     return;
   }
   InitReciprocalTable();
-  const OpParams params = ParamsFor(kernel, args.opacity);
+  const OpParams params = ParamsFor(kernel, args.opacity, args.tint);
   if (const SimdKernelSet* set = GetActiveSimdSet()) {
     SimdSpanKernel(*set, kernel.geometry, op, path, params, args);
   } else {
@@ -85,6 +87,16 @@ void RunTranslation(const SpanKernelInfo& kernel, const CPixelBuffer& src, const
 void RunStretch(const SpanKernelInfo& kernel, CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src,
                 const CRect* srcRect, int opacity, const CRect* clip) {
   RunSpanKernel(kernel, SpanKernelArgs{&dst, &src, srcRect, clip, 0, 0, dstRectF, opacity});
+}
+
+void RunQuad(const SpanKernelInfo& kernel, const TexturedQuadDrawParams& quad, int opacity, std::uint32_t tint) {
+  SpanKernelArgs args;
+  args.dst = quad.destination;
+  args.src = quad.source;
+  args.opacity = opacity;
+  args.quad = &quad;
+  args.tint = tint;
+  RunSpanKernel(kernel, args);
 }
 
 void RunRectFill(const FillKernelInfo& kernel, const CRect& rect, const CRect* clip, CPixelBuffer& dst,

@@ -10,6 +10,7 @@
 
 class CPixelBuffer;
 struct QuadDrawParams;
+struct TexturedQuadDrawParams;
 
 // The span-kernel framework. A kernel member is one row of a table: its geometry, how it takes the opacity, and
 // for each of the three paths (plain, MMX, SSE) the pixel operation that path performs, or none. Running a member
@@ -23,7 +24,8 @@ struct QuadDrawParams;
 // KernelRegistry.cpp). The differential tests then cover it on every path and implementation by themselves.
 namespace kernels {
 
-enum class Geometry { kTranslation, kNearest, kBilinear };
+// The quads walk a TexturedQuadDrawParams record (SpanKernelArgs::quad) instead of the rectangles.
+enum class Geometry { kTranslation, kNearest, kBilinear, kQuad, kQuadBilinear };
 
 // What the member passes to its operation as the opacity.
 enum class OpacityUse { kFull, kTaken, kHalf };  // 255, the argument, 128
@@ -44,6 +46,8 @@ struct SpanKernelArgs {
   int y = 0;
   const CRectF* dstRectF = nullptr;  // stretches: the destination rectangle (null: the whole destination)
   int opacity = 255;
+  const TexturedQuadDrawParams* quad = nullptr;  // quads: the record (its destination and source are used)
+  std::uint32_t tint = 0;                        // the tint kernels: 0xAARRGGBB, B, G and R used
 };
 
 enum class FillArea { kRect, kQuad };
@@ -83,6 +87,7 @@ void RunTranslation(const SpanKernelInfo& kernel, const CPixelBuffer& src, const
                     int x, int y, int opacity, const CRect* clip);
 void RunStretch(const SpanKernelInfo& kernel, CPixelBuffer& dst, const CRectF* dstRectF, const CPixelBuffer& src,
                 const CRect* srcRect, int opacity, const CRect* clip);
+void RunQuad(const SpanKernelInfo& kernel, const TexturedQuadDrawParams& quad, int opacity, std::uint32_t tint = 0);
 void RunRectFill(const FillKernelInfo& kernel, const CRect& rect, const CRect* clip, CPixelBuffer& dst,
                  std::uint32_t value);
 void RunQuadFill(const FillKernelInfo& kernel, const QuadDrawParams& quad, std::uint32_t value);
@@ -90,6 +95,9 @@ void RunQuadFill(const FillKernelInfo& kernel, const QuadDrawParams& quad, std::
 // Every member, for tools and tests.
 std::span<const SpanKernelInfo* const> GetSpanKernels();
 std::span<const FillKernelInfo* const> GetFillKernels();
+// The members of the quad geometries.
+std::span<const SpanKernelInfo* const> GetQuadKernels();
+const SpanKernelInfo* FindQuadKernel(std::string_view name);
 const SpanKernelInfo* FindSpanKernel(std::string_view name);
 const FillKernelInfo* FindFillKernel(std::string_view name);
 

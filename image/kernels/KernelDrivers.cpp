@@ -7,6 +7,7 @@
 #include "image/core/BlitSetup.h"
 #include "image/core/PixelBuffer.h"
 #include "image/kernels/KernelGeometry.h"
+#include "image/kernels/QuadDrivers.h"
 #include "image/kernels/simd/SimdKernelSet.h"
 
 namespace kernels {
@@ -120,6 +121,10 @@ void SimdSpanKernel(const SimdKernelSet& set, Geometry geometry, SpanOp op, Kern
       break;
     case Geometry::kBilinear:
       SimdBilinear(set, op, path != KernelPath::kPlain, params, args);
+      break;
+    case Geometry::kQuad:
+    case Geometry::kQuadBilinear:
+      SimdQuadKernel(set, geometry, op, path, params, args);
       break;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "base/math/CRect.h"
 #include "image/core/PixelBuffer.h"
+#include "image/core/QuadScan.h"
 #include "image/kernels/KernelDispatch.h"
 
 // One span kernel member in one line: its table row k<Name> and its public function (declared in the family's
@@ -47,6 +48,19 @@
             const CRect* clip) {                                                                                   \
     kernels::RunStretch(k##name, dst, dstRectF, src, srcRect, opacity, clip);                                      \
   }
+
+// One quad member: its table row and its public function taking the quad's record (Quad | QuadBilinear).
+//
+//   MQ_QUAD_MEMBER(name, geometry, plain, mmx, sse)            opacity 255
+//   MQ_QUAD_OPACITY_MEMBER(name, geometry, plain, mmx, sse)    takes the opacity
+
+#define MQ_QUAD_MEMBER(name, geometry, plain, mmx, sse)                                                    \
+  MQ_KERNEL_ROW(name, geometry, Full, plain, mmx, sse);                                                    \
+  void name(const TexturedQuadDrawParams& params) { kernels::RunQuad(k##name, params, 255); }
+
+#define MQ_QUAD_OPACITY_MEMBER(name, geometry, plain, mmx, sse)                                            \
+  MQ_KERNEL_ROW(name, geometry, Taken, plain, mmx, sse);                                                   \
+  void name(const TexturedQuadDrawParams& params, int opacity) { kernels::RunQuad(k##name, params, opacity); }
 
 // One colour fill member: its table row k<Name> and, for the colour members, its public function.
 //

@@ -4,6 +4,7 @@
 #include "image/core/PixelBuffer.h"
 #include "image/kernels/KernelDrivers.h"
 #include "image/kernels/KernelGeometry.h"
+#include "image/kernels/QuadDrivers.h"
 #include "image/kernels/ops/PixelMath.h"
 
 namespace kernels {
@@ -103,6 +104,10 @@ void ModelSpanKernel(Geometry geometry, SpanOp op, KernelPath path, const OpPara
       break;
     case Geometry::kBilinear:
       ModelBilinear(model, path != KernelPath::kPlain, params, args);
+      break;
+    case Geometry::kQuad:
+    case Geometry::kQuadBilinear:
+      ModelQuadKernel(geometry, op, path, params, args);
       break;
   }
 }

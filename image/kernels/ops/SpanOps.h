@@ -8,6 +8,9 @@
 #include "image/kernels/ops/MultiplyOps.h"
 #include "image/kernels/ops/NormalOps.h"
 #include "image/kernels/ops/OpParams.h"
+#include "image/kernels/ops/QuadOps.h"
+#include "image/kernels/ops/ScreenOverlayOps.h"
+#include "image/kernels/ops/WeightedOps.h"
 
 // Every pixel operation, once. The list gives the operation ids and, in each implementation, the table of span
 // functions; a new operation is one struct in an ops header plus one line here.
@@ -65,7 +68,70 @@
   X(DarkenKeepA)               \
   X(LightenKeepA)              \
   X(DarkenAlphaKeepA)          \
-  X(LightenAlphaKeepA)
+  X(LightenAlphaKeepA)         \
+  X(DarkenAll)                 \
+  X(LightenAll)                \
+  X(DarkenOpacityPlain)        \
+  X(LightenOpacityPlain)       \
+  X(DarkenOpacityLimit)        \
+  X(LightenOpacityLimit)       \
+  X(DarkenAlphaPlain)          \
+  X(LightenAlphaPlain)         \
+  X(DarkenAlphaLimit)          \
+  X(LightenAlphaLimit)         \
+  X(DarkenAlphaOpacityPlain)   \
+  X(LightenAlphaOpacityPlain)  \
+  X(DarkenAlphaOpacityQuad)    \
+  X(LightenAlphaOpacityQuad)   \
+  X(DarkenAlphaOpacityLimit)   \
+  X(LightenAlphaOpacityLimit)  \
+  X(HardLightKeepA)            \
+  X(HardLightOpacity)          \
+  X(HardLightAlpha)            \
+  X(HardLightAlphaOpacity)     \
+  X(HardLightAlphaOpacityQuad) \
+  X(ScreenA0)                  \
+  X(ScreenAll)                 \
+  X(ScreenHalfA0)              \
+  X(ScreenHalfAll)             \
+  X(ScreenOpacityA0)           \
+  X(ScreenOpacityMmx)          \
+  X(ScreenAlphaA0)             \
+  X(ScreenAlphaAll)            \
+  X(ScreenAlphaOpacityA0)      \
+  X(ScreenAlphaOpacityMmx)     \
+  X(OverlayA0)                 \
+  X(OverlayAll)                \
+  X(OverlayHalfA0)             \
+  X(OverlayHalfAll)            \
+  X(OverlayOpacityA0)          \
+  X(OverlayOpacityMmx)         \
+  X(OverlayAlphaA0)            \
+  X(OverlayAlphaAll)           \
+  X(OverlayAlphaOpacityA0)     \
+  X(OverlayAlphaOpacityMmx)    \
+  X(SubAll)                    \
+  X(SubOpacityKeepA)           \
+  X(SubHalfKeepA)              \
+  X(SubHalfRoundAll)           \
+  X(SubAlphaPlain)             \
+  X(SubAlphaAll)               \
+  X(SubAlphaOpacityPlain)      \
+  X(SubAlphaOpacityQuad)       \
+  X(SubAlphaOpacityKeepA)      \
+  X(AddAlphaOpacityQuad)       \
+  X(AddQuadAlphaOpacityKeepA)  \
+  X(AlphaOpacityQuad)          \
+  X(LayerAlphaMmx)             \
+  X(LayerAlphaOpacityMmx)      \
+  X(ModulateA0)                \
+  X(ModulateAll)               \
+  X(ModulateAlphaA0)           \
+  X(ModulateAlphaAll)          \
+  X(CopyColourA0)              \
+  X(FilteredAlphaA0)           \
+  X(FilteredAlphaOpacityA0)    \
+  X(FilteredAlphaOpacityKeepA)
 
 namespace kernels {
 

@@ -10,6 +10,7 @@
 
 #include "image/kernels/ops/SpanOps.h"
 #include "image/kernels/ops/VectorMath.h"
+#include "image/kernels/simd/QuadFilter.h"
 #include "image/kernels/simd/SimdKernelSet.h"
 
 namespace kernels::simd {
@@ -38,6 +39,28 @@ MQ_SIMD_LOOP void RunSpan(std::uint32_t* dst, const std::uint32_t* src, int n, c
       V::Store(d, Op::template Vector<V>(V::Load(d), V::Load(s), params));
       std::memcpy(dst + i, d, static_cast<std::size_t>(rest) * 4);
     }
+  }
+}
+
+// Three inputs, the last few pixels through one register on the stack.
+template <class V, class Op>
+void RunTransition(std::uint32_t* dst, const std::uint32_t* a, const std::uint32_t* b, int n,
+                   const TransitionParams& params) {
+  constexpr int k = V::kPixels;
+  int i = 0;
+  for (; i + k <= n; i += k) {
+    V::Store(dst + i, Op::template Vector<V>(V::Load(dst + i), V::Load(a + i), V::Load(b + i), params));
+  }
+  const int rest = n - i;
+  if (rest > 0) {
+    std::uint32_t d[k] = {};
+    std::uint32_t sa[k] = {};
+    std::uint32_t sb[k] = {};
+    std::memcpy(d, dst + i, static_cast<std::size_t>(rest) * 4);
+    std::memcpy(sa, a + i, static_cast<std::size_t>(rest) * 4);
+    std::memcpy(sb, b + i, static_cast<std::size_t>(rest) * 4);
+    V::Store(d, Op::template Vector<V>(V::Load(d), V::Load(sa), V::Load(sb), params));
+    std::memcpy(dst + i, d, static_cast<std::size_t>(rest) * 4);
   }
 }
 
@@ -119,10 +142,16 @@ constexpr SimdKernelSet MakeKernelSet(const char* name) {
 #define MQ_SPAN_OP_ENTRY(op) set.spans[i++] = &RunSpan<V, ops::op>;
   MQ_SPAN_OPS(MQ_SPAN_OP_ENTRY)
 #undef MQ_SPAN_OP_ENTRY
+  int t = 1;
+#define MQ_TRANSITION_OP_ENTRY(op) set.transitions[t++] = &RunTransition<V, ops::op>;
+  MQ_TRANSITION_OPS(MQ_TRANSITION_OP_ENTRY)
+#undef MQ_TRANSITION_OP_ENTRY
   set.horizontalPlain = &HorizontalPlain<V>;
   set.horizontalMmx = &HorizontalMmx<V>;
   set.verticalPlain = &VerticalPlain<V>;
   set.verticalMmx = &VerticalMmx<V>;
+  set.filterPlain = &FilterTexels<V, false>;
+  set.filterMmx = &FilterTexels<V, true>;
   return set;
 }
 

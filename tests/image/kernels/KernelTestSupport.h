@@ -166,4 +166,7 @@ inline std::uint32_t Argb(int a, int r, int g, int b) {
          static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b);
 }
 
+// A grey pixel: all three colour channels v, alpha a.
+inline std::uint32_t Grey(int a, int v) { return Argb(a, v, v, v); }
+
 }  // namespace kernel_test
