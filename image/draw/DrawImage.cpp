@@ -1,0 +1,222 @@
+#include "image/draw/DrawImage.h"
+
+#include <string_view>
+
+#include "image/blend/BlendMode.h"
+#include "image/blend/BlendOperatorSet.h"
+#include "image/blend/CAlphaSource.h"
+#include "image/blend/OperatorLoops.h"
+#include "image/blend/WrapperOperators.h"
+#include "image/core/PixelBuffer.h"
+#include "image/core/Transform2D.h"
+#include "image/draw/DrawChoiceTrace.h"
+#include "image/draw/DrawGeometry.h"
+#include "image/draw/ImageKernelFamilies.h"
+#include "image/draw/TransformedPlacement.h"
+
+namespace {
+
+bool CanDraw(const CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform) {
+  return transform.IsVisible() && dst.IsCreated() && src.IsCreated();
+}
+
+// The frame every kernel handler shares: checks, geometry class, its setup, then the member.
+void DrawImageThroughFamilies(const ModeKernelFamilies& families, bool smooth, std::string_view handler,
+                              CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform,
+                              const CRect* srcRect, bool flipX, bool flipY, const CRect* clip, const CRect* localClip) {
+  TransformedPlacement placement;
+  if (!CanDraw(dst, src, transform) ||
+      !placement.Setup(smooth ? PlacementSampling::kBilinearUnlessWholePixel : PlacementSampling::kNearest, src,
+                       transform, srcRect, localClip, clip, flipX, flipY)) {
+    return;
+  }
+  const int opacity = placement.Opacity();
+  const bool hasAlpha = src.HasAlpha();
+  switch (placement.Geometry()) {
+    case DrawGeometry::kTranslation:
+      if (!placement.Filtered()) {
+        // Only the unfiltered translations of the nearest families have Half members.
+        const bool halfAllowed = !smooth && families.blit.half != nullptr;
+        RunBlitMember(families.blit, ChooseKernelMember(hasAlpha, opacity, halfAllowed), handler, src, srcRect, dst,
+                      placement.X(), placement.Y(), opacity, &placement.Clip());
+        return;
+      }
+      [[fallthrough]];
+    case DrawGeometry::kScaled:
+      RunStretchMember(families.stretch, ChooseKernelMember(hasAlpha, opacity, false), handler,
+                       placement.GeometryName(), dst, &placement.Rect(), src, srcRect, opacity, &placement.Clip());
+      return;
+    case DrawGeometry::kGeneral:
+      RunQuadMember(families.quad, ChooseKernelMember(hasAlpha, opacity, false), handler, "general",
+                    placement.QuadParams(dst, src), opacity);
+      return;
+  }
+}
+
+void DrawImageOfMode(int mode, std::string_view handler, CPixelBuffer& dst, const CPixelBuffer& src,
+                     const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY, const CRect* clip,
+                     const CRect* localClip) {
+  DrawImageThroughFamilies(*GetModeKernelFamilies(mode), false, handler, dst, src, transform, srcRect, flipX, flipY,
+                           clip, localClip);
+}
+
+void DrawImageSmoothOfMode(int mode, std::string_view handler, CPixelBuffer& dst, const CPixelBuffer& src,
+                           const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY,
+                           const CRect* clip, const CRect* localClip) {
+  DrawImageThroughFamilies(*GetSmoothKernelFamilies(mode), true, handler, dst, src, transform, srcRect, flipX, flipY,
+                           clip, localClip);
+}
+
+// The operator handlers' frame: smooth draws filter except at whole-pixel translations.
+void DrawImageThroughOperator(const CBlendOperator& op, bool smooth, CPixelBuffer& dst, const CPixelBuffer& src,
+                              const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY,
+                              const CRect* clip, const CRect* localClip) {
+  TransformedPlacement placement;
+  if (!CanDraw(dst, src, transform) ||
+      !placement.Setup(smooth ? PlacementSampling::kBilinearUnlessWholePixel : PlacementSampling::kNearest, src,
+                       transform, srcRect, localClip, clip, flipX, flipY)) {
+    return;
+  }
+  placement.Run(smooth ? "DrawImageSmoothWithOperator" : "DrawImageWithOperator", dst, src,
+                GetAlphaSource(0, placement.Opacity(), src.HasAlpha()), op);
+}
+
+}  // namespace
+
+#define MQ_DEFINE_MODE_HANDLER(name, mode)                                                                   \
+  void name(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect, \
+            bool flipX, bool flipY, const CRect* clip, const CRect* localClip) {                             \
+    DrawImageOfMode(mode, #name, dst, src, transform, srcRect, flipX, flipY, clip, localClip);               \
+  }
+MQ_DEFINE_MODE_HANDLER(DrawImageNormal, kBlendNormal)
+MQ_DEFINE_MODE_HANDLER(DrawImageAdd, kBlendAdd)
+MQ_DEFINE_MODE_HANDLER(DrawImageSub, kBlendSub)
+MQ_DEFINE_MODE_HANDLER(DrawImageMultiply, kBlendMultiply)
+MQ_DEFINE_MODE_HANDLER(DrawImageScreen, kBlendScreen)
+MQ_DEFINE_MODE_HANDLER(DrawImageOverlay, kBlendOverlay)
+MQ_DEFINE_MODE_HANDLER(DrawImageHardLight, kBlendHardLight)
+MQ_DEFINE_MODE_HANDLER(DrawImageDarken, kBlendDarken)
+MQ_DEFINE_MODE_HANDLER(DrawImageLighten, kBlendLighten)
+#undef MQ_DEFINE_MODE_HANDLER
+
+void DrawImageLayer(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                    bool flipX, bool flipY, const CRect* clip, const CRect* localClip) {
+  DrawImageThroughFamilies(GetLayerKernelFamilies(), false, "DrawImageLayer", dst, src, transform, srcRect, flipX,
+                           flipY, clip, localClip);
+}
+
+void DrawImageSmoothNormal(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform,
+                           const CRect* srcRect, bool flipX, bool flipY, const CRect* clip, const CRect* localClip) {
+  DrawImageSmoothOfMode(kBlendNormal, "DrawImageSmoothNormal", dst, src, transform, srcRect, flipX, flipY, clip,
+                        localClip);
+}
+
+void DrawImageSmoothAdd(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                        bool flipX, bool flipY, const CRect* clip, const CRect* localClip) {
+  DrawImageSmoothOfMode(kBlendAdd, "DrawImageSmoothAdd", dst, src, transform, srcRect, flipX, flipY, clip, localClip);
+}
+
+void DrawImageWithOperator(const CBlendOperator& op, CPixelBuffer& dst, const CPixelBuffer& src,
+                           const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY,
+                           const CRect* clip, const CRect* localClip) {
+  DrawImageThroughOperator(op, false, dst, src, transform, srcRect, flipX, flipY, clip, localClip);
+}
+
+void DrawImageSmoothWithOperator(const CBlendOperator& op, CPixelBuffer& dst, const CPixelBuffer& src,
+                                 const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY,
+                                 const CRect* clip, const CRect* localClip) {
+  DrawImageThroughOperator(op, true, dst, src, transform, srcRect, flipX, flipY, clip, localClip);
+}
+
+namespace {
+
+using ImageHandler = void (*)(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform,
+                              const CRect* srcRect, bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
+
+// The per-mode kernel handler of draw kind 1 without smoothing; null for the modes drawn by the operator loops.
+ImageHandler ModeHandler(int mode) {
+  switch (mode) {
+    case kBlendNormal:
+      return DrawImageNormal;
+    case kBlendAdd:
+      return DrawImageAdd;
+    case kBlendSub:
+      return DrawImageSub;
+    case kBlendMultiply:
+      return DrawImageMultiply;
+    case kBlendScreen:
+      return DrawImageScreen;
+    case kBlendOverlay:
+      return DrawImageOverlay;
+    case kBlendHardLight:
+      return DrawImageHardLight;
+    case kBlendDarken:
+      return DrawImageDarken;
+    case kBlendLighten:
+      return DrawImageLighten;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void DrawImage(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+               int mode, bool smooth, bool flipX, bool flipY, std::uint32_t tintColor, int tintMode, int kind,
+               const CRect* clip, const CRect* localClip) {
+  if (kind < kDrawKindKernels || kind > kDrawKindTarget) {
+    return;
+  }
+  if (IsBlendColorEffective(tintMode, tintColor)) {
+    // A visible tint always takes the generic road; its operator is built here for this one draw.
+    const TintedSourceOperator tinted(tintColor, GetBlendOperator(tintMode, 2), GetBlendOperatorForTarget(kind, mode));
+    DrawImageThroughOperator(tinted, smooth, dst, src, transform, srcRect, flipX, flipY, clip, localClip);
+    return;
+  }
+  const auto withOperator = [&] {
+    DrawImageThroughOperator(GetBlendOperatorForTarget(kind, mode), smooth, dst, src, transform, srcRect, flipX, flipY,
+                             clip, localClip);
+  };
+  switch (kind) {
+    case kDrawKindKernels:
+      if (smooth && mode == kBlendNormal) {
+        return DrawImageSmoothNormal(dst, src, transform, srcRect, flipX, flipY, clip, localClip);
+      }
+      if (smooth && mode == kBlendAdd) {
+        return DrawImageSmoothAdd(dst, src, transform, srcRect, flipX, flipY, clip, localClip);
+      }
+      if (const ImageHandler handler = smooth ? nullptr : ModeHandler(mode)) {
+        return handler(dst, src, transform, srcRect, flipX, flipY, clip, localClip);
+      }
+      return withOperator();
+    case kDrawKindOperators:
+      return withOperator();
+    case kDrawKindOver:
+      if (smooth) {
+        return withOperator();
+      }
+      return DrawImageLayer(dst, src, transform, srcRect, flipX, flipY, clip, localClip);
+    default:  // kDrawKindTarget
+      if (!smooth && mode == kBlendNormal) {
+        return DrawImageLayer(dst, src, transform, srcRect, flipX, flipY, clip, localClip);
+      }
+      return withOperator();
+  }
+}
+
+void DrawImagePixel(CPixelBuffer& dst, int dx, int dy, const CPixelBuffer& src, int sx, int sy, int mode, int kind,
+                    double opacity, std::uint32_t tintColor, int tintMode) {
+  // Truncated, unlike the rounding of the transformed draws; held to a byte so that any double is safe.
+  const double scaled = opacity * 255.0;
+  const int p = scaled >= 255.0 ? 255 : scaled > 0.0 ? static_cast<int>(scaled) : 0;
+  const auto draw = [&](const CBlendOperator& op) {
+    RecordDrawChoice("DrawImagePixel", "pixel", "BlendImagePixel", p);
+    BlendImagePixel(dst, dx, dy, src, sx, sy, GetAlphaSource(0, p, src.HasAlpha()), op);
+  };
+  if (IsBlendColorEffective(tintMode, tintColor)) {
+    const TintedSourceOperator tinted(tintColor, GetBlendOperator(tintMode, 2), GetBlendOperatorForTarget(kind, mode));
+    draw(tinted);
+  } else {
+    draw(GetBlendOperatorForTarget(kind, mode));
+  }
+}

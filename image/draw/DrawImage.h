@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/math/CRect.h"
+
+class CBlendOperator;
+class CPixelBuffer;
+class CTransform2D;
+
+// The one entry point through which an image is drawn: the source rectangle (null: the whole source) placed by the
+// transform (whose opacity is the draw's), in a blend mode and draw kind (1..4, image/blend/BlendOperatorSet.h),
+// optionally tinted by a colour in a second mode, filtered when smooth, mirrored by the flip flags, limited to clip
+// (destination pixels) and to localClip (source-rectangle coordinates, may be null). It only chooses: a per-mode
+// handler that picks a span or quad kernel member, or the generic operator loops. Nothing is reported; an invisible
+// transform, an uncreated buffer, an empty source or clip or a kind outside 1..4 draw nothing. A tint of alpha 0 (or
+// neutral for its mode) is no tint.
+void DrawImage(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+               int mode, bool smooth, bool flipX, bool flipY, std::uint32_t tintColor, int tintMode, int kind,
+               const CRect* clip, const CRect* localClip);
+
+// The per-mode handlers: translations, scales and quads through the mode's kernel members.
+void DrawImageNormal(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                     bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
+void DrawImageAdd(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                  bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
+void DrawImageSub(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                  bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
+void DrawImageMultiply(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                       bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
+void DrawImageScreen(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                     bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
+void DrawImageOverlay(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                      bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
+void DrawImageHardLight(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                        bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
+void DrawImageDarken(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                     bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
+void DrawImageLighten(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                      bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
+// Source-over onto a layer whose alpha accumulates.
+void DrawImageLayer(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                    bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
+// Filtered: whole-pixel translations through the unscaled members, the rest through the bilinear ones.
+void DrawImageSmoothNormal(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform,
+                           const CRect* srcRect, bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
+void DrawImageSmoothAdd(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                        bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
+
+// The generic handlers: every pixel through op, weighted by the opacity and the source's alpha.
+void DrawImageWithOperator(const CBlendOperator& op, CPixelBuffer& dst, const CPixelBuffer& src,
+                           const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY,
+                           const CRect* clip, const CRect* localClip);
+void DrawImageSmoothWithOperator(const CBlendOperator& op, CPixelBuffer& dst, const CPixelBuffer& src,
+                                 const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY,
+                                 const CRect* clip, const CRect* localClip);
+
+// One source pixel (sx, sy) onto one destination pixel (dx, dy), when both lie inside their images; the opacity
+// (0..1) is truncated to a byte. A kind outside 1..4 is an internal error.
+void DrawImagePixel(CPixelBuffer& dst, int dx, int dy, const CPixelBuffer& src, int sx, int sy, int mode, int kind,
+                    double opacity, std::uint32_t tintColor, int tintMode);
