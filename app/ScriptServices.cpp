@@ -5,34 +5,30 @@
 #include "app/config/ConfigChange.h"
 #include "app/config/SystemConfig.h"
 #include "app/diagnosis/Diagnosis.h"
+#include "app/game/GameClock.h"
+#include "app/game/ScreenModes.h"
 #include "platform/WindowSystem.h"
 
 CAppScriptServices::CAppScriptServices() : previous_(SetScriptEngineServices(this)) {}
 
 CAppScriptServices::~CAppScriptServices() { SetScriptEngineServices(previous_); }
 
-int CAppScriptServices::DepthIndex(int bitsPerPixel) {
-  switch (bitsPerPixel) {
-    case 16:
-      return 0;
-    case 24:
-      return 1;
-    case 32:
-      return 2;
-    default:
-      return -1;
-  }
-}
+bool CAppScriptServices::IsMoviePlaying() const { return GetGameTimeFlags().moviePlaying; }
 
-void CAppScriptServices::SetFullModeAvailable(int bitsPerPixel, bool available) {
-  if (const int index = DepthIndex(bitsPerPixel); index >= 0) {
-    fullModeAvailable_[index] = available;
-  }
-}
+bool CAppScriptServices::IsSoundSync() const { return GetGameTimeFlags().soundSync; }
 
 bool CAppScriptServices::IsFullModeAvailable(int bitsPerPixel) const {
-  const int index = DepthIndex(bitsPerPixel);
-  return index >= 0 && fullModeAvailable_[index];
+  const CDisplayCapabilities& capabilities = GetDisplayCapabilities();
+  switch (bitsPerPixel) {
+    case 16:
+      return capabilities.full16;
+    case 24:
+      return capabilities.full24;
+    case 32:
+      return capabilities.full32;
+    default:
+      return false;
+  }
 }
 
 int CAppScriptServices::GetVolume(EVolume volume) const {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/MessageListener.h"
+#include "app/ScriptServices.h"
 #include "app/game/GameClock.h"
 #include "app/game/GameRuntime.h"
 #include "image/display/Display.h"
@@ -98,6 +99,7 @@ class CGameWindow : public CMessageListener {
   CDisplay display_;
   std::unique_ptr<INoiseCutBuffer> noiseCut_;
   CGameClock clock_;
+  CAppScriptServices scriptServices_;
   std::unique_ptr<ISceneManager> scenes_;
   bool soundUser_ = false;
   std::uint32_t passLimit_ = 0;

@@ -4,6 +4,8 @@
 #include "app/config/ConfigChange.h"
 #include "app/config/SystemConfig.h"
 #include "app/diagnosis/Diagnosis.h"
+#include "app/game/GameClock.h"
+#include "app/game/ScreenModes.h"
 #include "config/ConfigChangeRecorder.h"
 #include "script/runtime/EngineFunctionTable.h"
 
@@ -21,7 +23,11 @@ class ScriptServicesTest : public testing::Test {
     saved_ = GetSystemConfig();
     GetSystemConfig().Reset();
   }
-  void TearDown() override { GetSystemConfig() = saved_; }
+  void TearDown() override {
+    GetSystemConfig() = saved_;
+    GetDisplayCapabilities() = CDisplayCapabilities();
+    GetGameTimeFlags() = CGameTimeFlags();
+  }
 
   CScriptValue Call(const char* name, std::vector<CScriptValue> args = {}) {
     CCallRecord call(name, "");
@@ -47,7 +53,7 @@ TEST_F(ScriptServicesTest, EngineFunctionsReachTheSystemConfiguration) {
   using Notice = ConfigChangeRecorder::Notice;
   EXPECT_EQ(recorder_.notices, (std::vector<Notice>{{kChangeSEVolume, 50, false}}));
 
-  services_.SetFullModeAvailable(32, true);
+  GetDisplayCapabilities().full32 = true;
   EXPECT_TRUE(Call("IsValidScreenMode", {MakeStringValue("Full32")}).GetBool());
   EXPECT_FALSE(Call("IsValidScreenMode", {MakeStringValue("Full24")}).GetBool());
   Call("SetConfig_ScreenMode", {MakeStringValue("Full32")});
@@ -63,19 +69,19 @@ TEST_F(ScriptServicesTest, EngineFunctionsReachTheSystemConfiguration) {
   EXPECT_FALSE(Call("IsKeyOperation").GetBool());  // no main window
 }
 
-TEST_F(ScriptServicesTest, InstallationNestsAndFlagsAreKept) {
+TEST_F(ScriptServicesTest, InstallationNestsAndReadsTheGameWindowsRecords) {
   {
     CAppScriptServices inner;
     EXPECT_EQ(&GetScriptEngineServices(), &inner);
-    inner.SetMoviePlaying(true);
-    inner.SetSoundSync(true);
+    GetGameTimeFlags().moviePlaying = true;
+    GetGameTimeFlags().soundSync = true;
     EXPECT_TRUE(GetScriptEngineServices().IsMoviePlaying());
     EXPECT_TRUE(GetScriptEngineServices().IsSoundSync());
-    inner.SetFullModeAvailable(8, true);
+    GetDisplayCapabilities().full16 = true;
+    EXPECT_TRUE(inner.IsFullModeAvailable(16));
     EXPECT_FALSE(inner.IsFullModeAvailable(8));
   }
   EXPECT_EQ(&GetScriptEngineServices(), &services_);
-  EXPECT_FALSE(GetScriptEngineServices().IsMoviePlaying());
 }
 
 }  // namespace
