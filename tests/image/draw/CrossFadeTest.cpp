@@ -2,11 +2,8 @@
 
 #include <vector>
 
-#include "base/errors/CException.h"
-#include "base/errors/ErrorReport.h"
 #include "image/blend/BlendMode.h"
 #include "image/draw/CrossFade.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
 #include "tests/image/draw/DrawTestSupport.h"
 
 namespace {
@@ -151,13 +148,8 @@ TEST(CrossFadeTest, DrawFadeToColorChoices) {
   }
 
   CrossFadeFixture f;
-  platform::ScopedHeadlessMessageBoxes boxes;
-  boxes.SetEcho(false);
-  ResetErrorReportsForTest();
-  EXPECT_THROW(DrawFadeToColor(f.dst, 0x80FF0000u, Placed(2, 2), 10, 10, f.first, 0.5, 5, kBlendNormal, &f.clip),
-               CException_Abort);
-  EXPECT_EQ(boxes.Boxes().size(), 1u);
-  ResetErrorReportsForTest();
+  draw_test::ExpectInternalError(
+      [&] { DrawFadeToColor(f.dst, 0x80FF0000u, Placed(2, 2), 10, 10, f.first, 0.5, 5, kBlendNormal, &f.clip); });
 }
 
 TEST(CrossFadeTest, FadeToColorWithAPictureOffset) {

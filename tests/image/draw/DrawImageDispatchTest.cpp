@@ -5,11 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "base/errors/CException.h"
-#include "base/errors/ErrorReport.h"
 #include "image/blend/BlendMode.h"
 #include "image/draw/DrawImage.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
 #include "tests/image/draw/DrawTestSupport.h"
 
 namespace {
@@ -210,13 +207,7 @@ TEST(DrawImageDispatchTest, DrawImagePixel) {
   EXPECT_EQ(loop_test::Crc(f.dst), before);
 
   for (const int kind : {0, 5}) {
-    platform::ScopedHeadlessMessageBoxes boxes;
-    boxes.SetEcho(false);
-    ResetErrorReportsForTest();
-    EXPECT_THROW(DrawImagePixel(f.dst, 3, 4, f.opaque, 1, 2, kBlendNormal, kind, 1.0, 0, 1), CException_Abort);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].title, "Internal Error");
-    ResetErrorReportsForTest();
+    draw_test::ExpectInternalError([&] { DrawImagePixel(f.dst, 3, 4, f.opaque, 1, 2, kBlendNormal, kind, 1.0, 0, 1); });
   }
 }
 

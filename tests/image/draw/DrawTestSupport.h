@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
 #include "base/system/ShellServices.h"
 #include "image/core/PixelBuffer.h"
 #include "image/core/Transform2D.h"
 #include "image/draw/DrawChoiceTrace.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
 #include "tests/image/blend/LoopTestSupport.h"
 
 inline void PrintTo(const DrawChoice& c, std::ostream* out) {
@@ -52,6 +55,17 @@ inline std::vector<DrawChoice> ChoicesOf(const std::function<void()>& draw) {
   CDrawChoiceRecorder recorder;
   draw();
   return recorder.Choices();
+}
+
+// The draw ends the program with one "Internal Error" box.
+inline void ExpectInternalError(const std::function<void()>& draw) {
+  platform::ScopedHeadlessMessageBoxes boxes;
+  boxes.SetEcho(false);
+  ResetErrorReportsForTest();
+  EXPECT_THROW(draw(), CException_Abort);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].title, "Internal Error");
+  ResetErrorReportsForTest();
 }
 
 // The plain kernel paths for a scope, so that reference renders do not depend on the processor.

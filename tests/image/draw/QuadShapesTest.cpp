@@ -2,11 +2,8 @@
 
 #include <vector>
 
-#include "base/errors/CException.h"
-#include "base/errors/ErrorReport.h"
 #include "image/blend/BlendMode.h"
 #include "image/draw/QuadShapes.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
 #include "tests/image/draw/DrawTestSupport.h"
 
 namespace {
@@ -267,21 +264,13 @@ TEST(QuadShapesTest, ShadedQuadsAndTheirKindErrors) {
   EXPECT_EQ(shade(0x00FF0000u, 0xFFFF0000u),
             (std::vector<DrawChoice>{{"RasterizeSpansBlended", "quad", "FillQuadOpShaded", 255}}));
 
-  const auto expectInternalError = [](const std::function<void()>& draw) {
-    platform::ScopedHeadlessMessageBoxes boxes;
-    boxes.SetEcho(false);
-    ResetErrorReportsForTest();
-    EXPECT_THROW(draw(), CException_Abort);
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
-    ResetErrorReportsForTest();
-  };
-  expectInternalError([&] {
+  draw_test::ExpectInternalError([&] {
     DrawShapeImageC(f.dst, f.p[0], f.p[1], f.p[2], f.p[3], nullptr, f.src, f.q[0], f.q[1], f.q[2], f.q[3], 0xFFFFFFFFu,
                     0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 255, kBlendNormal, 5);
   });
-  expectInternalError(
+  draw_test::ExpectInternalError(
       [&] { RasterizeSpansBlended(f.dst, f.p[0], f.p[1], f.p[2], f.p[3], nullptr, 1, 2, 3, 4, 255, kBlendNormal, 0); });
-  expectInternalError([&] {
+  draw_test::ExpectInternalError([&] {
     DrawShapeImageE(f.dst, f.p[0], f.p[1], f.p[2], f.p[3], nullptr, f.src, f.q[0], f.q[1], f.q[2], f.q[3], 0xFFFFFFFFu,
                     kBlendNormal, 5);
   });

@@ -2,11 +2,8 @@
 
 #include <vector>
 
-#include "base/errors/CException.h"
-#include "base/errors/ErrorReport.h"
 #include "image/blend/BlendMode.h"
 #include "image/draw/RuleImageDraw.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
 #include "tests/image/draw/DrawTestSupport.h"
 
 namespace {
@@ -167,13 +164,9 @@ TEST(RuleImageDrawTest, MaskedColourRectangle) {
   EXPECT_EQ(f.dst.Row(7)[8], kBackground);
   EXPECT_EQ(f.dst.Row(6)[9], kBackground);
 
-  platform::ScopedHeadlessMessageBoxes boxes;
-  boxes.SetEcho(false);
-  ResetErrorReportsForTest();
-  EXPECT_THROW(DrawImageMaskedTransformed(f.dst, 0xFFFF0000u, Placed(3, 3), 20, 20, f.mask, {}, 64, 0.5, 5,
-                                          kBlendNormal, &f.clip),
-               CException_Abort);
-  ResetErrorReportsForTest();
+  draw_test::ExpectInternalError([&] {
+    DrawImageMaskedTransformed(f.dst, 0xFFFF0000u, Placed(3, 3), 20, 20, f.mask, {}, 64, 0.5, 5, kBlendNormal, &f.clip);
+  });
 }
 
 TEST(RuleImageDrawTest, UniversalTransitionFrame) {
@@ -232,13 +225,10 @@ TEST(RuleImageDrawTest, UniversalTransitionFrame) {
   EXPECT_EQ(g.dst.Row(1)[2] & 0xFFFFFFu, g.second.Row(0)[0] & 0xFFFFFFu);
   EXPECT_EQ(g.dst.Row(0)[0], kBackground);
 
-  platform::ScopedHeadlessMessageBoxes boxes;
-  boxes.SetEcho(false);
-  ResetErrorReportsForTest();
-  EXPECT_THROW(DrawUniversalTransitionFrame(g.dst, g.src, Placed(0, 0), nullptr, nullptr, &g.clip, kBlendNormal, false,
-                                            g.second, {}, g.mask, {}, 64, 0, 0.5),
-               CException_Abort);
-  ResetErrorReportsForTest();
+  draw_test::ExpectInternalError([&] {
+    DrawUniversalTransitionFrame(g.dst, g.src, Placed(0, 0), nullptr, nullptr, &g.clip, kBlendNormal, false, g.second,
+                                 {}, g.mask, {}, 64, 0, 0.5);
+  });
 }
 
 }  // namespace
