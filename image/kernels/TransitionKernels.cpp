@@ -1,7 +1,6 @@
 #include "image/kernels/TransitionKernels.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -181,9 +180,10 @@ const TransitionKernelInfo* FindTransitionKernel(std::string_view name) {
 
 namespace {
 
-void RunCrossFade(const TransitionKernelInfo& kernel, CPixelBuffer& dst, int x, int y, const CPixelBuffer& src,
-                  const CRect* srcRect, const CRect* clip, const CPixelBuffer& second, int offsetX, int offsetY,
-                  int opacity, double progress) {
+// Both families through one argument record; the cross-fades pass no softness and no invert.
+void RunTransition(const TransitionKernelInfo& kernel, CPixelBuffer& dst, int x, int y, const CPixelBuffer& src,
+                   const CRect* srcRect, const CRect* clip, const CPixelBuffer& second, int offsetX, int offsetY,
+                   int softness, int opacity, bool invert, double progress) {
   TransitionKernelArgs args;
   args.dst = &dst;
   args.x = x;
@@ -192,24 +192,6 @@ void RunCrossFade(const TransitionKernelInfo& kernel, CPixelBuffer& dst, int x, 
   args.srcRect = srcRect;
   args.clip = clip;
   args.second = &second;
-  args.offsetX = offsetX;
-  args.offsetY = offsetY;
-  args.opacity = opacity;
-  args.progress = progress;
-  kernels::RunTransitionKernel(kernel, args);
-}
-
-void RunMasked(const TransitionKernelInfo& kernel, CPixelBuffer& dst, int x, int y, const CPixelBuffer& src,
-               const CRect* srcRect, const CRect* clip, const CPixelBuffer& mask, int offsetX, int offsetY,
-               int softness, int opacity, bool invert, double progress) {
-  TransitionKernelArgs args;
-  args.dst = &dst;
-  args.x = x;
-  args.y = y;
-  args.src = &src;
-  args.srcRect = srcRect;
-  args.clip = clip;
-  args.second = &mask;
   args.offsetX = offsetX;
   args.offsetY = offsetY;
   args.softness = softness;
@@ -223,46 +205,49 @@ void RunMasked(const TransitionKernelInfo& kernel, CPixelBuffer& dst, int x, int
 
 void CrossFadeBlit(CPixelBuffer& dst, int x, int y, const CPixelBuffer& src, const CRect* srcRect, const CRect* clip,
                    const CPixelBuffer& second, int offsetX, int offsetY, double progress) {
-  RunCrossFade(kCrossFadeBlit, dst, x, y, src, srcRect, clip, second, offsetX, offsetY, 255, progress);
+  RunTransition(kCrossFadeBlit, dst, x, y, src, srcRect, clip, second, offsetX, offsetY, 1, 255, false, progress);
 }
 
 void CrossFadeBlitOpacity(CPixelBuffer& dst, int x, int y, const CPixelBuffer& src, const CRect* srcRect,
                           const CRect* clip, const CPixelBuffer& second, int offsetX, int offsetY, int opacity,
                           double progress) {
-  RunCrossFade(kCrossFadeBlitOpacity, dst, x, y, src, srcRect, clip, second, offsetX, offsetY, opacity, progress);
+  RunTransition(kCrossFadeBlitOpacity, dst, x, y, src, srcRect, clip, second, offsetX, offsetY, 1, opacity, false,
+                progress);
 }
 
 void CrossFadeBlitAlpha(CPixelBuffer& dst, int x, int y, const CPixelBuffer& src, const CRect* srcRect,
                         const CRect* clip, const CPixelBuffer& second, int offsetX, int offsetY, double progress) {
-  RunCrossFade(kCrossFadeBlitAlpha, dst, x, y, src, srcRect, clip, second, offsetX, offsetY, 255, progress);
+  RunTransition(kCrossFadeBlitAlpha, dst, x, y, src, srcRect, clip, second, offsetX, offsetY, 1, 255, false, progress);
 }
 
 void CrossFadeBlitAlphaOpacity(CPixelBuffer& dst, int x, int y, const CPixelBuffer& src, const CRect* srcRect,
                                const CRect* clip, const CPixelBuffer& second, int offsetX, int offsetY, int opacity,
                                double progress) {
-  RunCrossFade(kCrossFadeBlitAlphaOpacity, dst, x, y, src, srcRect, clip, second, offsetX, offsetY, opacity, progress);
+  RunTransition(kCrossFadeBlitAlphaOpacity, dst, x, y, src, srcRect, clip, second, offsetX, offsetY, 1, opacity, false,
+                progress);
 }
 
 void MaskedBlit(CPixelBuffer& dst, int x, int y, const CPixelBuffer& src, const CRect* srcRect, const CRect* clip,
                 const CPixelBuffer& mask, int offsetX, int offsetY, int softness, bool invert, double progress) {
-  RunMasked(kMaskedBlit, dst, x, y, src, srcRect, clip, mask, offsetX, offsetY, softness, 255, invert, progress);
+  RunTransition(kMaskedBlit, dst, x, y, src, srcRect, clip, mask, offsetX, offsetY, softness, 255, invert, progress);
 }
 
 void MaskedBlitOpacity(CPixelBuffer& dst, int x, int y, const CPixelBuffer& src, const CRect* srcRect,
                        const CRect* clip, const CPixelBuffer& mask, int offsetX, int offsetY, int softness, int opacity,
                        bool invert, double progress) {
-  RunMasked(kMaskedBlitOpacity, dst, x, y, src, srcRect, clip, mask, offsetX, offsetY, softness, opacity, invert,
-            progress);
+  RunTransition(kMaskedBlitOpacity, dst, x, y, src, srcRect, clip, mask, offsetX, offsetY, softness, opacity, invert,
+                progress);
 }
 
 void MaskedBlitAlpha(CPixelBuffer& dst, int x, int y, const CPixelBuffer& src, const CRect* srcRect, const CRect* clip,
                      const CPixelBuffer& mask, int offsetX, int offsetY, int softness, bool invert, double progress) {
-  RunMasked(kMaskedBlitAlpha, dst, x, y, src, srcRect, clip, mask, offsetX, offsetY, softness, 255, invert, progress);
+  RunTransition(kMaskedBlitAlpha, dst, x, y, src, srcRect, clip, mask, offsetX, offsetY, softness, 255, invert,
+                progress);
 }
 
 void MaskedBlitAlphaOpacity(CPixelBuffer& dst, int x, int y, const CPixelBuffer& src, const CRect* srcRect,
                             const CRect* clip, const CPixelBuffer& mask, int offsetX, int offsetY, int softness,
                             int opacity, bool invert, double progress) {
-  RunMasked(kMaskedBlitAlphaOpacity, dst, x, y, src, srcRect, clip, mask, offsetX, offsetY, softness, opacity, invert,
-            progress);
+  RunTransition(kMaskedBlitAlphaOpacity, dst, x, y, src, srcRect, clip, mask, offsetX, offsetY, softness, opacity,
+                invert, progress);
 }
