@@ -10,7 +10,7 @@
 struct CGameTimeFlags {
   // A full-screen movie plays: long stalls count in full, and an inactive window keeps updating the scene.
   bool moviePlaying = false;
-  // Game time follows the playing position of a sound channel (the channel spec and the position last read).
+  // Game time follows the playing position of a sound channel (the channel name and the position last read).
   bool soundSync = false;
   std::string syncChannel;
   std::uint32_t lastSoundPosition = 0;
@@ -28,8 +28,8 @@ class CGameClock {
  public:
   static constexpr std::uint32_t kFrameMs = 17;
 
-  // The playing position of a channel by its spec while it plays; nothing otherwise.
-  using ChannelPosition = std::function<std::optional<std::uint32_t>(const std::string& spec)>;
+  // The playing position of a channel by its name while it plays; nothing otherwise.
+  using ChannelPosition = std::function<std::optional<std::uint32_t>(const std::string& channel)>;
 
   // Measures the next pass from this reading.
   void Restart(std::uint32_t now) { last_ = now; }

@@ -45,7 +45,7 @@ class ISceneManager {
   virtual void PerformDeferredDeletions() = 0;
   // The per-frame visit of every sound channel and group.
   virtual void UpdateSoundGroups() = 0;
-  // The elapsed playing time (ms) of the channel the spec names while its buffer plays; nothing otherwise.
+  // The elapsed playing time (ms) of the named channel while its buffer plays; nothing otherwise.
   virtual std::optional<std::uint32_t> GetPlayingPosition(const std::string& channelSpec) = 0;
   virtual CIdleCursor& GetIdleCursor() = 0;
 };

@@ -214,8 +214,8 @@ void CGameWindow::DrawScene() {
 }
 
 std::uint32_t CGameWindow::GetElapsedMs() {
-  return clock_.Next(GetTimeMs(), GetGameTimeFlags(), [this](const std::string& spec) {
-    return scenes_->GetPlayingPosition(spec);
+  return clock_.Next(GetTimeMs(), GetGameTimeFlags(), [this](const std::string& channel) {
+    return scenes_->GetPlayingPosition(channel);
   });
 }
 

@@ -62,8 +62,8 @@ TEST(GameClockTest, ASynchronisedSoundChannelDrivesTheTimeUntilItStops) {
   flags.syncChannel = "BGM0";
   flags.timeReset = true;
   std::map<std::string, std::uint32_t> playing = {{"BGM0", 0}};
-  const CGameClock::ChannelPosition position = [&](const std::string& spec) -> std::optional<std::uint32_t> {
-    const auto it = playing.find(spec);
+  const CGameClock::ChannelPosition position = [&](const std::string& channel) -> std::optional<std::uint32_t> {
+    const auto it = playing.find(channel);
     return it != playing.end() ? std::optional<std::uint32_t>(it->second) : std::nullopt;
   };
   clock.Restart(0);
