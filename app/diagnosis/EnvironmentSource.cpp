@@ -1,10 +1,14 @@
 #include "app/diagnosis/EnvironmentSource.h"
 
+#include <utility>
+
 #include "image/display/DisplayModes.h"
 #include "platform/MediaFacts.h"
 #include "platform/WindowSystem.h"
 
 namespace {
+
+SoundDeviceCheck gSoundCheck = nullptr;
 
 class PlatformEnvironment : public IEnvironmentSource {
  public:
@@ -32,16 +36,14 @@ class PlatformEnvironment : public IEnvironmentSource {
     return facts;
   }
 
-  SoundFacts QuerySound() override {
-    SoundFacts facts;
-    facts.deviceAvailable = platform::QuerySoundDevice().available;
-    return facts;
-  }
+  SoundFacts QuerySound() override { return gSoundCheck != nullptr ? gSoundCheck() : SoundFacts{}; }
 };
 
 IEnvironmentSource* gSource = nullptr;
 
 }  // namespace
+
+SoundDeviceCheck SetSoundDeviceCheck(SoundDeviceCheck check) { return std::exchange(gSoundCheck, check); }
 
 IEnvironmentSource& GetEnvironmentSource() {
   static PlatformEnvironment platformSource;

@@ -63,6 +63,12 @@ class IEnvironmentSource {
   virtual SoundFacts QuerySound() = 0;
 };
 
+// How the program's own source tries the sound device: the sound side installs its check at start-up (it takes one
+// user of the shared device, reads the start result and the mixer lines, and gives the user back). Without one no
+// sound device is available. Returns the previous check.
+using SoundDeviceCheck = SoundFacts (*)();
+SoundDeviceCheck SetSoundDeviceCheck(SoundDeviceCheck check);
+
 IEnvironmentSource& GetEnvironmentSource();
 // Installs a source (nullptr returns to the program's own) and returns the previous one.
 IEnvironmentSource* SetEnvironmentSource(IEnvironmentSource* source);

@@ -24,27 +24,4 @@ std::string QueryMediaVersionText() {
   return text;
 }
 
-SoundDeviceFacts QuerySoundDevice() {
-  SoundDeviceFacts facts;
-  if (IsHeadlessRun() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    return facts;
-  }
-  SDL_AudioSpec wanted{};
-  wanted.freq = 44100;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 2;
-  wanted.samples = 4096;
-  SDL_AudioSpec obtained{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device != 0) {
-    facts.available = true;
-    SDL_CloseAudioDevice(device);
-  }
-  if (const char* driver = SDL_GetCurrentAudioDriver()) {
-    facts.driver = driver;
-  }
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  return facts;
-}
-
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "app/game/ProgramEntry.h"
 #include "app/game/StandInRuntime.h"
 #include "base/text/SjisString.h"
+#include "media/device/SoundDeviceCheck.h"
 #include "programs/moonquill/MoonquillDescription.h"
 #include "programs/moonquill/ProgramResources.h"
 #include "platform/WindowSystem.h"
@@ -24,6 +25,7 @@ std::uint32_t ExitAfterFrames() {
 
 int main() {
   RegisterProgramResources(platform::GetWindowSystem());
+  InstallSoundDeviceCheck();
   static CMoonquillDescription description;
   CStandInRuntime runtime;
   CGameProgramOptions options;

@@ -1,0 +1,13 @@
+#include "media/SoundError.h"
+
+#include "base/errors/ErrorReport.h"
+#include "platform/CodePage.h"
+
+const std::string& SoundErrorMessage() {
+  static const std::string text = platform::Utf8ToCp932("サウンド処理中に不正な処理を行いました");
+  return text;
+}
+
+void RaiseSoundError(int fileId, int line, std::uint32_t systemError) {
+  RaiseFatalError(SoundErrorMessage(), fileId, line, systemError, kSoundErrorTitle);
+}
