@@ -23,6 +23,16 @@ std::unique_ptr<SoundOutput> OpenProgramOutput(SoundOpenFailure& failure) {
 
 SoundOutputFactory gFactory = nullptr;
 
+// Runs the body on the voice under its lock when the voice was made with the control.
+template <typename Body>
+SoundResult WithControl(VoiceState& voice, std::uint32_t control, Body body) {
+  std::lock_guard<std::mutex> guard(voice.mutex);
+  if ((voice.flags & control) == 0) {
+    return kSoundControlUnavailable;
+  }
+  return body(voice);
+}
+
 }  // namespace
 
 bool IsPlayableFormat(const WaveFormat& format) {
@@ -152,71 +162,59 @@ SoundResult SoundVoice::GetStatus(std::uint32_t& status) {
 
 SoundResult SoundVoice::SetVolume(std::int32_t volume) {
   mixer_->CatchUp();
-  std::lock_guard<std::mutex> guard(state_->mutex);
-  if ((state_->flags & kVoiceControlVolume) == 0) {
-    return kSoundControlUnavailable;
-  }
-  if (volume < kVolumeMin || volume > kVolumeMax) {
-    return kSoundInvalidParam;
-  }
-  state_->volume = volume;
-  state_->UpdateGains();
-  return kSoundOk;
+  return WithControl(*state_, kVoiceControlVolume, [&](VoiceState& v) {
+    if (volume < kVolumeMin || volume > kVolumeMax) {
+      return kSoundInvalidParam;
+    }
+    v.volume = volume;
+    v.UpdateGains();
+    return kSoundOk;
+  });
 }
 
 SoundResult SoundVoice::GetVolume(std::int32_t& volume) {
-  std::lock_guard<std::mutex> guard(state_->mutex);
-  if ((state_->flags & kVoiceControlVolume) == 0) {
-    return kSoundControlUnavailable;
-  }
-  volume = state_->volume;
-  return kSoundOk;
+  return WithControl(*state_, kVoiceControlVolume, [&](VoiceState& v) {
+    volume = v.volume;
+    return kSoundOk;
+  });
 }
 
 SoundResult SoundVoice::SetPan(std::int32_t pan) {
   mixer_->CatchUp();
-  std::lock_guard<std::mutex> guard(state_->mutex);
-  if ((state_->flags & kVoiceControlPan) == 0) {
-    return kSoundControlUnavailable;
-  }
-  if (pan < kPanLeft || pan > kPanRight) {
-    return kSoundInvalidParam;
-  }
-  state_->pan = pan;
-  state_->UpdateGains();
-  return kSoundOk;
+  return WithControl(*state_, kVoiceControlPan, [&](VoiceState& v) {
+    if (pan < kPanLeft || pan > kPanRight) {
+      return kSoundInvalidParam;
+    }
+    v.pan = pan;
+    v.UpdateGains();
+    return kSoundOk;
+  });
 }
 
 SoundResult SoundVoice::GetPan(std::int32_t& pan) {
-  std::lock_guard<std::mutex> guard(state_->mutex);
-  if ((state_->flags & kVoiceControlPan) == 0) {
-    return kSoundControlUnavailable;
-  }
-  pan = state_->pan;
-  return kSoundOk;
+  return WithControl(*state_, kVoiceControlPan, [&](VoiceState& v) {
+    pan = v.pan;
+    return kSoundOk;
+  });
 }
 
 SoundResult SoundVoice::SetFrequency(std::uint32_t frequency) {
   mixer_->CatchUp();
-  std::lock_guard<std::mutex> guard(state_->mutex);
-  if ((state_->flags & kVoiceControlFrequency) == 0) {
-    return kSoundControlUnavailable;
-  }
-  if (frequency != kFrequencyOriginal && (frequency < kFrequencyMin || frequency > kFrequencyMax)) {
-    return kSoundInvalidParam;
-  }
-  state_->frequency = frequency;
-  state_->UpdateStep(mixer_->OutputRate());
-  return kSoundOk;
+  return WithControl(*state_, kVoiceControlFrequency, [&](VoiceState& v) {
+    if (frequency != kFrequencyOriginal && (frequency < kFrequencyMin || frequency > kFrequencyMax)) {
+      return kSoundInvalidParam;
+    }
+    v.frequency = frequency;
+    v.UpdateStep(mixer_->OutputRate());
+    return kSoundOk;
+  });
 }
 
 SoundResult SoundVoice::GetFrequency(std::uint32_t& frequency) {
-  std::lock_guard<std::mutex> guard(state_->mutex);
-  if ((state_->flags & kVoiceControlFrequency) == 0) {
-    return kSoundControlUnavailable;
-  }
-  frequency = state_->frequency == kFrequencyOriginal ? state_->format.samplesPerSec : state_->frequency;
-  return kSoundOk;
+  return WithControl(*state_, kVoiceControlFrequency, [&](VoiceState& v) {
+    frequency = v.frequency == kFrequencyOriginal ? v.format.samplesPerSec : v.frequency;
+    return kSoundOk;
+  });
 }
 
 SoundResult SoundVoice::Restore() { return kSoundOk; }

@@ -5,42 +5,35 @@ CMixerLine::CMixerLine(std::unique_ptr<platform::SystemMixer> mixer, std::uint32
 
 CMixerLine::~CMixerLine() = default;
 
-bool CMixerLine::GetVolume(int& percent) {
+bool CMixerLine::ReadControl(std::uint32_t controlType, platform::MixerControl& control, std::uint32_t& value) {
   if (mixer_ == nullptr) {
     return false;
   }
-  if (volumeControl_ == kNoControl) {
-    platform::MixerControl control;
-    if (!mixer_->FindControl(componentType_, platform::kMixerControlVolume, control)) {
-      return false;
-    }
-    volumeControl_ = control.id;
-    volumeMinimum_ = control.minimum;
-    volumeMaximum_ = control.maximum;
-  }
-  std::uint32_t value = 0;
-  // An empty range says nothing (and would divide by zero).
-  const std::uint32_t range = volumeMaximum_ - volumeMinimum_;
-  if (range == 0 || !mixer_->ReadControl(volumeControl_, value)) {
+  // Looked up once, while the id is unknown.
+  if (control.id == kNoControl && !mixer_->FindControl(componentType_, controlType, control)) {
+    control.id = kNoControl;
     return false;
   }
-  percent = static_cast<int>(((value - volumeMinimum_) * 100u + range / 2) / range);
+  return mixer_->ReadControl(control.id, value);
+}
+
+bool CMixerLine::GetVolume(int& percent) {
+  std::uint32_t value = 0;
+  if (!ReadControl(platform::kMixerControlVolume, volume_, value)) {
+    return false;
+  }
+  // An empty range says nothing (and would divide by zero).
+  const std::uint32_t range = volume_.maximum - volume_.minimum;
+  if (range == 0) {
+    return false;
+  }
+  percent = static_cast<int>(((value - volume_.minimum) * 100u + range / 2) / range);
   return true;
 }
 
 bool CMixerLine::GetMute(bool& muted) {
-  if (mixer_ == nullptr) {
-    return false;
-  }
-  if (muteControl_ == kNoControl) {
-    platform::MixerControl control;
-    if (!mixer_->FindControl(componentType_, platform::kMixerControlMute, control)) {
-      return false;
-    }
-    muteControl_ = control.id;
-  }
   std::uint32_t value = 0;
-  if (!mixer_->ReadControl(muteControl_, value)) {
+  if (!ReadControl(platform::kMixerControlMute, mute_, value)) {
     return false;
   }
   muted = value != 0;

@@ -22,10 +22,11 @@ class CMixerLine {
  private:
   static constexpr std::uint32_t kNoControl = 0xFFFFFFFF;
 
+  // Finds the control of the type on the line (once) and reads its value.
+  bool ReadControl(std::uint32_t controlType, platform::MixerControl& control, std::uint32_t& value);
+
   std::unique_ptr<platform::SystemMixer> mixer_;
   std::uint32_t componentType_;
-  std::uint32_t volumeMinimum_ = 0;
-  std::uint32_t volumeMaximum_ = 0;
-  std::uint32_t volumeControl_ = kNoControl;
-  std::uint32_t muteControl_ = kNoControl;
+  platform::MixerControl volume_{kNoControl, 0, 0};
+  platform::MixerControl mute_{kNoControl, 0, 0};
 };

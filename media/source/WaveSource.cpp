@@ -45,6 +45,24 @@ void SkipChunk(CFile& file, std::uint32_t size) {
   SeekTo(file, static_cast<std::uint64_t>(file.Tell()) + size + (size & 1u));
 }
 
+// Walks the chunks from the stream's position to the one with the id, leaving the stream at its body: 0 with its
+// size, or the code for a missing id or size word.
+int FindChunk(CFile& file, std::uint32_t wanted, int noIdCode, int noSizeCode, std::uint32_t& size) {
+  for (;;) {
+    std::uint32_t id = 0;
+    if (!ReadWord(file, id)) {
+      return noIdCode;
+    }
+    if (!ReadWord(file, size)) {
+      return noSizeCode;
+    }
+    if (id == wanted) {
+      return 0;
+    }
+    SkipChunk(file, size);
+  }
+}
+
 }  // namespace
 
 int CWaveSource::Open(const CPath& path) {
@@ -70,17 +88,8 @@ int CWaveSource::Open(const CPath& path) {
   if (id != FourCc("WAVE")) {
     return kNotWave;
   }
-  for (;;) {
-    if (!ReadWord(file_, id)) {
-      return kNoFormatChunk;
-    }
-    if (!ReadWord(file_, size)) {
-      return kNoFormatSize;
-    }
-    if (id == FourCc("fmt ")) {
-      break;
-    }
-    SkipChunk(file_, size);
+  if (const int code = FindChunk(file_, FourCc("fmt "), kNoFormatChunk, kNoFormatSize, size); code != 0) {
+    return code;
   }
   // The record's 18 bytes; what a shorter chunk lacks is 0 (the extra size included), what a longer one holds
   // beyond them is skipped.
@@ -99,17 +108,8 @@ int CWaveSource::Open(const CPath& path) {
   format.blockAlign = LittleEndian16(record + 12);
   format.bitsPerSample = LittleEndian16(record + 14);
   format.extraSize = LittleEndian16(record + 16);
-  for (;;) {
-    if (!ReadWord(file_, id)) {
-      return kNoDataChunk;
-    }
-    if (!ReadWord(file_, size)) {
-      return kNoDataSize;
-    }
-    if (id == FourCc("data")) {
-      break;
-    }
-    SkipChunk(file_, size);
+  if (const int code = FindChunk(file_, FourCc("data"), kNoDataChunk, kNoDataSize, size); code != 0) {
+    return code;
   }
   dataOffset_ = static_cast<std::uint64_t>(file_.Tell());
   Rewind();

@@ -8,28 +8,13 @@
 #include <vector>
 
 #include "tests/media/SoundFixtures.h"
-#include "tests/support/TempFolder.h"
+#include "tests/media/SourceTestSupport.h"
 
 namespace {
 
-class AviAudioSourceTest : public testing::Test {
+class AviAudioSourceTest : public SourceFileTest<CAviAudioSource> {
  protected:
-  int Open(const std::string& bytes) {
-    temp_.Write("m.avi", bytes);
-    return source_.Open(CPath(temp_.Engine() + "m.avi"));
-  }
-
-  std::string ReadAll() {
-    std::string out;
-    std::vector<std::uint8_t> buffer(1000);
-    while (std::size_t n = source_.Read(buffer)) {
-      out.append(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
-    }
-    return out;
-  }
-
-  TempFolder temp_;
-  CAviAudioSource source_;
+  int Open(const std::string& bytes) { return SourceFileTest::Open("m.avi", bytes); }
 };
 
 TEST_F(AviAudioSourceTest, PlainPcmKeepsItsBytesAndTheWidthRule) {

@@ -10,7 +10,7 @@
 #include "base/pack/PackTable.h"
 #include "tests/base/pack/PackTestSupport.h"
 #include "tests/media/SoundFixtures.h"
-#include "tests/support/TempFolder.h"
+#include "tests/media/SourceTestSupport.h"
 
 namespace {
 
@@ -24,30 +24,16 @@ const std::string& HalfSecondStereo() {
   return bytes;
 }
 
-std::vector<std::uint8_t> ReadAll(COggVorbisSource& source) {
-  std::vector<std::uint8_t> out;
-  std::vector<std::uint8_t> buffer(3000);
-  while (std::size_t n = source.Read(buffer)) {
-    out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
-  }
-  return out;
-}
-
-std::int16_t SampleAt(const std::vector<std::uint8_t>& pcm, std::size_t frame, int channel) {
+std::int16_t SampleAt(const std::string& pcm, std::size_t frame, int channel) {
   std::int16_t v;
   std::memcpy(&v, &pcm[frame * 4 + static_cast<std::size_t>(channel) * 2], 2);
   return v;
 }
 
-class OggVorbisSourceTest : public testing::Test {
- protected:
-  TempFolder temp_;
-  COggVorbisSource source_;
-};
+using OggVorbisSourceTest = SourceFileTest<COggVorbisSource>;
 
 TEST_F(OggVorbisSourceTest, DecodesTo16BitPcmOfTheStreamsChannelsAndRate) {
-  temp_.Write("a.ogg", HalfSecondStereo());
-  ASSERT_EQ(source_.Open(CPath(temp_.Engine() + "a.ogg")), 0);
+  ASSERT_EQ(Open("a.ogg", HalfSecondStereo()), 0);
   const platform::WaveFormat& f = source_.GetFormat();
   EXPECT_EQ(f.formatTag, 1);
   EXPECT_EQ(f.channels, 2);
@@ -58,7 +44,7 @@ TEST_F(OggVorbisSourceTest, DecodesTo16BitPcmOfTheStreamsChannelsAndRate) {
   EXPECT_EQ(source_.GetTotalBytes(), kFrames * 4u);
   EXPECT_EQ(source_.GetLength(), 500u);
 
-  const std::vector<std::uint8_t> pcm = ReadAll(source_);
+  const std::string pcm = ReadAll(3000);
   EXPECT_EQ(pcm.size(), kFrames * 4u);
   EXPECT_EQ(source_.GetReadStatus(), 0);
   EXPECT_EQ(source_.GetPosition(), kFrames * 4u);
@@ -91,18 +77,16 @@ TEST_F(OggVorbisSourceTest, ReadsFromAFoldersPack) {
   EXPECT_EQ(source_.GetTotalBytes(), kFrames * 4u);
   source_.Seek(4 * 20000);
   EXPECT_EQ(source_.GetPosition(), 4u * 20000);
-  std::vector<std::uint8_t> rest = ReadAll(source_);
+  const std::string rest = ReadAll(3000);
   EXPECT_EQ(rest.size(), 4u * (kFrames - 20000));
   GetPackTable().Clear();
 }
 
 TEST_F(OggVorbisSourceTest, AMissingFileAndOtherDataAreRefused) {
   EXPECT_EQ(source_.Open(CPath(temp_.Engine() + "none.ogg")), COggVorbisSource::kCannotOpen);
-  temp_.Write("text.ogg", "OggS but not really a stream");
-  EXPECT_EQ(source_.Open(CPath(temp_.Engine() + "text.ogg")), COggVorbisSource::kNotVorbis);
+  EXPECT_EQ(Open("text.ogg", "OggS but not really a stream"), COggVorbisSource::kNotVorbis);
   // A stream cut inside its headers.
-  temp_.Write("cut.ogg", HalfSecondStereo().substr(0, 200));
-  EXPECT_EQ(source_.Open(CPath(temp_.Engine() + "cut.ogg")), COggVorbisSource::kNotVorbis);
+  EXPECT_EQ(Open("cut.ogg", HalfSecondStereo().substr(0, 200)), COggVorbisSource::kNotVorbis);
 }
 
 }  // namespace

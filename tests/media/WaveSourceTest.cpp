@@ -3,32 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "tests/media/SoundFixtures.h"
-#include "tests/support/TempFolder.h"
+#include "tests/media/SourceTestSupport.h"
 
 namespace {
 
-class WaveSourceTest : public testing::Test {
+class WaveSourceTest : public SourceFileTest<CWaveSource> {
  protected:
-  // Writes the bytes as a file and opens it.
-  int Open(const std::string& bytes) {
-    temp_.Write("s.wav", bytes);
-    return source_.Open(CPath(temp_.Engine() + "s.wav"));
-  }
-
-  std::string ReadAll(std::size_t step) {
-    std::string out;
-    std::vector<std::uint8_t> buffer(step);
-    while (std::size_t n = source_.Read(buffer)) {
-      out.append(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
-    }
-    return out;
-  }
-
-  TempFolder temp_;
-  CWaveSource source_;
+  int Open(const std::string& bytes) { return SourceFileTest::Open("s.wav", bytes); }
 };
 
 TEST_F(WaveSourceTest, TheFormatAndDataChunksAreFoundPastOtherChunksAndPadBytes) {

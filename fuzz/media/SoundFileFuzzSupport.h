@@ -1,0 +1,52 @@
+#pragma once
+
+// The sound readers open files by path: each input is written to one file of the system's temporary folder first.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/path/CPath.h"
+#include "media/source/AudioSource.h"
+#include "platform/FileSystem.h"
+
+// The engine path of the input, written as a file with the extension; the file goes when the program ends.
+inline CPath WriteFuzzInput(const std::uint8_t* data, std::size_t size, const std::string& extension) {
+  struct InputFile {
+    std::filesystem::path path;
+    ~InputFile() {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  };
+  static InputFile file{std::filesystem::temp_directory_path() /
+                        ("mq-fuzz-" + std::to_string(getpid()) + "." + extension)};
+  std::ofstream(file.path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return CPath(platform::ToEnginePath(file.path.string()).value_or(""));
+}
+
+// Reads at most limit bytes of PCM in uneven pieces, then seeks into the middle, rewinds and reads a little again:
+// what a streaming buffer does to a source.
+inline void ExerciseSource(CAudioSource& source, std::size_t limit) {
+  std::vector<std::uint8_t> buffer(4099);
+  std::size_t total = 0;
+  while (total < limit) {
+    const std::size_t n = source.Read(std::span<std::uint8_t>(buffer.data(), 1 + total % buffer.size()));
+    if (n == 0) {
+      break;
+    }
+    total += n;
+  }
+  source.Seek(source.GetTotalBytes() / 2 + 1);
+  source.Read(buffer);
+  source.Rewind();
+  source.Read(buffer);
+  source.Seek(UINT64_MAX);
+  source.Read(buffer);
+}
