@@ -31,8 +31,11 @@ function(mq_test_suite label folder)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} mq_test_support GTest::gtest GTest::gmock)
+  # Tests find fixtures beside their sources through __FILE__, which a compiler cache with a base folder makes
+  # relative to the build folder: they run from there.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS ${label} ENVIRONMENT "MOONQUILL_HEADLESS=1")
 endfunction()
 
