@@ -89,8 +89,8 @@ struct FrameMixer {
         continue;
       }
       const std::uint8_t* f = data + (pos >> 32) * kFrameBytes;
-      Add(f, voice.looping ? data : f, static_cast<float>(static_cast<std::uint32_t>(pos)) * kFractionScale,
-          gainLeft, gainRight, out + 2 * k);
+      Add(f, voice.looping ? data : f, static_cast<float>(static_cast<std::uint32_t>(pos)) * kFractionScale, gainLeft,
+          gainRight, out + 2 * k);
       ++k;
       pos += step;
     }
@@ -133,6 +133,13 @@ void VoiceState::UpdateGains() {
   // A pan attenuates the far side by its amount.
   gainLeft = gain * (pan > 0 ? VolumeGain(-pan) : 1.0f);
   gainRight = gain * (pan < 0 ? VolumeGain(pan) : 1.0f);
+}
+
+std::uint32_t VoiceState::PlayCursor() const { return static_cast<std::uint32_t>(position >> 32) * format.blockAlign; }
+
+std::uint32_t VoiceState::WriteCursor() const {
+  const std::uint64_t frame = position >> 32;
+  return static_cast<std::uint32_t>(playing ? (frame + 1) % frames : frame) * format.blockAlign;
 }
 
 SoftwareMixer::SoftwareMixer(std::uint32_t outputRate) : outputRate_(outputRate) {}

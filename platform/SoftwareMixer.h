@@ -36,6 +36,10 @@ struct VoiceState {
 
   void UpdateStep(std::uint32_t outputRate);
   void UpdateGains();
+  // Byte offsets of the frame at the play position, and of the first frame the mixer will not read before it
+  // moves on (it reads the frame after the cursor too while playing).
+  std::uint32_t PlayCursor() const;
+  std::uint32_t WriteCursor() const;
 };
 
 // Gain of a volume in hundredths of a decibel: 10^(v/2000); -10000 and below are silence.

@@ -67,8 +67,7 @@ SoundResult SoundVoice::Lock(std::uint32_t offset, std::uint32_t bytes, std::uin
     offset = 0;
     bytes = size;
   } else if ((flags & kLockFromWriteCursor) != 0) {
-    offset = v.playing ? static_cast<std::uint32_t>(((v.position >> 32) + 1) % v.frames) * v.format.blockAlign
-                       : static_cast<std::uint32_t>(v.position >> 32) * v.format.blockAlign;
+    offset = v.WriteCursor();
   }
   if (offset >= size || bytes == 0 || bytes > size) {
     return kSoundInvalidParam;
@@ -93,8 +92,10 @@ SoundResult SoundVoice::Unlock(const VoiceLock& lock) {
   VoiceState& v = *state_;
   std::lock_guard<std::mutex> guard(v.mutex);
   // The parts handed back may be shorter than locked (only what was written), never elsewhere or longer.
-  const std::uint32_t firstBytes = std::min<std::uint32_t>(v.lockBytes, static_cast<std::uint32_t>(v.ring.size()) - v.lockOffset);
-  const bool firstOk = lock.first.empty() || (lock.first.data() == v.lockCopy.data() && lock.first.size() <= firstBytes);
+  const std::uint32_t firstBytes =
+      std::min<std::uint32_t>(v.lockBytes, static_cast<std::uint32_t>(v.ring.size()) - v.lockOffset);
+  const bool firstOk =
+      lock.first.empty() || (lock.first.data() == v.lockCopy.data() && lock.first.size() <= firstBytes);
   const bool secondOk = lock.second.empty() || (lock.second.data() == v.lockCopy.data() + firstBytes &&
                                                 lock.second.size() <= v.lockBytes - firstBytes);
   if (!v.locked || !firstOk || !secondOk) {
@@ -125,14 +126,11 @@ SoundResult SoundVoice::GetCurrentPosition(std::uint32_t* play, std::uint32_t* w
   mixer_->CatchUp();
   VoiceState& v = *state_;
   std::lock_guard<std::mutex> guard(v.mutex);
-  const std::uint64_t frame = v.position >> 32;
   if (play != nullptr) {
-    *play = static_cast<std::uint32_t>(frame) * v.format.blockAlign;
+    *play = v.PlayCursor();
   }
   if (write != nullptr) {
-    // The mixer reads the frame after the cursor too.
-    const std::uint64_t free = v.playing ? (frame + 1) % v.frames : frame;
-    *write = static_cast<std::uint32_t>(free) * v.format.blockAlign;
+    *write = v.WriteCursor();
   }
   return kSoundOk;
 }

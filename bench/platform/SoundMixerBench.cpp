@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/SoundOutput.h"
 #include "platform/SoftwareMixer.h"
+#include "platform/SoundOutput.h"
 #include "support/RatioReporter.h"
 
 namespace {
@@ -62,8 +62,8 @@ void BM_Mix32VoicesResampled(benchmark::State& state) {
       benchmark::DoNotOptimize(out.data());
     }
   }
-  state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(kSeconds) * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+  state.counters["x_realtime"] = benchmark::Counter(
+      static_cast<double>(kSeconds) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Mix32VoicesResampled)->Unit(benchmark::kMillisecond);
 

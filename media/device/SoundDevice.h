@@ -12,10 +12,10 @@
 // Start results.
 enum SoundStartResult : int {
   kSoundStarted = 0,
-  kSoundNoCom = 1,               // never here: there is no COM to start
-  kSoundCreateFailed = 2,        // the audio system cannot start
-  kSoundInitializeFailed = 3,    // the default output cannot be opened
-  kSoundCooperativeFailed = 4,   // never here: an output needs no window
+  kSoundNoCom = 1,              // never here: there is no COM to start
+  kSoundCreateFailed = 2,       // the audio system cannot start
+  kSoundInitializeFailed = 3,   // the default output cannot be opened
+  kSoundCooperativeFailed = 4,  // never here: an output needs no window
 };
 
 class CSoundDevice {

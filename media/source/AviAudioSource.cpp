@@ -74,7 +74,8 @@ void CAviAudioSource::Seek(std::uint64_t position) {
     return;
   }
   // The sample at the byte's time in whole milliseconds, as the stream's time lookup gives it.
-  const std::uint64_t ms = position / GetAvgBytesPerSec() * 1000 + position % GetAvgBytesPerSec() * 1000 / GetAvgBytesPerSec();
+  const std::uint64_t ms =
+      position / GetAvgBytesPerSec() * 1000 + position % GetAvgBytesPerSec() * 1000 / GetAvgBytesPerSec();
   const std::uint64_t rate = GetFormat().samplesPerSec;
   currentSample_ = ms / 1000 * rate + ms % 1000 * rate / 1000;
   decoder_->Seek(currentSample_);

@@ -13,7 +13,7 @@ class CAviAudioSource : public CAudioSource {
   enum : int {
     kCannotOpen = 600,
     kNoAudioStream = 601,
-    kBadFormat = 602,   // the stream's format cannot be read or decoded
+    kBadFormat = 602,  // the stream's format cannot be read or decoded
     kNoMemory = 603,
   };
 

@@ -101,8 +101,8 @@ std::size_t COggVorbisSource::Read(std::span<std::uint8_t> destination) {
   while (filled < destination.size()) {
     int stream = 0;
     const int room = static_cast<int>(std::min<std::size_t>(destination.size() - filled, INT_MAX));
-    const long got = ov_read(decoder_.get(), reinterpret_cast<char*>(destination.data() + filled), room, 0, 2, 1,
-                             &stream);
+    const long got =
+        ov_read(decoder_.get(), reinterpret_cast<char*>(destination.data() + filled), room, 0, 2, 1, &stream);
     if (got <= 0) {
       readStatus_ = static_cast<int>(got);
       break;

@@ -12,14 +12,14 @@ class CWaveSource : public CAudioSource {
   // Open codes.
   enum : int {
     kCannotOpen = 200,
-    kNoRiffId = 201,     // the file ends before the "RIFF" word
+    kNoRiffId = 201,  // the file ends before the "RIFF" word
     kNotRiff = 202,
     kNoRiffSize = 203,
     kNoFormType = 204,
     kNotWave = 205,
-    kNoFormatChunk = 206,     // the file ends before a "fmt " chunk
+    kNoFormatChunk = 206,  // the file ends before a "fmt " chunk
     kNoFormatSize = 207,
-    kNoDataChunk = 208,       // the file ends before a "data" chunk
+    kNoDataChunk = 208,  // the file ends before a "data" chunk
     kNoDataSize = 209,
   };
 

@@ -58,9 +58,8 @@ class FfmpegAudioDecoder : public AudioDecoder {
     }
     facts_.channels = parameters.ch_layout.nb_channels;
     facts_.samplesPerSec = static_cast<std::uint32_t>(parameters.sample_rate);
-    facts_.storedBitsPerSample =
-        parameters.bits_per_coded_sample > 0 ? parameters.bits_per_coded_sample
-                                             : av_get_bits_per_sample(parameters.codec_id);
+    facts_.storedBitsPerSample = parameters.bits_per_coded_sample > 0 ? parameters.bits_per_coded_sample
+                                                                      : av_get_bits_per_sample(parameters.codec_id);
     facts_.plainPcm = IsPlainPcm(parameters.codec_id);
     const AVRational perFrame{1, parameters.sample_rate};
     std::int64_t frames = 0;
@@ -120,9 +119,8 @@ class FfmpegAudioDecoder : public AudioDecoder {
       return false;
     }
     const std::int64_t start = stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0;
-    const std::int64_t target =
-        av_rescale_q(static_cast<std::int64_t>(std::min<std::uint64_t>(frame, INT64_MAX / 2)),
-                     AVRational{1, static_cast<int>(facts_.samplesPerSec)}, stream_->time_base);
+    const std::int64_t target = av_rescale_q(static_cast<std::int64_t>(std::min<std::uint64_t>(frame, INT64_MAX / 2)),
+                                             AVRational{1, static_cast<int>(facts_.samplesPerSec)}, stream_->time_base);
     if (av_seek_frame(format_.get(), stream_->index, start + target, AVSEEK_FLAG_BACKWARD) < 0) {
       // Files without an index cannot be positioned; starting over and decoding up to the frame always works.
       const int bits = outBits_;
@@ -235,8 +233,8 @@ class FfmpegAudioDecoder : public AudioDecoder {
       std::uint64_t first = seekTarget_;
       if (frame.pts != AV_NOPTS_VALUE) {
         const std::int64_t start = stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0;
-        const std::int64_t at = av_rescale_q(frame.pts - start, stream_->time_base,
-                                             AVRational{1, static_cast<int>(facts_.samplesPerSec)});
+        const std::int64_t at =
+            av_rescale_q(frame.pts - start, stream_->time_base, AVRational{1, static_cast<int>(facts_.samplesPerSec)});
         first = at > 0 ? static_cast<std::uint64_t>(at) : 0;
       }
       const std::uint64_t drop = seekTarget_ > first ? seekTarget_ - first : 0;
@@ -251,9 +249,10 @@ class FfmpegAudioDecoder : public AudioDecoder {
     AVChannelLayout outLayout;
     av_channel_layout_default(&outLayout, facts_.channels);
     SwrContext* context = nullptr;
-    const int made = swr_alloc_set_opts2(&context, &outLayout, outBits_ == 8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16,
-                                         static_cast<int>(facts_.samplesPerSec), const_cast<AVChannelLayout*>(&frame.ch_layout),
-                                         static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+    const int made =
+        swr_alloc_set_opts2(&context, &outLayout, outBits_ == 8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16,
+                            static_cast<int>(facts_.samplesPerSec), const_cast<AVChannelLayout*>(&frame.ch_layout),
+                            static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
     av_channel_layout_uninit(&outLayout);
     resampler_.reset(context);
     if (made < 0 || swr_init(context) < 0) {

@@ -1,5 +1,3 @@
-#include "media/source/AviAudioSource.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "media/source/AviAudioSource.h"
 #include "tests/media/SoundFixtures.h"
 #include "tests/media/SourceTestSupport.h"
 
@@ -100,7 +99,8 @@ TEST_F(AviAudioSourceTest, CompressedSoundIsDecoded) {
     std::int16_t v;
     std::memcpy(&v, &pcm[2 * static_cast<std::size_t>(i)], 2);
     // Mu-law keeps about 3% of the magnitude.
-    EXPECT_NEAR(v, expected[static_cast<std::size_t>(i)], 40 + std::abs(expected[static_cast<std::size_t>(i)]) / 32) << i;
+    EXPECT_NEAR(v, expected[static_cast<std::size_t>(i)], 40 + std::abs(expected[static_cast<std::size_t>(i)]) / 32)
+        << i;
   }
 }
 

@@ -1,5 +1,3 @@
-#include "media/source/OggVorbisSource.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "base/pack/PackTable.h"
+#include "media/source/OggVorbisSource.h"
 #include "tests/base/pack/PackTestSupport.h"
 #include "tests/media/SoundFixtures.h"
 #include "tests/media/SourceTestSupport.h"
@@ -18,9 +17,8 @@ constexpr int kFrames = 22050;
 
 // Half a second of 44.1 kHz stereo: 440 Hz on the left, 880 Hz on the right.
 const std::string& HalfSecondStereo() {
-  static const std::string bytes = EncodeVorbis(2, 44100, kFrames, [](int frame, int channel) {
-    return Sine(frame, channel == 0 ? 440 : 880, 44100);
-  });
+  static const std::string bytes = EncodeVorbis(
+      2, 44100, kFrames, [](int frame, int channel) { return Sine(frame, channel == 0 ? 440 : 880, 44100); });
   return bytes;
 }
 
@@ -70,7 +68,8 @@ TEST_F(OggVorbisSourceTest, DecodesTo16BitPcmOfTheStreamsChannelsAndRate) {
 TEST_F(OggVorbisSourceTest, ReadsFromAFoldersPack) {
   const std::string& ogg = HalfSecondStereo();
   const std::vector<std::uint8_t> pack = BuildTestPack(
-      "snd.dat", {{"Noise.bin", RandomBytes(777, 3), true}, {"a.ogg", std::vector<std::uint8_t>(ogg.begin(), ogg.end()), true}});
+      "snd.dat",
+      {{"Noise.bin", RandomBytes(777, 3), true}, {"a.ogg", std::vector<std::uint8_t>(ogg.begin(), ogg.end()), true}});
   temp_.Write("snd.dat", AsText(pack));
   GetPackTable().Clear();
   ASSERT_EQ(source_.Open(CPath(temp_.Engine() + "snd\\A.OGG")), 0);

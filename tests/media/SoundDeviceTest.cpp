@@ -1,13 +1,12 @@
-#include "media/device/SoundDevice.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "app/diagnosis/Diagnosis.h"
 #include "app/config/SystemConfig.h"
+#include "app/diagnosis/Diagnosis.h"
 #include "media/device/MixerLine.h"
 #include "media/device/SilentLoopBuffer.h"
+#include "media/device/SoundDevice.h"
 #include "media/device/SoundDeviceCheck.h"
 #include "platform/Clock.h"
 #include "platform/headless/NullSoundOutput.h"

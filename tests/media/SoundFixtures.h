@@ -68,8 +68,8 @@ inline std::string Ramp(std::size_t size) {
 // An AVI file with one audio stream: the format record and the data in chunks of at most chunkBytes.
 inline std::string AviWithAudio(const std::string& format, std::uint32_t blockAlign, std::uint32_t rate,
                                 std::uint32_t frames, const std::string& data, std::size_t chunkBytes = 4096) {
-  const std::string avih = Le32(0) + Le32(0) + Le32(0) + Le32(0x10) + Le32(0) + Le32(0) + Le32(1) + Le32(0) +
-                           Le32(0) + Le32(0) + std::string(16, '\0');
+  const std::string avih = Le32(0) + Le32(0) + Le32(0) + Le32(0x10) + Le32(0) + Le32(0) + Le32(1) + Le32(0) + Le32(0) +
+                           Le32(0) + std::string(16, '\0');
   const std::string strh = "auds" + Le32(0) + Le32(0) + Le16(0) + Le16(0) + Le32(0) + Le32(blockAlign) +
                            Le32(blockAlign * rate) + Le32(0) + Le32(frames) + Le32(0) + Le32(0xFFFFFFFF) +
                            Le32(blockAlign) + std::string(8, '\0');
@@ -89,10 +89,10 @@ inline std::string AviWithAudio(const std::string& format, std::uint32_t blockAl
 inline std::string AviWithVideoOnly() {
   const std::string avih = Le32(40000) + Le32(0) + Le32(0) + Le32(0x10) + Le32(1) + Le32(0) + Le32(1) + Le32(0) +
                            Le32(2) + Le32(2) + std::string(16, '\0');
-  const std::string strh = "vids" + std::string("DIB ") + Le32(0) + Le16(0) + Le16(0) + Le32(0) + Le32(1) +
-                           Le32(25) + Le32(0) + Le32(1) + Le32(0) + Le32(0xFFFFFFFF) + Le32(0) + std::string(8, '\0');
-  const std::string bitmap = Le32(40) + Le32(2) + Le32(2) + Le16(1) + Le16(24) + Le32(0) + Le32(16) + Le32(0) +
-                             Le32(0) + Le32(0) + Le32(0);
+  const std::string strh = "vids" + std::string("DIB ") + Le32(0) + Le16(0) + Le16(0) + Le32(0) + Le32(1) + Le32(25) +
+                           Le32(0) + Le32(1) + Le32(0) + Le32(0xFFFFFFFF) + Le32(0) + std::string(8, '\0');
+  const std::string bitmap =
+      Le32(40) + Le32(2) + Le32(2) + Le16(1) + Le16(24) + Le32(0) + Le32(16) + Le32(0) + Le32(0) + Le32(0) + Le32(0);
   const std::string movi = "movi" + Chunk("00db", std::string(16, '\x40'));
   const std::string index = "00db" + Le32(0x10) + Le32(4) + Le32(16);
   return Riff("AVI ", {List("hdrl", {Chunk("avih", avih), List("strl", {Chunk("strh", strh), Chunk("strf", bitmap)})}),

@@ -1,5 +1,3 @@
-#include "media/sequence/SoundSequenceParser.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
+#include "media/sequence/SoundSequenceParser.h"
 #include "media/source/AviAudioSource.h"
 #include "media/source/OggVorbisSource.h"
 #include "media/source/WaveSource.h"

@@ -1,9 +1,8 @@
-#include "media/source/WaveSource.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "media/source/WaveSource.h"
 #include "tests/media/SoundFixtures.h"
 #include "tests/media/SourceTestSupport.h"
 

@@ -1,5 +1,3 @@
-#include "platform/PeriodicTimers.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/PeriodicTimers.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "platform/SoundOutput.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/SoundOutput.h"
 #include "platform/headless/NullSoundOutput.h"
 #include "platform/sdl/SdlSoundOutput.h"
 
@@ -66,7 +65,8 @@ class NullDeviceTest : public testing::Test {
 std::vector<std::uint8_t> Sine1kHz(double amplitude) {
   std::vector<std::uint8_t> bytes(44100 * 2);
   for (int i = 0; i < 44100; ++i) {
-    const auto v = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * 1000 * i / 44100)));
+    const auto v =
+        static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * 1000 * i / 44100)));
     std::memcpy(&bytes[2 * static_cast<std::size_t>(i)], &v, 2);
   }
   return bytes;
@@ -88,8 +88,8 @@ TEST_F(NullDeviceTest, VolumeAndPanScaleEachSideBy10ToTheHundredthsOfADecibelOve
     double left;
     double right;
   } cases[] = {
-      {0, 0, 1.0, 1.0},        {-602, 0, 0.5, 0.5},     {-2000, 0, 0.1, 0.1},   {0, -602, 1.0, 0.5},
-      {0, 602, 0.5, 1.0},      {-602, -602, 0.5, 0.25}, {0, 10000, 0.0, 1.0},   {-10000, 0, 0.0, 0.0},
+      {0, 0, 1.0, 1.0},   {-602, 0, 0.5, 0.5},     {-2000, 0, 0.1, 0.1}, {0, -602, 1.0, 0.5},
+      {0, 602, 0.5, 1.0}, {-602, -602, 0.5, 0.25}, {0, 10000, 0.0, 1.0}, {-10000, 0, 0.0, 0.0},
   };
   const std::vector<std::uint8_t> sine = Sine1kHz(kAmplitude);
   for (const auto& c : cases) {
