@@ -39,6 +39,7 @@ class CVector3 {
   static CVector3 Difference(const CVector3& a, const CVector3& b);
   // a x b
   static CVector3 Cross(const CVector3& a, const CVector3& b);
+  static double Dot(const CVector3& a, const CVector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
   CVector3 Negate() const { return CVector3(-x, -y, -z); }
   // Unit length; a vector shorter than 2^-52 is left unchanged.
   void Normalize();

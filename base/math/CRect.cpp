@@ -24,6 +24,26 @@ bool CRectF::IntersectInPlace(const CRectF& other) {
   return left < right && top < bottom;
 }
 
+void CRectF::Extend(double x, double y) {
+  if (IsEmpty()) {
+    left = x;
+    right = x + 1.0;
+    top = y;
+    bottom = y + 1.0;
+    return;
+  }
+  if (x < left) {
+    left = x;
+  } else if (x > right) {
+    right = x;
+  }
+  if (y < top) {
+    top = y;
+  } else if (y > bottom) {
+    bottom = y;
+  }
+}
+
 CRect CRect::Union(const CRect& a, const CRect& b) {
   const bool aEmpty = a.IsEmpty();
   const bool bEmpty = b.IsEmpty();

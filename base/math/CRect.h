@@ -17,6 +17,9 @@ struct CRectF {
   CRect ToOuterRect() const;
   // Clips this to other, written into this whatever the outcome; true when something is left.
   bool IntersectInPlace(const CRectF& other);
+  // Grows the rectangle to take in the point: an empty rectangle becomes (x, y, x + 1, y + 1); otherwise each
+  // coordinate moves out to the point on the side it lies beyond (one side per axis).
+  void Extend(double x, double y);
   void Offset(double dx, double dy) {
     left += dx;
     right += dx;

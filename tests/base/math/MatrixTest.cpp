@@ -196,6 +196,7 @@ TEST(CVector3Test, TransformsDirectionsAndPoints) {
 
   EXPECT_EQ(CVector3::Difference(CVector3(5, 5, 5), CVector3(1, 2, 3)), CVector3(4, 3, 2));
   EXPECT_EQ(CVector3::Cross(CVector3(1, 0, 0), CVector3(0, 1, 0)), CVector3(0, 0, 1));
+  EXPECT_EQ(CVector3::Dot(CVector3(1, 2, 3), CVector3(4, -5, 6)), 12);
   EXPECT_EQ(CVector3(1, -2, 3).Negate(), CVector3(-1, 2, -3));
   EXPECT_TRUE(CVector3(1, 2, 3) != CVector3(1, 2, 3.0000001));
 

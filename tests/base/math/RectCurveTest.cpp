@@ -49,6 +49,23 @@ TEST(CRectFTest, OuterRectEmptinessAndClipping) {
   EXPECT_EQ(c.top, 7);
 }
 
+TEST(CRectFTest, ExtendTakesInPoints) {
+  CRectF r;
+  r.Extend(5, 5);  // an empty rectangle becomes the point's pixel
+  EXPECT_EQ((CRect{5, 5, 6, 6}), r.ToOuterRect());
+  r.Extend(2, 9);
+  EXPECT_EQ(r.left, 2);
+  EXPECT_EQ(r.bottom, 9);
+  r.Extend(10, 1);
+  EXPECT_EQ(r.right, 10);
+  EXPECT_EQ(r.top, 1);
+  r.Extend(4, 4);  // inside: unchanged
+  EXPECT_EQ((CRect{2, 1, 10, 9}), r.ToOuterRect());
+  CRectF line{3, 3, 3, 8};  // zero width counts as empty and restarts at the point
+  line.Extend(0, 0);
+  EXPECT_EQ((CRect{0, 0, 1, 1}), line.ToOuterRect());
+}
+
 TEST(NumberConversionTest, SaturatesAndTruncates) {
   EXPECT_EQ(SaturateToInt32(-2.7), -2);
   EXPECT_EQ(SaturateToInt32(2.7), 2);
