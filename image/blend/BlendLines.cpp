@@ -85,6 +85,29 @@ void DrawBlendLine(const CBlendOperator& op, CPixelBuffer& dst, float x0, float 
                            [&](int x, int y) { ApplyBlendOperator(op, alpha, dst.Row(y) + x, rgb); });
 }
 
+void DrawBlendLineWide(const CBlendOperator& op, CPixelBuffer& dst, float x0, float y0, float x1, float y1,
+                       const CRect* clip, std::uint32_t colour) {
+  line_raster::Line line;
+  if (!PrepareBlendLine(dst, clip, x0, y0, x1, y1, colour, line)) {
+    return;
+  }
+  const ScopedDissolveOrigin origin(dst.GetPixels());
+  const int alpha = static_cast<int>(PixelAlpha(colour));
+  const std::uint32_t rgb = colour & 0x00FFFFFFu;
+  const std::int64_t dx = std::abs(static_cast<std::int64_t>(line.ix1) - line.ix0);
+  const std::int64_t dy = std::abs(static_cast<std::int64_t>(line.iy1) - line.iy0);
+  const bool acrossColumns = line.iy0 != line.iy1 && dx <= dy;
+  const CRect& region = line.region;
+  line_raster::AliasedLine(line, line_raster::SlopeRule::kBlend, [&](int x, int y) {
+    ApplyBlendOperator(op, alpha, dst.Row(y) + x, rgb);
+    const int nx = acrossColumns ? x + 1 : x;
+    const int ny = acrossColumns ? y : y + 1;
+    if (nx < region.right && ny < region.bottom) {
+      ApplyBlendOperator(op, alpha, dst.Row(ny) + nx, rgb);
+    }
+  });
+}
+
 void DrawBlendLineAntialiased(const CRect* clip, const CBlendOperator& op, CPixelBuffer& dst, float x0, float y0,
                               float x1, float y1, std::uint32_t colour) {
   line_raster::Line line;

@@ -19,6 +19,11 @@ void BlendPixel(const CRect* clip, CPixelBuffer& dst, const CBlendOperator& op, 
 void DrawBlendLine(const CBlendOperator& op, CPixelBuffer& dst, float x0, float y0, float x1, float y1,
                    const CRect* clip, std::uint32_t colour);
 
+// DrawBlendLine two pixels wide: every pixel it draws is joined by its neighbour across the line, the next column for
+// lines closer to vertical (45 degrees included) and the next row for the others, inside the same region.
+void DrawBlendLineWide(const CBlendOperator& op, CPixelBuffer& dst, float x0, float y0, float x1, float y1,
+                       const CRect* clip, std::uint32_t colour);
+
 // An anti-aliased line: each step's coverage is split between the two pixels nearest the line, their alphas adding
 // up to the colour's. Exactly horizontal and vertical lines are drawn solid.
 void DrawBlendLineAntialiased(const CRect* clip, const CBlendOperator& op, CPixelBuffer& dst, float x0, float y0,

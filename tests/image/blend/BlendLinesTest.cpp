@@ -82,6 +82,29 @@ TEST(BlendLinesTest, AntialiasedLinesSplitEachStep) {
   EXPECT_TRUE(point.calls.empty());
 }
 
+TEST(BlendLinesTest, WideLinesAddTheNeighbourAcrossTheLine) {
+  struct Case {
+    float x0, y0, x1, y1;
+    PixelAlphas expected;
+  };
+  const Case cases[] = {
+      {1.0f, 1.0f, 3.0f, 1.0f, {{{1, 1}, 90}, {{2, 1}, 90}, {{3, 1}, 90}, {{1, 2}, 90}, {{2, 2}, 90}, {{3, 2}, 90}}},
+      {2.0f, 0.0f, 2.0f, 1.0f, {{{2, 0}, 90}, {{3, 0}, 90}, {{2, 1}, 90}, {{3, 1}, 90}}},     // vertical
+      {0.0f, 0.0f, 1.0f, 1.0f, {{{0, 0}, 90}, {{1, 0}, 90}, {{1, 1}, 90}, {{2, 1}, 90}}},     // 45 degrees
+      {0.0f, 5.0f, 3.0f, 6.0f,                                                               // shallow
+       {{{0, 5}, 90}, {{0, 6}, 90}, {{1, 5}, 90}, {{1, 6}, 90}, {{2, 6}, 90}, {{2, 7}, 90}, {{3, 6}, 90},
+        {{3, 7}, 90}}},
+      {7.0f, 7.0f, 7.0f, 6.0f, {{{7, 6}, 90}, {{7, 7}, 90}}},  // the neighbour column lies outside the picture
+  };
+  for (const Case& c : cases) {
+    CPixelBuffer buffer = Blank(8, 8);
+    RecordingOperator op;
+    DrawBlendLineWide(op, buffer, c.x0, c.y0, c.x1, c.y1, nullptr, 0x5A000000u);
+    EXPECT_EQ(op.AlphaByPixel(buffer), c.expected) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+    EXPECT_EQ(op.calls.size(), c.expected.size());  // no pixel blended twice
+  }
+}
+
 TEST(BlendLinesTest, TransparentColoursAndOutsidePixelsDrawNothing) {
   CPixelBuffer buffer = Blank(8, 8);
   RecordingOperator op;
