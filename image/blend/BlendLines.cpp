@@ -20,6 +20,34 @@ bool PrepareBlendLine(const CPixelBuffer& dst, const CRect* clip, float x0, floa
   return PixelAlpha(colour) != 0 && line_raster::Prepare(dst, clip, x0, y0, x1, y1, line);
 }
 
+// The aliased line; wide adds each pixel's neighbour across the line: the next column for lines closer to vertical
+// (45 degrees included), the next row for the others, inside the same region.
+void DrawAliasedBlendLine(const CBlendOperator& op, CPixelBuffer& dst, float x0, float y0, float x1, float y1,
+                          const CRect* clip, std::uint32_t colour, bool wide) {
+  line_raster::Line line;
+  if (!PrepareBlendLine(dst, clip, x0, y0, x1, y1, colour, line)) {
+    return;
+  }
+  const ScopedDissolveOrigin origin(dst.GetPixels());
+  const int alpha = static_cast<int>(PixelAlpha(colour));
+  const std::uint32_t rgb = colour & 0x00FFFFFFu;
+  const std::int64_t dx = std::abs(static_cast<std::int64_t>(line.ix1) - line.ix0);
+  const std::int64_t dy = std::abs(static_cast<std::int64_t>(line.iy1) - line.iy0);
+  const bool acrossColumns = line.iy0 != line.iy1 && dx <= dy;
+  const CRect& region = line.region;
+  line_raster::AliasedLine(line, line_raster::SlopeRule::kBlend, [&](int x, int y) {
+    ApplyBlendOperator(op, alpha, dst.Row(y) + x, rgb);
+    if (!wide) {
+      return;
+    }
+    const int nx = acrossColumns ? x + 1 : x;
+    const int ny = acrossColumns ? y : y + 1;
+    if (nx < region.right && ny < region.bottom) {
+      ApplyBlendOperator(op, alpha, dst.Row(ny) + nx, rgb);
+    }
+  });
+}
+
 using Weights = std::array<double, 4>;
 
 // Hermite: P0, P1, T0, T1.
@@ -74,38 +102,12 @@ void BlendPixel(const CRect* clip, CPixelBuffer& dst, const CBlendOperator& op, 
 
 void DrawBlendLine(const CBlendOperator& op, CPixelBuffer& dst, float x0, float y0, float x1, float y1,
                    const CRect* clip, std::uint32_t colour) {
-  line_raster::Line line;
-  if (!PrepareBlendLine(dst, clip, x0, y0, x1, y1, colour, line)) {
-    return;
-  }
-  const ScopedDissolveOrigin origin(dst.GetPixels());
-  const int alpha = static_cast<int>(PixelAlpha(colour));
-  const std::uint32_t rgb = colour & 0x00FFFFFFu;
-  line_raster::AliasedLine(line, line_raster::SlopeRule::kBlend,
-                           [&](int x, int y) { ApplyBlendOperator(op, alpha, dst.Row(y) + x, rgb); });
+  DrawAliasedBlendLine(op, dst, x0, y0, x1, y1, clip, colour, false);
 }
 
 void DrawBlendLineWide(const CBlendOperator& op, CPixelBuffer& dst, float x0, float y0, float x1, float y1,
                        const CRect* clip, std::uint32_t colour) {
-  line_raster::Line line;
-  if (!PrepareBlendLine(dst, clip, x0, y0, x1, y1, colour, line)) {
-    return;
-  }
-  const ScopedDissolveOrigin origin(dst.GetPixels());
-  const int alpha = static_cast<int>(PixelAlpha(colour));
-  const std::uint32_t rgb = colour & 0x00FFFFFFu;
-  const std::int64_t dx = std::abs(static_cast<std::int64_t>(line.ix1) - line.ix0);
-  const std::int64_t dy = std::abs(static_cast<std::int64_t>(line.iy1) - line.iy0);
-  const bool acrossColumns = line.iy0 != line.iy1 && dx <= dy;
-  const CRect& region = line.region;
-  line_raster::AliasedLine(line, line_raster::SlopeRule::kBlend, [&](int x, int y) {
-    ApplyBlendOperator(op, alpha, dst.Row(y) + x, rgb);
-    const int nx = acrossColumns ? x + 1 : x;
-    const int ny = acrossColumns ? y : y + 1;
-    if (nx < region.right && ny < region.bottom) {
-      ApplyBlendOperator(op, alpha, dst.Row(ny) + nx, rgb);
-    }
-  });
+  DrawAliasedBlendLine(op, dst, x0, y0, x1, y1, clip, colour, true);
 }
 
 void DrawBlendLineAntialiased(const CRect* clip, const CBlendOperator& op, CPixelBuffer& dst, float x0, float y0,

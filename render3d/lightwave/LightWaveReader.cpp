@@ -93,10 +93,21 @@ int CLightWaveReader::Read(std::span<const std::uint8_t> data, const CPath& mode
   std::uint32_t size = 0;
   if (cursor.ReadChunkHeader(size) == kForm) {
     const std::uint32_t type = cursor.ReadId4();
+    static constexpr ChunkReader kLwobReaders[] = {{kPnts, &CLightWaveReader::ReadPoints},
+                                                   {kPols, &CLightWaveReader::ReadLwobPolygons},
+                                                   {kSrfs, &CLightWaveReader::ReadSurfaceNames},
+                                                   {kSurf, &CLightWaveReader::ReadLwobSurface}};
+    static constexpr ChunkReader kLwo2Readers[] = {{kClip, &CLightWaveReader::ReadClip},
+                                                   {kPnts, &CLightWaveReader::ReadPoints},
+                                                   {kPols, &CLightWaveReader::ReadLwo2Polygons},
+                                                   {kPtag, &CLightWaveReader::ReadPolygonTags},
+                                                   {kSurf, &CLightWaveReader::ReadLwo2Surface},
+                                                   {kTags, &CLightWaveReader::ReadSurfaceNames},
+                                                   {kVmap, &CLightWaveReader::ReadVertexMap}};
     if (type == kLwo2) {
-      ReadLwo2Chunks();
+      ReadChunks(kLwo2Readers);
     } else if (type == kLwob) {
-      ReadLwobChunks();
+      ReadChunks(kLwobReaders);
     } else {
       NoteProblem("the FORM type " + LightWaveTagText(type) + " is neither LWOB nor LWO2");
       cursor_ = nullptr;
@@ -114,43 +125,16 @@ int CLightWaveReader::Read(std::span<const std::uint8_t> data, const CPath& mode
 
 void CLightWaveReader::LoadTexture(CMesh3D& mesh, int slot, const CPath& path) { mesh.LoadTexture(slot, path); }
 
-void CLightWaveReader::ReadLwobChunks() {
+void CLightWaveReader::ReadChunks(std::span<const ChunkReader> readers) {
   CLightWaveCursor& cursor = *cursor_;
   while (cursor.InChunk()) {
     std::uint32_t size = 0;
     const std::uint32_t tag = cursor.ReadChunkHeader(size);
-    if (tag == kPnts) {
-      ReadPoints();
-    } else if (tag == kPols) {
-      ReadLwobPolygons();
-    } else if (tag == kSrfs) {
-      ReadSurfaceNames();
-    } else if (tag == kSurf) {
-      ReadLwobSurface();
-    }
-    cursor.EndChunk(size);
-  }
-}
-
-void CLightWaveReader::ReadLwo2Chunks() {
-  CLightWaveCursor& cursor = *cursor_;
-  while (cursor.InChunk()) {
-    std::uint32_t size = 0;
-    const std::uint32_t tag = cursor.ReadChunkHeader(size);
-    if (tag == kClip) {
-      ReadClip();
-    } else if (tag == kPnts) {
-      ReadPoints();
-    } else if (tag == kPols) {
-      ReadLwo2Polygons();
-    } else if (tag == kPtag) {
-      ReadPolygonTags();
-    } else if (tag == kSurf) {
-      ReadLwo2Surface();
-    } else if (tag == kTags) {
-      ReadSurfaceNames();
-    } else if (tag == kVmap) {
-      ReadVertexMap();
+    for (const ChunkReader& reader : readers) {
+      if (reader.tag == tag) {
+        (this->*reader.read)();
+        break;
+      }
     }
     cursor.EndChunk(size);
   }

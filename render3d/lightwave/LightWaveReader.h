@@ -41,8 +41,12 @@ class CLightWaveReader {
   virtual void LoadTexture(CMesh3D& mesh, int slot, const CPath& path);
 
  private:
-  void ReadLwobChunks();
-  void ReadLwo2Chunks();
+  // The reader of each chunk tag of a form; chunks of other tags are passed over.
+  struct ChunkReader {
+    std::uint32_t tag;
+    void (CLightWaveReader::*read)();
+  };
+  void ReadChunks(std::span<const ChunkReader> readers);
   void ReadPoints();
   void ReadLwobPolygons();
   void ReadLwo2Polygons();

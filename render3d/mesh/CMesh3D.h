@@ -63,6 +63,8 @@ class CMesh3D : public C3DFrame {
   void ClearPolygons();
   void ReserveVertices(std::size_t count) { vertices_.reserve(count); }
   void ReservePolygons(std::size_t count) { polygons_.reserve(count); }
+  // GetVertex and GetPolygon give records to change in place (positions, normals, coordinates, surfaces, flags);
+  // a polygon's vertex count and indices stay as they were made.
   const std::vector<C3DVertex>& GetVertices() const { return vertices_; }
   const std::vector<C3DPolygon>& GetPolygons() const { return polygons_; }
   C3DVertex& GetVertex(int index) { return vertices_[static_cast<std::size_t>(index)]; }
