@@ -1,6 +1,7 @@
 # Shared by scripts/run and scripts/test.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# MQ_JOBS caps the parallel jobs where several builds share one machine.
+jobs=${MQ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 configure_and_build() {
   local dir=$1
