@@ -4,6 +4,8 @@
 #include <limits>
 #include <string_view>
 
+#include "app/Application.h"
+#include "app/Window.h"
 #include "app/config/SystemConfig.h"
 #include "base/errors/ErrorReport.h"
 #include "base/path/ProgramFolder.h"
@@ -12,13 +14,18 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/HostFacts.h"
+#include "text/gdi/GdiText.h"
 
 bool SoundAvailable = false;
 
 namespace {
 
 constexpr int kFileId = 20653;
+constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+// The shell's own texts follow the current measuring rules (only script texts of version 100 use the first ones).
+constexpr std::int32_t kScreenTextVersion = 0;
 constexpr int kLineHeight = 18;
 constexpr int kHeaderSpace = 8;
 
@@ -261,9 +268,24 @@ void CDiagnosis::RedrawDiagnosis() {
     }
     y += HeightOf(line.kind);
   }
-  if (view_ != nullptr) {
-    view_->Show(screen_);
+  if (picture_.GetPixels() == nullptr) {
+    return;
   }
+  FillRectUnclipped(nullptr, kBlack, picture_);
+  for (const PlacedDiagnosisLine& line : screen_) {
+    CGdiText text(kScreenTextVersion);
+    text.text = line.text;
+    text.textColor = line.colour;
+    text.Draw(picture_, line.x, line.y);
+  }
+  if (CWindow* window = GetCurrentWindow()) {
+    window->Present(nullptr, picture_);
+  }
+}
+
+void CDiagnosis::CreatePicture() {
+  picture_.SetGdiBacked(true);
+  picture_.CreateFilled(kScreenWidth, kScreenHeight, kBlack);
 }
 
 const DiagnosisFacts& CDiagnosis::Facts() {
@@ -281,6 +303,7 @@ void CDiagnosis::SetFacts(const DiagnosisFacts& facts) {
 
 bool RunDiagnosis(CDiagnosis& diagnosis) {
   const DiagnosisFacts& facts = diagnosis.Facts();
+  diagnosis.CreatePicture();
   diagnosis.AddHeaderLine("Please Wait ...");
   CheckCpu(diagnosis, facts);
   CheckMemory(diagnosis, facts);
@@ -296,6 +319,7 @@ bool RunDiagnosis(CDiagnosis& diagnosis) {
   if (diagnosis.FirstVisibleLine() != 0) {
     Wait(1000);
   }
+  diagnosis.DestroyPicture();
   return true;
 }
 

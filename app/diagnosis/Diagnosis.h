@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/diagnosis/DiagnosisFacts.h"
+#include "image/core/PixelBuffer.h"
 
 // Whether sound output works, decided once at start-up by the environment check or the sound probe; false until
 // then. The sound side and the script function IsValidSound read it.
@@ -16,14 +17,6 @@ struct PlacedDiagnosisLine {
   int y = 0;
   std::uint32_t colour = 0;
   std::string text;
-};
-
-// Draws the visible part of the log on the 800x600 screen (black, the lines over it) and presents it. Until the
-// text output exists the log is recorded only.
-class IDiagnosisView {
- public:
-  virtual ~IDiagnosisView() = default;
-  virtual void Show(const std::vector<PlacedDiagnosisLine>& lines) = 0;
 };
 
 // The start-up check of the computer: a log of findings drawn line by line, newest at the bottom, with pauses so
@@ -47,15 +40,21 @@ class CDiagnosis {
   void AddErrorLine(const std::string& text);
   void AddWarningLine(const std::string& text);
 
-  // The newest lines that fit 600 pixels (18 per line, 26 per header), placed and drawn.
+  // The newest lines that fit 600 pixels (18 per line, 26 per header), placed; while the picture exists they are
+  // drawn on it (black, the lines in the default 16-pixel font over it) and the picture is presented in the main
+  // window.
   void RedrawDiagnosis();
+
+  // The 800x600 picture the log is drawn on: made black by RunDiagnosis for the time of the check.
+  void CreatePicture();
+  void DestroyPicture() { picture_.Destroy(); }
+  const CPixelBuffer& Picture() const { return picture_; }
 
   const std::vector<Line>& Log() const { return log_; }
   // Index of the first line shown; nonzero once the log no longer fits.
   int FirstVisibleLine() const { return firstVisible_; }
   // The lines placed by the last redraw.
   const std::vector<PlacedDiagnosisLine>& Screen() const { return screen_; }
-  void SetView(IDiagnosisView* view) { view_ = view; }
 
   // The facts the check and the report read; gathered by the first that needs them.
   const DiagnosisFacts& Facts();
@@ -67,7 +66,7 @@ class CDiagnosis {
   std::vector<Line> log_;
   int firstVisible_ = 0;
   std::vector<PlacedDiagnosisLine> screen_;
-  IDiagnosisView* view_ = nullptr;
+  CPixelBuffer picture_;
   DiagnosisFacts facts_;
   bool factsGathered_ = false;
 };

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/pack/PackTable.h"
+#include "base/path/ProgramFolder.h"
+#include "image/core/PixelBuffer.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
+#include "tests/base/pack/PackTestSupport.h"
+#include "tests/support/SjisLiteral.h"
+#include "tests/support/TempFolder.h"
+#include "text/balloon/BalloonPaddingTable.h"
+#include "text/fonts/FontList.h"
+#include "text/gdi/GdiText.h"
+#include "text/glyph/GlyphCache.h"
+#include "text/raster/RasterFont.h"
+#include "text/style/TextStyleTable.h"
+
+// Text tests run in a temporary base folder with packs written there, every text table empty before and after, and
+// the boxes recorded (not echoed).
+class TextTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetBaseDirectory(temp_.Engine());
+    Reset();
+    boxes_.SetEcho(false);
+  }
+  void TearDown() override {
+    Reset();
+    ResetProgramFolderForTest();
+  }
+
+  static void Reset() {
+    GetPackTable().Clear();
+    ClearFontList();
+    GetGlobalTextStyles().GetRegistry().Clear();
+    ClearRasterFonts();
+    GetGlyphCache().Clear();
+    ClearBalloonPaddings();
+    ForgetEnumeratedFonts();
+    ResetErrorReportsForTest();
+  }
+
+  // Writes the pack of a folder (its entries stored plain, as streams read them).
+  void WritePack(const std::string& folder, std::vector<TestPackEntry> entries) {
+    for (TestPackEntry& entry : entries) {
+      entry.storePlain = true;
+    }
+    temp_.Write(folder + ".dat", AsText(BuildTestPack(folder + ".dat", entries)));
+  }
+
+  static std::vector<std::uint8_t> FileBytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+  // The bytes of a picture file (by the name's extension) of width x height pixels of one colour, written by the
+  // image library.
+  std::vector<std::uint8_t> PictureFile(const std::string& name, int width, int height, std::uint32_t colour) {
+    CPixelBuffer picture;
+    picture.CreateFilled(width, height, colour);
+    picture.SetHasAlpha(true);
+    EXPECT_EQ(CPixelBuffer::SaveFile(CPath(temp_.Engine() + name), picture), 0);
+    const std::string bytes = temp_.Read(name);
+    return {bytes.begin(), bytes.end()};
+  }
+
+  // The titles of the boxes shown so far.
+  std::vector<std::string> BoxTitles() const {
+    std::vector<std::string> titles;
+    for (const platform::BoxRequest& box : boxes_.Boxes()) {
+      titles.push_back(box.title);
+    }
+    return titles;
+  }
+
+  // Runs the action, which must end the run with the boxes of the titles, in order.
+  template <typename Action>
+  void ExpectFatal(Action action, const std::vector<std::string>& titles) {
+    boxes_.Clear();
+    EXPECT_THROW(action(), CException_Abort);
+    EXPECT_EQ(BoxTitles(), titles);
+    ResetErrorReportsForTest();
+  }
+
+  TempFolder temp_;
+  platform::ScopedHeadlessMessageBoxes boxes_;
+};

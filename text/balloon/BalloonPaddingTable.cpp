@@ -1,0 +1,81 @@
+#include "text/balloon/BalloonPaddingTable.h"
+
+#include <string>
+#include <vector>
+
+#include "base/errors/ErrorReport.h"
+#include "base/misc/NamePath.h"
+#include "base/text/ScriptLexer.h"
+#include "base/text/SjisString.h"
+#include "base/text/Tokenizer.h"
+#include "script/runtime/ScriptLiteral.h"
+#include "text/DefinitionFile.h"
+#include "text/balloon/BalloonShapes.h"
+
+namespace {
+
+constexpr int kFileId = 40118;
+
+[[noreturn]] void Fail(int line) { RaiseSintaxError(kFileId, line); }
+
+std::int32_t ReadPaddingValue(CTokenizer& tokens) {
+  if (tokens.ExpectOperator(",") != kLexOk) {
+    Fail(__LINE__);
+  }
+  const CScriptValue value = ParseScriptLiteral(tokens, false, false);
+  if (value.GetKind() != kKindInt) {
+    Fail(__LINE__);
+  }
+  return value.GetInt();
+}
+
+}  // namespace
+
+const BalloonPadding* CBalloonPaddingTable::Find(std::int32_t shape) const {
+  const auto found = paddings_.find(shape);
+  return found != paddings_.end() ? &found->second : nullptr;
+}
+
+void CBalloonPaddingTable::Parse(CTokenizer& tokens) {
+  const std::vector<std::string>& names = GetBalloonShapeNames();
+  while (!tokens.IsEnd()) {
+    std::string patterns;
+    if (tokens.NextToken(patterns) != kTokenString) {
+      Fail(__LINE__);
+    }
+    BalloonPadding padding;
+    padding.left = ReadPaddingValue(tokens);
+    padding.right = ReadPaddingValue(tokens);
+    padding.top = ReadPaddingValue(tokens);
+    padding.bottom = ReadPaddingValue(tokens);
+    std::vector<std::string> pieces;
+    SplitString(patterns, ',', pieces);
+    for (const std::string& pattern : pieces) {
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (MatchWildcard(pattern, names[i])) {
+          paddings_[static_cast<std::int32_t>(i + 1)] = padding;
+        }
+      }
+    }
+  }
+}
+
+CBalloonPaddingTable& GetBalloonPaddings() {
+  static CBalloonPaddingTable table;
+  return table;
+}
+
+void ClearBalloonPaddings() { GetBalloonPaddings().Clear(); }
+
+void LoadBalloonPaddings(const CPath& path) {
+  CBalloonPaddingTable& table = GetBalloonPaddings();
+  table.Clear();
+  std::string text;
+  if (!ReadDefinitionText(path, text, kFileId, __LINE__)) {
+    return;
+  }
+  RunDefinitionParse(kFileId, __LINE__, [&] {
+    CScriptLexer lexer(text, true);
+    table.Parse(lexer);
+  });
+}

@@ -1,0 +1,161 @@
+#include "text/fonts/FontList.h"
+
+#include "base/errors/ErrorReport.h"
+#include "base/pack/PackTable.h"
+#include "base/text/ScriptLexer.h"
+#include "base/text/SjisString.h"
+#include "base/text/Tokenizer.h"
+#include "script/runtime/CValueReader.h"
+#include "text/DefinitionFile.h"
+
+namespace {
+
+constexpr int kFileId = 40103;
+
+[[noreturn]] void Fail(int line) { RaiseSintaxError(kFileId, line); }
+
+bool IsInPack(const std::string& path) { return !path.empty() && IsPackedFile(CPath(path)); }
+
+// The code of a text holding exactly one character, else false.
+bool SingleCharCode(const std::string& text, std::uint16_t& code) {
+  if (text.empty() || (IsLeadByte(static_cast<unsigned char>(text[0])) && text.size() < 2)) {
+    return false;
+  }
+  return static_cast<std::size_t>(ReadCharCode(text, 0, code)) == text.size();
+}
+
+}  // namespace
+
+const CPixelBuffer* CCharImage::GetImage() {
+  if (!decoded_) {
+    decoded_ = true;
+    if (CPixelBuffer::LoadFile(path, image_) != 0 || image_.GetPixels() == nullptr || image_.GetWidth() <= 0 ||
+        image_.GetHeight() <= 0) {
+      image_.Destroy();
+    }
+  }
+  return image_.GetPixels() != nullptr ? &image_ : nullptr;
+}
+
+CFontList& GetFontList() {
+  static CFontList list;
+  return list;
+}
+
+void ClearFontList() { GetFontList().Clear(); }
+
+void LoadFontList(const CPath& path) {
+  CFontList& list = GetFontList();
+  list.Clear();
+  std::string text;
+  if (!ReadDefinitionText(path, text, kFileId, __LINE__)) {
+    return;
+  }
+  RunDefinitionParse(kFileId, __LINE__, [&] {
+    CScriptLexer lexer(text, true);
+    ParseFontList(lexer);
+  });
+  list.SetLoaded();
+}
+
+void ParseFontList(CTokenizer& tokens) {
+  CFontList::Map& entries = GetFontList().GetEntries();
+  while (!tokens.IsEnd()) {
+    std::string name;
+    std::string kind;
+    std::string third;
+    CValueReader reader(tokens);
+    reader.ReadValue({CValueTarget::String(name), CValueTarget::String(kind), CValueTarget::String(third)});
+    if (entries.count(name) != 0) {
+      Fail(__LINE__);
+    }
+    auto entry = std::make_unique<CFontEntry>();
+    if (kind == "System") {
+      entry->face = third;
+    } else if (kind == "Custom") {
+      if (!IsInPack(third)) {
+        Fail(__LINE__);
+      }
+      entry->custom = true;
+      entry->path = CPath(third);
+    } else {
+      Fail(__LINE__);
+    }
+    CFontEntry& filed = *entries.emplace(name, std::move(entry)).first->second;
+    std::string next;
+    const int peeked = tokens.PeekToken(next);
+    if (peeked == kTokenOperator && next == "{") {
+      tokens.SkipToken();
+      ParseCharImages(tokens, filed);
+    }
+  }
+}
+
+void ParseCharImages(CTokenizer& tokens, CFontEntry& entry) {
+  for (;;) {
+    std::string text;
+    const int kind = tokens.NextToken(text);
+    if (kind == kTokenIdentifier) {
+      if (text != "char") {
+        Fail(__LINE__);
+      }
+      ParseCharImage(tokens, entry);
+    } else if (kind == kTokenOperator) {
+      if (text != "}") {
+        Fail(__LINE__);
+      }
+      return;
+    } else if (kind < kTokenInteger) {
+      // The end of the text before the "}", or a malformed token.
+      Fail(__LINE__);
+    }
+  }
+}
+
+void ParseCharImage(CTokenizer& tokens, CFontEntry& entry) {
+  std::string character;
+  std::string picture;
+  bool scale = false;
+  bool tint = false;
+  bool decorate = false;
+  std::int32_t descent = 0;
+  CValueReader reader(tokens);
+  reader.ReadValue({CValueTarget::String(character), CValueTarget::String(picture), CValueTarget::Bool(scale),
+                    CValueTarget::Bool(tint), CValueTarget::Bool(decorate), CValueTarget::Int(descent)});
+  if (!IsInPack(picture)) {
+    Fail(__LINE__);
+  }
+  std::uint16_t code = 0;
+  if (!SingleCharCode(character, code)) {
+    Fail(__LINE__);
+  }
+  if (entry.charImages.count(code) != 0) {
+    Fail(__LINE__);
+  }
+  auto image = std::make_unique<CCharImage>();
+  image->code = code;
+  image->path = CPath(picture);
+  image->scale = scale;
+  image->tint = tint;
+  image->decorate = decorate;
+  image->descent = descent;
+  entry.charImages.emplace(code, std::move(image));
+}
+
+CFontEntry* FindFont(const std::string& name) {
+  CFontList::Map& entries = GetFontList().GetEntries();
+  const auto found = entries.find(name);
+  return found != entries.end() ? found->second.get() : nullptr;
+}
+
+bool IsCustomFont(const std::string& name) {
+  const CFontEntry* entry = FindFont(name);
+  return entry != nullptr && entry->custom;
+}
+
+bool IsKnownFont(const std::string& name) { return !GetFontList().IsLoaded() || FindFont(name) != nullptr; }
+
+CCharImage* FindCharImage(CFontEntry& entry, std::uint16_t code) {
+  const auto found = entry.charImages.find(code);
+  return found != entry.charImages.end() ? found->second.get() : nullptr;
+}
