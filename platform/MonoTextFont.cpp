@@ -92,13 +92,32 @@ class RunPlotter {
   RunPlotter(const DrawSurface& surface, int x, int y, bool downward)
       : surface_(surface), x_(x), y_(y), downward_(downward) {}
 
-  void Plot(std::int64_t u, std::int64_t v, std::uint32_t pixel) const {
-    const std::int64_t sx = downward_ ? static_cast<std::int64_t>(x_) - 1 - v : static_cast<std::int64_t>(x_) + u;
-    const std::int64_t sy = downward_ ? static_cast<std::int64_t>(y_) + u : static_cast<std::int64_t>(y_) + v;
-    if (sx < 0 || sy < 0 || sx >= surface_.width || sy >= surface_.height) {
+  // The ink of one glyph row: count bytes from u0 on at line v; the pixels of the set bytes become the pixel.
+  void PlotRow(std::int64_t u0, std::int64_t v, const std::uint8_t* ink, int count, std::uint32_t pixel) const {
+    // Along the run the row is a screen row; in a downward run it is a screen column.
+    const std::int64_t line = downward_ ? static_cast<std::int64_t>(x_) - 1 - v : static_cast<std::int64_t>(y_) + v;
+    const std::int64_t start = downward_ ? static_cast<std::int64_t>(y_) + u0 : static_cast<std::int64_t>(x_) + u0;
+    const std::int64_t lineLimit = downward_ ? surface_.width : surface_.height;
+    const std::int64_t alongLimit = downward_ ? surface_.height : surface_.width;
+    if (line < 0 || line >= lineLimit) {
       return;
     }
-    surface_.pixels[sy * surface_.pitch + sx] = pixel;
+    const std::int64_t first = std::max<std::int64_t>(0, -start);
+    const std::int64_t last = std::min<std::int64_t>(count, alongLimit - start);
+    if (downward_) {
+      for (std::int64_t i = first; i < last; ++i) {
+        if (ink[i] != 0) {
+          surface_.pixels[(start + i) * surface_.pitch + line] = pixel;
+        }
+      }
+    } else {
+      std::uint32_t* out = surface_.pixels + line * surface_.pitch + start;
+      for (std::int64_t i = first; i < last; ++i) {
+        if (ink[i] != 0) {
+          out[i] = pixel;
+        }
+      }
+    }
   }
 
   // The run rectangle [u0, u1) x [v0, v1), clipped to the surface.
@@ -196,11 +215,9 @@ void CMonoTextFont::DrawText(const DrawSurface& surface, int x, int y, std::stri
   ForEachSjisCode(text, [&](std::uint16_t code) {
     Shape(code, glyph);
     for (int row = 0; row < glyph.rows; ++row) {
-      for (int column = 0; column < glyph.width; ++column) {
-        if (glyph.InkAt(column, row)) {
-          plotter.Plot(pen + glyph.left + column, glyph.top + row, pixel);
-        }
-      }
+      plotter.PlotRow(pen + glyph.left, glyph.top + row,
+                      glyph.ink.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(glyph.width),
+                      glyph.width, pixel);
     }
     const std::int64_t end = pen + glyph.advance;
     if (underline_) {

@@ -44,6 +44,15 @@ FcPattern* JapanesePattern() {
 
 bool IsFixedSpacing(int spacing) { return spacing == FC_MONO || spacing == FC_DUAL || spacing == FC_CHARCELL; }
 
+// The face name (Shift-JIS) without "@" in UTF-8, and whether it asked for vertical forms.
+std::string FamilyRequest(std::string_view face, bool& verticalForms) {
+  verticalForms = !face.empty() && face.front() == '@';
+  if (verticalForms) {
+    face.remove_prefix(1);
+  }
+  return ResolveFaceFamily(Cp932ToUtf8(face));
+}
+
 }  // namespace
 
 class CFreeTypeFontSystem::Impl {
@@ -67,6 +76,19 @@ class CFreeTypeFontSystem::Impl {
   }
 
   std::mutex& Mutex() { return mutex_; }
+
+  // The face of a face name as the engine writes it (Shift-JIS, "@" for vertical forms), remembered by name.
+  Face* ResolveName(const std::string& name, bool& verticalForms) {
+    const auto known = names_.find(name);
+    if (known != names_.end()) {
+      verticalForms = known->second.second;
+      return known->second.first;
+    }
+    const std::string family = FamilyRequest(name, verticalForms);
+    Face* face = Resolve(family);
+    names_.emplace(name, std::make_pair(face, verticalForms));
+    return face;
+  }
 
   // The face a family request resolves to; null when fontconfig offers none that FreeType opens.
   Face* Resolve(const std::string& family) {
@@ -250,6 +272,7 @@ class CFreeTypeFontSystem::Impl {
  private:
   std::mutex mutex_;
   std::map<std::string, Face*> resolved_;
+  std::map<std::string, std::pair<Face*, bool>> names_;
   std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces_;
   std::unordered_map<GlyphKey, MonoGlyph, GlyphKeyHash> glyphs_;
 };
@@ -313,15 +336,6 @@ class FreeTypeGlyphFace : public IGlyphFace {
   FaceMetrics metrics_;
 };
 
-// The face name (Shift-JIS) without "@" in UTF-8, and whether it asked for vertical forms.
-std::string FamilyRequest(std::string_view face, bool& verticalForms) {
-  verticalForms = !face.empty() && face.front() == '@';
-  if (verticalForms) {
-    face.remove_prefix(1);
-  }
-  return ResolveFaceFamily(Cp932ToUtf8(face));
-}
-
 }  // namespace
 
 CFreeTypeFontSystem::CFreeTypeFontSystem() : impl_(std::make_unique<Impl>()) {}
@@ -333,11 +347,10 @@ std::unique_ptr<IFont> CFreeTypeFontSystem::CreateFont(const FontSpec& spec) {
     return nullptr;
   }
   bool verticalForms = false;
-  const std::string family = FamilyRequest(spec.face, verticalForms);
   Impl::Face* face = nullptr;
   {
     const std::lock_guard<std::mutex> lock(impl_->Mutex());
-    face = impl_->Resolve(family);
+    face = impl_->ResolveName(spec.face, verticalForms);
   }
   if (face == nullptr) {
     return nullptr;

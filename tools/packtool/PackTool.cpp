@@ -6,8 +6,8 @@
 //   packtool cat <pack.dat> <name>                        an entry's content on stdout
 //
 // Names and paths are UTF-8 here and CP932 inside the pack, as the engine holds them. Entries are compressed
-// when that makes them strictly smaller, except those the game reads as streams (sound and movie files), which
-// stay plain.
+// when that makes them strictly smaller, except those the game reads as streams (sound, movie and raster font
+// files), which stay plain.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -87,7 +87,7 @@ const char* WriteErrorText(PackWriteResult result) {
 }
 
 struct PackOptions {
-  std::set<std::string> plainExtensions = {"ogg", "ogv", "wav", "avi", "mpg"};
+  std::set<std::string> plainExtensions = {"ogg", "ogv", "wav", "avi", "mpg", "fnt"};
   bool skipSubfolderPacks = false;  // tree: X.dat next to a sub-folder X is that folder's pack, not a file of it
 };
 

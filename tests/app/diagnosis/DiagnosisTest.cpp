@@ -207,6 +207,27 @@ TEST_F(DiagnosisTest, LinesArePlacedFromTheTopInTheirKindsColours) {
   EXPECT_EQ(full.Screen().back().y, 32 * 18 - 2 * 18 + 18 + 8);
 }
 
+TEST_F(DiagnosisTest, LinesAreDrawnOnTheBlackPictureWhileItExists) {
+  diagnosis.AddTextLine("A");  // no picture yet: placed only
+  diagnosis.CreatePicture();
+  ASSERT_EQ(diagnosis.Picture().GetWidth(), 800);
+  ASSERT_EQ(diagnosis.Picture().GetHeight(), 600);
+  diagnosis.AddHeaderLine("H");
+  diagnosis.AddWarningLine("W");
+  // The box font of headless runs: the default 16-pixel font draws a one-byte character as the outline of the 6 x 14
+  // box one pixel inside its 8 x 16 cell, in the line's colour (white text, the header at y + 8, yellow warning).
+  const CPixelBuffer& picture = diagnosis.Picture();
+  const auto pixel = [&picture](int x, int y) { return picture.Row(y)[x] & 0x00FFFFFFu; };
+  EXPECT_EQ(pixel(25, 1), 0xFFFFFFu);    // "A" at (24, 0)
+  EXPECT_EQ(pixel(5, 18 + 8 + 1), 0xFFFFFFu);  // "H" at (4, 26)
+  EXPECT_EQ(pixel(25, 44 + 1), 0xFFFF80u);     // "W" at (24, 44): COLORREF 0x80FFFF
+  EXPECT_EQ(pixel(26, 3), 0u);           // inside the box: black
+  EXPECT_EQ(pixel(0, 0), 0u);
+  EXPECT_EQ(pixel(799, 599), 0u);
+  diagnosis.DestroyPicture();
+  EXPECT_EQ(diagnosis.Picture().GetPixels(), nullptr);
+}
+
 TEST_F(DiagnosisTest, TheSoundProbeAsksTheDeviceOnlyWithSoundOn) {
   FakeEnvironment environment;
   environment.sound.deviceAvailable = true;
