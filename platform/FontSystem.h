@@ -13,6 +13,11 @@ namespace platform {
 // string, the text metrics and the drawing of a string in one colour onto a 32-bit picture. Glyphs are drawn without
 // antialiasing (the engine supersamples and reduces the masks itself). Texts are Shift-JIS (code page 932).
 
+// The height of a font asked for with height 0, and the largest height a font is made at (a glyph's bitmap grows
+// with the square of the height).
+inline constexpr int kDefaultFontHeight = 16;
+inline constexpr int kMaxFontHeight = 4096;
+
 // The parameters of a logical font (CreateFont).
 struct FontSpec {
   // > 0: cell height (ascent + descent) in pixels; < 0: character (em) height; 0: 16 pixels.

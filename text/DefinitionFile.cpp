@@ -1,26 +1,27 @@
 #include "text/DefinitionFile.h"
 
+#include <string>
+
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
 #include "base/fs/CFile.h"
+#include "base/text/ScriptLexer.h"
 #include "platform/CodePage.h"
 
-bool ReadDefinitionText(const CPath& path, std::string& text, int fileId, int line) {
+bool LoadDefinitionFile(const CPath& path, int fileId, int line, const std::function<void(CTokenizer&)>& parse) {
   CFile file;
   const int result = file.Load(path, false);
   if (result != 0) {
     ReportLoadError(fileId, line, static_cast<std::uint32_t>(result));
     return false;
   }
-  text.assign(reinterpret_cast<const char*>(file.GetContent()), file.GetSize());
-  return true;
-}
-
-void RunDefinitionParse(int fileId, int line, const std::function<void()>& parse) {
+  const std::string text(reinterpret_cast<const char*>(file.GetContent()), file.GetSize());
   try {
-    parse();
+    CScriptLexer lexer(text, true);
+    parse(lexer);
   } catch (const CException&) {
     static const std::string message = platform::Utf8ToCp932("スクリプト処理中に不正な処理を行いました");
     RaiseFatalError(message, fileId, line, 0, "Script Error");
   }
+  return true;
 }

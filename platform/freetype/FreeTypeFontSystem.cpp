@@ -23,9 +23,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kDefaultHeight = 16;
-// Larger fonts are refused: a glyph's bitmap grows with the square of the height.
-constexpr int kMaxHeight = 4096;
 // Rendered glyphs kept before the glyph store starts over.
 constexpr std::size_t kMaxStoredGlyphs = 16384;
 // Sizes kept per face before they are dropped together.
@@ -291,7 +288,7 @@ class FreeTypeGlyphFace : public IGlyphFace {
     }
     // The cell rule: a positive height is ascent + descent, a negative one the em.
     const long cell = height > 0 ? height : height < 0 ? RoundToPixels(-static_cast<double>(height) * cellUnits / emUnits)
-                                                       : kDefaultHeight;
+                                                       : kDefaultFontHeight;
     yScale_ = height < 0 ? FT_DivFix(static_cast<FT_Long>(-height) * 64, emUnits) : FT_DivFix(cell * 64, cellUnits);
     const double pixelsPerUnit = static_cast<double>(cell) / static_cast<double>(cellUnits);
     metrics_.ascent = RoundToPixels(static_cast<double>(ft->ascender) * pixelsPerUnit);
@@ -343,7 +340,7 @@ CFreeTypeFontSystem::CFreeTypeFontSystem() : impl_(std::make_unique<Impl>()) {}
 CFreeTypeFontSystem::~CFreeTypeFontSystem() = default;
 
 std::unique_ptr<IFont> CFreeTypeFontSystem::CreateFont(const FontSpec& spec) {
-  if (std::abs(static_cast<long>(spec.height)) > kMaxHeight || spec.width < 0 || spec.width > kMaxHeight) {
+  if (std::abs(static_cast<long>(spec.height)) > kMaxFontHeight || spec.width < 0 || spec.width > kMaxFontHeight) {
     return nullptr;
   }
   bool verticalForms = false;

@@ -10,8 +10,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kDefaultHeight = 16;
-constexpr int kMaxHeight = 4096;
 constexpr std::uint16_t kFullWidthSpace = 0x8140;
 constexpr std::uint16_t kLongVowelMark = 0x815B;
 
@@ -74,8 +72,8 @@ std::unique_ptr<IFont> CBoxFontSystem::CreateFont(const FontSpec& spec) {
   if (refused_.count(spec.face) != 0) {
     return nullptr;
   }
-  const int height = spec.height == 0 ? kDefaultHeight : std::abs(spec.height);
-  if (height > kMaxHeight || spec.width < 0 || spec.width > kMaxHeight) {
+  const int height = spec.height == 0 ? kDefaultFontHeight : std::abs(spec.height);
+  if (height > kMaxFontHeight || spec.width < 0 || spec.width > kMaxFontHeight) {
     return nullptr;
   }
   const bool verticalForms = !spec.face.empty() && spec.face[0] == '@';

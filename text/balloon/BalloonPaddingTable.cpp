@@ -5,7 +5,6 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/misc/NamePath.h"
-#include "base/text/ScriptLexer.h"
 #include "base/text/SjisString.h"
 #include "base/text/Tokenizer.h"
 #include "script/runtime/ScriptLiteral.h"
@@ -70,12 +69,5 @@ void ClearBalloonPaddings() { GetBalloonPaddings().Clear(); }
 void LoadBalloonPaddings(const CPath& path) {
   CBalloonPaddingTable& table = GetBalloonPaddings();
   table.Clear();
-  std::string text;
-  if (!ReadDefinitionText(path, text, kFileId, __LINE__)) {
-    return;
-  }
-  RunDefinitionParse(kFileId, __LINE__, [&] {
-    CScriptLexer lexer(text, true);
-    table.Parse(lexer);
-  });
+  LoadDefinitionFile(path, kFileId, __LINE__, [&table](CTokenizer& tokens) { table.Parse(tokens); });
 }

@@ -2,7 +2,6 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/pack/PackTable.h"
-#include "base/text/ScriptLexer.h"
 #include "base/text/SjisString.h"
 #include "base/text/Tokenizer.h"
 #include "script/runtime/CValueReader.h"
@@ -47,15 +46,9 @@ void ClearFontList() { GetFontList().Clear(); }
 void LoadFontList(const CPath& path) {
   CFontList& list = GetFontList();
   list.Clear();
-  std::string text;
-  if (!ReadDefinitionText(path, text, kFileId, __LINE__)) {
-    return;
+  if (LoadDefinitionFile(path, kFileId, __LINE__, [](CTokenizer& tokens) { ParseFontList(tokens); })) {
+    list.SetLoaded();
   }
-  RunDefinitionParse(kFileId, __LINE__, [&] {
-    CScriptLexer lexer(text, true);
-    ParseFontList(lexer);
-  });
-  list.SetLoaded();
 }
 
 void ParseFontList(CTokenizer& tokens) {

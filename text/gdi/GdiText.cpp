@@ -47,6 +47,13 @@ const std::string& ComicFace() {
   return Sjis("ＭＳ コミック", face);
 }
 
+// The "@" form of a face, which asks for its vertical forms.
+std::string VerticalFace(const std::string& face) {
+  std::string vertical(1, '@');
+  vertical.append(face);
+  return vertical;
+}
+
 bool IsKanjiLead(unsigned char byte) { return (byte >= 0x88 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 platform::DrawSurface SurfaceOf(CPixelBuffer& target) {
@@ -96,9 +103,9 @@ void CGdiText::SetFace(const std::string& name) {
   } else if (name == "M") {
     face_ = MinchoFace();
   } else if (name == "@G") {
-    face_ = "@" + GothicFace();
+    face_ = VerticalFace(GothicFace());
   } else if (name == "@M") {
-    face_ = "@" + MinchoFace();
+    face_ = VerticalFace(MinchoFace());
   } else {
     face_ = name;
   }
@@ -114,7 +121,7 @@ CGdiText::AppliedStyle CGdiText::ApplyStyle(const CFontStyle& style, const std::
   applied.bold = style.bold;
   if (face == "C" || face == ComicFace()) {
     const bool kanji = !newText.empty() && IsKanjiLead(static_cast<unsigned char>(newText[0]));
-    face = kanji ? "G" : "M";
+    face = std::string(kanji ? "G" : "M");
     applied.bold = kanji ? style.bold : true;
   }
   weight = applied.bold ? 700 : 400;
@@ -127,16 +134,16 @@ CGdiText::AppliedStyle CGdiText::ApplyStyle(const CFontStyle& style, const std::
   } else {
     applied.x = height;
     escapement = -900;
-    face = "@" + face;
+    face = VerticalFace(face);
   }
   SetFace(face);
   return applied;
 }
 
-std::unique_ptr<platform::IFont> CGdiText::CreateFont(bool firstVersionRule) {
+std::unique_ptr<platform::IFont> CGdiText::MakeFont(int fontHeight, int width) const {
   platform::FontSpec spec;
-  spec.height = firstVersionRule ? ClampToInt32(static_cast<std::int64_t>(height) * 2) : height;
-  spec.width = firstVersionRule ? 0 : GetFixedPitchWidth();
+  spec.height = fontHeight;
+  spec.width = width;
   spec.escapement = escapement;
   spec.weight = weight;
   spec.italic = italic;
@@ -146,6 +153,13 @@ std::unique_ptr<platform::IFont> CGdiText::CreateFont(bool firstVersionRule) {
   return platform::GetFontSystem().CreateFont(spec);
 }
 
+std::unique_ptr<platform::IFont> CGdiText::CreateFont(bool firstVersionRule) {
+  if (firstVersionRule) {
+    return MakeFont(ClampToInt32(static_cast<std::int64_t>(height) * 2), 0);
+  }
+  return MakeFont(height, GetFixedPitchWidth());
+}
+
 int CGdiText::GetFixedPitchWidth() {
   EnumerateFonts();
   const auto& faces = Faces().fixedPitch;
@@ -153,15 +167,7 @@ int CGdiText::GetFixedPitchWidth() {
   if (found == faces.end() || !found->second) {
     return 0;
   }
-  platform::FontSpec spec;
-  spec.height = height;
-  spec.escapement = escapement;
-  spec.weight = weight;
-  spec.italic = italic;
-  spec.underline = underline;
-  spec.strikeOut = strike;
-  spec.face = face_;
-  const std::unique_ptr<platform::IFont> font = platform::GetFontSystem().CreateFont(spec);
+  const std::unique_ptr<platform::IFont> font = MakeFont(height, 0);
   return font != nullptr ? font->GetMetrics().averageCharWidth : 1;
 }
 

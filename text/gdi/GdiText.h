@@ -63,7 +63,9 @@ class CGdiText {
   int shadowDy = 1;
 
  private:
+  // The font of the parameters; the first-version rule makes it twice as high with the face's own width.
   std::unique_ptr<platform::IFont> CreateFont(bool firstVersionRule);
+  std::unique_ptr<platform::IFont> MakeFont(int fontHeight, int width) const;
   void DrawLines(platform::IFont& font, CPixelBuffer& target, int x, int y, std::uint32_t colour,
                  std::uint32_t background);
 

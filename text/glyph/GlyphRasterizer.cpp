@@ -228,35 +228,34 @@ bool CGlyphRasterizer::DrawRaster(CPixelBuffer& target, std::uint16_t code, int 
 
 void CGlyphRasterizer::DrawGlyphX1(CPixelBuffer& target, const std::string& character, const CRect& cell,
                                    const CFontStyle& style, bool horizontal) {
-  if (cell.IsEmpty()) {
-    return;
-  }
-  if (RasterEntry(style) != nullptr) {
-    DrawRaster(target, CodeOf(character), cell.left, cell.top, cell, style, horizontal);
-  } else {
-    DrawGdiX1(target, character, cell, style, horizontal);
-  }
+  DrawGlyph(1, target, character, cell, style, horizontal);
 }
 
 void CGlyphRasterizer::DrawGlyphX2(CPixelBuffer& target, const std::string& character, const CRect& cell,
                                    const CFontStyle& style, bool horizontal) {
-  if (cell.IsEmpty()) {
-    return;
-  }
-  if (RasterEntry(style) != nullptr) {
-    DrawRasterDecorated(target, character, cell, style, horizontal);
-  } else {
-    DrawGdiX2(target, character, cell, style, horizontal);
-  }
+  DrawGlyph(2, target, character, cell, style, horizontal);
 }
 
 void CGlyphRasterizer::DrawGlyphX4(CPixelBuffer& target, const std::string& character, const CRect& cell,
                                    const CFontStyle& style, bool horizontal) {
+  DrawGlyph(4, target, character, cell, style, horizontal);
+}
+
+void CGlyphRasterizer::DrawGlyph(int level, CPixelBuffer& target, const std::string& character, const CRect& cell,
+                                 const CFontStyle& style, bool horizontal) {
   if (cell.IsEmpty()) {
     return;
   }
   if (RasterEntry(style) != nullptr) {
-    DrawRasterDecorated(target, character, cell, style, horizontal);
+    if (level == 1) {
+      DrawRaster(target, CodeOf(character), cell.left, cell.top, cell, style, horizontal);
+    } else {
+      DrawRasterDecorated(target, character, cell, style, horizontal);
+    }
+  } else if (level == 1) {
+    DrawGdiX1(target, character, cell, style, horizontal);
+  } else if (level == 2) {
+    DrawGdiX2(target, character, cell, style, horizontal);
   } else {
     DrawGdiX4(target, character, cell, style, horizontal);
   }

@@ -47,6 +47,9 @@ class CGlyphRasterizer {
 
  private:
   bool UsesCache() const;
+  // The drawing at level 1, 2 or 4: the raster path or the GDI path by the style's face.
+  void DrawGlyph(int level, CPixelBuffer& target, const std::string& character, const CRect& cell,
+                 const CFontStyle& style, bool horizontal);
   // The advance, ascent and descent of a raster character without image.
   void MeasureRaster(const CFontStyle& style, std::uint16_t code, bool horizontal, int& advance, int& ascent,
                      int& descent);

@@ -4,7 +4,6 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/path/CPath.h"
-#include "base/text/ScriptLexer.h"
 #include "base/text/Tokenizer.h"
 #include "script/runtime/ScriptLiteral.h"
 #include "text/DefinitionFile.h"
@@ -93,15 +92,10 @@ const CTextOptions* CTextStyleTable::Find(const std::string& name) const {
 
 void CTextStyleTable::Load(const CPath& path) {
   registry_.Clear();
-  std::string text;
-  if (!ReadDefinitionText(path, text, kFileId, __LINE__)) {
-    return;
-  }
-  name_ = path.GetDirectory() + "\\";
-  baseFolder_ = name_;
-  RunDefinitionParse(kFileId, __LINE__, [&] {
-    CScriptLexer lexer(text, true);
-    Parse(lexer);
+  LoadDefinitionFile(path, kFileId, __LINE__, [this, &path](CTokenizer& tokens) {
+    name_ = path.GetDirectory() + "\\";
+    baseFolder_ = name_;
+    Parse(tokens);
   });
 }
 
