@@ -70,6 +70,17 @@ class CFreeTypeFontSystem::Impl {
     if (library_ != nullptr) {
       FT_Done_FreeType(library_);
     }
+    if (config_ != nullptr) {
+      FcConfigDestroy(config_);
+    }
+  }
+
+  // The fontconfig configuration of these fonts, loaded on first use (our own, so that it is freed with them).
+  FcConfig* Config() {
+    if (config_ == nullptr) {
+      config_ = FcInitLoadConfigAndFonts();
+    }
+    return config_;
   }
 
   std::mutex& Mutex() { return mutex_; }
@@ -103,17 +114,21 @@ class CFreeTypeFontSystem::Impl {
       library_ = nullptr;
       return nullptr;
     }
+    FcConfig* config = Config();
     FcPattern* pattern = JapanesePattern();
-    if (pattern == nullptr) {
+    if (config == nullptr || pattern == nullptr) {
+      if (pattern != nullptr) {
+        FcPatternDestroy(pattern);
+      }
       return nullptr;
     }
     if (!family.empty()) {
       FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (match == nullptr) {
       return nullptr;
@@ -267,6 +282,7 @@ class CFreeTypeFontSystem::Impl {
   FT_Library library_ = nullptr;
 
  private:
+  FcConfig* config_ = nullptr;
   std::mutex mutex_;
   std::map<std::string, Face*> resolved_;
   std::map<std::string, std::pair<Face*, bool>> names_;
@@ -369,9 +385,12 @@ std::vector<FontFaceInfo> CFreeTypeFontSystem::EnumerateFaces() {
   for (const FaceAlias& alias : GetFaceAliases()) {
     faces[std::string(alias.windowsName)] = alias.fixedPitch;
   }
+  const std::lock_guard<std::mutex> lock(impl_->Mutex());
+  FcConfig* config = impl_->Config();
   FcPattern* pattern = JapanesePattern();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr);
-  FcFontSet* set = pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
+  FcFontSet* set =
+      config != nullptr && pattern != nullptr && objects != nullptr ? FcFontList(config, pattern, objects) : nullptr;
   if (set != nullptr) {
     for (int i = 0; i < set->nfont; ++i) {
       int spacing = FC_PROPORTIONAL;
