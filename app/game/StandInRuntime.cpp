@@ -1,8 +1,14 @@
 #include "app/game/StandInRuntime.h"
 
 #include "app/Application.h"
+#include "base/system/SystemInfo.h"
 #include "image/core/PixelBuffer.h"
 #include "image/display/Display.h"
+#include "text/balloon/BalloonPaddingTable.h"
+#include "text/fonts/FontList.h"
+#include "text/glyph/GlyphCache.h"
+#include "text/raster/RasterFont.h"
+#include "text/style/TextStyleTable.h"
 
 void CEmptyScene::Draw(CPixelBuffer& target, const CTransform2D& /*transform*/, const CRect& clip) {
   CRect area;
@@ -44,3 +50,38 @@ void CStandInSceneManager::Detach() {
 std::unique_ptr<ISceneManager> CStandInRuntime::CreateSceneManager() {
   return std::make_unique<CStandInSceneManager>();
 }
+
+void CStandInRuntime::ClearTextDefinition(TextDefinition table) {
+  switch (table) {
+    case TextDefinition::kBalloonPadding:
+      ClearBalloonPaddings();
+      break;
+    case TextDefinition::kFontList:
+      ClearFontList();
+      break;
+    case TextDefinition::kTextStyles:
+      GetGlobalTextStyles().GetRegistry().Clear();
+      break;
+  }
+}
+
+void CStandInRuntime::LoadTextDefinition(TextDefinition table, const CPath& path) {
+  switch (table) {
+    case TextDefinition::kBalloonPadding:
+      LoadBalloonPaddings(path);
+      break;
+    case TextDefinition::kFontList:
+      LoadFontList(path);
+      break;
+    case TextDefinition::kTextStyles:
+      GetGlobalTextStyles().Load(path);
+      break;
+  }
+}
+
+void CStandInRuntime::ClearFontCaches() {
+  ClearRasterFonts();
+  GetGlyphCache().Clear();
+}
+
+void CStandInRuntime::ProbePhysicalMemory() { QueryPhysicalMemory(); }

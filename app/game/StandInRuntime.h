@@ -5,9 +5,9 @@
 #include "app/ListenerChain.h"
 #include "app/game/GameRuntime.h"
 
-// The runtime of the game program until the scenes, sound, text and game data subsystems exist: an empty scene
-// that shows black frames, a scene manager that keeps the key listener and the idle cursor on its chain, no sound
-// device, nothing to load, no share data and no voices.
+// The runtime of the game program until the scenes, sound and game data subsystems exist: an empty scene that shows
+// black frames, a scene manager that keeps the key listener and the idle cursor on its chain, the text definitions
+// and caches, no sound device, no share data and no voices.
 
 class CEmptyScene : public IGameScene {
  public:
@@ -51,10 +51,10 @@ class CStandInRuntime : public IGameRuntime {
   void PurgeImageCache() override {}
   void EnsureScanlineBuffers(int) override {}
   void ClearModuleCache() override {}
-  void ClearTextDefinition(TextDefinition) override {}
-  void LoadTextDefinition(TextDefinition, const CPath&) override {}
-  void ClearFontCaches() override {}
-  void ProbePhysicalMemory() override {}
+  void ClearTextDefinition(TextDefinition table) override;
+  void LoadTextDefinition(TextDefinition table, const CPath& path) override;
+  void ClearFontCaches() override;
+  void ProbePhysicalMemory() override;
   void AcquireSoundDevice() override {}
   void ReleaseSoundDevice() override {}
   std::unique_ptr<INoiseCutBuffer> CreateNoiseCutBuffer() override { return nullptr; }
