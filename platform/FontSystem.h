@@ -19,7 +19,7 @@ inline constexpr int kDefaultFontHeight = 16;
 inline constexpr int kMaxFontHeight = 4096;
 
 // The parameters of a logical font (CreateFont).
-struct FontSpec {
+struct FontRequest {
   // > 0: cell height (ascent + descent) in pixels; < 0: character (em) height; 0: 16 pixels.
   int height = 16;
   // Average character width in pixels; 0: the face's own proportions.
@@ -86,7 +86,7 @@ class IFontSystem {
  public:
   virtual ~IFontSystem() = default;
   // Null when no font can be made.
-  virtual std::unique_ptr<IFont> CreateFont(const FontSpec& spec) = 0;
+  virtual std::unique_ptr<IFont> CreateFont(const FontRequest& wanted) = 0;
   // The faces that hold Japanese characters, the "@" forms included.
   virtual std::vector<FontFaceInfo> EnumerateFaces() = 0;
 };

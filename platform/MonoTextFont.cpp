@@ -147,15 +147,15 @@ bool IsTwoByteCode(std::uint16_t code) { return code > 0xFF; }
 
 }  // namespace
 
-CMonoTextFont::CMonoTextFont(std::unique_ptr<IGlyphFace> face, const FontSpec& spec, bool verticalForms)
+CMonoTextFont::CMonoTextFont(std::unique_ptr<IGlyphFace> face, const FontRequest& wanted, bool verticalForms)
     : face_(std::move(face)),
       metrics_(face_->Metrics()),
-      bold_(spec.weight >= 600),
-      italic_(spec.italic),
-      underline_(spec.underline),
-      strikeOut_(spec.strikeOut),
+      bold_(wanted.weight >= 600),
+      italic_(wanted.italic),
+      underline_(wanted.underline),
+      strikeOut_(wanted.strikeOut),
       verticalForms_(verticalForms),
-      downward_(NormalizedEscapement(spec.escapement) == 2700) {}
+      downward_(NormalizedEscapement(wanted.escapement) == 2700) {}
 
 FontMetrics CMonoTextFont::GetMetrics() const {
   FontMetrics metrics;

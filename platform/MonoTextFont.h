@@ -55,7 +55,7 @@ class IGlyphFace {
 // that "@" faces stand full-width characters upright), underline and strike-out.
 class CMonoTextFont : public IFont {
  public:
-  CMonoTextFont(std::unique_ptr<IGlyphFace> face, const FontSpec& spec, bool verticalForms);
+  CMonoTextFont(std::unique_ptr<IGlyphFace> face, const FontRequest& wanted, bool verticalForms);
 
   FontMetrics GetMetrics() const override;
   TextExtent GetTextExtent(std::string_view text) override;

@@ -355,21 +355,21 @@ CFreeTypeFontSystem::CFreeTypeFontSystem() : impl_(std::make_unique<Impl>()) {}
 
 CFreeTypeFontSystem::~CFreeTypeFontSystem() = default;
 
-std::unique_ptr<IFont> CFreeTypeFontSystem::CreateFont(const FontSpec& spec) {
-  if (std::abs(static_cast<long>(spec.height)) > kMaxFontHeight || spec.width < 0 || spec.width > kMaxFontHeight) {
+std::unique_ptr<IFont> CFreeTypeFontSystem::CreateFont(const FontRequest& wanted) {
+  if (std::abs(static_cast<long>(wanted.height)) > kMaxFontHeight || wanted.width < 0 || wanted.width > kMaxFontHeight) {
     return nullptr;
   }
   bool verticalForms = false;
   Impl::Face* face = nullptr;
   {
     const std::lock_guard<std::mutex> lock(impl_->Mutex());
-    face = impl_->ResolveName(spec.face, verticalForms);
+    face = impl_->ResolveName(wanted.face, verticalForms);
   }
   if (face == nullptr) {
     return nullptr;
   }
-  return std::make_unique<CMonoTextFont>(std::make_unique<FreeTypeGlyphFace>(*impl_, *face, spec.height, spec.width),
-                                         spec, verticalForms);
+  return std::make_unique<CMonoTextFont>(std::make_unique<FreeTypeGlyphFace>(*impl_, *face, wanted.height, wanted.width),
+                                         wanted, verticalForms);
 }
 
 std::string CFreeTypeFontSystem::ResolveFamily(std::string_view faceName) {

@@ -21,7 +21,7 @@ class CFreeTypeFontSystem : public IFontSystem {
   CFreeTypeFontSystem(const CFreeTypeFontSystem&) = delete;
   CFreeTypeFontSystem& operator=(const CFreeTypeFontSystem&) = delete;
 
-  std::unique_ptr<IFont> CreateFont(const FontSpec& spec) override;
+  std::unique_ptr<IFont> CreateFont(const FontRequest& wanted) override;
   std::vector<FontFaceInfo> EnumerateFaces() override;
 
   // The family of the installed face that a face name (Shift-JIS, "@" allowed) is drawn with (UTF-8); empty when

@@ -68,16 +68,16 @@ class BoxGlyphFace : public IGlyphFace {
 
 }  // namespace
 
-std::unique_ptr<IFont> CBoxFontSystem::CreateFont(const FontSpec& spec) {
-  if (refused_.count(spec.face) != 0) {
+std::unique_ptr<IFont> CBoxFontSystem::CreateFont(const FontRequest& wanted) {
+  if (refused_.count(wanted.face) != 0) {
     return nullptr;
   }
-  const int height = spec.height == 0 ? kDefaultFontHeight : std::abs(spec.height);
-  if (height > kMaxFontHeight || spec.width < 0 || spec.width > kMaxFontHeight) {
+  const int height = wanted.height == 0 ? kDefaultFontHeight : std::abs(wanted.height);
+  if (height > kMaxFontHeight || wanted.width < 0 || wanted.width > kMaxFontHeight) {
     return nullptr;
   }
-  const bool verticalForms = !spec.face.empty() && spec.face[0] == '@';
-  return std::make_unique<CMonoTextFont>(std::make_unique<BoxGlyphFace>(height, spec.width), spec, verticalForms);
+  const bool verticalForms = !wanted.face.empty() && wanted.face[0] == '@';
+  return std::make_unique<CMonoTextFont>(std::make_unique<BoxGlyphFace>(height, wanted.width), wanted, verticalForms);
 }
 
 std::vector<FontFaceInfo> CBoxFontSystem::EnumerateFaces() {

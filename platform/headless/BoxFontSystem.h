@@ -16,7 +16,7 @@ namespace platform {
 // name gives the same glyphs.
 class CBoxFontSystem : public IFontSystem {
  public:
-  std::unique_ptr<IFont> CreateFont(const FontSpec& spec) override;
+  std::unique_ptr<IFont> CreateFont(const FontRequest& wanted) override;
   // "ＭＳ ゴシック" and "ＭＳ 明朝" (fixed pitch), "ＭＳ Ｐゴシック" and "ＭＳ Ｐ明朝", each also with "@".
   std::vector<FontFaceInfo> EnumerateFaces() override;
 

@@ -24,11 +24,11 @@ platform::CFreeTypeFontSystem& Fonts() {
   return fonts;
 }
 
-platform::FontSpec Spec(const std::string& face, int height = 16) {
-  platform::FontSpec spec;
-  spec.face = face;
-  spec.height = height;
-  return spec;
+platform::FontRequest Spec(const std::string& face, int height = 16) {
+  platform::FontRequest wanted;
+  wanted.face = face;
+  wanted.height = height;
+  return wanted;
 }
 
 // The bounding box of the pixels a text writes, as {left, top, right, bottom}.
@@ -85,10 +85,10 @@ TEST_F(FreeTypeFontSystemTest, CellRuleSizes) {
   EXPECT_EQ(large->GetTextExtent(Sjis("漢")).cx, 32);
   EXPECT_EQ(large->GetMetrics().ascent + large->GetMetrics().descent, 32);
   // Bold keeps the advances; a given average width scales them.
-  platform::FontSpec bold = Spec(Sjis("ＭＳ ゴシック"));
+  platform::FontRequest bold = Spec(Sjis("ＭＳ ゴシック"));
   bold.weight = 700;
   EXPECT_EQ(Fonts().CreateFont(bold)->GetTextExtent(Sjis("あA")).cx, 24);
-  platform::FontSpec wide = Spec(Sjis("ＭＳ ゴシック"));
+  platform::FontRequest wide = Spec(Sjis("ＭＳ ゴシック"));
   wide.width = 16;
   EXPECT_EQ(Fonts().CreateFont(wide)->GetTextExtent("A").cx, 16);
 }
@@ -108,7 +108,7 @@ TEST_F(FreeTypeFontSystemTest, VerticalFormsStandTheLongVowelMarkUpright) {
   auto across = Fonts().CreateFont(Spec(Sjis("ＭＳ ゴシック"), 32));
   const std::vector<int> flat = InkBox(*across, Sjis("ー"), 0, 0);
   EXPECT_GT(flat[2] - flat[0], 3 * (flat[3] - flat[1]));
-  platform::FontSpec down = Spec(Sjis("@ＭＳ ゴシック"), 32);
+  platform::FontRequest down = Spec(Sjis("@ＭＳ ゴシック"), 32);
   down.escapement = -900;
   auto downward = Fonts().CreateFont(down);
   const std::vector<int> upright = InkBox(*downward, Sjis("ー"), 40, 0);

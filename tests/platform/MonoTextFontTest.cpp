@@ -12,7 +12,7 @@
 namespace {
 
 using platform::CBoxFontSystem;
-using platform::FontSpec;
+using platform::FontRequest;
 
 // A small picture shown as text: '#' for pixels written in the text colour, 'o' for the background colour, '.' for
 // untouched ones.
@@ -47,22 +47,22 @@ class Canvas {
   std::vector<std::uint32_t> pixels_;
 };
 
-std::vector<std::string> Draw(const FontSpec& spec, const std::string& text, int width, int height, int x, int y,
+std::vector<std::string> Draw(const FontRequest& wanted, const std::string& text, int width, int height, int x, int y,
                               bool background = false) {
   CBoxFontSystem fonts;
   Canvas canvas(width, height);
-  auto font = fonts.CreateFont(spec);
+  auto font = fonts.CreateFont(wanted);
   EXPECT_NE(font, nullptr);
   font->DrawText(canvas.Surface(), x, y, text, Canvas::kInkRef,
                  background ? std::optional<std::uint32_t>(Canvas::kBackgroundRef) : std::nullopt);
   return canvas.Rows();
 }
 
-FontSpec Spec(int height, const std::string& face = "G") {
-  FontSpec spec;
-  spec.height = height;
-  spec.face = face;
-  return spec;
+FontRequest Spec(int height, const std::string& face = "G") {
+  FontRequest wanted;
+  wanted.height = height;
+  wanted.face = face;
+  return wanted;
 }
 
 TEST(MonoTextFontTest, BoxFontMetricsFollowTheCellRule) {
@@ -77,7 +77,7 @@ TEST(MonoTextFontTest, BoxFontMetricsFollowTheCellRule) {
   EXPECT_EQ(font->GetTextExtent(Sjis("Aあ")).cy, 16);
   EXPECT_EQ(font->GetTextExtent("").cx, 0);
   // A requested average width sets the one-byte advance; a lead byte at the end counts as one byte.
-  FontSpec narrow = Spec(16);
+  FontRequest narrow = Spec(16);
   narrow.width = 5;
   EXPECT_EQ(fonts.CreateFont(narrow)->GetTextExtent(Sjis("Aあ") + "\x82").cx, 20);
   // Heights beyond the limit and refused faces give no font.
@@ -98,7 +98,7 @@ TEST(MonoTextFontTest, HorizontalTextBoldAndItalic) {
                                                         ".##..######..",
                                                         ".............",
                                                     }));
-  FontSpec bold = Spec(8);
+  FontRequest bold = Spec(8);
   bold.weight = 700;
   EXPECT_EQ(Draw(bold, Sjis("あA"), 13, 8, 0, 0), (std::vector<std::string>{
                                                       ".............",
@@ -110,7 +110,7 @@ TEST(MonoTextFontTest, HorizontalTextBoldAndItalic) {
                                                       ".#######.###.",
                                                       ".............",
                                                   }));
-  FontSpec italic = Spec(8);
+  FontRequest italic = Spec(8);
   italic.italic = true;
   // The slant moves the top row one pixel right at this size.
   EXPECT_EQ(Draw(italic, Sjis("あ"), 10, 8, 0, 0), (std::vector<std::string>{
@@ -126,7 +126,7 @@ TEST(MonoTextFontTest, HorizontalTextBoldAndItalic) {
 }
 
 TEST(MonoTextFontTest, DownwardRunsTurnOneByteCharactersAndStandVerticalFormsUpright) {
-  FontSpec vertical = Spec(8, "@G");
+  FontRequest vertical = Spec(8, "@G");
   vertical.escapement = -900;
   // The reference point is the top right corner: "A" lies on its side, "ー" stands as its vertical form.
   EXPECT_EQ(Draw(vertical, Sjis("Aー"), 8, 12, 8, 0), (std::vector<std::string>{
@@ -144,7 +144,7 @@ TEST(MonoTextFontTest, DownwardRunsTurnOneByteCharactersAndStandVerticalFormsUpr
                                                         "........",
                                                     }));
   // Without "@" the two-byte character lies on its side too; "@" alone (no escapement) turns it the other way.
-  FontSpec plainDown = Spec(8, "G");
+  FontRequest plainDown = Spec(8, "G");
   plainDown.escapement = 2700;
   EXPECT_EQ(Draw(plainDown, Sjis("ー"), 8, 8, 8, 0)[4], "...#....");
   EXPECT_EQ(Draw(Spec(8, "@G"), Sjis("ー"), 8, 8, 0, 0)[4], "........");
@@ -152,7 +152,7 @@ TEST(MonoTextFontTest, DownwardRunsTurnOneByteCharactersAndStandVerticalFormsUpr
 }
 
 TEST(MonoTextFontTest, UnderlineStrikeOutAndBackground) {
-  FontSpec lined = Spec(8);
+  FontRequest lined = Spec(8);
   lined.underline = true;
   lined.strikeOut = true;
   EXPECT_EQ(Draw(lined, Sjis("A"), 5, 8, 0, 0, true), (std::vector<std::string>{

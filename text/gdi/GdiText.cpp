@@ -141,16 +141,16 @@ CGdiText::AppliedStyle CGdiText::ApplyStyle(const CFontStyle& style, const std::
 }
 
 std::unique_ptr<platform::IFont> CGdiText::MakeFont(int fontHeight, int width) const {
-  platform::FontSpec spec;
-  spec.height = fontHeight;
-  spec.width = width;
-  spec.escapement = escapement;
-  spec.weight = weight;
-  spec.italic = italic;
-  spec.underline = underline;
-  spec.strikeOut = strike;
-  spec.face = face_;
-  return platform::GetFontSystem().CreateFont(spec);
+  platform::FontRequest wanted;
+  wanted.height = fontHeight;
+  wanted.width = width;
+  wanted.escapement = escapement;
+  wanted.weight = weight;
+  wanted.italic = italic;
+  wanted.underline = underline;
+  wanted.strikeOut = strike;
+  wanted.face = face_;
+  return platform::GetFontSystem().CreateFont(wanted);
 }
 
 std::unique_ptr<platform::IFont> CGdiText::CreateFont(bool firstVersionRule) {
