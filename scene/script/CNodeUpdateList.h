@@ -63,6 +63,32 @@ class CNodeUpdateList {
     }
   }
 
+  // The smallest next-event time among the threads, ignoring 0 and 0xFFFFFFFF (no known moment); 0 when none
+  // gives one. The host cuts its time steps there, so that a thread's event lands at its moment inside a frame.
+  std::uint32_t GetNextEventTime() const {
+    std::uint32_t next = 0;
+    for (const std::unique_ptr<CScriptThread>& item : items_) {
+      if (item == nullptr) {
+        continue;
+      }
+      const std::uint32_t time = item->GetNextEventTime();
+      if (time != 0 && time != 0xFFFFFFFFu && (next == 0 || time < next)) {
+        next = time;
+      }
+    }
+    return next;
+  }
+  // Destroys every thread without telling it that it ends (the host is going away); the names are forgotten too.
+  void DeleteNodeList() {
+    for (std::unique_ptr<CScriptThread>& item : items_) {
+      if (item != nullptr) {
+        ended_.push_back(std::move(item));
+      }
+    }
+    names_.clear();
+    Compact();
+  }
+
   int Count() const {
     int count = 0;
     for (const std::unique_ptr<CScriptThread>& item : items_) {

@@ -36,7 +36,7 @@ void CScriptContext::NotifyImagePath(const CPath&) {}
 void CScriptContext::RegisterNode(CNodeBase*) {}
 std::int32_t CScriptContext::OverrideElapsed(CNodeBase*, std::uint32_t) { return -1; }
 void CScriptContext::UnregisterNode(CNodeBase*) {}
-void CScriptContext::NotifyWait(CNodeBase*, std::int32_t) {}
+void CScriptContext::OnActionFinished(CNodeBase*, std::int32_t) {}
 void CScriptContext::NodeRenamed(CNodeBase*, const std::string&) {}
 void CScriptContext::OnThreadStart(CScriptThread*) {}
 void CScriptContext::OnThreadEnd(CScriptThread*) {}

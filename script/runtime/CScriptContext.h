@@ -136,7 +136,7 @@ class CScriptContext {
   virtual std::int32_t OverrideElapsed(CNodeBase* node, std::uint32_t ms);
   virtual void UnregisterNode(CNodeBase* node);
   // A timed action of that channel ended on the node.
-  virtual void NotifyWait(CNodeBase* node, std::int32_t channel);
+  virtual void OnActionFinished(CNodeBase* node, std::int32_t channel);
   virtual void NodeRenamed(CNodeBase* node, const std::string& oldPath);
   virtual void OnThreadStart(CScriptThread* thread);
   virtual void OnThreadEnd(CScriptThread* thread);

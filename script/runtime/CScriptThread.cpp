@@ -7,7 +7,7 @@
 #include "action/CWaitingAction.h"
 #include "base/errors/ErrorReport.h"
 #include "scene/node/CNodeBase.h"
-#include "base/misc/NodeVisitors.h"
+#include "scene/node/NodeVisitors.h"
 #include "scene/node/HandlerReference.h"
 #include "script/compiler/CScriptClass.h"
 #include "script/compiler/CScriptModule.h"
@@ -227,6 +227,23 @@ bool CScriptThread::IsWaitBlocking() const {
   return waiter_ != nullptr && waiter_->GetRestTime() == CWaitingAction::kEndless;
 }
 
+std::uint32_t CScriptThread::GetNextEventTime() const {
+  if (position_.IsDisabled()) {
+    return 0;
+  }
+  std::uint32_t next = 0;
+  if (position_.GetWaitCounter() > 0) {
+    next = static_cast<std::uint32_t>(position_.GetWaitCounter());
+  }
+  if (waiter_ != nullptr) {
+    const std::uint32_t rest = waiter_->GetRestTime();
+    if (rest != 0 && rest != CWaitingAction::kEndless && (next == 0 || rest < next)) {
+      next = rest;
+    }
+  }
+  return next;
+}
+
 CScriptVariable CScriptThread::Evaluate(const CScriptExpr& expression) {
   CExprEnvironment env(this, this);
   CScriptVariable result = expression.Evaluate(env);
@@ -410,12 +427,12 @@ std::int32_t CScriptThread::OverrideElapsed(CNodeBase* node, std::uint32_t ms) {
 }
 void CScriptThread::UnregisterNode(CNodeBase* node) { owner_.UnregisterNode(node); }
 
-void CScriptThread::NotifyWait(CNodeBase* node, std::int32_t channel) {
+void CScriptThread::OnActionFinished(CNodeBase* node, std::int32_t channel) {
   if (waiter_ != nullptr) {
     CWaiterCall call(*this);
     waiter_->OnActionFinished(node, channel);
   }
-  owner_.NotifyWait(node, channel);
+  owner_.OnActionFinished(node, channel);
 }
 
 void CScriptThread::NodeRenamed(CNodeBase* node, const std::string& oldPath) { owner_.NodeRenamed(node, oldPath); }

@@ -58,6 +58,9 @@ class CScriptThread final : public CScriptContext, public CFunctionScope, public
   bool IsBusy();
   // The waiter holds the thread until an event rather than for a time.
   bool IsWaitBlocking() const;
+  // The milliseconds until the thread next has something to do (its wait runs out, its waiter's time is over):
+  // the owner does not hand out time past it. 0 or 0xFFFFFFFF when no such moment is known.
+  std::uint32_t GetNextEventTime() const;
 
   // CScriptContext.
   CScriptVariable Evaluate(const CScriptExpr& expression) override;
@@ -122,7 +125,7 @@ class CScriptThread final : public CScriptContext, public CFunctionScope, public
   void RegisterNode(CNodeBase* node) override;
   std::int32_t OverrideElapsed(CNodeBase* node, std::uint32_t ms) override;
   void UnregisterNode(CNodeBase* node) override;
-  void NotifyWait(CNodeBase* node, std::int32_t channel) override;
+  void OnActionFinished(CNodeBase* node, std::int32_t channel) override;
   void NodeRenamed(CNodeBase* node, const std::string& oldPath) override;
   void OnThreadStart(CScriptThread* thread) override;
   void OnThreadEnd(CScriptThread* thread) override;

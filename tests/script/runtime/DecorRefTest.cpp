@@ -23,16 +23,13 @@ CScriptValue DecorOn(CNodeBase* node) {
 
 TEST(DecorRefTest, MethodsReadTheNode) {
   CTestNode node("btn", "Menu/btn");
-  node.x = 12.5;
-  node.y = -3.0;
-  node.depth = 7;
-  node.scaleX = 1.5;
-  node.scaleY = 0.5;
-  node.angle = 90.0;
-  node.opacity = 0.25;
-  node.originTranslationX = -10.0;
-  node.originTranslationY = 4.0;
-  node.tempo = 2.0;
+  node.SetPosition(12.5, -3.0);
+  node.SetDepth(7);
+  node.SetScale(1.5, 0.5);
+  node.SetAngle(90.0);
+  node.SetOpacity(0.25);
+  node.SetOrigin(10.0, -4.0);
+  node.SetTempo(2.0);
   node.width = 640;
   node.height = 480;
   CScriptValue decor = DecorOn(&node);
@@ -55,7 +52,7 @@ TEST(DecorRefTest, MethodsReadTheNode) {
 
 TEST(DecorRefTest, DestroyedNodeEmptiesEveryCopy) {
   auto node = std::make_unique<CTestNode>("n", "Root/n");
-  node->x = 5.0;
+  node->SetPosition(5.0, 0.0);
   CScriptValue decor = DecorOn(node.get());
   CScriptValue copy = decor;
   CScriptValue inList = Filled(CScriptType::MakeContainer(kKindList, kKindDecor), {decor});

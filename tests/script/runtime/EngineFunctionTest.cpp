@@ -58,11 +58,10 @@ class EngineFunctionTest : public ScriptBoxTest {
     RegisterEngineFunctions();
     previous_ = SetScriptEngineServices(&services_);
     root_.children = {&image_};
-    image_.x = 12.5;
-    image_.y = -3.0;
+    image_.SetPosition(12.5, -3.0);
     image_.width = 64;
     image_.height = 48;
-    image_.opacity = 0.5;
+    image_.SetOpacity(0.5);
     image_.globalX = 100.0;
     image_.globalY = 200.0;
     image_.restActionTime = 0xFFFFFFFFu;

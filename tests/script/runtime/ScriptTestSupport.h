@@ -12,50 +12,25 @@
 #include "base/errors/ErrorReport.h"
 #include "base/serial/CBinaryStream.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
-#include "scene/node/CNodeBase.h"
+#include "scene/node/CNode.h"
 #include "script/runtime/CScriptType.h"
 #include "script/runtime/CScriptValue.h"
 #include "support/SjisLiteral.h"
 
-// A stand-in scene node: fixed placement fields and a listener list that it empties, telling each listener, when
-// it is destroyed.
-class CTestNode final : public CNodeBase {
+// A stand-in scene node: a plain node with a fixed name, path, size and place in global coordinates, children
+// selected by simple paths, and a record of the actions it was handed.
+class CTestNode final : public CNode {
  public:
   explicit CTestNode(std::string name = "node", std::string path = "Root/node")
-      : name_(std::move(name)), path_(std::move(path)) {}
-  ~CTestNode() override {
-    const std::vector<INodeListener*> listeners = listeners_;
-    for (INodeListener* listener : listeners) {
-      listener->OnNodeDestroyed(this);
-    }
-    listeners_.clear();
-  }
+      : CNode(0, 0, 0), name_(std::move(name)), path_(std::move(path)) {}
 
-  void AddListener(INodeListener* listener) override { listeners_.push_back(listener); }
-  void RemoveListener(INodeListener* listener) override { std::erase(listeners_, listener); }
   std::string GetName() const override { return name_; }
   std::string GetPath() const override { return path_; }
-  double GetPosX() const override { return x; }
-  double GetPosY() const override { return y; }
-  double GetScaleX() const override { return scaleX; }
-  double GetScaleY() const override { return scaleY; }
-  double GetAngle() const override { return angle; }
-  double GetOpacity() const override { return opacity; }
-  double GetOriginTranslationX() const override { return originTranslationX; }
-  double GetOriginTranslationY() const override { return originTranslationY; }
-  std::int32_t GetDepth() const override { return depth; }
-  double GetTempo() const override { return tempo; }
   void GetSize(std::int32_t* w, std::int32_t* h) override {
     *w = width;
     *h = height;
   }
-
-  void Request(const std::string&) override {}
   void AddAction(CAction* action) override { actions.push_back(action); }
-  bool IsActingTree(std::int32_t, bool) override { return false; }
-  std::uint32_t GetRestActionTimeTree(std::int32_t) override { return 0; }
-  void UpdateTransform() override {}
-  void DeleteByPath(const std::string&) override {}
 
   // Paths: "" is the node itself, "a/b" walks the children by name, "*" selects every child.
   CNodeBase* ResolvePath(const std::string& path) override {
@@ -75,7 +50,7 @@ class CTestNode final : public CNodeBase {
     }
     return rest;
   }
-  void ToGlobal(double& px, double& py) override {
+  void LocalToGlobal(double& px, double& py, CNodeBase*) override {
     px += globalX;
     py += globalY;
   }
@@ -98,11 +73,9 @@ class CTestNode final : public CNodeBase {
     return selected;
   }
 
-  std::size_t ListenerCount() const { return listeners_.size(); }
+  std::size_t ListenerCount() const { return GetListenerCount(); }
 
-  double x = 0.0, y = 0.0, scaleX = 1.0, scaleY = 1.0, angle = 0.0, opacity = 1.0;
-  double originTranslationX = 0.0, originTranslationY = 0.0, tempo = 1.0;
-  std::int32_t depth = 0, width = 0, height = 0;
+  std::int32_t width = 0, height = 0;
   // The node's own place in global coordinates, its running actions' rest time, its children and the actions it
   // was handed.
   double globalX = 0.0, globalY = 0.0;
@@ -113,7 +86,6 @@ class CTestNode final : public CNodeBase {
  private:
   std::string name_;
   std::string path_;
-  std::vector<INodeListener*> listeners_;
 };
 
 using Bytes = std::vector<std::uint8_t>;

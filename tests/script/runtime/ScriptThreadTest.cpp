@@ -215,7 +215,7 @@ TEST_F(ScriptThreadTest, WaiterHoldsUntilReleasedAndSeesTheRestOfTheFrame) {
   EXPECT_GE(steps, 2);
   // A finished action reaches the waiter and then the owner; the waiter ends itself in its next step.
   // While inactive the thread only steps its waiter after the pass, so the next statement runs a frame later.
-  thread.NotifyWait(nullptr, 2);
+  thread.OnActionFinished(nullptr, 2);
   Frame(16);
   EXPECT_FALSE(thread.IsWaitBlocking());
   EXPECT_TRUE(marks_.empty());

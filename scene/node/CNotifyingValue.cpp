@@ -1,4 +1,4 @@
-#include "base/misc/CNotifyingValue.h"
+#include "scene/node/CNotifyingValue.h"
 
 #include <algorithm>
 #include <cmath>

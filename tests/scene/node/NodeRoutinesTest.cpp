@@ -3,34 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "base/misc/CNotifyingValue.h"
-#include "base/misc/NodeVisitors.h"
-#include "scene/node/CNodeBase.h"
+#include "scene/node/CNode.h"
+#include "scene/node/CNotifyingValue.h"
+#include "scene/node/NodeVisitors.h"
 
 namespace {
 
-// A stand-in node that records what the shared routines ask of it.
-class RecordingNode final : public CNodeBase {
+// A node that records what the shared routines ask of it.
+class RecordingNode final : public CNode {
  public:
-  explicit RecordingNode(std::uint32_t restTime = 0, bool acting = false) : restTime_(restTime), acting_(acting) {}
+  explicit RecordingNode(std::uint32_t restTime = 0, bool acting = false)
+      : CNode(0, 0, 0), restTime_(restTime), acting_(acting) {}
 
-  void AddListener(INodeListener*) override {}
-  void RemoveListener(INodeListener*) override {}
-  std::string GetName() const override { return "node"; }
-  std::string GetPath() const override { return "node"; }
-  double GetPosX() const override { return 0; }
-  double GetPosY() const override { return 0; }
-  double GetScaleX() const override { return 1; }
-  double GetScaleY() const override { return 1; }
-  double GetAngle() const override { return 0; }
-  double GetOpacity() const override { return 1; }
-  double GetOriginTranslationX() const override { return 0; }
-  double GetOriginTranslationY() const override { return 0; }
-  std::int32_t GetDepth() const override { return 0; }
-  double GetTempo() const override { return 1; }
-  void GetSize(std::int32_t* w, std::int32_t* h) override { *w = *h = 0; }
-
-  void Request(const std::string& message) override { calls.push_back("Request " + message); }
+  void Request(const CScriptCommand& message) override { calls.push_back("Request " + message.GetName()); }
   void AddAction(CAction* action) override { calls.push_back(action != nullptr ? "AddAction" : "AddAction null"); }
   bool IsActingTree(std::int32_t kind, bool) override {
     calls.push_back("IsActing " + std::to_string(kind));
@@ -42,11 +27,6 @@ class RecordingNode final : public CNodeBase {
   }
   void UpdateTransform() override { calls.push_back("UpdateTransform"); }
   void DeleteByPath(const std::string& path) override { calls.push_back("Delete '" + path + "'"); }
-  CNodeBase* ResolvePath(const std::string&) override { return nullptr; }
-  bool ExistsByPath(const std::string&) override { return false; }
-  void AddActionByPath(const std::string&, CAction*) override {}
-  std::uint32_t GetRestActionTimeByPath(const std::string&, std::int32_t) override { return 0; }
-  void ToGlobal(double&, double&) override {}
 
   std::vector<std::string> calls;
 
@@ -120,7 +100,7 @@ TEST(NodeVisitorsTest, IsActingStopsAtTheFirstActingNode) {
 TEST(NodeVisitorsTest, ActionsRequestsAndDeletesReachEveryNode) {
   RecordingNode a;
   RecordingNode b;
-  RequestContext request{"Erase"};
+  RequestContext request{CScriptCommand("Erase")};
   Walk({&a, &b}, VisitRequest, &request);
   AddActionContext add{nullptr};
   Walk({&a, &b}, VisitAddAction, &add);

@@ -1,0 +1,590 @@
+// Path addressing and tree surgery of CNodeBase.
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "base/errors/ErrorReport.h"
+#include "base/misc/NamePath.h"
+#include "base/text/SjisString.h"
+#include "scene/node/CNodeBase.h"
+#include "script/runtime/CScriptContext.h"
+
+namespace {
+
+constexpr int kFileId = 20036;
+constexpr int kAddPatternLine = 454;
+constexpr int kAddParentAtRootLine = 462;
+constexpr int kAddNameTakenLine = 477;
+constexpr int kAddMissingLine = 512;
+constexpr int kRenameTakenLine = 1005;
+constexpr int kMoveNoParentLine = 1026;
+constexpr int kMoveNameTakenLine = 1038;
+constexpr int kRenameLongerLine = 1080;
+constexpr int kRenameDifferentLine = 1087;
+constexpr int kNotAChildLine = 1156;
+constexpr int kMatrixPatternLine = 1333;
+constexpr int kMatrixMissingLine = 1343;
+constexpr int kPositionPatternLine = 1400;
+constexpr int kPositionMissingLine = 1410;
+// From this language level on a rename onto a taken name is an error; below it the rename is dropped.
+constexpr std::int32_t kStrictRenameLevel = 600;
+
+bool HasPattern(const std::string& text) { return text.find('*') != std::string::npos; }
+
+// First components to the rests that follow them, so that each child is visited once per call: patterns expand to
+// the matching children's names, and the rests of alternatives that share a first component are joined by ",".
+std::map<std::string, std::string> ExpandPath(const std::string& path, const CNodeBase::ChildMap& children) {
+  std::map<std::string, std::string> expanded;
+  std::string head;
+  std::string rest;
+  if (path.find(',') == std::string::npos) {
+    SplitFirstPathPart(path, head, rest);
+    if (!HasPattern(head)) {
+      expanded[head] = rest;
+      return expanded;
+    }
+    for (const auto& [name, child] : children) {
+      if (MatchWildcard(head, name)) {
+        expanded[name] = rest;
+      }
+    }
+    return expanded;
+  }
+  std::vector<std::string> alternatives;
+  SplitString(path, ',', alternatives);
+  std::map<std::string, std::set<std::string>> rests;
+  for (const std::string& alternative : alternatives) {
+    SplitFirstPathPart(alternative, head, rest);
+    if (!HasPattern(head)) {
+      rests[head].insert(rest);
+      continue;
+    }
+    for (const auto& [name, child] : children) {
+      if (MatchWildcard(head, name)) {
+        rests[name].insert(rest);
+      }
+    }
+  }
+  for (const auto& [key, set] : rests) {
+    std::string joined;
+    bool first = true;
+    for (const std::string& item : set) {
+      if (!first) {
+        joined += ',';
+      }
+      first = false;
+      joined += item;
+    }
+    expanded[key] = std::move(joined);
+  }
+  return expanded;
+}
+
+}  // namespace
+
+// The common walk of the selecting operations: visit(node) is the operation on one node and returns false to stop
+// the walk. Returns false when stopped.
+template <class Visit>
+bool CNodeBase::VisitByPath(const std::string& path, Visit& visit) {
+  if (path.empty()) {
+    return visit(this);
+  }
+  const std::map<std::string, std::string> expanded = ExpandPath(path, children_);
+  for (const auto& [key, rest] : expanded) {
+    CNodeBase* node = nullptr;
+    if (key.empty() || key == ".") {
+      node = this;
+    } else if (key == "..") {
+      node = parent_;
+    } else {
+      auto child = children_.find(key);
+      node = child != children_.end() ? child->second.get() : nullptr;
+    }
+    if (node == nullptr) {
+      continue;
+    }
+    if (!(rest.empty() ? visit(node) : node->VisitByPath(rest, visit))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void CNodeBase::AddActionByPath(const std::string& path, CAction* action) {
+  auto visit = [action](CNodeBase* node) {
+    node->AddAction(action);
+    return true;
+  };
+  VisitByPath(path, visit);
+}
+
+void CNodeBase::RequestByPath(const std::string& path, const CScriptCommand& message) {
+  auto visit = [&message](CNodeBase* node) {
+    node->Request(message);
+    return true;
+  };
+  VisitByPath(path, visit);
+}
+
+bool CNodeBase::IsActingByPath(const std::string& path, std::int32_t kind, bool honourSilent) {
+  if (path == "*") {
+    return std::any_of(children_.begin(), children_.end(),
+                       [&](const auto& entry) { return entry.second->IsActingTree(kind, honourSilent); });
+  }
+  bool acting = false;
+  auto visit = [&](CNodeBase* node) {
+    acting = node->IsActingTree(kind, honourSilent);
+    return !acting;
+  };
+  VisitByPath(path, visit);
+  return acting;
+}
+
+bool CNodeBase::TestActionFlagByPath(const std::string& path, std::int32_t kind, bool honourSilent) {
+  if (path == "*") {
+    return std::any_of(children_.begin(), children_.end(),
+                       [&](const auto& entry) { return entry.second->TestActionFlagTree(kind, honourSilent); });
+  }
+  bool acting = false;
+  auto visit = [&](CNodeBase* node) {
+    acting = node->TestActionFlagTree(kind, honourSilent);
+    return !acting;
+  };
+  VisitByPath(path, visit);
+  return acting;
+}
+
+std::uint32_t CNodeBase::GetRestActionTimeByPath(const std::string& path, std::int32_t kind) {
+  std::uint32_t rest = 0;
+  if (path == "*") {
+    for (auto& [name, child] : children_) {
+      rest = std::max(rest, child->GetRestActionTimeTree(kind));
+    }
+    return rest;
+  }
+  auto visit = [&](CNodeBase* node) {
+    rest = std::max(rest, node->GetRestActionTimeTree(kind));
+    return true;
+  };
+  VisitByPath(path, visit);
+  return rest;
+}
+
+bool CNodeBase::ExistsByPath(const std::string& path) {
+  if (path == "*") {
+    return !children_.empty();
+  }
+  bool found = false;
+  auto visit = [&found](CNodeBase*) {
+    found = true;
+    return false;
+  };
+  VisitByPath(path, visit);
+  return found;
+}
+
+void CNodeBase::DeleteByPath(const std::string& path) {
+  if (path.empty()) {
+    if (parent_ != nullptr && !erased_) {
+      parent_->EraseChild(this);
+    }
+    return;
+  }
+  const std::map<std::string, std::string> expanded = ExpandPath(path, children_);
+  for (const auto& [key, rest] : expanded) {
+    if (key.empty() || key == ".") {
+      DeleteByPath(rest);
+    } else if (key == "..") {
+      if (parent_ != nullptr) {
+        parent_->DeleteByPath(rest);
+      }
+    } else if (auto child = children_.find(key); child != children_.end()) {
+      if (rest.empty()) {
+        EraseChild(child->second.get());
+      } else {
+        child->second->DeleteByPath(rest);
+      }
+    }
+  }
+}
+
+void CNodeBase::InvalidateChild(CNodeBase* child) {
+  child->NotifyListeners();
+  CRect clipRect;
+  const bool clipped = GetChildClip(&clipRect);
+  CTransform2D local;
+  GetLocalMatrix(local);
+  const std::size_t before = pendingRects_.size();
+  child->AddRedrawRects(pendingRects_, local, clipped ? &clipRect : nullptr, true);
+  if (pendingRects_.size() != before) {
+    pendingGrown_ = true;
+  }
+}
+
+void CNodeBase::EraseChild(CNodeBase* child) {
+  auto entry = children_.find(child->name_);
+  if (entry == children_.end() || entry->second.get() != child) {
+    return;
+  }
+  InvalidateChild(child);
+  // Out of both containers before the finalisation runs code that may walk the tree; the node lives on in the
+  // removed set until the next purge, so that walks still holding it touch no freed memory.
+  removed_.push_back(std::move(entry->second));
+  children_.erase(entry);
+  RemoveFromDrawOrder(child);
+  ++childrenVersion_;
+  child->erased_ = true;
+  if (!child->finalized_) {
+    child->Finalize();
+  }
+  child->Suspend();
+}
+
+std::unique_ptr<CNodeBase> CNodeBase::DetachByPath(const std::string& path) {
+  std::string head;
+  std::string rest;
+  SplitFirstPathPart(path, head, rest);
+  auto entry = children_.find(head);
+  if (entry == children_.end()) {
+    return nullptr;
+  }
+  if (!rest.empty()) {
+    return entry->second->DetachByPath(rest);
+  }
+  CNodeBase* child = entry->second.get();
+  InvalidateChild(child);
+  child->Suspend();
+  child->OnDetach();
+  // The hooks may have changed the tree: take the node by pointer.
+  entry = children_.find(child->name_);
+  if (entry == children_.end() || entry->second.get() != child) {
+    return nullptr;
+  }
+  std::unique_ptr<CNodeBase> node = std::move(entry->second);
+  children_.erase(entry);
+  RemoveFromDrawOrder(child);
+  ++childrenVersion_;
+  node->parent_ = nullptr;
+  node->name_.clear();
+  node->SetNearestHost(nullptr);
+  node->SetOwner(nullptr);
+  node->SetStage(nullptr);
+  return node;
+}
+
+void CNodeBase::AddChildByPath(const std::string& path, std::unique_ptr<CNodeBase> node) {
+  std::string head;
+  std::string rest;
+  SplitFirstPathPart(path, head, rest);
+  if (HasPattern(head)) {
+    RaiseInternalError(kFileId, kAddPatternLine);
+  }
+  if (head == "..") {
+    if (parent_ == nullptr) {
+      RaiseInternalError(kFileId, kAddParentAtRootLine);
+    }
+    parent_->AddChildByPath(rest, std::move(node));
+    return;
+  }
+  if (!rest.empty()) {
+    auto child = children_.find(head);
+    if (child == children_.end()) {
+      RaiseInternalError(kFileId, kAddMissingLine);
+    }
+    child->second->AddChildByPath(rest, std::move(node));
+    return;
+  }
+  if (children_.contains(head)) {
+    RaiseInternalError(kFileId, kAddNameTakenLine);
+  }
+  CNodeBase* added = node.get();
+  added->languageLevel_ = languageLevel_;
+  added->parent_ = this;
+  added->name_ = head;
+  added->erased_ = false;
+  added->SetNearestHost(GetNearestHost());
+  added->SetOwner(GetChildOwnerHost());
+  added->SetStage(stage_);
+  children_.emplace(head, std::move(node));
+  ++childrenVersion_;
+  InsertInDrawOrder(added);
+}
+
+void CNodeBase::InsertInDrawOrder(CNodeBase* node) {
+  auto above = std::find_if(drawOrder_.begin(), drawOrder_.end(),
+                            [node](const CNodeBase* sibling) { return sibling->depth_ > node->depth_; });
+  drawOrder_.insert(above, node);
+}
+
+void CNodeBase::RemoveFromDrawOrder(CNodeBase* node) { std::erase(drawOrder_, node); }
+
+CNodeBase* CNodeBase::ResolvePath(const std::string& path) {
+  if (path.empty()) {
+    return this;
+  }
+  std::string head;
+  std::string rest;
+  SplitFirstPathPart(path, head, rest);
+  if (head == ".") {
+    return this;
+  }
+  if (head == ".." && parent_ != nullptr) {
+    return parent_->ResolvePath(rest);
+  }
+  auto child = children_.find(head);
+  if (child == children_.end()) {
+    return nullptr;
+  }
+  return rest.empty() ? child->second.get() : child->second->FindByPath(rest);
+}
+
+CNodeBase* CNodeBase::FindByPath(const std::string& path) {
+  if (path.empty()) {
+    return this;
+  }
+  std::string head;
+  std::string rest;
+  SplitFirstPathPart(path, head, rest);
+  auto child = children_.find(head);
+  if (child == children_.end()) {
+    return nullptr;
+  }
+  return rest.empty() ? child->second.get() : child->second->FindByPath(rest);
+}
+
+std::string CNodeBase::GetChildName(const CNodeBase* child) const {
+  if (child == nullptr || child->parent_ != this || child->erased_) {
+    RaiseInternalError(kFileId, kNotAChildLine);
+  }
+  return child->name_;
+}
+
+std::string CNodeBase::GetName() const {
+  // A node erased from its parent is no longer under any name.
+  return parent_ != nullptr && !erased_ ? parent_->GetChildName(this) : std::string();
+}
+
+std::string CNodeBase::GetPath() const {
+  if (parent_ == nullptr || erased_) {
+    return std::string();
+  }
+  std::string path = parent_->GetPath();
+  if (!path.empty()) {
+    path += '/';
+  }
+  return path + name_;
+}
+
+std::string CNodeBase::GetPathFrom(CScriptContext* host) const {
+  const CNodeBase* stop = host != nullptr ? host->GetRootNode() : nullptr;
+  if (this == stop || parent_ == nullptr || erased_) {
+    return std::string();
+  }
+  std::string path = parent_->GetPathFrom(host);
+  if (!path.empty()) {
+    path += '/';
+  }
+  return path + name_;
+}
+
+bool CNodeBase::FindDescendantPath(const CNodeBase* node, std::string& out) const {
+  for (const auto& [name, child] : children_) {
+    if (child.get() == node) {
+      out = name;
+      return true;
+    }
+    std::string deeper;
+    if (child->FindDescendantPath(node, deeper)) {
+      out = name + "/" + deeper;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CNodeBase::RenameByPath(const std::string& oldPath, const std::string& newPath) {
+  std::string oldHead;
+  std::string oldRest;
+  std::string newHead;
+  std::string newRest;
+  SplitFirstPathPart(oldPath, oldHead, oldRest);
+  SplitFirstPathPart(newPath, newHead, newRest);
+  auto child = children_.find(oldHead);
+  if (child == children_.end()) {
+    return;
+  }
+  if (oldRest.empty()) {
+    if (!newRest.empty()) {
+      RaiseInternalError(kFileId, kRenameLongerLine);
+    }
+    RenameChild(child->second.get(), newHead);
+    return;
+  }
+  if (oldHead != newHead) {
+    RaiseInternalError(kFileId, kRenameDifferentLine);
+  }
+  child->second->RenameByPath(oldRest, newRest);
+}
+
+void CNodeBase::RenameChild(CNodeBase* child, const std::string& newName) {
+  if (FindByPath(newName) != nullptr) {
+    if (languageLevel_ >= kStrictRenameLevel) {
+      RaiseInternalError(kFileId, kRenameTakenLine);
+    }
+    return;
+  }
+  const std::string oldName = GetChildName(child);
+  auto entry = children_.find(oldName);
+  std::unique_ptr<CNodeBase> node = std::move(entry->second);
+  children_.erase(entry);
+  children_.emplace(newName, std::move(node));
+  child->name_ = newName;
+  ++childrenVersion_;
+  if (ownerHost_ != nullptr) {
+    ownerHost_->NodeRenamed(child, GetPathFrom(ownerHost_) + "/" + oldName);
+  }
+}
+
+void CNodeBase::MoveByPath(const std::string& oldPath, const std::string& newPath) {
+  std::string head;
+  std::string rest;
+  SplitFirstPathPart(oldPath, head, rest);
+  auto child = children_.find(head);
+  if (child == children_.end()) {
+    return;
+  }
+  if (!rest.empty()) {
+    child->second->MoveByPath(rest, "../" + newPath);
+    return;
+  }
+  child->second->MoveTo(this, newPath);
+}
+
+void CNodeBase::MoveTo(CNodeBase* oldParent, const std::string& newPath) {
+  std::string parentPart;
+  std::string lastName;
+  SplitLastPathPart(newPath, parentPart, lastName);
+  CNodeBase* newParent = oldParent->ResolvePath(parentPart);
+  // A node cannot become its own descendant: the tree would own itself.
+  if (newParent == nullptr || newParent == this || IsAncestorOf(newParent)) {
+    RaiseInternalError(kFileId, kMoveNoParentLine);
+  }
+  if (newParent == oldParent) {
+    oldParent->RenameChild(this, lastName);
+    return;
+  }
+  if (newParent->FindByPath(lastName) != nullptr) {
+    RaiseInternalError(kFileId, kMoveNameTakenLine);
+  }
+  const std::string name = GetName();
+  std::unique_ptr<CNodeBase> node = oldParent->DetachByPath(name);
+  if (node == nullptr) {
+    return;
+  }
+  newParent->AddChildByPath(lastName, std::move(node));
+  OnAttach();
+  Resume();
+  if (CScriptContext* host = oldParent->ownerHost_) {
+    host->NodeRenamed(this, oldParent->GetPathFrom(host) + "/" + name);
+  }
+}
+
+void CNodeBase::SetDepth(std::int32_t depth) {
+  if (depth != depth_) {
+    depth_ = depth;
+    if (parent_ != nullptr) {
+      parent_->RemoveFromDrawOrder(this);
+      parent_->InvalidateChild(this);
+      parent_->InsertInDrawOrder(this);
+    }
+    UpdateTransform();
+    return;
+  }
+  if (parent_ == nullptr) {
+    return;
+  }
+  std::vector<CNodeBase*>& order = parent_->drawOrder_;
+  auto self = std::find(order.begin(), order.end(), this);
+  if (self == order.end() || std::next(self) == order.end() || (*std::next(self))->depth_ != depth_) {
+    return;
+  }
+  order.erase(self);
+  parent_->InvalidateChild(this);
+  // After the last sibling of the same depth: before the first deeper one.
+  parent_->InsertInDrawOrder(this);
+  UpdateTransform();
+}
+
+void CNodeBase::PlaceBelowSibling(CNodeBase* node, CNodeBase* sibling) {
+  if (node == sibling) {
+    return;
+  }
+  auto target = std::find(drawOrder_.begin(), drawOrder_.end(), sibling);
+  if (target == drawOrder_.end()) {
+    return;
+  }
+  if (target != drawOrder_.begin() && *std::prev(target) == node) {
+    node->depth_ = sibling->depth_;
+    return;
+  }
+  node->depth_ = sibling->depth_;
+  RemoveFromDrawOrder(node);
+  InvalidateChild(node);
+  drawOrder_.insert(std::find(drawOrder_.begin(), drawOrder_.end(), sibling), node);
+  node->UpdateTransform();
+}
+
+void CNodeBase::ActivateChildByPath(const std::string& path) {
+  CNodeBase* node = FindByPath(path);
+  if (node == nullptr || node->started_) {
+    return;
+  }
+  node->Invalidate(nullptr, true);
+  node->OnStart();
+  node->started_ = true;
+  node->UpdateActive(node->parent_ != nullptr ? node->parent_->active_ : true);
+  node->UpdateTransform();
+}
+
+CTransform2D& CNodeBase::GetMatrixToPath(const std::string& path, CTransform2D& out) {
+  if (path.empty()) {
+    return ComputeLocalMatrix(out);
+  }
+  if (HasPattern(path)) {
+    RaiseInternalError(kFileId, kMatrixPatternLine);
+  }
+  std::string head;
+  std::string rest;
+  SplitFirstPathPart(path, head, rest);
+  auto child = children_.find(head);
+  if (child == children_.end()) {
+    RaiseInternalError(kFileId, kMatrixMissingLine);
+  }
+  CTransform2D below;
+  child->second->GetMatrixToPath(rest, below);
+  CTransform2D local;
+  out = ThenTransform(below, ComputeLocalMatrix(local));
+  return out;
+}
+
+void CNodeBase::GetPositionByPath(const std::string& path, double* x, double* y) {
+  if (path.empty()) {
+    *x = placement_.GetX();
+    *y = placement_.GetY();
+    return;
+  }
+  if (HasPattern(path)) {
+    RaiseInternalError(kFileId, kPositionPatternLine);
+  }
+  std::string head;
+  std::string rest;
+  SplitFirstPathPart(path, head, rest);
+  auto child = children_.find(head);
+  if (child == children_.end()) {
+    RaiseInternalError(kFileId, kPositionMissingLine);
+  }
+  child->second->GetPositionByPath(rest, x, y);
+  CTransform2D local;
+  ComputeLocalMatrix(local).TransformPoint(*x, *y);
+}
