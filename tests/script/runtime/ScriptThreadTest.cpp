@@ -67,6 +67,25 @@ TEST_F(ScriptThreadTest, WaitOverSeveralFramesResumesInTheFourth) {
   EXPECT_EQ(marks_, (std::vector<std::string>{"after@4"}));
 }
 
+TEST_F(ScriptThreadTest, TheListNamesTheNearestThreadEvent) {
+  AddLabel(main_.scope, "Long", Actions(std::make_unique<Delay>(100), Mark("long")));
+  AddLabel(main_.scope, "Short", Actions(std::make_unique<Delay>(30), Mark("short")));
+  AddLabel(main_.scope, "Held", Actions(std::make_unique<Hold>(), Mark("held")));
+  Add("held", "Held");
+  EXPECT_EQ(host_.threads.GetNextEventTime(), 0u);  // a wait for an event names no moment
+  Add("long", "Long");
+  Add("short", "Short");
+  EXPECT_EQ(host_.threads.GetNextEventTime(), 30u);
+  Frame(10);
+  EXPECT_EQ(host_.threads.GetNextEventTime(), 20u);
+  Frame(20);
+  EXPECT_EQ(marks_, (std::vector<std::string>{"short@2"}));
+  EXPECT_EQ(host_.threads.GetNextEventTime(), 70u);
+  host_.threads.DeleteNodeList();
+  EXPECT_EQ(host_.threads.Count(), 0);
+  EXPECT_EQ(host_.threads.Find("long"), nullptr);
+}
+
 TEST_F(ScriptThreadTest, ThreadThatEndsAtOnceIsRemovedAfterItsRunWithOneEnd) {
   AddLabel(main_.scope, "Main", Actions(Mark("only")));
   Add("quick", "Main");
