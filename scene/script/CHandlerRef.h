@@ -18,6 +18,9 @@
 // index), the positions it returns to, the time it must still wait and whether it has nothing left to run.
 class CHandlerRef {
  public:
+  // The statement index is 16 bits wide: a label holds at most this many statements (the compiler refuses more).
+  static constexpr std::size_t kMaxLabelStatements = 0xFFFF;
+
   struct CPosition {
     CPath modulePath;
     std::string labelName;
@@ -134,8 +137,9 @@ class CHandlerRef {
       if (label == nullptr) {
         RaiseInternalError(20544, 48);
       }
-      // The index is 16 bits wide: a label ends at its 65535th statement.
-      const CStatement* statement = current_->index < kIndexEnd ? label->GetEntryAt(current_->index) : nullptr;
+      // A jump past the last index a label may have ends the label.
+      const CStatement* statement =
+          current_->index < kMaxLabelStatements ? label->GetEntryAt(current_->index) : nullptr;
       if (statement != nullptr) {
         ++current_->index;
         return statement;
@@ -148,8 +152,6 @@ class CHandlerRef {
     Reset();
     return nullptr;
   }
-
-  static constexpr std::uint16_t kIndexEnd = 0xFFFF;
 
   std::unique_ptr<CPosition> current_;
   bool disabled_ = false;
