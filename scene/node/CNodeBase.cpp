@@ -367,7 +367,8 @@ std::uint32_t CNodeBase::ScaleElapsed(std::uint32_t ms) {
   if (ownerHost_ != nullptr) {
     const std::int32_t overridden = ownerHost_->OverrideElapsed(this, ms);
     if (overridden != -1) {
-      return static_cast<std::uint32_t>(overridden);
+      // Any other negative answer gives no time rather than a wrapped one.
+      return static_cast<std::uint32_t>(std::max(overridden, 0));
     }
   }
   if (tempo_ == 1.0 && followTempo_) {

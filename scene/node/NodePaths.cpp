@@ -223,11 +223,15 @@ void CNodeBase::InvalidateChild(CNodeBase* child) {
 }
 
 void CNodeBase::EraseChild(CNodeBase* child) {
+  if (child->parent_ != this || child->erased_) {
+    return;
+  }
+  InvalidateChild(child);
+  // The listeners told by InvalidateChild may have changed the tree: find the entry afterwards.
   auto entry = children_.find(child->name_);
   if (entry == children_.end() || entry->second.get() != child) {
     return;
   }
-  InvalidateChild(child);
   // Out of both containers before the finalisation runs code that may walk the tree; the node lives on in the
   // removed set until the next purge, so that walks still holding it touch no freed memory.
   removed_.push_back(std::move(entry->second));
@@ -496,7 +500,10 @@ void CNodeBase::SetDepth(std::int32_t depth) {
     if (parent_ != nullptr) {
       parent_->RemoveFromDrawOrder(this);
       parent_->InvalidateChild(this);
-      parent_->InsertInDrawOrder(this);
+      // Unless the listeners told meanwhile took the node out of the tree.
+      if (parent_ != nullptr && !erased_) {
+        parent_->InsertInDrawOrder(this);
+      }
     }
     UpdateTransform();
     return;
@@ -510,9 +517,12 @@ void CNodeBase::SetDepth(std::int32_t depth) {
     return;
   }
   order.erase(self);
-  parent_->InvalidateChild(this);
+  CNodeBase* parent = parent_;
+  parent->InvalidateChild(this);
   // After the last sibling of the same depth: before the first deeper one.
-  parent_->InsertInDrawOrder(this);
+  if (parent_ == parent && !erased_) {
+    parent->InsertInDrawOrder(this);
+  }
   UpdateTransform();
 }
 
@@ -531,7 +541,15 @@ void CNodeBase::PlaceBelowSibling(CNodeBase* node, CNodeBase* sibling) {
   node->depth_ = sibling->depth_;
   RemoveFromDrawOrder(node);
   InvalidateChild(node);
-  drawOrder_.insert(std::find(drawOrder_.begin(), drawOrder_.end(), sibling), node);
+  // The listeners told may have changed the tree: the node goes back only while it is still a child.
+  if (node->parent_ == this && !node->erased_) {
+    target = std::find(drawOrder_.begin(), drawOrder_.end(), sibling);
+    if (target != drawOrder_.end()) {
+      drawOrder_.insert(target, node);
+    } else {
+      InsertInDrawOrder(node);
+    }
+  }
   node->UpdateTransform();
 }
 
