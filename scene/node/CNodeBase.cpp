@@ -591,6 +591,10 @@ std::uint32_t CNodeBase::GetRestActionTimeTree(std::int32_t kind) {
 // ---- Links. ----
 
 CScriptContext* CNodeBase::GetNearestHost() {
+  // The link stored on attachment; a node that has none asks upwards, the root answers its owner host.
+  if (nearestHost_ != nullptr) {
+    return nearestHost_;
+  }
   return parent_ != nullptr ? parent_->GetNearestHost() : ownerHost_;
 }
 

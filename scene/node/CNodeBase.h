@@ -379,8 +379,12 @@ class CNodeBase {
   void GuardedWalk(Visit visit);
 
  private:
+  using TreeQuery = bool (CNodeBase::*)(std::int32_t kind, bool honourSilent);
+
   template <class Visit>
   bool VisitByPath(const std::string& path, Visit& visit);
+  // A subtree query over the selected nodes, true at the first true answer.
+  bool AnyTreeByPath(const std::string& path, TreeQuery query, std::int32_t kind, bool honourSilent);
   void MoveTo(CNodeBase* oldParent, const std::string& newPath);
   void InsertInDrawOrder(CNodeBase* node);
   void RemoveFromDrawOrder(CNodeBase* node);

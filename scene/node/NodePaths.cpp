@@ -127,32 +127,26 @@ void CNodeBase::RequestByPath(const std::string& path, const CScriptCommand& mes
   VisitByPath(path, visit);
 }
 
-bool CNodeBase::IsActingByPath(const std::string& path, std::int32_t kind, bool honourSilent) {
+bool CNodeBase::AnyTreeByPath(const std::string& path, TreeQuery query, std::int32_t kind, bool honourSilent) {
   if (path == "*") {
     return std::any_of(children_.begin(), children_.end(),
-                       [&](const auto& entry) { return entry.second->IsActingTree(kind, honourSilent); });
+                       [&](const auto& entry) { return (entry.second.get()->*query)(kind, honourSilent); });
   }
-  bool acting = false;
+  bool found = false;
   auto visit = [&](CNodeBase* node) {
-    acting = node->IsActingTree(kind, honourSilent);
-    return !acting;
+    found = (node->*query)(kind, honourSilent);
+    return !found;
   };
   VisitByPath(path, visit);
-  return acting;
+  return found;
+}
+
+bool CNodeBase::IsActingByPath(const std::string& path, std::int32_t kind, bool honourSilent) {
+  return AnyTreeByPath(path, &CNodeBase::IsActingTree, kind, honourSilent);
 }
 
 bool CNodeBase::TestActionFlagByPath(const std::string& path, std::int32_t kind, bool honourSilent) {
-  if (path == "*") {
-    return std::any_of(children_.begin(), children_.end(),
-                       [&](const auto& entry) { return entry.second->TestActionFlagTree(kind, honourSilent); });
-  }
-  bool acting = false;
-  auto visit = [&](CNodeBase* node) {
-    acting = node->TestActionFlagTree(kind, honourSilent);
-    return !acting;
-  };
-  VisitByPath(path, visit);
-  return acting;
+  return AnyTreeByPath(path, &CNodeBase::TestActionFlagTree, kind, honourSilent);
 }
 
 std::uint32_t CNodeBase::GetRestActionTimeByPath(const std::string& path, std::int32_t kind) {
@@ -271,8 +265,9 @@ std::unique_ptr<CNodeBase> CNodeBase::DetachByPath(const std::string& path) {
   ++childrenVersion_;
   node->parent_ = nullptr;
   node->name_.clear();
-  node->SetNearestHost(nullptr);
+  // The owner first, so that no child keeps the old owner as its nearest host.
   node->SetOwner(nullptr);
+  node->SetNearestHost(nullptr);
   node->SetStage(nullptr);
   return node;
 }
