@@ -17,6 +17,19 @@ CRectF ToRectF(const CRect& r) {
 
 int RoundToPixel(double v) { return SaturateToInt32(std::floor(v + 0.5)); }
 
+// Holds the samples start + i * step (absolute 16.16, step >= 0) of `count` destination pixels inside the source
+// pixels lo .. hi - 1: a start before lo moves to lo, and a step that would carry the last sample past hi - 1 is
+// narrowed. Rounding and the truncated step can put the first sample of a rectangle that overhangs the picture a
+// fraction of a pixel before it, and the last one at its far edge.
+void HoldSamplesInside(std::int64_t& start, std::int32_t& step, int count, int lo, int hi) {
+  const std::int64_t first = std::int64_t{lo} * 0x10000;
+  const std::int64_t last = std::int64_t{hi} * 0x10000 - 1;
+  start = std::clamp(start, first, last);
+  if (count > 1 && start + std::int64_t{count - 1} * step > last) {
+    step = static_cast<std::int32_t>((last - start) / (count - 1));
+  }
+}
+
 // What both stretch setups share: the destination rectangle R, the source rectangle S, their sizes, the clipped
 // destination area A (unrounded) and its rounded form.
 struct StretchGeometry {
@@ -135,9 +148,16 @@ bool SetupStretchNearest(const CRectF* dstRectF, const CRect* srcRect, const CPi
                            : 0;
   out.startY = g.dh >= 1.0 ? SaturateToInt32((out.dstRect.top - g.r.top + 0.5) * out.stepY + s.top * kOne)
                            : SaturateToInt32(out.srcRect.top * kOne);
+  // Every sampled column and row stays inside the part of the source rectangle that lies on the picture, so that
+  // no consumer of the setup needs a clamp of its own.
+  std::int64_t column = std::int64_t{out.srcRect.left} * 0x10000 + out.startX;
+  HoldSamplesInside(column, out.stepX, out.dstRect.right - out.dstRect.left, c.left, c.right);
+  std::int64_t row = out.startY;
+  HoldSamplesInside(row, out.stepY, out.dstRect.bottom - out.dstRect.top, c.top, c.bottom);
+  out.startY = static_cast<std::int32_t>(row);
   // The integer part of the start column moves into the rectangle.
-  out.srcRect.left += out.startX >> 16;
-  out.startX &= 0xFFFF;
+  out.srcRect.left = static_cast<std::int32_t>(column >> 16);
+  out.startX = static_cast<std::int32_t>(column & 0xFFFF);
   return true;
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "image/core/PixelBuffer.h"
 
@@ -114,6 +118,38 @@ TEST(BlitSetupTest, StretchNearestTable) {
   EXPECT_EQ(s.startX, 49146);
   EXPECT_EQ(NearestColumns(s), (std::vector<int>{2, 3, 3, 4, 4}));
   EXPECT_EQ(s.startY >> 16, 2);
+}
+
+// Source rectangles hanging over each edge of a picture, stretched by scales that are not whole (nor binary
+// fractions: their rounding errors put a place a hair before a pixel's edge), at fractional places and under clips:
+// every column and row the nearest setup samples lies on the picture, inside the source rectangle.
+TEST(BlitSetupTest, StretchNearestSamplesStayOnThePicture) {
+  const CPixelBuffer dst = Buffer(80, 80);
+  const CPixelBuffer picture = Buffer(24, 13);
+  const CRect overhangs[] = {{0, -5, 24, 13}, {-5, 0, 24, 13}, {-3, -4, 30, 20}, {2, 3, 29, 17}};
+  const CRect clip{0, 0, 80, 80};
+  const CRect partClip{3, 5, 61, 58};
+  for (const CRect& part : overhangs) {
+    for (double scale : {0.3, 0.61, 0.7, 1.1, 1.37, 1.5, 2.3, 3.3}) {
+      for (double at : {0.0, 0.25, 0.3, 0.5}) {
+        for (const CRect* c : {&clip, &partClip}) {
+          const CRectF place{at, at, at + (part.right - part.left) * scale, at + (part.bottom - part.top) * scale};
+          StretchSetup s;
+          if (!SetupStretchNearest(&place, &part, dst, picture, c, s)) {
+            continue;
+          }
+          const std::vector<int> columns = NearestColumns(s);
+          const int rows = s.dstRect.bottom - s.dstRect.top;
+          const std::string where = "part " + std::to_string(part.left) + "," + std::to_string(part.top) +
+                                    " scale " + std::to_string(scale) + " at " + std::to_string(at);
+          EXPECT_GE(columns.front(), std::max(part.left, 0)) << where;
+          EXPECT_LT(columns.back(), std::min(part.right, 24)) << where;
+          EXPECT_GE(s.startY >> 16, std::max(part.top, 0)) << where;
+          EXPECT_LT((s.startY + std::int64_t{rows - 1} * s.stepY) >> 16, std::min(part.bottom, 13)) << where;
+        }
+      }
+    }
+  }
 }
 
 TEST(BlitSetupTest, StretchBilinearAlignsUnscaledPixels) {

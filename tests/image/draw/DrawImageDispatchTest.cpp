@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/blend/BlendMode.h"
+#include "image/draw/CrossFade.h"
 #include "image/draw/DrawImage.h"
 #include "tests/image/draw/DrawTestSupport.h"
 
@@ -179,6 +180,66 @@ TEST(DrawImageDispatchTest, DrawsWhatTheKernelsDraw) {
   EXPECT_EQ(f.dst.Row(21)[11], f.opaque.Row(15)[6]);
   EXPECT_EQ(f.dst.Row(6)[12], 0xFF204060u);
   EXPECT_EQ(f.dst.Row(5)[5], 0xFF204060u);
+}
+
+// Scaled draws of a source rectangle hanging over the picture's top or left edge through the generic loops. A
+// sample outside the picture would read memory before it (the sanitizer build stops there) and would break the
+// uniform colour that two uniform pictures give.
+TEST(DrawImageDispatchTest, OverhangingSourceRectanglesStayOnThePictureInTheGenericLoops) {
+  const CPixelBuffer first = draw_test::Filled(24, 13, 0xFF336699u);
+  const CPixelBuffer second = draw_test::Filled(24, 13, 0xFF996633u);
+  const CRect clip{0, 0, 64, 64};
+  struct Draw {
+    const char* name;
+    std::function<void(CPixelBuffer&, const CTransform2D&, const CRect&)> run;
+  };
+  const Draw draws[] = {
+      {"kind 2 Normal",
+       [&](CPixelBuffer& d, const CTransform2D& t, const CRect& part) {
+         DrawImage(d, first, t, &part, kBlendNormal, false, false, false, 0, 1, 2, &clip, nullptr);
+       }},
+      {"kind 4 Multiply",
+       [&](CPixelBuffer& d, const CTransform2D& t, const CRect& part) {
+         DrawImage(d, first, t, &part, kBlendMultiply, false, false, false, 0, 1, 4, &clip, nullptr);
+       }},
+      {"SoftLight, no kernel of its own",
+       [&](CPixelBuffer& d, const CTransform2D& t, const CRect& part) {
+         DrawImage(d, first, t, &part, kBlendSoftLight, false, false, false, 0, 1, 1, &clip, nullptr);
+       }},
+      {"tinted",
+       [&](CPixelBuffer& d, const CTransform2D& t, const CRect& part) {
+         DrawImage(d, first, t, &part, kBlendNormal, false, false, false, 0x80FF0000u, kBlendMultiply, 1, &clip,
+                   nullptr);
+       }},
+      {"cross-fade",
+       [&](CPixelBuffer& d, const CTransform2D& t, const CRect& part) {
+         DrawCrossFade(d, first, &part, nullptr, &clip, kBlendNormal, false, second, 1, 0.5, t, {});
+       }},
+  };
+  const CRect parts[] = {{0, -7, 24, 13}, {-5, 0, 24, 13}, {-3, -4, 30, 20}};
+  for (const Draw& draw : draws) {
+    for (const CRect& part : parts) {
+      for (double scale : {0.61, 1.37, 1.5, 2.3}) {
+        for (double at : {0.0, 0.3, 0.5}) {
+          CPixelBuffer dst = draw_test::Filled(64, 64, 0xFF204060u);
+          draw.run(dst, Placed(at, at, 1.0, scale, scale * 1.1), part);
+          std::optional<std::uint32_t> drawn;
+          for (std::size_t i = 0; i < dst.GetPixelCount(); ++i) {
+            const std::uint32_t pixel = dst.GetPixels()[i];
+            if (pixel == 0xFF204060u) {
+              continue;
+            }
+            if (!drawn) {
+              drawn = pixel;
+            }
+            ASSERT_EQ(pixel, *drawn) << draw.name << " scale " << scale << " at " << at << " part " << part.left
+                                     << "," << part.top;
+          }
+          EXPECT_TRUE(drawn.has_value()) << draw.name;
+        }
+      }
+    }
+  }
 }
 
 TEST(DrawImageDispatchTest, FlipXMirrorsInPlace) {
