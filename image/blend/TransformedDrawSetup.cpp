@@ -13,8 +13,8 @@ namespace {
 // The size of the source rectangle, or of the image; false when either side is not positive.
 bool GetSourceSize(const CRect* srcRect, const CPixelBuffer& src, int& w, int& h) {
   if (srcRect != nullptr) {
-    w = srcRect->right - srcRect->left;
-    h = srcRect->bottom - srcRect->top;
+    w = ClampToInt32(std::int64_t{srcRect->right} - srcRect->left);
+    h = ClampToInt32(std::int64_t{srcRect->bottom} - srcRect->top);
   } else {
     src.GetSize(w, h);
   }
@@ -72,8 +72,10 @@ bool SetupTransformedImage(Sampling sampling, int& opacity, const CRect* offsetR
   if (offsetRect != nullptr) {
     ox = offsetRect->left;
     oy = offsetRect->top;
-    const CRect narrowed{s.left + offsetRect->left, s.top + offsetRect->top, s.left + offsetRect->right,
-                         s.top + offsetRect->bottom};
+    const CRect narrowed{ClampToInt32(std::int64_t{s.left} + offsetRect->left),
+                         ClampToInt32(std::int64_t{s.top} + offsetRect->top),
+                         ClampToInt32(std::int64_t{s.left} + offsetRect->right),
+                         ClampToInt32(std::int64_t{s.top} + offsetRect->bottom)};
     CRect::Intersect(s, narrowed, s);
   }
   if (s.IsEmpty()) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "image/blend/TransformedDrawSetup.h"
 #include "image/core/PixelBuffer.h"
 #include "image/core/Transform2D.h"
@@ -97,6 +99,18 @@ TEST(TransformedDrawSetupTest, TextureCornersNearestAndSmooth) {
   const CRect outside{20, 20, 30, 30};
   EXPECT_FALSE(
       SetupTransformedImageNearest(opacity, &outside, nullptr, image, CTransform2D(), false, false, texture, corners));
+  // Offset and source rectangles at the ends of the int range (script values) saturate instead of overflowing.
+  const CRect huge{-5, -5, INT_MAX, INT_MAX};
+  const CRect farRight{INT_MAX - 2, 0, INT_MAX, 5};
+  ASSERT_TRUE(
+      SetupTransformedImageNearest(opacity, &huge, &farRight, image, CTransform2D(), true, true, texture, corners));
+  EXPECT_EQ(texture[0].u, INT_MAX);
+  EXPECT_EQ(texture[2].v, 0);
+  int mapped = 0;
+  CRect bounds;
+  CRect clip;
+  const CRect wide{INT_MIN, 0, INT_MAX, 4};
+  EXPECT_TRUE(PrepareTransformedDraw(mapped, &wide, bounds, image, CTransform2D(), nullptr, &wide, clip));
   EXPECT_FALSE(SetupTransformedImageSmooth(opacity, nullptr, nullptr, image, Translation(0, 0, 0.0), false, false,
                                            texture, corners));
 }
