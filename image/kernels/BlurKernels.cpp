@@ -66,23 +66,27 @@ std::uint32_t Pack(T b, T g, T r, T a) {
          static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b);
 }
 
-// The output pixel of a shape from its window sums: colour by the counted weight, alpha by the whole window.
+// The output pixel of a shape from its window sums: colour by the counted weight, alpha by the whole window. The
+// box and tent weights are normalised in their fixed-point forms, 0xFFFF / (2r + 1) and 0x10000 / (r + 1)^2, but
+// with the sum multiplied before the division: a factor truncated first would darken and thin a blur more and more
+// as the radius grows, to nothing at radius 256 for the tent. Where the factor is exact the results are the same.
 template <Shape kShape, typename T>
 struct Normaliser {
   int radius;
   T boxTaps;       // 2r + 1
-  T boxFactor;     // 0xFFFF / (2r + 1)
-  T tentAlpha;     // 0x10000 / (r + 1)^2
+  T tentTotal;     // (r + 1)^2
   T squaredTotal;  // (r + 1)^2 + 2 (1^2 + ... + r^2)
 
   explicit Normaliser(int r) : radius(r) {
     const std::int64_t taps = 2 * std::int64_t{r} + 1;
     const std::int64_t full = (std::int64_t{r} + 1) * (r + 1);
     boxTaps = static_cast<T>(taps);
-    boxFactor = static_cast<T>(0xFFFF / taps);
-    tentAlpha = static_cast<T>(0x10000 / full);
+    tentTotal = static_cast<T>(full);
     squaredTotal = static_cast<T>(full + std::int64_t{r} * (r + 1) * (2 * std::int64_t{r} + 1) / 3);
   }
+
+  // sum x 0xFFFF / (2r + 1), as 16.16, in 64 bits.
+  T BoxScaled(T sum) const { return static_cast<T>(std::int64_t{sum} * 0xFFFF / boxTaps >> 16); }
 
   std::uint32_t operator()(const std::array<T, kSums>& s) const {
     const T counted = s[kWeight];
@@ -91,13 +95,12 @@ struct Normaliser {
     }
     if constexpr (kShape == Shape::kBox) {
       if (counted == boxTaps) {
-        return Pack<T>((s[0] * boxFactor) >> 16, (s[1] * boxFactor) >> 16, (s[2] * boxFactor) >> 16,
-                       (s[3] * boxFactor) >> 16);
+        return Pack<T>(BoxScaled(s[0]), BoxScaled(s[1]), BoxScaled(s[2]), BoxScaled(s[3]));
       }
-      return Pack<T>(s[0] / counted, s[1] / counted, s[2] / counted, (s[3] * boxFactor) >> 16);
+      return Pack<T>(s[0] / counted, s[1] / counted, s[2] / counted, BoxScaled(s[3]));
     } else if constexpr (kShape == Shape::kTent) {
-      const T factor = 0x10000 / counted;
-      return Pack<T>((s[0] * factor) >> 16, (s[1] * factor) >> 16, (s[2] * factor) >> 16, (s[3] * tentAlpha) >> 16);
+      // (sum x 0x10000 / weight) >> 16 is the sum divided by the weight.
+      return Pack<T>(s[0] / counted, s[1] / counted, s[2] / counted, s[3] / tentTotal);
     } else {
       return Pack<T>(s[0] / counted, s[1] / counted, s[2] / counted, s[3] / squaredTotal);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -75,14 +76,14 @@ TEST(BlurKernelsTest, ExpandingRunsOutIntoTransparency) {
   const Pixels tent = BlurRow(BlurTentH, opaque, false, 2, kBlurExpand, 2);
   ASSERT_EQ(box.size(), 10u);
   const int boxRamp[] = {50, 101, 152, 203, 254};
-  const int tentRamp[] = {28, 84, 169, 226, 254};
+  const int tentRamp[] = {28, 85, 170, 226, 255};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(box[static_cast<std::size_t>(i)] >> 24, static_cast<std::uint32_t>(boxRamp[i])) << i;
     EXPECT_EQ(box[9 - static_cast<std::size_t>(i)] >> 24, static_cast<std::uint32_t>(boxRamp[i])) << i;
     EXPECT_EQ(tent[static_cast<std::size_t>(i)] >> 24, static_cast<std::uint32_t>(tentRamp[i])) << i;
   }
-  EXPECT_EQ(box[0] & 0xFFFFFF, 0x7F7F7Fu) << "the edge copies keep their colour";
-  EXPECT_EQ(tent[0] & 0xFFFFFF, 0x7F7F7Fu);
+  EXPECT_EQ(box[0] & 0xFFFFFF, 0x7F7F7Fu) << "the edge copies keep their colour (the box's factor loses one)";
+  EXPECT_EQ(tent[0] & 0xFFFFFF, 0x808080u);
 }
 
 TEST(BlurKernelsTest, TransparentSamplesDoNotColour) {
@@ -120,10 +121,7 @@ Pixels DirectBlur(int shape, const Pixels& row, bool alpha, int radius) {
     if (counted > 0) {
       for (int c = 0; c < 4; ++c) {
         if (shape == 0) {
-          const std::int64_t m = 0xFFFF / full;
-          ch[c] = counted == full || c == 3 ? (sums[c] * m) >> 16 : sums[c] / counted;
-        } else if (shape == 1) {
-          ch[c] = (sums[c] * (0x10000 / (c == 3 ? full : counted))) >> 16;
+          ch[c] = counted == full || c == 3 ? sums[c] * 0xFFFF / full >> 16 : sums[c] / counted;
         } else {
           ch[c] = sums[c] / (c == 3 ? full : counted);
         }
@@ -147,6 +145,24 @@ TEST(BlurKernelsTest, RunningSumsEqualDirectSums) {
     for (int shape = 0; shape < 3; ++shape) {
       EXPECT_EQ(BlurRow(kPasses[shape].horizontal, row, alpha, radius, 0), DirectBlur(shape, row, alpha, radius))
           << kPasses[shape].name << " radius " << radius << " alpha " << alpha << " length " << row.size();
+    }
+  }
+}
+
+// Radii come from scripts: at every one a uniform opaque picture stays itself within 1 per channel.
+TEST(BlurKernelsTest, UniformPicturesKeepTheirColourAtEveryRadius) {
+  for (const std::uint32_t colour : {0xFFFFFFFFu, 0xFF80C040u}) {
+    const Pixels row(7, colour);
+    for (const Pass& pass : kPasses) {
+      for (int radius : {1, 2, 127, 128, 200, 201, 255, 256, 1000, kMaxBlurRadius}) {
+        for (const std::uint32_t pixel : BlurRow(pass.horizontal, row, false, radius, 0)) {
+          for (int shift = 0; shift < 32; shift += 8) {
+            const int got = static_cast<int>((pixel >> shift) & 0xFF);
+            const int want = static_cast<int>((colour >> shift) & 0xFF);
+            ASSERT_LE(std::abs(got - want), 1) << pass.name << " radius " << radius << " pixel " << std::hex << pixel;
+          }
+        }
+      }
     }
   }
 }
