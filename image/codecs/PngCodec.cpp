@@ -85,6 +85,8 @@ int ReadPixels(png_structp png, png_infop info, CPixelBuffer& buffer, std::vecto
     rows[y] = reinterpret_cast<png_bytep>(buffer.Row(static_cast<int>(y)));
   }
   png_read_image(png, rows.data());
+  // The rest of the file up to its end chunk: a file cut short after its pixel rows is damaged all the same.
+  png_read_end(png, nullptr);
   buffer.SetHasAlpha(colourType == PNG_COLOR_TYPE_RGB_ALPHA || colourType == PNG_COLOR_TYPE_GRAY_ALPHA);
   return kPngOk;
 }
@@ -105,6 +107,10 @@ int ReadUnderJump(const ByteReader& read, CPixelBuffer* buffer, std::vector<png_
     png_destroy_read_struct(&png, &info, nullptr);
     return kPngLibraryError;
   }
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // Mutated files almost never carry right CRCs: without this the fuzzer never gets past the first chunk.
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
   int result = ReadSignatureAndInfo(png, info, read);
   if (result == kPngOk && buffer != nullptr) {
     result = ReadPixels(png, info, *buffer, rows);
@@ -189,7 +195,11 @@ int DecodePng(std::span<const std::uint8_t> file, CPixelBuffer& buffer) {
   std::vector<png_bytep> rows;
   int width = 0;
   int height = 0;
-  return ReadUnderJump(read, &buffer, rows, width, height);
+  const int result = ReadUnderJump(read, &buffer, rows, width, height);
+  if (result != kPngOk) {
+    buffer.Destroy();  // a file that breaks off in its pixel data leaves no half picture
+  }
+  return result;
 }
 
 int ReadPngSize(const ByteReader& read, int& width, int& height) {

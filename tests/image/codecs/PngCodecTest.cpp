@@ -225,15 +225,20 @@ TEST(PngCodecTest, BadFiles) {
 TEST(PngCodecTest, DamagedFilesFailCleanly) {
   std::mt19937 random(99);
   for (const PngCase& c : ValidCases()) {
+    // Every truncated file fails and leaves no picture.
     for (std::size_t size = 0; size < c.file.size(); size += 3) {
       CPixelBuffer buffer;
-      DecodePng(std::span(c.file).first(size), buffer);
+      EXPECT_NE(DecodePng(std::span(c.file).first(size), buffer), 0) << c.name << " cut at " << size;
+      EXPECT_FALSE(buffer.IsCreated()) << c.name << " cut at " << size;
     }
+    // A damaged byte may still decode (a changed pixel); whatever fails leaves no picture.
     for (int round = 0; round < 30; ++round) {
       Bytes damaged = c.file;
       damaged[8 + random() % (damaged.size() - 8)] = static_cast<std::uint8_t>(random());
       CPixelBuffer buffer;
-      DecodePng(damaged, buffer);
+      if (DecodePng(damaged, buffer) != 0) {
+        EXPECT_FALSE(buffer.IsCreated()) << c.name << " round " << round;
+      }
     }
   }
 }

@@ -113,15 +113,20 @@ TEST(TgaCodecTest, RefusedFiles) {
 TEST(TgaCodecTest, DamagedFilesFailCleanly) {
   std::mt19937 random(77);
   for (const TgaCase& c : ValidCases()) {
+    // Every truncated file fails and leaves no picture.
     for (std::size_t size = 0; size < c.file.size(); ++size) {
       CPixelBuffer buffer;
-      DecodeTga(std::span(c.file).first(size), buffer);
+      EXPECT_NE(DecodeTga(std::span(c.file).first(size), buffer), 0) << c.name << " cut at " << size;
+      EXPECT_FALSE(buffer.IsCreated()) << c.name << " cut at " << size;
     }
+    // A damaged header byte may still describe a readable picture; whatever fails leaves no picture.
     for (int round = 0; round < 100; ++round) {
       Bytes damaged = c.file;
       damaged[random() % 18] = static_cast<std::uint8_t>(random());
       CPixelBuffer buffer;
-      DecodeTga(damaged, buffer);
+      if (DecodeTga(damaged, buffer) != 0) {
+        EXPECT_FALSE(buffer.IsCreated()) << c.name << " round " << round;
+      }
     }
   }
 }
