@@ -6,6 +6,16 @@ std::string CExprNode::GetSourceText() const {
   return text;
 }
 
+void CExprNode::PreparePlace(CExprEnvironment& env, CPlaceKeys& keys) const {
+  CScriptVariable result = Evaluate(env);
+  if (result.GetReference() != nullptr) {
+    result = CScriptVariable(result.GetType(), CScriptValue(*result.GetReference()));
+  }
+  keys.SetStart(std::move(result));
+}
+
+CScriptVariable CExprNode::FindPlace(CExprEnvironment&, CPlaceKeys& keys) const { return keys.TakeStart(); }
+
 void AppendSource(std::string& out, const CExprNode* node) {
   if (node != nullptr) {
     node->ToSource(out);

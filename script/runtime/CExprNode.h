@@ -3,11 +3,29 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "script/runtime/CScriptType.h"
 #include "script/runtime/CScriptVariable.h"
 
 class CExprEnvironment;
+
+// What evaluating a storage place ran, kept so that the place can be found again without running anything: the
+// index values and branch choices along the path in evaluation order, and the result of the node the path starts
+// from when that node names no place of its own.
+class CPlaceKeys {
+ public:
+  void Push(std::int32_t key) { keys_.push_back(key); }
+  // The keys in the order they were pushed.
+  std::int32_t Next() { return keys_.at(next_++); }
+  void SetStart(CScriptVariable start) { start_ = std::move(start); }
+  CScriptVariable TakeStart() { return std::move(start_); }
+
+ private:
+  std::vector<std::int32_t> keys_;
+  std::size_t next_ = 0;
+  CScriptVariable start_;
+};
 
 // Node kinds of the expression tree, as GetNodeKind reports them.
 enum class ExprNodeKind : std::int32_t {
@@ -50,6 +68,14 @@ class CExprNode {
   virtual bool HasSideEffects(CExprEnvironment& env) const = 0;
   virtual CScriptVariable Evaluate(CExprEnvironment& env) const = 0;
   virtual ExprNodeKind GetNodeKind() const = 0;
+
+  // Evaluate in two steps, for a target or an object whose place is used only after further operands have run
+  // (the value of an assignment, the arguments of a method call), which could remove or move the element or member
+  // it names: PreparePlace runs everything Evaluate runs, in the same order, and keeps what it gave; FindPlace then
+  // finds the place again from those keys, running nothing, and throws CException_Operate when it is gone. A node
+  // that names no place keeps its own result, as a temporary.
+  virtual void PreparePlace(CExprEnvironment& env, CPlaceKeys& keys) const;
+  virtual CScriptVariable FindPlace(CExprEnvironment& env, CPlaceKeys& keys) const;
 
   // Operator levels between this node and its deepest leaf (a leaf is 0). The parser bounds it, so typing,
   // printing, evaluating and deleting a tree never recurse without limit.

@@ -22,6 +22,8 @@ constexpr int kNoToken = 1;
 // Lines of the reports.
 constexpr int kLineEmptyText = 47;
 constexpr int kLineTokenError = 141;
+// Nesting deeper than kMaxNesting: a line of its own, after every line of the grammar's reports.
+constexpr int kLineTooDeep = 900;
 
 [[noreturn]] void Fail(int line) { RaiseSintaxError(kFileId, line); }
 
@@ -54,7 +56,7 @@ class CExprParser::NestingGuard {
  public:
   explicit NestingGuard(CExprParser& parser) : parser_(parser) {
     if (parser_.nesting_ >= kMaxNesting) {
-      Fail(kLineTokenError);
+      Fail(kLineTooDeep);
     }
     ++parser_.nesting_;
   }
@@ -113,7 +115,7 @@ bool CExprParser::IsIdentifier() const { return kind_ == kTokenIdentifier; }
 
 CExprNodePtr CExprParser::Checked(CExprNodePtr node) const {
   if (node != nullptr && node->GetDepth() > kMaxNesting) {
-    Fail(kLineTokenError);
+    Fail(kLineTooDeep);
   }
   return node;
 }

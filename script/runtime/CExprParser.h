@@ -20,7 +20,8 @@ class CExprCallNode;
 //   .member  .method(...)  [index]  (...)
 //   $variable  @Command(a = ...)  {list}  function(...)  literals
 // A syntax error is a fatal "Sintax Error" report; Parse then gives no tree and error code 3. Expressions nested
-// deeper than kMaxNesting levels are such an error too.
+// deeper than kMaxNesting levels are such an error too (line 900); a flat chain of operators, a + b + c + ..., is
+// no nesting however long it is.
 class CExprParser {
  public:
   static constexpr int kErrorNone = 0;

@@ -82,18 +82,21 @@ bool CExprIndexNode::HasSideEffects(CExprEnvironment& env) const {
   return (object_ != nullptr && object_->HasSideEffects(env)) || (index_ != nullptr && index_->HasSideEffects(env));
 }
 
-CScriptVariable CExprIndexNode::Evaluate(CExprEnvironment& env) const {
+std::int32_t CExprIndexNode::EvaluateIndex(CExprEnvironment& env) const {
   const CScriptValue index = TakeValue(RequireOperand(index_).Evaluate(env));
   if (index.GetKind() != kKindInt) {
     RejectExpression();
   }
-  CScriptVariable object = RequireOperand(object_).Evaluate(env);
+  return index.GetInt();
+}
+
+CScriptVariable CExprIndexNode::ElementOf(CScriptVariable&& object, std::int32_t index) const {
   CScriptValue* stored = object.GetReference();
   CScriptVector* vector = stored != nullptr ? stored->GetVector() : object.GetOwnValue().GetVector();
   if (vector == nullptr) {
     RejectExpression();
   }
-  CScriptValue* element = vector->At(index.GetInt());
+  CScriptValue* element = vector->At(index);
   if (element == nullptr) {
     RejectExpression();
   }
@@ -101,6 +104,21 @@ CScriptVariable CExprIndexNode::Evaluate(CExprEnvironment& env) const {
     return CScriptVariable(AsReference(object.GetType().GetElementType(0)), element);
   }
   return MakeTemporary(*element);
+}
+
+CScriptVariable CExprIndexNode::Evaluate(CExprEnvironment& env) const {
+  const std::int32_t index = EvaluateIndex(env);
+  return ElementOf(RequireOperand(object_).Evaluate(env), index);
+}
+
+void CExprIndexNode::PreparePlace(CExprEnvironment& env, CPlaceKeys& keys) const {
+  keys.Push(EvaluateIndex(env));
+  RequireOperand(object_).PreparePlace(env, keys);
+}
+
+CScriptVariable CExprIndexNode::FindPlace(CExprEnvironment& env, CPlaceKeys& keys) const {
+  const std::int32_t index = keys.Next();
+  return ElementOf(RequireOperand(object_).FindPlace(env, keys), index);
 }
 
 // Member --------------------------------------------------------------------------------------------------------
@@ -138,8 +156,7 @@ bool CExprMemberNode::HasSideEffects(CExprEnvironment& env) const {
   return object_ != nullptr && object_->HasSideEffects(env);
 }
 
-CScriptVariable CExprMemberNode::Evaluate(CExprEnvironment& env) const {
-  const CScriptVariable object = RequireOperand(object_).Evaluate(env);
+CScriptVariable CExprMemberNode::MemberOf(CExprEnvironment& env, const CScriptVariable& object) const {
   CScriptValue* stored = object.GetReference();
   CScriptStruct* members = stored != nullptr ? stored->GetStruct() : nullptr;
   if (members == nullptr || object.GetType().GetKind() != kKindStruct) {
@@ -152,6 +169,18 @@ CScriptVariable CExprMemberNode::Evaluate(CExprEnvironment& env) const {
     RejectExpression();
   }
   return CScriptVariable(AsReference(declaration->GetType()), &member->GetValue());
+}
+
+CScriptVariable CExprMemberNode::Evaluate(CExprEnvironment& env) const {
+  return MemberOf(env, RequireOperand(object_).Evaluate(env));
+}
+
+void CExprMemberNode::PreparePlace(CExprEnvironment& env, CPlaceKeys& keys) const {
+  RequireOperand(object_).PreparePlace(env, keys);
+}
+
+CScriptVariable CExprMemberNode::FindPlace(CExprEnvironment& env, CPlaceKeys& keys) const {
+  return MemberOf(env, RequireOperand(object_).FindPlace(env, keys));
 }
 
 // Method --------------------------------------------------------------------------------------------------------
@@ -188,8 +217,14 @@ CScriptType CExprMethodNode::GetResultType(CExprEnvironment& env) const {
     case kKindVector:
     case kKindList:
     case kKindSet:
-    case kKindMap:
-      return GetValueMethodType(object, name_, argTypes);
+    case kKindMap: {
+      // A name the kind lacks gives the empty type: the call is refused here, not when it runs.
+      const CScriptType result = GetValueMethodType(object, name_, argTypes);
+      if (result.GetKind() == kKindNone) {
+        RejectExpression();
+      }
+      return result;
+    }
     case kKindStruct: {
       const IScriptClass* scriptClass = env.FindClass(object.GetStructName());
       if (scriptClass == nullptr) {
@@ -204,21 +239,15 @@ CScriptType CExprMethodNode::GetResultType(CExprEnvironment& env) const {
 
 CScriptVariable CExprMethodNode::Evaluate(CExprEnvironment& env) const {
   const CExprNode& objectNode = RequireOperand(object_);
-  // The object comes first. When it is a member or an element and an argument has side effects, the arguments
-  // run first instead: they could remove the storage place that the object names.
-  CScriptVariable object;
+  // The object first, then the arguments; they could remove or move the element or member the object names, so
+  // the object's place is found only after them.
+  CPlaceKeys keys;
+  objectNode.PreparePlace(env, keys);
   CCallRecord call(name_, std::string());
-  if (objectNode.GetNodeKind() != ExprNodeKind::Variable && AnyHasSideEffects(args_, env)) {
-    if (!EvaluateArguments(args_, env, call.args)) {
-      return MakeTemporary(CScriptValue());
-    }
-    object = objectNode.Evaluate(env);
-  } else {
-    object = objectNode.Evaluate(env);
-    if (!EvaluateArguments(args_, env, call.args)) {
-      return MakeTemporary(CScriptValue());
-    }
+  if (!EvaluateArguments(args_, env, call.args)) {
+    return MakeTemporary(CScriptValue());
   }
+  const CScriptVariable object = objectNode.FindPlace(env, keys);
   CScriptValue* stored = object.GetReference();
   if (stored == nullptr) {
     RejectExpression();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class CExprVariableNode final : public CExprNode {
   bool HasSideEffects(CExprEnvironment&) const override { return false; }
   CScriptVariable Evaluate(CExprEnvironment& env) const override;
   ExprNodeKind GetNodeKind() const override { return ExprNodeKind::Variable; }
+  void PreparePlace(CExprEnvironment&, CPlaceKeys&) const override {}
+  CScriptVariable FindPlace(CExprEnvironment& env, CPlaceKeys&) const override { return Evaluate(env); }
 
  private:
   CQualifiedName name_;
@@ -38,8 +41,14 @@ class CExprIndexNode final : public CExprNode {
   bool HasSideEffects(CExprEnvironment& env) const override;
   CScriptVariable Evaluate(CExprEnvironment& env) const override;
   ExprNodeKind GetNodeKind() const override { return ExprNodeKind::Index; }
+  void PreparePlace(CExprEnvironment& env, CPlaceKeys& keys) const override;
+  CScriptVariable FindPlace(CExprEnvironment& env, CPlaceKeys& keys) const override;
 
  private:
+  std::int32_t EvaluateIndex(CExprEnvironment& env) const;
+  // The element at the index of the object's vector: a reference into a stored vector, else a temporary copy.
+  CScriptVariable ElementOf(CScriptVariable&& object, std::int32_t index) const;
+
   CExprNodePtr object_;
   CExprNodePtr index_;
 };
@@ -55,8 +64,13 @@ class CExprMemberNode final : public CExprNode {
   bool HasSideEffects(CExprEnvironment& env) const override;
   CScriptVariable Evaluate(CExprEnvironment& env) const override;
   ExprNodeKind GetNodeKind() const override { return ExprNodeKind::Member; }
+  void PreparePlace(CExprEnvironment& env, CPlaceKeys& keys) const override;
+  CScriptVariable FindPlace(CExprEnvironment& env, CPlaceKeys& keys) const override;
 
  private:
+  // The named member of the struct the object names.
+  CScriptVariable MemberOf(CExprEnvironment& env, const CScriptVariable& object) const;
+
   CExprNodePtr object_;
   std::string name_;
 };

@@ -62,6 +62,10 @@ class CExprHandleNode final : public CExprNode {
   bool HasSideEffects(CExprEnvironment& env) const override;
   CScriptVariable Evaluate(CExprEnvironment& env) const override;
   ExprNodeKind GetNodeKind() const override { return ExprNodeKind::Handle; }
+  void PreparePlace(CExprEnvironment& env, CPlaceKeys& keys) const override { Root().PreparePlace(env, keys); }
+  CScriptVariable FindPlace(CExprEnvironment& env, CPlaceKeys& keys) const override {
+    return Root().FindPlace(env, keys);
+  }
 
  private:
   const CExprNode& Root() const;

@@ -206,18 +206,12 @@ CScriptVariable CExprAssignNode::Evaluate(CExprEnvironment& env) const {
   const AssignRule& rule = RuleOf(kAssignRules, code_);
   const CExprNode& targetNode = RequireOperand(target_);
   const CExprNode& valueNode = RequireOperand(value_);
-  // The target is evaluated first. A member or element target is the exception when the value has side effects:
-  // running the value could remove the struct member or vector element that the target names, so the value is
-  // then taken first and the storage place found afterwards.
-  CScriptVariable target;
-  CScriptValue value;
-  if (targetNode.GetNodeKind() != ExprNodeKind::Variable && valueNode.HasSideEffects(env)) {
-    value = TakeValue(valueNode.Evaluate(env));
-    target = targetNode.Evaluate(env);
-  } else {
-    target = targetNode.Evaluate(env);
-    value = TakeValue(valueNode.Evaluate(env));
-  }
+  // The target first, then the value; the value could remove or move the element or member the target names, so
+  // the target's place is found only after it.
+  CPlaceKeys keys;
+  targetNode.PreparePlace(env, keys);
+  const CScriptValue value = TakeValue(valueNode.Evaluate(env));
+  const CScriptVariable target = targetNode.FindPlace(env, keys);
   CScriptValue* stored = target.GetReference();
   if (stored == nullptr) {
     RejectExpression();
@@ -229,17 +223,74 @@ CScriptVariable CExprAssignNode::Evaluate(CExprEnvironment& env) const {
 
 CExprBinaryNode::CExprBinaryNode(BinaryOperator code, CExprNodePtr left, CExprNodePtr right)
     : code_(code), left_(std::move(left)), right_(std::move(right)) {
-  Above(left_.get());
+  if (left_ != nullptr && left_->GetNodeKind() == ExprNodeKind::Binary) {
+    auto* below = static_cast<CExprBinaryNode*>(left_.get());
+    below->above_ = this;
+    // The chain below is walked in the same loop: it adds no level of its own.
+    SetDepth(below->GetDepth());
+  } else {
+    Above(left_.get());
+  }
   Above(right_.get());
 }
 
-void CExprBinaryNode::ToSource(std::string& out) const {
-  AppendOperation(out, left_.get(), OperatorText(code_), right_.get());
+CExprBinaryNode::~CExprBinaryNode() {
+  // Taken apart from the top, each node losing its left operand before it goes, so deleting a chain never
+  // recurses down it.
+  CExprNodePtr next = std::move(left_);
+  while (next != nullptr && next->GetNodeKind() == ExprNodeKind::Binary) {
+    CExprNodePtr below = std::move(static_cast<CExprBinaryNode*>(next.get())->left_);
+    next = std::move(below);
+  }
 }
 
-CScriptType CExprBinaryNode::GetResultType(CExprEnvironment& env) const {
+const CExprBinaryNode* CExprBinaryNode::Below() const {
+  return left_ != nullptr && left_->GetNodeKind() == ExprNodeKind::Binary
+             ? static_cast<const CExprBinaryNode*>(left_.get())
+             : nullptr;
+}
+
+const CExprBinaryNode* CExprBinaryNode::Bottom() const {
+  const CExprBinaryNode* node = this;
+  while (const CExprBinaryNode* below = node->Below()) {
+    node = below;
+  }
+  return node;
+}
+
+bool CExprBinaryNode::IsWritable() const {
+  return left_ != nullptr && right_ != nullptr && *OperatorText(code_) != '\0';
+}
+
+void CExprBinaryNode::ToSource(std::string& out) const {
+  // Down to the bottom, or to the first node whose own text is empty (and with it everything below it).
+  const CExprBinaryNode* lowest = nullptr;
+  std::size_t opened = 0;
+  const CExprBinaryNode* node = this;
+  while (node != nullptr && node->IsWritable()) {
+    lowest = node;
+    ++opened;
+    node = node->Below();
+  }
+  if (lowest == nullptr) {
+    return;
+  }
+  out.append(opened, '(');
+  if (node == nullptr) {
+    lowest->left_->ToSource(out);
+  }
+  for (node = lowest;; node = node->above_) {
+    out += OperatorText(node->code_);
+    node->right_->ToSource(out);
+    out += ')';
+    if (node == this) {
+      return;
+    }
+  }
+}
+
+CScriptType CExprBinaryNode::TypeWithRight(CExprEnvironment& env, const CScriptType& left) const {
   const BinaryRule& rule = RuleOf(kBinaryRules, code_);
-  const CScriptType left = RequireOperand(left_).GetResultType(env);
   const CScriptType right = RequireOperand(right_).GetResultType(env);
   if (code_ == BinaryOperator::Divide && right_->IsConstant() && IsZeroDivisor(right_->Evaluate(env).Value())) {
     RejectExpression();
@@ -247,23 +298,60 @@ CScriptType CExprBinaryNode::GetResultType(CExprEnvironment& env) const {
   return WithoutReference(rule.type(left, right));
 }
 
+CScriptType CExprBinaryNode::GetResultType(CExprEnvironment& env) const {
+  const CExprBinaryNode* node = Bottom();
+  CScriptType type = RequireOperand(node->left_).GetResultType(env);
+  for (;; node = node->above_) {
+    type = node->TypeWithRight(env, type);
+    if (node == this) {
+      return type;
+    }
+  }
+}
+
 bool CExprBinaryNode::IsConstant() const {
-  return left_ != nullptr && right_ != nullptr && left_->IsConstant() && right_->IsConstant();
+  const CExprBinaryNode* node = this;
+  for (;; node = node->Below()) {
+    if (node->right_ == nullptr || !node->right_->IsConstant()) {
+      return false;
+    }
+    if (node->Below() == nullptr) {
+      return node->left_ != nullptr && node->left_->IsConstant();
+    }
+  }
 }
 
 bool CExprBinaryNode::HasSideEffects(CExprEnvironment& env) const {
-  return (left_ != nullptr && left_->HasSideEffects(env)) || (right_ != nullptr && right_->HasSideEffects(env));
+  const CExprBinaryNode* node = this;
+  for (;; node = node->Below()) {
+    if (node->right_ != nullptr && node->right_->HasSideEffects(env)) {
+      return true;
+    }
+    if (node->Below() == nullptr) {
+      return node->left_ != nullptr && node->left_->HasSideEffects(env);
+    }
+  }
 }
 
-CScriptVariable CExprBinaryNode::Evaluate(CExprEnvironment& env) const {
+CScriptValue CExprBinaryNode::ValueWithRight(CExprEnvironment& env, const CScriptValue& left) const {
   const BinaryRule& rule = RuleOf(kBinaryRules, code_);
-  // The left value is read before the right operand runs, which could change or remove the storage it names.
-  const CScriptValue left = TakeValue(RequireOperand(left_).Evaluate(env));
   const CScriptVariable right = RequireOperand(right_).Evaluate(env);
   if (code_ == BinaryOperator::Divide && IsZeroDivisor(right.Value())) {
     RejectExpression();
   }
-  return MakeTemporary(rule.value(left, right.Value()));
+  return rule.value(left, right.Value());
+}
+
+CScriptVariable CExprBinaryNode::Evaluate(CExprEnvironment& env) const {
+  // Each left value is read before the right operand runs, which could change or remove the storage it names.
+  const CExprBinaryNode* node = Bottom();
+  CScriptValue value = TakeValue(RequireOperand(node->left_).Evaluate(env));
+  for (;; node = node->above_) {
+    value = node->ValueWithRight(env, value);
+    if (node == this) {
+      return MakeTemporary(std::move(value));
+    }
+  }
 }
 
 // Conditional ---------------------------------------------------------------------------------------------------
@@ -303,10 +391,22 @@ bool CExprConditionalNode::HasSideEffects(CExprEnvironment& env) const {
          (then_ != nullptr && then_->HasSideEffects(env)) || (else_ != nullptr && else_->HasSideEffects(env));
 }
 
-CScriptVariable CExprConditionalNode::Evaluate(CExprEnvironment& env) const {
+const CExprNode& CExprConditionalNode::EvaluateBranch(CExprEnvironment& env) const {
   const CScriptVariable condition = RequireOperand(condition_).Evaluate(env);
   if (condition.Value().GetKind() != kKindBool) {
     RejectExpression();
   }
-  return (condition.Value().GetBool() ? RequireOperand(then_) : RequireOperand(else_)).Evaluate(env);
+  return condition.Value().GetBool() ? RequireOperand(then_) : RequireOperand(else_);
+}
+
+CScriptVariable CExprConditionalNode::Evaluate(CExprEnvironment& env) const { return EvaluateBranch(env).Evaluate(env); }
+
+void CExprConditionalNode::PreparePlace(CExprEnvironment& env, CPlaceKeys& keys) const {
+  const CExprNode& branch = EvaluateBranch(env);
+  keys.Push(&branch == then_.get() ? 1 : 0);
+  branch.PreparePlace(env, keys);
+}
+
+CScriptVariable CExprConditionalNode::FindPlace(CExprEnvironment& env, CPlaceKeys& keys) const {
+  return RequireOperand(keys.Next() != 0 ? then_ : else_).FindPlace(env, keys);
 }

@@ -179,7 +179,6 @@ TEST_F(ExprParserTest, NestingIsBoundedAt256Levels) {
   const auto commands = [](int n) { return Repeat("@C(a=", n) + "1" + Repeat(")", n); };
   const auto lists = [](int n) { return Repeat("{", n) + "1" + Repeat("}", n); };
   const auto calls = [](int n) { return Repeat("f(", n) + "1" + Repeat(")", n); };
-  const auto sums = [](int n) { return "1" + Repeat("+1", n); };
   const auto members = [](int n) { return "$s" + Repeat(".m", n); };
   const auto assignments = [](int n) { return Repeat("$a=", n) + "1"; };
   const Case cases[] = {
@@ -189,7 +188,6 @@ TEST_F(ExprParserTest, NestingIsBoundedAt256Levels) {
       {commands(limit), commands(limit + 1)},
       {lists(limit), lists(limit + 1)},
       {calls(limit), calls(limit + 1)},
-      {sums(limit), sums(limit + 1)},
       {members(limit), members(limit + 1)},
       {assignments(limit), assignments(limit + 1)},
   };
@@ -197,11 +195,30 @@ TEST_F(ExprParserTest, NestingIsBoundedAt256Levels) {
     EXPECT_EQ(ParseText(c.deepest).errorCode, CExprParser::kErrorNone) << c.deepest.substr(0, 12);
     EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_EQ(ParseText(c.deeper).errorCode, CExprParser::kErrorAborted) << c.deeper.substr(0, 12);
-    EXPECT_EQ(BoxLines(), (std::vector<std::pair<int, int>>{{20674, 141}})) << c.deeper.substr(0, 12);
+    EXPECT_EQ(BoxLines(), (std::vector<std::pair<int, int>>{{20674, 900}})) << c.deeper.substr(0, 12);
   }
   // Far deeper text ends the same way, without exhausting the stack.
   EXPECT_EQ(ParseText(Repeat("(", 200000)).errorCode, CExprParser::kErrorAborted);
   EXPECT_EQ(ParseText(Repeat("! ", 200000) + "1").errorCode, CExprParser::kErrorAborted);
+}
+
+// A flat chain of operators is no nesting: thousands of terms compile, print and evaluate, also inside a
+// structure nested to the limit.
+TEST_F(ExprParserTest, FlatOperatorChainsOfAnyLengthCompileAndRun) {
+  const int terms = 5000;
+  const CScriptExpr sum = Compile("1" + Repeat("+1", terms - 1));
+  ASSERT_FALSE(sum.IsEmpty());
+  EXPECT_EQ(sum.EvaluateValue(env_).GetInt(), terms);
+  EXPECT_EQ(sum.ToString(), Repeat("(", terms - 1) + "1" + Repeat("+1)", terms - 1));
+  EXPECT_TRUE(sum.GetRoot()->IsConstant());
+  EXPECT_EQ(Compile("\"a\"" + Repeat("+\"b\"", 3000)).EvaluateValue(env_).GetString(), "a" + std::string(3000, 'b'));
+  EXPECT_EQ(Compile("2*3" + Repeat("-2*3", 2999) + " == -17988").EvaluateValue(env_).GetBool(), true);
+  const int limit = CExprParser::kMaxNesting;
+  EXPECT_EQ(Compile(Repeat("(", limit - 1) + "1" + Repeat("+1", 3000) + Repeat(")", limit - 1))
+                .EvaluateValue(env_)
+                .GetInt(),
+            3001);
+  EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST_F(ExprParserTest, CompileExpressionLeavesTheRestToTheCaller) {

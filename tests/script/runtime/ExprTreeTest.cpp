@@ -116,6 +116,8 @@ TEST_F(ExprTreeTest, StaticTypesAndWhatTheyRefuse) {
       {"$s.nope()", ""},
       {"$s.add(1.0)", ""},
       {"$i.size()", ""},
+      {"$vec.at(0)", ""},
+      {"IsInt($list.nosuch())", ""},
       {"$nope", ""},
       {"nope()", ""},
       {"sin(1)", ""},

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "RuntimeStandIns.h"
 #include "script/runtime/CDecorRef.h"
+#include "script/runtime/CExprEnvironment.h"
+#include "script/runtime/CScriptExpr.h"
+#include "script/runtime/CScriptVector.h"
 #include "script/runtime/CScriptThread.h"
 #include "script/runtime/ScriptEngineServices.h"
 
@@ -308,6 +314,71 @@ TEST_F(ScriptThreadTest, StartErrors) {
   ExpectInternalError([&] { Add("", "Main"); }, 20650, 140);
   host_.labelScope = &main_.scope;
   ExpectInternalError([&] { Add("", "NoSuchLabel"); }, 20650, 148);
+}
+
+// A script function run by the thread empties or grows the vector that an assignment or a method call targets: the
+// element is found again after the value or arguments ran, and the operate error is raised when it is gone.
+TEST_F(ScriptThreadTest, ElementTargetsAreFoundAgainAfterTheScriptFunctionsRun) {
+  CScriptType nested(kKindVector);
+  nested.AddElementType(VectorOf(kKindInt));
+  const auto reset = [&] {
+    CScriptValue ints(VectorOf(kKindInt));
+    ints.GetVector()->Resize(50);
+    CScriptValue vectors(nested);
+    for (int i = 0; i < 3; ++i) {
+      vectors.GetVector()->PushBack(ints);
+    }
+    main_.variables["v"] = CScriptTypedValue(VectorOf(kKindInt), ints);
+    main_.variables["vv"] = CScriptTypedValue(nested, vectors);
+  };
+  const auto vector = [this](const char* name) { return main_.variables[name].GetValue().GetVector(); };
+  main_.scope.functions["emptied"] = std::make_unique<Block>(
+      CScriptType(kKindInt), [&](CScriptContext&, std::span<const CScriptValue>) {
+        vector("v")->Clear();
+        vector("vv")->Clear();
+        return MakeIntValue(1);
+      });
+  // Grows both vectors: the assigned or pushed value still lands in the element the target names.
+  main_.scope.functions["grown"] = std::make_unique<Block>(
+      CScriptType(kKindInt), [&](CScriptContext&, std::span<const CScriptValue>) {
+        vector("v")->Resize(5000);
+        vector("vv")->Resize(5000);
+        return MakeIntValue(5);
+      });
+  AddLabel(main_.scope, "Main", Actions(std::make_unique<Delay>(10)));
+  CScriptThread& thread = Add("t", "Main");
+  CExprEnvironment env(&thread, &thread);
+
+  // The result, and where the value landed (null: nowhere to look).
+  struct Case {
+    const char* text;
+    const char* result;
+    std::function<const CScriptValue*()> landed;
+  };
+  const Case cases[] = {
+      {"$v[40] = emptied()", "operate error", nullptr},
+      {"$v[40] += emptied()", "operate error", nullptr},
+      {"$vv[1].push_back(emptied())", "operate error", nullptr},
+      {"$v[40] = grown()", "5", [&] { return vector("v")->At(40); }},
+      {"$vv[1].push_back(grown())", "?", [&] { return vector("vv")->At(1)->GetVector()->At(50); }},
+  };
+  for (const Case& c : cases) {
+    reset();
+    const CScriptExpr expression = CompileExpressionText(env, c.text);
+    ASSERT_NE(expression.GetRoot(), nullptr) << c.text;
+    std::string result;
+    try {
+      result = expression.EvaluateValue(env).ToDebugString();
+    } catch (const CException_Operate&) {
+      result = "operate error";
+    }
+    EXPECT_EQ(result, c.result) << c.text;
+    if (c.landed) {
+      const CScriptValue* landed = c.landed();
+      ASSERT_NE(landed, nullptr) << c.text;
+      EXPECT_EQ(landed->GetInt(), 5) << c.text;
+    }
+  }
 }
 
 }  // namespace
