@@ -1,5 +1,6 @@
 #include "script/runtime/CScriptVector.h"
 
+#include "script/runtime/CScriptTypedValue.h"
 #include "script/runtime/ContainerSupport.h"
 #include "script/runtime/ScriptMethod.h"
 
@@ -53,7 +54,8 @@ void CScriptVector::Resize(int n) {
     elements_.resize(size);
     return;
   }
-  const CScriptValue fill{GetElementType()};
+  // The default a variable of the element type starts with: int 0 for variant, which has no value of its own.
+  const CScriptValue fill = CScriptTypedValue(GetElementType()).GetValue();
   elements_.resize(size, fill);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptTestSupport.h"
+#include "base/serial/CBinaryStream.h"
 #include "script/runtime/CScriptList.h"
 #include "script/runtime/CScriptMap.h"
 #include "script/runtime/CScriptSet.h"
@@ -178,6 +179,16 @@ TEST_F(ContainerMethodsTest, SetAndVector) {
   Call(vector, "resize", {MakeIntValue(-3)});
   EXPECT_EQ(Call(vector, "size"), "0");
   EXPECT_EQ(vector.GetVector()->At(0), nullptr);
+  // A vector of variants fills with the variant default, int 0, which reads and saves like any value.
+  CScriptValue variants(VectorOf(kKindVariant));
+  Call(variants, "resize", {MakeIntValue(2)});
+  EXPECT_EQ(variants.ToDebugString(), "vector<variant>{0, 0}");
+  CBinaryStream saved(true);
+  variants.Serialize(saved);
+  CBinaryStream load(false, &saved.GetData());
+  CScriptValue loaded;
+  loaded.Serialize(load);
+  EXPECT_TRUE(loaded.IsEqual(variants));
   // An element keeps its address while others are appended.
   Call(vector, "push_back", {k1});
   const CScriptValue* first = vector.GetVector()->At(0);
