@@ -25,7 +25,10 @@ void CTextLexer::AttachText(const char* text, int length, bool comments, int fil
   peeked_ = false;
 }
 
-int CTextLexer::CharEnd(int p) const { return IsLeadByte(ByteAt(p)) && p + 1 < End() ? p + 2 : p + 1; }
+// A lead byte followed by a 0 byte is no two-byte character: the 0 stays a byte of its own, which no token takes.
+int CTextLexer::CharEnd(int p) const {
+  return IsLeadByte(ByteAt(p)) && p + 1 < End() && text_[p + 1] != '\0' ? p + 2 : p + 1;
+}
 
 int CTextLexer::FindCrLf(int from) const {
   int p = from;
@@ -140,7 +143,8 @@ int CTextLexer::ReadQuoted(char quote, std::string& text) {
       pos_ = p + 1;
       return kLexOk;
     }
-    if (c == '\t' || IsCrLfAt(p)) {
+    // Strings are stored zero-terminated: a 0 byte inside one could not survive a save.
+    if (c == '\t' || c == '\0' || IsCrLfAt(p)) {
       return kLexBadLiteral;
     }
     if (c == '\\') {
@@ -149,7 +153,7 @@ int CTextLexer::ReadQuoted(char quote, std::string& text) {
       if (p >= End()) {
         return kLexMismatch;
       }
-      if (text_[p] == '\t' || IsCrLfAt(p)) {
+      if (text_[p] == '\t' || text_[p] == '\0' || IsCrLfAt(p)) {
         return kLexBadLiteral;
       }
       runStart = p;

@@ -19,7 +19,7 @@ inline constexpr int kTokenOperator = 133;    // the longest operator of the ope
 inline constexpr int kLexOk = 0;
 inline constexpr int kLexEnd = 2;          // nothing but blanks and comments remain
 inline constexpr int kLexMismatch = 3;     // the expected token does not stand next, or a literal is not closed
-inline constexpr int kLexBadLiteral = 4;   // a tab or a CR LF inside a string or character literal
+inline constexpr int kLexBadLiteral = 4;   // a tab, a CR LF or a 0 byte inside a string or character literal
 inline constexpr int kLexEndOfLine = 5;    // the line lexer met the end of its line
 
 // How every client tests a result: kinds (128 and up) and success are no errors.

@@ -41,6 +41,11 @@ TEST(ScriptLexerTest, TokensOfTexts) {
       {"CR LF in a literal", "\"a\r\nb\"", true, {"end:4"}},
       {"escaped tab", "\"a\\\tb\"", true, {"end:4"}},
       {"escaped CR LF", "\"a\\\r\nb\"", true, {"end:4"}},
+      // Strings are saved zero-terminated: a 0 byte never enters one, nor a word.
+      {"0 byte in a literal", std::string("\"a\0b\"", 5), true, {"end:4"}},
+      {"escaped 0 byte", std::string("\"a\\\0b\"", 6), true, {"end:4"}},
+      {"lead byte before a 0 byte in a literal", std::string("\"\x83\0\"", 4), true, {"end:4"}},
+      {"lead byte before a 0 byte in a word", std::string("a\x83\0", 3), true, {"129:a\x83", "end:3"}},
       {"lone CR and LF belong to a literal", "\"a\rb\nc\"", true, {"131:a\rb\nc", "end:2"}},
       {"unclosed literal", "\"abc", true, {"end:3"}},
       {"backslash at the end", "\"abc\\", true, {"end:3"}},
