@@ -380,6 +380,16 @@ bool CopyFile(std::string_view destination, std::string_view source, bool failIf
     close(in);
     return false;
   }
+  // Copying a file onto itself (also through another spelling of its name, or a second link) would truncate the
+  // only copy: refused, as the system call it stands for refuses it, with the file left as it was.
+  struct stat target{};
+  if (!failIfExists && stat(to->c_str(), &target) == 0 && target.st_dev == st.st_dev &&
+      target.st_ino == st.st_ino) {
+    ErrnoKeeper keep;
+    keep.saved = EBUSY;
+    close(in);
+    return false;
+  }
   const bool existed = Exists(*to);
   const int out = open(to->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC), 0666);
   if (out < 0) {

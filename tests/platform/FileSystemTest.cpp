@@ -157,6 +157,11 @@ TEST(FileSystemTest, CopyKeepsOrRefusesTheDestination) {
   EXPECT_TRUE(platform::CopyFile(temp.Engine() + "new.txt", temp.Engine() + "SRC.TXT", true));
   EXPECT_EQ(temp.Read("new.txt"), "source");
   EXPECT_FALSE(platform::CopyFile(temp.Engine() + "x.txt", temp.Engine() + "missing.txt", false));
+  // Onto itself, by the same name or one that differs in case: refused, the file intact.
+  for (const char* same : {"src.txt", "SRC.txt"}) {
+    EXPECT_FALSE(platform::CopyFile(temp.Engine() + same, temp.Engine() + "src.txt", false)) << same;
+    EXPECT_EQ(temp.Read("src.txt"), "source") << same;
+  }
 }
 
 TEST(FileSystemTest, FindFirstEntryMatchesNamesAndWildcards) {
