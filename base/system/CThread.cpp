@@ -17,16 +17,31 @@ constexpr std::uint32_t kPollMs = 10;
 
 CThread::~CThread() { CThread::Stop(); }
 
+void CThread::JoinUnlessSelf(std::thread& thread) {
+  if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) {
+    thread.join();
+  }
+}
+
+bool CThread::ShouldContinue() const {
+  // A body left behind by a restart from inside it runs on a thread that is no longer the body's.
+  return keepRunning_.load(std::memory_order_acquire) &&
+         retiredRunner_.load(std::memory_order_acquire) != std::this_thread::get_id();
+}
+
 void CThread::Start(int priority) {
   Stop();
   if (thread_.joinable()) {
-    // Only a body that restarts itself gets here; its old thread ends on its own.
-    thread_.detach();
+    // Only a body that restarts itself gets here: its thread ends on its own once the body returns.
+    JoinUnlessSelf(retired_);
+    retiredRunner_.store(thread_.get_id(), std::memory_order_release);
+    retired_ = std::move(thread_);
   }
+  const std::uint64_t run = run_.fetch_add(1, std::memory_order_acq_rel) + 1;
   running_.store(true, std::memory_order_release);
   keepRunning_.store(true, std::memory_order_release);
   try {
-    thread_ = std::thread(&CThread::Entry, this, priority);
+    thread_ = std::thread(&CThread::Entry, this, priority, run);
   } catch (const std::system_error& error) {
     running_.store(false, std::memory_order_release);
     keepRunning_.store(false, std::memory_order_release);
@@ -35,14 +50,17 @@ void CThread::Start(int priority) {
   }
 }
 
-void CThread::Entry(int priority) {
+void CThread::Entry(int priority, std::uint64_t run) {
   // A refused priority is not fatal here: ordinary users may not raise a thread above normal.
   bodyRunner_.store(std::this_thread::get_id(), std::memory_order_release);
   platform::SetCurrentThreadPriority(priority);
   Run();
-  bodyRunner_.store(std::thread::id(), std::memory_order_release);
-  keepRunning_.store(false, std::memory_order_release);
-  running_.store(false, std::memory_order_release);
+  // A run that restarted itself leaves the flags to the run that replaced it.
+  if (run_.load(std::memory_order_acquire) == run) {
+    bodyRunner_.store(std::thread::id(), std::memory_order_release);
+    keepRunning_.store(false, std::memory_order_release);
+    running_.store(false, std::memory_order_release);
+  }
 }
 
 int CThread::Stop() {
@@ -51,8 +69,9 @@ int CThread::Stop() {
     // The body stops itself: it cannot wait for its own end. Its thread is joined by the next Start or Stop.
     return 0;
   }
+  JoinUnlessSelf(retired_);
   if (thread_.joinable()) {
-    thread_.join();
+    JoinUnlessSelf(thread_);
     return 0;
   }
   // A body run inline on another thread: wait until it has returned.

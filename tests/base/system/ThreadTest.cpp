@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "base/system/CThread.h"
@@ -80,6 +81,42 @@ TEST(CThreadTest, BodyMayStopItselfAndRunInline) {
   EXPECT_FALSE(thread.IsRunning());
 
   EXPECT_EQ(thread.RunInline(), 0);
+  EXPECT_FALSE(thread.IsRunning());
+  EXPECT_FALSE(thread.ShouldContinue());
+}
+
+// The first run restarts the thread from inside its body and ends; the second goes on as long as it should.
+class RestartingThread : public CThread {
+ public:
+  ~RestartingThread() override { Stop(); }
+  std::atomic<int> runs{0};
+  std::atomic<int> turns{0};
+  std::atomic<bool> firstRunToldToContinue{true};
+
+ protected:
+  void Run() override {
+    if (runs.fetch_add(1) == 0) {
+      Start(platform::THREAD_PRIORITY_NORMAL);
+      firstRunToldToContinue = ShouldContinue();
+      return;
+    }
+    while (ShouldContinue()) {
+      turns.fetch_add(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+};
+
+TEST(CThreadTest, BodyMayRestartItsThreadAndTheNewRunKeepsRunning) {
+  RestartingThread thread;
+  thread.Start(platform::THREAD_PRIORITY_NORMAL);
+  WaitUntil([&] { return thread.turns.load() > 20; });
+  EXPECT_GT(thread.turns.load(), 20);
+  EXPECT_EQ(thread.runs.load(), 2);
+  EXPECT_FALSE(thread.firstRunToldToContinue.load());
+  EXPECT_TRUE(thread.IsRunning());
+  EXPECT_TRUE(thread.ShouldContinue());
+  EXPECT_EQ(thread.Stop(), 0);
   EXPECT_FALSE(thread.IsRunning());
   EXPECT_FALSE(thread.ShouldContinue());
 }
