@@ -17,6 +17,7 @@
 #include "base/path/CPath.h"
 #include "image/core/ByteOrder.h"
 #include "platform/FileSystem.h"
+#include "support/CorpusSeeds.h"
 
 Bytes BuildBmp(const BmpSpec& layout) {
   const bool core = layout.infoSize == 12;
@@ -253,17 +254,7 @@ void WriteHostFile(const std::string& hostPath, const Bytes& bytes) {
 
 void WriteCorpusSeeds(const std::string& target, const std::string& extension,
                       const std::vector<std::pair<std::string, Bytes>>& files) {
-  const char* root = std::getenv("MQ_WRITE_IMAGE_CORPUS");
-  if (root == nullptr) {
-    return;
-  }
-  const std::filesystem::path folder = std::filesystem::path(root) / target;
-  std::filesystem::create_directories(folder);
   for (const auto& [name, bytes] : files) {
-    std::string safe;
-    for (const char c : name) {
-      safe += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '-';
-    }
-    WriteHostFile((folder / (safe + "." + extension)).string(), bytes);
+    WriteCorpusSeed(target, name + "." + extension, bytes);
   }
 }

@@ -72,7 +72,6 @@ class LooseFilesAsPack : public IPackLookup {
 Bytes ReadHostFile(const std::string& hostPath);
 void WriteHostFile(const std::string& hostPath, const Bytes& bytes);
 
-// With MQ_WRITE_IMAGE_CORPUS naming a folder, writes each (name, bytes) as <folder>/<target>/<name>, the name made
-// file-safe: the seed corpora of the fuzz targets come from the tests' own fixtures. Otherwise does nothing.
+// Each (name, bytes) as the seed <name>.<extension> of the target's corpus (support/CorpusSeeds.h).
 void WriteCorpusSeeds(const std::string& target, const std::string& extension,
                       const std::vector<std::pair<std::string, Bytes>>& files);
