@@ -1,6 +1,7 @@
 #include "base/fs/FileContent.h"
 
 #include <new>
+#include <utility>
 
 bool CFileContent::Allocate(std::uint32_t size) {
   Reset();
@@ -16,4 +17,9 @@ bool CFileContent::Allocate(std::uint32_t size) {
 void CFileContent::Reset() {
   bytes_.reset();
   size_ = 0;
+}
+
+std::unique_ptr<std::uint8_t[]> CFileContent::Release() {
+  size_ = 0;
+  return std::move(bytes_);
 }

@@ -10,6 +10,8 @@ class CFileContent {
   // Room for size bytes plus the final 0; false (and empty) when the memory cannot be had.
   bool Allocate(std::uint32_t size);
   void Reset();
+  // Hands over the bytes (size, then the final 0) and leaves the content empty.
+  std::unique_ptr<std::uint8_t[]> Release();
 
   std::uint8_t* Data() { return bytes_.get(); }
   const std::uint8_t* Data() const { return bytes_.get(); }

@@ -19,9 +19,9 @@ class IPackLookup {
   // (101: no pack file).
   virtual int LoadPackedFile(const CPath& path, CFileContent& content) = 0;
 
-  // The pack file opened "rb" and positioned at the entry; start = the entry's offset in it, size = its size.
-  // 0 ok; 2, 3 and 100 + n as LoadPackedFile; 4 the stream cannot be opened; 5 seek failed; 6 the entry is stored
-  // compressed, so it can only be loaded whole.
+  // A stream positioned at the entry, read through UnscrambleStreamBlock: the pack file opened "rb", start = the
+  // entry's offset in it, size = its size; for an entry stored compressed, its expanded bytes in memory (start 0).
+  // 0 ok; 2, 3 and 100 + n as LoadPackedFile; 4 the stream cannot be opened; 5 seek or expansion failed.
   virtual int OpenPackedFile(const CPath& path, CFileStream& stream, std::uint32_t& start, std::uint32_t& size) = 0;
 
   // Unscrambles, in place, a block read from an entry opened as a stream; position is the block's offset within

@@ -1,9 +1,13 @@
 #include "base/pack/PackTable.h"
 
+#include <span>
+
 #include "base/fs/FileCompat.h"
 #include "base/pack/PackEntry.h"
+#include "base/pack/PackScramble.h"
 #include "base/path/CPath.h"
 #include "base/path/PathText.h"
+#include "platform/MemoryStream.h"
 
 namespace {
 
@@ -15,12 +19,31 @@ constexpr int kLoadPackAbsent = 2;
 constexpr int kLoadNoEntry = 3;
 constexpr int kLoadCannotOpen = 4;
 constexpr int kLoadDamaged = 5;
-constexpr int kOpenCompressed = 6;
 constexpr int kLoadFailedBase = 100;
 
 // Pack files are opened by their full path, read-only.
 CStdioPackFile OpenPackFile(const std::string& packPath) {
   return CStdioPackFile(CFileStream(OpenFileCompat("rb", CPath(packPath))));
+}
+
+// A compressed entry cannot be read piecewise from the pack: it is expanded (within the limits of a whole read) and
+// served from memory as a stream of the plain entry it expands to, scrambled again as that entry would be stored,
+// so that the stream reader's step applies to it unchanged.
+int OpenExpandedEntry(CPackFile& file, const CPackRecord& record, std::string_view entryName, CFileStream& stream,
+                      std::uint32_t& start, std::uint32_t& size) {
+  CFileContent content;
+  if (ReadPackedEntry(file, record, entryName, content) != kPackEntryLoaded) {
+    return kLoadDamaged;
+  }
+  const std::uint32_t length = content.Size();
+  ScrambleEntry(entryName, std::span(content.Data(), length));
+  stream.reset(platform::OpenMemoryStream(content.Release(), length));
+  if (stream == nullptr) {
+    return kLoadDamaged;
+  }
+  start = 0;
+  size = length;
+  return 0;
 }
 
 }  // namespace
@@ -122,12 +145,12 @@ int CPackTable::OpenPackedFile(const CPath& path, CFileStream& stream, std::uint
   if (lookup.stage != Stage::kFound) {
     return MissCode(lookup);
   }
-  if (!lookup.record->IsPlain()) {
-    return kOpenCompressed;
-  }
   CStdioPackFile file = OpenPackFile(lookup.location.packPath);
   if (!file.IsOpen()) {
     return kLoadCannotOpen;
+  }
+  if (!lookup.record->IsPlain()) {
+    return OpenExpandedEntry(file, *lookup.record, lookup.location.entryName, stream, start, size);
   }
   if (!IsEntryInsideFile(file, *lookup.record)) {
     return kLoadDamaged;

@@ -30,9 +30,10 @@ class CPackTable {
   // 0 ok; 2 pack absent after loading; 3 no entry; 4 pack file cannot be opened; 5 the entry lies outside the
   // file, its data ends early or there is no memory for it; 100 + n when loading the pack failed with code n.
   int LoadPackedFile(const CPath& path, CFileContent& content);
-  // The pack file opened "rb" and positioned at the entry. 0 ok; 2, 3, 4 and 100 + n as LoadPackedFile; 5 the
-  // entry lies outside the file or the seek failed; 6 the entry is compressed (only entries stored plain can be
-  // read piecewise).
+  // The pack file opened "rb" and positioned at the entry; a compressed entry, which cannot be read piecewise,
+  // comes expanded as a stream in memory (start 0) holding the plain entry it stands for, scrambled as stored. 0 ok;
+  // 2, 3, 4 and 100 + n as LoadPackedFile; 5 the entry lies outside the file, the seek failed, or the expansion
+  // failed as LoadPackedFile's would.
   int OpenPackedFile(const CPath& path, CFileStream& stream, std::uint32_t& start, std::uint32_t& size);
 
   // The loaded index of a pack, or null.

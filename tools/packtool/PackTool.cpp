@@ -6,8 +6,10 @@
 //   packtool cat <pack.dat> <name>                        an entry's content on stdout
 //
 // Names and paths are UTF-8 here and CP932 inside the pack, as the engine holds them. Entries are compressed
-// when that makes them strictly smaller, except those the game reads as streams (sound, movie and raster font
-// files), which stay plain.
+// when that makes them strictly smaller, except those the game reads as streams (sound and movie files, the BMP and
+// PNG pictures whose sizes it reads from their first bytes, raster fonts by extension or tag), which stay plain so
+// that they are read piecewise from the pack. The engine can stream a compressed entry too, but only by expanding
+// it whole first.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -17,6 +19,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/pack/PackEntry.h"
@@ -24,6 +28,7 @@
 #include "base/pack/PackIndex.h"
 #include "base/pack/PackWriter.h"
 #include "platform/CodePage.h"
+#include "text/raster/RasterFontFormat.h"
 
 namespace fs = std::filesystem;
 
@@ -87,17 +92,40 @@ const char* WriteErrorText(PackWriteResult result) {
 }
 
 struct PackOptions {
-  std::set<std::string> plainExtensions = {"ogg", "ogv", "wav", "avi", "mpg", "fnt"};
+  std::set<std::string> plainExtensions = {"ogg", "ogv", "wav", "avi", "mpg", "bmp", "png", "fnt"};
   bool skipSubfolderPacks = false;  // tree: X.dat next to a sub-folder X is that folder's pack, not a file of it
 };
 
-bool IsStoredPlain(const PackOptions& options, const fs::path& file) {
+bool IsStoredPlain(const PackOptions& options, const fs::path& file, const std::vector<std::uint8_t>& bytes) {
   std::string extension = file.extension().string();
   if (!extension.empty()) {
     extension.erase(0, 1);
   }
-  return options.plainExtensions.count(LowerAscii(extension)) != 0;
+  return options.plainExtensions.count(LowerAscii(extension)) != 0 ||
+         (bytes.size() >= kRasterFontTag.size() &&
+          std::equal(kRasterFontTag.begin(), kRasterFontTag.end(), bytes.begin()));
 }
+
+// The pack being written, beside its target: removed on every way out but the one that moved it over the target.
+class TemporaryPack {
+ public:
+  explicit TemporaryPack(fs::path path) : path_(std::move(path)) {}
+  ~TemporaryPack() {
+    if (!kept_) {
+      std::error_code ignored;
+      fs::remove(path_, ignored);
+    }
+  }
+  TemporaryPack(const TemporaryPack&) = delete;
+  TemporaryPack& operator=(const TemporaryPack&) = delete;
+
+  const fs::path& Path() const { return path_; }
+  void Keep() { kept_ = true; }
+
+ private:
+  fs::path path_;
+  bool kept_ = false;
+};
 
 std::vector<fs::path> FilesToPack(const fs::path& folder, const PackOptions& options) {
   std::vector<fs::path> files;
@@ -126,42 +154,41 @@ void BuildPack(const fs::path& folder, const fs::path& packPath, const PackOptio
   const std::vector<fs::path> files = FilesToPack(folder, options);
   const std::string packName = ToEngineName(packPath.filename().string());
 
-  // Written beside the target and moved over it at the end, so a failed run leaves no broken pack.
-  fs::path temporary = packPath;
-  temporary += ".tmp";
-  const auto fail = [&](const std::string& message) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw ToolError(message);
-  };
+  // Written beside the target and moved over it at the end, so a failed run leaves no broken pack and no
+  // temporary file.
+  fs::path temporaryPath = packPath;
+  temporaryPath += ".tmp";
+  TemporaryPack temporary(temporaryPath);
   {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    std::ofstream out(temporary.Path(), std::ios::binary | std::ios::trunc);
     if (!out) {
-      throw ToolError("cannot write " + temporary.string());
+      throw ToolError("cannot write " + temporary.Path().string());
     }
     CPackWriter writer(out);
     PackWriteResult result = writer.Begin(packName, files.size());
     if (result != PackWriteResult::kOk) {
-      fail(packPath.string() + ": " + WriteErrorText(result));
+      throw ToolError(packPath.string() + ": " + WriteErrorText(result));
     }
     for (const fs::path& file : files) {
       const std::string name = ToEngineName(file.filename().string());
-      result = writer.Add(name, ReadWholeFile(file), IsStoredPlain(options, file));
+      const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
+      result = writer.Add(name, bytes, IsStoredPlain(options, file, bytes));
       if (result != PackWriteResult::kOk) {
-        fail(file.string() + ": " + WriteErrorText(result));
+        throw ToolError(file.string() + ": " + WriteErrorText(result));
       }
     }
     result = writer.Finish();
     out.close();
     if (result != PackWriteResult::kOk || !out) {
-      fail(packPath.string() + ": " + WriteErrorText(PackWriteResult::kWriteFailed));
+      throw ToolError(packPath.string() + ": " + WriteErrorText(PackWriteResult::kWriteFailed));
     }
   }
   std::error_code error;
-  fs::rename(temporary, packPath, error);
+  fs::rename(temporary.Path(), packPath, error);
   if (error) {
-    fail("cannot replace " + packPath.string() + ": " + error.message());
+    throw ToolError("cannot replace " + packPath.string() + ": " + error.message());
   }
+  temporary.Keep();
 }
 
 void BuildTree(const fs::path& folder, const PackOptions& options) {

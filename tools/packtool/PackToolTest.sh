@@ -12,6 +12,9 @@ for i in 1 2 3; do
   seq 300 | sed "s/.*/CreateImage bg$i x=120 y=40/" > "$work/data/img/Script$i.txt"
 done
 head -c 5000 /dev/urandom > "$work/data/img/表.png"
+# Read as streams by the game, so plain however well they would compress: a picture, a raster font by its tag.
+cp "$work/data/img/Script1.txt" "$work/data/img/flat.BMP"
+{ printf 'RASTFONT'; cat "$work/data/img/Script2.txt"; } > "$work/data/img/face.fontdata"
 : > "$work/data/img/empty.txt"
 cp "$work/data/img/Script1.txt" "$work/data/bgm/theme.ogg"
 cp "$work/data/img/Script1.txt" "$work/data/bgm/jingle.mid"
@@ -24,14 +27,14 @@ done
 [[ ! -f "$work/data.dat" ]] || fail "tree packed the top folder"
 
 # Every file comes back, looked up case-blind; the sub-folder's pack is not a file of its parent's pack.
-for name in Script1.txt Script2.txt Script3.txt 表.png empty.txt; do
+for name in Script1.txt Script2.txt Script3.txt 表.png empty.txt flat.BMP face.fontdata; do
   "$tool" cat "$work/data/img.dat" "$name" | cmp -s - "$work/data/img/$name" || fail "cat $name"
 done
 "$tool" cat "$work/data/img.dat" SCRIPT2.TXT | cmp -s - "$work/data/img/Script2.txt" || fail "case-blind cat"
-[[ $("$tool" list "$work/data/img.dat" | wc -l) -eq 5 ]] || fail "img.dat should hold 5 entries"
+[[ $("$tool" list "$work/data/img.dat" | wc -l) -eq 7 ]] || fail "img.dat should hold 7 entries"
 "$tool" cat "$work/data/img/chara.dat" face.txt | cmp -s - "$work/data/img/chara/face.txt" || fail "cat face.txt"
 
-# Text is compressed, noise and stream files stay plain.
+# Text is compressed; noise, pictures, fonts and stream files stay plain.
 listing=$("$tool" list "$work/data/img.dat")
 [[ $(grep -c ' lzss$' <<<"$listing") -eq 3 ]] || fail "the scripts should be compressed: $listing"
 while read -r key stored size kind; do
@@ -60,4 +63,9 @@ expect_error
 touch "$work/data/img/SCRIPT1.TXT"
 expect_error build "$work/data/img" "$work/dup.dat"
 [[ ! -e "$work/dup.dat" && ! -e "$work/dup.dat.tmp" ]] || fail "a failed build left a file"
+mkdir "$work/odd"
+echo odd > "$work/odd/a.txt"
+echo odd > "$work/odd/😀.txt"
+expect_error build "$work/odd" "$work/odd.dat"
+[[ ! -e "$work/odd.dat" && ! -e "$work/odd.dat.tmp" ]] || fail "a name without CP932 form left a file"
 echo "packtool: all checks passed"

@@ -6,6 +6,7 @@
 #include "base/fs/CFile.h"
 #include "base/pack/PackTable.h"
 #include "base/path/ProgramFolder.h"
+#include "support/CorpusSeeds.h"
 #include "support/TempFolder.h"
 #include "tests/base/pack/PackTestSupport.h"
 
@@ -18,8 +19,10 @@ class PackFileLayerTest : public testing::Test {
     GetPackTable().Clear();
     script_ = RepetitiveBytes(6000, 3);
     voice_ = RandomBytes(20000, 4);
-    temp_.Write("data/img.dat",
-                AsText(BuildTestPack("img.dat", {{"Script.txt", script_}, {"voice.ogg", voice_, true}})));
+    const std::vector<std::uint8_t> pack =
+        BuildTestPack("img.dat", {{"Script.txt", script_}, {"voice.ogg", voice_, true}});
+    temp_.Write("data/img.dat", AsText(pack));
+    WriteCorpusSeed("PackStream", "img.dat", pack);
   }
   void TearDown() override {
     GetPackTable().Clear();
@@ -66,51 +69,58 @@ TEST_F(PackFileLayerTest, Failures) {
   EXPECT_EQ(file.Load(CPath("data\\bg\\a.png"), true), 1101) << "missing file, no pack";
   EXPECT_EQ(file.Open("rb", CPath("data\\bg\\a.png"), true), 1101);
   EXPECT_EQ(file.Load(CPath("data\\img\\missing.png"), false), 1003);
-  EXPECT_EQ(file.Open("rb", CPath("data\\img\\script.txt"), false), 1006) << "compressed entries load whole only";
-  EXPECT_FALSE(file.IsStreamOpen());
 
   temp_.Write("data/bg.dat", temp_.Read("data/img.dat"));
   EXPECT_EQ(file.Load(CPath("data\\bg\\script.txt"), false), 1108) << "a pack copied under another name";
   EXPECT_FALSE(file.IsLoaded());
 }
 
+// A plain entry is read from the pack piecewise; a compressed one from its expanded bytes: both read alike.
 TEST_F(PackFileLayerTest, StreamedReadsEqualTheWholeEntry) {
-  CFile file;
-  ASSERT_EQ(file.Open("rb", CPath("data\\img\\VOICE.OGG"), false), 0);
-  EXPECT_EQ(file.Tell(), 0);
-  EXPECT_EQ(file.GetSize(), voice_.size());
+  const std::pair<const char*, const std::vector<std::uint8_t>*> entries[] = {
+      {"data\\img\\VOICE.OGG", &voice_},
+      {"data\\img\\script.txt", &script_},
+  };
+  for (const auto& [path, expected] : entries) {
+    const std::vector<std::uint8_t>& content = *expected;
+    CFile file;
+    ASSERT_EQ(file.Open("rb", CPath(path), false), 0) << path;
+    EXPECT_EQ(file.GetSource(), CFile::kSourcePack);
+    EXPECT_EQ(file.Tell(), 0);
+    EXPECT_EQ(file.GetSize(), content.size());
 
-  std::mt19937 random(5);
-  for (int run = 0; run < 8; ++run) {
-    ASSERT_EQ(file.Seek(0, 0), 0);
-    std::vector<std::uint8_t> read;
-    while (true) {
-      std::vector<std::uint8_t> block(1 + random() % 3000);
-      const std::size_t got = file.Read(block.size(), block.data());
-      if (got == 0) {
-        break;
+    std::mt19937 random(5);
+    for (int run = 0; run < 8; ++run) {
+      ASSERT_EQ(file.Seek(0, 0), 0);
+      std::vector<std::uint8_t> read;
+      while (true) {
+        std::vector<std::uint8_t> block(1 + random() % 3000);
+        const std::size_t got = file.Read(block.size(), block.data());
+        if (got == 0) {
+          break;
+        }
+        read.insert(read.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got));
       }
-      read.insert(read.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got));
+      ASSERT_EQ(read, content) << path << " " << run;
     }
-    ASSERT_EQ(read, voice_) << run;
-  }
 
-  // Random positions, reached by seeking.
-  for (int i = 0; i < 50; ++i) {
-    const std::int32_t at = static_cast<std::int32_t>(random() % voice_.size());
-    ASSERT_EQ(file.Seek(at, 0), 0);
-    std::uint8_t block[64];
-    const std::size_t got = file.Read(sizeof block, block);
-    ASSERT_EQ(got, std::min<std::size_t>(sizeof block, voice_.size() - at));
-    EXPECT_TRUE(std::equal(block, block + got, voice_.begin() + at)) << at;
-  }
+    // Random positions, reached by seeking.
+    for (int i = 0; i < 50; ++i) {
+      const std::int32_t at = static_cast<std::int32_t>(random() % content.size());
+      ASSERT_EQ(file.Seek(at, 0), 0);
+      std::uint8_t block[64];
+      const std::size_t got = file.Read(sizeof block, block);
+      ASSERT_EQ(got, std::min<std::size_t>(sizeof block, content.size() - at));
+      EXPECT_TRUE(std::equal(block, block + got, content.begin() + at)) << path << " " << at;
+    }
 
-  EXPECT_EQ(file.Seek(0, 2), 0);
-  std::uint8_t block[100];
-  EXPECT_EQ(file.Read(100, block), 0u) << "nothing past the entry's end";
-  EXPECT_EQ(file.Seek(-10, 2), 0);
-  EXPECT_EQ(file.Read(100, block), 10u);
-  EXPECT_TRUE(std::equal(block, block + 10, voice_.end() - 10));
+    EXPECT_EQ(file.Seek(0, 2), 0);
+    std::uint8_t block[100];
+    EXPECT_EQ(file.Read(100, block), 0u) << "nothing past the entry's end";
+    EXPECT_EQ(file.Seek(-10, 2), 0);
+    EXPECT_EQ(file.Read(100, block), 10u);
+    EXPECT_TRUE(std::equal(block, block + 10, content.end() - 10)) << path;
+  }
 }
 
 }  // namespace

@@ -123,22 +123,25 @@ TEST_F(PackTableTest, JapaneseNames) {
   EXPECT_EQ(code, 0);
 }
 
-TEST_F(PackTableTest, StreamsStartAtPlainEntriesOnly) {
+TEST_F(PackTableTest, StreamsStartAtPlainEntriesOrServeExpandedOnes) {
   CFileStream stream;
   std::uint32_t start = 0;
   std::uint32_t size = 0;
-  EXPECT_EQ(table_.OpenPackedFile(At("data\\img\\script.txt"), stream, start, size), 6);
-  EXPECT_EQ(stream, nullptr);
 
-  ASSERT_EQ(table_.OpenPackedFile(At("data\\img\\voice.ogg"), stream, start, size), 0);
-  ASSERT_NE(stream, nullptr);
-  EXPECT_EQ(std::ftell(stream.get()), static_cast<long>(start));
-  EXPECT_EQ(size, text_.size());
-  std::vector<std::uint8_t> bytes(size);
-  ASSERT_EQ(std::fread(bytes.data(), 1, size, stream.get()), size);
-  std::array<std::uint8_t, kPackStreamWorkSize> work{};
-  UnscrambleStreamBlock("voice.ogg", 0, bytes, work);
-  EXPECT_EQ(bytes, text_);
+  // The same text stored plain, read from the pack file at the entry, and stored compressed, served expanded from
+  // memory at position 0: the stream step gives the text back from both.
+  for (const char* name : {"voice.ogg", "script.txt"}) {
+    ASSERT_EQ(table_.OpenPackedFile(At(std::string("data\\img\\") + name), stream, start, size), 0) << name;
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(start == 0, std::string(name) == "script.txt") << name;
+    EXPECT_EQ(std::ftell(stream.get()), static_cast<long>(start));
+    EXPECT_EQ(size, text_.size());
+    std::vector<std::uint8_t> bytes(size);
+    ASSERT_EQ(std::fread(bytes.data(), 1, size, stream.get()), size);
+    std::array<std::uint8_t, kPackStreamWorkSize> work{};
+    UnscrambleStreamBlock(name, 0, bytes, work);
+    EXPECT_EQ(bytes, text_) << name;
+  }
 }
 
 // A pack of two entries whose header and index are damaged in turn.

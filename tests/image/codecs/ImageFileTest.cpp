@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "ImageFixtures.h"
+#include "base/fs/CFile.h"
 #include "base/path/CPath.h"
 #include "image/codecs/BmpCodec.h"
 #include "image/codecs/PngCodec.h"
 #include "image/core/PixelBuffer.h"
+#include "support/CorpusSeeds.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -54,6 +60,7 @@ TEST_F(ImageFileTest, ReadersAreChosenByTheLowerCasedExtension) {
       {"short.bmp", Bytes(bmp.begin(), bmp.begin() + 25), 2, 0, 0},
   };
   for (const Case& c : cases) {
+    WriteCorpusSeed("ImageHeader", c.name, c.bytes);
     const CPath path = Put(c.name, c.bytes);
     CPixelBuffer buffer;
     buffer.CreateFilled(1, 1, 0);
@@ -72,7 +79,9 @@ TEST_F(ImageFileTest, ReadersAreChosenByTheLowerCasedExtension) {
 }
 
 TEST_F(ImageFileTest, HeaderOfAJpegWithoutDecoding) {
-  const CPath path = Put("photo.jpg", BuildJpeg(33, 17, 3, Bytes(33 * 17 * 3, 90)));
+  const Bytes jpeg = BuildJpeg(33, 17, 3, Bytes(33 * 17 * 3, 90));
+  WriteCorpusSeed("ImageHeader", "photo.jpg", jpeg);
+  const CPath path = Put("photo.jpg", jpeg);
   CPixelBuffer buffer;
   ASSERT_EQ(CPixelBuffer::ReadFileSize(path, buffer), 0);
   EXPECT_EQ(buffer.GetBounds(), (CRect{0, 0, 33, 17}));
@@ -97,5 +106,41 @@ TEST_F(ImageFileTest, SaveFileWritesEachFormat) {
   EXPECT_EQ(CPixelBuffer::SaveFile(Path("none\\shot.jpg"), picture), 1);
   EXPECT_EQ(CPixelBuffer::SaveFile(Path("empty.png"), CPixelBuffer()), 3);
 }
+
+#ifdef MQ_PACKTOOL
+// A data folder packed by the pack tool, read through the program's pack reader: picture sizes come from the first
+// bytes of their entries, and an entry stored compressed still reads as a stream.
+TEST(ImageFilePackTest, PackToolPacksServePictureSizesAndStreams) {
+  TempFolder temp;
+  CPixelBuffer flat;
+  flat.CreateFilled(40, 30, 0xFF336699u);
+  Bytes png;
+  ASSERT_EQ(EncodePng(flat, png), 0);
+  std::filesystem::create_directories(temp.Host() / "data/img");
+  WriteHostFile((temp.Host() / "data/img/flat.bmp").string(), EncodeBmp(flat));
+  WriteHostFile((temp.Host() / "data/img/flat.png").string(), png);
+  std::string notes;
+  for (int i = 0; i < 200; ++i) {
+    notes += "CreateImage bg" + std::to_string(i % 7) + " x=120 y=40\r\n";
+  }
+  temp.Write("data/img/notes.txt", notes);
+  const std::string command = std::string(MQ_PACKTOOL) + " tree '" + (temp.Host() / "data").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::filesystem::remove_all(temp.Host() / "data/img");
+
+  const std::string folder = temp.Engine() + "data\\img\\";
+  for (const char* name : {"flat.bmp", "FLAT.PNG"}) {
+    CPixelBuffer size;
+    ASSERT_EQ(CPixelBuffer::ReadFileSize(CPath(folder + name), size), 0) << name;
+    EXPECT_EQ(size.GetBounds(), (CRect{0, 0, 40, 30})) << name;
+  }
+  CFile file;
+  ASSERT_EQ(file.Open("rb", CPath(folder + "notes.txt"), false), 0);
+  std::string read(notes.size() + 10, '\0');
+  EXPECT_EQ(file.Read(read.size(), read.data()), notes.size());
+  read.resize(notes.size());
+  EXPECT_EQ(read, notes);
+}
+#endif
 
 }  // namespace
