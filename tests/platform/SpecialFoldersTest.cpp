@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/SettingsStore.h"
+#include "support/CorpusSeeds.h"
 #include "support/SjisLiteral.h"
 #include "support/TempFolder.h"
 
@@ -92,9 +93,11 @@ TEST(SpecialFoldersTest, HeadlessRunsNeverSeeTheUsersFolders) {
 TEST(SettingsStoreTest, ValuesAreFoundByKeyAndNameCaseBlind) {
   TempFolder temp;
   platform::OverrideSettingsStoreFolder(temp.Host().string());
-  temp.Write("settings.ini",
-             "; comment\n[Software\\A]\nUserData = first\nOther=x\n\n[\\Software\\B\\]\r\nuserdata=  日本語  \r\n"
-             "[Software\\C]\nNoEquals\nUserData=\n");
+  const std::string settings =
+      "; comment\n[Software\\A]\nUserData = first\nOther=x\n\n[\\Software\\B\\]\r\nuserdata=  日本語  \r\n"
+      "[Software\\C]\nNoEquals\nUserData=\n";
+  temp.Write("settings.ini", settings);
+  WriteCorpusSeed("SettingsStore", "settings.ini", settings);
   EXPECT_EQ(platform::ReadSettingString("Software\\A", "UserData"), "first");
   EXPECT_EQ(platform::ReadSettingString("SOFTWARE\\a", "USERDATA"), "first");
   EXPECT_EQ(platform::ReadSettingString("Software\\B", "UserData"), Sjis("日本語"));

@@ -10,6 +10,7 @@
 #include "base/path/ProgramFolder.h"
 #include "base/serial/CDateTime.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
+#include "support/CorpusSeeds.h"
 #include "support/SjisLiteral.h"
 
 namespace {
@@ -124,6 +125,7 @@ TEST_F(BinaryStreamTest, WriteOnlyRecordsRefuseAReadingStream) {
 TEST_F(BinaryStreamTest, PathsAreStoredRelativeToTheBaseFolder) {
   CBinaryStream writer(true);
   CPath(std::string("C:\\Game\\data\\a.png")).Serialize(writer);
+  WriteCorpusSeed("SavedRecords", "path", writer.GetData());
   SetBaseDirectory("D:\\Elsewhere\\");
   std::vector<std::uint8_t> bytes = writer.GetData();
   CBinaryStream reader(false, &bytes);
@@ -178,6 +180,7 @@ TEST_F(DateTimeTest, SerialisesNineFieldsAndComparesNormalisedTimes) {
   CBinaryStream writer(true);
   CDateTime(first).Serialize(writer);
   ASSERT_EQ(writer.GetData().size(), 36u);
+  WriteCorpusSeed("SavedRecords", "datetime", writer.GetData());
   EXPECT_EQ(writer.GetData()[0], 60);   // seconds first
   EXPECT_EQ(writer.GetData()[20], 125); // years since 1900 sixth
   std::vector<std::uint8_t> bytes = writer.GetData();

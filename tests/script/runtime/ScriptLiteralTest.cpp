@@ -8,6 +8,7 @@
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CValueReader.h"
 #include "script/runtime/ScriptLiteral.h"
+#include "support/CorpusSeeds.h"
 
 namespace {
 
@@ -67,8 +68,10 @@ TEST_F(ScriptLiteralTest, Forms) {
       {"5 6", "5 | 6"},
       {"1.5 ;", "1.5 | ;"},
   };
+  int seed = 0;
   for (const auto& [text, result] : cases) {
     EXPECT_EQ(Read(text), result) << text;
+    WriteCorpusSeed("ValueReader", "form" + std::to_string(++seed), std::string_view(text));
   }
   const std::string lexerText = "#abc";
   CScriptLexer lexer(lexerText, true);
@@ -183,7 +186,9 @@ class ValueReaderTest : public ScriptBoxTest {
 };
 
 TEST_F(ValueReaderTest, ReadsEachLiteralIntoItsDestination) {
-  CValueReader reader(std::string("1, 2.5, 50%, \"s\", red, true, @Go(a = 1), #abc // comment\r\n"));
+  const std::string text = "1, 2.5, 50%, \"s\", red, true, @Go(a = 1), #abc // comment\r\n";
+  WriteCorpusSeed("ValueReader", "definition-line", text);
+  CValueReader reader(text);
   std::int32_t i = 0;
   float f = 0.0f, p = 0.0f;
   std::string s;

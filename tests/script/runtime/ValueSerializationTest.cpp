@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ScriptTestSupport.h"
+#include "support/CorpusSeeds.h"
 #include "script/runtime/CDecorRef.h"
 #include "script/runtime/CNamedValueStore.h"
 #include "script/runtime/CScriptCommand.h"
@@ -151,6 +152,7 @@ TEST_F(ValueSerializationTest, DamagedDataIsAReadError) {
 TEST_F(ValueSerializationTest, TypedValuesAndNamedStores) {
   const CScriptTypedValue typed(CScriptType(kKindVariant), MakeIntValue(4));
   EXPECT_EQ(Written(typed), Ints({1001, 2, 4}));
+  WriteCorpusSeed("SavedRecords", "typed-value", Written(typed));
   const CScriptTypedValue back = ReadBack<CScriptTypedValue>(Written(typed));
   EXPECT_EQ(back.GetType().GetKind(), kKindVariant);
   EXPECT_EQ(back.GetValue().GetInt(), 4);
@@ -162,6 +164,7 @@ TEST_F(ValueSerializationTest, TypedValuesAndNamedStores) {
   store.Set("B", MakeStringValue("x"));
   store.Set("b", MakeIntValue(2));
   EXPECT_EQ(store.GetEntries().size(), 2u);
+  WriteCorpusSeed("SavedRecords", "named-values", Written(store));
   EXPECT_EQ(Written(store), Cat({Ints({2}), Text("B"), Ints({6}), Text("x"), Text("b"), Ints({2, 2})}));
   const CNamedValueStore storeBack = ReadBack<CNamedValueStore>(Written(store));
   ASSERT_EQ(storeBack.GetEntries().size(), 2u);

@@ -2,6 +2,7 @@
 
 #include "ScriptTestSupport.h"
 #include "script/runtime/CScriptVariableTable.h"
+#include "support/CorpusSeeds.h"
 
 namespace {
 
@@ -152,6 +153,10 @@ TEST_F(VariableTableTest, StreamFormatOfLevelsAndBlocks) {
   const Bytes expected = Cat({Ints({2, -1, 2}), Text("a"), Ints({kKindString, kKindString}), Text("s"), Text("b"),
                               Ints({kKindInt, kKindInt, 2}), Ints({4, 0})});
   EXPECT_EQ(out.GetData(), expected);
+  WriteCorpusSeed("SavedRecords", "call-level", expected);
+  CBinaryStream block(true);
+  level.GetBlocks()[0]->Serialize(block);
+  WriteCorpusSeed("SavedRecords", "block-scope", block.GetData());
 
   Bytes data = expected;
   CBinaryStream in(false, &data);
