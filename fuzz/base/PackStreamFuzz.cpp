@@ -2,42 +2,16 @@
 // opened through the file layer and read piecewise, with the per-block unscrambling, at block sizes and positions
 // the input chooses. No crash, no hang, no read outside the entry.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "base/fs/CFile.h"
 #include "base/pack/PackTable.h"
 #include "base/path/CPath.h"
+#include "fuzz/support/FuzzFolder.h"
 #include "platform/FileSystem.h"
 
 namespace {
-
-// The folder the pack is written to, made once and removed when the run ends.
-class PackFolder {
- public:
-  PackFolder()
-      : host_(std::filesystem::temp_directory_path() / ("mq-fuzz-packstream-" + std::to_string(std::random_device()()))) {
-    std::filesystem::create_directories(host_);
-    engine_ = platform::ToEnginePath(host_.string()).value_or("") + "\\";
-  }
-  ~PackFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(host_, ignored);
-  }
-
-  void WritePack(const std::uint8_t* data, std::size_t size) const {
-    std::ofstream(host_ / "img.dat", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
-  CPath Entry(const char* name) const { return CPath(engine_ + "img\\" + name); }
-
- private:
-  std::filesystem::path host_;
-  std::string engine_;
-};
 
 // The entry names of the seeds (the file layer's pack fixture).
 constexpr const char* kNames[] = {"script.txt", "voice.ogg"};
@@ -45,13 +19,14 @@ constexpr const char* kNames[] = {"script.txt", "voice.ogg"};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const PackFolder folder;
-  folder.WritePack(data, size);
+  static const CFuzzFolder folder("PackStream");
+  static const std::string entries = platform::ToEnginePath(folder.Host().string()).value_or("") + "\\img\\";
+  folder.Write("img.dat", data, size);
   GetPackTable().Clear();
   std::vector<std::uint8_t> block(4096);
   for (const char* name : kNames) {
     CFile file;
-    if (file.Open("rb", folder.Entry(name), false) != 0) {
+    if (file.Open("rb", CPath(entries + name), false) != 0) {
       continue;
     }
     const std::int64_t entrySize = file.GetSize();

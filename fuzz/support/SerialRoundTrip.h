@@ -1,0 +1,39 @@
+#pragma once
+
+// The check of every reader of saved records: reading ends in a record or the stream's read error (or an internal
+// error box), and whatever was read writes back and reads again to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "base/errors/CException.h"
+#include "base/serial/CBinaryStream.h"
+
+template <class Record, class Inspect>
+void CheckSerialRoundTrip(const std::uint8_t* data, std::size_t size, Inspect inspect) {
+  std::vector<std::uint8_t> bytes(data, data + size);
+  CBinaryStream in(false, &bytes);
+  Record record;
+  try {
+    record.Serialize(in);
+  } catch (const CException&) {
+    return;
+  }
+  inspect(record);
+  CBinaryStream out(true);
+  record.Serialize(out);
+  CBinaryStream again(false, &out.GetData());
+  Record back;
+  back.Serialize(again);
+  CBinaryStream check(true);
+  back.Serialize(check);
+  if (check.GetData() != out.GetData()) {
+    std::abort();
+  }
+}
+
+template <class Record>
+void CheckSerialRoundTrip(const std::uint8_t* data, std::size_t size) {
+  CheckSerialRoundTrip<Record>(data, size, [](const Record&) {});
+}
