@@ -10,14 +10,23 @@
 #include "base/errors/CException.h"
 #include "base/serial/CBinaryStream.h"
 
-template <class Record, class Inspect>
-void CheckSerialRoundTrip(const std::uint8_t* data, std::size_t size, Inspect inspect) {
+// The record read from the bytes; false on the stream's read error or an internal error box.
+template <class Record>
+bool ReadSerialRecord(const std::uint8_t* data, std::size_t size, Record& record) {
   std::vector<std::uint8_t> bytes(data, data + size);
   CBinaryStream in(false, &bytes);
-  Record record;
   try {
     record.Serialize(in);
   } catch (const CException&) {
+    return false;
+  }
+  return true;
+}
+
+template <class Record, class Inspect>
+void CheckSerialRoundTrip(const std::uint8_t* data, std::size_t size, Inspect inspect) {
+  Record record;
+  if (!ReadSerialRecord(data, size, record)) {
     return;
   }
   inspect(record);

@@ -2,9 +2,7 @@
 // block scopes, typed values, dates and paths. The input is read as each in turn: reading ends in a record or the
 // stream's read error, and whatever was read writes back and (but for paths) reads again to the same bytes.
 #include <cstdint>
-#include <vector>
 
-#include "base/errors/CException.h"
 #include "base/path/CPath.h"
 #include "base/serial/CBinaryStream.h"
 #include "base/serial/CDateTime.h"
@@ -24,16 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckSerialRoundTrip<CDateTime>(data, size);
   // A path is made absolute when it is read, and a text that is no valid path (a ':' after the drive) may change
   // again at a second reading: a path is read, resolved and written, without the same-bytes check.
-  std::vector<std::uint8_t> bytes(data, data + size);
-  CBinaryStream in(false, &bytes);
   CPath path;
-  try {
-    path.Serialize(in);
-  } catch (const CException&) {
-    return 0;
+  if (ReadSerialRecord(data, size, path)) {
+    (void)path.GetLowerPath();
+    CBinaryStream out(true);
+    path.Serialize(out);
   }
-  (void)path.GetLowerPath();
-  CBinaryStream out(true);
-  path.Serialize(out);
   return 0;
 }
