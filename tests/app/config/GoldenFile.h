@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-// Files written by hand from the documented byte layouts, in golden/ next to this header.
+// Files written by hand from the documented byte layouts, next to this header.
 inline std::string ReadGoldenFile(const std::string& name) {
-  const std::filesystem::path path = std::filesystem::path(MQ_SOURCE_DIR) / "tests/app/config/golden" / name;
+  const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

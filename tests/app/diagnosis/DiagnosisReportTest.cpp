@@ -16,7 +16,7 @@
 namespace {
 
 std::string ReadGolden(const std::string& name) {
-  const std::filesystem::path path = std::filesystem::path(MQ_SOURCE_DIR) / "tests/app/diagnosis/golden" / name;
+  const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
