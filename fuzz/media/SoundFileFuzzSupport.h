@@ -1,34 +1,23 @@
 #pragma once
 
-// The sound readers open files by path: each input is written to one file of the system's temporary folder first.
-
-#include <unistd.h>
+// The sound readers open files by path: each input is written to a file in a temporary folder of its own first.
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/path/CPath.h"
+#include "fuzz/support/FuzzFolder.h"
 #include "media/source/AudioSource.h"
 #include "platform/FileSystem.h"
 
 // The engine path of the input, written as a file with the extension; the file goes when the program ends.
 inline CPath WriteFuzzInput(const std::uint8_t* data, std::size_t size, const std::string& extension) {
-  struct InputFile {
-    std::filesystem::path path;
-    ~InputFile() {
-      std::error_code ignored;
-      std::filesystem::remove(path, ignored);
-    }
-  };
-  static InputFile file{std::filesystem::temp_directory_path() /
-                        ("mq-fuzz-" + std::to_string(getpid()) + "." + extension)};
-  std::ofstream(file.path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  return CPath(platform::ToEnginePath(file.path.string()).value_or(""));
+  static const CFuzzFolder folder("sound");
+  const std::string name = "input." + extension;
+  folder.Write(name, data, size);
+  return CPath(platform::ToEnginePath((folder.Host() / name).string()).value_or(""));
 }
 
 // Reads at most limit bytes of PCM in uneven pieces, then seeks into the middle, rewinds and reads a little again:
