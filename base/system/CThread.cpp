@@ -13,6 +13,10 @@ namespace {
 constexpr int kFileId = 10244;
 constexpr std::uint32_t kPollMs = 10;
 
+// The thread object and run whose body this thread executes, so that a body left behind by a restart knows it.
+thread_local const CThread* tlsThread = nullptr;
+thread_local std::uint64_t tlsRun = 0;
+
 }  // namespace
 
 CThread::~CThread() { CThread::Stop(); }
@@ -24,9 +28,11 @@ void CThread::JoinUnlessSelf(std::thread& thread) {
 }
 
 bool CThread::ShouldContinue() const {
-  // A body left behind by a restart from inside it runs on a thread that is no longer the body's.
-  return keepRunning_.load(std::memory_order_acquire) &&
-         retiredRunner_.load(std::memory_order_acquire) != std::this_thread::get_id();
+  // A body left behind by a restart from inside it belongs to a run that is no longer the latest.
+  if (tlsThread == this && tlsRun != run_.load(std::memory_order_acquire)) {
+    return false;
+  }
+  return keepRunning_.load(std::memory_order_acquire);
 }
 
 void CThread::Start(int priority) {
@@ -34,7 +40,6 @@ void CThread::Start(int priority) {
   if (thread_.joinable()) {
     // Only a body that restarts itself gets here: its thread ends on its own once the body returns.
     JoinUnlessSelf(retired_);
-    retiredRunner_.store(thread_.get_id(), std::memory_order_release);
     retired_ = std::move(thread_);
   }
   const std::uint64_t run = run_.fetch_add(1, std::memory_order_acq_rel) + 1;
@@ -42,6 +47,8 @@ void CThread::Start(int priority) {
   keepRunning_.store(true, std::memory_order_release);
   try {
     thread_ = std::thread(&CThread::Entry, this, priority, run);
+    published_.store(run, std::memory_order_release);
+    published_.notify_all();
   } catch (const std::system_error& error) {
     running_.store(false, std::memory_order_release);
     keepRunning_.store(false, std::memory_order_release);
@@ -53,7 +60,14 @@ void CThread::Start(int priority) {
 void CThread::Entry(int priority, std::uint64_t run) {
   // A refused priority is not fatal here: ordinary users may not raise a thread above normal.
   bodyRunner_.store(std::this_thread::get_id(), std::memory_order_release);
+  tlsThread = this;
+  tlsRun = run;
   platform::SetCurrentThreadPriority(priority);
+  // A body may restart its thread at once: it runs only once Start has kept this thread's handle.
+  for (std::uint64_t seen = published_.load(std::memory_order_acquire); seen < run;
+       seen = published_.load(std::memory_order_acquire)) {
+    published_.wait(seen, std::memory_order_acquire);
+  }
   Run();
   // A run that restarted itself leaves the flags to the run that replaced it.
   if (run_.load(std::memory_order_acquire) == run) {

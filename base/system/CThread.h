@@ -45,8 +45,8 @@ class CThread {
   std::atomic<std::thread::id> bodyRunner_{};
   // Counts the runs that Start began: only the latest one clears the flags when its body returns.
   std::atomic<std::uint64_t> run_{0};
-  // The run that a body restarting itself left behind, and its thread's id: it ends on its own and is joined by
-  // the next Start or Stop.
+  // The last run whose thread handle Start has kept: a new thread waits for it before running the body.
+  std::atomic<std::uint64_t> published_{0};
+  // The run that a body restarting itself left behind: it ends on its own and is joined by the next Start or Stop.
   std::thread retired_;
-  std::atomic<std::thread::id> retiredRunner_{};
 };

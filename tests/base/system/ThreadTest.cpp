@@ -85,19 +85,23 @@ TEST(CThreadTest, BodyMayStopItselfAndRunInline) {
   EXPECT_FALSE(thread.ShouldContinue());
 }
 
-// The first run restarts the thread from inside its body and ends; the second goes on as long as it should.
+// Each of the first runs restarts the thread at once from inside its body and ends; the last goes on as long as it
+// should. A restart that comes before Start has kept the new thread's handle must not lose either run.
 class RestartingThread : public CThread {
  public:
+  static constexpr int kRestarts = 100;
   ~RestartingThread() override { Stop(); }
   std::atomic<int> runs{0};
   std::atomic<int> turns{0};
-  std::atomic<bool> firstRunToldToContinue{true};
+  std::atomic<bool> restartedRunToldToContinue{false};
 
  protected:
   void Run() override {
-    if (runs.fetch_add(1) == 0) {
+    if (runs.fetch_add(1) < kRestarts) {
       Start(platform::THREAD_PRIORITY_NORMAL);
-      firstRunToldToContinue = ShouldContinue();
+      if (ShouldContinue()) {
+        restartedRunToldToContinue = true;
+      }
       return;
     }
     while (ShouldContinue()) {
@@ -112,8 +116,8 @@ TEST(CThreadTest, BodyMayRestartItsThreadAndTheNewRunKeepsRunning) {
   thread.Start(platform::THREAD_PRIORITY_NORMAL);
   WaitUntil([&] { return thread.turns.load() > 20; });
   EXPECT_GT(thread.turns.load(), 20);
-  EXPECT_EQ(thread.runs.load(), 2);
-  EXPECT_FALSE(thread.firstRunToldToContinue.load());
+  EXPECT_EQ(thread.runs.load(), RestartingThread::kRestarts + 1);
+  EXPECT_FALSE(thread.restartedRunToldToContinue.load());
   EXPECT_TRUE(thread.IsRunning());
   EXPECT_TRUE(thread.ShouldContinue());
   EXPECT_EQ(thread.Stop(), 0);
