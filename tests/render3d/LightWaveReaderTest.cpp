@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "base/pack/PackTable.h"
 #include "base/path/ProgramFolder.h"
 #include "image/cache/ImageCache.h"
 #include "image/codecs/BmpCodec.h"
 #include "render3d/lightwave/LightWaveCursor.h"
+#include "support/CorpusSeeds.h"
 #include "support/TempFolder.h"
 #include "tests/base/pack/PackTestSupport.h"
 #include "tests/render3d/Render3DTestSupport.h"
@@ -298,20 +297,14 @@ TEST(LightWaveReaderTest, LoadsFromThePackWithTextures) {
   ResetProgramFolderForTest();
 }
 
-// With MQ_WRITE_LWO_CORPUS naming a folder, the fixtures become the reader's fuzz seeds.
+// With MQ_WRITE_FUZZ_CORPUS naming a folder, the fixtures become the reader's fuzz seeds.
 TEST(LightWaveReaderTest, WritesFuzzSeedsWhenAsked) {
-  const char* folder = std::getenv("MQ_WRITE_LWO_CORPUS");
-  if (folder == nullptr) {
-    GTEST_SKIP() << "MQ_WRITE_LWO_CORPUS not set";
+  if (std::getenv("MQ_WRITE_FUZZ_CORPUS") == nullptr) {
+    GTEST_SKIP() << "MQ_WRITE_FUZZ_CORPUS not set";
   }
-  const std::filesystem::path out = std::filesystem::path(folder) / "LightWave";
-  std::filesystem::create_directories(out);
-  for (const auto& [name, bytes] : {std::pair<std::string, Bytes>{"lwob.lwo", LwobModel()},
-                                   {"lwo2.lwo", Lwo2Model()},
-                                   {"cube.lwo", render3d_test::TexturedCubeModel()}}) {
-    std::ofstream(out / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<std::streamsize>(bytes.size()));
-  }
+  WriteCorpusSeed("LightWave", "lwob.lwo", LwobModel());
+  WriteCorpusSeed("LightWave", "lwo2.lwo", Lwo2Model());
+  WriteCorpusSeed("LightWave", "cube.lwo", render3d_test::TexturedCubeModel());
 }
 
 }  // namespace
