@@ -1,9 +1,7 @@
 // Raster font files read from a pack as the game reads them: loading refuses a damaged file with its fatal error,
 // and measuring and drawing any character at stored and scaled sizes never reads or writes outside what it has.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <memory>
 #include <span>
 #include <sstream>
 #include <string>
@@ -13,6 +11,7 @@
 #include "base/pack/PackWriter.h"
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
+#include "fuzz/support/FuzzFolder.h"
 #include "image/core/PixelBuffer.h"
 #include "platform/FileSystem.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
@@ -23,28 +22,20 @@
 namespace {
 
 // A folder of this run that holds the pack "font.dat"; the font list names its file "F".
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::random_device random;
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("mq-rasterfont-" + std::to_string(random()));
-    std::filesystem::create_directories(path);
-    SetBaseDirectory(platform::ToEnginePath(path.string()).value_or("") + "\\");
+const CFuzzFolder& Folder() {
+  static const CFuzzFolder folder("rasterfont");
+  static const bool registered = [] {
+    SetBaseDirectory(platform::ToEnginePath(folder.Host().string()).value_or("") + "\\");
     auto entry = std::make_unique<CFontEntry>();
     entry->custom = true;
     entry->path = CPath("font\\f.fnt");
     GetFontList().GetEntries()["F"] = std::move(entry);
     GetFontList().SetLoaded();
-    return path;
+    return true;
   }();
+  static_cast<void>(registered);
   return folder;
 }
-
-struct RemoveFolder {
-  ~RemoveFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
-  }
-} gRemoveFolder;
 
 }  // namespace
 
@@ -56,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writer.Begin("font.dat", 1);
   writer.Add("f.fnt", std::span(data, size), true);
   writer.Finish();
-  std::ofstream(Folder() / "font.dat", std::ios::binary | std::ios::trunc) << pack.str();
+  const std::string bytes = pack.str();
+  Folder().Write("font.dat", reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   GetPackTable().Clear();
   ClearRasterFonts();
   CPixelBuffer target;
