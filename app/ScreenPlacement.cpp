@@ -77,3 +77,13 @@ platform::ScreenPoint ClampWindowPosition(platform::ScreenPoint saved, int windo
   }
   return platform::ScreenPoint{x, y};
 }
+
+platform::ScreenPoint PlaceStoredWindowPosition(platform::ScreenPoint stored, int windowWidth, int windowHeight,
+                                                platform::ScreenSize screen) {
+  auto place = [](int at, int size, int screenSize) {
+    const std::int64_t end = static_cast<std::int64_t>(at) + size;
+    const std::int64_t placed = screenSize > end ? at : static_cast<std::int64_t>(screenSize) - size;
+    return placed > 0 ? static_cast<int>(placed) : 0;
+  };
+  return platform::ScreenPoint{place(stored.x, windowWidth, screen.width), place(stored.y, windowHeight, screen.height)};
+}

@@ -22,3 +22,9 @@ platform::ScreenRect ComputeVirtualOutput(int kind, const platform::ScreenRect& 
 // inside the right and bottom edges, at least 64 inside the left edge, and the top never leaves the screen.
 platform::ScreenPoint ClampWindowPosition(platform::ScreenPoint saved, int windowWidth, int windowHeight,
                                           platform::ScreenSize screen);
+
+// Keeps a window of ww x wh at a position stored in the configuration on a screen of sw x sh: a window that would
+// pass the right or bottom edge has that edge put on the screen's edge, and nothing starts left of or above the
+// screen. Computed in 64 bits, so any stored value gives a place on the screen.
+platform::ScreenPoint PlaceStoredWindowPosition(platform::ScreenPoint stored, int windowWidth, int windowHeight,
+                                                platform::ScreenSize screen);

@@ -113,6 +113,9 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   COutputTransform GetOutputTransform() const;
   platform::ScreenSize GetScreenSize() const;
   platform::ScreenSize GetClientSize() const;
+  // Stores the client size (0..65535); in mode 1 with a normal window the window takes it, kept inside the
+  // desktop's work area, and the size it got is stored. 0 when applied, 2 when the window cannot take it now, 1
+  // without a window.
   int SetClientSize(int width, int height);
   int OnClientResized();
   int ResizeScaleBuffer(int width, int height);
@@ -125,6 +128,9 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   int SetWindowPosition(int x, int y);
   void SaveWindowPosition() override;
   void SetLockWindowSize(bool lock);
+  // Changes the window's stored style, which every return to mode 1 and SetLockWindowSize apply; in mode 1 the
+  // window takes it at once.
+  void SetWindowStyle(std::uint32_t style);
   void UpdateSystemMenu();
   const CSystemMenuState& GetSystemMenuState() const { return systemMenu_; }
 
@@ -164,6 +170,8 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   platform::LPARAM ToLogical(platform::LPARAM lParam) const;
   bool IsIconic() const;
   platform::ScreenRect OuterRectFor(int clientWidth, int clientHeight) const;
+  // Limits the stored client size so that the framed window fits the desktop's work area.
+  void FitClientSizeToWorkArea();
   // The output rectangle of the virtual full screen for the current screen, placement kind and custom rectangle.
   void PlaceVirtualOutput();
   void FillScaleBufferBlack();

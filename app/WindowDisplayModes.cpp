@@ -53,6 +53,7 @@ void CWindow::SetDisplayMode(int mode, int width, int height) {
     FillScaleBufferBlack();
   } else {
     system.ShowWindow(hwnd_, SW_HIDE);
+    FitClientSizeToWorkArea();
     const ScreenRect outer = ComputeWindowRect();
     const ScreenPoint at =
         ClampWindowPosition(ScreenPoint{savedX_, savedY_}, outer.Width(), outer.Height(), system.GetScreenSize());
@@ -161,6 +162,7 @@ int CWindow::SetClientSize(int width, int height) {
     return 2;
   }
   WindowSystem& system = System();
+  FitClientSizeToWorkArea();
   const ScreenRect outer = ComputeWindowRect();
   system.SetWindowPos(hwnd_, ZOrder::Keep, 0, 0, outer.Width(), outer.Height(), SWP_NOMOVE | SWP_NOZORDER);
   const ScreenSize client = GetClientSize();
@@ -187,6 +189,20 @@ int CWindow::OnClientResized() {
     System().UpdateWindow(hwnd_);
   }
   return 0;
+}
+
+// The desktop keeps a window inside its usable area, as Windows keeps one near the desktop's size: a larger client
+// area would show nothing more and only cost memory and frame time (the scale buffer and the window's pixels).
+void CWindow::FitClientSizeToWorkArea() {
+  const ScreenRect work = System().GetWorkArea();
+  if (work.Width() <= 0 || work.Height() <= 0) {
+    return;
+  }
+  const ScreenRect outer = ComputeWindowRect();
+  const int frameWidth = outer.Width() - params_.clientWidth;
+  const int frameHeight = outer.Height() - params_.clientHeight;
+  params_.clientWidth = std::min(params_.clientWidth, std::max(work.Width() - frameWidth, 0));
+  params_.clientHeight = std::min(params_.clientHeight, std::max(work.Height() - frameHeight, 0));
 }
 
 ScreenSize CWindow::GetWindowSize() const {
@@ -260,6 +276,13 @@ void CWindow::SetLockWindowSize(bool lock) {
   system.SetMenu(hwnd_, system.GetMenu(hwnd_));
   system.ShowWindow(hwnd_, SW_SHOW);
   SetClientSize(params_.clientWidth, params_.clientHeight);
+}
+
+void CWindow::SetWindowStyle(std::uint32_t style) {
+  params_.style = style;
+  if (currentDisplayMode_ == kDisplayModeWindow && hwnd_ != nullptr) {
+    System().SetStyle(hwnd_, style);
+  }
 }
 
 void CWindow::UpdateSystemMenu() {

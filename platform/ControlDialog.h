@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -152,5 +153,9 @@ int RunControlDialog(WindowHandle owner, IControlDialogModel& model);
 
 // Installs a backend (nullptr returns to the platform's own) and returns the previous one.
 IControlDialogBackend* SetControlDialogBackend(IControlDialogBackend* backend);
+
+// Screenshot tests of the desktop dialog: once the dialog has been on the screen for half a second the hook runs;
+// its result is the button pressed (2 cancels). An empty hook leaves the dialog to the player.
+void SetControlDialogShownHook(std::function<int()> hook);
 
 }  // namespace platform

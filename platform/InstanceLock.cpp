@@ -56,21 +56,23 @@ std::optional<std::string> BaseFolder() {
 
 }  // namespace
 
-std::string InstanceLockFileName(std::string_view name) {
+std::string InstanceFileName(std::string_view name, std::string_view suffix, std::size_t maxLength) {
   std::optional<std::string> utf8 = Cp932ToUtf8Checked(name);
-  if (utf8 && !utf8->empty() && utf8->size() + kSuffix.size() <= kMaxFileName && utf8->find('\0') == std::string::npos &&
+  if (utf8 && !utf8->empty() && utf8->size() + suffix.size() <= maxLength && utf8->find('\0') == std::string::npos &&
       *utf8 != "." && *utf8 != "..") {
     for (char& c : *utf8) {
       if (c == '/') {
         c = '+';
       }
     }
-    return *utf8 + std::string(kSuffix);
+    return *utf8 + std::string(suffix);
   }
   char hashed[64];
   std::snprintf(hashed, sizeof hashed, "hashed-%016llx", static_cast<unsigned long long>(Fnv1a64(name)));
-  return std::string(hashed) + std::string(kSuffix);
+  return std::string(hashed) + std::string(suffix);
 }
+
+std::string InstanceLockFileName(std::string_view name) { return InstanceFileName(name, kSuffix, kMaxFileName); }
 
 std::optional<std::string> InstanceLockFolder() {
   std::optional<std::string> base = BaseFolder();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ class InstanceLock {
 // The lock file's name for a lock name: the name in UTF-8 with '/' as '+' (both are separators in the names the
 // engine gives), plus ".lock"; a name too long for a file name, or not convertible, becomes a hash of its bytes.
 std::string InstanceLockFileName(std::string_view name);
+// The same rule for another file beside the lock: the suffix in place of ".lock", hashed when the name with its
+// suffix would pass maxLength bytes.
+std::string InstanceFileName(std::string_view name, std::string_view suffix, std::size_t maxLength);
 
 // The folder of the lock files (created when missing); nothing when no folder can be made.
 std::optional<std::string> InstanceLockFolder();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/WindowMessages.h"
 
@@ -12,6 +13,7 @@ struct PlatformWindow {
   virtual ~PlatformWindow() = default;
 
   WindowProc proc = nullptr;
+  std::string className;
   void* userData = nullptr;
   std::uint32_t style = 0;
   std::uint16_t menu = 0;

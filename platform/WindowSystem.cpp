@@ -4,6 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/HeadlessRun.h"
+#include "platform/InstanceChannel.h"
 #include "platform/PlatformWindow.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "platform/sdl/SdlWindowSystem.h"
@@ -13,6 +14,12 @@ namespace platform {
 namespace {
 
 WindowSystem* gInstalled = nullptr;
+
+// Made on first use, so that it outlives the services started after it.
+std::unique_ptr<WindowSystem>& ProcessWide() {
+  static std::unique_ptr<WindowSystem> system;
+  return system;
+}
 
 }  // namespace
 
@@ -57,6 +64,7 @@ WindowHandle WindowSystem::CreateWindow(std::string_view className, std::string_
     return nullptr;
   }
   window->proc = it->second.proc;
+  window->className = it->second.name;
   window->style = style;
   window->menu = it->second.menu;
   windows_.push_back(window);
@@ -142,6 +150,13 @@ int WindowSystem::ShowCursor(bool show) {
   return cursorCount_;
 }
 
+void WindowSystem::AllowScreenSaver(bool allow) {
+  if (allow != screenSaverAllowed_) {
+    screenSaverAllowed_ = allow;
+    ApplyScreenSaver(allow);
+  }
+}
+
 void WindowSystem::SetCapture(WindowHandle window) {
   if (Find(window) == nullptr || capture_ == window) {
     return;
@@ -191,7 +206,7 @@ void WindowSystem::PostQuitMessage(int exitCode) {
 bool WindowSystem::PeekMessage(WindowMessage& message) {
   if (queue_.empty()) {
     FlushPresentation();
-    PollEvents();
+    TakeEvents();
   }
   if (!queue_.empty()) {
     message = queue_.front();
@@ -211,6 +226,55 @@ bool WindowSystem::PeekMessage(WindowMessage& message) {
     }
   }
   return false;
+}
+
+void WindowSystem::TakeEvents() {
+  PollEvents();
+  ServeRunningInstanceRequests([this](std::string_view windowClass) { return RaiseWindowOfClass(windowClass); });
+}
+
+bool WindowSystem::RaiseWindowOfClass(std::string_view className) {
+  for (PlatformWindow* window : windows_) {
+    if ((className.empty() || window->className == className) && !window->destroying && IsVisible(window)) {
+      ShowWindow(window, SW_SHOWNORMAL);
+      SetFocus(window);
+      return true;
+    }
+  }
+  return false;
+}
+
+void WindowSystem::PumpWhileModal() {
+  if (modalPumping_) {
+    return;
+  }
+  modalPumping_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{modalPumping_};
+  TakeEvents();
+  std::vector<WindowMessage> geometry;
+  std::erase_if(queue_, [&geometry](const WindowMessage& m) {
+    if (m.message == WM_SIZE || m.message == WM_MOVE) {
+      geometry.push_back(m);
+      return true;
+    }
+    return false;
+  });
+  for (const WindowMessage& m : geometry) {
+    DispatchMessage(m);
+  }
+  std::vector<WindowHandle> invalid;
+  for (PlatformWindow* window : windows_) {
+    if (window->invalid) {
+      invalid.push_back(window);
+    }
+  }
+  for (WindowHandle window : invalid) {
+    UpdateWindow(window);
+  }
+  FlushPresentation();
 }
 
 void WindowSystem::BeginPaint(PlatformWindow& window) {
@@ -439,15 +503,22 @@ WindowSystem& GetWindowSystem() {
   if (gInstalled != nullptr) {
     return *gInstalled;
   }
-  static std::unique_ptr<WindowSystem> processWide = []() -> std::unique_ptr<WindowSystem> {
+  std::unique_ptr<WindowSystem>& processWide = ProcessWide();
+  if (processWide == nullptr) {
     if (!IsHeadlessRun()) {
-      if (std::unique_ptr<WindowSystem> sdl = CreateSdlWindowSystem()) {
-        return sdl;
-      }
+      processWide = CreateSdlWindowSystem();
     }
-    return std::make_unique<HeadlessWindowSystem>();
-  }();
+    if (processWide == nullptr) {
+      processWide = std::make_unique<HeadlessWindowSystem>();
+    }
+  }
   return *processWide;
+}
+
+void PumpWindowsWhileModal() {
+  if (WindowSystem* system = gInstalled != nullptr ? gInstalled : ProcessWide().get()) {
+    system->PumpWhileModal();
+  }
 }
 
 WindowSystem* SetWindowSystem(WindowSystem* system) {

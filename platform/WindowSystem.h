@@ -120,6 +120,13 @@ class WindowSystem {
   virtual void SetFocus(WindowHandle window) = 0;
   // The size of the primary screen in its current mode.
   virtual ScreenSize GetScreenSize() const = 0;
+  // The part of the primary screen's desktop that windows may take (without panels and docks), screen pixels.
+  virtual ScreenRect GetWorkArea() const = 0;
+
+  // The desktop's screen saver, and with it the monitor's power saving: allowed (as the desktop starts), or held
+  // back while the program says so.
+  void AllowScreenSaver(bool allow);
+  bool IsScreenSaverAllowed() const { return screenSaverAllowed_; }
 
   // Cursor, capture and keys.
   virtual ScreenPoint GetCursorPos() const = 0;
@@ -138,8 +145,8 @@ class WindowSystem {
   bool PostMessage(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
   void PostQuitMessage(int exitCode);
   // Removes the next message: posted and input messages first, then WM_QUIT, then WM_PAINT for an invalid window
-  // (its erase request filling the client area with black first). Takes new input from the backend when the queue
-  // is empty. False when nothing waits.
+  // (its erase request filling the client area with black first). Takes new input from the backend, and answers
+  // the requests of later starts of the program, when the queue is empty. False when nothing waits.
   bool PeekMessage(WindowMessage& message);
   LRESULT DispatchMessage(const WindowMessage& message);
   // The default reactions: WM_CLOSE destroys the window; an unhandled F10 (press and release both left to the
@@ -147,10 +154,18 @@ class WindowSystem {
   // become WM_SYSCOMMAND; SC_CLOSE sends WM_CLOSE, SC_MINIMIZE and SC_RESTORE change the window, SC_KEYMENU
   // calls the key-menu handler.
   LRESULT DefWindowProc(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+  // Shows the visible window of that class (any class when empty) normally and gives it the focus, as a later
+  // start of the program asks through the running-instance socket. False when there is none.
+  bool RaiseWindowOfClass(std::string_view className);
   // Marks the window's client area for repainting (null: every window); erase fills it black before WM_PAINT.
   void InvalidateRect(WindowHandle window, bool erase);
   // Sends WM_PAINT at once when the window is invalid (its erase request filling the client area black first).
   void UpdateWindow(WindowHandle window);
+  // One turn of a modal loop that holds the thread (a box, chooser, menu or dialog), as the nested loop of a Windows
+  // dialog keeps serving the windows: the backend's events are taken, size changes and moves reach their windows
+  // at once, invalid windows are painted and what they drew is shown. Input and every other message wait in the
+  // queue for the main loop, which stays paused. Does nothing when called from inside such a turn.
+  void PumpWhileModal();
   // Called for SC_KEYMENU (the window menu opened from the keyboard).
   void SetKeyMenuHandler(std::function<void(WindowHandle)> handler) { keyMenuHandler_ = std::move(handler); }
 
@@ -179,6 +194,7 @@ class WindowSystem {
   virtual void ApplyStyle(PlatformWindow* window, std::uint32_t style) = 0;
   virtual void ApplyCursorVisible(bool visible) = 0;
   virtual void ApplyCapture(bool captured) = 0;
+  virtual void ApplyScreenSaver(bool allow) = 0;
   // Turns the backend's pending events into messages (through the input translation below).
   virtual void PollEvents() = 0;
 
@@ -204,6 +220,8 @@ class WindowSystem {
   WindowHandle ActiveWindow() const { return active_; }
 
  private:
+  // The backend's events, and the requests of later starts of the program, become messages.
+  void TakeEvents();
   // Validates the window, filling its client area black when an erase was asked for.
   void BeginPaint(PlatformWindow& window);
   std::uint32_t MouseKeyFlags() const;
@@ -217,11 +235,13 @@ class WindowSystem {
   bool quitPosted_ = false;
   int quitCode_ = 0;
   int cursorCount_ = 0;
+  bool screenSaverAllowed_ = true;
   WindowHandle capture_ = nullptr;
   WindowHandle active_ = nullptr;
   bool keyDown_[256] = {};
   bool altAlone_ = false;
   bool lastAltReleaseAlone_ = false;
+  bool modalPumping_ = false;
   bool f10Pressed_ = false;
   std::function<void(WindowHandle)> keyMenuHandler_;
 };
@@ -231,5 +251,7 @@ class WindowSystem {
 WindowSystem& GetWindowSystem();
 // Installs a window system (tests); null returns to the process-wide one. Returns the previous installed one.
 WindowSystem* SetWindowSystem(WindowSystem* system);
+// A turn of PumpWhileModal on the window system in use; none is made for it (a box before any window).
+void PumpWindowsWhileModal();
 
 }  // namespace platform

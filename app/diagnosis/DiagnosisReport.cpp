@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "app/diagnosis/Diagnosis.h"
+#include "app/game/GameDescription.h"
 #include "base/errors/ErrorReport.h"
 #include "base/fs/FileCompat.h"
 #include "base/path/CPath.h"
+#include "base/path/PathText.h"
+#include "base/path/ProgramFolder.h"
 #include "base/text/SjisString.h"
 #include "platform/CodePage.h"
 #include "platform/HostFacts.h"
@@ -267,4 +270,30 @@ int WriteDiagnosisReport(const CPath& path, CDiagnosis& diagnosis) {
   return std::fclose(file);
 }
 
-std::string GetFileVersionString(const std::string& /*path*/, const std::string& /*key*/) { return {}; }
+// ELF files carry no version resources, so the program file's block is made as its resource would have been built:
+// the product's names and version from the game description, the build tag of this build. Other files have none.
+std::string GetFileVersionString(const std::string& path, const std::string& key) {
+  const CGameDescription* description = GetCurrentGameDescription();
+  CPath program;
+  if (description == nullptr || path.empty() || GetModuleFileNameCompat(program) == 0 ||
+      !CPath(path).Equals(program)) {
+    return {};
+  }
+  const std::pair<std::string_view, std::string> block[] = {
+      {"Comments", description->engineBanner},
+      {"FileDescription", description->windowTitle},
+      {"FileVersion", description->version},
+      {"InternalName", GetFileTitle(program.GetFullPath())},
+      {"LegalCopyright", description->rightsNotice},
+      {"OriginalFilename", program.GetFileName()},
+      {"PrivateBuild", description->buildTag},
+      {"ProductName", description->productTitle},
+      {"ProductVersion", description->version},
+  };
+  for (const auto& [name, value] : block) {
+    if (name == key) {
+      return value;
+    }
+  }
+  return {};
+}

@@ -14,5 +14,6 @@ std::string FormatDiagnosisReport(const DiagnosisFacts& facts);
 // the open result (reported through the save-error box; nothing is written).
 int WriteDiagnosisReport(const CPath& path, CDiagnosis& diagnosis);
 
-// A value of a file's version resource by key. Program files carry no version resources here: always empty.
+// A value of a file's version resource by key; empty when the file has none or the key is missing. The running
+// program's own file answers from the current game description.
 std::string GetFileVersionString(const std::string& path, const std::string& key);

@@ -1,7 +1,6 @@
 #include "app/game/GameApplication.h"
 
-#include <algorithm>
-
+#include "app/ScreenPlacement.h"
 #include "app/ShellBox.h"
 #include "app/config/SystemConfig.h"
 #include "app/game/GameDescription.h"
@@ -94,8 +93,7 @@ int CGameApplication::OnInit() {
   return 0;
 }
 
-// The stored size, and the stored position kept on the primary screen: a position past the right or bottom edge
-// puts that edge of the window on the screen's edge, and nothing starts left of or above the screen.
+// The stored size, and the stored position kept on the primary screen.
 void CGameApplication::PlaceWindowFromConfig() {
   CWindow& window = GetWindow();
   const CSystemConfig& config = GetSystemConfig();
@@ -103,17 +101,10 @@ void CGameApplication::PlaceWindowFromConfig() {
   if (config.PosX == kNoWindowPosition || config.PosY == kNoWindowPosition) {
     return;
   }
-  const ScreenSize screen = window.GetScreenSize();
   const ScreenSize outer = window.GetWindowSize();
-  int x = config.PosX;
-  if (!(screen.width > x + outer.width)) {
-    x = screen.width - outer.width;
-  }
-  int y = config.PosY;
-  if (!(screen.height > y + outer.height)) {
-    y = screen.height - outer.height;
-  }
-  window.SetWindowPosition(std::max(x, 0), std::max(y, 0));
+  const ScreenPoint at = PlaceStoredWindowPosition(ScreenPoint{config.PosX, config.PosY}, outer.width, outer.height,
+                                                   window.GetScreenSize());
+  window.SetWindowPosition(at.x, at.y);
 }
 
 void CGameApplication::Run() {

@@ -132,8 +132,8 @@ void CGameWindow::InitDisplay() {
   capabilities.full24 = IsDisplayModeSupported(kLogicalWidth, kLogicalHeight, 24);
   capabilities.full32 = IsDisplayModeSupported(kLogicalWidth, kLogicalHeight, 32);
   if (!capabilities.Any()) {
-    WindowSystem& system = GetWindowSystem();
-    system.SetStyle(window_.GetHWND(), system.GetStyle(window_.GetHWND()) & ~WS_MAXIMIZEBOX);
+    // Into the stored style, so that locking the size and every return to the window keep it off.
+    window_.SetWindowStyle(window_.GetParams().style & ~WS_MAXIMIZEBOX);
   }
 
   runtime_.ProbePhysicalMemory();
@@ -153,6 +153,7 @@ void CGameWindow::InitDisplay() {
   const CDisplayRequest request = StartupDisplayRequest(config.ScreenMode, capabilities);
   display_.SetDisplayMode(request.type, kLogicalWidth, kLogicalHeight, request.depth);
   GetMainFrameTimer().Start(static_cast<std::uint32_t>(config.BaseFPS));
+  power_.Apply(config);
 }
 
 void CGameWindow::MainLoop() {

@@ -7,6 +7,7 @@
 #include "app/ScriptServices.h"
 #include "app/game/GameClock.h"
 #include "app/game/GameRuntime.h"
+#include "app/game/PowerRequests.h"
 #include "image/display/Display.h"
 
 class CApplication;
@@ -100,6 +101,7 @@ class CGameWindow : public CMessageListener {
   std::unique_ptr<INoiseCutBuffer> noiseCut_;
   CGameClock clock_;
   CAppScriptServices scriptServices_;
+  CPowerRequests power_;
   std::unique_ptr<ISceneManager> scenes_;
   bool soundUser_ = false;
   std::uint32_t passLimit_ = 0;

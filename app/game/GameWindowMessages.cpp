@@ -376,6 +376,12 @@ int CGameWindow::OnSettingChanged(int code, int value) {
         }
       }
       return 1;
+    case kChangeCancelScreenSave:
+    case kChangeCancelSleep:
+    case kChangeCancelMonitorOff:
+      // The desktop is asked in advance, so each change is passed on at once.
+      power_.Apply(config);
+      return 0;
     case kChangeLockWindowSize:
       window_.SetLockWindowSize(value != 0);
       return 0;

@@ -68,6 +68,8 @@ void RunGameSettingsCommand(const IVoiceTable* voices) {
   GetKeyMap() = dialog.EditedKeyMap();
   if (window != nullptr) {
     window->SetClientSize(config.Width, config.Height);
+    // The file keeps the size the window took, not a larger one the desktop could not give.
+    StoreWindowPlacement(config);
   }
   const CPath systemConfig(GetSystemDataFolder() + "Config.ini");
   WriteReported(WriteSystemConfig(systemConfig), 162, systemConfig);

@@ -2,17 +2,23 @@
 
 #include <cstring>
 
+#include "base/path/PathText.h"
 #include "base/text/SjisString.h"
+#include "platform/InstanceChannel.h"
 #include "platform/InstanceLock.h"
 
 namespace {
 
 // Room of the name buffer, its terminating zero included.
 constexpr std::size_t kNameBuffer = 512;
+// How long a second start waits for the running instance to answer. It answers between two frames, or within a
+// dialog's loop; one that is busy longer (still starting up) is taken for one that cannot answer.
+constexpr int kAnswerWaitMs = 2000;
 
 }  // namespace
 
-CSingleInstance::CSingleInstance() : lock_(std::make_unique<platform::InstanceLock>()) {}
+CSingleInstance::CSingleInstance()
+    : lock_(std::make_unique<platform::InstanceLock>()), listener_(std::make_unique<platform::InstanceListener>()) {}
 
 CSingleInstance::~CSingleInstance() = default;
 
@@ -29,23 +35,23 @@ std::string MakeInstanceLockName(const char* name) {
 void CSingleInstance::Acquire(const char* name, const char* programPath, const char* windowClass) {
   acquired_ = false;
   activatedOther_ = false;
-  switch (lock_->Acquire(MakeInstanceLockName(name))) {
-    case platform::InstanceLock::Result::kHeldElsewhere: {
-      // A visible window would be shown and raised here; none can be found on this platform.
-      const platform::WindowHandle other =
-          FindRunningInstance(programPath, windowClass != nullptr ? std::string(windowClass) : std::string());
-      activatedOther_ = other != nullptr;
+  listener_->Close();
+  const std::string lockName = MakeInstanceLockName(name);
+  const std::string programTitle = programPath != nullptr ? GetFileTitle(programPath) : std::string();
+  switch (lock_->Acquire(lockName)) {
+    case platform::InstanceLock::Result::kHeldElsewhere:
+      // Another process's window cannot be reached from here; its owner shows it when asked.
+      activatedOther_ = platform::AskRunningInstanceToRaise(
+          lockName, platform::RaiseRequest{programTitle, windowClass != nullptr ? windowClass : ""}, kAnswerWaitMs);
       return;
-    }
     case platform::InstanceLock::Result::kAcquired:
+      listener_->Listen(lockName, programTitle);
+      acquired_ = true;
+      return;
     case platform::InstanceLock::Result::kFailed:
       // A lock that cannot be made at all (no folder for it) must not keep the program from starting, just as a
       // mutex that cannot be created is no sign of another instance.
       acquired_ = true;
       return;
   }
-}
-
-platform::WindowHandle FindRunningInstance(const char* /*programPath*/, const std::string& /*windowClass*/) {
-  return nullptr;
 }

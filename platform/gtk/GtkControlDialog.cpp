@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -16,6 +18,28 @@
 namespace platform {
 
 namespace {
+
+// How long the dialog shows before a screenshot test's hook runs.
+constexpr guint kShownHookDelayMs = 500;
+
+std::function<int()>& ShownHook() {
+  static std::function<int()> hook;
+  return hook;
+}
+
+struct HookTimer {
+  GtkWidget* dialog = nullptr;
+  guint source = 0;
+};
+
+gboolean OnHookTimer(gpointer data) {
+  auto& timer = *static_cast<HookTimer*>(data);
+  timer.source = 0;
+  if (ShownHook()) {
+    gtk_dialog_response(GTK_DIALOG(timer.dialog), ShownHook()());
+  }
+  return G_SOURCE_REMOVE;
+}
 
 struct ViewState;
 
@@ -335,6 +359,11 @@ int RunGtkControlDialog(WindowHandle /*owner*/, IControlDialogModel& model) {
     gtk_widget_grab_focus(ok);
   }
 
+  gtk::ModalLoopPump pump;
+  HookTimer hookTimer{dialog, 0};
+  if (ShownHook()) {
+    hookTimer.source = g_timeout_add(kShownHookDelayMs, &OnHookTimer, &hookTimer);
+  }
   std::optional<int> result;
   while (!result) {
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
@@ -345,10 +374,16 @@ int RunGtkControlDialog(WindowHandle /*owner*/, IControlDialogModel& model) {
     }
     Refresh(view);
   }
+  if (hookTimer.source != 0) {
+    g_source_remove(hookTimer.source);
+  }
   model.Close();
   gtk_widget_destroy(dialog);
   gtk::DrainGtkEvents();
+  pump.RethrowPending();
   return *result;
 }
+
+void SetControlDialogShownHook(std::function<int()> hook) { ShownHook() = std::move(hook); }
 
 }  // namespace platform

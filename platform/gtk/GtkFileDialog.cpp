@@ -88,6 +88,7 @@ FileDialogResult GtkFileDialogSink::Show(const FileDialogRequest& request) {
     }
   }
 
+  gtk::ModalLoopPump pump;
   const int response = gtk_dialog_run(GTK_DIALOG(widget));
   // The filter shown last, also after a cancel.
   GtkFileFilter* shown = gtk_file_chooser_get_filter(chooser);
@@ -119,6 +120,7 @@ FileDialogResult GtkFileDialogSink::Show(const FileDialogRequest& request) {
   }
   gtk_widget_destroy(widget);
   gtk::DrainGtkEvents();
+  pump.RethrowPending();
   return result;
 }
 

@@ -97,6 +97,7 @@ int GtkMessageBoxSink::Show(const BoxRequest& request) {
     gtk_window_present(window);
   }
 
+  gtk::ModalLoopPump pump;
   int answer = 0;
   while (answer == 0) {
     const int response = gtk_dialog_run(dialog);
@@ -111,6 +112,7 @@ int GtkMessageBoxSink::Show(const BoxRequest& request) {
   }
   gtk_widget_destroy(widget);
   gtk::DrainGtkEvents();
+  pump.RethrowPending();
   return answer;
 }
 

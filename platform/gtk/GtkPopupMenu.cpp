@@ -130,6 +130,7 @@ int GtkPopupMenu::Track(WindowHandle owner, const std::vector<MenuItem>& items) 
   gtk_menu_popup(GTK_MENU(state.menu), nullptr, nullptr, &PlaceAtAnchor, &anchor, 0, GDK_CURRENT_TIME);
   G_GNUC_END_IGNORE_DEPRECATIONS
 
+  gtk::ModalLoopPump pump;
   // A menu that could not take the pointer and keyboard is not shown and would never close.
   if (gtk_widget_get_visible(state.menu)) {
     if (ShownHook()) {
@@ -146,6 +147,7 @@ int GtkPopupMenu::Track(WindowHandle owner, const std::vector<MenuItem>& items) 
   gtk_widget_destroy(state.menu);
   g_object_unref(state.menu);
   gtk::DrainGtkEvents();
+  pump.RethrowPending();
   return state.chosen;
 }
 

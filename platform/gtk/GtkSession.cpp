@@ -2,11 +2,16 @@
 
 #include <gtk/gtk.h>
 
+#include <utility>
+
 namespace platform::gtk {
 
 namespace {
 
 bool gStarted = false;
+
+// A frame at 60 frames per second.
+constexpr guint kModalPumpIntervalMs = 16;
 
 }  // namespace
 
@@ -57,6 +62,32 @@ bool CaptureGtkDesktop(PresentedFrame& frame) {
   }
   g_object_unref(pixbuf);
   return true;
+}
+
+ModalLoopPump::ModalLoopPump() { source_ = g_timeout_add(kModalPumpIntervalMs, &ModalLoopPump::OnTick, this); }
+
+ModalLoopPump::~ModalLoopPump() {
+  if (source_ != 0) {
+    g_source_remove(source_);
+  }
+}
+
+int ModalLoopPump::OnTick(void* data) {
+  auto& self = *static_cast<ModalLoopPump*>(data);
+  try {
+    PumpWindowsWhileModal();
+    return G_SOURCE_CONTINUE;
+  } catch (...) {
+    self.pending_ = std::current_exception();
+    self.source_ = 0;
+    return G_SOURCE_REMOVE;
+  }
+}
+
+void ModalLoopPump::RethrowPending() {
+  if (pending_) {
+    std::rethrow_exception(std::exchange(pending_, nullptr));
+  }
 }
 
 }  // namespace platform::gtk

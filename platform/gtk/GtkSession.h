@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include "platform/WindowSystem.h"
 
 namespace platform::gtk {
@@ -16,5 +18,24 @@ void DrainGtkEvents();
 
 // Reads the root window's pixels.
 bool CaptureGtkDesktop(PresentedFrame& frame);
+
+// While a modal GTK loop runs (a box, chooser, menu or dialog), the game's windows keep answering their expose and
+// size events: a GLib source turns the window system's modal pump (PumpWindowsWhileModal) every frame's time. An
+// exception a window raises meanwhile cannot cross GTK; it waits for RethrowPending, once the loop is over.
+class ModalLoopPump {
+ public:
+  ModalLoopPump();
+  ~ModalLoopPump();
+  ModalLoopPump(const ModalLoopPump&) = delete;
+  ModalLoopPump& operator=(const ModalLoopPump&) = delete;
+
+  void RethrowPending();
+
+ private:
+  static int OnTick(void* self);
+
+  unsigned source_ = 0;
+  std::exception_ptr pending_;
+};
 
 }  // namespace platform::gtk

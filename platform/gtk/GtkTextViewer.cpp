@@ -56,9 +56,11 @@ int GtkTextViewer::Show(const TextViewerRequest& request) {
   gtk_widget_show_all(widget);
 
   // The button, Enter, Escape and the close box all end the viewer the same way.
+  gtk::ModalLoopPump pump;
   gtk_dialog_run(dialog);
   gtk_widget_destroy(widget);
   gtk::DrainGtkEvents();
+  pump.RethrowPending();
   return IDOK;
 }
 

@@ -115,6 +115,7 @@ int RunGtkUserDataDialog(WindowHandle /*owner*/, IUserDataDialogModel& model) {
   g_signal_connect(open, "clicked", G_CALLBACK(OnOpenClicked), &state);
 
   gtk_widget_show_all(dialog);
+  gtk::ModalLoopPump pump;
   int result = kUserDataDialogOk;
   for (;;) {
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
@@ -130,6 +131,7 @@ int RunGtkUserDataDialog(WindowHandle /*owner*/, IUserDataDialogModel& model) {
   }
   gtk_widget_destroy(dialog);
   gtk::DrainGtkEvents();
+  pump.RethrowPending();
   return result;
 }
 

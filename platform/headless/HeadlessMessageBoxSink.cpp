@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/CodePage.h"
+#include "platform/WindowSystem.h"
 
 namespace platform {
 
@@ -31,6 +32,9 @@ int HeadlessMessageBoxSink::Show(const BoxRequest& request) {
     const std::string line = "box: " + OneLine(request.title) + ": " + OneLine(request.text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
+  do {
+    PumpWindowsWhileModal();
+  } while (whileOpen_ && whileOpen_(request));
   if (!answers_.empty()) {
     const int answer = answers_.front();
     answers_.pop_front();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/MessageBox.h"
@@ -9,12 +10,15 @@ namespace platform {
 
 // The box sink of tests and of runs without a display: records every box, answers from a queue of scripted
 // answers (the box's default button when the queue is empty) and writes "box: <title>: <text>" as one UTF-8
-// line to stderr, line feeds of the text shown as "\n".
+// line to stderr, line feeds of the text shown as "\n". While a box is open its modal loop turns once, serving
+// the windows as a desktop box does; a test may keep it open for more turns.
 class HeadlessMessageBoxSink : public IMessageBoxSink {
  public:
   int Show(const BoxRequest& request) override;
 
   void QueueAnswer(int answer) { answers_.push_back(answer); }
+  // Called after each turn of an open box's loop; returning true keeps the box open for another turn.
+  void WhileOpen(std::function<bool(const BoxRequest&)> step) { whileOpen_ = std::move(step); }
   const std::vector<BoxRequest>& Boxes() const { return boxes_; }
   void Clear() {
     boxes_.clear();
@@ -25,6 +29,7 @@ class HeadlessMessageBoxSink : public IMessageBoxSink {
  private:
   std::vector<BoxRequest> boxes_;
   std::deque<int> answers_;
+  std::function<bool(const BoxRequest&)> whileOpen_;
   bool echo_ = true;
 };
 

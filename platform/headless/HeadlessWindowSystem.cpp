@@ -165,6 +165,7 @@ ScreenSize HeadlessWindowSystem::GetScreenSize() const { return screen_; }
 void HeadlessWindowSystem::SetDesktop(int width, int height, int depth) {
   desktop_ = ScreenSize{width, height};
   screen_ = desktop_;
+  workArea_ = ScreenRect{0, 0, width, height};
   desktopDepth_ = depth;
 }
 

@@ -23,6 +23,7 @@ class HeadlessWindowSystem : public WindowSystem {
   bool IsZoomed(WindowHandle window) const override;
   void SetFocus(WindowHandle window) override;
   ScreenSize GetScreenSize() const override;
+  ScreenRect GetWorkArea() const override { return workArea_; }
   ScreenPoint GetCursorPos() const override { return cursor_; }
   void SetCursorPos(int x, int y) override { cursor_ = ScreenPoint{x, y}; }
   std::vector<DisplayMode> ListDisplayModes() const override { return modes_; }
@@ -35,8 +36,10 @@ class HeadlessWindowSystem : public WindowSystem {
   void FlushPresentation() override;
   bool ReadClientPixels(WindowHandle window, PresentedFrame& frame) override;
 
-  // The desktop (the screen's size outside exclusive full screen), its depth and the listed display modes.
+  // The desktop (the screen's size outside exclusive full screen), its depth and the listed display modes. The
+  // work area is the whole desktop until SetWorkArea makes room for panels.
   void SetDesktop(int width, int height, int depth = 32);
+  void SetWorkArea(const ScreenRect& area) { workArea_ = area; }
   void SetDisplayModes(std::vector<DisplayMode> modes) { modes_ = std::move(modes); }
 
   // What tests read back.
@@ -64,6 +67,7 @@ class HeadlessWindowSystem : public WindowSystem {
   void ApplyStyle(PlatformWindow* window, std::uint32_t style) override;
   void ApplyCursorVisible(bool) override {}
   void ApplyCapture(bool) override {}
+  void ApplyScreenSaver(bool) override {}
   void PollEvents() override {}
 
  private:
@@ -73,6 +77,7 @@ class HeadlessWindowSystem : public WindowSystem {
   ScreenSize desktop_{1920, 1080};
   int desktopDepth_ = 32;
   ScreenSize screen_{1920, 1080};
+  ScreenRect workArea_{0, 0, 1920, 1080};
   std::vector<DisplayMode> modes_;
   ScreenPoint cursor_{};
   WindowHandle focus_ = nullptr;

@@ -144,6 +144,15 @@ class SdlWindowSystem : public WindowSystem {
     return ScreenSize{mode.w, mode.h};
   }
 
+  ScreenRect GetWorkArea() const override {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+      const ScreenSize screen = GetScreenSize();
+      return ScreenRect{0, 0, screen.width, screen.height};
+    }
+    return ScreenRect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+  }
+
   ScreenPoint GetCursorPos() const override {
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
@@ -295,6 +304,14 @@ class SdlWindowSystem : public WindowSystem {
   void ApplyCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
   void ApplyCapture(bool captured) override { SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE); }
+
+  void ApplyScreenSaver(bool allow) override {
+    if (allow) {
+      SDL_EnableScreenSaver();
+    } else {
+      SDL_DisableScreenSaver();
+    }
+  }
 
   void PollEvents() override {
     SDL_Event e;
@@ -487,6 +504,8 @@ bool PushSdlKeyEvent(WindowSystem& system, WindowHandle window, int virtualKey, 
 std::unique_ptr<WindowSystem> CreateSdlWindowSystem() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL holds the screen saver back from the start; here the program's settings decide (AllowScreenSaver).
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return nullptr;
   }

@@ -7,8 +7,11 @@
 #include <iterator>
 
 #include "app/diagnosis/Diagnosis.h"
+#include "app/game/GameDescription.h"
+#include "app/game/GameRuntime.h"
 #include "base/errors/ErrorReport.h"
 #include "base/path/CPath.h"
+#include "base/path/ProgramFolder.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "tests/app/diagnosis/DiagnosisTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -45,6 +48,45 @@ TEST(DiagnosisReportTest, ReportVariants) {
   EXPECT_TRUE(contains("Y:\\ REMOTE\r\n"));
   EXPECT_TRUE(contains("！GetModuleFileName Error\r\n" + platform::Cp932ToUtf8(GetSystemErrorText(2)) + "\r\n"));
   EXPECT_TRUE(contains("ModulePath      : \r\nComments        : \r\n"));
+}
+
+class VersionedDescription : public CGameDescription {
+ public:
+  VersionedDescription() {
+    version = "1.0";
+    buildTag = "KZD01T-1.0";
+    windowTitle = Sjis("ヴェスプリン 体験版");
+    productTitle = Sjis("ヴェスプリン 体験版");
+    engineBanner = "HXM System version 6.084";
+    rightsNotice = "(C) rights";
+  }
+  std::unique_ptr<IGameScene> CreateFirstScreen() override { return nullptr; }
+};
+
+TEST(DiagnosisReportTest, TheProgramFilesVersionLinesComeFromTheGameDescription) {
+  VersionedDescription description;
+  SetCurrentGameDescription(&description);
+  OverrideModuleFileNameForTest("Z:\\opt\\moonquill\\moonquill");
+  const std::string report = FormatDiagnosisReport(WorkingComputer());
+  EXPECT_NE(report.find(Sjis("ModulePath      : Z:\\opt\\moonquill\\moonquill\r\n"
+                             "Comments        : HXM System version 6.084\r\n"
+                             "CompanyName     : \r\n"
+                             "FileDescription : ヴェスプリン 体験版\r\n"
+                             "FileVersion     : 1.0\r\n"
+                             "InternalName    : moonquill\r\n"
+                             "LegalCopyright  : (C) rights\r\n"
+                             "LegalTrademarks : \r\n"
+                             "OriginalFilename: moonquill\r\n"
+                             "PrivateBuild    : KZD01T-1.0\r\n"
+                             "ProductName     : ヴェスプリン 体験版\r\n"
+                             "ProductVersion  : 1.0\r\n"
+                             "SpecialBuild    : \r\n")),
+            std::string::npos)
+      << platform::Cp932ToUtf8(report);
+  EXPECT_EQ(GetFileVersionString("Z:\\opt\\moonquill\\other", "ProductName"), "") << "another file has no block";
+  EXPECT_EQ(GetFileVersionString("Z:\\opt\\moonquill\\moonquill", "Unknown"), "");
+  OverrideModuleFileNameForTest(std::nullopt);
+  SetCurrentGameDescription(nullptr);
 }
 
 TEST(DiagnosisReportTest, WritingGoesToTheFileOrReportsTheFailure) {

@@ -6,7 +6,9 @@
 #include "app/game/GameClock.h"
 #include "app/game/GameWindow.h"
 #include "base/errors/CException.h"
+#include "app/config/ConfigChange.h"
 #include "platform/Clipboard.h"
+#include "platform/SleepInhibitor.h"
 #include "platform/headless/HeadlessControlDialog.h"
 #include "platform/headless/HeadlessFileDialogSink.h"
 #include "platform/headless/HeadlessPopupMenu.h"
@@ -74,6 +76,8 @@ TEST_F(GameRunTest, AStoredPositionIsKeptOnTheScreen) {
       {"PosX = 5000", "PosY = 700", "Height = 630", {224, 138, 1024, 768}},
       {"PosX = -10000", "PosY = 50", "Height = 600", {112, 84, 912, 684}},
       {"PosX = -30", "PosY = 20", "Height = 600", {0, 20, 800, 620}},
+      // The largest values the file can hold still give a place on the screen, and that place is written back.
+      {"PosX = 2147483647", "PosY = 2147483647", "Height = 600", {224, 168, 1024, 768}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.posX);
@@ -85,6 +89,38 @@ TEST_F(GameRunTest, AStoredPositionIsKeptOnTheScreen) {
     };
     ASSERT_EQ(Execute(), 0);
     EXPECT_EQ(seen, c.expected);
+    const std::string written = temp.Read("bin/UserData/Config.ini");
+    EXPECT_NE(written.find("PosX\t\t\t= " + std::to_string(c.expected.left) + "\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("PosY\t\t\t= " + std::to_string(c.expected.top) + "\r\n"), std::string::npos);
+  }
+}
+
+TEST_F(GameRunTest, TheClientSizeIsKeptInsideTheWorkAreaAndWrittenBackAsApplied) {
+  system.SetWorkArea(ScreenRect{0, 0, 1024, 740});  // a panel takes the bottom 28 rows
+  struct Case {
+    const char* width;
+    const char* height;
+    ScreenSize expected;
+  };
+  const Case cases[] = {
+      {"Width = 9999", "Height = 9999", {1024, 740}},
+      {"Width = 65535", "Height = 65535", {1024, 740}},
+      {"Width = 640", "Height = 900", {640, 740}},
+      {"Width = 640", "Height = 480", {640, 480}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    temp.Write("bin/UserData/Config.ini", ConfigText({c.width, c.height}));
+    ScreenRect client;
+    NewScene().onUpdate = [&](int) {
+      client = system.GetClientRect(Hwnd());
+      app->SetRunning(false);
+    };
+    ASSERT_EQ(Execute(), 0);
+    EXPECT_EQ(client, (ScreenRect{0, 0, c.expected.width, c.expected.height}));
+    const std::string written = temp.Read("bin/UserData/Config.ini");
+    EXPECT_NE(written.find("Width\t\t\t= " + std::to_string(c.expected.width) + "\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Height\t\t\t= " + std::to_string(c.expected.height) + "\r\n"), std::string::npos);
   }
 }
 
@@ -372,6 +408,52 @@ TEST_F(GameRunTest, TheAboutBoxShowsTheTitlesWithTheProgramsIcon) {
             0u);
 }
 
+TEST_F(GameRunTest, AnExposedWindowShowsTheLastFrameWhileABoxIsOpenAndNothingElseRuns) {
+  ClearHeadlessClipboard();
+  Scene().onUpdate = [&](int pass) {
+    if (pass == 2) {
+      system.PostMessage(Hwnd(), WM_COMMAND, kCmdAbout, 0);
+    } else if (pass == 4) {
+      app->SetRunning(false);
+    }
+  };
+  int turns = 0;
+  int presentedBefore = 0;
+  int updates = 0;
+  int draws = 0;
+  int presents = 0;
+  PresentedFrame shown;
+  bool copiedWhileOpen = false;
+  boxes.WhileOpen([&](const BoxRequest&) {
+    if (++turns == 1) {
+      // A closed menu left its pixels on the window; then the desktop exposes it, and a command comes in.
+      system.FillClient(Hwnd(), 0xFFE0E0E0u);
+      system.FlushPresentation();
+      presentedBefore = system.PresentedFrameCount(Hwnd());
+      updates = Scene().updates;
+      draws = Scene().draws;
+      presents = Scene().presents;
+      system.InjectExpose(Hwnd());
+      system.PostMessage(Hwnd(), WM_COMMAND, kCmdCopyScreen, 0);
+      return true;
+    }
+    EXPECT_EQ(system.PresentedFrameCount(Hwnd()), presentedBefore + 1) << "the box's loop painted the window";
+    shown = *system.LastPresentedFrame(Hwnd());
+    EXPECT_EQ(Scene().updates, updates);
+    EXPECT_EQ(Scene().draws, draws);
+    EXPECT_EQ(Scene().presents, presents);
+    copiedWhileOpen = !GetHeadlessClipboardDib().empty();
+    return false;
+  });
+  ASSERT_EQ(Execute(), 0);
+  EXPECT_EQ(turns, 2);
+  ASSERT_EQ(shown.width, 800);
+  EXPECT_EQ(shown.At(60, 40), 0xFF000000u) << "the game's last frame, not the menu's pixels";
+  EXPECT_EQ(shown.At(799, 599), 0xFF000000u);
+  EXPECT_FALSE(copiedWhileOpen) << "the command waits for the main loop";
+  EXPECT_FALSE(GetHeadlessClipboardDib().empty()) << "and runs once the box is closed";
+}
+
 TEST_F(GameRunTest, MaximisingTheWindowGoesToFullScreen) {
   int screenMode = 0;
   Scene().onUpdate = [&](int pass) {
@@ -384,6 +466,81 @@ TEST_F(GameRunTest, MaximisingTheWindowGoesToFullScreen) {
   };
   ASSERT_EQ(Execute(), 0);
   EXPECT_EQ(screenMode, 4);
+}
+
+TEST_F(GameRunTest, ThePowerSettingsHoldBackTheScreenSaverAndSleepWhileTheGameRuns) {
+  ScopedHeadlessSleepInhibitor sleep;
+  temp.Write("bin/UserData/Config.ini",
+             ConfigText({"IsCancelScreenSave = false", "IsCancelSleep = true", "IsCancelMonitorOff = false"}));
+  // Each pass sees the requests, then changes settings as the settings dialog does.
+  struct Step {
+    bool cancelScreenSave;
+    bool cancelSleep;
+    bool cancelMonitorOff;
+  };
+  const Step changes[] = {{false, false, true}, {true, true, false}, {false, false, false}};
+  std::vector<std::pair<bool, bool>> seen;  // (screen saver allowed, sleep held)
+  Scene().onUpdate = [&](int pass) {
+    seen.emplace_back(system.IsScreenSaverAllowed(), sleep.IsHeld());
+    if (pass > 3) {
+      app->SetRunning(false);
+      return;
+    }
+    const Step& step = changes[pass - 1];
+    CSystemConfig& config = GetSystemConfig();
+    config.IsCancelScreenSave = step.cancelScreenSave;
+    SendConfigChange(kChangeCancelScreenSave, step.cancelScreenSave);
+    config.IsCancelSleep = step.cancelSleep;
+    SendConfigChange(kChangeCancelSleep, step.cancelSleep);
+    config.IsCancelMonitorOff = step.cancelMonitorOff;
+    SendConfigChange(kChangeCancelMonitorOff, step.cancelMonitorOff);
+  };
+  ASSERT_EQ(Execute(), 0);
+  const std::vector<std::pair<bool, bool>> expected = {{true, true}, {false, false}, {false, true}, {true, false}};
+  EXPECT_EQ(seen, expected);
+  temp.Write("bin/UserData/Config.ini", ConfigText({"IsCancelScreenSave = true"}));
+  NewScene().onUpdate = [&](int) {
+    seen.assign(1, {system.IsScreenSaverAllowed(), sleep.IsHeld()});
+    app->SetRunning(false);
+  };
+  ASSERT_EQ(Execute(), 0);
+  EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, true}}));
+  EXPECT_TRUE(system.IsScreenSaverAllowed()) << "the game's end lets the screen saver start again";
+  EXPECT_FALSE(sleep.IsHeld());
+}
+
+TEST_F(GameRunTest, WithoutAFullScreenModeTheWindowNeverGetsAMaximiseBox) {
+  system.SetDisplayModes({{1024, 768, 32, 60}});
+  temp.Write("bin/UserData/Config.ini", ConfigText({"IsLockWindowSize = false"}));
+  std::vector<std::uint32_t> styles;
+  int fullScreenMode = 0;
+  Scene().onUpdate = [&](int pass) {
+    if (pass == 1) {
+      styles.push_back(system.GetStyle(Hwnd()));
+      // The size is locked from the settings dialog, then the game goes to the virtual full screen and back.
+      GetSystemConfig().IsLockWindowSize = true;
+      SendConfigChange(kChangeLockWindowSize, 1);
+      styles.push_back(system.GetStyle(Hwnd()));
+      system.PostMessage(Hwnd(), WM_COMMAND, kCmdVirtualFullScreen, 0);
+    } else if (pass == 3) {
+      fullScreenMode = CWindow::GetCurrentDisplayMode();
+      system.PostMessage(Hwnd(), WM_COMMAND, kCmdWindow, 0);
+    } else if (pass == 5) {
+      EXPECT_EQ(CWindow::GetCurrentDisplayMode(), kDisplayModeWindow);
+      styles.push_back(system.GetStyle(Hwnd()));
+      app->SetRunning(false);
+    }
+  };
+  ASSERT_EQ(Execute(), 0);
+  EXPECT_EQ(fullScreenMode, kDisplayModeVirtualFullScreen);
+  ASSERT_EQ(styles.size(), 3u);
+  for (const std::uint32_t style : styles) {
+    EXPECT_EQ(style & WS_MAXIMIZEBOX, 0u) << std::hex << style;
+    EXPECT_NE(style & WS_CAPTION, 0u);
+  }
+  EXPECT_NE(styles[0] & WS_THICKFRAME, 0u) << "the size was free at the start";
+  EXPECT_EQ(styles[1] & WS_THICKFRAME, 0u);
+  EXPECT_EQ(styles[2] & WS_THICKFRAME, 0u);
 }
 
 TEST_F(GameRunTest, AnEndingSessionSavesAndEndsTheProcess) {

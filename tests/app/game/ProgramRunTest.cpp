@@ -38,22 +38,23 @@ TEST_F(ProgramRunTest, RunsTheFramesAndWritesConfigIniInTheUserDataFolder) {
   EXPECT_EQ(ReadWhole(temp.Host() / "stderr.txt").find("box:"), std::string::npos);
 }
 
-TEST_F(ProgramRunTest, ASecondInstanceShowsTheBoxAndEndsWithZero) {
-  ChildProcess first({Program().string()}, Environment(300), temp.Host() / "first.txt");
+TEST_F(ProgramRunTest, ASecondStartBringsTheFirstForwardAndEndsWithoutABox) {
+  ChildProcess first({Program().string()}, Environment(600), temp.Host() / "first.txt");
   ASSERT_TRUE(first.Started());
-  // The first one made its user-data folder after taking the lock.
-  for (int i = 0; i < 600 && !std::filesystem::exists(temp.Host() / "bin" / "UserData"); ++i) {
+  // The first one wrote its diagnosis just before its main loop, which answers the second start.
+  const std::filesystem::path info = temp.Host() / "bin" / "UserData" / "Info.txt";
+  for (int i = 0; i < 1200 && !std::filesystem::exists(info); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  ASSERT_TRUE(std::filesystem::exists(temp.Host() / "bin" / "UserData"));
+  ASSERT_TRUE(std::filesystem::exists(info));
 
   ChildProcess second({Program().string()}, Environment(1), temp.Host() / "second.txt");
   ASSERT_TRUE(second.Started());
   EXPECT_EQ(second.Wait(std::chrono::seconds(60)), 0);
-  const std::string boxes = ReadWhole(temp.Host() / "second.txt");
-  EXPECT_NE(boxes.find("box: 多重起動エラー: ヴェスプリン 体験版\\n\\n既にゲームが起動しているか、"), std::string::npos)
-      << boxes;
+  EXPECT_EQ(ReadWhole(temp.Host() / "second.txt").find("box:"), std::string::npos)
+      << "the running game raised its window, so the second start says nothing";
   EXPECT_EQ(first.Wait(std::chrono::seconds(120)), 0);
+  EXPECT_EQ(ReadWhole(temp.Host() / "first.txt").find("box:"), std::string::npos);
 }
 
 }  // namespace

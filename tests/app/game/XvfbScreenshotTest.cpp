@@ -12,6 +12,7 @@
 #include "base/path/ProgramFolder.h"
 #include "image/codecs/ImageFormat.h"
 #include "image/core/PixelBuffer.h"
+#include "platform/ControlDialog.h"
 #include "platform/DesktopUi.h"
 #include "platform/HeadlessRun.h"
 #include "platform/PopupMenu.h"
@@ -40,6 +41,32 @@ struct MenuScreen {
 
 MenuScreen gMenuScreen;
 
+bool IsLight(std::uint32_t p) { return ((p >> 16) & 0xFF) > 160 && ((p >> 8) & 0xFF) > 160 && (p & 0xFF) > 160; }
+
+// Light pixels where the menu drops down from the window's top-left corner.
+int CountLightPixelsUnderMenu(const PresentedFrame& frame, const platform::ScreenPoint& origin) {
+  int count = 0;
+  for (int y = std::max(origin.y, 0); y < origin.y + 120 && y < frame.height; ++y) {
+    for (int x = std::max(origin.x, 0); x < origin.x + 120 && x < frame.width; ++x) {
+      count += IsLight(frame.At(x, y)) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// The desktop as a PNG next to the tests, for people to look at.
+void SaveScreenshot(const PresentedFrame& frame, const std::filesystem::path& png) {
+  CPixelBuffer picture;
+  if (picture.Create(frame.width, frame.height) == 0) {
+    std::copy(frame.pixels.begin(), frame.pixels.end(), picture.GetPixels());
+    std::vector<std::uint8_t> bytes;
+    if (EncodeImage(ImageFormat::kPng, picture, bytes) == 0) {
+      std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<std::streamsize>(bytes.size()));
+    }
+  }
+}
+
 // The screen at the moment the menu is up, also kept as a PNG next to the tests for people to look at.
 int CaptureMenuScreen(const platform::ScreenPoint& origin, const std::filesystem::path& png) {
   gMenuScreen.shown = true;
@@ -54,23 +81,8 @@ int CaptureMenuScreen(const platform::ScreenPoint& origin, const std::filesystem
   if (origin.x + 200 < frame.width && origin.y + 200 < frame.height) {
     gMenuScreen.insideWindow = frame.At(origin.x + 200, origin.y + 200);
   }
-  for (int y = std::max(origin.y, 0); y < origin.y + 120 && y < frame.height; ++y) {
-    for (int x = std::max(origin.x, 0); x < origin.x + 120 && x < frame.width; ++x) {
-      const std::uint32_t p = frame.At(x, y);
-      if (((p >> 16) & 0xFF) > 160 && ((p >> 8) & 0xFF) > 160 && (p & 0xFF) > 160) {
-        ++gMenuScreen.lightPixelsUnderMenu;
-      }
-    }
-  }
-  CPixelBuffer picture;
-  if (picture.Create(frame.width, frame.height) == 0) {
-    std::copy(frame.pixels.begin(), frame.pixels.end(), picture.GetPixels());
-    std::vector<std::uint8_t> bytes;
-    if (EncodeImage(ImageFormat::kPng, picture, bytes) == 0) {
-      std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<std::streamsize>(bytes.size()));
-    }
-  }
+  gMenuScreen.lightPixelsUnderMenu = CountLightPixelsUnderMenu(frame, origin);
+  SaveScreenshot(frame, png);
   return 0;  // dismiss the menu
 }
 
@@ -99,9 +111,10 @@ class ScreenshotDescription : public CGameDescription {
   };
 };
 
-// Under Xvfb: the game opens its window on the desktop, F10 arrives through SDL's event queue, and the menu drops
-// down as a GTK popup; the screen is captured while it is up.
-void RunChild() {
+// Under Xvfb: the game opens its window on the desktop and runs a pass step of the test's until the step ends the
+// run. Boxes are recorded (one would wait for a player for ever).
+void RunGameOnTheDesktop(const std::function<void(CGameApplication&, int pass)>& step,
+                         ScopedHeadlessMessageBoxes& boxes, const std::string& configIni = {}) {
   setenv("MOONQUILL_HEADLESS", "0", 1);
   ASSERT_FALSE(IsHeadlessRun());
   WindowSystem& system = GetWindowSystem();
@@ -110,50 +123,103 @@ void RunChild() {
 
   TempFolder temp;
   temp.Write("bin/moonquill", "");
+  if (!configIni.empty()) {
+    temp.Write("bin/UserData/Config.ini", configIni);
+  }
   OverrideModuleFileNameForTest(temp.Engine() + "bin\\moonquill");
   OverrideSpecialFolderRoot(temp.Host().string() + "/home");
-  // A box would wait for a player forever: boxes are recorded instead.
-  ScopedHeadlessMessageBoxes boxes;
   system.RegisterMenuResource(kMainMenuId);
   RegisterMenu(kMainMenuId, MainMenuResource());
 
   ScreenshotDescription description;
   CStandInRuntime runtime;
   CGameApplication application(description, runtime);
-  const std::filesystem::path png = BuildFile("tests/game-menu-screenshot.png");
-  PresentedFrame window;
-  description.step = [&](int pass) {
-    const WindowHandle hwnd = application.GetWindow().GetHWND();
-    if (pass == 30) {
-      system.ReadClientPixels(hwnd, window);
-      const ScreenPoint origin = system.ClientToScreen(hwnd, ScreenPoint{0, 0});
-      SetPopupMenuShownHook([origin, png] { return CaptureMenuScreen(origin, png); });
-      PushSdlKeyEvent(system, hwnd, VK_F10, true);
-      PushSdlKeyEvent(system, hwnd, VK_F10, false);
-    } else if (pass == 60) {
-      application.SetRunning(false);
-    }
-  };
+  description.step = [&](int pass) { step(application, pass); };
   SetCurrentGameDescription(&description);
   application.SetPassLimit(600);
   EXPECT_EQ(application.Execute(), 0);
   SetCurrentGameDescription(nullptr);
   SetPopupMenuShownHook({});
+  SetControlDialogShownHook({});
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// F10 arrives through SDL's event queue and the menu drops down as a GTK popup; the screen is captured while it is
+// up.
+void RunMenuChild() {
+  ScopedHeadlessMessageBoxes boxes;
+  const std::filesystem::path png = BuildFile("tests/game-menu-screenshot.png");
+  PresentedFrame window;
+  RunGameOnTheDesktop(
+      [&](CGameApplication& application, int pass) {
+        WindowSystem& system = GetWindowSystem();
+        const WindowHandle hwnd = application.GetWindow().GetHWND();
+        if (pass == 30) {
+          system.ReadClientPixels(hwnd, window);
+          const ScreenPoint origin = system.ClientToScreen(hwnd, ScreenPoint{0, 0});
+          SetPopupMenuShownHook([origin, png] { return CaptureMenuScreen(origin, png); });
+          PushSdlKeyEvent(system, hwnd, VK_F10, true);
+          PushSdlKeyEvent(system, hwnd, VK_F10, false);
+        } else if (pass == 60) {
+          application.SetRunning(false);
+        }
+      },
+      boxes);
 
   EXPECT_EQ(window.width, 800);
   EXPECT_EQ(window.height, 600);
-  EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_TRUE(gMenuScreen.shown) << "F10 opened the menu";
   EXPECT_TRUE(gMenuScreen.captured);
   EXPECT_EQ(gMenuScreen.insideWindow & 0xFFFFFFu, 0u) << "the game picture is black";
   EXPECT_GT(gMenuScreen.lightPixelsUnderMenu, 2000) << "the menu drops down from the window's top-left corner";
 }
 
-TEST(XvfbScreenshotTest, TheWindowOpensAndF10ShowsTheMenu) {
-  if (std::getenv(kChildVariable) != nullptr) {
-    RunChild();
-    return;
-  }
+// F10, then the settings command: while the settings dialog is open, the place the menu covered shows the game's
+// frame again, as the game window is repainted inside the dialog's loop.
+void RunSettingsChild() {
+  ScopedHeadlessMessageBoxes boxes;
+  const std::filesystem::path png = BuildFile("tests/game-settings-screenshot.png");
+  bool menuShown = false;
+  bool dialogShown = false;
+  int lightPixelsWhereTheMenuWas = -1;
+  std::uint32_t insideWindow = 1;
+  RunGameOnTheDesktop(
+      [&](CGameApplication& application, int pass) {
+        WindowSystem& system = GetWindowSystem();
+        const WindowHandle hwnd = application.GetWindow().GetHWND();
+        if (pass == 30) {
+          const ScreenPoint origin = system.ClientToScreen(hwnd, ScreenPoint{0, 0});
+          SetPopupMenuShownHook([&menuShown] {
+            menuShown = true;
+            return static_cast<int>(kCmdSettings);
+          });
+          SetControlDialogShownHook([&, origin] {
+            dialogShown = true;
+            PresentedFrame frame;
+            if (CaptureDesktop(frame)) {
+              lightPixelsWhereTheMenuWas = CountLightPixelsUnderMenu(frame, origin);
+              insideWindow = frame.At(origin.x + 40, origin.y + 40);
+              SaveScreenshot(frame, png);
+            }
+            return 2;  // cancel
+          });
+          PushSdlKeyEvent(system, hwnd, VK_F10, true);
+          PushSdlKeyEvent(system, hwnd, VK_F10, false);
+        } else if (pass == 60) {
+          application.SetRunning(false);
+        }
+      },
+      // The window at the top-left corner: the menu drops down where the centred dialog does not come.
+      boxes, "PosX\t\t\t= 0\r\nPosY\t\t\t= 0\r\n");
+
+  EXPECT_TRUE(menuShown) << "F10 opened the menu";
+  EXPECT_TRUE(dialogShown) << "the menu's choice opened the settings dialog";
+  EXPECT_EQ(lightPixelsWhereTheMenuWas, 0) << "the menu's pixels stayed on the game window";
+  EXPECT_EQ(insideWindow & 0xFFFFFFu, 0u) << "the game's black frame";
+}
+
+// Runs one of the tests below again as a child under Xvfb.
+void RunUnderXvfb(const std::string& test) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "xvfb-run is not installed";
   }
@@ -162,7 +228,7 @@ TEST(XvfbScreenshotTest, TheWindowOpensAndF10ShowsTheMenu) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
   // timeout ends the whole run, Xvfb included, should anything wait for ever.
   ChildProcess child({"timeout", "-k", "5", "120", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", self,
-                      "--gtest_filter=XvfbScreenshotTest.*"},
+                      "--gtest_filter=XvfbScreenshotTest." + test},
                      {{kChildVariable, "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}, {"NO_AT_BRIDGE", "1"}},
                      temp.Host() / "child.txt");
   ASSERT_TRUE(child.Started());
@@ -170,6 +236,22 @@ TEST(XvfbScreenshotTest, TheWindowOpensAndF10ShowsTheMenu) {
   std::ifstream log(temp.Host() / "child.txt");
   const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_EQ(result, 0) << output;
+}
+
+TEST(XvfbScreenshotTest, TheWindowOpensAndF10ShowsTheMenu) {
+  if (std::getenv(kChildVariable) != nullptr) {
+    RunMenuChild();
+    return;
+  }
+  RunUnderXvfb("TheWindowOpensAndF10ShowsTheMenu");
+}
+
+TEST(XvfbScreenshotTest, TheWindowIsRepaintedWhileTheSettingsDialogIsOpen) {
+  if (std::getenv(kChildVariable) != nullptr) {
+    RunSettingsChild();
+    return;
+  }
+  RunUnderXvfb("TheWindowIsRepaintedWhileTheSettingsDialogIsOpen");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/system/CSingleInstance.h"
 #include "platform/InstanceLock.h"
 #include "platform/Process.h"
+#include "platform/headless/HeadlessWindowSystem.h"
 #include "support/SjisLiteral.h"
 
 namespace fs = std::filesystem;
@@ -69,7 +70,7 @@ TEST_F(SingleInstanceTest, SecondGuardOfTheSameNameIsRefusedUntilTheFirstGoes) {
   CSingleInstance second;
   second.Acquire("Z:\\games\\Moonquill.exe", "Z:\\games\\Setwright.exe", "SetwrightWindow");
   EXPECT_FALSE(second.IsAcquired());
-  EXPECT_FALSE(second.HasActivatedOther());  // no window of another process can be raised here
+  EXPECT_FALSE(second.HasActivatedOther());  // the holder is this very process: nobody can answer
 
   CSingleInstance elsewhere;  // the same program copied to another folder
   elsewhere.Acquire("Z:\\copy\\Moonquill.exe", "Z:\\copy\\Moonquill.exe", "");
@@ -144,6 +145,82 @@ TEST_F(SingleInstanceTest, TwoProcesses) {
   EXPECT_EQ(platform::WaitForProcess(*child), 128 + 9);
   second.Acquire(name.c_str(), name.c_str(), "MoonquillWindow");
   EXPECT_TRUE(second.IsAcquired());
+}
+
+// Started by the test below in a child process: a running game with its window minimised, taking its messages.
+TEST(SingleInstanceChild, HoldTheLockAndAnswer) {
+  const char* name = std::getenv("MQ_TEST_LOCK_NAME");
+  const char* ready = std::getenv("MQ_TEST_LOCK_READY");
+  if (name == nullptr || ready == nullptr || std::getenv("MQ_TEST_LOCK_ANSWER") == nullptr) {
+    GTEST_SKIP() << "runs only as the child of SingleInstanceTest.ASecondStartRaisesTheRunningWindow";
+  }
+  platform::ScopedHeadlessWindowSystem system;
+  platform::WindowClass windowClass;
+  windowClass.name = "MoonquillWindow";
+  windowClass.proc = [](platform::WindowHandle, std::uint32_t, platform::WPARAM, platform::LPARAM) -> platform::LRESULT {
+    return 0;
+  };
+  ASSERT_TRUE(system.RegisterClass(windowClass));
+  const platform::WindowHandle window = system.CreateWindow("MoonquillWindow", "", platform::WS_CAPTION);
+  system.ShowWindow(window, platform::SW_MINIMIZE);
+  CSingleInstance guard;
+  guard.Acquire(name, "Z:\\games\\Moonquill.exe", "MoonquillWindow");
+  std::ofstream(ready) << (guard.IsAcquired() ? "held" : "refused") << "\n";
+  bool raised = false;
+  for (int i = 0; i < 12000; ++i) {
+    platform::WindowMessage message;
+    while (system.PeekMessage(message)) {
+      system.DispatchMessage(message);
+    }
+    if (!raised && !system.IsIconic(window) && system.FocusWindow() == window) {
+      raised = true;
+      std::ofstream(std::string(ready) + ".raised") << "raised\n";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+TEST_F(SingleInstanceTest, ASecondStartRaisesTheRunningWindow) {
+  const std::string name = "Z:\\games\\Moonquill.exe";
+  const fs::path ready = folder_ / "ready";
+  setenv("MQ_TEST_LOCK_NAME", name.c_str(), 1);
+  setenv("MQ_TEST_LOCK_READY", ready.c_str(), 1);
+  setenv("MQ_TEST_LOCK_ANSWER", "1", 1);
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::optional<platform::ProcessId> child =
+      platform::StartProcess({self, "--gtest_filter=SingleInstanceChild.HoldTheLockAndAnswer"});
+  unsetenv("MQ_TEST_LOCK_NAME");
+  unsetenv("MQ_TEST_LOCK_READY");
+  unsetenv("MQ_TEST_LOCK_ANSWER");
+  ASSERT_TRUE(child.has_value());
+  std::string state;
+  ASSERT_TRUE(WaitForFile(ready, state));
+  ASSERT_EQ(state, "held");
+  const fs::path socket = folder_ / "moonquill" / "Z:+games+Moonquill.exe.sock";
+  ASSERT_TRUE(fs::is_socket(socket));
+  EXPECT_EQ(fs::status(socket).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  // Another program's title or another window class finds nothing to raise: the caller tells the user itself.
+  const struct {
+    const char* programPath;
+    const char* windowClass;
+  } misses[] = {{"Z:\\games\\Setwright.exe", "MoonquillWindow"}, {name.c_str(), "SetwrightWindow"}};
+  for (const auto& miss : misses) {
+    CSingleInstance other;
+    other.Acquire(name.c_str(), miss.programPath, miss.windowClass);
+    EXPECT_FALSE(other.IsAcquired());
+    EXPECT_FALSE(other.HasActivatedOther()) << miss.programPath << " " << miss.windowClass;
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "ready.raised"));
+
+  CSingleInstance second;
+  second.Acquire(name.c_str(), name.c_str(), "MoonquillWindow");
+  EXPECT_FALSE(second.IsAcquired());
+  EXPECT_TRUE(second.HasActivatedOther());
+  EXPECT_TRUE(WaitForFile(folder_ / "ready.raised", state)) << "the running window was restored and focused";
+
+  platform::KillProcess(*child);
+  platform::WaitForProcess(*child);
 }
 
 }  // namespace
