@@ -37,14 +37,17 @@ void CloseQuietly(int fd) {
   }
 }
 
-bool FillAddress(const std::string& path, sockaddr_un& address) {
+// A fresh socket with the address of the lock name's socket file; -1 when either cannot be had.
+int OpenSocketFor(std::string_view lockName, std::string& path, sockaddr_un& address) {
+  const std::optional<std::string> found = InstanceSocketPath(lockName);
+  if (!found || found->size() >= sizeof address.sun_path) {
+    return -1;
+  }
+  path = *found;
   address = sockaddr_un{};
   address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) {
-    return false;
-  }
   std::memcpy(address.sun_path, path.data(), path.size());
-  return true;
+  return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 }
 
 std::optional<ucred> PeerOf(int fd) {
@@ -123,29 +126,26 @@ std::optional<std::string> InstanceSocketPath(std::string_view lockName) {
 
 bool InstanceListener::Listen(std::string_view lockName, std::string programTitle) {
   Close();
-  const std::optional<std::string> path = InstanceSocketPath(lockName);
+  std::string path;
   sockaddr_un address{};
-  if (!path || !FillAddress(*path, address)) {
-    return false;
-  }
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  const int fd = OpenSocketFor(lockName, path, address);
   if (fd < 0) {
     return false;
   }
   // Whoever holds the lock owns the name: a socket left by a holder that died goes.
-  unlink(path->c_str());
+  unlink(path.c_str());
   if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     CloseQuietly(fd);
     return false;
   }
   // The folder is the user's alone already; the socket is too.
-  if (chmod(path->c_str(), 0600) != 0 || listen(fd, kBacklog) != 0) {
-    unlink(path->c_str());
+  if (chmod(path.c_str(), 0600) != 0 || listen(fd, kBacklog) != 0) {
+    unlink(path.c_str());
     CloseQuietly(fd);
     return false;
   }
   fd_ = fd;
-  path_ = *path;
+  path_ = std::move(path);
   programTitle_ = std::move(programTitle);
   Listeners().push_back(this);
   return true;
@@ -195,12 +195,9 @@ void ServeRunningInstanceRequests(const RaiseHandler& raise) {
 }
 
 bool AskRunningInstanceToRaise(std::string_view lockName, const RaiseRequest& request, int timeoutMs) {
-  const std::optional<std::string> path = InstanceSocketPath(lockName);
+  std::string path;
   sockaddr_un address{};
-  if (!path || !FillAddress(*path, address)) {
-    return false;
-  }
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  const int fd = OpenSocketFor(lockName, path, address);
   if (fd < 0) {
     return false;
   }

@@ -1,32 +1,19 @@
 #include "platform/SleepInhibitor.h"
 
-#include "platform/HeadlessRun.h"
+#include "platform/DesktopService.h"
 #include "platform/dbus/LogindSleepInhibitor.h"
 
 namespace platform {
 
 namespace {
 
-ISleepInhibitor* gInstalled = nullptr;
+// Without a desktop the run only records: a test or a server must not keep the machine awake.
+DesktopService<ISleepInhibitor, HeadlessSleepInhibitor, LogindSleepInhibitor> gInhibitors;
 
 }  // namespace
 
-ISleepInhibitor& GetSleepInhibitor() {
-  if (gInstalled != nullptr) {
-    return *gInstalled;
-  }
-  static HeadlessSleepInhibitor headless;
-  static LogindSleepInhibitor logind;
-  if (IsHeadlessRun()) {
-    return headless;
-  }
-  return logind;
-}
+ISleepInhibitor& GetSleepInhibitor() { return gInhibitors.Get(); }
 
-ISleepInhibitor* SetSleepInhibitor(ISleepInhibitor* inhibitor) {
-  ISleepInhibitor* previous = gInstalled;
-  gInstalled = inhibitor;
-  return previous;
-}
+ISleepInhibitor* SetSleepInhibitor(ISleepInhibitor* inhibitor) { return gInhibitors.Install(inhibitor); }
 
 }  // namespace platform

@@ -17,8 +17,8 @@ class ISleepInhibitor {
   virtual bool IsHeld() const = 0;
 };
 
-// The inhibitor of the run: the one a test installed, else the login manager's, else (a headless run) one that
-// only records.
+// The inhibitor of the run: the one a test installed, else the login manager's while the desktop is available,
+// else one that only records.
 ISleepInhibitor& GetSleepInhibitor();
 // Installs an inhibitor (nullptr returns to the platform's own) and returns the previous one.
 ISleepInhibitor* SetSleepInhibitor(ISleepInhibitor* inhibitor);

@@ -220,7 +220,7 @@ class WindowSystem {
   WindowHandle ActiveWindow() const { return active_; }
 
  private:
-  // The backend's events, and the requests of later starts of the program, become messages.
+  // Takes the backend's events as messages and answers the requests of later starts of the program.
   void TakeEvents();
   // Validates the window, filling its client area black when an erase was asked for.
   void BeginPaint(PlatformWindow& window);
