@@ -153,6 +153,7 @@ TEST_F(DisplayModeTest, MenuBandFollowsTheMenuLoop) {
 }
 
 TEST_F(DisplayModeTest, ClientSizeAndScaleBuffer) {
+  system.SetDesktop(1920, 1200);  // room for a 1600x1200 client area
   EXPECT_EQ(window.SetClientSize(1600, 1200), 0);
   EXPECT_EQ(window.GetClientSize(), (ScreenSize{1600, 1200}));
   EXPECT_EQ(window.GetWindowSize(), (ScreenSize{1600, 1200}));

@@ -37,6 +37,7 @@ TEST_F(PresentationTest, AtTheLogicalSizeRectanglesAreCopiedAsTheyAre) {
 }
 
 TEST_F(PresentationTest, AScaledWindowResamplesOnlyTheChangedArea) {
+  system.SetDesktop(1920, 1200);  // room for a 1600x1200 client area
   ASSERT_EQ(window.SetClientSize(1600, 1200), 0);
   window.Present(nullptr, back);
   EXPECT_EQ(Client(0, 0), kBlue);
@@ -56,6 +57,7 @@ TEST_F(PresentationTest, AScaledWindowResamplesOnlyTheChangedArea) {
 
 TEST_F(PresentationTest, WithoutSmoothScreenTheScaleIsNearestNeighbour) {
   GetSystemConfig().IsSmoothScreen = false;
+  system.SetDesktop(1920, 1200);  // room for a 1600x1200 client area
   ASSERT_EQ(window.SetClientSize(1600, 1200), 0);
   back.Row(100)[200] = kRed;
   window.Present(nullptr, back);

@@ -45,6 +45,7 @@ TEST_F(HeadlessWindowTest, TheClickThatActivatesTheWindowIsConsumed) {
 }
 
 TEST_F(HeadlessWindowTest, PositionsArriveInLogicalPixels) {
+  system.SetDesktop(1920, 1200);  // room for a 1600x1200 client area
   ASSERT_EQ(window.SetClientSize(1600, 1200), 0);
   Pump();
   system.InjectMouseButton(Hwnd(), MouseButton::Left, true, 801, 401);
