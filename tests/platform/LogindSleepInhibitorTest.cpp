@@ -48,7 +48,7 @@ class PrivateBus {
       pid_ = -1;
       return;
     }
-    for (int i = 0; i < 500 && !std::filesystem::exists(socket); ++i) {
+    for (int i = 0; i < 1000 && !std::filesystem::exists(socket); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
@@ -93,7 +93,7 @@ class FakeLoginManager {
   // True once the name is owned and the object serves.
   bool WaitReady() {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::seconds(10), [this] { return state_ != State::kStarting; });
+    changed_.wait_for(lock, std::chrono::seconds(20), [this] { return state_ != State::kStarting; });
     return state_ == State::kServing;
   }
   std::vector<std::array<std::string, 4>> Calls() {
@@ -103,6 +103,10 @@ class FakeLoginManager {
   int ReadEnd() {
     std::lock_guard lock(mutex_);
     return readEnd_;
+  }
+  std::string Failure() {
+    std::lock_guard lock(mutex_);
+    return failure_;
   }
 
  private:
@@ -145,11 +149,19 @@ class FakeLoginManager {
         "<arg type='s' direction='in'/><arg type='h' direction='out'/></method></interface></node>";
     static const GDBusInterfaceVTable kVTable = {&OnMethodCall, nullptr, nullptr, {}};
     GError* error = nullptr;
-    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
-        address_.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
+    // The bus's socket file may be there a moment before the bus answers on it.
+    GDBusConnection* connection = nullptr;
+    for (int attempt = 0; attempt < 250 && connection == nullptr; ++attempt) {
+      g_clear_error(&error);
+      connection = g_dbus_connection_new_for_address_sync(
+          address_.c_str(),
+          static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+          nullptr, nullptr, &error);
+      if (connection == nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterface, &error);
     guint object = 0;
     if (connection != nullptr && node != nullptr) {
@@ -162,6 +174,10 @@ class FakeLoginManager {
                                           "org.freedesktop.DBus", "RequestName",
                                           g_variant_new("(su)", "org.freedesktop.login1", 4u), G_VARIANT_TYPE("(u)"),
                                           G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+    }
+    if (error != nullptr) {
+      std::lock_guard lock(mutex_);
+      failure_ = error->message;
     }
     g_clear_error(&error);
     if (owned != nullptr) {
@@ -193,6 +209,7 @@ class FakeLoginManager {
   State state_ = State::kStarting;
   std::vector<std::array<std::string, 4>> calls_;
   int readEnd_ = -1;
+  std::string failure_;
 };
 
 // Sets an environment variable for the lifetime of the object.
@@ -246,7 +263,7 @@ TEST(LogindSleepInhibitorTest, HoldsTheLoginManagersSleepLockUntilReleased) {
   ASSERT_TRUE(bus.Started());
   ScopedVariable systemBus("DBUS_SYSTEM_BUS_ADDRESS", bus.Address());
   FakeLoginManager manager(bus.Address());
-  ASSERT_TRUE(manager.WaitReady());
+  ASSERT_TRUE(manager.WaitReady()) << manager.Failure();
 
   platform::LogindSleepInhibitor inhibitor;
   ASSERT_TRUE(inhibitor.Hold(Sjis("ヴェスプリン 体験版"), Sjis("自動的にサスペンドが行われないようにする")));

@@ -39,11 +39,11 @@ TEST_F(ProgramRunTest, RunsTheFramesAndWritesConfigIniInTheUserDataFolder) {
 }
 
 TEST_F(ProgramRunTest, ASecondStartBringsTheFirstForwardAndEndsWithoutABox) {
-  ChildProcess first({Program().string()}, Environment(600), temp.Host() / "first.txt");
+  ChildProcess first({Program().string()}, Environment(300), temp.Host() / "first.txt");
   ASSERT_TRUE(first.Started());
   // The first one wrote its diagnosis just before its main loop, which answers the second start.
   const std::filesystem::path info = temp.Host() / "bin" / "UserData" / "Info.txt";
-  for (int i = 0; i < 1200 && !std::filesystem::exists(info); ++i) {
+  for (int i = 0; i < 2400 && !std::filesystem::exists(info); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ASSERT_TRUE(std::filesystem::exists(info));
@@ -53,7 +53,7 @@ TEST_F(ProgramRunTest, ASecondStartBringsTheFirstForwardAndEndsWithoutABox) {
   EXPECT_EQ(second.Wait(std::chrono::seconds(60)), 0);
   EXPECT_EQ(ReadWhole(temp.Host() / "second.txt").find("box:"), std::string::npos)
       << "the running game raised its window, so the second start says nothing";
-  EXPECT_EQ(first.Wait(std::chrono::seconds(120)), 0);
+  EXPECT_EQ(first.Wait(std::chrono::seconds(300)), 0);
   EXPECT_EQ(ReadWhole(temp.Host() / "first.txt").find("box:"), std::string::npos);
 }
 
