@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ScopedEnvironment.h"
 #include "support/SjisLiteral.h"
 #include "support/TempFolder.h"
 
@@ -27,30 +28,37 @@ extern char** environ;
 
 namespace {
 
-// A message bus of the test's own, standing for the system bus.
+// A message bus of the test's own, standing for the system bus. It is ready once it has printed its address, which
+// it does after it listens.
 class PrivateBus {
  public:
   explicit PrivateBus(const std::filesystem::path& socket) : address_("unix:path=" + socket.string()) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+      return;
+    }
     const std::string listen = "--address=" + address_;
-    std::vector<std::string> args = {"dbus-daemon", "--session", "--nofork", "--nopidfile", listen};
+    std::vector<std::string> args = {"dbus-daemon", "--session", "--nofork", "--nopidfile", listen,
+                                     "--print-address=3"};
     std::vector<char*> argv;
     for (std::string& arg : args) {
       argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
-    // Its complaints about limits it may not raise here go nowhere.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
+    // Its complaints about limits it may not raise here go nowhere.
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
     if (spawned != 0) {
       pid_ = -1;
-      return;
+    } else {
+      ready_ = ReadsLine(ends[0]);
     }
-    for (int i = 0; i < 1000 && !std::filesystem::exists(socket); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    close(ends[0]);
   }
   ~PrivateBus() {
     if (pid_ > 0) {
@@ -61,12 +69,31 @@ class PrivateBus {
   PrivateBus(const PrivateBus&) = delete;
   PrivateBus& operator=(const PrivateBus&) = delete;
 
-  bool Started() const { return pid_ > 0; }
+  bool Started() const { return pid_ > 0 && ready_; }
   const std::string& Address() const { return address_; }
 
  private:
+  // True once a whole line came before the pipe's end or a minute.
+  static bool ReadsLine(int fd) {
+    std::string line;
+    while (line.find('\n') == std::string::npos) {
+      pollfd p{fd, POLLIN, 0};
+      char buffer[256];
+      if (poll(&p, 1, 60000) <= 0) {
+        return false;
+      }
+      const ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got <= 0) {
+        return false;
+      }
+      line.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+  }
+
   std::string address_;
   pid_t pid_ = -1;
+  bool ready_ = false;
 };
 
 // A stand-in login manager on that bus: it answers Inhibit with the write end of a pipe and keeps the read end, which
@@ -149,19 +176,11 @@ class FakeLoginManager {
         "<arg type='s' direction='in'/><arg type='h' direction='out'/></method></interface></node>";
     static const GDBusInterfaceVTable kVTable = {&OnMethodCall, nullptr, nullptr, {}};
     GError* error = nullptr;
-    // The bus's socket file may be there a moment before the bus answers on it.
-    GDBusConnection* connection = nullptr;
-    for (int attempt = 0; attempt < 250 && connection == nullptr; ++attempt) {
-      g_clear_error(&error);
-      connection = g_dbus_connection_new_for_address_sync(
-          address_.c_str(),
-          static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-          nullptr, nullptr, &error);
-      if (connection == nullptr) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    }
+    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
+        address_.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterface, &error);
     guint object = 0;
     if (connection != nullptr && node != nullptr) {
@@ -212,30 +231,6 @@ class FakeLoginManager {
   std::string failure_;
 };
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      old_ = old;
-    }
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // Whether the pipe's read end sees its end (every write end closed) within the time.
 bool ReadsEnd(int fd, int timeoutMs) {
   pollfd p{fd, POLLIN, 0};
@@ -253,7 +248,7 @@ TEST(LogindSleepInhibitorTest, HoldsTheLoginManagersSleepLockUntilReleased) {
   TempFolder temp;
   {
     // No system bus: nothing is held and sleep is left alone.
-    ScopedVariable noBus("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (temp.Host() / "none").string());
+    ScopedEnvironment noBus({{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (temp.Host() / "none").string()}});
     platform::LogindSleepInhibitor inhibitor;
     EXPECT_FALSE(inhibitor.Hold("game", "reason"));
     EXPECT_FALSE(inhibitor.IsHeld());
@@ -261,7 +256,7 @@ TEST(LogindSleepInhibitorTest, HoldsTheLoginManagersSleepLockUntilReleased) {
 
   PrivateBus bus(temp.Host() / "bus");
   ASSERT_TRUE(bus.Started());
-  ScopedVariable systemBus("DBUS_SYSTEM_BUS_ADDRESS", bus.Address());
+  ScopedEnvironment systemBus({{"DBUS_SYSTEM_BUS_ADDRESS", bus.Address()}});
   FakeLoginManager manager(bus.Address());
   ASSERT_TRUE(manager.WaitReady()) << manager.Failure();
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "base/system/CSingleInstance.h"
+#include "platform/FileSystem.h"
+#include "platform/InstanceChannel.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -39,22 +42,34 @@ TEST_F(ProgramRunTest, RunsTheFramesAndWritesConfigIniInTheUserDataFolder) {
 }
 
 TEST_F(ProgramRunTest, ASecondStartBringsTheFirstForwardAndEndsWithoutABox) {
-  ChildProcess first({Program().string()}, Environment(300), temp.Host() / "first.txt");
-  ASSERT_TRUE(first.Started());
-  // The first one wrote its diagnosis just before its main loop, which answers the second start.
-  const std::filesystem::path info = temp.Host() / "bin" / "UserData" / "Info.txt";
-  for (int i = 0; i < 2400 && !std::filesystem::exists(info); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(std::filesystem::exists(info));
+  const std::optional<std::string> enginePath = platform::ToEnginePath(Program().string());
+  ASSERT_TRUE(enginePath.has_value());
+  const std::string lockName = MakeInstanceLockName(enginePath->c_str());
+  {
+    // The first runs until the test ends it: one that ended on its own meanwhile would let the second start run.
+    ChildProcess first({Program().string()}, Environment(0), temp.Host() / "first.txt");
+    ASSERT_TRUE(first.Started());
+    // Once the first answers a request to raise its window, its main loop runs and answers the second start too.
+    bool answering = false;
+    for (int i = 0; i < 600 && !answering; ++i) {
+      answering = platform::AskRunningInstanceToRaise(lockName, platform::RaiseRequest{}, 2000);
+      if (!answering) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+    ASSERT_TRUE(answering);
 
-  ChildProcess second({Program().string()}, Environment(1), temp.Host() / "second.txt");
-  ASSERT_TRUE(second.Started());
-  EXPECT_EQ(second.Wait(std::chrono::seconds(60)), 0);
-  EXPECT_EQ(ReadWhole(temp.Host() / "second.txt").find("box:"), std::string::npos)
-      << "the running game raised its window, so the second start says nothing";
-  EXPECT_EQ(first.Wait(std::chrono::seconds(300)), 0);
-  EXPECT_EQ(ReadWhole(temp.Host() / "first.txt").find("box:"), std::string::npos);
+    ChildProcess second({Program().string()}, Environment(1), temp.Host() / "second.txt");
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(ReadWhole(temp.Host() / "second.txt").find("box:"), std::string::npos)
+        << "the running game raised its window, so the second start says nothing";
+    EXPECT_EQ(ReadWhole(temp.Host() / "first.txt").find("box:"), std::string::npos);
+  }
+  // The killed first left its socket in the user's lock folder.
+  if (const std::optional<std::string> socket = platform::InstanceSocketPath(lockName)) {
+    std::filesystem::remove(*socket);
+  }
 }
 
 }  // namespace
