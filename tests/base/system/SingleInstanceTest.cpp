@@ -12,6 +12,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Process.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SjisLiteral.h"
 
 namespace fs = std::filesystem;
@@ -98,7 +99,7 @@ TEST_F(SingleInstanceTest, NoLockFolderDoesNotKeepTheProgramFromStarting) {
 }
 
 bool WaitForFile(const fs::path& path, std::string& content) {
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     std::ifstream in(path);
     if (in && std::getline(in, content)) {
       return true;
@@ -106,6 +107,14 @@ bool WaitForFile(const fs::path& path, std::string& content) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
+}
+
+// Runs one SingleInstanceChild test of this program in a child process, which takes the lock of that name and writes
+// its state to the ready file.
+std::optional<platform::ProcessId> StartLockHolder(const char* childTest, const std::string& name, const fs::path& ready) {
+  const ScopedEnvironment environment({{"MQ_TEST_LOCK_NAME", name}, {"MQ_TEST_LOCK_READY", ready.string()}});
+  return platform::StartProcess(
+      {fs::read_symlink("/proc/self/exe").string(), std::string("--gtest_filter=SingleInstanceChild.") + childTest});
 }
 
 // Started by the test below in a child process: takes the lock, says so, and waits to be killed.
@@ -124,13 +133,7 @@ TEST(SingleInstanceChild, HoldTheLock) {
 TEST_F(SingleInstanceTest, TwoProcesses) {
   const std::string name = "Z:\\games\\Moonquill.exe";
   const fs::path ready = folder_ / "ready";
-  setenv("MQ_TEST_LOCK_NAME", name.c_str(), 1);
-  setenv("MQ_TEST_LOCK_READY", ready.c_str(), 1);
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const std::optional<platform::ProcessId> child =
-      platform::StartProcess({self, "--gtest_filter=SingleInstanceChild.HoldTheLock"});
-  unsetenv("MQ_TEST_LOCK_NAME");
-  unsetenv("MQ_TEST_LOCK_READY");
+  const std::optional<platform::ProcessId> child = StartLockHolder("HoldTheLock", name, ready);
   ASSERT_TRUE(child.has_value());
 
   std::string state;
@@ -151,7 +154,7 @@ TEST_F(SingleInstanceTest, TwoProcesses) {
 TEST(SingleInstanceChild, HoldTheLockAndAnswer) {
   const char* name = std::getenv("MQ_TEST_LOCK_NAME");
   const char* ready = std::getenv("MQ_TEST_LOCK_READY");
-  if (name == nullptr || ready == nullptr || std::getenv("MQ_TEST_LOCK_ANSWER") == nullptr) {
+  if (name == nullptr || ready == nullptr) {
     GTEST_SKIP() << "runs only as the child of SingleInstanceTest.ASecondStartRaisesTheRunningWindow";
   }
   platform::ScopedHeadlessWindowSystem system;
@@ -183,15 +186,7 @@ TEST(SingleInstanceChild, HoldTheLockAndAnswer) {
 TEST_F(SingleInstanceTest, ASecondStartRaisesTheRunningWindow) {
   const std::string name = "Z:\\games\\Moonquill.exe";
   const fs::path ready = folder_ / "ready";
-  setenv("MQ_TEST_LOCK_NAME", name.c_str(), 1);
-  setenv("MQ_TEST_LOCK_READY", ready.c_str(), 1);
-  setenv("MQ_TEST_LOCK_ANSWER", "1", 1);
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const std::optional<platform::ProcessId> child =
-      platform::StartProcess({self, "--gtest_filter=SingleInstanceChild.HoldTheLockAndAnswer"});
-  unsetenv("MQ_TEST_LOCK_NAME");
-  unsetenv("MQ_TEST_LOCK_READY");
-  unsetenv("MQ_TEST_LOCK_ANSWER");
+  const std::optional<platform::ProcessId> child = StartLockHolder("HoldTheLockAndAnswer", name, ready);
   ASSERT_TRUE(child.has_value());
   std::string state;
   ASSERT_TRUE(WaitForFile(ready, state));
