@@ -79,6 +79,11 @@ const std::string& SintaxErrorMessage() {
   return text;
 }
 
+const std::string& ScriptErrorMessage() {
+  static const std::string text = Sjis("スクリプト処理中に不正な処理を行いました");
+  return text;
+}
+
 std::string FormatErrorCode(int fileId, int line, std::uint32_t systemError) {
   return FormatString("%s-%d-%d [%08X]", GetCurrentBuildTag().c_str(), fileId, line,
                       static_cast<unsigned>(systemError));
@@ -103,6 +108,8 @@ void RaiseInternalError(int fileId, int line) {
 void RaiseSintaxError(int fileId, int line) {
   RaiseFatalError(SintaxErrorMessage(), fileId, line, 0, kSintaxErrorTitle);
 }
+
+void RaiseScriptError(int fileId, int line) { RaiseFatalError(ScriptErrorMessage(), fileId, line, 0, kScriptErrorTitle); }
 
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath) {
   if (gFlags.saveSuppressed) {

@@ -31,6 +31,13 @@ const std::string& SintaxErrorMessage();
 // RaiseFatalError with the syntax-error message and title.
 [[noreturn]] void RaiseSintaxError(int fileId, int line);
 
+// Title and message of a script or definition file whose reading failed (the last box of a cascade).
+inline constexpr std::string_view kScriptErrorTitle = "Script Error";
+const std::string& ScriptErrorMessage();
+
+// RaiseFatalError with the script-error message and title.
+[[noreturn]] void RaiseScriptError(int fileId, int line);
+
 // Yes/No box that offers to stop save-error boxes until the program ends; returns either way.
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath);
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, const CPath& path);

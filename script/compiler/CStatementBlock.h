@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "script/runtime/CScriptType.h"
 #include "script/runtime/CScriptValue.h"
@@ -22,6 +23,8 @@ class CStatementBlock {
   virtual const CScriptType& GetReturnType() const = 0;
   // The statement at the index, or null at or past the end.
   virtual const CStatement* GetEntryAt(int index) const = 0;
+  // The statement index filed under the name (the places the adventure layer jumps to), or -1.
+  virtual int FindLocal(std::string_view name) const = 0;
 
   // Runs the function to its end in the context: checks the arguments against the parameters (CException_Operate
   // with an empty message on a mismatch), opens a call level on the context's variable table for the parameters,

@@ -3,9 +3,9 @@
 #include <span>
 #include <string_view>
 
+#include "script/runtime/CScriptStruct.h"
 #include "script/runtime/CScriptType.h"
 
-class CScriptTypedValue;
 
 // What expressions ask of a script class or struct definition that the compiler made: its declared members and
 // the result types of its methods. The compiled class record implements it.
@@ -18,4 +18,6 @@ class IScriptClass {
   // The result type of the named method called with these argument types. A method the class lacks, or arguments
   // that do not fit its parameters, throw CException_Operate with an empty message.
   virtual CScriptType GetMethodResultType(std::string_view name, std::span<const CScriptType> argTypes) const = 0;
+  // A new instance: the declared members with their initial values.
+  virtual CScriptStruct MakeInstance() const = 0;
 };

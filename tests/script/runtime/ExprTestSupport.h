@@ -24,6 +24,11 @@ class CTestClass final : public IScriptClass {
 
   const CScriptTypedValue* FindMemberDeclaration(std::string_view name) const override;
   CScriptType GetMethodResultType(std::string_view name, std::span<const CScriptType> argTypes) const override;
+  CScriptStruct MakeInstance() const override {
+    CScriptStruct instance;
+    instance.GetMembers() = CMemberMap(members.begin(), members.end());
+    return instance;
+  }
 
   std::map<std::string, CScriptTypedValue, std::less<>> members;
   std::map<std::string, Method, std::less<>> methods;

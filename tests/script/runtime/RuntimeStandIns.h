@@ -41,6 +41,7 @@ class Block final : public CStatementBlock {
       : returnType_(std::move(returnType)), body_(std::move(body)) {}
 
   const CScriptType& GetReturnType() const override { return returnType_; }
+  int FindLocal(std::string_view) const override { return -1; }
   const CStatement* GetEntryAt(int index) const override {
     return index >= 0 && index < static_cast<int>(statements.size()) ? statements[index].get() : nullptr;
   }
@@ -81,6 +82,7 @@ class Class final : public CScriptClass {
   const CStatementBlockMap& GetMotions() const override { return motions; }
   const CStatementBlockMap& GetFunctions() const override { return functions; }
   const CScriptTypedValue* FindMemberDeclaration(std::string_view) const override { return nullptr; }
+  CScriptStruct MakeInstance() const override { return {}; }
   CScriptType GetMethodResultType(std::string_view, std::span<const CScriptType>) const override {
     throw CException_Operate();
   }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "action/CScriptStatementAction.h"
+#include "script/runtime/ArrayDimensions.h"
+#include "script/runtime/CScriptExpr.h"
+#include "script/runtime/CScriptType.h"
+
+// A local variable declaration: each run creates the variable in the innermost block of the context's variable
+// table, with the initial expression's value, a new instance of a struct type, or the type's default value sized
+// by the array dimensions.
+class CDeclareAction final : public CScriptStatementAction {
+ public:
+  CDeclareAction(std::string name, CScriptType type, CScriptExpr initial, CArrayDims dims)
+      : name_(std::move(name)), type_(std::move(type)), initial_(std::move(initial)), dims_(std::move(dims)) {}
+
+  std::unique_ptr<CAction> Clone() const override { return std::make_unique<CDeclareAction>(*this); }
+  int GetTypeCode() const override { return kActionLocalVariable; }
+  void Execute(CScriptContext& context) const override;
+
+  const std::string& GetName() const { return name_; }
+  const CScriptType& GetType() const { return type_; }
+  const CScriptExpr& GetInitial() const { return initial_; }
+  const CArrayDims& GetDims() const { return dims_; }
+
+ private:
+  std::string name_;
+  CScriptType type_;
+  CScriptExpr initial_;
+  CArrayDims dims_;
+};

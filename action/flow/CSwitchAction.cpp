@@ -1,0 +1,32 @@
+#include "action/flow/CSwitchAction.h"
+
+#include "base/errors/ErrorReport.h"
+#include "scene/script/CHandlerRef.h"
+#include "script/runtime/CScriptContext.h"
+
+namespace {
+constexpr int kSwitchFileId = 20331;
+}  // namespace
+
+std::int32_t CSwitchAction::ChooseOffset(CScriptContext& context) const {
+  const CScriptVariable result = context.Evaluate(selector_);
+  const CScriptValue& value = result.Value();
+  if (value.IsEmpty()) {
+    RaiseInternalError(kSwitchFileId, 72);
+  }
+  for (const auto& [caseValue, offset] : cases_) {
+    if (caseValue.IsEqual(value)) {
+      return offset;
+    }
+  }
+  return defaultOffset_;
+}
+
+void CSwitchAction::Execute(CScriptContext& context) const {
+  context.GetHandlerRef().Jump(ChooseOffset(context), true);
+}
+
+void CSwitchAction::ComputeJump(CScriptContext& context, std::int32_t& index) const {
+  index = static_cast<std::int32_t>(static_cast<std::uint32_t>(index) +
+                                    static_cast<std::uint32_t>(ChooseOffset(context)));
+}

@@ -1,0 +1,213 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/path/CPath.h"
+#include "script/compiler/CCompiledBlock.h"
+#include "script/runtime/ArrayDimensions.h"
+#include "script/runtime/CExprEnvironment.h"
+#include "script/runtime/CFunctionScope.h"
+#include "script/runtime/CScriptExpr.h"
+#include "script/runtime/CScriptVariableTable.h"
+#include "script/runtime/CVariableScope.h"
+
+class CCompiledClass;
+class CCompiledModule;
+class CScriptCall;
+class CTokenizer;
+class IScriptModuleHost;
+
+// The engine script compiler: a recursive-descent parser that turns one script file (text, or its pre-tokenised
+// ".tkn" form, both read from the pack of the file's folder) and the files it includes into a module of classes,
+// structs, motions, functions and global variables whose bodies are flat statement blocks. It is a short-lived
+// object: one compiler compiles one file or one class. Every error ends in a fatal box; the readers that catch
+// errors add their own box, so a script error shows a cascade ending in "Script Error".
+//
+// While compiling it is the name scope of the expressions it compiles: parameters and locals, then the members of
+// the struct or class being compiled, then the module's globals, then the creator's outer scopes.
+class CScriptCompiler : public CFunctionScope, public CVariableScope {
+ public:
+  // Parse modes: which keywords and commands a body may use.
+  enum Mode : int {
+    kModeTop = 1,
+    kModeMotion = 2,
+    kModeMethod = 3,
+    kModeConstructor = 4,
+    kModeFunction = 5,
+    kModeUnpassMotion = 6,
+  };
+
+  // Results of ParseStatement.
+  static constexpr int kStatementDone = 0;
+  static constexpr int kStatementBlockEnd = 1;
+  static constexpr int kStatementInputEnd = 2;
+  // Blocks nest at most this deep.
+  static constexpr int kMaxBlockDepth = 200;
+
+  // The outer scopes and the host may be null (definition readers have none); the language level selects old or
+  // new behaviour (700 for engine stages, 600 for system screens and game data).
+  CScriptCompiler(CVariableScope* outerVariables, CFunctionScope* outerFunctions, IScriptModuleHost* host,
+                  int level);
+  ~CScriptCompiler() override;
+  CScriptCompiler(const CScriptCompiler&) = delete;
+  CScriptCompiler& operator=(const CScriptCompiler&) = delete;
+
+  // Compiles the file into the module.
+  void Compile(const CPath& path, CCompiledModule& module, bool passMarkers);
+  // Compiles the top level of a token source into the module as the file at the path (what Compile does once the
+  // file is read; "Script Error" 20552-166 ends any error).
+  void CompileTokens(CTokenizer& tokens, const CPath& path, CCompiledModule& module, bool passMarkers);
+  // One class declaration from its name on (definition files of the game data).
+  void CompileClass(CTokenizer& tokens, CCompiledModule& module, const CPath& path, const std::string& folder);
+  // Reads one file from its folder's pack and parses its top level into the module.
+  void LoadAndParse(const CPath& path, CCompiledModule& module, bool rebase);
+
+  // The type a word names, with its template arguments; the empty type when the word names none. The word has
+  // been peeked when consume is set (it is then read), else it was read already.
+  CScriptType ParseTypeSpec(CTokenizer& tokens, const std::string& word, bool consume);
+  // Array suffixes: each wraps the type in a vector; a missing size is -1.
+  void ParseArrayDims(CTokenizer& tokens, CScriptType& type, CArrayDims& dims);
+
+  // Statements of a body (the statement parser): a statement or nested block into the block.
+  int ParseStatement(CTokenizer& tokens, CCompiledBlock& block);
+  // Statements up to the "}" of the braces just opened, in a block scope of their own.
+  void ParseCompoundBlock(CTokenizer& tokens, CCompiledBlock& block);
+  // A braced block or one statement, in a block scope of its own (bodies of the control statements).
+  void ParseBody(CTokenizer& tokens, CCompiledBlock& block);
+  void ExpectSemicolon(CTokenizer& tokens);
+  void BeginPassSection(CCompiledBlock& block);
+  void EndPassSection(CCompiledBlock& block);
+
+  // Declarations and compile-time expressions.
+  CPath ReadPathToken(CTokenizer& tokens);
+  CScriptExpr ParseExpression(CTokenizer& tokens);
+  CScriptExpr ParseCondition(CTokenizer& tokens);
+  CScriptValue EvaluateConstant(const CScriptExpr& expression);
+  // A constant expression's value stored into the typed value, converted to its declared type.
+  void ParseInitializer(CTokenizer& tokens, CScriptTypedValue& value);
+  // A global or member declaration after its type: the name and its value into the table.
+  void DeclareStaticVariable(CTokenizer& tokens, const CScriptType& type, CScriptStruct& table,
+                             const CCompiledModule* structs);
+  // A local declaration after its type: declared for the rest of the block, and a statement creating it.
+  void DeclareLocalVariable(CTokenizer& tokens, const CScriptType& type, CCompiledBlock& block);
+
+  // Keyword and command lookups of each mode: 0 handled, 1 not in the table; a word refused there is a syntax
+  // error. An extending compiler looks in tables of its own first.
+  virtual int LookupMotionKeyword(const std::string& word, CTokenizer& tokens, CCompiledBlock& block);
+  virtual int LookupMethodKeyword(const std::string& word, CTokenizer& tokens, CCompiledBlock& block);
+  virtual int LookupConstructorKeyword(const std::string& word, CTokenizer& tokens, CCompiledBlock& block);
+  virtual int LookupFunctionKeyword(const std::string& word, CTokenizer& tokens, CCompiledBlock& block);
+
+  // CVariableScope.
+  CScriptTypedValue* ResolveVariable(const CQualifiedName& name) override;
+  CScriptTypedValue* ResolveVariableOuter(const CQualifiedName& name) override;
+  const IScriptClass* FindClass(std::string_view name) override;
+  int GetCompileLevel() override { return level_; }
+
+  // CFunctionScope.
+  bool HasFunction(const CQualifiedName& name) override;
+  CScriptType GetFunctionType(const CQualifiedName& name, std::span<const CScriptType> argTypes) override;
+  bool HasSideEffects(const CQualifiedName& name, bool& sideEffects) override;
+  void CallFunction(CScriptValue& result, const CCallRecord& call) override;
+  void CallByName(CScriptValue& result, CScriptStruct& instance, const std::string& className,
+                  const CCallRecord& call) override;
+  bool HasFunctionOuter(const CQualifiedName& name) override;
+  CScriptType GetFunctionTypeOuter(const CQualifiedName& name, std::span<const CScriptType> argTypes) override;
+  bool HasSideEffectsOuter(const CQualifiedName& name, bool& sideEffects) override;
+  void CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CNodeBase* contextNode) override;
+
+  int GetLevel() const { return level_; }
+  int GetMode() const { return mode_; }
+  void SetMode(int mode) { mode_ = mode; }
+  std::int32_t GetVersion() const { return version_; }
+  const std::string& GetBaseFolder() const { return baseFolder_; }
+  const std::string& GetBasePathFolder() const { return basePathFolder_; }
+  const CPath& GetSourcePath() const { return sourcePath_; }
+  int GetBlockDepth() const { return blockDepth_; }
+  int GetLoopDepth() const { return loopDepth_; }
+  void SetLoopDepth(int depth) { loopDepth_ = depth; }
+  const CScriptType& GetReturnType() const { return returnType_; }
+  CScriptVariableTable& GetCompileVariables() { return variables_; }
+  CExprEnvironment& GetEnvironment() { return env_; }
+  CCompiledModule* GetModule() const { return module_; }
+
+ protected:
+  using KeywordHandler = void (CScriptCompiler::*)(CTokenizer&, CCompiledBlock&);
+
+  // A statement that starts with a word which is neither a keyword nor a type: a command call. The engine's
+  // commands are not built yet: every such word is an unknown command.
+  virtual void CompileCommandStatement(CTokenizer& tokens, const std::string& name, CCompiledBlock& block);
+
+  // Keyword handlers.
+  void ParseReturn(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseOperate(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseQuit(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseFinish(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseWait(CTokenizer& tokens, CCompiledBlock& block);
+
+ private:
+  struct KeywordEntry;
+  struct KeywordTables;
+  static const KeywordTables& GetKeywordTables();
+  int LookupKeyword(int table, int refusedLine, const std::string& word, CTokenizer& tokens, CCompiledBlock& block);
+
+  void ParseTopLevel(CTokenizer& tokens);
+  void ParseDirective(CTokenizer& tokens);
+  void ParseInclude(CTokenizer& tokens, bool embed);
+  void ParseModuleDirective(CTokenizer& tokens);
+  void ParseVersionDirective(CTokenizer& tokens);
+  void ParseClassDeclaration(CTokenizer& tokens);
+  void ParseStructDeclaration(CTokenizer& tokens);
+  void ParseMotionDeclaration(CTokenizer& tokens, CCompiledClass& target, bool method);
+  void ParseMotionParameters(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseFunctionDeclaration(CTokenizer& tokens, CCompiledClass& target);
+  void ParseFunctionParameters(CTokenizer& tokens, CCompiledBlock& block);
+  // One parameter's type, "$" and name, for both list forms; the lines of the form's errors.
+  struct ParameterLines;
+  void ParseParameterHead(CTokenizer& tokens, const ParameterLines& lines, CScriptType& type, std::string& name);
+  CScriptType ParseTypeSpecNested(CTokenizer& tokens, const std::string& word, bool consume, int depth);
+  void ParseArrayDimsNested(CTokenizer& tokens, CScriptType& type, CArrayDims& dims, int depth);
+  // The name, the declared type wrapped by its dimensions, the dimensions and the initial expression.
+  void ParseDeclarationTail(CTokenizer& tokens, CScriptType& type, std::string& name, CArrayDims& dims,
+                            CScriptExpr& initial);
+  // Statements up to "}" into the block; the end of the source first is the error of that line.
+  void ParseStatementsToBrace(CTokenizer& tokens, CCompiledBlock& block, int endLine);
+  // Opens the compile-time level of a nested block (its depth is the level).
+  void OpenBlockScope();
+  // Closes the compile-time level of a compound block or body, framing its statements with scope statements
+  // when it declared variables.
+  void CloseBlockScope(CCompiledBlock& outer, CCompiledBlock& inner);
+  // The module a qualifier names: this one for "<global>", else an aliased one of the host's set.
+  CScriptModule* ResolveQualifier(const std::string& qualifier, int aliasLine, int setLine);
+  const CCompiledBlock* FindVisibleFunction(const CQualifiedName& name, bool& qualifiedMiss);
+
+  int level_;
+  bool passMarkers_ = false;
+  IScriptModuleHost* host_;
+  CVariableScope* outerVariables_;
+  CFunctionScope* outerFunctions_;
+  CExprEnvironment env_;
+  CPath sourcePath_;
+  std::string baseFolder_;
+  std::string basePathFolder_;
+  CPath currentFile_;
+  std::string blockName_;
+  std::int32_t version_ = 100;
+  int passCounter_ = 0;
+  bool versionSeen_ = false;
+  int mode_ = kModeTop;
+  CCompiledModule* module_ = nullptr;
+  CCompiledClass* currentClass_ = nullptr;
+  CCompiledClass* currentStruct_ = nullptr;
+  int blockDepth_ = 0;
+  int loopDepth_ = 0;
+  bool passPending_ = false;
+  CScriptType returnType_;
+  CScriptVariableTable variables_;
+  // The files being read, innermost last (an include that leads back to one of them is refused).
+  std::vector<std::string> openFiles_;
+};

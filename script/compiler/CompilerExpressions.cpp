@@ -1,0 +1,133 @@
+// Declarations and compile-time expressions: path literals, expressions and conditions, constants evaluated while
+// compiling, and the static and local variable declarations.
+
+#include "action/flow/CDeclareAction.h"
+#include "base/errors/ErrorReport.h"
+#include "base/path/PathText.h"
+#include "script/compiler/CCompiledModule.h"
+#include "script/compiler/CScriptCompiler.h"
+#include "script/compiler/CompilerErrors.h"
+#include "script/compiler/CompilerTokens.h"
+
+CPath CScriptCompiler::ReadPathToken(CTokenizer& tokens) {
+  std::string text;
+  const int result = tokens.ReadString(text);
+  if (result == kLexBadLiteral) {
+    RaiseSintaxError(kDeclarationFileId, 398);
+  }
+  if (result != kLexOk) {
+    RaiseSintaxError(kDeclarationFileId, 400);
+  }
+  return CPath(CombinePath(basePathFolder_, text));
+}
+
+CScriptExpr CScriptCompiler::ParseExpression(CTokenizer& tokens) {
+  CScriptExpr expression = CompileExpression(tokens, env_);
+  if (expression.IsEmpty()) {
+    RaiseSintaxError(kDeclarationFileId, 470);
+  }
+  return expression;
+}
+
+CScriptExpr CScriptCompiler::ParseCondition(CTokenizer& tokens) {
+  if (tokens.ExpectOperator("(") != kLexOk) {
+    RaiseSintaxError(kDeclarationFileId, 478);
+  }
+  CScriptExpr condition = ParseExpression(tokens);
+  if (condition.GetResultType().GetKind() != kKindBool) {
+    RaiseSintaxError(kDeclarationFileId, 483);
+  }
+  if (tokens.ExpectOperator(")") != kLexOk) {
+    RaiseSintaxError(kDeclarationFileId, 493);
+  }
+  return condition;
+}
+
+CScriptValue CScriptCompiler::EvaluateConstant(const CScriptExpr& expression) {
+  return expression.EvaluateValue(env_);
+}
+
+void CScriptCompiler::ParseInitializer(CTokenizer& tokens, CScriptTypedValue& value) {
+  const CScriptExpr expression = CompileExpression(tokens, env_);
+  if (expression.IsEmpty()) {
+    RaiseSintaxError(kDeclarationFileId, 436);
+  }
+  if (!expression.GetRoot()->IsConstant()) {
+    RaiseSintaxError(kDeclarationFileId, 438);
+  }
+  CScriptValue result = EvaluateConstant(expression);
+  if (result.IsEmpty()) {
+    RaiseSintaxError(kDeclarationFileId, 445);
+  }
+  value.GetValue() = std::move(result);
+}
+
+void CScriptCompiler::ParseDeclarationTail(CTokenizer& tokens, CScriptType& type, std::string& name,
+                                           CArrayDims& dims, CScriptExpr& initial) {
+  if (tokens.ExpectOperator("$") != kLexOk) {
+    RaiseSintaxError(kDeclarationFileId, 501);
+  }
+  if (tokens.ReadIdentifier(name) != kLexOk) {
+    RaiseSintaxError(kDeclarationFileId, 503);
+  }
+  ParseArrayDims(tokens, type, dims);
+  if (SkipOperator(tokens, "=")) {
+    initial = ParseExpression(tokens);
+  }
+  if (tokens.ExpectOperator(";") != kLexOk) {
+    RaiseSintaxError(kDeclarationFileId, 528);
+  }
+}
+
+void CScriptCompiler::DeclareStaticVariable(CTokenizer& tokens, const CScriptType& type, CScriptStruct& table,
+                                            const CCompiledModule* structs) {
+  CScriptType declared = type;
+  std::string name;
+  CArrayDims dims;
+  CScriptExpr initial;
+  ParseDeclarationTail(tokens, declared, name, dims, initial);
+  if (type.GetKind() == kKindVoid) {
+    RaiseSintaxError(kDeclarationFileId, 544);
+  }
+  if (table.HasMember(name)) {
+    RaiseSintaxError(kDeclarationFileId, 546);
+  }
+  CScriptValue value;
+  if (!initial.IsEmpty()) {
+    value = EvaluateConstant(initial);
+    if (!CScriptType::Accepts(declared, value.GetType())) {
+      RaiseSintaxError(kDeclarationFileId, 554);
+    }
+  } else if (declared.GetKind() != kKindStruct) {
+    value = CScriptValue(declared);
+  } else {
+    if (structs == nullptr) {
+      RaiseSintaxError(kDeclarationFileId, 561);
+    }
+    const CCompiledClass* definition = structs->FindStruct(declared.GetStructName());
+    if (definition == nullptr) {
+      RaiseSintaxError(kDeclarationFileId, 565);
+    }
+    value.SetStruct(declared.GetStructName(), definition->MakeInstance());
+  }
+  table.SetMember(name, CScriptTypedValue(declared, value));
+}
+
+void CScriptCompiler::DeclareLocalVariable(CTokenizer& tokens, const CScriptType& type, CCompiledBlock& block) {
+  CScriptType declared = type;
+  std::string name;
+  CArrayDims dims;
+  CScriptExpr initial;
+  ParseDeclarationTail(tokens, declared, name, dims, initial);
+  if (type.GetKind() == kKindVoid) {
+    RaiseSintaxError(kDeclarationFileId, 591);
+  }
+  if (variables_.Contains(name)) {
+    RaiseSintaxError(kDeclarationFileId, 593);
+  }
+  if (!initial.IsEmpty() && !CScriptType::Accepts(declared, initial.GetResultType())) {
+    RaiseSintaxError(kDeclarationFileId, 597);
+  }
+  variables_.Declare(name, CScriptTypedValue(declared));
+  block.AppendStatement(std::make_unique<CDeclareAction>(name, declared, initial, dims));
+}
