@@ -91,3 +91,9 @@ bool CAppScriptServices::IsKeyOperation() const {
   const CWindow* window = GetCurrentWindow();
   return window != nullptr && window->GetFlag();
 }
+
+void CAppScriptServices::RequestQuit() {
+  if (CApplication* application = GetCurrentApplication()) {
+    application->SetRunning(false);
+  }
+}

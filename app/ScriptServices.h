@@ -26,6 +26,7 @@ class CAppScriptServices final : public IScriptEngineServices {
   void GetCursorPosLogical(std::int32_t& x, std::int32_t& y) const override;
   bool IsAsyncKeyDown(int virtualKey) const override;
   bool IsKeyOperation() const override;
+  void RequestQuit() override;
 
  private:
   IScriptEngineServices* previous_;

@@ -15,6 +15,7 @@ class CBranchAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CBranchAction>(*this); }
   int GetTypeCode() const override { return kActionBranch; }
   void Execute(CScriptContext& context) const override;
+  std::string DescribeFields() const override { return condition_.ToString() + " " + std::to_string(offset_); }
   // The same on an index the caller holds; there a condition that is empty or not bool is a syntax error.
   void ComputeJump(CScriptContext& context, std::int32_t& index) const;
 

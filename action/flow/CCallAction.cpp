@@ -48,3 +48,8 @@ void CFarCallAction::Execute(CScriptContext& context) const {
   target_.Evaluate(context, command, kFarCallFileId, 73);
   context.CallLabelIn(path, command);
 }
+
+std::string CFarCallAction::DescribeFields() const {
+  const std::string where = pathExpression_.IsEmpty() ? path_.GetFileName() : prefix_ + pathExpression_.ToString();
+  return where + " " + target_.ToSource();
+}

@@ -34,6 +34,7 @@ class CCallAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CCallAction>(*this); }
   int GetTypeCode() const override { return kActionCall; }
   void Execute(CScriptContext& context) const override;
+  std::string DescribeFields() const override { return target_.ToSource(); }
   const CLabelCallTarget& GetTarget() const { return target_; }
 
  private:
@@ -48,6 +49,7 @@ class CGlobalCallAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CGlobalCallAction>(*this); }
   int GetTypeCode() const override { return kActionGlobalCall; }
   void Execute(CScriptContext& context) const override;
+  std::string DescribeFields() const override { return target_.ToSource(); }
   const CLabelCallTarget& GetTarget() const { return target_; }
 
  private:
@@ -65,6 +67,7 @@ class CFarCallAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CFarCallAction>(*this); }
   int GetTypeCode() const override { return kActionFarCall; }
   void Execute(CScriptContext& context) const override;
+  std::string DescribeFields() const override { return target_.ToSource(); }
   const CLabelCallTarget& GetTarget() const { return target_; }
   const CPath& GetPath() const { return path_; }
 

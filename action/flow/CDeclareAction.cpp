@@ -71,3 +71,14 @@ void CDeclareAction::Execute(CScriptContext& context) const {
   }
   context.GetVariableTable().Declare(name_, CScriptTypedValue(type_, value));
 }
+
+std::string CDeclareAction::DescribeFields() const {
+  std::string text = type_.ToString() + " $" + name_;
+  for (std::int32_t size : dims_) {
+    text += size >= 0 ? "[" + std::to_string(size) + "]" : "[]";
+  }
+  if (!initial_.IsEmpty()) {
+    text += " = " + initial_.ToString();
+  }
+  return text;
+}

@@ -19,6 +19,7 @@ class CDeclareAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CDeclareAction>(*this); }
   int GetTypeCode() const override { return kActionLocalVariable; }
   void Execute(CScriptContext& context) const override;
+  std::string DescribeFields() const override;
 
   const std::string& GetName() const { return name_; }
   const CScriptType& GetType() const { return type_; }

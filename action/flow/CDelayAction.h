@@ -16,6 +16,7 @@ class CDelayAction final : public CFlowAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CDelayAction>(*this); }
   int GetTypeCode() const override { return kActionWaitTime; }
   void Execute(CHandlerRef& position) const override;
+  std::string DescribeFields() const override { return std::to_string(milliseconds_); }
 
   std::int32_t GetMilliseconds() const { return milliseconds_; }
 
@@ -31,6 +32,7 @@ class CDelayExprAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CDelayExprAction>(*this); }
   int GetTypeCode() const override { return kActionWaitExpr; }
   void Execute(CScriptContext& context) const override;
+  std::string DescribeFields() const override { return expression_.ToString(); }
 
   const CScriptExpr& GetExpression() const { return expression_; }
 

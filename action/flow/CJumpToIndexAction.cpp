@@ -9,3 +9,7 @@ void CJumpToIndexAction::ComputeJump(CScriptContext& /*context*/, std::int32_t& 
   index = relative_ ? static_cast<std::int32_t>(static_cast<std::uint32_t>(index) + static_cast<std::uint32_t>(jump_))
                     : jump_;
 }
+
+std::string CJumpToIndexAction::DescribeFields() const {
+  return (relative_ ? "relative " : "absolute ") + std::to_string(jump_);
+}

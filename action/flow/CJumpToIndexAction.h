@@ -16,6 +16,7 @@ class CJumpToIndexAction final : public CFlowAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CJumpToIndexAction>(*this); }
   int GetTypeCode() const override { return kActionGoto; }
   void Execute(CHandlerRef& position) const override;
+  std::string DescribeFields() const override;
   // The same jump on an index the caller holds (a function run to its end).
   void ComputeJump(CScriptContext& context, std::int32_t& index) const;
 

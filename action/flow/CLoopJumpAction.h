@@ -14,6 +14,7 @@ class CLoopJumpAction final : public CAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CLoopJumpAction>(*this); }
   int GetCategory() const override { return kActionCategoryLoopJump; }
   int GetTypeCode() const override { return kActionLoopJump; }
+  std::string DescribeFields() const override { return name_; }
   const std::string& GetName() const { return name_; }
 
  private:

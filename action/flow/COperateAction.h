@@ -13,6 +13,7 @@ class COperateAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<COperateAction>(*this); }
   int GetTypeCode() const override { return kActionOperate; }
   void Execute(CScriptContext& context) const override;
+  std::string DescribeFields() const override { return expression_.ToString(); }
   const CScriptExpr& GetExpression() const { return expression_; }
 
  private:
@@ -28,6 +29,7 @@ class CReturnValueAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CReturnValueAction>(*this); }
   int GetTypeCode() const override { return kActionReturnValue; }
   void Execute(CScriptContext&) const override {}
+  std::string DescribeFields() const override { return expression_.ToString(); }
   const CScriptExpr& GetExpression() const { return expression_; }
 
  private:

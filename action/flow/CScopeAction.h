@@ -20,6 +20,7 @@ class CScopeAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CScopeAction>(*this); }
   int GetTypeCode() const override { return kActionScope; }
   void Execute(CScriptContext& context) const override;
+  std::string DescribeFields() const override { return std::to_string(operation_) + " " + std::to_string(level_); }
 
   std::int32_t GetOperation() const { return operation_; }
   std::int32_t GetLevel() const { return level_; }

@@ -30,3 +30,11 @@ void CSwitchAction::ComputeJump(CScriptContext& context, std::int32_t& index) co
   index = static_cast<std::int32_t>(static_cast<std::uint32_t>(index) +
                                     static_cast<std::uint32_t>(ChooseOffset(context)));
 }
+
+std::string CSwitchAction::DescribeFields() const {
+  std::string text = selector_.ToString();
+  for (const auto& [value, offset] : cases_) {
+    text += " case " + value.ToDebugString() + ":" + std::to_string(offset);
+  }
+  return text + " default:" + std::to_string(defaultOffset_);
+}

@@ -18,6 +18,7 @@ class CSwitchAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CSwitchAction>(*this); }
   int GetTypeCode() const override { return kActionSwitch; }
   void Execute(CScriptContext& context) const override;
+  std::string DescribeFields() const override;
   // The same on an index the caller holds.
   void ComputeJump(CScriptContext& context, std::int32_t& index) const;
 

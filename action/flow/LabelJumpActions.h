@@ -14,6 +14,7 @@ class CJumpAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CJumpAction>(*this); }
   int GetTypeCode() const override { return kActionAdventureJump; }
   void Execute(CScriptContext& context) const override;
+  std::string DescribeFields() const override { return label_; }
   const std::string& GetLabel() const { return label_; }
 
  private:
@@ -29,6 +30,9 @@ class CConditionJumpAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CConditionJumpAction>(*this); }
   int GetTypeCode() const override { return kActionAdventureCondition; }
   void Execute(CScriptContext& context) const override;
+  std::string DescribeFields() const override {
+    return condition_.ToString() + " " + onTrue_ + " " + onFalse_;
+  }
 
  private:
   CScriptExpr condition_;

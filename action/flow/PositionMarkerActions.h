@@ -15,6 +15,9 @@ class CPositionMarkerAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CPositionMarkerAction>(*this); }
   int GetTypeCode() const override { return TypeCode; }
   void Execute(CScriptContext& context) const override;
+  std::string DescribeFields() const override {
+    return marker_.labelName + " " + std::to_string(marker_.sectionIndex) + " v" + std::to_string(marker_.version);
+  }
   const CScriptPassPoint& GetMarker() const { return marker_; }
 
  private:

@@ -69,6 +69,16 @@ CCompiledModule* CCompiledModuleSet::AttachShared(const CPath& path, IScriptModu
   return module;
 }
 
+std::vector<CCompiledModule*> CCompiledModuleSet::GetModules() const {
+  std::vector<CCompiledModule*> modules;
+  for (const auto& [key, entry] : entries_) {
+    if (entry.module != nullptr) {
+      modules.push_back(entry.module);
+    }
+  }
+  return modules;
+}
+
 void CCompiledModuleSet::Clear() {
   // Entries leave the map before their release: a release that reports an error leaves no dangling entry.
   while (!entries_.empty()) {

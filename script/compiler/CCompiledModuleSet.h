@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "script/compiler/CScriptModuleSet.h"
 
@@ -32,6 +33,8 @@ class CCompiledModuleSet final : public CScriptModuleSet {
   void Clear();
 
   std::size_t GetCount() const { return entries_.size(); }
+  // The modules in key order.
+  std::vector<CCompiledModule*> GetModules() const;
   CSharedModuleCache& GetCache() const { return cache_; }
 
  private:

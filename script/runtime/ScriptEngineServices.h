@@ -37,6 +37,8 @@ class IScriptEngineServices {
   virtual bool IsAsyncKeyDown(int virtualKey) const = 0;
   // The latest input came from the keyboard and the mouse has not moved since.
   virtual bool IsKeyOperation() const = 0;
+  // The script's `quit`: the main loop ends at its next message pump, as when the window is closed.
+  virtual void RequestQuit() = 0;
 };
 
 // No flags, nothing available, every key up, the mouse at 0, 0, volumes 0, the window mode; stores nothing.
@@ -55,6 +57,7 @@ class CNeutralScriptEngineServices : public IScriptEngineServices {
   void GetCursorPosLogical(std::int32_t& x, std::int32_t& y) const override { x = y = 0; }
   bool IsAsyncKeyDown(int) const override { return false; }
   bool IsKeyOperation() const override { return false; }
+  void RequestQuit() override {}
 };
 
 // The installed services, or the neutral ones.

@@ -36,6 +36,7 @@ class Services final : public IScriptEngineServices {
   }
   bool IsAsyncKeyDown(int key) const override { return key == downKey; }
   bool IsKeyOperation() const override { return true; }
+  void RequestQuit() override {}
 
   std::map<EVolume, int> volumes = {{Volume::kSE, 80}, {Volume::kBGM, 70}, {Volume::kVoice, 60}, {Volume::kSystem, 50}};
   std::vector<int> sent;

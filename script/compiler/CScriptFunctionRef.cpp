@@ -1,0 +1,19 @@
+#include "script/compiler/CScriptFunctionRef.h"
+
+#include "base/errors/ErrorReport.h"
+#include "script/compiler/CScriptClass.h"
+#include "script/compiler/CScriptModule.h"
+#include "script/compiler/CScriptModuleSet.h"
+
+const CStatement* CScriptFunctionRef::Resolve(CScriptModuleSet& set) const {
+  CScriptModule* module = set.Find(modulePath);
+  if (module == nullptr) {
+    RaiseInternalError(20548, 127);
+  }
+  const CStatementBlockMap& motions = module->GetGlobalScope().GetMotions();
+  auto motion = motions.find(motionName);
+  if (motion == motions.end() || motion->second == nullptr) {
+    RaiseInternalError(20544, 48);
+  }
+  return motion->second->GetEntryAt(index);
+}

@@ -1,0 +1,136 @@
+// scriptc: compiles an engine script as the game does and lists what the compiler made of it.
+//
+//   scriptc [--level N] <data-folder> <script>
+//
+// The data folder stands where the program folder stands; the script path is relative to it. Scripts are read
+// only from the packs of their folders (the text, else its ".tkn" token file), through the shared module cache,
+// at the language level a stage compiles with (700 unless --level says otherwise). Each module loaded is listed
+// with its use count in the cache: version, aliases, global variables, structs, classes, motions and functions,
+// and every body as "index: type-code category target fields". An error prints the cascade of boxes the game
+// would show (title, text, support code) on stderr and ends the run with status 1; a wrong command line with 2.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/path/CPath.h"
+#include "base/path/ProgramFolder.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "script/compiler/CCompiledModule.h"
+#include "script/compiler/CCompiledModuleSet.h"
+#include "script/compiler/CSharedModuleCache.h"
+#include "script/compiler/IScriptModuleHost.h"
+#include "script/compiler/ModuleListing.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: scriptc [--level N] <data-folder> <script>\n";
+
+// Every box goes to stderr as "<title>: <text>" with its lines joined; the default button answers.
+class CToolBoxes final : public platform::IMessageBoxSink {
+ public:
+  int Show(const platform::BoxRequest& request) override {
+    ++count_;
+    std::string text = platform::Cp932ToUtf8(request.text);
+    for (char& c : text) {
+      c = c == '\n' ? ' ' : c;
+    }
+    std::fprintf(stderr, "%s: %s\n", platform::Cp932ToUtf8(request.title).c_str(), text.c_str());
+    return platform::DefaultAnswer(request.style);
+  }
+  int GetCount() const { return count_; }
+
+ private:
+  int count_ = 0;
+};
+
+// The stage's side of loading: modules go into one set, shared through the cache, compiled at the tool's level.
+class CToolHost final : public IScriptModuleHost {
+ public:
+  explicit CToolHost(int level) { options_.shared = true, options_.level = level; }
+  ~CToolHost() override { set_.Clear(); }
+  CToolHost(const CToolHost&) = delete;
+  CToolHost& operator=(const CToolHost&) = delete;
+
+  void LoadModule(const CPath& path) override { LoadScriptModule(set_, path, this, options_); }
+  CScriptModuleSet* GetModuleSet() override { return &set_; }
+  CCompiledModuleSet& GetSet() { return set_; }
+
+ private:
+  CModuleLoadOptions options_;
+  CCompiledModuleSet set_;
+};
+
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int level = 700;
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.size() >= 2 && args[0] == "--level") {
+    char* end = nullptr;
+    const long value = std::strtol(args[1].c_str(), &end, 10);
+    if (end == args[1].c_str() || *end != '\0' || value < 0 || value > 100000) {
+      return Usage();
+    }
+    level = static_cast<int>(value);
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.size() != 2) {
+    return Usage();
+  }
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(args[0], error);
+  const std::optional<std::string> engineFolder = platform::ToEnginePath(folder.string());
+  if (error || !engineFolder || !std::filesystem::is_directory(folder)) {
+    std::fprintf(stderr, "scriptc: %s: not a folder\n", args[0].c_str());
+    return 2;
+  }
+  SetBaseDirectory(*engineFolder);
+
+  CToolBoxes boxes;
+  platform::IMessageBoxSink* previous = platform::SetMessageBoxSink(&boxes);
+  int status = 0;
+  {
+    CToolHost host(level);
+    const CPath script(platform::Utf8ToCp932(args[1]));
+    try {
+      host.LoadModule(script);
+    } catch (const CException&) {
+      status = 1;
+    }
+    if (boxes.GetCount() > 0) {
+      status = 1;
+    }
+    if (status == 0) {
+      CSharedModuleCache& cache = host.GetSet().GetCache();
+      std::vector<const CCompiledModule*> modules{host.GetSet().FindCompiled(script)};
+      for (const CCompiledModule* module : host.GetSet().GetModules()) {
+        if (module != modules.front()) {
+          modules.push_back(module);
+        }
+      }
+      for (const CCompiledModule* module : modules) {
+        std::printf("module %s uses %d\n", platform::Cp932ToUtf8(module->GetPath().GetRelativePath()).c_str(),
+                    cache.GetUseCount(module->GetPath().GetLowerPath()));
+        std::fputs(platform::Cp932ToUtf8(ListModule(*module)).c_str(), stdout);
+      }
+    }
+  }
+  GetSharedModuleCache().Purge();
+  platform::SetMessageBoxSink(previous);
+  return status;
+}
