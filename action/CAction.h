@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "action/ActionCodes.h"
 
@@ -18,6 +19,8 @@ class CAction {
   virtual int GetTypeCode() const = 0;
   // Sound actions take their parameters from the stream; every other action ignores it.
   virtual void Bind(CBinaryStream& /*stream*/) {}
+  // The action's own fields as one line of text, for listings of compiled scripts; empty when it holds none.
+  virtual std::string DescribeFields() const { return {}; }
 
  protected:
   CAction() = default;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "action/CScriptStatementAction.h"
+#include "base/path/CPath.h"
 #include "script/runtime/CScriptCall.h"
 #include "script/runtime/CScriptExpr.h"
 
@@ -67,7 +68,7 @@ class CFarCallAction final : public CScriptStatementAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CFarCallAction>(*this); }
   int GetTypeCode() const override { return kActionFarCall; }
   void Execute(CScriptContext& context) const override;
-  std::string DescribeFields() const override { return target_.ToSource(); }
+  std::string DescribeFields() const override;
   const CLabelCallTarget& GetTarget() const { return target_; }
   const CPath& GetPath() const { return path_; }
 

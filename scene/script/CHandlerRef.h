@@ -87,6 +87,15 @@ class CHandlerRef {
     waitCounter_ = sum > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(sum);
   }
   void ClearWait() { waitCounter_ = 0; }
+  // A jump inside the current label: the index becomes the value, or moves by it when relative (16-bit index
+  // arithmetic: the index wraps as the label's index does). The counter runs again.
+  void Jump(std::int32_t value, bool relative) {
+    if (current_ != nullptr) {
+      disabled_ = false;
+      current_->index = static_cast<std::uint16_t>(relative ? current_->index + static_cast<std::uint32_t>(value)
+                                                             : static_cast<std::uint32_t>(value));
+    }
+  }
 
   CPath GetModulePath() const { return current_ != nullptr ? current_->modulePath : CPath(); }
   std::string GetLabelName() const { return current_ != nullptr ? current_->labelName : std::string(); }

@@ -89,6 +89,7 @@ void CScriptCompiler::CompileClass(CTokenizer& tokens, CCompiledModule& module, 
 }
 
 void CScriptCompiler::LoadAndParse(const CPath& path, CCompiledModule& module, bool rebase) {
+  module_ = &module;
   const std::string savedBase = baseFolder_;
   const std::string savedBasePath = basePathFolder_;
   if (rebase) {

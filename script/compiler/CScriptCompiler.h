@@ -18,6 +18,7 @@
 class CCompiledClass;
 class CCompiledModule;
 class CScriptCall;
+class CScriptModule;
 class CTokenizer;
 class IScriptModuleHost;
 
