@@ -43,6 +43,7 @@ class Yield final : public CScriptStatementAction {
 class Block final : public CStatementBlock {
  public:
   const CScriptType& GetReturnType() const override { return type_; }
+  int FindLocal(std::string_view) const override { return -1; }
   const CStatement* GetEntryAt(int index) const override {
     return index < static_cast<int>(statements.size()) ? statements[index].get() : nullptr;
   }
@@ -62,6 +63,7 @@ class Class final : public CScriptClass {
   const CStatementBlockMap& GetFunctions() const override { return functions; }
   const CScriptTypedValue* FindMemberDeclaration(std::string_view) const override { return nullptr; }
   CScriptType GetMethodResultType(std::string_view, std::span<const CScriptType>) const override { return {}; }
+  CScriptStruct MakeInstance() const override { return {}; }
   CStatementBlockMap motions;
   CStatementBlockMap functions;
 };
