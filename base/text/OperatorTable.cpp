@@ -20,11 +20,26 @@ constexpr std::array<bool, 256> MakeSingleSet() {
 
 constexpr std::array<bool, 256> kIsSingleOperator = MakeSingleSet();
 
+// The first bytes of the multi-byte entries: most tokens start with none of them and need no list search.
+constexpr std::array<bool, 256> MakeLongStartSet() {
+  std::array<bool, 256> set{};
+  for (const std::string_view entry : kLongOperators) {
+    set[static_cast<unsigned char>(entry.front())] = true;
+  }
+  return set;
+}
+
+constexpr std::array<bool, 256> kStartsLongOperator = MakeLongStartSet();
+
 // The longest multi-byte entry standing at the start of text; empty when none.
 std::string_view LongestListEntry(std::string_view text) {
   std::string_view best;
+  if (text.size() < 2 || !kStartsLongOperator[static_cast<unsigned char>(text.front())]) {
+    return best;
+  }
   for (const std::string_view entry : kLongOperators) {
-    if (entry.size() > best.size() && text.starts_with(entry)) {
+    if (entry.size() > best.size() && entry[0] == text[0] && entry[1] == text[1] &&
+        text.starts_with(entry)) {
       best = entry;
     }
   }
