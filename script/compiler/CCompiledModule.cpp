@@ -27,6 +27,7 @@ void CCompiledModule::Clear() {
   globalScope_.GetMembers().Clear();
   classes_.clear();
   structs_.clear();
+  styles_.GetRegistry().Clear();
   aliases_.clear();
   version_ = kDefaultVersion;
 }

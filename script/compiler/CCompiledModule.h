@@ -9,9 +9,11 @@
 #include "base/path/CPath.h"
 #include "script/compiler/CCompiledClass.h"
 #include "script/compiler/CScriptModule.h"
+#include "text/style/TextStyleTable.h"
 
 // One compiled script file: its version, the global scope (motions, functions, global variables), its classes and
-// struct definitions by name, and the module aliases its `module` directives declared. Everything belongs to it.
+// struct definitions by name, the text styles its `style` definitions made and the module aliases its `module`
+// directives declared. Everything belongs to it.
 class CCompiledModule final : public CScriptModule {
  public:
   using ClassMap = std::map<std::string, std::unique_ptr<CCompiledClass>, std::less<>>;
@@ -31,7 +33,8 @@ class CCompiledModule final : public CScriptModule {
   const CScriptClass* FindClass(std::string_view name) const override;
   const CPath* FindImport(std::string_view alias) const override;
 
-  // Deletes every motion, function, global variable, class, struct and alias; the version goes back to 100.
+  // Deletes every motion, function, global variable, class, struct, text style and alias; the version goes back to
+  // 100.
   void Clear();
 
   std::int32_t GetVersion() const { return version_; }
@@ -45,6 +48,8 @@ class CCompiledModule final : public CScriptModule {
   AliasMap& GetAliases() { return aliases_; }
   const AliasMap& GetAliases() const { return aliases_; }
   const CCompiledClass* FindStruct(std::string_view name) const;
+  CTextStyleTable& GetTextStyles() { return styles_; }
+  const CTextStyleTable& GetTextStyles() const { return styles_; }
 
  private:
   CPath path_;
@@ -52,5 +57,6 @@ class CCompiledModule final : public CScriptModule {
   CCompiledClass globalScope_;
   ClassMap classes_;
   ClassMap structs_;
+  CTextStyleTable styles_;
   AliasMap aliases_;
 };

@@ -45,6 +45,7 @@ void CScriptCompiler::Compile(const CPath& path, CCompiledModule& module, bool p
   loopDepth_ = 0;
   version_ = CCompiledModule::kDefaultVersion;
   variables_.Clear();
+  module.GetTextStyles().SetBaseFolder(baseFolder_);
   LoadAndParse(path, module, false);
 }
 
@@ -63,6 +64,7 @@ void CScriptCompiler::CompileTokens(CTokenizer& tokens, const CPath& path, CComp
   loopDepth_ = 0;
   version_ = CCompiledModule::kDefaultVersion;
   variables_.Clear();
+  module.GetTextStyles().SetBaseFolder(baseFolder_);
   openFiles_.assign(1, path.GetLowerPath());
   try {
     ParseTopLevel(tokens);
@@ -195,8 +197,7 @@ void CScriptCompiler::ParseTopLevel(CTokenizer& tokens) {
     } else if (text == "function") {
       ParseFunctionDeclaration(tokens, module_->GetScope());
     } else if (text == "style") {
-      // Text styles need the text subsystem's style parser, which is not part of the engine yet.
-      RaiseSintaxError(kCompilerFileId, kStyleRefusedLine);
+      module_->GetTextStyles().ParseStyle(tokens);
     } else {
       const CScriptType type = ParseTypeSpec(tokens, text, false);
       if (type.GetKind() == kKindNone) {

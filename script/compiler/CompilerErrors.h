@@ -7,7 +7,6 @@ inline constexpr int kControlFileId = 20556;        // keyword statements
 inline constexpr int kStatementFileId = 20559;      // the statement parser and its tables
 inline constexpr int kDeclarationFileId = 20561;    // declarations and compile-time expressions
 
-inline constexpr int kStyleRefusedLine = 596;       // `style` while the text styles are not built
 inline constexpr int kIncludeCycleLine = 651;       // an include that leads back to a file being read
 inline constexpr int kLabelTooLongLine = 1049;      // a label longer than the program counter can address
 inline constexpr int kNestingLine = 425;            // template arguments nested too deep

@@ -85,6 +85,9 @@ std::string ListModule(const CCompiledModule& module) {
   for (const auto& [alias, path] : module.GetAliases()) {
     out += "module " + alias + " " + path.GetFileName() + "\n";
   }
+  for (const auto& [name, style] : module.GetTextStyles().GetRegistry().GetStyles()) {
+    out += "style " + name + "\n";
+  }
   AppendMembers(out, module.GetScope().GetMembers(), "", "variable");
   for (const auto& [name, definition] : module.GetStructs()) {
     out += "struct " + name + "\n";

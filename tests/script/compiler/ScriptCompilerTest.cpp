@@ -173,7 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadSnippet{"#pragma\n", {{20552, 787}}}, BadSnippet{"#embed \"a.txt\"\n", {{20552, 644}}},
         BadSnippet{"@\n", {{20552, 573}}}, BadSnippet{"5\n", {{20552, 610}}},
         BadSnippet{"unpass function f() {}\n", {{20552, 588}}}, BadSnippet{"thing $a;\n", {{20552, 605}}},
-        BadSnippet{"style Big { size = 30 }\n", {{20552, 596}}},
         BadSnippet{"#module a, \"a.txt\"\n#module a, \"b.txt\"\n", {{20552, 701}}},
         // Types, arrays and declarations.
         BadSnippet{"vector<int,int> $a;\n", {{20552, 446}}}, BadSnippet{"vector $a;\n", {{20552, 446}}},
@@ -226,6 +225,17 @@ TEST_F(CompilerTest, BlocksNestedWithoutEndAreRefused) {
     types += "vector<";
   }
   EXPECT_EQ(Cascade(types + "int"), (std::vector<Box>{{kSintax, 20552, 425}, {kScript, 20552, 166}}));
+}
+
+TEST_F(CompilerTest, StyleDefinitionsFillTheModulesOwnTable) {
+  const std::unique_ptr<CCompiledModule> module = Compile("style Big { size = 30 }\nstyle Bold : Big { bold = true }\n");
+  EXPECT_NE(module->GetTextStyles().Find("Big"), nullptr);
+  EXPECT_NE(module->GetTextStyles().Find("Bold"), nullptr);
+  EXPECT_EQ(ListModule(*module), "version 100\nstyle Big\nstyle Bold\n");
+  const std::vector<Box> boxes = Cascade("style Big { size = }\n");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].title, kSintax);
+  EXPECT_EQ(boxes[1], (Box{kScript, 20552, 166}));
 }
 
 TEST_F(CompilerTest, FunctionModeTakesExpressionStatements) {
