@@ -28,10 +28,7 @@ CScriptCompiler::CScriptCompiler(CVariableScope* outerVariables, CFunctionScope*
 
 CScriptCompiler::~CScriptCompiler() = default;
 
-void CScriptCompiler::Compile(const CPath& path, CCompiledModule& module, bool passMarkers) {
-  if (path.GetText().empty()) {
-    RaiseInternalError(kCompilerFileId, 70);
-  }
+void CScriptCompiler::BeginFile(const CPath& path, CCompiledModule& module, bool passMarkers) {
   sourcePath_ = path;
   currentFile_ = path;
   passMarkers_ = passMarkers;
@@ -46,25 +43,19 @@ void CScriptCompiler::Compile(const CPath& path, CCompiledModule& module, bool p
   version_ = CCompiledModule::kDefaultVersion;
   variables_.Clear();
   module.GetTextStyles().SetBaseFolder(baseFolder_);
+}
+
+void CScriptCompiler::Compile(const CPath& path, CCompiledModule& module, bool passMarkers) {
+  if (path.GetText().empty()) {
+    RaiseInternalError(kCompilerFileId, 70);
+  }
+  BeginFile(path, module, passMarkers);
   LoadAndParse(path, module, false);
 }
 
 void CScriptCompiler::CompileTokens(CTokenizer& tokens, const CPath& path, CCompiledModule& module,
                                     bool passMarkers) {
-  sourcePath_ = path;
-  currentFile_ = path;
-  passMarkers_ = passMarkers;
-  baseFolder_ = path.GetDirectory() + "\\";
-  basePathFolder_ = baseFolder_;
-  module_ = &module;
-  currentClass_ = nullptr;
-  currentStruct_ = nullptr;
-  mode_ = kModeTop;
-  versionSeen_ = false;
-  loopDepth_ = 0;
-  version_ = CCompiledModule::kDefaultVersion;
-  variables_.Clear();
-  module.GetTextStyles().SetBaseFolder(baseFolder_);
+  BeginFile(path, module, passMarkers);
   openFiles_.assign(1, path.GetLowerPath());
   try {
     ParseTopLevel(tokens);

@@ -156,6 +156,8 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   static const KeywordTables& GetKeywordTables();
   int LookupKeyword(int table, int refusedLine, const std::string& word, CTokenizer& tokens, CCompiledBlock& block);
 
+  // The state of a new compilation of the file into the module.
+  void BeginFile(const CPath& path, CCompiledModule& module, bool passMarkers);
   void ParseTopLevel(CTokenizer& tokens);
   void ParseDirective(CTokenizer& tokens);
   void ParseInclude(CTokenizer& tokens, bool embed);
@@ -172,9 +174,15 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void ParseParameterHead(CTokenizer& tokens, const ParameterLines& lines, CScriptType& type, std::string& name);
   CScriptType ParseTypeSpecNested(CTokenizer& tokens, const std::string& word, bool consume, int depth);
   void ParseArrayDimsNested(CTokenizer& tokens, CScriptType& type, CArrayDims& dims, int depth);
-  // The name, the declared type wrapped by its dimensions, the dimensions and the initial expression.
-  void ParseDeclarationTail(CTokenizer& tokens, CScriptType& type, std::string& name, CArrayDims& dims,
-                            CScriptExpr& initial);
+  // A declaration after its type: the declared type wrapped by its dimensions, the name, the dimensions and the
+  // initial expression (empty without "="). A void type is the error of that line.
+  struct CDeclaration {
+    CScriptType type;
+    std::string name;
+    CArrayDims dims;
+    CScriptExpr initial;
+  };
+  CDeclaration ParseDeclarationTail(CTokenizer& tokens, const CScriptType& type, int voidLine);
   // Statements up to "}" into the block; the end of the source first is the error of that line.
   void ParseStatementsToBrace(CTokenizer& tokens, CCompiledBlock& block, int endLine);
   // Opens the compile-time level of a nested block (its depth is the level).

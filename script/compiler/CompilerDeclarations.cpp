@@ -20,7 +20,7 @@ namespace {
 constexpr int kMaxTypeNesting = 32;
 constexpr int kMaxArrayDims = 16;
 // Elements an array declaration may allocate.
-constexpr std::int64_t kMaxArrayElements = 1000000;
+constexpr std::int64_t kMaxArrayElements = 65536;
 
 std::int32_t TypeCodeFromName(const std::string& word, const CCompiledModule* module) {
   static const std::pair<std::string_view, std::int32_t> kNames[] = {
@@ -39,6 +39,22 @@ std::int32_t TypeCodeFromName(const std::string& word, const CCompiledModule* mo
 
 std::unique_ptr<CAction> Scope(std::int32_t operation, std::int32_t level) {
   return std::make_unique<CScopeAction>(operation, level);
+}
+
+// After a parameter: ")" ends the list (true), "," goes on; anything else is the error of its line.
+bool EndOfParameters(CTokenizer& tokens, int lexicalLine, int otherLine) {
+  std::string separator;
+  const int kind = tokens.NextToken(separator);
+  if (IsLexError(kind)) {
+    RaiseSintaxError(kArgumentFileId, lexicalLine);
+  }
+  if (kind == kTokenOperator && separator == ")") {
+    return true;
+  }
+  if (kind != kTokenOperator || separator != ",") {
+    RaiseSintaxError(kArgumentFileId, otherLine);
+  }
+  return false;
 }
 
 CCompiledBlock& StoreBlock(CStatementBlockMap& table, const std::string& name) {
@@ -355,16 +371,8 @@ void CScriptCompiler::ParseMotionParameters(CTokenizer& tokens, CCompiledBlock& 
       }
       variables_.Declare(name, value);
       block.AppendParameter(name, value);
-      std::string separator;
-      const int kind = tokens.NextToken(separator);
-      if (IsLexError(kind)) {
-        RaiseSintaxError(kArgumentFileId, 548);
-      }
-      if (kind == kTokenOperator && separator == ")") {
+      if (EndOfParameters(tokens, 548, 552)) {
         return;
-      }
-      if (kind != kTokenOperator || separator != ",") {
-        RaiseSintaxError(kArgumentFileId, 552);
       }
     }
   } catch (const CException&) {
@@ -399,16 +407,8 @@ void CScriptCompiler::ParseFunctionParameters(CTokenizer& tokens, CCompiledBlock
       const CScriptTypedValue value(type);
       variables_.Declare(name, value);
       block.AppendParameter(name, value);
-      std::string separator;
-      const int kind = tokens.NextToken(separator);
-      if (IsLexError(kind)) {
-        RaiseSintaxError(kArgumentFileId, 656);
-      }
-      if (kind == kTokenOperator && separator == ")") {
+      if (EndOfParameters(tokens, 656, 660)) {
         return;
-      }
-      if (kind != kTokenOperator || separator != ",") {
-        RaiseSintaxError(kArgumentFileId, 660);
       }
     }
   } catch (const CException&) {

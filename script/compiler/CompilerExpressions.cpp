@@ -62,33 +62,32 @@ void CScriptCompiler::ParseInitializer(CTokenizer& tokens, CScriptTypedValue& va
   value.GetValue() = std::move(result);
 }
 
-void CScriptCompiler::ParseDeclarationTail(CTokenizer& tokens, CScriptType& type, std::string& name,
-                                           CArrayDims& dims, CScriptExpr& initial) {
+CScriptCompiler::CDeclaration CScriptCompiler::ParseDeclarationTail(CTokenizer& tokens, const CScriptType& type,
+                                                                    int voidLine) {
+  CDeclaration declaration;
+  declaration.type = type;
   if (tokens.ExpectOperator("$") != kLexOk) {
     RaiseSintaxError(kDeclarationFileId, 501);
   }
-  if (tokens.ReadIdentifier(name) != kLexOk) {
+  if (tokens.ReadIdentifier(declaration.name) != kLexOk) {
     RaiseSintaxError(kDeclarationFileId, 503);
   }
-  ParseArrayDims(tokens, type, dims);
+  ParseArrayDims(tokens, declaration.type, declaration.dims);
   if (SkipOperator(tokens, "=")) {
-    initial = ParseExpression(tokens);
+    declaration.initial = ParseExpression(tokens);
   }
   if (tokens.ExpectOperator(";") != kLexOk) {
     RaiseSintaxError(kDeclarationFileId, 528);
   }
+  if (type.GetKind() == kKindVoid) {
+    RaiseSintaxError(kDeclarationFileId, voidLine);
+  }
+  return declaration;
 }
 
 void CScriptCompiler::DeclareStaticVariable(CTokenizer& tokens, const CScriptType& type, CScriptStruct& table,
                                             const CCompiledModule* structs) {
-  CScriptType declared = type;
-  std::string name;
-  CArrayDims dims;
-  CScriptExpr initial;
-  ParseDeclarationTail(tokens, declared, name, dims, initial);
-  if (type.GetKind() == kKindVoid) {
-    RaiseSintaxError(kDeclarationFileId, 544);
-  }
+  const auto [declared, name, dims, initial] = ParseDeclarationTail(tokens, type, 544);
   if (table.HasMember(name)) {
     RaiseSintaxError(kDeclarationFileId, 546);
   }
@@ -114,14 +113,7 @@ void CScriptCompiler::DeclareStaticVariable(CTokenizer& tokens, const CScriptTyp
 }
 
 void CScriptCompiler::DeclareLocalVariable(CTokenizer& tokens, const CScriptType& type, CCompiledBlock& block) {
-  CScriptType declared = type;
-  std::string name;
-  CArrayDims dims;
-  CScriptExpr initial;
-  ParseDeclarationTail(tokens, declared, name, dims, initial);
-  if (type.GetKind() == kKindVoid) {
-    RaiseSintaxError(kDeclarationFileId, 591);
-  }
+  const auto [declared, name, dims, initial] = ParseDeclarationTail(tokens, type, 591);
   if (variables_.Contains(name)) {
     RaiseSintaxError(kDeclarationFileId, 593);
   }
