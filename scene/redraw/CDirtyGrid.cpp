@@ -1,0 +1,176 @@
+#include "scene/redraw/CDirtyGrid.h"
+
+#include <algorithm>
+
+namespace {
+
+// Integer division rounding toward zero, in 64 bits so that sums near the int32 limits cannot overflow.
+std::int64_t Div(std::int64_t a, std::int64_t b) { return a / b; }
+
+}  // namespace
+
+void CDirtyGrid::Init(std::int32_t width, std::int32_t height, std::int32_t tileWidth, std::int32_t tileHeight) {
+  tiles_.clear();
+  clean_ = true;
+  width_ = width;
+  height_ = height;
+  tileWidth_ = tileWidth;
+  tileHeight_ = tileHeight;
+  if (width < 1 || height < 1 || tileWidth < 1 || tileHeight < 1) {
+    tilesAcross_ = 0;
+    tilesDown_ = 0;
+    return;
+  }
+  tilesAcross_ = static_cast<std::int32_t>(Div(std::int64_t{width} + tileWidth - 1, tileWidth));
+  tilesDown_ = static_cast<std::int32_t>(Div(std::int64_t{height} + tileHeight - 1, tileHeight));
+  tiles_.resize(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>(tilesDown_));
+  const CRect bounds{0, 0, width, height};
+  for (std::int32_t row = 0; row < tilesDown_; ++row) {
+    for (std::int32_t column = 0; column < tilesAcross_; ++column) {
+      Tile& tile = At(column, row);
+      const std::int32_t left = column * tileWidth;
+      const std::int32_t top = row * tileHeight;
+      // The last tiles may end beyond the grid; cut in 64 bits.
+      tile.rect = CRect{left, top, static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{left} + tileWidth, width)),
+                        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{top} + tileHeight, height))};
+      CRect::Intersect(tile.rect, bounds, tile.rect);
+      tile.free = tile.rect;
+    }
+  }
+}
+
+void CDirtyGrid::Reset() {
+  if (clean_) {
+    return;
+  }
+  clean_ = true;
+  for (Tile& tile : tiles_) {
+    tile.dirty = CRect();
+    tile.free = tile.rect;
+    tile.full = false;
+    tile.covered = false;
+  }
+}
+
+void CDirtyGrid::MarkAllDirty() {
+  clean_ = false;
+  for (Tile& tile : tiles_) {
+    tile.dirty = tile.rect;
+    tile.full = true;
+    tile.covered = true;
+  }
+}
+
+CDirtyGrid::TileRange CDirtyGrid::RangeOf(const CRect& r) const {
+  const std::int64_t tw = tileWidth_;
+  const std::int64_t th = tileHeight_;
+  TileRange range{};
+  range.columnBegin = static_cast<std::int32_t>(std::max<std::int64_t>(0, Div(r.left, tw)));
+  range.columnEnd = static_cast<std::int32_t>(std::min<std::int64_t>(tilesAcross_, Div(std::int64_t{r.right} + tw - 1, tw)));
+  range.rowBegin = static_cast<std::int32_t>(std::max<std::int64_t>(0, Div(r.top, th)));
+  range.rowEnd = static_cast<std::int32_t>(std::min<std::int64_t>(tilesDown_, Div(std::int64_t{r.bottom} + th - 1, th)));
+  range.wholeColumnBegin = Div(std::int64_t{r.left} + tw - 1, tw);
+  range.wholeColumnEnd = Div(r.right, tw);
+  range.wholeRowBegin = Div(std::int64_t{r.top} + th - 1, th);
+  range.wholeRowEnd = Div(r.bottom, th);
+  return range;
+}
+
+void CDirtyGrid::AddRect(const CRect& r) {
+  if (r.IsEmpty()) {
+    return;
+  }
+  clean_ = false;
+  const TileRange range = RangeOf(r);
+  for (std::int32_t row = range.rowBegin; row < range.rowEnd; ++row) {
+    for (std::int32_t column = range.columnBegin; column < range.columnEnd; ++column) {
+      Tile& tile = At(column, row);
+      if (tile.full || tile.covered) {
+        continue;
+      }
+      if (range.Holds(column, row)) {
+        tile.dirty = CRect::Union(tile.dirty, tile.free);
+        tile.full = true;
+      } else {
+        CRect part;
+        CRect::Intersect(r, tile.free, part);
+        tile.dirty = CRect::Union(tile.dirty, part);
+        tile.full = tile.dirty == tile.rect;
+      }
+    }
+  }
+}
+
+void CDirtyGrid::AddOpaqueRect(const CRect& r) {
+  if (r.IsEmpty()) {
+    return;
+  }
+  clean_ = false;
+  const TileRange range = RangeOf(r);
+  for (std::int32_t row = range.rowBegin; row < range.rowEnd; ++row) {
+    for (std::int32_t column = range.columnBegin; column < range.columnEnd; ++column) {
+      Tile& tile = At(column, row);
+      if (tile.full || tile.covered) {
+        continue;
+      }
+      if (range.Holds(column, row)) {
+        tile.covered = true;
+        continue;
+      }
+      CRect o;
+      if (!CRect::Intersect(r, tile.free, o)) {
+        continue;
+      }
+      CRect& free = tile.free;
+      // The free part only shrinks when what is left stays a rectangle.
+      if (o.top <= free.top && o.bottom >= free.bottom) {
+        if (free.left >= o.left && free.left <= o.right) {
+          free.left = o.right;
+        } else if (free.right >= o.left && free.right <= o.right) {
+          free.right = o.left;
+        }
+      } else if (o.left <= free.left && o.right >= free.right) {
+        if (free.top >= o.top && free.top <= o.bottom) {
+          free.top = o.bottom;
+        } else if (free.bottom >= o.top && free.bottom <= o.bottom) {
+          free.bottom = o.top;
+        }
+      }
+    }
+  }
+}
+
+void CDirtyGrid::MergeRuns() {
+  if (clean_) {
+    return;
+  }
+  for (std::int32_t row = 0; row < tilesDown_; ++row) {
+    for (std::int32_t column = 0; column + 1 < tilesAcross_; ++column) {
+      CRect& here = At(column, row).dirty;
+      CRect& right = At(column + 1, row).dirty;
+      if (right.left == here.right && right.top == here.top && right.bottom == here.bottom) {
+        right.left = here.left;
+        here = CRect();
+      }
+    }
+  }
+  for (std::int32_t row = 0; row + 1 < tilesDown_; ++row) {
+    std::int32_t column = 0;
+    while (column < tilesAcross_) {
+      CRect& here = At(column, row).dirty;
+      std::int32_t next = column + 1;
+      if (here.right != here.left) {
+        for (std::int32_t below = column; below < tilesAcross_; ++below) {
+          CRect& under = At(below, row + 1).dirty;
+          if (under.top == here.bottom && under.left == here.left && under.right == here.right) {
+            under.top = here.top;
+            here.top = here.bottom;
+            next = below + 1;
+            break;
+          }
+        }
+      }
+      column = next;
+    }
+  }
+}
