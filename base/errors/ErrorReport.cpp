@@ -84,6 +84,11 @@ const std::string& ScriptErrorMessage() {
   return text;
 }
 
+const std::string& GraphicErrorMessage() {
+  static const std::string text = Sjis("グラフィックス処理中に不正な処理を行いました");
+  return text;
+}
+
 std::string FormatErrorCode(int fileId, int line, std::uint32_t systemError) {
   return FormatString("%s-%d-%d [%08X]", GetCurrentBuildTag().c_str(), fileId, line,
                       static_cast<unsigned>(systemError));
@@ -110,6 +115,10 @@ void RaiseSintaxError(int fileId, int line) {
 }
 
 void RaiseScriptError(int fileId, int line) { RaiseFatalError(ScriptErrorMessage(), fileId, line, 0, kScriptErrorTitle); }
+
+void RaiseGraphicError(int fileId, int line) {
+  RaiseFatalError(GraphicErrorMessage(), fileId, line, 0, kGraphicErrorTitle);
+}
 
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath) {
   if (gFlags.saveSuppressed) {

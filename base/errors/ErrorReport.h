@@ -38,6 +38,13 @@ const std::string& ScriptErrorMessage();
 // RaiseFatalError with the script-error message and title.
 [[noreturn]] void RaiseScriptError(int fileId, int line);
 
+// Title and message of a picture the program could not make (a buffer it could not allocate).
+inline constexpr std::string_view kGraphicErrorTitle = "Graphic Error";
+const std::string& GraphicErrorMessage();
+
+// RaiseFatalError with the graphic-error message and title.
+[[noreturn]] void RaiseGraphicError(int fileId, int line);
+
 // Yes/No box that offers to stop save-error boxes until the program ends; returns either way.
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath);
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, const CPath& path);

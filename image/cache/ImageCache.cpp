@@ -26,7 +26,7 @@ std::int64_t BudgetFor(std::uint64_t physicalMemory) {
 
 // A tint that changes nothing is no tint.
 std::optional<CImageTint> Normalise(const CImageTint* tint) {
-  if (tint == nullptr || !IsBlendColorEffective(tint->mode, tint->colour)) {
+  if (tint == nullptr || !IsTintEffective(*tint)) {
     return std::nullopt;
   }
   return *tint;
@@ -37,6 +37,14 @@ std::int64_t PixelBytes(const CPixelBuffer& image) {
 }
 
 }  // namespace
+
+bool IsTintEffective(const CImageTint& tint) { return IsBlendColorEffective(tint.mode, tint.colour); }
+
+void ApplyTint(const CImageTint& tint, CPixelBuffer& picture) {
+  const CTransform2D identity;
+  FillRectTransformed(picture, identity, tint.colour, picture.GetWidth(), picture.GetHeight(), tint.mode,
+                      kDrawKindThroughLoops, nullptr);
+}
 
 CImageCache::CImageCache() : budget_(BudgetFor(platform::TotalPhysicalMemoryBytes())) {}
 
@@ -80,9 +88,7 @@ CPixelBuffer* CImageCache::Load(const CPath& path, const CImageTint* tint, bool 
   if (key) {
     if (CPixelBuffer* base = Load(path, nullptr, keep, priority)) {
       if (CPixelBuffer::Clone(*base, *entry->image) == CPixelBuffer::kCreateOk) {
-        const CTransform2D identity;
-        FillRectTransformed(*entry->image, identity, key->colour, entry->image->GetWidth(),
-                            entry->image->GetHeight(), key->mode, kDrawKindThroughLoops, nullptr);
+        ApplyTint(*key, *entry->image);
         loaded = true;
       }
       // The variant holds no reference on the untinted picture.

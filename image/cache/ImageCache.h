@@ -20,6 +20,11 @@ struct CImageTint {
   friend bool operator==(const CImageTint&, const CImageTint&) = default;
 };
 
+// Whether the tint can change a picture: a colour that is neither transparent nor neutral for its mode.
+bool IsTintEffective(const CImageTint& tint);
+// Lays the tint over every pixel of the picture, as the cache makes its tinted variants.
+void ApplyTint(const CImageTint& tint, CPixelBuffer& picture);
+
 // One cached variant of a picture file: the untinted picture or one tint of it.
 struct CImageCacheEntry {
   std::string name;  // the file's lower-case full path

@@ -1,0 +1,136 @@
+// One frame of a stage with 500 pictures of 64 x 64 (half with alpha) over a white screen, 20 of them moving: the
+// partial redraw that repaints only the dirty runs, beside a full redraw of the tree and a plain copy of an
+// 800x600 frame. Reported as ms per frame and as ratios (the partial redraw should cost at most a quarter of the
+// full one).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "image/core/PixelBuffer.h"
+#include "scene/node/CColorNode.h"
+#include "scene/node/CImageNode.h"
+#include "scene/redraw/CSceneRedraw.h"
+#include "support/RatioReporter.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kPictures = 500;
+constexpr int kMoving = 20;
+
+std::unique_ptr<CPixelBuffer> Picture(bool alpha, std::uint32_t seed) {
+  auto picture = std::make_unique<CPixelBuffer>();
+  picture->Create(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      std::uint32_t v = static_cast<std::uint32_t>(x * 73 + y * 151) + seed * 977u;
+      v ^= v >> 7;
+      v *= 0x2C1B3C6Du;
+      const std::uint32_t a = alpha ? static_cast<std::uint32_t>((x + y) * 2) : 255u;
+      picture->Row(y)[x] = (v & 0x00FFFFFFu) | (a << 24);
+    }
+  }
+  picture->SetHasAlpha(alpha);
+  return picture;
+}
+
+// The tree and its moving pictures; Step moves them along small circles.
+class Scene {
+ public:
+  Scene() {
+    root_.Reset();
+    root_.Start();
+    std::mt19937 random(500);
+    for (int i = 0; i < kPictures; ++i) {
+      auto image = std::make_unique<CImageNode>(static_cast<int>(random() % (kWidth - 64)),
+                                                static_cast<int>(random() % (kHeight - 64)), i, 1, 0);
+      image->SetImage(Picture(i % 2 == 1, static_cast<std::uint32_t>(i)));
+      CImageNode* added = image.get();
+      root_.AddChildByPath("p" + std::to_string(i), std::move(image));
+      added->Reset();
+      added->Start();
+      if (i % (kPictures / kMoving) == 0) {
+        moving_.push_back({added, added->GetPosX(), added->GetPosY()});
+      }
+    }
+  }
+
+  CColorNode& Root() { return root_; }
+
+  void Step() {
+    ++frame_;
+    for (std::size_t i = 0; i < moving_.size(); ++i) {
+      const double angle = (frame_ + static_cast<int>(i) * 7) * 0.1;
+      moving_[i].node->SetPosition(std::floor(moving_[i].x + 12.0 * std::cos(angle)),
+                                   std::floor(moving_[i].y + 12.0 * std::sin(angle)));
+    }
+    root_.Prepare(CTransform2D());
+  }
+
+ private:
+  struct Moving {
+    CImageNode* node;
+    double x;
+    double y;
+  };
+  CColorNode root_{0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1};
+  std::vector<Moving> moving_;
+  int frame_ = 0;
+};
+
+void BM_DirtyOnlyRedraw(benchmark::State& state) {
+  Scene scene;
+  CSceneRedraw redraw;
+  redraw.Init(kWidth, kHeight);
+  redraw.MarkAllDirty();
+  CPixelBuffer back;
+  back.Create(kWidth, kHeight);
+  const CRect screen{0, 0, kWidth, kHeight};
+  redraw.Draw(scene.Root(), back, screen);
+  for (auto _ : state) {
+    scene.Step();
+    redraw.Draw(scene.Root(), back, screen);
+    benchmark::DoNotOptimize(back.GetPixels());
+  }
+}
+BENCHMARK(BM_DirtyOnlyRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_FullRedraw(benchmark::State& state) {
+  Scene scene;
+  CPixelBuffer back;
+  back.Create(kWidth, kHeight);
+  const CRect screen{0, 0, kWidth, kHeight};
+  const CTransform2D identity;
+  for (auto _ : state) {
+    scene.Step();
+    scene.Root().Draw(back, identity, screen, 1);
+    scene.Root().ClearDirty();
+    benchmark::DoNotOptimize(back.GetPixels());
+  }
+}
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_FrameMemcpy(benchmark::State& state) {
+  CPixelBuffer from;
+  CPixelBuffer to;
+  from.CreateFilled(kWidth, kHeight, 0xFF808080u);
+  to.Create(kWidth, kHeight);
+  for (auto _ : state) {
+    std::memcpy(to.GetPixels(), from.GetPixels(), from.GetPixelCount() * 4);
+    benchmark::DoNotOptimize(to.GetPixels());
+  }
+}
+BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithRatios(argc, argv,
+                                 {{"BM_DirtyOnlyRedraw", "BM_FullRedraw"}, {"BM_DirtyOnlyRedraw", "BM_FrameMemcpy"}});
+}

@@ -1,0 +1,350 @@
+// Image nodes: pictures from the image cache out of a pack, the source rectangle, hit tests, the occlusion hint,
+// deferred loading, suspension and layered files.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "action/CSetChipAction.h"
+#include "base/pack/PackTable.h"
+#include "base/path/CPath.h"
+#include "base/path/ProgramFolder.h"
+#include "image/cache/ImageCache.h"
+#include "image/codecs/LayeredImage.h"
+#include "image/core/PixelBuffer.h"
+#include "scene/SceneTestSupport.h"
+#include "scene/node/CImageNode.h"
+#include "scene/node/DeferImageLoading.h"
+#include "support/TempFolder.h"
+#include "tests/base/pack/PackTestSupport.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(Bytes& out, std::uint32_t v) {
+  Put16(out, v & 0xFFFFu);
+  Put16(out, v >> 16);
+}
+
+// A top-down 24-bit bitmap of one colour.
+Bytes Bitmap(int width, int height, std::uint32_t colour) {
+  const int stride = (width * 3 + 3) & ~3;
+  Bytes out{'B', 'M'};
+  Put32(out, static_cast<std::uint32_t>(54 + stride * height));
+  Put32(out, 0);
+  Put32(out, 54);
+  Put32(out, 40);
+  Put32(out, static_cast<std::uint32_t>(width));
+  Put32(out, static_cast<std::uint32_t>(-height));
+  Put16(out, 1);
+  Put16(out, 24);
+  for (int i = 0; i < 6; ++i) {
+    Put32(out, 0);
+  }
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < stride; ++x) {
+      out.push_back(x < width * 3 ? static_cast<std::uint8_t>(colour >> (8 * (x % 3))) : 0);
+    }
+  }
+  return out;
+}
+
+// An uncompressed top-left 24-bit TGA of one colour.
+Bytes Targa(int width, int height, std::uint32_t colour) {
+  Bytes out{0, 0, 2, 0, 0, 0, 0, 0};
+  Put16(out, 0);
+  Put16(out, 0);
+  Put16(out, static_cast<std::uint32_t>(width));
+  Put16(out, static_cast<std::uint32_t>(height));
+  out.push_back(24);
+  out.push_back(0x20);
+  for (int i = 0; i < width * height; ++i) {
+    out.push_back(static_cast<std::uint8_t>(colour));
+    out.push_back(static_cast<std::uint8_t>(colour >> 8));
+    out.push_back(static_cast<std::uint8_t>(colour >> 16));
+  }
+  return out;
+}
+
+std::unique_ptr<CLayeredImageLayer> Layer(std::int32_t kind, const std::string& name, CRect rect = {},
+                                          std::uint32_t colour = 0, bool visible = true) {
+  auto layer = std::make_unique<CLayeredImageLayer>();
+  layer->kind = kind;
+  layer->name = name;
+  layer->rect = rect;
+  layer->visible = visible ? 1 : 0;
+  layer->opacity = 204;
+  layer->blendMode = kind == CLayeredImageLayer::kPicture ? 2 : 1;
+  if (!rect.IsEmpty()) {
+    layer->picture = std::make_unique<CPixelBuffer>();
+    layer->picture->CreateFilled(rect.right - rect.left, rect.bottom - rect.top, colour);
+    layer->picture->SetHasAlpha(true);
+  }
+  return layer;
+}
+
+// A hidden background, a folder "body" holding the picture "arm", in file order (the folder's end record first).
+Bytes Layered() {
+  CLayeredImage image;
+  image.version = CLayeredImage::kVersion;
+  image.layers.push_back(Layer(CLayeredImageLayer::kFolderEnd, ""));
+  image.layers.push_back(Layer(CLayeredImageLayer::kPicture, "arm", CRect{4, 6, 7, 8}, 0x80112233u));
+  image.layers.push_back(Layer(CLayeredImageLayer::kFolder, "body"));
+  image.layers.push_back(Layer(CLayeredImageLayer::kPicture, "bg", CRect{0, 0, 2, 2}, 0xFF000000u, false));
+  return image.Encode();
+}
+
+// A picture of the given size whose first row holds the given alphas (white), the rest transparent.
+std::unique_ptr<CPixelBuffer> AlphaPicture(int width, int height, const std::vector<std::uint32_t>& alphas) {
+  auto picture = std::make_unique<CPixelBuffer>();
+  picture->CreateFilled(width, height, 0);
+  picture->SetHasAlpha(true);
+  for (std::size_t x = 0; x < alphas.size(); ++x) {
+    picture->Row(0)[x] = (alphas[x] << 24) | 0xFFFFFFu;
+  }
+  return picture;
+}
+
+std::unique_ptr<CPixelBuffer> OpaquePicture(int width, int height) {
+  auto picture = std::make_unique<CPixelBuffer>();
+  picture->CreateFilled(width, height, 0xFF336699u);
+  picture->SetHasAlpha(false);
+  return picture;
+}
+
+int References(const std::string& fileName) {
+  int total = 0;
+  for (const CImageCacheEntry& entry : GetImageCache().GetOrder()) {
+    if (entry.name.ends_with(fileName)) {
+      total += entry.references;
+    }
+  }
+  return total;
+}
+
+class ImageNodeTest : public scenetest::BoxTest {
+ protected:
+  void SetUp() override {
+    BoxTest::SetUp();
+    SetBaseDirectory(temp_.Engine());
+    GetPackTable().Clear();
+    GetImageCache().Clear();
+    temp_.Write("img.dat", AsText(BuildTestPack("img.dat", {{"solid.bmp", Bitmap(40, 20, 0x102030)},
+                                                            {"odd.bmp", Bitmap(33, 20, 0x405060)},
+                                                            {"late.tga", Targa(6, 5, 0x708090)},
+                                                            {"layers.psx", Layered()}})));
+  }
+  void TearDown() override {
+    SetDeferImageLoading(false);
+    GetImageCache().Clear();
+    GetPackTable().Clear();
+    ResetProgramFolderForTest();
+    BoxTest::TearDown();
+  }
+
+  static std::unique_ptr<CImageNode> Node(const std::string& path) {
+    auto node = std::make_unique<CImageNode>(0, 0, 0, 1, 0);
+    node->SetPath(CPath(path));
+    return node;
+  }
+
+  TempFolder temp_;
+};
+
+}  // namespace
+
+TEST_F(ImageNodeTest, PictureComesFromTheCacheAndGoesBackWhileSuspended) {
+  auto node = Node("img\\solid.bmp");
+  node->Reset();
+  std::int32_t w = 0;
+  std::int32_t h = 0;
+  node->GetSize(&w, &h);
+  EXPECT_EQ(w, 40);
+  EXPECT_EQ(h, 20);
+  EXPECT_TRUE(node->IsFromCache());
+  EXPECT_EQ(References("solid.bmp"), 1);
+
+  // A clone holds nothing until its own reset.
+  const std::unique_ptr<CNodeBase> clone = node->Clone();
+  EXPECT_EQ(References("solid.bmp"), 1);
+  clone->Reset();
+  EXPECT_EQ(References("solid.bmp"), 2);
+
+  node->Suspend();
+  EXPECT_EQ(References("solid.bmp"), 1);
+  EXPECT_TRUE(node->IsSuspended());
+  node->Resume();
+  EXPECT_EQ(References("solid.bmp"), 2);
+  EXPECT_FALSE(node->IsSuspended());
+  EXPECT_NE(node->GetImage(), nullptr);
+
+  node.reset();
+  EXPECT_EQ(References("solid.bmp"), 1);
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(ImageNodeTest, SourceRectangleFromPixelsPercentagesAndChips) {
+  auto node = Node("img\\odd.bmp");
+  node->SetSourceRectValues(MakePercentValue(0), MakePercentValue(0), MakePercentValue(50), MakePercentValue(100));
+  node->Reset();
+  EXPECT_EQ(node->GetSourceRect(), (CRect{0, 0, 16, 20}));
+
+  node->SetSourceRectValues(MakeIntValue(0), MakeIntValue(0), MakeIntValue(32), MakeIntValue(48));
+  CSetChipAction chip(2, 1);
+  node->AddAction(&chip);
+  EXPECT_EQ(node->GetSourceRect(), (CRect{64, 48, 96, 96}));
+  std::int32_t w = 0;
+  std::int32_t h = 0;
+  node->GetSize(&w, &h);
+  EXPECT_EQ(w, 32);
+  EXPECT_EQ(h, 48);
+
+  ExpectInternalError(
+      [&] {
+        node->SetSourceRectValues(MakeIntValue(0), MakeStringValue("x"), MakeIntValue(1), MakeIntValue(1));
+      },
+      20087, 597);
+}
+
+TEST_F(ImageNodeTest, DeferredPicturesKnowTheirSizeAndLoadOnFirstDraw) {
+  SetDeferImageLoading(true);
+  auto late = Node("img\\late.tga");
+  late->Reset();
+  std::int32_t w = 0;
+  std::int32_t h = 0;
+  late->GetSize(&w, &h);
+  EXPECT_EQ(w, 6);
+  EXPECT_EQ(h, 5);
+  EXPECT_EQ(References("late.tga"), 0);
+  EXPECT_NE(late->GetImage(), nullptr);
+  EXPECT_EQ(References("late.tga"), 1);
+
+  // Bitmaps, and pictures the cache holds already, load at once.
+  auto bitmap = Node("img\\solid.bmp");
+  bitmap->Reset();
+  EXPECT_EQ(References("solid.bmp"), 1);
+  auto again = Node("img\\late.tga");
+  again->Reset();
+  EXPECT_EQ(References("late.tga"), 2);
+}
+
+TEST_F(ImageNodeTest, AMissingPictureShowsOneBoxAndDrawsNothing) {
+  auto node = Node("img\\missing.bmp");
+  node->Reset();
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].line, 274);
+  EXPECT_EQ(node->GetImage(), nullptr);
+  std::int32_t w = -1;
+  std::int32_t h = -1;
+  node->GetSize(&w, &h);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+  EXPECT_EQ(boxes_.Boxes().size(), 1u);
+
+  ExpectInternalError([&] { Node("")->Reset(); }, 20059, 228);
+}
+
+TEST_F(ImageNodeTest, HitTestReadsTheAlphaWeighedByOpacity) {
+  CImageNode node(0, 0, 0, 1, 0);
+  node.SetImage(AlphaPicture(4, 2, {65, 64, 200, 255}));
+  node.Start();
+  const CTransform2D identity;
+  EXPECT_TRUE(node.HitTestSelf(0.5, 0.5, identity, false));
+  EXPECT_FALSE(node.HitTestSelf(1.5, 0.5, identity, false));
+  EXPECT_TRUE(node.HitTestSelf(2.5, 0.5, identity, false));
+  EXPECT_FALSE(node.HitTestSelf(4.5, 0.5, identity, false)) << "outside";
+
+  CTransform2D faded;
+  faded.opacity = 0.3;
+  EXPECT_FALSE(node.HitTestSelf(2.5, 0.5, faded, false)) << "200 x 0.3 = 60";
+  EXPECT_TRUE(node.HitTestSelf(3.5, 0.5, faded, false)) << "255 x 0.3 = 76.5";
+
+  // Mirrored, local column x shows picture column 3 - x.
+  node.SetFlipH(true);
+  EXPECT_TRUE(node.HitTestSelf(0.5, 0.5, faded, false));
+  EXPECT_FALSE(node.HitTestSelf(2.5, 0.5, identity, false)) << "column 1: 64";
+  EXPECT_TRUE(node.HitTestSelf(3.5, 0.5, identity, false)) << "column 0: 65";
+
+  node.SetHitMode(CNodeBase::kHitNone);
+  EXPECT_FALSE(node.HitTestSelf(0.5, 0.5, identity, false));
+  node.SetHitMode(CNodeBase::kHitRect);
+  EXPECT_TRUE(node.HitTestSelf(1.5, 1.5, identity, false)) << "the rectangle ignores alpha";
+}
+
+TEST_F(ImageNodeTest, OcclusionHint) {
+  const struct {
+    int width;
+    int height;
+    bool alpha;
+    int mode;
+    double opacity;
+    double angle;
+    bool cover;
+    bool opaque;
+  } cases[] = {
+      {32, 16, false, 1, 1.0, 0.0, true, true},   {32, 16, false, 1, 0.99, 0.0, true, false},
+      {32, 16, false, 1, 1.0, 30.0, true, false}, {32, 16, false, 1, 1.0, 0.0, false, false},
+      {31, 31, false, 1, 1.0, 0.0, true, false},  {16, 32, false, 1, 1.0, 0.0, true, true},
+      {32, 16, true, 1, 1.0, 0.0, true, false},   {32, 16, false, 2, 1.0, 0.0, true, false},
+  };
+  const CTransform2D identity;
+  for (const auto& c : cases) {
+    CImageNode node(5, 5, 0, c.mode, 0);
+    node.SetImage(c.alpha ? AlphaPicture(c.width, c.height, {}) : OpaquePicture(c.width, c.height));
+    node.Start();
+    node.SetOpacity(c.opacity);
+    node.SetAngle(c.angle);
+    node.SetCover(c.cover);
+    EXPECT_EQ(node.IsOpaqueUnder(identity), c.opaque)
+        << c.width << "x" << c.height << " alpha " << c.alpha << " mode " << c.mode << " opacity " << c.opacity
+        << " angle " << c.angle << " cover " << c.cover;
+  }
+}
+
+TEST_F(ImageNodeTest, LayeredFileBecomesAChildTree) {
+  auto node = Node("img\\layers.psx");
+  node->SetStaticTint(0x80FF0000u, 1);
+  node->Reset();
+  node->Start();
+  EXPECT_EQ(node->GetImage(), nullptr);
+  EXPECT_EQ(scenetest::DrawOrderNames(*node), (std::vector<std::string>{"body", "bg"}));
+
+  auto* arm = dynamic_cast<CImageNode*>(node->FindByPath("body/arm"));
+  ASSERT_NE(arm, nullptr);
+  EXPECT_EQ(arm->GetDepth(), 1);
+  EXPECT_EQ(node->FindByPath("body")->GetDepth(), 2);
+  EXPECT_EQ(arm->GetPosX(), 4.0);
+  EXPECT_EQ(arm->GetPosY(), 6.0);
+  EXPECT_DOUBLE_EQ(arm->GetOpacity(), 0.8);
+  EXPECT_EQ(arm->GetBlendMode(), 2);
+  EXPECT_TRUE(arm->IsActive());
+  ASSERT_NE(arm->GetImage(), nullptr);
+  EXPECT_EQ(arm->GetSourceRect(), (CRect{0, 0, 3, 2}));
+  EXPECT_TRUE(arm->GetImage()->HasAlpha());
+  // The static tint is laid over the layer: half red over 0x80112233.
+  const std::uint32_t pixel = arm->GetImage()->Row(1)[2];
+  EXPECT_GT((pixel >> 16) & 0xFFu, 0x11u);
+  EXPECT_LT(pixel & 0xFFu, 0x33u);
+
+  EXPECT_FALSE(node->FindByPath("bg")->IsStarted()) << "an invisible layer stays hidden";
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(ImageNodeTest, ABlankPictureOfNoSizeIsAGraphicError) {
+  CImageNode node(0, 0, 0, 1, 0);
+  node.SetBlankImage(3, 2);
+  const CPixelBuffer* first = node.GetImage();
+  node.SetBlankImage(3, 2);
+  EXPECT_EQ(node.GetImage(), first) << "a picture of the size is kept";
+  boxes_.Clear();
+  EXPECT_THROW(node.SetBlankImage(0, 5), CException_Abort);
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].title, "Graphic Error");
+  EXPECT_EQ(boxes_.Boxes()[0].line, 538);
+}

@@ -1,0 +1,280 @@
+// Partial redraw against a full one: a seeded tree of images, colour rectangles, groups and lines changes at random
+// every frame (moves, fades, deletions, depth changes, opacities 0 and 1, shows and hides, modes, sampling,
+// colours); the back buffer that only the dirty runs repaint must equal a full redraw of the tree, byte for byte,
+// after every frame.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "image/core/PixelBuffer.h"
+#include "scene/node/CColorNode.h"
+#include "scene/node/CImageNode.h"
+#include "scene/node/CLineNode.h"
+#include "scene/node/IBlendMode.h"
+#include "scene/node/IColor.h"
+#include "scene/node/ISampling.h"
+#include "scene/node/LineSegments.h"
+#include "scene/redraw/CSceneRedraw.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+std::unique_ptr<CPixelBuffer> Picture(int width, int height, bool alpha, std::uint32_t seed) {
+  auto picture = std::make_unique<CPixelBuffer>();
+  picture->Create(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t v = static_cast<std::uint32_t>(x * 73 + y * 151) + seed * 977u;
+      v ^= v >> 7;
+      v *= 0x2C1B3C6Du;
+      const std::uint32_t a = alpha ? (x + y) * 255u / static_cast<std::uint32_t>(width + height) : 255u;
+      picture->Row(y)[x] = (v & 0x00FFFFFFu) | (a << 24);
+    }
+  }
+  picture->SetHasAlpha(alpha);
+  return picture;
+}
+
+class RandomScene {
+ public:
+  explicit RandomScene(std::uint32_t seed) : random_(seed), root_(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1) {
+    root_.Reset();
+    root_.Start();
+    for (int i = 0; i < 40; ++i) {
+      AddNode();
+    }
+    AddLine(line_segments::kLinear, false);
+    AddLine(line_segments::kBezier, true);
+  }
+
+  CColorNode& Root() { return root_; }
+
+  // A handful of random changes.
+  void Change() {
+    root_.PurgeRemoved();
+    const int count = Uniform(1, 6);
+    for (int i = 0; i < count; ++i) {
+      // The root stays as it is: it is the white screen under everything.
+      std::vector<CNodeBase*> nodes;
+      for (CNodeBase* child : root_.GetDrawOrder()) {
+        Collect(*child, nodes);
+      }
+      if (nodes.empty()) {
+        AddNode();
+        continue;
+      }
+      CNodeBase* node = nodes[static_cast<std::size_t>(Uniform(0, static_cast<int>(nodes.size()) - 1))];
+      switch (Uniform(0, 12)) {
+        case 0:
+        case 1:
+          node->SetPosition(Coordinate(kWidth), Coordinate(kHeight));
+          break;
+        case 2:
+          node->SetPosition(node->GetPosX() + Uniform(-12, 12), node->GetPosY() + Uniform(-12, 12));
+          break;
+        case 3: {
+          static const double kOpacities[] = {0.0, 1.0, 1.0, 0.5, 0.25, 0.9};
+          node->SetOpacity(kOpacities[Uniform(0, 5)]);
+          break;
+        }
+        case 4:
+          if (node->GetTypeCode() != CNode::kTypeCode) {
+            node->GetParent()->DeleteByPath(node->GetName());
+          }
+          break;
+        case 5:
+          node->SetDepth(Uniform(0, 9));
+          break;
+        case 6:
+          AddNode();
+          break;
+        case 7:
+          if (node->GetParent()->GetTypeCode() != CLineNode::kTypeCode) {
+            node->SetStarted(!node->IsStarted(), false);
+          }
+          break;
+        case 8: {
+          static const double kScales[] = {1.0, 1.0, 2.0, 0.5, 1.5, 0.75};
+          if (!HoldsLine(*node)) {
+            const double scale = kScales[Uniform(0, 5)];
+            node->SetScale(scale, Uniform(0, 3) == 0 ? 1.0 : scale);
+          }
+          break;
+        }
+        case 9:
+          if (!HoldsLine(*node) && Uniform(0, 2) == 0) {
+            node->SetAngle(Uniform(0, 1) == 0 ? 0.0 : Uniform(-40, 40));
+          }
+          break;
+        case 10:
+          if (IBlendMode* blend = node->GetBlendInterface()) {
+            static const int kModes[] = {1, 1, 2, 4, 5, 18};
+            blend->SetBlendMode(kModes[Uniform(0, 5)]);
+          }
+          break;
+        case 11:
+          if (IColor* colour = node->GetColorInterface()) {
+            colour->SetColor(Colour());
+          }
+          break;
+        default:
+          if (ISampling* sampling = node->GetSamplingInterface()) {
+            sampling->SetSampling(sampling->GetSampling() ^ 1u);
+          }
+          break;
+      }
+    }
+  }
+
+ private:
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  // Mostly whole pixels, sometimes between them; partly off the screen.
+  double Coordinate(int extent) {
+    const double whole = Uniform(-80, extent + 20);
+    return Uniform(0, 3) == 0 ? whole + Uniform(1, 3) * 0.25 : whole;
+  }
+  std::uint32_t Colour() {
+    static const std::uint32_t kAlphas[] = {0x00, 0x80, 0xFF, 0xFF};
+    return (kAlphas[Uniform(0, 3)] << 24) | static_cast<std::uint32_t>(Uniform(0, 0xFFFFFF));
+  }
+
+  static bool HoldsLine(const CNodeBase& node) {
+    if (node.GetTypeCode() == CLineNode::kTypeCode) {
+      return true;
+    }
+    for (const CNodeBase* child : node.GetDrawOrder()) {
+      if (HoldsLine(*child)) {
+        return true;
+      }
+    }
+    return node.GetParent()->GetTypeCode() == CLineNode::kTypeCode;
+  }
+
+  static void Collect(CNodeBase& node, std::vector<CNodeBase*>& out) {
+    out.push_back(&node);
+    for (CNodeBase* child : node.GetDrawOrder()) {
+      Collect(*child, out);
+    }
+  }
+
+  // A new image, colour rectangle or group under the root or a group.
+  void AddNode() {
+    std::vector<CNodeBase*> groups{&root_};
+    for (CNodeBase* child : root_.GetDrawOrder()) {
+      if (child->GetTypeCode() == CNode::kTypeCode) {
+        groups.push_back(child);
+      }
+    }
+    CNodeBase* parent = groups[static_cast<std::size_t>(Uniform(0, static_cast<int>(groups.size()) - 1))];
+    const std::string name = "n" + std::to_string(next_++);
+    const int x = Uniform(-40, kWidth);
+    const int y = Uniform(-40, kHeight);
+    const int depth = Uniform(0, 9);
+    std::unique_ptr<CNodeBase> node;
+    switch (Uniform(0, 5)) {
+      case 0:
+      case 1: {
+        auto image = std::make_unique<CImageNode>(x, y, depth, 1, static_cast<std::uint8_t>(Uniform(0, 1)));
+        image->SetImage(Picture(64, 64, false, next_));
+        node = std::move(image);
+        break;
+      }
+      case 2: {
+        auto image = std::make_unique<CImageNode>(x, y, depth, 1, 0);
+        image->SetImage(Picture(Uniform(20, 90), Uniform(20, 90), true, next_));
+        node = std::move(image);
+        break;
+      }
+      case 3:
+      case 4:
+        node = std::make_unique<CColorNode>(x, y, depth, Uniform(10, 200), Uniform(10, 150), Colour(), 1);
+        break;
+      default:
+        if (parent == &root_) {
+          node = std::make_unique<CNode>(x, y, depth);
+        } else {
+          node = std::make_unique<CColorNode>(x, y, depth, 40, 40, 0xFF0000FFu, 1);
+        }
+        break;
+    }
+    CNodeBase* added = node.get();
+    parent->AddChildByPath(name, std::move(node));
+    added->Reset();
+    added->Start();
+  }
+
+  void AddLine(std::int32_t shape, bool fine) {
+    const std::string name = "line" + std::to_string(next_++);
+    auto owned = std::make_unique<CLineNode>(0, 0, 5, shape, line_segments::kNormal, 0xFF20A040u, fine, 1);
+    CLineNode* line = owned.get();
+    root_.AddChildByPath(name, std::move(owned));
+    line->Reset();
+    line->Start();
+    for (int i = 0; i < 4; ++i) {
+      auto point = std::make_unique<CNode>(Uniform(0, kWidth), Uniform(0, kHeight), i);
+      CNodeBase* added = point.get();
+      line->AddChildByPath("p" + std::to_string(i), std::move(point));
+      added->Reset();
+      added->Start();
+    }
+  }
+
+  std::mt19937 random_;
+  CColorNode root_;
+  int next_ = 0;
+};
+
+// The first differing pixel, for the failure message.
+std::string FirstDifference(const CPixelBuffer& a, const CPixelBuffer& b) {
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (a.Row(y)[x] != b.Row(y)[x]) {
+        char text[96];
+        std::snprintf(text, sizeof text, "(%d, %d): %08X instead of %08X", x, y, a.Row(y)[x], b.Row(y)[x]);
+        return text;
+      }
+    }
+  }
+  return "none";
+}
+
+}  // namespace
+
+TEST(RedrawEquivalenceTest, DirtyRunsRepaintExactlyWhatAFullRedrawPaints) {
+  RandomScene scene(20261214u);
+  CSceneRedraw redraw;
+  redraw.Init(kWidth, kHeight);
+  redraw.MarkAllDirty();
+  CPixelBuffer back;
+  CPixelBuffer full;
+  ASSERT_EQ(back.CreateFilled(kWidth, kHeight, 0xDEADBEEFu), 0);
+  ASSERT_EQ(full.Create(kWidth, kHeight), 0);
+  const CRect screen{0, 0, kWidth, kHeight};
+  const CTransform2D identity;
+  std::int64_t repainted = 0;
+  int cleanFrames = 0;
+  for (int frame = 0; frame < 200; ++frame) {
+    if (frame > 0) {
+      scene.Change();
+    }
+    scene.Root().Prepare(identity);
+    scene.Root().Draw(full, identity, screen, 1);
+    redraw.Draw(scene.Root(), back, screen);
+    cleanFrames += redraw.IsClean() ? 1 : 0;
+    redraw.ForEachDirtyRun([&](const CRect& run) {
+      repainted += std::int64_t{run.right - run.left} * (run.bottom - run.top);
+    });
+    ASSERT_EQ(std::memcmp(back.GetPixels(), full.GetPixels(), back.GetPixelCount() * 4), 0)
+        << "frame " << frame << ": " << FirstDifference(back, full);
+  }
+  // The runs repaint far less than 200 whole screens.
+  EXPECT_LT(repainted, std::int64_t{200} * kWidth * kHeight / 2);
+  EXPECT_LT(cleanFrames, 200);
+}
