@@ -7,6 +7,7 @@
 
 #include "image/core/PixelBuffer.h"
 #include "scene/SceneTestSupport.h"
+#include "scene/node/CAdaptiveColorNode.h"
 #include "scene/node/CColorNode.h"
 #include "scene/node/CImageNode.h"
 
@@ -177,4 +178,30 @@ TEST(ColorNodeTest, EmptyAndTransparentRectanglesAreNeitherDrawnNorHit) {
   clear.DrawSelf(target, identity, CRect{1, 1, 2, 2}, 1);
   EXPECT_EQ(target.Row(1)[1], 0xFFFFFFFFu);
   EXPECT_EQ(target.Row(0)[0], 0xFF123456u) << "the clip holds the fill";
+}
+
+TEST(ColorNodeTest, AnAdaptivePieceStretchesAlongItsAxisAndKeepsItsPixelsAcross) {
+  CNode parent(0, 0, 0);
+  parent.Reset();
+  parent.Start();
+  parent.SetScale(2.0, 3.0);
+  const struct {
+    bool adaptH;
+    bool adaptV;
+    std::int32_t referenceW;
+    CRect screen;
+  } cases[] = {{true, false, 10, {0, 0, 20, 10}}, {false, true, 10, {0, 0, 10, 30}}, {true, false, 4, {0, 0, 14, 10}}};
+  for (const auto& c : cases) {
+    auto* piece = scenetest::AddStarted<CAdaptiveColorNode>(
+        parent, "piece", 0, 0, 0, 10, 10, 0xFF000000u, 1, AdaptiveSize{c.adaptH, c.adaptV, c.referenceW, 10});
+    piece->SetOpacity(0.5);
+    CTransform2D screen;
+    piece->ComputeScreenMatrix(screen);
+    CRect rect{0, 0, 10, 10};
+    TransformRect(rect, screen);
+    EXPECT_EQ(rect, c.screen) << c.adaptH << c.adaptV << " reference " << c.referenceW;
+    EXPECT_DOUBLE_EQ(screen.opacity, 0.5) << "the opacity counts once";
+    parent.DeleteByPath("piece");
+    parent.PurgeRemoved();
+  }
 }
