@@ -61,7 +61,9 @@ CTransform2D& ComputeAdaptiveMatrix(CNodeBase& node, std::int32_t width, std::in
   result.Multiply(bInverse);
   result.Multiply(translation);
   result.Multiply(b);
-  result.Multiply(effect.translationOnly ? CMatrix3(1, 0, 0, 0, 1, 0, effect.m20, effect.m21, 1) : effect);
+  // A translation-only transform's linear part is not read.
+  result.Multiply(effect.translationOnly ? CMatrix3(1, 0, 0, 0, 1, 0, effect.m20, effect.m21, 1)
+                                         : static_cast<const CMatrix3&>(effect));
   result.Multiply(c);
   static_cast<CMatrix3&>(out) = result;
   out.translationOnly = false;

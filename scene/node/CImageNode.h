@@ -44,8 +44,8 @@ class CImageNode : public CImageNodeBase {
   // Gives the picture back to the cache or deletes the owned one.
   void ReleaseImage();
 
-  const CPath& GetPath() const { return path_; }
-  void SetPath(const CPath& path) { path_ = path; }
+  const CPath& GetFilePath() const { return path_; }
+  void SetFilePath(const CPath& path) { path_ = path; }
   // The static tint (colour 0xAARRGGBB in a blend mode) laid over the picture once when it is loaded.
   void SetStaticTint(std::uint32_t colour, int mode) { tint_ = CImageTint{mode, colour}; }
   const CImageTint& GetStaticTint() const { return tint_; }

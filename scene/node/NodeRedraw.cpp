@@ -2,6 +2,12 @@
 
 #include "scene/node/CNodeBase.h"
 
+#include <cmath>
+
+#include "base/math/NumberConversion.h"
+#include "scene/redraw/CDirtyGrid.h"
+#include "scene/redraw/CNodeLinkSet.h"
+
 namespace {
 
 // The rectangle mapped by the matrix and cut to the clip; empty when nothing is left.
@@ -11,6 +17,17 @@ CRect MapAndClip(CRect rect, const CTransform2D& matrix, const CRect* clip) {
     CRect::Intersect(rect, *clip, rect);
   }
   return rect;
+}
+
+// The screen pixels a node surely covers: the pixels wholly inside its mapped draw rectangle. Pixels its edges only
+// cross show what lies below them too.
+bool CoveredPixels(const CRect& draw, const CTransform2D& paint, CRect& out) {
+  CRectF mapped{static_cast<double>(draw.left), static_cast<double>(draw.top), static_cast<double>(draw.right),
+                static_cast<double>(draw.bottom)};
+  paint.TransformRectF(mapped);
+  out = CRect{SaturateToInt32(std::ceil(mapped.left)), SaturateToInt32(std::ceil(mapped.top)),
+              SaturateToInt32(std::floor(mapped.right)), SaturateToInt32(std::floor(mapped.bottom))};
+  return !out.IsEmpty();
 }
 
 }  // namespace
@@ -92,9 +109,86 @@ void CNodeBase::CollectChildrenRedraw(CDirtyGrid& grid, const CTransform2D& pare
   }
 }
 
-// The dirty grid and the draw list are not built yet: until they are, nothing is collected through them and a
-// region draw paints nothing.
-void CNodeBase::CollectRedraw(CDirtyGrid&, const CTransform2D&, const CRect*, bool) {}
-void CNodeBase::CollectDirty(CDirtyGrid&, const CTransform2D&, const CRect*) {}
-void CNodeBase::CollectDrawList(const CTransform2D&, CNodeLinkSet&, const CRect*) {}
-void CNodeBase::DrawRegion(CPixelBuffer&, const CTransform2D&, const CRect&, std::int32_t) {}
+void CNodeBase::CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
+                              bool opaquePass) {
+  if (!grid.HasTiles()) {
+    return;
+  }
+  CollectDirty(grid, parentMatrix, clip);
+  for (const CRect& pending : pendingRects_) {
+    grid.AddRect(MapAndClip(pending, parentMatrix, clip));
+  }
+  // The children lie above the node and are visited from the top down, so every opaque area is known before the
+  // changes it hides.
+  CollectChildrenRedraw(grid, parentMatrix, clip, opaquePass);
+  if (opaquePass && IsOpaqueUnder(parentMatrix)) {
+    CRect draw;
+    GetDrawRect(&draw);
+    CTransform2D content;
+    CRect covered;
+    if (CoveredPixels(draw, ThenTransform(ComputeContentMatrix(content), parentMatrix), covered)) {
+      if (clip != nullptr) {
+        CRect::Intersect(covered, *clip, covered);
+      }
+      grid.AddOpaqueRect(covered);
+    }
+  }
+}
+
+void CNodeBase::CollectDirty(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip) {
+  if (!changed_) {
+    return;
+  }
+  UpdateCurrentRect(parentMatrix, clip);
+  // The old and the new area of a changed node are both redrawn.
+  if (!lastRect_.IsEmpty()) {
+    grid.AddRect(MapAndClip(lastRect_, parentMatrix, clip));
+  }
+  if (!currentRect_.IsEmpty()) {
+    grid.AddRect(MapAndClip(currentRect_, parentMatrix, clip));
+  }
+}
+
+void CNodeBase::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) {
+  if (!active_ || set.GetRemaining().empty()) {
+    return;
+  }
+  if (!drawOrder_.empty()) {
+    CTransform2D local;
+    const CTransform2D childMatrix = ThenTransform(ComputeLocalMatrix(local), parentMatrix);
+    for (auto it = drawOrder_.rbegin(); it != drawOrder_.rend(); ++it) {
+      (*it)->CollectDrawList(childMatrix, set, clip);
+    }
+  }
+  if (!IsVisibleUnder(parentMatrix)) {
+    return;
+  }
+  CRect draw;
+  GetDrawRect(&draw);
+  if (draw.IsEmpty()) {
+    return;
+  }
+  CTransform2D content;
+  const CTransform2D paint = ThenTransform(ComputeContentMatrix(content), parentMatrix);
+  const CRect painted = MapAndClip(draw, paint, nullptr);
+  // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
+  CRect covered;
+  const bool opaque =
+      IsOpaqueUnder(parentMatrix) && CoveredPixels(draw, paint, covered) && covered == painted;
+  const CPooledList<CRect>& pieces = set.ClipToRegion(painted, clip, opaque);
+  if (pieces.empty() || !set.IsCollecting()) {
+    return;
+  }
+  const CNodeLinkSet::Record* record = set.AddDrawRecord(this, parentMatrix, opaque);
+  for (const CRect& piece : pieces) {
+    set.AddDrawEntry(piece, record);
+  }
+}
+
+void CNodeBase::DrawRegion(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& rect,
+                           std::int32_t flags) {
+  CNodeLinkSet set(true);
+  set.GetRemaining().PushBack(rect);
+  CollectDrawList(parentMatrix, set, nullptr);
+  set.DrawEntries(target, flags);
+}

@@ -12,6 +12,7 @@ std::int64_t Div(std::int64_t a, std::int64_t b) { return a / b; }
 void CDirtyGrid::Init(std::int32_t width, std::int32_t height, std::int32_t tileWidth, std::int32_t tileHeight) {
   tiles_.clear();
   clean_ = true;
+  touched_ = false;
   width_ = width;
   height_ = height;
   tileWidth_ = tileWidth;
@@ -40,10 +41,11 @@ void CDirtyGrid::Init(std::int32_t width, std::int32_t height, std::int32_t tile
 }
 
 void CDirtyGrid::Reset() {
-  if (clean_) {
+  if (!touched_) {
     return;
   }
   clean_ = true;
+  touched_ = false;
   for (Tile& tile : tiles_) {
     tile.dirty = CRect();
     tile.free = tile.rect;
@@ -54,6 +56,7 @@ void CDirtyGrid::Reset() {
 
 void CDirtyGrid::MarkAllDirty() {
   clean_ = false;
+  touched_ = true;
   for (Tile& tile : tiles_) {
     tile.dirty = tile.rect;
     tile.full = true;
@@ -80,7 +83,7 @@ void CDirtyGrid::AddRect(const CRect& r) {
   if (r.IsEmpty()) {
     return;
   }
-  clean_ = false;
+  touched_ = true;
   const TileRange range = RangeOf(r);
   for (std::int32_t row = range.rowBegin; row < range.rowEnd; ++row) {
     for (std::int32_t column = range.columnBegin; column < range.columnEnd; ++column) {
@@ -88,15 +91,17 @@ void CDirtyGrid::AddRect(const CRect& r) {
       if (tile.full || tile.covered) {
         continue;
       }
-      if (range.Holds(column, row)) {
-        tile.dirty = CRect::Union(tile.dirty, tile.free);
-        tile.full = true;
-      } else {
-        CRect part;
+      CRect part = tile.free;
+      const bool whole = range.Holds(column, row);
+      if (!whole) {
         CRect::Intersect(r, tile.free, part);
-        tile.dirty = CRect::Union(tile.dirty, part);
-        tile.full = tile.dirty == tile.rect;
       }
+      // A change wholly hidden by opaque nodes leaves the grid clean.
+      if (!part.IsEmpty()) {
+        tile.dirty = CRect::Union(tile.dirty, part);
+        clean_ = false;
+      }
+      tile.full = whole || tile.dirty == tile.rect;
     }
   }
 }
@@ -105,7 +110,7 @@ void CDirtyGrid::AddOpaqueRect(const CRect& r) {
   if (r.IsEmpty()) {
     return;
   }
-  clean_ = false;
+  touched_ = true;
   const TileRange range = RangeOf(r);
   for (std::int32_t row = range.rowBegin; row < range.rowEnd; ++row) {
     for (std::int32_t column = range.columnBegin; column < range.columnEnd; ++column) {

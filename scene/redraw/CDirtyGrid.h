@@ -22,14 +22,14 @@ class CDirtyGrid {
   // Tiles of tileWidth x tileHeight over width x height, row by row from the top; the grid is clean. A size or
   // tile size below 1 gives a grid without tiles, which collects nothing.
   void Init(std::int32_t width, std::int32_t height, std::int32_t tileWidth, std::int32_t tileHeight);
-  // Back to clean tiles; nothing when already clean.
+  // Back to clean tiles with their whole area free; nothing when nothing was added since the last reset.
   void Reset();
   // Every tile dirty and covered: the next draw repaints everything.
   void MarkAllDirty();
-  // The part of r that no opaque node has hidden becomes dirty.
+  // The part of r that no opaque node has hidden becomes dirty; the grid stays clean when no such part is left.
   void AddRect(const CRect& r);
   // r is hidden by an opaque node: tiles it covers take no further changes, and a tile's free part shrinks when it
-  // stays a rectangle.
+  // stays a rectangle. Nothing becomes dirty: a frame in which only opaque areas were added stays clean.
   void AddOpaqueRect(const CRect& r);
   // Carries each run of touching dirty parts to its rightmost tile, then down to the lowest tile of a stack.
   void MergeRuns();
@@ -65,6 +65,9 @@ class CDirtyGrid {
   std::int32_t height_ = 0;
   std::int32_t tileWidth_ = 0;
   std::int32_t tileHeight_ = 0;
+  // No dirty part since the last reset.
   bool clean_ = true;
+  // Something (dirty or opaque) was added since the last reset.
+  bool touched_ = false;
   std::vector<Tile> tiles_;
 };

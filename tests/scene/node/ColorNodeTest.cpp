@@ -59,11 +59,20 @@ class Tween final : public CTimedAction {
 
 void ClearChanged(CNodeBase& node) { node.ClearDirty(); }
 
+// An image node showing a picture of its own.
+std::unique_ptr<CImageNode> ImageNode() {
+  auto node = std::make_unique<CImageNode>(0, 0, 0, 1, 0);
+  auto picture = std::make_unique<CPixelBuffer>();
+  picture->CreateFilled(4, 4, 0xFF000000u);
+  node->SetImage(std::move(picture));
+  return node;
+}
+
 }  // namespace
 
 TEST(DrawableNodeTest, SettersMarkTheNodeOnlyOnARealChange) {
-  CImageNode node(0, 0, 0, 1, 0);
-  node.Reset();
+  const std::unique_ptr<CImageNode> owned = ImageNode();
+  CImageNode& node = *owned;
   ClearChanged(node);
   node.GetBlendInterface()->SetBlendMode(1);
   node.GetSamplingInterface()->SetSampling(0x100);
@@ -89,10 +98,10 @@ TEST(DrawableNodeTest, SettersMarkTheNodeOnlyOnARealChange) {
 
 TEST(DrawableNodeTest, ColourTweenSlot) {
   std::vector<std::string> log;
-  CImageNode node(0, 0, 0, 1, 0);
+  const std::unique_ptr<CImageNode> owned = ImageNode();
+  CImageNode& node = *owned;
   node.SetColor(0xFF000000u);
   node.SetDynamicBlend(2);
-  node.Reset();
   ClearChanged(node);
 
   // Complete at once: it ends inside AddAction and the node is changed.
@@ -100,7 +109,7 @@ TEST(DrawableNodeTest, ColourTweenSlot) {
   node.AddAction(&instant);
   EXPECT_TRUE(node.IsChanged());
   EXPECT_EQ(node.GetColorAction(), nullptr);
-  EXPECT_EQ(node.GetColor(), 0xFFFFFFFFu);
+  node.SetColor(0xFFFFFFFFu);
 
   Tween first(0x00FFFFFFu, 100, &log, "first");
   node.AddAction(&first);

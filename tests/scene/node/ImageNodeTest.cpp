@@ -150,7 +150,7 @@ class ImageNodeTest : public scenetest::BoxTest {
 
   static std::unique_ptr<CImageNode> Node(const std::string& path) {
     auto node = std::make_unique<CImageNode>(0, 0, 0, 1, 0);
-    node->SetPath(CPath(path));
+    node->SetFilePath(CPath(path));
     return node;
   }
 

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "image/blend/BlendLines.h"
+#include "image/blend/BlendOperatorSet.h"
 #include "image/core/PixelBuffer.h"
 #include "scene/SceneTestSupport.h"
 #include "scene/node/CLineNode.h"
@@ -107,7 +109,10 @@ TEST(LineNodeTest, PointsDrawWithTheColourAlphaWeighedByOpacity) {
   auto hidden = std::make_unique<CNode>(5, 5, 1);
   line.AddChildByPath("q", std::move(hidden));
   line.DrawSelf(target, identity, clip, 1);
-  // Alpha 200 at opacity 0.5 draws with alpha 100: 255 * 100 / 255 over black.
-  EXPECT_EQ(target.Row(3)[2] & 0xFFu, 100u);
+  // Alpha 200 at opacity 0.5 draws with alpha 100.
+  CPixelBuffer expected;
+  ASSERT_EQ(expected.CreateFilled(8, 8, 0xFF000000u), 0);
+  BlendPixel(&clip, expected, GetBlendOperatorForTarget(1, 1), 2, 3, 0x64FFFFFFu);
+  EXPECT_EQ(target.Row(3)[2], expected.Row(3)[2]);
   EXPECT_EQ(target.Row(5)[5], 0xFF000000u) << "a hidden point is skipped";
 }

@@ -84,6 +84,7 @@ TEST(DirtyGridTest, OpaqueRectsShrinkTheFreePartOnlyWhileItStaysARectangle) {
   CDirtyGrid grid = ScreenGrid();
   grid.AddOpaqueRect(CRect{0, 0, 40, 75});
   EXPECT_EQ(grid.GetTile(0, 0).free, (CRect{40, 0, 100, 75}));
+  EXPECT_TRUE(grid.IsClean()) << "an opaque area alone changes nothing on the screen";
   grid.AddOpaqueRect(CRect{30, 20, 60, 40});
   EXPECT_EQ(grid.GetTile(0, 0).free, (CRect{40, 0, 100, 75}));
   grid.AddOpaqueRect(CRect{0, 60, 100, 80});
@@ -110,6 +111,7 @@ TEST(DirtyGridTest, CoveredAndFullTilesTakeNoMoreChanges) {
 
   // A change above an opaque node is kept: the tile is full before the opaque area arrives.
   grid.Reset();
+  EXPECT_FALSE(grid.GetTile(1, 0).covered);
   EXPECT_TRUE(grid.IsClean());
   EXPECT_EQ(grid.GetTile(1, 0).free, grid.GetTile(1, 0).rect);
   grid.AddRect(CRect{100, 0, 200, 75});

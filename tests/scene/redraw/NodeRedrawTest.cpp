@@ -63,7 +63,8 @@ TEST_F(NodeRedrawTest, AMoveRedrawsTheOldAndNewAreaAndNothingElse) {
   auto* below = Add<Recorder>("below", 0, 0, 0, 200, 200, 0x80FF0000u);
   auto* moved = Add<CColorNode>("moved", 100, 100, 1, 64, 64, 0xFF0000FFu, 1);
   Frame();
-  EXPECT_EQ(below->clips.size(), 1u) << "the first frame paints everything";
+  // The first frame paints everything: the node below shows around the opaque one.
+  EXPECT_EQ(below->clips.size(), 4u);
 
   below->clips.clear();
   Frame();
