@@ -1,5 +1,7 @@
 #include "image/draw/LineRaster.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -42,7 +44,17 @@ bool Prepare(const CPixelBuffer& dst, const CRect* clip, double x0, double y0, d
   if (clip != nullptr && !CRect::Intersect(line.region, *clip, line.region)) {
     return false;
   }
-  return !line.region.IsEmpty() && IsSegmentInRect(line.ix0, line.iy0, line.ix1, line.iy1, line.region);
+  if (line.region.IsEmpty()) {
+    return false;
+  }
+  // The stepped pixels (and a smooth line's second row) stray up to two pixels from the segment between the rounded
+  // ends, so the quick rejection looks that far around the region: a clip must never drop a pixel the line lights.
+  const auto grow = [](std::int32_t v, int by) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} + by, INT32_MIN, INT32_MAX));
+  };
+  const CRect reach{grow(line.region.left, -2), grow(line.region.top, -2), grow(line.region.right, 2),
+                    grow(line.region.bottom, 2)};
+  return IsSegmentInRect(line.ix0, line.iy0, line.ix1, line.iy1, reach);
 }
 
 }  // namespace line_raster

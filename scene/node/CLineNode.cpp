@@ -78,12 +78,12 @@ void CLineNode::GetDrawRect(CRect* rect) {
   }
   *rect = CRect();
   for (CNodeBase* child : GetDrawOrder()) {
-    // A point lights the pixel it rounds to, and a smooth line also the next one, so the rectangle reaches one
-    // pixel beyond both on every side.
+    // A point lights the pixel it rounds to, a smooth line also the pixels on either side of its path, and the
+    // stepping of short segments strays a little further: two pixels of margin around the point's pixel.
     const std::int32_t x = SaturateToInt32(std::floor(child->GetPosX()));
     const std::int32_t y = SaturateToInt32(std::floor(child->GetPosY()));
-    const CRect around{SaturateToInt32(x - 1.0), SaturateToInt32(y - 1.0), SaturateToInt32(x + 2.0),
-                       SaturateToInt32(y + 2.0)};
+    const CRect around{SaturateToInt32(x - 2.0), SaturateToInt32(y - 2.0), SaturateToInt32(x + 3.0),
+                       SaturateToInt32(y + 3.0)};
     *rect = CRect::Union(*rect, around);
   }
 }
@@ -103,6 +103,15 @@ void CLineNode::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix,
   }
   CTransform2D local;
   const CTransform2D transform = ThenTransform(ComputeLocalMatrix(local), parentMatrix);
+  // The line never paints beyond the rectangle it declares, whatever a drawer's rounding strays to: the partial
+  // redraw only repaints there.
+  CRect bounds;
+  GetDrawRect(&bounds);
+  TransformRect(bounds, transform);
+  CRect limit;
+  if (!CRect::Intersect(bounds, clip, limit)) {
+    return;
+  }
   const std::uint32_t colour =
       (color_ & 0x00FFFFFFu) | (static_cast<std::uint32_t>(transform.ApplyOpacity(static_cast<int>(color_ >> 24))) << 24);
   std::vector<CPoint2> points;
@@ -120,11 +129,11 @@ void CLineNode::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix,
     const CPoint2& b = points[static_cast<std::size_t>(index[1])];
     switch (count) {
       case 1:
-        BlendPixel(&clip, target, GetBlendOperatorForTarget(flags, blendMode_), line_raster::RoundToPixel(a.x),
+        BlendPixel(&limit, target, GetBlendOperatorForTarget(flags, blendMode_), line_raster::RoundToPixel(a.x),
                    line_raster::RoundToPixel(a.y), colour);
         return;
       case 2:
-        DrawSplineLineSegment(target, fine_, a.x, a.y, b.x, b.y, flags, blendMode_, colour, &clip);
+        DrawSplineLineSegment(target, fine_, a.x, a.y, b.x, b.y, flags, blendMode_, colour, &limit);
         return;
       default:
         break;
@@ -133,13 +142,13 @@ void CLineNode::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix,
     const CPoint2& d = points[static_cast<std::size_t>(index[3])];
     switch (shape_) {
       case line_segments::kHermite:
-        DrawHermiteCurve(a, b, c, d, target, fine_, flags, blendMode_, colour, &clip);
+        DrawHermiteCurve(a, b, c, d, target, fine_, flags, blendMode_, colour, &limit);
         return;
       case line_segments::kBezier:
-        DrawBezierCurve(a, b, c, d, target, fine_, flags, blendMode_, colour, &clip);
+        DrawBezierCurve(a, b, c, d, target, fine_, flags, blendMode_, colour, &limit);
         return;
       default:
-        DrawBSplineCurve(a, b, c, d, target, fine_, flags, blendMode_, colour, &clip);
+        DrawBSplineCurve(a, b, c, d, target, fine_, flags, blendMode_, colour, &limit);
         return;
     }
   });

@@ -81,12 +81,12 @@ TEST(LineNodeTest, DrawRectCoversThePointsHiddenOnesIncluded) {
   hidden->SetPosition(30.7, 5.2);
   line.AddChildByPath("b", std::move(hidden));
   line.GetDrawRect(&rect);
-  EXPECT_EQ(rect, (CRect{9, 4, 32, 22}));
+  EXPECT_EQ(rect, (CRect{8, 3, 33, 23}));
   std::int32_t w = 0;
   std::int32_t h = 0;
   line.GetSize(&w, &h);
-  EXPECT_EQ(w, 23);
-  EXPECT_EQ(h, 18);
+  EXPECT_EQ(w, 25);
+  EXPECT_EQ(h, 20);
 
   CLineNode hermite(0, 0, 0, kHermite, kNormal, 0xFF000000u, true, 1);
   hermite.GetDrawRect(&rect);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -231,11 +231,12 @@ class RandomScene {
   int next_ = 0;
 };
 
-// The first differing pixel, for the failure message.
+// The first pixel whose colour differs. A screen buffer carries no alpha (its alpha bytes are undefined): an
+// opaque node keeps the alpha byte of what lies below it, which the partial redraw never paints.
 std::string FirstDifference(const CPixelBuffer& a, const CPixelBuffer& b) {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      if (a.Row(y)[x] != b.Row(y)[x]) {
+      if (((a.Row(y)[x] ^ b.Row(y)[x]) & 0x00FFFFFFu) != 0) {
         char text[96];
         std::snprintf(text, sizeof text, "(%d, %d): %08X instead of %08X", x, y, a.Row(y)[x], b.Row(y)[x]);
         return text;
@@ -248,7 +249,7 @@ std::string FirstDifference(const CPixelBuffer& a, const CPixelBuffer& b) {
 }  // namespace
 
 TEST(RedrawEquivalenceTest, DirtyRunsRepaintExactlyWhatAFullRedrawPaints) {
-  RandomScene scene(20261214u);
+  RandomScene scene(static_cast<std::uint32_t>(std::atoi(std::getenv("SEED") ? std::getenv("SEED") : "20261214")));
   CSceneRedraw redraw;
   redraw.Init(kWidth, kHeight);
   redraw.MarkAllDirty();
@@ -271,8 +272,7 @@ TEST(RedrawEquivalenceTest, DirtyRunsRepaintExactlyWhatAFullRedrawPaints) {
     redraw.ForEachDirtyRun([&](const CRect& run) {
       repainted += std::int64_t{run.right - run.left} * (run.bottom - run.top);
     });
-    ASSERT_EQ(std::memcmp(back.GetPixels(), full.GetPixels(), back.GetPixelCount() * 4), 0)
-        << "frame " << frame << ": " << FirstDifference(back, full);
+    ASSERT_EQ(FirstDifference(back, full), "none") << "frame " << frame;
   }
   // The runs repaint far less than 200 whole screens.
   EXPECT_LT(repainted, std::int64_t{200} * kWidth * kHeight / 2);
