@@ -93,11 +93,18 @@ void BM_DirtyOnlyRedraw(benchmark::State& state) {
   back.Create(kWidth, kHeight);
   const CRect screen{0, 0, kWidth, kHeight};
   redraw.Draw(scene.Root(), back, screen);
+  std::int64_t repainted = 0;
   for (auto _ : state) {
     scene.Step();
     redraw.Draw(scene.Root(), back, screen);
+    redraw.ForEachDirtyRun([&](const CRect& run) {
+      repainted += std::int64_t{run.right - run.left} * (run.bottom - run.top);
+    });
     benchmark::DoNotOptimize(back.GetPixels());
   }
+  // The share of the screen the runs repaint per frame.
+  state.counters["repainted"] = static_cast<double>(repainted) /
+                                (static_cast<double>(state.iterations()) * kWidth * kHeight);
 }
 BENCHMARK(BM_DirtyOnlyRedraw)->Unit(benchmark::kMillisecond);
 

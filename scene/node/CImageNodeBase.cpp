@@ -196,12 +196,13 @@ bool CImageNodeBase::IsOpaqueUnder(const CTransform2D& parentMatrix) {
   if (draw.right - draw.left <= kCoverMinimum && draw.bottom - draw.top <= kCoverMinimum) {
     return false;
   }
-  const CTransform2D transform = ContentTransform(parentMatrix);
-  if (transform.IsRotated() || std::fabs(transform.opacity - 1.0) >= kEpsilon) {
-    return false;
-  }
+  // The picture first: asked every frame of every node, the cheap answers come before the matrix.
   const CPixelBuffer* picture = GetImage();
   if (picture == nullptr || picture->HasAlpha()) {
+    return false;
+  }
+  const CTransform2D transform = ContentTransform(parentMatrix);
+  if (transform.IsRotated() || std::fabs(transform.opacity - 1.0) >= kEpsilon) {
     return false;
   }
   CDrawEffectAction* effect = effect_.Get();

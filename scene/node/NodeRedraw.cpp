@@ -160,9 +160,6 @@ void CNodeBase::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& 
       (*it)->CollectDrawList(childMatrix, set, clip);
     }
   }
-  if (!IsVisibleUnder(parentMatrix)) {
-    return;
-  }
   CRect draw;
   GetDrawRect(&draw);
   if (draw.IsEmpty()) {
@@ -171,6 +168,10 @@ void CNodeBase::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& 
   CTransform2D content;
   const CTransform2D paint = ThenTransform(ComputeContentMatrix(content), parentMatrix);
   const CRect painted = MapAndClip(draw, paint, nullptr);
+  // Most nodes lie outside the region: one pass over it before the class's own queries.
+  if (!set.Touches(MapAndClip(painted, CTransform2D(), clip)) || !IsVisibleUnder(parentMatrix)) {
+    return;
+  }
   // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
   CRect covered;
   const bool opaque =

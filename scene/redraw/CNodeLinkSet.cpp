@@ -39,6 +39,7 @@ void MergeRects(CPooledList<CRect>& list) {
 }
 
 void CNodeLinkSet::Clear() {
+  cellsBuilt_ = false;
   remaining_.Clear();
   records_.Clear();
   entries_.Clear();
@@ -50,6 +51,59 @@ CNodeLinkSet::Record* CNodeLinkSet::AddDrawRecord(CNodeBase* node, const CTransf
 }
 
 void CNodeLinkSet::AddDrawEntry(const CRect& rect, const Record* record) { entries_.PushBack(Entry{record, rect}); }
+
+void CNodeLinkSet::BuildCells() {
+  cellsBuilt_ = true;
+  bounds_ = CRect();
+  for (const CRect& q : remaining_) {
+    bounds_ = CRect::Union(bounds_, q);
+  }
+  cells_.clear();
+  if (bounds_.IsEmpty()) {
+    return;
+  }
+  // Cells of 32 pixels, larger when the region is wide, so that at most 64 x 64 cells are kept.
+  const std::int64_t width = std::int64_t{bounds_.right} - bounds_.left;
+  const std::int64_t height = std::int64_t{bounds_.bottom} - bounds_.top;
+  cellSize_ = static_cast<std::int32_t>(std::max<std::int64_t>({32, (width + 63) / 64, (height + 63) / 64}));
+  cellsAcross_ = static_cast<std::int32_t>((width + cellSize_ - 1) / cellSize_);
+  const auto cellsDown = static_cast<std::int32_t>((height + cellSize_ - 1) / cellSize_);
+  cells_.assign(static_cast<std::size_t>(cellsAcross_) * static_cast<std::size_t>(cellsDown), 0);
+  for (const CRect& q : remaining_) {
+    const std::int32_t left = static_cast<std::int32_t>((std::int64_t{q.left} - bounds_.left) / cellSize_);
+    const std::int32_t right = static_cast<std::int32_t>((std::int64_t{q.right} - bounds_.left - 1) / cellSize_);
+    const std::int32_t top = static_cast<std::int32_t>((std::int64_t{q.top} - bounds_.top) / cellSize_);
+    const std::int32_t bottom = static_cast<std::int32_t>((std::int64_t{q.bottom} - bounds_.top - 1) / cellSize_);
+    for (std::int32_t y = top; y <= bottom; ++y) {
+      for (std::int32_t x = left; x <= right; ++x) {
+        cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cellsAcross_) + static_cast<std::size_t>(x)] = 1;
+      }
+    }
+  }
+}
+
+bool CNodeLinkSet::Touches(const CRect& r) {
+  if (!cellsBuilt_) {
+    BuildCells();
+  }
+  CRect inside;
+  if (!CRect::Intersect(r, bounds_, inside)) {
+    return false;
+  }
+  const std::int32_t left = static_cast<std::int32_t>((std::int64_t{inside.left} - bounds_.left) / cellSize_);
+  const std::int32_t right = static_cast<std::int32_t>((std::int64_t{inside.right} - bounds_.left - 1) / cellSize_);
+  const std::int32_t top = static_cast<std::int32_t>((std::int64_t{inside.top} - bounds_.top) / cellSize_);
+  const std::int32_t bottom = static_cast<std::int32_t>((std::int64_t{inside.bottom} - bounds_.top - 1) / cellSize_);
+  bool anyCell = false;
+  for (std::int32_t y = top; y <= bottom && !anyCell; ++y) {
+    for (std::int32_t x = left; x <= right && !anyCell; ++x) {
+      anyCell = cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cellsAcross_) + static_cast<std::size_t>(x)] != 0;
+    }
+  }
+  return anyCell && std::any_of(remaining_.begin(), remaining_.end(), [&r](const CRect& q) {
+    return q.left < r.right && q.top < r.bottom && r.left < q.right && r.top < q.bottom;
+  });
+}
 
 const CPooledList<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip, bool opaque) {
   pieces_.Clear();
@@ -71,14 +125,13 @@ const CPooledList<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip,
 }
 
 void CNodeLinkSet::SubtractAndCollect(const CRect& r) {
-  // The parts outside r go in front of the old rectangles, which are then dropped from the back.
-  const std::size_t count = remaining_.size();
-  auto q = remaining_.begin();
-  for (std::size_t i = 0; i < count; ++i, ++q) {
+  // Each remaining rectangle that r overlaps gives its part inside r to the pieces and is replaced by its parts
+  // outside r (below, right, left, above); the others stay as they are.
+  for (auto q = remaining_.begin(); q != remaining_.end();) {
     const CRect rect = *q;
     const bool overlap = rect.left < r.right && rect.top < r.bottom && r.left < rect.right && r.top < rect.bottom;
     if (!overlap) {
-      remaining_.PushFront(rect);
+      ++q;
       continue;
     }
     if (r.bottom < rect.bottom) {
@@ -96,12 +149,9 @@ void CNodeLinkSet::SubtractAndCollect(const CRect& r) {
       remaining_.PushFront(CRect{rect.left, rect.top, rect.right, r.top});
     }
     CRect inside;
-    if (CRect::Intersect(rect, r, inside)) {
-      pieces_.PushBack(inside);
-    }
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    remaining_.Remove(std::prev(remaining_.end()));
+    CRect::Intersect(rect, r, inside);
+    pieces_.PushBack(inside);
+    q = remaining_.Remove(q);
   }
 }
 

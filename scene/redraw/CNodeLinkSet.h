@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/math/CRect.h"
 #include "image/core/Transform2D.h"
@@ -40,6 +41,9 @@ class CNodeLinkSet {
   Record* AddDrawRecord(CNodeBase* node, const CTransform2D& parentMatrix, bool opaque);
   void AddDrawEntry(const CRect& rect, const Record* record);
 
+  // Whether r overlaps the remaining region. The first call of a walk notes which coarse cells the region holds;
+  // the region may only shrink from then on (until Clear).
+  bool Touches(const CRect& r);
   // The pieces of r (cut to clip when given) that show through the remaining region, merged; an opaque r also takes
   // its area out of the remaining region. The result lives until the next call.
   const CPooledList<CRect>& ClipToRegion(CRect r, const CRect* clip, bool opaque);
@@ -50,7 +54,15 @@ class CNodeLinkSet {
  private:
   void SubtractAndCollect(const CRect& r);
 
+  // The coarse cells (of cellSize_ pixels, over bounds_) that the region held when the walk began.
+  void BuildCells();
+
   bool collect_;
+  bool cellsBuilt_ = false;
+  CRect bounds_;
+  std::int32_t cellSize_ = 0;
+  std::int32_t cellsAcross_ = 0;
+  std::vector<std::uint8_t> cells_;
   CPooledList<CRect> remaining_;
   CPooledList<Record> records_;
   CPooledList<Entry> entries_;
