@@ -107,7 +107,8 @@ bool CColorNode::IsOpaqueUnder(const CTransform2D& parentMatrix) {
     return false;
   }
   const CTransform2D transform = ContentTransform(parentMatrix);
-  if (transform.IsRotated() || std::fabs(transform.opacity * AlphaFraction(color_) - 1.0) >= kEpsilon) {
+  if ((!transform.translationOnly && transform.IsRotated()) ||
+      std::fabs(transform.opacity * AlphaFraction(color_) - 1.0) >= kEpsilon) {
     return false;
   }
   if (CDrawEffectAction* effect = effect_.Get()) {

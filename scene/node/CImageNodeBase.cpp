@@ -202,7 +202,7 @@ bool CImageNodeBase::IsOpaqueUnder(const CTransform2D& parentMatrix) {
     return false;
   }
   const CTransform2D transform = ContentTransform(parentMatrix);
-  if (transform.IsRotated() || std::fabs(transform.opacity - 1.0) >= kEpsilon) {
+  if ((!transform.translationOnly && transform.IsRotated()) || std::fabs(transform.opacity - 1.0) >= kEpsilon) {
     return false;
   }
   CDrawEffectAction* effect = effect_.Get();

@@ -150,7 +150,7 @@ void CNodeBase::CollectDirty(CDirtyGrid& grid, const CTransform2D& parentMatrix,
 }
 
 void CNodeBase::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) {
-  if (!active_ || set.GetRemaining().empty()) {
+  if (!active_ || set.IsRegionEmpty()) {
     return;
   }
   if (!drawOrder_.empty()) {
@@ -168,8 +168,12 @@ void CNodeBase::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& 
   CTransform2D content;
   const CTransform2D paint = ThenTransform(ComputeContentMatrix(content), parentMatrix);
   const CRect painted = MapAndClip(draw, paint, nullptr);
+  CRect shown = painted;
+  if (clip != nullptr && !CRect::Intersect(shown, *clip, shown)) {
+    return;
+  }
   // Most nodes lie outside the region: one pass over it before the class's own queries.
-  if (!set.Touches(MapAndClip(painted, CTransform2D(), clip)) || !IsVisibleUnder(parentMatrix)) {
+  if (!set.Touches(shown) || !IsVisibleUnder(parentMatrix)) {
     return;
   }
   // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
@@ -189,7 +193,7 @@ void CNodeBase::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& 
 void CNodeBase::DrawRegion(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& rect,
                            std::int32_t flags) {
   CNodeLinkSet set(true);
-  set.GetRemaining().PushBack(rect);
+  set.AddRegion(rect);
   CollectDrawList(parentMatrix, set, nullptr);
   set.DrawEntries(target, flags);
 }

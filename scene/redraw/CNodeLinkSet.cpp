@@ -39,11 +39,38 @@ void MergeRects(CPooledList<CRect>& list) {
 }
 
 void CNodeLinkSet::Clear() {
+  for (std::size_t i = 0; i < groupCount_; ++i) {
+    groups_[i].rects.Clear();
+  }
+  groupCount_ = 0;
+  regionCount_ = 0;
   cellsBuilt_ = false;
-  remaining_.Clear();
   records_.Clear();
   entries_.Clear();
   pieces_.Clear();
+}
+
+void CNodeLinkSet::AddRegion(const CRect& rect) {
+  if (rect.IsEmpty()) {
+    return;
+  }
+  if (groupCount_ == groups_.size()) {
+    groups_.emplace_back();
+  }
+  Group& group = groups_[groupCount_++];
+  group.bounds = rect;
+  group.rects.Clear();
+  group.rects.PushBack(rect);
+  ++regionCount_;
+  cellsBuilt_ = false;
+}
+
+std::vector<CRect> CNodeLinkSet::GetRegion() const {
+  std::vector<CRect> region;
+  for (std::size_t i = 0; i < groupCount_; ++i) {
+    region.insert(region.end(), groups_[i].rects.begin(), groups_[i].rects.end());
+  }
+  return region;
 }
 
 CNodeLinkSet::Record* CNodeLinkSet::AddDrawRecord(CNodeBase* node, const CTransform2D& parentMatrix, bool opaque) {
@@ -52,57 +79,77 @@ CNodeLinkSet::Record* CNodeLinkSet::AddDrawRecord(CNodeBase* node, const CTransf
 
 void CNodeLinkSet::AddDrawEntry(const CRect& rect, const Record* record) { entries_.PushBack(Entry{record, rect}); }
 
+namespace {
+
+bool Overlap(const CRect& a, const CRect& b) {
+  return a.left < b.right && a.top < b.bottom && b.left < a.right && b.top < a.bottom;
+}
+
+}  // namespace
+
 void CNodeLinkSet::BuildCells() {
   cellsBuilt_ = true;
-  bounds_ = CRect();
-  for (const CRect& q : remaining_) {
-    bounds_ = CRect::Union(bounds_, q);
+  cellBounds_ = CRect();
+  for (std::size_t i = 0; i < groupCount_; ++i) {
+    cellBounds_ = CRect::Union(cellBounds_, groups_[i].bounds);
   }
   cells_.clear();
-  if (bounds_.IsEmpty()) {
+  cellsAcross_ = 0;
+  if (cellBounds_.IsEmpty()) {
     return;
   }
-  // Cells of 32 pixels, larger when the region is wide, so that at most 64 x 64 cells are kept.
-  const std::int64_t width = std::int64_t{bounds_.right} - bounds_.left;
-  const std::int64_t height = std::int64_t{bounds_.bottom} - bounds_.top;
+  // Cells of 32 pixels, larger over a wide region, so that at most 64 x 64 cells are kept.
+  const std::int64_t width = std::int64_t{cellBounds_.right} - cellBounds_.left;
+  const std::int64_t height = std::int64_t{cellBounds_.bottom} - cellBounds_.top;
   cellSize_ = static_cast<std::int32_t>(std::max<std::int64_t>({32, (width + 63) / 64, (height + 63) / 64}));
   cellsAcross_ = static_cast<std::int32_t>((width + cellSize_ - 1) / cellSize_);
-  const auto cellsDown = static_cast<std::int32_t>((height + cellSize_ - 1) / cellSize_);
-  cells_.assign(static_cast<std::size_t>(cellsAcross_) * static_cast<std::size_t>(cellsDown), 0);
-  for (const CRect& q : remaining_) {
-    const std::int32_t left = static_cast<std::int32_t>((std::int64_t{q.left} - bounds_.left) / cellSize_);
-    const std::int32_t right = static_cast<std::int32_t>((std::int64_t{q.right} - bounds_.left - 1) / cellSize_);
-    const std::int32_t top = static_cast<std::int32_t>((std::int64_t{q.top} - bounds_.top) / cellSize_);
-    const std::int32_t bottom = static_cast<std::int32_t>((std::int64_t{q.bottom} - bounds_.top - 1) / cellSize_);
+  const auto cellsDown = static_cast<std::size_t>((height + cellSize_ - 1) / cellSize_);
+  cells_.assign(static_cast<std::size_t>(cellsAcross_) * cellsDown, 0);
+  for (std::size_t i = 0; i < groupCount_; ++i) {
+    const CRect& q = groups_[i].bounds;
+    const auto left = static_cast<std::int32_t>((std::int64_t{q.left} - cellBounds_.left) / cellSize_);
+    const auto right = static_cast<std::int32_t>((std::int64_t{q.right} - cellBounds_.left - 1) / cellSize_);
+    const auto top = static_cast<std::int32_t>((std::int64_t{q.top} - cellBounds_.top) / cellSize_);
+    const auto bottom = static_cast<std::int32_t>((std::int64_t{q.bottom} - cellBounds_.top - 1) / cellSize_);
     for (std::int32_t y = top; y <= bottom; ++y) {
-      for (std::int32_t x = left; x <= right; ++x) {
-        cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cellsAcross_) + static_cast<std::size_t>(x)] = 1;
-      }
+      std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(y) * cellsAcross_ + left, right - left + 1, 1);
     }
   }
+}
+
+bool CNodeLinkSet::AnyCell(const CRect& r) const {
+  CRect inside;
+  if (!CRect::Intersect(r, cellBounds_, inside)) {
+    return false;
+  }
+  const auto left = static_cast<std::int32_t>((std::int64_t{inside.left} - cellBounds_.left) / cellSize_);
+  const auto right = static_cast<std::int32_t>((std::int64_t{inside.right} - cellBounds_.left - 1) / cellSize_);
+  const auto top = static_cast<std::int32_t>((std::int64_t{inside.top} - cellBounds_.top) / cellSize_);
+  const auto bottom = static_cast<std::int32_t>((std::int64_t{inside.bottom} - cellBounds_.top - 1) / cellSize_);
+  for (std::int32_t y = top; y <= bottom; ++y) {
+    const auto row = cells_.begin() + static_cast<std::ptrdiff_t>(y) * cellsAcross_;
+    if (std::find(row + left, row + right + 1, 1) != row + right + 1) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool CNodeLinkSet::Touches(const CRect& r) {
   if (!cellsBuilt_) {
     BuildCells();
   }
-  CRect inside;
-  if (!CRect::Intersect(r, bounds_, inside)) {
+  if (!AnyCell(r)) {
     return false;
   }
-  const std::int32_t left = static_cast<std::int32_t>((std::int64_t{inside.left} - bounds_.left) / cellSize_);
-  const std::int32_t right = static_cast<std::int32_t>((std::int64_t{inside.right} - bounds_.left - 1) / cellSize_);
-  const std::int32_t top = static_cast<std::int32_t>((std::int64_t{inside.top} - bounds_.top) / cellSize_);
-  const std::int32_t bottom = static_cast<std::int32_t>((std::int64_t{inside.bottom} - bounds_.top - 1) / cellSize_);
-  bool anyCell = false;
-  for (std::int32_t y = top; y <= bottom && !anyCell; ++y) {
-    for (std::int32_t x = left; x <= right && !anyCell; ++x) {
-      anyCell = cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(cellsAcross_) + static_cast<std::size_t>(x)] != 0;
+  for (std::size_t i = 0; i < groupCount_; ++i) {
+    const Group& group = groups_[i];
+    if (Overlap(group.bounds, r) &&
+        std::any_of(group.rects.begin(), group.rects.end(), [&r](const CRect& q) { return Overlap(q, r); })) {
+      return true;
     }
   }
-  return anyCell && std::any_of(remaining_.begin(), remaining_.end(), [&r](const CRect& q) {
-    return q.left < r.right && q.top < r.bottom && r.left < q.right && r.top < q.bottom;
-  });
+  return false;
 }
 
 const CPooledList<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip, bool opaque) {
@@ -110,49 +157,65 @@ const CPooledList<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip,
   if (r.IsEmpty() || (clip != nullptr && !CRect::Intersect(r, *clip, r))) {
     return pieces_;
   }
-  if (opaque) {
-    SubtractAndCollect(r);
-  } else {
-    for (const CRect& q : remaining_) {
-      CRect piece;
-      if (CRect::Intersect(q, r, piece)) {
-        pieces_.PushBack(piece);
+  for (std::size_t i = 0; i < groupCount_; ++i) {
+    Group& group = groups_[i];
+    if (!Overlap(group.bounds, r)) {
+      continue;
+    }
+    // One piece per run: the bounds of what shows through it. The pixels of the bounds that opaque nodes above
+    // hide are painted again by those nodes, which paint later; nothing outside the run is touched.
+    CRect shown;
+    if (opaque) {
+      shown = SubtractAndCollect(group, r);
+    } else {
+      for (const CRect& q : group.rects) {
+        CRect piece;
+        if (CRect::Intersect(q, r, piece)) {
+          shown = CRect::Union(shown, piece);
+        }
       }
+    }
+    if (!shown.IsEmpty()) {
+      pieces_.PushBack(shown);
     }
   }
   MergeRects(pieces_);
   return pieces_;
 }
 
-void CNodeLinkSet::SubtractAndCollect(const CRect& r) {
-  // Each remaining rectangle that r overlaps gives its part inside r to the pieces and is replaced by its parts
-  // outside r (below, right, left, above); the others stay as they are.
-  for (auto q = remaining_.begin(); q != remaining_.end();) {
+CRect CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
+  CRect taken;
+  CPooledList<CRect>& rects = group.rects;
+  for (auto q = rects.begin(); q != rects.end();) {
     const CRect rect = *q;
-    const bool overlap = rect.left < r.right && rect.top < r.bottom && r.left < rect.right && r.top < rect.bottom;
-    if (!overlap) {
+    if (!Overlap(rect, r)) {
       ++q;
       continue;
     }
+    // The parts outside r, each pushed in front: below, right, left, above.
+    const std::size_t before = rects.size();
     if (r.bottom < rect.bottom) {
-      remaining_.PushFront(CRect{rect.left, r.bottom, rect.right, rect.bottom});
+      rects.PushFront(CRect{rect.left, r.bottom, rect.right, rect.bottom});
     }
     const std::int32_t top = std::max(rect.top, r.top);
     const std::int32_t bottom = std::min(rect.bottom, r.bottom);
     if (rect.left <= r.right && r.right < rect.right) {
-      remaining_.PushFront(CRect{r.right, top, rect.right, bottom});
+      rects.PushFront(CRect{r.right, top, rect.right, bottom});
     }
     if (rect.left < r.left && r.left <= rect.right) {
-      remaining_.PushFront(CRect{rect.left, top, r.left, bottom});
+      rects.PushFront(CRect{rect.left, top, r.left, bottom});
     }
     if (rect.top < r.top && r.top <= rect.bottom) {
-      remaining_.PushFront(CRect{rect.left, rect.top, rect.right, r.top});
+      rects.PushFront(CRect{rect.left, rect.top, rect.right, r.top});
     }
+    regionCount_ += rects.size() - before;
     CRect inside;
     CRect::Intersect(rect, r, inside);
-    pieces_.PushBack(inside);
-    q = remaining_.Remove(q);
+    taken = CRect::Union(taken, inside);
+    q = rects.Remove(q);
+    --regionCount_;
   }
+  return taken;
 }
 
 void CNodeLinkSet::DrawEntries(CPixelBuffer& target, std::int32_t flags) {

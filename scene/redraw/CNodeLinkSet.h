@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,10 @@ class CPixelBuffer;
 // node that shows inside the region still to paint, the pieces it shows; opaque nodes take their area out of what
 // the nodes below them can show. Painting then runs the entries from the last to the first, that is back to front,
 // each node painting only inside its pieces.
+//
+// The region is kept as one list of rectangles per rectangle it was given (a dirty run), with a coarse map of the
+// cells it covers, so that the many nodes far from it pass after a test or two, however finely opaque nodes have cut
+// it.
 class CNodeLinkSet {
  public:
   struct Record {
@@ -31,39 +36,55 @@ class CNodeLinkSet {
   CNodeLinkSet(const CNodeLinkSet&) = delete;
   CNodeLinkSet& operator=(const CNodeLinkSet&) = delete;
 
-  // The part of the region that no opaque node has hidden yet, in screen pixels.
-  CPooledList<CRect>& GetRemaining() { return remaining_; }
+  // Adds a rectangle (in screen pixels) to the region to paint; an empty one is ignored.
+  void AddRegion(const CRect& rect);
+  // Whether nothing of the region is left: opaque nodes have hidden all of it.
+  bool IsRegionEmpty() const { return regionCount_ == 0; }
+  // The rectangles left of the region.
+  std::vector<CRect> GetRegion() const;
   const CPooledList<Entry>& GetEntries() const { return entries_; }
   bool IsCollecting() const { return collect_; }
-  // Empties every list (their links are kept for the next walk).
+  // Empties the region and the lists (their links are kept for the next walk).
   void Clear();
 
   Record* AddDrawRecord(CNodeBase* node, const CTransform2D& parentMatrix, bool opaque);
   void AddDrawEntry(const CRect& rect, const Record* record);
 
-  // Whether r overlaps the remaining region. The first call of a walk notes which coarse cells the region holds;
-  // the region may only shrink from then on (until Clear).
+  // Whether r overlaps the region. The first call of a walk notes which coarse cells the region holds; the region
+  // may only shrink from then on (until Clear).
   bool Touches(const CRect& r);
-  // The pieces of r (cut to clip when given) that show through the remaining region, merged; an opaque r also takes
-  // its area out of the remaining region. The result lives until the next call.
+  // The pieces of r (cut to clip when given) that show through the region: per given rectangle, the bounds of what
+  // shows through it, merged. An opaque r also takes its area out of the region. The result lives until the next
+  // call.
   const CPooledList<CRect>& ClipToRegion(CRect r, const CRect* clip, bool opaque);
 
   // Every entry from the last to the first: its node paints inside the entry's rectangle.
   void DrawEntries(CPixelBuffer& target, std::int32_t flags);
 
  private:
-  void SubtractAndCollect(const CRect& r);
+  // The part of the region that came from one given rectangle.
+  struct Group {
+    CRect bounds;
+    CPooledList<CRect> rects;
+  };
 
-  // The coarse cells (of cellSize_ pixels, over bounds_) that the region held when the walk began.
+  // Each rectangle of the group that r overlaps is replaced by its parts outside r; returns the bounds of the parts
+  // inside r.
+  CRect SubtractAndCollect(Group& group, const CRect& r);
+
+  // The cells (of cellSize_ pixels, over cellBounds_) that the region held when the walk began.
   void BuildCells();
+  bool AnyCell(const CRect& r) const;
 
   bool collect_;
   bool cellsBuilt_ = false;
-  CRect bounds_;
-  std::int32_t cellSize_ = 0;
+  CRect cellBounds_;
+  std::int32_t cellSize_ = 1;
   std::int32_t cellsAcross_ = 0;
   std::vector<std::uint8_t> cells_;
-  CPooledList<CRect> remaining_;
+  std::vector<Group> groups_;
+  std::size_t groupCount_ = 0;  // groups_ in use; the others keep their links
+  std::size_t regionCount_ = 0;
   CPooledList<Record> records_;
   CPooledList<Entry> entries_;
   CPooledList<CRect> pieces_;

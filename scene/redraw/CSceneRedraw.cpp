@@ -29,7 +29,7 @@ void CSceneRedraw::Draw(CNodeBase& root, CPixelBuffer& target, const CRect& clip
   if (!grid_.IsClean()) {
     drawList_.Clear();
     ForEachDirtyRun([this](const CRect& run) {
-      drawList_.GetRemaining().PushBack(run);
+      drawList_.AddRegion(run);
       dirtyBounds_ = CRect::Union(dirtyBounds_, run);
     });
     root.CollectDrawList(identity, drawList_, nullptr);

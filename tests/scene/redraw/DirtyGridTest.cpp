@@ -162,30 +162,35 @@ TEST(NodeLinkSetTest, TouchingRectanglesMergeAcrossPasses) {
 
 TEST(NodeLinkSetTest, AnOpaqueRectTakesItsAreaOutOfTheRegion) {
   CNodeLinkSet set;
-  set.GetRemaining().PushBack(CRect{0, 0, 100, 100});
-  set.GetRemaining().PushBack(CRect{200, 0, 300, 100});
+  set.AddRegion(CRect{0, 0, 100, 100});
+  set.AddRegion(CRect{200, 0, 300, 100});
   const CRect hole{25, 25, 75, 75};
   EXPECT_EQ(Rects(set.ClipToRegion(hole, nullptr, true)), (std::vector<CRect>{hole}));
 
   std::int64_t area = 0;
-  for (const CRect& rect : set.GetRemaining()) {
+  for (const CRect& rect : set.GetRegion()) {
     CRect overlap;
     EXPECT_FALSE(CRect::Intersect(rect, hole, overlap));
     area += Area(rect);
   }
   EXPECT_EQ(area, 2 * 10000 - 2500);
-  EXPECT_EQ(set.GetRemaining().size(), 5u);
+  EXPECT_EQ(set.GetRegion().size(), 5u);
 
-  // A translucent node sees the pieces without cutting them; a clip narrows them.
+  // A translucent node sees, per run, the bounds of what shows through it, without cutting; a clip narrows them.
   const CRect clip{0, 0, 250, 100};
   const std::vector<CRect> pieces = Rects(set.ClipToRegion(CRect{0, 0, 300, 30}, &clip, false));
   std::int64_t piecesArea = 0;
   for (const CRect& piece : pieces) {
     piecesArea += Area(piece);
   }
-  EXPECT_EQ(piecesArea, 30 * 100 - 5 * 50 + 30 * 50);
-  EXPECT_EQ(set.GetRemaining().size(), 5u);
+  EXPECT_EQ(pieces, (std::vector<CRect>{{0, 0, 100, 30}, {200, 0, 250, 30}}));
+  EXPECT_EQ(piecesArea, 30 * 100 + 30 * 50);
+  EXPECT_EQ(set.GetRegion().size(), 5u);
   EXPECT_TRUE(set.ClipToRegion(CRect{10, 10, 10, 50}, nullptr, true).empty());
+  EXPECT_TRUE(set.Touches(CRect{0, 0, 30, 30}));
+  EXPECT_FALSE(set.Touches(CRect{30, 30, 70, 70})) << "inside the hole";
+  set.ClipToRegion(CRect{0, 0, 300, 100}, nullptr, true);
+  EXPECT_TRUE(set.IsRegionEmpty());
 }
 
 TEST(PooledListTest, LinksAreReusedUpToThePoolLimit) {

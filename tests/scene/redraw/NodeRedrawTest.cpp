@@ -63,8 +63,8 @@ TEST_F(NodeRedrawTest, AMoveRedrawsTheOldAndNewAreaAndNothingElse) {
   auto* below = Add<Recorder>("below", 0, 0, 0, 200, 200, 0x80FF0000u);
   auto* moved = Add<CColorNode>("moved", 100, 100, 1, 64, 64, 0xFF0000FFu, 1);
   Frame();
-  // The first frame paints everything: the node below shows around the opaque one.
-  EXPECT_EQ(below->clips.size(), 4u);
+  // The first frame paints everything.
+  EXPECT_EQ(below->clips, (std::vector<CRect>{{0, 0, 200, 200}}));
 
   below->clips.clear();
   Frame();
@@ -99,7 +99,7 @@ TEST_F(NodeRedrawTest, ATranslucentNodeOverAnOpaqueOneListsBothOpaqueFirstInPain
   auto* opaque = Add<CColorNode>("opaque", 0, 0, 0, 100, 100, 0xFF000000u, 1);
   auto* translucent = Add<CColorNode>("translucent", 25, 25, 1, 50, 50, 0x80FFFFFFu, 1);
   CNodeLinkSet set;
-  set.GetRemaining().PushBack(CRect{0, 0, 100, 100});
+  set.AddRegion(CRect{0, 0, 100, 100});
   const CTransform2D identity;
   root_.CollectDrawList(identity, set, nullptr);
   std::vector<std::pair<const CNodeBase*, CRect>> entries;
@@ -110,7 +110,7 @@ TEST_F(NodeRedrawTest, ATranslucentNodeOverAnOpaqueOneListsBothOpaqueFirstInPain
   ASSERT_EQ(entries.size(), 2u) << "the root is hidden under the opaque node";
   EXPECT_EQ(entries[0], std::make_pair(static_cast<const CNodeBase*>(translucent), CRect{25, 25, 75, 75}));
   EXPECT_EQ(entries[1], std::make_pair(static_cast<const CNodeBase*>(opaque), CRect{0, 0, 100, 100}));
-  EXPECT_TRUE(set.GetRemaining().empty());
+  EXPECT_TRUE(set.IsRegionEmpty());
 }
 
 TEST_F(NodeRedrawTest, ARegionDrawPaintsOnlyInsideItsRectangle) {
