@@ -88,6 +88,12 @@ class CDrawEffectSlot : public CActionSlot<CDrawEffectAction> {
     Start(std::move(running), node);
     node.SetChanged();
   }
+  // Before drawing: the effect receives the node's paint matrix.
+  void Prepare(CNodeBase& node, const CTransform2D& parentMatrix) {
+    if (action_ != nullptr) {
+      action_->Prepare(node.PaintMatrix(parentMatrix));
+    }
+  }
   // Steps the effect; it leaves once it reports that it is done.
   void Advance(CNodeBase& node, std::uint32_t ms) {
     CDrawEffectAction* action = action_.get();

@@ -45,16 +45,9 @@ void CColorNode::StopAllActions() {
   CNode::StopAllActions();
 }
 
-CTransform2D CColorNode::ContentTransform(const CTransform2D& parentMatrix) {
-  CTransform2D content;
-  return ThenTransform(ComputeContentMatrix(content), parentMatrix);
-}
-
 void CColorNode::Prepare(const CTransform2D& parentMatrix) {
   CNode::Prepare(parentMatrix);
-  if (CDrawEffectAction* effect = effect_.Get()) {
-    effect->Prepare(ContentTransform(parentMatrix));
-  }
+  effect_.Prepare(*this, parentMatrix);
 }
 
 void CColorNode::AddAction(CAction* action) {
@@ -94,7 +87,7 @@ bool CColorNode::IsVisibleUnder(const CTransform2D& parentMatrix) {
   if (!IsActive()) {
     return false;
   }
-  CTransform2D transform = ContentTransform(parentMatrix);
+  CTransform2D transform = PaintMatrix(parentMatrix);
   transform.opacity *= AlphaFraction(color_);
   if (CDrawEffectAction* effect = effect_.Get(); effect != nullptr && !effect->KeepsHitArea(transform)) {
     return false;
@@ -106,7 +99,7 @@ bool CColorNode::IsOpaqueUnder(const CTransform2D& parentMatrix) {
   if (!IsActive() || (width_ <= kCoverMinimum && height_ <= kCoverMinimum) || !IsValidBlendMode(blendMode_)) {
     return false;
   }
-  const CTransform2D transform = ContentTransform(parentMatrix);
+  const CTransform2D transform = PaintMatrix(parentMatrix);
   if ((!transform.translationOnly && transform.IsRotated()) ||
       std::fabs(transform.opacity * AlphaFraction(color_) - 1.0) >= kEpsilon) {
     return false;
@@ -136,7 +129,7 @@ bool CColorNode::HitTestSelf(double x, double y, const CTransform2D& parentMatri
   if (!IsActive() || (!force && GetHitMode() == kHitNone)) {
     return false;
   }
-  const CTransform2D transform = ContentTransform(parentMatrix);
+  const CTransform2D transform = PaintMatrix(parentMatrix);
   if (!transform.IsVisible() || (color_ >> 24) == 0) {
     return false;
   }
@@ -158,7 +151,7 @@ bool CColorNode::HitTestSelf(double x, double y, const CTransform2D& parentMatri
 
 void CColorNode::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
                           std::int32_t flags) {
-  const CTransform2D transform = ContentTransform(parentMatrix);
+  const CTransform2D transform = PaintMatrix(parentMatrix);
   if (CDrawEffectAction* effect = effect_.Get()) {
     effect->DrawEffectFill(target, color_, transform, width_, height_, clip, blendMode_, flags);
     return;
@@ -179,24 +172,11 @@ void CColorNode::UpdateCurrentRect(const CTransform2D& parentMatrix, const CRect
   }
 }
 
-void CColorNode::SetBlendMode(int mode) {
-  if (mode != blendMode_) {
-    blendMode_ = mode;
-    SetChanged();
-  }
-}
+void CColorNode::SetBlendMode(int mode) { SetMarking(blendMode_, mode); }
 
-void CColorNode::SetColor(std::uint32_t colour) {
-  if (colour != color_) {
-    color_ = colour;
-    SetChanged();
-  }
-}
+void CColorNode::SetColor(std::uint32_t colour) { SetMarking(color_, colour); }
 
 void CColorNode::SetSize(std::int32_t width, std::int32_t height) {
-  if (width != width_ || height != height_) {
-    width_ = width;
-    height_ = height;
-    SetChanged();
-  }
+  SetMarking(width_, width);
+  SetMarking(height_, height);
 }

@@ -55,9 +55,6 @@ class CColorNode : public CNode, public IBlendMode, public IColor {
   CDrawEffectAction* GetEffectAction() const { return effect_.Get(); }
   CTimedAction* GetColorAction() const { return colorTween_.Get(); }
 
- protected:
-  // The node's content transform under the parent matrix, its opacity weighed by the colour's alpha.
-  CTransform2D ContentTransform(const CTransform2D& parentMatrix);
 
  private:
   std::uint32_t color_;

@@ -50,24 +50,8 @@ void CDrawableNode::UpdateActions(std::uint32_t ms) {
   CNode::UpdateActions(ms);
 }
 
-void CDrawableNode::SetBlendMode(int mode) {
-  if (mode != blendMode_) {
-    blendMode_ = mode;
-    SetChanged();
-  }
-}
+void CDrawableNode::SetBlendMode(int mode) { SetMarking(blendMode_, mode); }
 
-void CDrawableNode::SetSampling(std::uint32_t mode) {
-  const auto low = static_cast<std::uint8_t>(mode & 0xFFu);
-  if (low != sampling_) {
-    sampling_ = low;
-    SetChanged();
-  }
-}
+void CDrawableNode::SetSampling(std::uint32_t mode) { SetMarking(sampling_, static_cast<std::uint8_t>(mode & 0xFFu)); }
 
-void CDrawableNode::SetColor(std::uint32_t colour) {
-  if (colour != dynamicColor_) {
-    dynamicColor_ = colour;
-    SetChanged();
-  }
-}
+void CDrawableNode::SetColor(std::uint32_t colour) { SetMarking(dynamicColor_, colour); }

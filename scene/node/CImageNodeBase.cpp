@@ -78,16 +78,9 @@ void CImageNodeBase::StopAllActions() {
   CDrawableNode::StopAllActions();
 }
 
-CTransform2D CImageNodeBase::ContentTransform(const CTransform2D& parentMatrix) {
-  CTransform2D content;
-  return ThenTransform(ComputeContentMatrix(content), parentMatrix);
-}
-
 void CImageNodeBase::Prepare(const CTransform2D& parentMatrix) {
   CDrawableNode::Prepare(parentMatrix);
-  if (CDrawEffectAction* effect = effect_.Get()) {
-    effect->Prepare(ContentTransform(parentMatrix));
-  }
+  effect_.Prepare(*this, parentMatrix);
 }
 
 void CImageNodeBase::AddAction(CAction* action) {
@@ -151,10 +144,7 @@ void CImageNodeBase::UpdateSourceRect() {
   const std::int32_t top = SourcePixels(sourceY_, height, kSourceYLine);
   const CRect rect{left, top, Sum(left, SourcePixels(sourceW_, width, kSourceWLine)),
                    Sum(top, SourcePixels(sourceH_, height, kSourceHLine))};
-  if (rect != sourceRect_) {
-    sourceRect_ = rect;
-    SetChanged();
-  }
+  SetMarking(sourceRect_, rect);
 }
 
 void CImageNodeBase::GetSize(std::int32_t* width, std::int32_t* height) {
@@ -180,7 +170,7 @@ bool CImageNodeBase::IsVisibleUnder(const CTransform2D& parentMatrix) {
   if (!IsActive()) {
     return false;
   }
-  const CTransform2D transform = ContentTransform(parentMatrix);
+  const CTransform2D transform = PaintMatrix(parentMatrix);
   if (CDrawEffectAction* effect = effect_.Get(); effect != nullptr && !effect->KeepsHitArea(transform)) {
     return false;
   }
@@ -201,7 +191,7 @@ bool CImageNodeBase::IsOpaqueUnder(const CTransform2D& parentMatrix) {
   if (picture == nullptr || picture->HasAlpha()) {
     return false;
   }
-  const CTransform2D transform = ContentTransform(parentMatrix);
+  const CTransform2D transform = PaintMatrix(parentMatrix);
   if ((!transform.translationOnly && transform.IsRotated()) || std::fabs(transform.opacity - 1.0) >= kEpsilon) {
     return false;
   }
@@ -223,7 +213,7 @@ bool CImageNodeBase::HitTestSelf(double x, double y, const CTransform2D& parentM
   if (!IsActive() || (!force && GetHitMode() == kHitNone)) {
     return false;
   }
-  const CTransform2D transform = ContentTransform(parentMatrix);
+  const CTransform2D transform = PaintMatrix(parentMatrix);
   if (!transform.IsVisible()) {
     return false;
   }
@@ -277,7 +267,7 @@ void CImageNodeBase::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMa
   if (picture == nullptr) {
     return;
   }
-  const CTransform2D transform = ContentTransform(parentMatrix);
+  const CTransform2D transform = PaintMatrix(parentMatrix);
   if (CDrawEffectAction* effect = effect_.Get()) {
     effect->DrawEffect(target, *picture, transform, sourceRect_, clip, GetBlendMode(),
                        GetSampling() == kSamplingBilinear, GetColor(), GetDynamicBlend(), flags);
@@ -302,16 +292,6 @@ void CImageNodeBase::UpdateCurrentRect(const CTransform2D& parentMatrix, const C
   }
 }
 
-void CImageNodeBase::SetFlipH(bool flip) {
-  if (flip != flipH_) {
-    flipH_ = flip;
-    SetChanged();
-  }
-}
+void CImageNodeBase::SetFlipH(bool flip) { SetMarking(flipH_, flip); }
 
-void CImageNodeBase::SetFlipV(bool flip) {
-  if (flip != flipV_) {
-    flipV_ = flip;
-    SetChanged();
-  }
-}
+void CImageNodeBase::SetFlipV(bool flip) { SetMarking(flipV_, flip); }

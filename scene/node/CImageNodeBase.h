@@ -75,9 +75,6 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   bool IsCover() const { return !noCover_; }
   CDrawEffectAction* GetEffectAction() const { return effect_.Get(); }
 
- protected:
-  // The combined transform of the node's content under the parent matrix.
-  CTransform2D ContentTransform(const CTransform2D& parentMatrix);
 
  private:
   CScriptValue sourceX_;

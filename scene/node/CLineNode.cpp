@@ -92,8 +92,7 @@ bool CLineNode::IsVisibleUnder(const CTransform2D& parentMatrix) {
   if (!IsActive()) {
     return false;
   }
-  CTransform2D local;
-  return ThenTransform(ComputeLocalMatrix(local), parentMatrix).IsVisible();
+  return PaintMatrix(parentMatrix).IsVisible();
 }
 
 void CLineNode::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
@@ -101,8 +100,7 @@ void CLineNode::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix,
   if (!HasChildren() || flags < 1 || flags > 4 || !IsValidBlendMode(blendMode_)) {
     return;
   }
-  CTransform2D local;
-  const CTransform2D transform = ThenTransform(ComputeLocalMatrix(local), parentMatrix);
+  const CTransform2D transform = PaintMatrix(parentMatrix);
   // The line never paints beyond the rectangle it declares, whatever a drawer's rounding strays to: the partial
   // redraw only repaints there.
   CRect bounds;
@@ -166,16 +164,6 @@ void CLineNode::UpdateCurrentRect(const CTransform2D& parentMatrix, const CRect*
   }
 }
 
-void CLineNode::SetBlendMode(int mode) {
-  if (mode != blendMode_) {
-    blendMode_ = mode;
-    SetChanged();
-  }
-}
+void CLineNode::SetBlendMode(int mode) { SetMarking(blendMode_, mode); }
 
-void CLineNode::SetColor(std::uint32_t colour) {
-  if (colour != color_) {
-    color_ = colour;
-    SetChanged();
-  }
-}
+void CLineNode::SetColor(std::uint32_t colour) { SetMarking(color_, colour); }

@@ -207,6 +207,15 @@ class CNodeBase {
     return listeners_.size() - static_cast<std::size_t>(std::count(listeners_.begin(), listeners_.end(), nullptr));
   }
 
+  // Stores the value and marks the node changed, only when it differs.
+  template <class T>
+  void SetMarking(T& field, const T& value) {
+    if (!(field == value)) {
+      field = value;
+      changed_ = true;
+    }
+  }
+
   // ---- Fields. ----
 
   double GetPosX() const { return placement_.GetX(); }
@@ -304,6 +313,8 @@ class CNodeBase {
 
   CTransform2D& ComputeGlobalMatrix(CTransform2D& out);
   CTransform2D& ComputeScreenMatrix(CTransform2D& out);
+  // The matrix the node's content is painted with under the parent matrix: content then parentMatrix.
+  CTransform2D PaintMatrix(const CTransform2D& parentMatrix);
   // tempo x the parent's global tempo, whatever the follow flags say.
   double GetGlobalTempo();
   // Active and the global opacity not below 2^-52.

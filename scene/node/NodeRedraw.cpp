@@ -32,6 +32,11 @@ bool CoveredPixels(const CRect& draw, const CTransform2D& paint, CRect& out) {
 
 }  // namespace
 
+CTransform2D CNodeBase::PaintMatrix(const CTransform2D& parentMatrix) {
+  CTransform2D content;
+  return ThenTransform(ComputeContentMatrix(content), parentMatrix);
+}
+
 void CNodeBase::Invalidate(const CRect* clip, bool take) {
   if (children_.empty()) {
     return;
@@ -124,9 +129,8 @@ void CNodeBase::CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix
   if (opaquePass && IsOpaqueUnder(parentMatrix)) {
     CRect draw;
     GetDrawRect(&draw);
-    CTransform2D content;
     CRect covered;
-    if (CoveredPixels(draw, ThenTransform(ComputeContentMatrix(content), parentMatrix), covered)) {
+    if (CoveredPixels(draw, PaintMatrix(parentMatrix), covered)) {
       if (clip != nullptr) {
         CRect::Intersect(covered, *clip, covered);
       }
@@ -165,8 +169,7 @@ void CNodeBase::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& 
   if (draw.IsEmpty()) {
     return;
   }
-  CTransform2D content;
-  const CTransform2D paint = ThenTransform(ComputeContentMatrix(content), parentMatrix);
+  const CTransform2D paint = PaintMatrix(parentMatrix);
   const CRect painted = MapAndClip(draw, paint, nullptr);
   CRect shown = painted;
   if (clip != nullptr && !CRect::Intersect(shown, *clip, shown)) {

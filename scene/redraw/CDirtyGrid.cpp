@@ -79,31 +79,36 @@ CDirtyGrid::TileRange CDirtyGrid::RangeOf(const CRect& r) const {
   return range;
 }
 
+template <class Visit>
+void CDirtyGrid::ForEachOpenTile(const CRect& r, Visit visit) {
+  const TileRange range = RangeOf(r);
+  for (std::int32_t row = range.rowBegin; row < range.rowEnd; ++row) {
+    for (std::int32_t column = range.columnBegin; column < range.columnEnd; ++column) {
+      Tile& tile = At(column, row);
+      if (!tile.full && !tile.covered) {
+        visit(tile, range.Holds(column, row));
+      }
+    }
+  }
+}
+
 void CDirtyGrid::AddRect(const CRect& r) {
   if (r.IsEmpty()) {
     return;
   }
   touched_ = true;
-  const TileRange range = RangeOf(r);
-  for (std::int32_t row = range.rowBegin; row < range.rowEnd; ++row) {
-    for (std::int32_t column = range.columnBegin; column < range.columnEnd; ++column) {
-      Tile& tile = At(column, row);
-      if (tile.full || tile.covered) {
-        continue;
-      }
-      CRect part = tile.free;
-      const bool whole = range.Holds(column, row);
-      if (!whole) {
-        CRect::Intersect(r, tile.free, part);
-      }
-      // A change wholly hidden by opaque nodes leaves the grid clean.
-      if (!part.IsEmpty()) {
-        tile.dirty = CRect::Union(tile.dirty, part);
-        clean_ = false;
-      }
-      tile.full = whole || tile.dirty == tile.rect;
+  ForEachOpenTile(r, [&](Tile& tile, bool whole) {
+    CRect part = tile.free;
+    if (!whole) {
+      CRect::Intersect(r, tile.free, part);
     }
-  }
+    // A change wholly hidden by opaque nodes leaves the grid clean.
+    if (!part.IsEmpty()) {
+      tile.dirty = CRect::Union(tile.dirty, part);
+      clean_ = false;
+    }
+    tile.full = whole || tile.dirty == tile.rect;
+  });
 }
 
 void CDirtyGrid::AddOpaqueRect(const CRect& r) {
@@ -111,38 +116,31 @@ void CDirtyGrid::AddOpaqueRect(const CRect& r) {
     return;
   }
   touched_ = true;
-  const TileRange range = RangeOf(r);
-  for (std::int32_t row = range.rowBegin; row < range.rowEnd; ++row) {
-    for (std::int32_t column = range.columnBegin; column < range.columnEnd; ++column) {
-      Tile& tile = At(column, row);
-      if (tile.full || tile.covered) {
-        continue;
+  ForEachOpenTile(r, [&](Tile& tile, bool whole) {
+    if (whole) {
+      tile.covered = true;
+      return;
+    }
+    CRect o;
+    if (!CRect::Intersect(r, tile.free, o)) {
+      return;
+    }
+    CRect& free = tile.free;
+    // The free part only shrinks when what is left stays a rectangle.
+    if (o.top <= free.top && o.bottom >= free.bottom) {
+      if (free.left >= o.left && free.left <= o.right) {
+        free.left = o.right;
+      } else if (free.right >= o.left && free.right <= o.right) {
+        free.right = o.left;
       }
-      if (range.Holds(column, row)) {
-        tile.covered = true;
-        continue;
-      }
-      CRect o;
-      if (!CRect::Intersect(r, tile.free, o)) {
-        continue;
-      }
-      CRect& free = tile.free;
-      // The free part only shrinks when what is left stays a rectangle.
-      if (o.top <= free.top && o.bottom >= free.bottom) {
-        if (free.left >= o.left && free.left <= o.right) {
-          free.left = o.right;
-        } else if (free.right >= o.left && free.right <= o.right) {
-          free.right = o.left;
-        }
-      } else if (o.left <= free.left && o.right >= free.right) {
-        if (free.top >= o.top && free.top <= o.bottom) {
-          free.top = o.bottom;
-        } else if (free.bottom >= o.top && free.bottom <= o.bottom) {
-          free.bottom = o.top;
-        }
+    } else if (o.left <= free.left && o.right >= free.right) {
+      if (free.top >= o.top && free.top <= o.bottom) {
+        free.top = o.bottom;
+      } else if (free.bottom >= o.top && free.bottom <= o.bottom) {
+        free.bottom = o.top;
       }
     }
-  }
+  });
 }
 
 void CDirtyGrid::MergeRuns() {

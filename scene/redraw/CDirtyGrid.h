@@ -54,6 +54,9 @@ class CDirtyGrid {
     }
   };
   TileRange RangeOf(const CRect& r) const;
+  // visit(tile, whole) for every tile r touches that is neither full nor covered; whole when r holds it.
+  template <class Visit>
+  void ForEachOpenTile(const CRect& r, Visit visit);
   Tile& At(std::int32_t column, std::int32_t row) {
     return tiles_[static_cast<std::size_t>(row) * static_cast<std::size_t>(tilesAcross_) +
                   static_cast<std::size_t>(column)];

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -249,7 +248,7 @@ std::string FirstDifference(const CPixelBuffer& a, const CPixelBuffer& b) {
 }  // namespace
 
 TEST(RedrawEquivalenceTest, DirtyRunsRepaintExactlyWhatAFullRedrawPaints) {
-  RandomScene scene(static_cast<std::uint32_t>(std::atoi(std::getenv("SEED") ? std::getenv("SEED") : "20261214")));
+  RandomScene scene(20261214u);
   CSceneRedraw redraw;
   redraw.Init(kWidth, kHeight);
   redraw.MarkAllDirty();
