@@ -92,6 +92,13 @@ bool CAppScriptServices::IsKeyOperation() const {
   return window != nullptr && window->GetFlag();
 }
 
+bool CAppScriptServices::IsWindowActive() const {
+  const CWindow* window = GetCurrentWindow();
+  return window != nullptr && window->IsActive();
+}
+
+bool CAppScriptServices::IsAutoPause() const { return GetSystemConfig().IsAutoPause; }
+
 void CAppScriptServices::RequestQuit() {
   if (CApplication* application = GetCurrentApplication()) {
     application->SetRunning(false);

@@ -26,6 +26,8 @@ class CAppScriptServices final : public IScriptEngineServices {
   void GetCursorPosLogical(std::int32_t& x, std::int32_t& y) const override;
   bool IsAsyncKeyDown(int virtualKey) const override;
   bool IsKeyOperation() const override;
+  bool IsWindowActive() const override;
+  bool IsAutoPause() const override;
   void RequestQuit() override;
 
  private:

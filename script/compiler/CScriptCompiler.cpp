@@ -229,6 +229,8 @@ void CScriptCompiler::ParseDirective(CTokenizer& tokens) {
     ParseModuleDirective(tokens);
   } else if (name == "version") {
     ParseVersionDirective(tokens);
+  } else if (name == "base_instruction") {
+    ParseBaseInstruction(tokens);
   } else {
     RaiseSintaxError(kCompilerFileId, 787);
   }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,16 +10,19 @@
 
 #include "base/path/CPath.h"
 #include "script/compiler/CCompiledBlock.h"
+#include "script/compiler/NamedArgs.h"
 #include "script/runtime/ArrayDimensions.h"
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CFunctionScope.h"
+#include "script/runtime/CScriptCall.h"
+#include "script/runtime/CScriptContext.h"
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/CScriptVariableTable.h"
 #include "script/runtime/CVariableScope.h"
 
 class CCompiledClass;
 class CCompiledModule;
-class CScriptCall;
+class CScriptCommand;
 class CScriptModule;
 class CTokenizer;
 class IScriptModuleHost;
@@ -102,6 +107,40 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   virtual int LookupMethodKeyword(const std::string& word, CTokenizer& tokens, CCompiledBlock& block);
   virtual int LookupConstructorKeyword(const std::string& word, CTokenizer& tokens, CCompiledBlock& block);
   virtual int LookupFunctionKeyword(const std::string& word, CTokenizer& tokens, CCompiledBlock& block);
+  virtual int LookupMotionCommand(const CScriptCall& call, CCompiledBlock& block);
+  virtual int LookupMethodCommand(const CScriptCall& call, CCompiledBlock& block);
+  virtual int LookupConstructorCommand(const CScriptCall& call, CCompiledBlock& block);
+  virtual int LookupFunctionCommand(const CScriptCall& call, CCompiledBlock& block);
+
+  // One command with argument values, compiled at run time where it was written (the motion command table,
+  // whatever the mode of its file).
+  void CompileCommand(const CScriptCommand& command, const CScriptSourceRef& source, CCompiledModule& module,
+                      CCompiledBlock& block);
+
+  // Named arguments. The argument list after a command name into the call; allConstant tells whether every
+  // argument is a compile-time constant (constant expressions are folded into literals).
+  void ParseCommandCall(const std::string& name, CTokenizer& tokens, CScriptCall& call, bool& allConstant);
+  // Adds the arguments of the command's base instruction that the call lacks.
+  void ApplyBaseInstruction(CScriptCall& call);
+  // Stores the call's arguments into the destinations of their names; in check-only mode an argument that is not
+  // constant is only type-checked.
+  void ParseNamedArgs(const CScriptCall& call, std::span<const CNamedArg> args);
+  void ParseNamedArgs(const CScriptCall& call, std::initializer_list<CNamedArg> args) {
+    ParseNamedArgs(call, std::span<const CNamedArg>(args.begin(), args.size()));
+  }
+  // The type check of an argument whose value is known only when the statement runs.
+  static void CheckNamedArgType(const CScriptType& type, NamedArgCode code);
+  void StoreNamedArg(const CScriptValue& value, NamedArgCode code, void* destination);
+  // Hands the argument expressions over unevaluated.
+  struct CExprArg {
+    std::string_view name;
+    CScriptExpr* destination;
+  };
+  void ParseNamedExprArgs(const CScriptCall& call, std::initializer_list<CExprArg> args);
+  bool IsCheckOnly() const { return checkOnly_; }
+  void SetCheckOnly(bool checkOnly) { checkOnly_ = checkOnly; }
+  // The source context of the line being compiled.
+  CScriptSourceRef GetSourceRef() const { return {sourcePath_, baseFolder_, basePathFolder_}; }
 
   // CVariableScope.
   CScriptTypedValue* ResolveVariable(const CQualifiedName& name) override;
@@ -139,9 +178,13 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
  protected:
   using KeywordHandler = void (CScriptCompiler::*)(CTokenizer&, CCompiledBlock&);
 
-  // A statement that starts with a word which is neither a keyword nor a type: a command call. The engine's
-  // commands are not built yet: every such word is an unknown command.
-  virtual void CompileCommandStatement(CTokenizer& tokens, const std::string& name, CCompiledBlock& block);
+  using CommandHandler = void (CScriptCompiler::*)(const CScriptCall&, CCompiledBlock&);
+
+  // A statement that starts with a word which is neither a keyword nor a type: a command call, deferred to run
+  // time when an argument is not constant.
+  void CompileCommandStatement(CTokenizer& tokens, const std::string& name, CCompiledBlock& block);
+  // Appends the statement unless the compiler only checks.
+  void AppendUnlessChecking(CCompiledBlock& block, std::unique_ptr<CAction> action);
 
   // Keyword handlers.
   void ParseReturn(CTokenizer& tokens, CCompiledBlock& block);
@@ -149,12 +192,49 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void ParseQuit(CTokenizer& tokens, CCompiledBlock& block);
   void ParseFinish(CTokenizer& tokens, CCompiledBlock& block);
   void ParseWait(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseIf(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseWhile(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseDo(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseFor(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseSwitch(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseBreak(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseContinue(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseSelect(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseCall(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseGlobalCall(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseFarCall(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseReady(CTokenizer& tokens, CCompiledBlock& block);
+  void ParsePass(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseUnpass(CTokenizer& tokens, CCompiledBlock& block);
+  void ParseWaitKey(CTokenizer& tokens, CCompiledBlock& block);
+
+  // Loop and switch layout: break, continue and pop placeholders of the body become jumps to the targets (indexes
+  // from the body's first statement) and the closing of the blocks from the level on.
+  static void PatchLoopJumps(CCompiledBlock& block, int breakTarget, int continueTarget, int level);
+  static void PatchSwitchJumps(CCompiledBlock& block, int endIndex, int level);
+
+  // Command handlers.
+  void CommandWaitDecor(const CScriptCall& call, CCompiledBlock& block);
+  void CommandWaitSound(const CScriptCall& call, CCompiledBlock& block);
+  void CommandWaitThread(const CScriptCall& call, CCompiledBlock& block);
+  void CommandWait(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateScrollBar(const CScriptCall& call, CCompiledBlock& block);
 
  private:
   struct KeywordEntry;
   struct KeywordTables;
   static const KeywordTables& GetKeywordTables();
   int LookupKeyword(int table, int refusedLine, const std::string& word, CTokenizer& tokens, CCompiledBlock& block);
+  struct CommandTables;
+  static const CommandTables& GetCommandTables();
+  int LookupCommand(int table, int refusedLine, const CScriptCall& call, CCompiledBlock& block);
+  void ParseBodyInLoop(CTokenizer& tokens, CCompiledBlock& body);
+  void ParseLoopJump(CTokenizer& tokens, CCompiledBlock& block, const char* name, int line);
+  void ReadCallRecord(CTokenizer& tokens, CScriptCall& call, int failLine, int otherLine);
+  CScriptExpr ParseCommandExpression(CTokenizer& tokens, int line);
+  void ParseEmptyArguments(CTokenizer& tokens, const char* name, int line);
+  void ParseSectionBody(CTokenizer& tokens, CCompiledBlock& block, int mode);
+  void ParseBaseInstruction(CTokenizer& tokens);
 
   // The state of a new compilation of the file into the module.
   void BeginFile(const CPath& path, CCompiledModule& module, bool passMarkers);
@@ -215,6 +295,9 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   int blockDepth_ = 0;
   int loopDepth_ = 0;
   bool passPending_ = false;
+  bool checkOnly_ = false;
+  // Default arguments per command name, from `base_instruction`.
+  std::map<std::string, CScriptCall, std::less<>> baseInstructions_;
   CScriptType returnType_;
   CScriptVariableTable variables_;
   // The files being read, innermost last (an include that leads back to one of them is refused).

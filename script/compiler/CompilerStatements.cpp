@@ -28,8 +28,6 @@ struct CScriptCompiler::KeywordTables {
 
 const CScriptCompiler::KeywordTables& CScriptCompiler::GetKeywordTables() {
   // Filled once, on the first lookup of any compiler. Per table: 'H' the handler, 'R' refused, '-' not a keyword.
-  // A keyword whose statement is not built yet has no handler: it stays out of the tables where it would have
-  // one, so that it reads as an unknown command there.
   static const KeywordTables tables = [] {
     struct Row {
       const char* word;
@@ -37,26 +35,26 @@ const CScriptCompiler::KeywordTables& CScriptCompiler::GetKeywordTables() {
       KeywordHandler handler;
     };
     const Row rows[] = {
-        {"call", "HHRR", nullptr},
-        {"global_call", "HHRR", nullptr},
-        {"far_call", "HHRR", nullptr},
+        {"call", "HHRR", &CScriptCompiler::ParseCall},
+        {"global_call", "HHRR", &CScriptCompiler::ParseGlobalCall},
+        {"far_call", "HHRR", &CScriptCompiler::ParseFarCall},
         {"return", "HHRH", &CScriptCompiler::ParseReturn},
         {"quit", "HHRR", &CScriptCompiler::ParseQuit},
         {"finish", "HHRR", &CScriptCompiler::ParseFinish},
-        {"if", "HHHH", nullptr},
-        {"for", "HHHH", nullptr},
-        {"while", "HHHH", nullptr},
-        {"do", "HHHH", nullptr},
-        {"switch", "HHHH", nullptr},
-        {"break", "HHHH", nullptr},
-        {"continue", "HHHH", nullptr},
-        {"select", "HRRR", nullptr},
+        {"if", "HHHH", &CScriptCompiler::ParseIf},
+        {"for", "HHHH", &CScriptCompiler::ParseFor},
+        {"while", "HHHH", &CScriptCompiler::ParseWhile},
+        {"do", "HHHH", &CScriptCompiler::ParseDo},
+        {"switch", "HHHH", &CScriptCompiler::ParseSwitch},
+        {"break", "HHHH", &CScriptCompiler::ParseBreak},
+        {"continue", "HHHH", &CScriptCompiler::ParseContinue},
+        {"select", "HRRR", &CScriptCompiler::ParseSelect},
         {"operate", "HHHR", &CScriptCompiler::ParseOperate},
-        {"ready", "HRRR", nullptr},
+        {"ready", "HRRR", &CScriptCompiler::ParseReady},
         {"wait", "HHRR", &CScriptCompiler::ParseWait},
-        {"unpass", "HRRR", nullptr},
-        {"pass", "HRRR", nullptr},
-        {"WaitKey", "HRRR", nullptr},
+        {"unpass", "HRRR", &CScriptCompiler::ParseUnpass},
+        {"pass", "HRRR", &CScriptCompiler::ParsePass},
+        {"WaitKey", "HRRR", &CScriptCompiler::ParseWaitKey},
         {"label", "-RRR", nullptr},
     };
     KeywordTables filled;
@@ -65,7 +63,7 @@ const CScriptCompiler::KeywordTables& CScriptCompiler::GetKeywordTables() {
         const char cell = row.cells[table];
         if (cell == 'R') {
           filled.tables[table][row.word] = KeywordEntry{};
-        } else if (cell == 'H' && row.handler != nullptr) {
+        } else if (cell == 'H') {
           filled.tables[table][row.word] = KeywordEntry{row.handler};
         }
       }
@@ -103,11 +101,6 @@ int CScriptCompiler::LookupConstructorKeyword(const std::string& word, CTokenize
 
 int CScriptCompiler::LookupFunctionKeyword(const std::string& word, CTokenizer& tokens, CCompiledBlock& block) {
   return LookupKeyword(kFunctionTable, 239, word, tokens, block);
-}
-
-void CScriptCompiler::CompileCommandStatement(CTokenizer& /*tokens*/, const std::string& /*name*/,
-                                              CCompiledBlock& /*block*/) {
-  RaiseSintaxError(kStatementFileId, 139);
 }
 
 int CScriptCompiler::ParseStatement(CTokenizer& tokens, CCompiledBlock& block) {

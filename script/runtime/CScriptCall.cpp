@@ -10,10 +10,6 @@ namespace {
 
 constexpr int kFileId = 20694;
 
-CScriptExpr LiteralExpression(const CScriptValue& value) {
-  return CScriptExpr(value.GetType(), std::make_unique<CExprValueNode>(value));
-}
-
 }  // namespace
 
 CScriptCall::CScriptCall(const CScriptCommand& command) : name_(command.GetName()) {
@@ -34,8 +30,17 @@ void CScriptCall::AddArg(std::string name, CScriptExpr expression) {
   args_.emplace_back(std::move(name), std::move(expression));
 }
 
+const CScriptCallArg* CScriptCall::FindArg(std::string_view name) const {
+  for (const CScriptCallArg& arg : args_) {
+    if (arg.GetName() == name) {
+      return &arg;
+    }
+  }
+  return nullptr;
+}
+
 void CScriptCall::AddValueArg(std::string name, const CScriptValue& value) {
-  AddArg(std::move(name), LiteralExpression(value));
+  AddArg(std::move(name), MakeLiteralExpr(value));
 }
 
 void CScriptCall::Evaluate(CScriptContext& context, CScriptCommand& out) const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/runtime/CExprNode.h"
@@ -40,6 +41,8 @@ class CScriptCall {
   int GetArgCount() const { return static_cast<int>(args_.size()); }
   // The argument at the index, or null outside 0..count-1.
   const CScriptCallArg* GetArgAt(int index) const;
+  // The first argument of that name, or null.
+  const CScriptCallArg* FindArg(std::string_view name) const;
 
   void AddArg(std::string name, CScriptExpr expression);
   // An argument whose expression is a literal of the value.

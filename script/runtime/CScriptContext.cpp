@@ -8,8 +8,8 @@ constexpr std::int32_t kKeySpace = 32;
 bool IsDefaultDecideKey(std::int32_t key) { return key == kKeyReturn || key == kKeySpace; }
 }  // namespace
 
-void CScriptContext::ResetHandlerDispatch(bool) {}
-void CScriptContext::RestoreHandlerWait() {}
+void CScriptContext::BeginReady(std::int32_t) {}
+void CScriptContext::EndReady() {}
 bool CScriptContext::CanProceed() { return true; }
 void CScriptContext::SetResumePoint(const CScriptPassPoint&) {}
 void CScriptContext::ClearResumePoint(const CScriptPassPoint&) {}
@@ -30,6 +30,7 @@ void CScriptContext::EndSelect(CNodeBase*, const std::string&) {}
 void CScriptContext::CancelSelect(CNodeBase*) {}
 bool CScriptContext::IsSelectMessage(std::int32_t message) { return message == kLeftButtonDown; }
 bool CScriptContext::IsSelectKey(std::int32_t virtualKey) { return IsDefaultDecideKey(virtualKey); }
+bool CScriptContext::IsInputLocked() { return false; }
 bool CScriptContext::TestGameMessage(std::int32_t message) { return message == kLeftButtonDown; }
 bool CScriptContext::TestGameKey(std::int32_t virtualKey) { return IsDefaultDecideKey(virtualKey); }
 void CScriptContext::NotifyImagePath(const CPath&) {}

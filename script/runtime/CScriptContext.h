@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ class CScriptModuleSet;
 class CScriptThread;
 class CScriptVariableTable;
 class CSoundManager;
-class IMessageListener;
+class CStatementBlock;
+class CMessageListener;
 
 // The place of a pass-section marker: the script file, its language level, the label and the section index.
 struct CScriptPassPoint {
@@ -33,6 +35,14 @@ struct CScriptPassPoint {
 };
 
 // How message text is written into the back log: line breaks, spaces and brackets kept.
+// Where a command was written: the script file and the compiler's base and base-path folders there, so that a
+// command compiled again at run time resolves relative paths as in its file.
+struct CScriptSourceRef {
+  CPath sourcePath;
+  std::string baseFolder;
+  std::string basePathFolder;
+};
+
 struct CBackLogOptions {
   bool lineBreaks = false;
   bool spaces = true;
@@ -47,7 +57,7 @@ struct CScriptPoint {
 // An object that runs compiled script code: the stage and every system screen, scene objects with their own
 // script, sub-stages, 3D objects and script threads. Each owns a program counter over compiled labels, a call
 // stack and a variable table, executes statements, evaluates expressions and binds names; what concerns the scene
-// it may ask its owner context. The operations from ResetHandlerDispatch on have defaults that contexts may keep.
+// it may ask its owner context. The operations from BeginReady on have defaults that contexts may keep.
 class CScriptContext {
  public:
   virtual ~CScriptContext() = default;
@@ -83,14 +93,17 @@ class CScriptContext {
   virtual void GetCurrentModulePath(CPath& out) = 0;
   // The members of the scene object whose script runs; null when none.
   virtual CMemberMap* GetInstance() = 0;
-  virtual void CompileCommand(const std::string& commandText, const CPath& modulePath, bool flag) = 0;
+  // The statements of one command with argument values, compiled in the source context where it was written
+  // (the motion command table); null when the context compiles nothing.
+  virtual std::unique_ptr<CStatementBlock> CompileCommand(const CScriptCommand& command,
+                                                          const CScriptSourceRef& source) = 0;
   virtual void RaiseEvent(const CScriptValue& value) = 0;
   // Routes a statement: to the nodes its target selects, or by its action's category.
   virtual void ExecuteStatement(const CScriptValue& target, CAction& action) = 0;
   // ExecuteStatement without a target.
   virtual void Execute(CAction& action) = 0;
-  virtual void AddMessageListener(IMessageListener* listener, int priority) = 0;
-  virtual void RemoveMessageListener(IMessageListener* listener) = 0;
+  virtual void AddMessageListener(CMessageListener* listener, int priority) = 0;
+  virtual void RemoveMessageListener(CMessageListener* listener) = 0;
   // The node that decor paths are relative to.
   virtual CNodeBase* GetRootNode() = 0;
   virtual CScriptContext* GetParentContext() = 0;
@@ -102,8 +115,9 @@ class CScriptContext {
   virtual CSoundManager* GetSoundManager() = 0;
   virtual double GetStageTempo() = 0;
 
-  virtual void ResetHandlerDispatch(bool flag);
-  virtual void RestoreHandlerWait();
+  // A `ready` interval of that many milliseconds opens; its end makes the script wait out what is left of it.
+  virtual void BeginReady(std::int32_t ms);
+  virtual void EndReady();
   virtual bool CanProceed();
   virtual void SetResumePoint(const CScriptPassPoint& point);
   virtual void ClearResumePoint(const CScriptPassPoint& point);
@@ -127,6 +141,8 @@ class CScriptContext {
   // Whether an input makes a choice.
   virtual bool IsSelectMessage(std::int32_t message);
   virtual bool IsSelectKey(std::int32_t virtualKey);
+  // Whether the input owner's lock keeps pointer input from choices.
+  virtual bool IsInputLocked();
   // A further pair of input tests that the game layer answers.
   virtual bool TestGameMessage(std::int32_t message);
   virtual bool TestGameKey(std::int32_t virtualKey);

@@ -3,6 +3,7 @@
 #include "base/errors/CException.h"
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CExprParser.h"
+#include "script/runtime/ExprValueNodes.h"
 
 CScriptExpr::CScriptExpr(CScriptType resultType, CExprNodePtr root)
     : resultType_(std::move(resultType)), root_(std::move(root)) {}
@@ -51,4 +52,8 @@ CScriptExpr MakeScriptExpr(CExprEnvironment& env, CExprNodePtr root) {
     env.SetErrorText(root->GetSourceText() + "\n" + e.GetMessage());
     return CScriptExpr();
   }
+}
+
+CScriptExpr MakeLiteralExpr(const CScriptValue& value) {
+  return CScriptExpr(value.GetType(), std::make_unique<CExprValueNode>(value));
 }

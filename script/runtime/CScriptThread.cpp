@@ -322,8 +322,9 @@ void CScriptThread::GetCurrentModulePath(CPath& out) {
 
 CMemberMap* CScriptThread::GetInstance() { return owner_.GetInstance(); }
 
-void CScriptThread::CompileCommand(const std::string& commandText, const CPath& modulePath, bool flag) {
-  owner_.CompileCommand(commandText, modulePath, flag);
+std::unique_ptr<CStatementBlock> CScriptThread::CompileCommand(const CScriptCommand& command,
+                                                              const CScriptSourceRef& source) {
+  return owner_.CompileCommand(command, source);
 }
 
 void CScriptThread::RaiseEvent(const CScriptValue& value) { owner_.RaiseEvent(value); }
@@ -378,10 +379,10 @@ void CScriptThread::ExecuteStatement(const CScriptValue& target, CAction& action
 
 void CScriptThread::Execute(CAction& action) { ExecuteStatement(MakeStringValue(std::string()), action); }
 
-void CScriptThread::AddMessageListener(IMessageListener* listener, int priority) {
+void CScriptThread::AddMessageListener(CMessageListener* listener, int priority) {
   owner_.AddMessageListener(listener, priority);
 }
-void CScriptThread::RemoveMessageListener(IMessageListener* listener) { owner_.RemoveMessageListener(listener); }
+void CScriptThread::RemoveMessageListener(CMessageListener* listener) { owner_.RemoveMessageListener(listener); }
 CNodeBase* CScriptThread::GetRootNode() { return owner_.GetRootNode(); }
 CScriptContext* CScriptThread::GetRootContext() { return owner_.GetRootContext(); }
 CSceneManager* CScriptThread::GetSceneManager() { return owner_.GetSceneManager(); }
@@ -418,6 +419,7 @@ void CScriptThread::EndSelect(CNodeBase* choice, const std::string& chosenName) 
 void CScriptThread::CancelSelect(CNodeBase* choice) { owner_.CancelSelect(choice); }
 bool CScriptThread::IsSelectMessage(std::int32_t message) { return owner_.IsSelectMessage(message); }
 bool CScriptThread::IsSelectKey(std::int32_t virtualKey) { return owner_.IsSelectKey(virtualKey); }
+bool CScriptThread::IsInputLocked() { return owner_.IsInputLocked(); }
 bool CScriptThread::TestGameMessage(std::int32_t message) { return owner_.TestGameMessage(message); }
 bool CScriptThread::TestGameKey(std::int32_t virtualKey) { return owner_.TestGameKey(virtualKey); }
 void CScriptThread::NotifyImagePath(const CPath& path) { owner_.NotifyImagePath(path); }

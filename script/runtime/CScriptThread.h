@@ -84,12 +84,13 @@ class CScriptThread final : public CScriptContext, public CFunctionScope, public
   void GetDefaultModulePath(CPath& out) override;
   void GetCurrentModulePath(CPath& out) override;
   CMemberMap* GetInstance() override;
-  void CompileCommand(const std::string& commandText, const CPath& modulePath, bool flag) override;
+  std::unique_ptr<CStatementBlock> CompileCommand(const CScriptCommand& command,
+                                                  const CScriptSourceRef& source) override;
   void RaiseEvent(const CScriptValue& value) override;
   void ExecuteStatement(const CScriptValue& target, CAction& action) override;
   void Execute(CAction& action) override;
-  void AddMessageListener(IMessageListener* listener, int priority) override;
-  void RemoveMessageListener(IMessageListener* listener) override;
+  void AddMessageListener(CMessageListener* listener, int priority) override;
+  void RemoveMessageListener(CMessageListener* listener) override;
   CNodeBase* GetRootNode() override;
   CScriptContext* GetParentContext() override { return &owner_; }
   CScriptContext* GetRootContext() override;
@@ -119,6 +120,7 @@ class CScriptThread final : public CScriptContext, public CFunctionScope, public
   void CancelSelect(CNodeBase* choice) override;
   bool IsSelectMessage(std::int32_t message) override;
   bool IsSelectKey(std::int32_t virtualKey) override;
+  bool IsInputLocked() override;
   bool TestGameMessage(std::int32_t message) override;
   bool TestGameKey(std::int32_t virtualKey) override;
   void NotifyImagePath(const CPath& path) override;

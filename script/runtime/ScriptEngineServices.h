@@ -37,6 +37,10 @@ class IScriptEngineServices {
   virtual bool IsAsyncKeyDown(int virtualKey) const = 0;
   // The latest input came from the keyboard and the mouse has not moved since.
   virtual bool IsKeyOperation() const = 0;
+  // Whether the main window is the active one, and the "IsAutoPause" setting (input is then ignored while it is
+  // not).
+  virtual bool IsWindowActive() const = 0;
+  virtual bool IsAutoPause() const = 0;
   // The script's `quit`: the main loop ends at its next message pump, as when the window is closed.
   virtual void RequestQuit() = 0;
 };
@@ -57,6 +61,8 @@ class CNeutralScriptEngineServices : public IScriptEngineServices {
   void GetCursorPosLogical(std::int32_t& x, std::int32_t& y) const override { x = y = 0; }
   bool IsAsyncKeyDown(int) const override { return false; }
   bool IsKeyOperation() const override { return false; }
+  bool IsWindowActive() const override { return true; }
+  bool IsAutoPause() const override { return false; }
   void RequestQuit() override {}
 };
 

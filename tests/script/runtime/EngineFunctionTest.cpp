@@ -36,6 +36,8 @@ class Services final : public IScriptEngineServices {
   }
   bool IsAsyncKeyDown(int key) const override { return key == downKey; }
   bool IsKeyOperation() const override { return true; }
+  bool IsWindowActive() const override { return true; }
+  bool IsAutoPause() const override { return false; }
   void RequestQuit() override {}
 
   std::map<EVolume, int> volumes = {{Volume::kSE, 80}, {Volume::kBGM, 70}, {Volume::kVoice, 60}, {Volume::kSystem, 50}};

@@ -2,6 +2,7 @@
 
 #include "base/path/CPath.h"
 #include "scene/script/CHandlerRef.h"
+#include "script/compiler/CStatementBlock.h"
 #include "script/runtime/CScriptContext.h"
 #include "script/runtime/CScriptVariableTable.h"
 #include "script/runtime/CScriptValue.h"
@@ -33,12 +34,14 @@ class Context : public CScriptContext {
   void GetDefaultModulePath(CPath& out) override { out = CPath(); }
   void GetCurrentModulePath(CPath& out) override { out = CPath(); }
   CMemberMap* GetInstance() override { return nullptr; }
-  void CompileCommand(const std::string&, const CPath&, bool) override {}
+  std::unique_ptr<CStatementBlock> CompileCommand(const CScriptCommand&, const CScriptSourceRef&) override {
+    return nullptr;
+  }
   void RaiseEvent(const CScriptValue&) override {}
   void ExecuteStatement(const CScriptValue&, CAction&) override {}
   void Execute(CAction& action) override { ExecuteStatement(MakeStringValue(""), action); }
-  void AddMessageListener(IMessageListener*, int) override {}
-  void RemoveMessageListener(IMessageListener*) override {}
+  void AddMessageListener(CMessageListener*, int) override {}
+  void RemoveMessageListener(CMessageListener*) override {}
   CNodeBase* GetRootNode() override { return nullptr; }
   CScriptContext* GetParentContext() override { return this; }
   CScriptContext* GetRootContext() override { return this; }

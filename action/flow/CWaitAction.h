@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "action/CWaitingAction.h"
+#include "script/runtime/CScriptValue.h"
+
+// `Wait`: until a time has passed, the timed actions of some nodes have ended and some sound channels are idle,
+// each condition only when its flag is set; with the key flag a key wait follows.
+class CWaitAction final : public CWaitingAction {
+ public:
+  CWaitAction() = default;
+
+  std::unique_ptr<CAction> Clone() const override { return Copy(); }
+  int GetTypeCode() const override { return kActionWait; }
+  std::string DescribeFields() const override;
+  void Start(CScriptContext& context) override;
+  void Cancel() override;
+  void Step(std::uint32_t ms) override;
+  void OnActionFinished(CNodeBase* node, int channel) override;
+  std::uint32_t GetRestTime() const override;
+  std::unique_ptr<CWaitingAction> Copy() const override { return std::make_unique<CWaitAction>(*this); }
+
+  // A time of 0 sets no time condition.
+  void SetTime(std::uint32_t ms);
+  // A non-empty path string or a decor value sets the node condition; anything else clears it.
+  void SetTarget(const CScriptValue& target, std::int32_t kind);
+  // A non-empty specification sets the sound condition; an empty one clears it.
+  void SetNameTarget(const std::string& specification, std::int32_t kind);
+  void ClearNameTarget();
+  void SetWaitForKey(bool waitForKey) { waitForKey_ = waitForKey; }
+
+ private:
+  void Check();
+  // Re-checks a running wait whose conditions changed.
+  void Restep();
+
+  bool hasTime_ = false;
+  bool hasDecor_ = false;
+  bool hasSound_ = false;
+  bool waitForKey_ = false;
+  std::uint32_t time_ = 0;
+  CScriptValue decor_;
+  std::int32_t decorKind_ = 1;
+  std::string sound_;
+  std::int32_t soundKind_ = 1;
+  // Running state.
+  CScriptContext* context_ = nullptr;
+  bool active_ = false;
+  bool finished_ = false;
+  std::uint32_t elapsed_ = 0;
+};

@@ -1,0 +1,41 @@
+#include "action/flow/ThreadActions.h"
+
+#include "base/errors/ErrorReport.h"
+#include "scene/script/CNodeUpdateList.h"
+#include "script/runtime/CScriptCommand.h"
+#include "script/runtime/CScriptContext.h"
+#include "script/runtime/CScriptThread.h"
+
+namespace {
+constexpr int kThreadActionFileId = 20375;
+}  // namespace
+
+std::string CThreadCreateAction::DescribeFields() const {
+  return "\"" + name_ + "\" " + call_.ToString() + " " + path_.ToString();
+}
+
+void CThreadCreateAction::Execute(CScriptContext& context) const {
+  const CScriptVariable path = context.Evaluate(path_);
+  if (path.Value().GetKind() != kKindString) {
+    RaiseInternalError(kThreadActionFileId, 60);
+  }
+  const CScriptVariable call = context.Evaluate(call_);
+  const CScriptCommand* command = call.Value().GetKind() == kKindCommand ? call.Value().GetCommand() : nullptr;
+  if (command == nullptr) {
+    RaiseInternalError(kThreadActionFileId, 66);
+  }
+  CNodeUpdateList* threads = context.GetThreadList();
+  if (threads == nullptr) {
+    return;
+  }
+  const std::string& text = path.Value().GetString();
+  CPath modulePath = text.empty() ? CPath() : CPath(prefix_ + text);
+  auto thread = std::make_unique<CScriptThread>(context, std::move(modulePath), *command);
+  threads->AddNamed(std::move(thread), name_);
+}
+
+void CThreadDeleteAction::Execute(CScriptContext& context) const {
+  if (CNodeUpdateList* threads = context.GetThreadList()) {
+    threads->RemoveByName(name_);
+  }
+}

@@ -1,0 +1,299 @@
+// The command tables of the body modes, the command statement (with its deferral to run time when an argument is
+// not constant), and the wait commands.
+
+#include <map>
+
+#include "action/flow/CCommandCallAction.h"
+#include "action/flow/CWaitAction.h"
+#include "action/flow/CWaitDecorAction.h"
+#include "action/flow/CWaitKeyAction.h"
+#include "action/flow/CWaitSoundAction.h"
+#include "action/flow/CWaitThreadAction.h"
+#include "base/errors/ErrorReport.h"
+#include "script/compiler/ArgumentChecks.h"
+#include "script/compiler/CCompiledModule.h"
+#include "script/compiler/CScriptCompiler.h"
+#include "script/compiler/CompilerErrors.h"
+#include "script/runtime/CScriptCommand.h"
+
+namespace {
+enum CommandTable : int { kMotionCommands = 0, kMethodCommands = 1, kConstructorCommands = 2 };
+}  // namespace
+
+struct CScriptCompiler::CommandTables {
+  // A handler, or none for a name the table refuses.
+  std::map<std::string, CommandHandler, std::less<>> tables[3];
+};
+
+const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
+  // Filled once, on the first lookup of any compiler. The motion and method tables are the same; the constructor
+  // table: 'H' the handler, 'R' refused, '-' not a command there. A command whose handler is not built yet stays
+  // out of the motion and method tables, so that it reads as an unknown command; its refusal in constructors
+  // stands already.
+  static const CommandTables tables = [] {
+    struct Row {
+      const char* name;
+      char constructor;
+      CommandHandler handler;
+    };
+    const Row rows[] = {
+        {"CreateSnapshot", 'R', nullptr},
+        {"CreateScrollBar", 'H', &CScriptCompiler::CommandCreateScrollBar},
+        {"Move3D", 'R', nullptr},
+        {"MoveBSpline3D", 'R', nullptr},
+        {"Zoom3D", 'R', nullptr},
+        {"Rotate3D", 'R', nullptr},
+        {"SetOrigin3D", 'R', nullptr},
+        {"Enter", 'R', nullptr},
+        {"Exit", 'R', nullptr},
+        {"Delete", 'R', nullptr},
+        {"Move", 'R', nullptr},
+        {"Zoom", 'R', nullptr},
+        {"Rotate", 'R', nullptr},
+        {"RotateDirective", 'R', nullptr},
+        {"Opaque", 'R', nullptr},
+        {"Shake", 'R', nullptr},
+        {"MoveShake", 'R', nullptr},
+        {"MoveHermite", 'R', nullptr},
+        {"MoveBezier", 'R', nullptr},
+        {"MoveBSpline", 'R', nullptr},
+        {"MoveHoming", 'R', nullptr},
+        {"Color", 'R', nullptr},
+        {"Tempo", 'R', nullptr},
+        {"SetHitMode", 'R', nullptr},
+        {"SetDepth", 'R', nullptr},
+        {"SetBlend", 'R', nullptr},
+        {"SetSampling", 'R', nullptr},
+        {"SetFlip", 'R', nullptr},
+        {"SetOrigin", 'R', nullptr},
+        {"Rename", 'R', nullptr},
+        {"Rejoin", 'R', nullptr},
+        {"Request", 'R', nullptr},
+        {"Lock", 'R', nullptr},
+        {"Unlock", 'R', nullptr},
+        {"Transform", 'R', nullptr},
+        {"Transit", 'R', nullptr},
+        {"UniversalTransit", 'R', nullptr},
+        {"MapTransform", 'R', nullptr},
+        {"SoundPlay", 'R', nullptr},
+        {"SoundSyncPlay", 'R', nullptr},
+        {"SoundUnsync", 'R', nullptr},
+        {"SoundStop", 'R', nullptr},
+        {"SoundClear", 'R', nullptr},
+        {"SoundPause", 'R', nullptr},
+        {"SoundResume", 'R', nullptr},
+        {"SoundVolume", 'R', nullptr},
+        {"SoundPan", 'R', nullptr},
+        {"SoundFrequency", 'R', nullptr},
+        {"SoundRepeat", 'R', nullptr},
+        {"SoundSwap", 'R', nullptr},
+        {"SoundSeek", 'R', nullptr},
+        {"System", 'R', nullptr},
+        {"Draw", 'R', nullptr},
+        {"SetSource", 'R', nullptr},
+        {"SetChip", 'R', nullptr},
+        {"FlipDirection", 'R', nullptr},
+        {"TextAdd", 'R', nullptr},
+        {"TextClear", 'R', nullptr},
+        {"Focus", 'R', nullptr},
+        {"SetControlGroup", 'R', nullptr},
+        {"PushControlGroup", 'R', nullptr},
+        {"PopControlGroup", 'R', nullptr},
+        {"WaitDecor", 'R', &CScriptCompiler::CommandWaitDecor},
+        {"WaitSound", 'R', &CScriptCompiler::CommandWaitSound},
+        {"WaitThread", '-', &CScriptCompiler::CommandWaitThread},
+        {"Wait", '-', &CScriptCompiler::CommandWait},
+    };
+    CommandTables filled;
+    for (const Row& row : rows) {
+      if (row.handler != nullptr) {
+        filled.tables[kMotionCommands][row.name] = row.handler;
+        filled.tables[kMethodCommands][row.name] = row.handler;
+      }
+      if (row.constructor == 'R') {
+        filled.tables[kConstructorCommands][row.name] = nullptr;
+      } else if (row.constructor == 'H' && row.handler != nullptr) {
+        filled.tables[kConstructorCommands][row.name] = row.handler;
+      }
+    }
+    return filled;
+  }();
+  return tables;
+}
+
+int CScriptCompiler::LookupCommand(int table, int refusedLine, const CScriptCall& call, CCompiledBlock& block) {
+  const auto& entries = GetCommandTables().tables[table];
+  auto found = entries.find(call.GetName());
+  if (found == entries.end()) {
+    return 1;
+  }
+  if (found->second == nullptr) {
+    RaiseSintaxError(kStatementFileId, refusedLine);
+  }
+  (this->*found->second)(call, block);
+  return 0;
+}
+
+int CScriptCompiler::LookupMotionCommand(const CScriptCall& call, CCompiledBlock& block) {
+  return LookupCommand(kMotionCommands, 257, call, block);
+}
+
+int CScriptCompiler::LookupMethodCommand(const CScriptCall& call, CCompiledBlock& block) {
+  return LookupCommand(kMethodCommands, 274, call, block);
+}
+
+int CScriptCompiler::LookupConstructorCommand(const CScriptCall& call, CCompiledBlock& block) {
+  return LookupCommand(kConstructorCommands, 291, call, block);
+}
+
+int CScriptCompiler::LookupFunctionCommand(const CScriptCall& /*call*/, CCompiledBlock& /*block*/) {
+  RaiseSintaxError(kStatementFileId, 300);
+}
+
+void CScriptCompiler::CompileCommandStatement(CTokenizer& tokens, const std::string& name, CCompiledBlock& block) {
+  CScriptCall call;
+  bool allConstant = true;
+  ParseCommandCall(name, tokens, call, allConstant);
+  ExpectSemicolon(tokens);
+  ApplyBaseInstruction(call);
+  const bool saved = checkOnly_;
+  checkOnly_ = !allConstant;
+  int found = 1;
+  switch (mode_) {
+    case kModeMotion:
+    case kModeUnpassMotion:
+      found = LookupMotionCommand(call, block);
+      break;
+    case kModeMethod:
+      found = LookupMethodCommand(call, block);
+      break;
+    case kModeConstructor:
+      found = LookupConstructorCommand(call, block);
+      break;
+    default:
+      break;
+  }
+  if (found != 0) {
+    RaiseSintaxError(kStatementFileId, 139);
+  }
+  checkOnly_ = saved;
+  if (!allConstant) {
+    block.AppendStatement(std::make_unique<CCommandCallAction>(std::move(call), GetSourceRef()));
+  }
+}
+
+void CScriptCompiler::CompileCommand(const CScriptCommand& command, const CScriptSourceRef& source,
+                                     CCompiledModule& module, CCompiledBlock& block) {
+  sourcePath_ = source.sourcePath;
+  currentFile_ = source.sourcePath;
+  baseFolder_ = source.baseFolder;
+  basePathFolder_ = source.basePathFolder;
+  module_ = &module;
+  currentClass_ = nullptr;
+  currentStruct_ = nullptr;
+  version_ = CCompiledModule::kDefaultVersion;
+  checkOnly_ = false;
+  if (LookupMotionCommand(CScriptCall(command), block) != 0) {
+    RaiseSintaxError(kStatementFileId, 139);
+  }
+}
+
+void CScriptCompiler::AppendUnlessChecking(CCompiledBlock& block, std::unique_ptr<CAction> action) {
+  if (!checkOnly_) {
+    block.AppendStatement(std::move(action));
+  }
+}
+
+namespace {
+
+// The kinds of WaitDecor's "action" and of Wait's "decor_action".
+std::int32_t DecorKind(const std::string& name, int line) {
+  static constexpr const char* kNames[] = {"All", "Move", "Zoom", "Rotate", "Opaque", "Effect", "Tempo"};
+  for (std::int32_t i = 0; i < 7; ++i) {
+    if (name == kNames[i]) {
+      return i + 1;
+    }
+  }
+  RaiseSintaxError(kControlFileId, line);
+}
+
+// The kinds of WaitSound's "action" and of Wait's "sound_action".
+std::int32_t SoundKind(const std::string& name, int line) {
+  static constexpr const char* kNames[] = {"All", "Play", "Volume", "Pan", "Frequency"};
+  for (std::int32_t i = 0; i < 5; ++i) {
+    if (name == kNames[i]) {
+      return i + 1;
+    }
+  }
+  RaiseSintaxError(kControlFileId, line);
+}
+
+}  // namespace
+
+void CScriptCompiler::CommandWaitDecor(const CScriptCall& call, CCompiledBlock& block) {
+  CScriptValue to = MakeStringValue("*");
+  std::string action = "All";
+  ParseNamedArgs(call, {CNamedArg::Targets("to", to), CNamedArg::String("action", action)});
+  const std::int32_t kind = DecorKind(action, 987);
+  AppendUnlessChecking(block, std::make_unique<CWaitDecorAction>(to, kind));
+}
+
+void CScriptCompiler::CommandWaitSound(const CScriptCall& call, CCompiledBlock& block) {
+  std::string to = "*";
+  std::string action = "All";
+  ParseNamedArgs(call, {CNamedArg::ChannelList("to", to), CNamedArg::String("action", action)});
+  const std::int32_t kind = SoundKind(action, 1015);
+  AppendUnlessChecking(block, std::make_unique<CWaitSoundAction>(to, kind));
+}
+
+void CScriptCompiler::CommandWaitThread(const CScriptCall& call, CCompiledBlock& block) {
+  std::string to = "*";
+  ParseNamedArgs(call, {CNamedArg::String("to", to)});
+  CheckThreadTargets(to);
+  AppendUnlessChecking(block, std::make_unique<CWaitThreadAction>(to));
+}
+
+void CScriptCompiler::CommandWait(const CScriptCall& call, CCompiledBlock& block) {
+  std::int32_t time = 0;
+  CScriptValue decor = MakeStringValue("");
+  std::string decorAction = "All";
+  std::string sound;
+  std::string soundAction = "All";
+  ParseNamedArgs(call, {CNamedArg::Int("time", time), CNamedArg::Targets("decor", decor),
+                        CNamedArg::String("decor_action", decorAction), CNamedArg::ChannelList("sound", sound),
+                        CNamedArg::String("sound_action", soundAction)});
+  const std::int32_t decorKind = DecorKind(decorAction, 1067);
+  const std::int32_t soundKind = SoundKind(soundAction, 1079);
+  if (checkOnly_) {
+    return;
+  }
+  auto wait = std::make_unique<CWaitAction>();
+  wait->SetTime(static_cast<std::uint32_t>(time));
+  wait->SetTarget(decor, decorKind);
+  wait->SetNameTarget(sound, soundKind);
+  block.AppendStatement(std::move(wait));
+}
+
+void CScriptCompiler::CommandCreateScrollBar(const CScriptCall& /*call*/, CCompiledBlock& /*block*/) {
+  // Known but without effect: any arguments pass and nothing is built.
+}
+
+void CScriptCompiler::ParseWaitKey(CTokenizer& tokens, CCompiledBlock& block) {
+  CScriptCall call;
+  bool constant = false;
+  ParseCommandCall("WaitKey", tokens, call, constant);
+  ExpectSemicolon(tokens);
+  CScriptValue limit = MakeStringValue("Infinite");
+  ParseNamedArgs(call, {CNamedArg::Any("limit", limit)});
+  std::int32_t ms = 0;
+  if (limit.GetKind() == kKindString && limit.GetString() == "Infinite") {
+    ms = -1;
+  } else if (limit.GetKind() == kKindInt) {
+    ms = limit.GetInt();
+  } else {
+    RaiseSintaxError(kControlFileId, 1117);
+  }
+  EndPassSection(block);
+  block.AppendStatement(std::make_unique<CWaitKeyAction>(ms));
+  BeginPassSection(block);
+}
