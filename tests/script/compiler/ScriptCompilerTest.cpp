@@ -214,7 +214,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadSnippet{"motion m() { wait \"x\"; }\n", {{20556, 953}}},
         BadSnippet{"motion m() { int $a; int $a; }\n", {{20561, 593}}},
         BadSnippet{"motion m() { int $a = \"x\"; }\n", {{20561, 597}}},
-        BadSnippet{"motion m() { void $a; }\n", {{20561, 591}}}));
+        BadSnippet{"motion m() { void $a; }\n", {{20561, 591}}},
+        // Command calls and their named arguments.
+        BadSnippet{"motion m() { Wait(speed = 1); }\n", {{20555, 743}, {20555, 757}}},
+        BadSnippet{"motion m() { Wait(time = 1; }\n", {{20555, 419}, {20555, 437}}},
+        BadSnippet{"motion m() { Wait time = 1); }\n", {{20555, 344}, {20555, 437}}},
+        BadSnippet{"motion m() { Wait(time = \"x\"); }\n", {{20555, 938}, {20555, 757}}},
+        BadSnippet{"int $t;\nmotion m() { Wait(time = $t > 1); }\n", {{20555, 837}, {20555, 757}}},
+        BadSnippet{"motion m() { WaitDecor(to = \"a;b\"); }\n", {{20561, 114}, {20555, 757}}},
+        BadSnippet{"motion m() { WaitSound(to = \"BGMx\"); }\n", {{20561, 278}, {20555, 757}}},
+        BadSnippet{"motion m() { WaitThread(to = \"a b\"); }\n", {{20561, 371}}},
+        BadSnippet{"motion m() { WaitDecor(action = \"move\"); }\n", {{20556, 987}}},
+        BadSnippet{"motion m() { WaitSound(action = \"Loud\"); }\n", {{20556, 1015}}},
+        BadSnippet{"motion m() { Wait(decor_action = \"x\"); }\n", {{20556, 1067}}},
+        BadSnippet{"motion m() { Wait(sound_action = \"x\"); }\n", {{20556, 1079}}},
+        BadSnippet{"motion m() { WaitKey(limit = \"Never\"); }\n", {{20556, 1117}}},
+        BadSnippet{"class C { method m() { WaitKey(); } }\n", {{20559, 209}}},
+        BadSnippet{"class C { method C() { WaitThread(); } }\n", {{20559, 139}}},
+        BadSnippet{"class C { method C() { WaitDecor(); } }\n", {{20559, 291}}},
+        BadSnippet{"motion m() { if (true) Wait() }\n", {{20552, 1322}}},
+        // Control statements.
+        BadSnippet{"motion m() { break; }\n", {{20556, 801}}}, BadSnippet{"motion m() { continue; }\n", {{20556, 814}}},
+        BadSnippet{"motion m() { do { } until (true) }\n", {{20556, 163}}},
+        BadSnippet{"motion m() { for (; true; ) }\n", {{20552, 1181}}},
+        BadSnippet{"motion m() { switch (1) { } }\n", {{20556, 375}}},
+        BadSnippet{"motion m() { switch (1) { case 1: wait 1; case 2: wait 1; case 1: wait 2; } }\n", {{20556, 333}}},
+        BadSnippet{"motion m() { switch (1) { default: wait 1; default: wait 2; } }\n", {{20556, 351}}},
+        BadSnippet{"motion m() { while (true) { switch (1) { case 1: continue; } } }\n", {{20556, 64}}},
+        BadSnippet{"motion m() { select { } }\n", {{20556, 521}}},
+        BadSnippet{"motion m() { select { default: wait 1; } }\n", {{20556, 505}}},
+        BadSnippet{"motion m() { select { case \"a\": wait 1; case \"a\": wait 2; } }\n", {{20556, 491}}},
+        BadSnippet{"motion m() { while (true) { select { case \"a\": break; } } }\n", {{20556, 556}}},
+        BadSnippet{"motion m() { pass(a = 1) { } }\n", {{20556, 890}}},
+        BadSnippet{"motion m() { unpass(a = 1) { } }\n", {{20556, 936}}},
+        BadSnippet{"motion m() { ready(time = \"x\") { } }\n", {{20556, 865}}},
+        BadSnippet{"motion m() { ready(speed = 1) { } }\n", {{20555, 805}, {20555, 821}}},
+        BadSnippet{"motion m() { while (true) ready(time = 1) { break; } }\n", {{20556, 801}}},
+        BadSnippet{"motion m() { global_call 1; }\n", {{20556, 652}}},
+        BadSnippet{"motion m() { far_call 1, @a(); }\n", {{20556, 711}}}));
+
+TEST_F(CompilerTest, CallFormsFollowTheLanguageLevel) {
+  // Below 600 a call names its label with an argument record; from 600 it is an expression of the command type.
+  EXPECT_NO_THROW(Compile("motion m() { call Sub(a = 1); far_call \"x.txt\", Sub(); }\nmotion Sub(int $a) { }\n",
+                          false, 599));
+  EXPECT_NO_THROW(Compile("motion m() { call @Sub(a = 1); far_call \"x.txt\", @Sub(); }\nmotion Sub(int $a) { }\n"));
+  EXPECT_EQ(Cascade("motion m() { call 5; }\n"), (std::vector<Box>{{kSintax, 20556, 623}, {kScript, 20552, 166}}));
+}
 
 TEST_F(CompilerTest, BlocksNestedWithoutEndAreRefused) {
   std::string text = "motion m() ";
