@@ -28,9 +28,14 @@ void CThreadCreateAction::Execute(CScriptContext& context) const {
   if (threads == nullptr) {
     return;
   }
+  // A thread started by a thread belongs to the host whose list runs them both: the starting thread may end first.
+  CScriptContext* owner = &context;
+  while (auto* thread = dynamic_cast<CScriptThread*>(owner)) {
+    owner = &thread->GetOwner();
+  }
   const std::string& text = path.Value().GetString();
   CPath modulePath = text.empty() ? CPath() : CPath(prefix_ + text);
-  auto thread = std::make_unique<CScriptThread>(context, std::move(modulePath), *command);
+  auto thread = std::make_unique<CScriptThread>(*owner, std::move(modulePath), *command);
   threads->AddNamed(std::move(thread), name_);
 }
 
