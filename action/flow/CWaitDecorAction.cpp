@@ -1,16 +1,14 @@
 #include "action/flow/CWaitDecorAction.h"
 
-#include <algorithm>
-
 #include "action/flow/DecorWaitTarget.h"
-#include "scene/script/CHandlerRef.h"
+#include "action/flow/HeldWaitStep.h"
 #include "script/runtime/CScriptContext.h"
 #include "script/runtime/CVariableScope.h"
 
 void CWaitDecorAction::Start(CScriptContext& context) {
   // System screens (language level below 700) do not wait on an empty target.
-  const auto* scope = dynamic_cast<CVariableScope*>(&context);
-  if (scope != nullptr && const_cast<CVariableScope*>(scope)->GetCompileLevel() < 700 &&
+  auto* scope = dynamic_cast<CVariableScope*>(&context);
+  if (scope != nullptr && scope->GetCompileLevel() < 700 &&
       target_.GetKind() == kKindString && target_.GetString().empty()) {
     context.CancelWait();
     return;
@@ -21,31 +19,10 @@ void CWaitDecorAction::Start(CScriptContext& context) {
 }
 
 void CWaitDecorAction::Step(std::uint32_t /*ms*/) {
-  if (context_ == nullptr) {
-    return;
-  }
-  CHandlerRef& position = context_->GetHandlerRef();
-  if (context_->IsRunning()) {
-    if (position.GetWaitCounter() > 0) {
-      if (!finished_) {
-        return;
-      }
-      position.ClearWait();
-    }
-  } else {
-    if (IsDecorActing(*context_, target_, kind_)) {
-      return;
-    }
-    context_->SetActive(true);
-  }
-  finished_ = false;
-  const std::uint32_t rest = GetDecorRestTime(*context_, target_, kind_);
-  if (rest == kEndless) {
-    context_->SetActive(false);
-  } else if (rest > 0) {
-    position.AddWait(static_cast<std::int32_t>(std::min<std::uint32_t>(rest, INT32_MAX)));
-  } else {
-    context_->CancelWait();
+  if (context_ != nullptr) {
+    StepHeldWait(
+        *context_, finished_, [this] { return IsDecorActing(*context_, target_, kind_); },
+        [this] { return GetDecorRestTime(*context_, target_, kind_); });
   }
 }
 

@@ -1,7 +1,7 @@
 #include "action/flow/CWaitThreadAction.h"
 
 #include "base/misc/NamePath.h"
-#include "scene/script/CHandlerRef.h"
+#include "action/flow/HeldWaitStep.h"
 #include "scene/script/CNodeUpdateList.h"
 #include "script/runtime/CScriptContext.h"
 
@@ -29,27 +29,8 @@ std::uint32_t CWaitThreadAction::GetRestTime() const {
 }
 
 void CWaitThreadAction::Step(std::uint32_t /*ms*/) {
-  if (context_ == nullptr) {
-    return;
-  }
-  CHandlerRef& position = context_->GetHandlerRef();
-  if (context_->IsRunning()) {
-    if (position.GetWaitCounter() > 0) {
-      if (!finished_) {
-        return;
-      }
-      position.ClearWait();
-    }
-  } else {
-    if (GetRestTime() != 0) {
-      return;
-    }
-    context_->SetActive(true);
-  }
-  finished_ = false;
-  if (GetRestTime() != 0) {
-    context_->SetActive(false);
-  } else {
-    context_->CancelWait();
+  if (context_ != nullptr) {
+    StepHeldWait(
+        *context_, finished_, [this] { return GetRestTime() != 0; }, [this] { return GetRestTime(); });
   }
 }
