@@ -71,7 +71,7 @@ void CSelectAction::Start(CScriptContext& context) {
   context.SetActive(false);
   context.AddMessageListener(this, 0);
   listening_ = true;
-  context.BeginSelect(root_);
+  context.BeginSelect(this);
 }
 
 void CSelectAction::Step(std::uint32_t /*ms*/) {
@@ -88,9 +88,9 @@ void CSelectAction::Cancel() {
     return;
   }
   if (state_ == kChosen) {
-    context_->EndSelect(root_, focus_);
+    context_->EndSelect(this, focus_);
   } else {
-    context_->CancelSelect(root_);
+    context_->CancelSelect(this);
   }
   if (listening_) {
     context_->RemoveMessageListener(this);

@@ -25,9 +25,9 @@ void CScriptContext::OnKeyWaitBegin() {}
 void CScriptContext::OnKeyWaitEnd() {}
 bool CScriptContext::IsDecideMessage(std::int32_t message) { return message == kLeftButtonDown; }
 bool CScriptContext::IsDecideKey(std::int32_t virtualKey) { return IsDefaultDecideKey(virtualKey); }
-void CScriptContext::BeginSelect(CNodeBase*) {}
-void CScriptContext::EndSelect(CNodeBase*, const std::string&) {}
-void CScriptContext::CancelSelect(CNodeBase*) {}
+void CScriptContext::BeginSelect(CSelectAction*) {}
+void CScriptContext::EndSelect(CSelectAction*, const std::string&) {}
+void CScriptContext::CancelSelect(CSelectAction*) {}
 bool CScriptContext::IsSelectMessage(std::int32_t message) { return message == kLeftButtonDown; }
 bool CScriptContext::IsSelectKey(std::int32_t virtualKey) { return IsDefaultDecideKey(virtualKey); }
 bool CScriptContext::IsInputLocked() { return false; }

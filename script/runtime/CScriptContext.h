@@ -21,6 +21,7 @@ class CScriptCommand;
 class CScriptExpr;
 class CScriptModuleSet;
 class CScriptThread;
+class CSelectAction;
 class CScriptVariableTable;
 class CSoundManager;
 class CStatementBlock;
@@ -135,9 +136,9 @@ class CScriptContext {
   // Whether a mouse message (or -1 / 1 for a wheel turn up / down) or a virtual key ends a wait for input.
   virtual bool IsDecideMessage(std::int32_t message);
   virtual bool IsDecideKey(std::int32_t virtualKey);
-  virtual void BeginSelect(CNodeBase* choice);
-  virtual void EndSelect(CNodeBase* choice, const std::string& chosenName);
-  virtual void CancelSelect(CNodeBase* choice);
+  virtual void BeginSelect(CSelectAction* choice);
+  virtual void EndSelect(CSelectAction* choice, const std::string& chosenName);
+  virtual void CancelSelect(CSelectAction* choice);
   // Whether an input makes a choice.
   virtual bool IsSelectMessage(std::int32_t message);
   virtual bool IsSelectKey(std::int32_t virtualKey);

@@ -412,11 +412,11 @@ void CScriptThread::OnKeyWaitBegin() { owner_.OnKeyWaitBegin(); }
 void CScriptThread::OnKeyWaitEnd() { owner_.OnKeyWaitEnd(); }
 bool CScriptThread::IsDecideMessage(std::int32_t message) { return owner_.IsDecideMessage(message); }
 bool CScriptThread::IsDecideKey(std::int32_t virtualKey) { return owner_.IsDecideKey(virtualKey); }
-void CScriptThread::BeginSelect(CNodeBase* choice) { owner_.BeginSelect(choice); }
-void CScriptThread::EndSelect(CNodeBase* choice, const std::string& chosenName) {
+void CScriptThread::BeginSelect(CSelectAction* choice) { owner_.BeginSelect(choice); }
+void CScriptThread::EndSelect(CSelectAction* choice, const std::string& chosenName) {
   owner_.EndSelect(choice, chosenName);
 }
-void CScriptThread::CancelSelect(CNodeBase* choice) { owner_.CancelSelect(choice); }
+void CScriptThread::CancelSelect(CSelectAction* choice) { owner_.CancelSelect(choice); }
 bool CScriptThread::IsSelectMessage(std::int32_t message) { return owner_.IsSelectMessage(message); }
 bool CScriptThread::IsSelectKey(std::int32_t virtualKey) { return owner_.IsSelectKey(virtualKey); }
 bool CScriptThread::IsInputLocked() { return owner_.IsInputLocked(); }

@@ -115,9 +115,9 @@ class CScriptThread final : public CScriptContext, public CFunctionScope, public
   void OnKeyWaitEnd() override;
   bool IsDecideMessage(std::int32_t message) override;
   bool IsDecideKey(std::int32_t virtualKey) override;
-  void BeginSelect(CNodeBase* choice) override;
-  void EndSelect(CNodeBase* choice, const std::string& chosenName) override;
-  void CancelSelect(CNodeBase* choice) override;
+  void BeginSelect(CSelectAction* choice) override;
+  void EndSelect(CSelectAction* choice, const std::string& chosenName) override;
+  void CancelSelect(CSelectAction* choice) override;
   bool IsSelectMessage(std::int32_t message) override;
   bool IsSelectKey(std::int32_t virtualKey) override;
   bool IsInputLocked() override;
