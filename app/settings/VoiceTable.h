@@ -19,5 +19,5 @@ class IVoiceTable : public IVoiceUnitList {
   // The unit ids of the group, in definition order.
   virtual std::vector<std::string> GetGroupUnitIds(int group) const = 0;
   // The unit of an id the table defines.
-  virtual Unit FindUnit(const std::string& id) const = 0;
+  virtual const Unit& FindUnit(const std::string& id) const = 0;
 };

@@ -27,7 +27,7 @@ class FakeVoiceTable : public IVoiceTable {
     const auto found = groups_.find(group);
     return found == groups_.end() ? std::vector<std::string>() : found->second;
   }
-  Unit FindUnit(const std::string& id) const override { return units_.at(id); }
+  const Unit& FindUnit(const std::string& id) const override { return units_.at(id); }
 
  private:
   std::map<int, std::vector<std::string>> groups_;

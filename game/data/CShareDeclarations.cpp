@@ -1,0 +1,38 @@
+#include "game/data/CShareDeclarations.h"
+
+#include <array>
+#include <string>
+
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/text/ScriptLexer.h"
+#include "game/data/DeclarationParser.h"
+#include "game/data/DefinitionReader.h"
+
+namespace {
+
+constexpr int kShareDeclarationsFileId = 20444;
+
+}  // namespace
+
+void ParseShareDeclarations(CScriptStruct& share, CScriptStruct& play, CTokenizer& tokens) {
+  const std::array<CDeclarationScope, 2> scopes = {{{"share", &share, 167}, {"play", &play, 169}}};
+  static constexpr CDeclarationRules kRules{kShareDeclarationsFileId, 700, 88, 104, 109, 123, 126, 129, 142, 154,
+                                            158, 160, 164, 173};
+  ParseDeclarations(tokens, scopes, kRules);
+}
+
+void CShareDeclarations::Clear() {
+  share_.Clear();
+  play_.Clear();
+}
+
+void CShareDeclarations::Load(const CPath& path) {
+  const std::string text = LoadDefinitionText(path, kShareDeclarationsFileId, 54);
+  try {
+    CScriptLexer lexer(text, true);
+    ParseShareDeclarations(share_, play_, lexer);
+  } catch (const CException&) {
+    RaiseScriptError(kShareDeclarationsFileId, 72);
+  }
+}

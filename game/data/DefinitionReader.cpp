@@ -1,0 +1,77 @@
+#include "game/data/DefinitionReader.h"
+
+#include <cstdint>
+
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/fs/CFile.h"
+#include "base/pack/PackTable.h"
+#include "base/path/CPath.h"
+#include "base/path/PathText.h"
+#include "base/text/Tokenizer.h"
+#include "game/data/GameDataErrors.h"
+#include "script/runtime/CValueReader.h"
+
+std::string ReadBasePathDirective(CTokenizer& tokens, const std::string& fileFolder, int fileId) {
+  std::string word;
+  if (tokens.ReadIdentifier(word) != kLexOk || word != "base_path") {
+    RaiseSintaxError(fileId, 31);
+  }
+  std::string folder;
+  if (tokens.ReadString(folder) != kLexOk) {
+    RaiseSintaxError(fileId, 35);
+  }
+  return CombinePath(fileFolder, folder);
+}
+
+std::string GetFileFolder(const CPath& path) { return path.GetDirectory() + "\\"; }
+
+CPath MakeCheckedPath(const std::string& baseFolder, const std::string& text) {
+  CPath path(CombinePath(baseFolder, text));
+  const int result = FindPackedFile(path);
+  if (result != 0) {
+    RaiseLoadError(kDefinitionFileId, 48, static_cast<std::uint32_t>(result) | 0x40000000u);
+  }
+  return path;
+}
+
+std::string LoadDefinitionText(const CPath& path, int fileId, int line) {
+  CFile file;
+  const int result = file.Load(path, false);
+  if (result != 0) {
+    RaiseLoadError(fileId, line, static_cast<std::uint32_t>(result));
+  }
+  return std::string(reinterpret_cast<const char*>(file.GetContent()), file.GetSize());
+}
+
+void ReadDefinitionFile(const CPath& path, const DefinitionRecordHandler& handler) {
+  const std::string fileFolder = GetFileFolder(path);
+  CValueReader reader(LoadDefinitionText(path, kDefinitionFileId, 66));
+  std::string baseFolder = fileFolder;
+  reader.SetBaseFolder(baseFolder);
+  CTokenizer& tokens = reader.GetTokens();
+  try {
+    while (!tokens.IsEnd()) {
+      std::string token;
+      const int kind = tokens.PeekToken(token);
+      if (IsLexError(kind)) {
+        RaiseSintaxError(kDefinitionFileId, 76);
+      }
+      if (kind == kTokenOperator && token == "#") {
+        tokens.SkipToken();
+        baseFolder = ReadBasePathDirective(tokens, fileFolder, kDefinitionFileId);
+        reader.SetBaseFolder(baseFolder);
+        continue;
+      }
+      const TokenPosition before = tokens.GetPosition();
+      handler(reader, baseFolder);
+      const TokenPosition after = tokens.GetPosition();
+      // A record that reads nothing would be offered the same token for ever.
+      if (after.position == before.position && after.line == before.line) {
+        RaiseSintaxError(kDefinitionFileId, 91);
+      }
+    }
+  } catch (const CException&) {
+    RaiseScriptError(kDefinitionFileId, 95);
+  }
+}
