@@ -27,10 +27,14 @@ std::string ReadBasePathDirective(CTokenizer& tokens, const std::string& fileFol
 std::string GetFileFolder(const CPath& path) { return path.GetDirectory() + "\\"; }
 
 CPath MakeCheckedPath(const std::string& baseFolder, const std::string& text) {
+  return MakeCheckedPath(baseFolder, text, kDefinitionFileId, 48);
+}
+
+CPath MakeCheckedPath(const std::string& baseFolder, const std::string& text, int fileId, int line) {
   CPath path(CombinePath(baseFolder, text));
   const int result = FindPackedFile(path);
   if (result != 0) {
-    RaiseLoadError(kDefinitionFileId, 48, static_cast<std::uint32_t>(result) | 0x40000000u);
+    RaiseLoadError(fileId, line, static_cast<std::uint32_t>(result) | 0x40000000u);
   }
   return path;
 }

@@ -22,6 +22,8 @@ std::string GetFileFolder(const CPath& path);
 // The base folder and text joined. The file must be an entry of its folder's pack (the disk does not count);
 // otherwise the terminating "Load Error" with the pack's result OR 0x40000000.
 CPath MakeCheckedPath(const std::string& baseFolder, const std::string& text);
+// The same, reported with the file id and line of the caller's own reader.
+CPath MakeCheckedPath(const std::string& baseFolder, const std::string& text, int fileId, int line);
 
 // Reads the whole text of a definition file from its pack; the terminating "Load Error" when it cannot.
 std::string LoadDefinitionText(const CPath& path, int fileId, int line);
