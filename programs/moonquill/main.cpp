@@ -2,8 +2,8 @@
 #include <cstdlib>
 
 #include "app/game/ProgramEntry.h"
-#include "app/game/StandInRuntime.h"
 #include "base/text/SjisString.h"
+#include "game/data/GameDataRuntime.h"
 #include "media/device/SoundDeviceCheck.h"
 #include "programs/moonquill/MoonquillDescription.h"
 #include "programs/moonquill/ProgramResources.h"
@@ -27,7 +27,7 @@ int main() {
   RegisterProgramResources(platform::GetWindowSystem());
   InstallSoundDeviceCheck();
   static CMoonquillDescription description;
-  CStandInRuntime runtime;
+  CGameDataRuntime runtime;
   CGameProgramOptions options;
   options.exitAfterFrames = ExitAfterFrames();
   return RunGameProgram(description, runtime, options);
