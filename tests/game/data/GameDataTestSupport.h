@@ -1,0 +1,81 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/pack/PackTable.h"
+#include "base/path/ProgramFolder.h"
+#include "base/text/SjisString.h"
+#include "game/data/CClassRegistry.h"
+#include "game/data/CGameDatabase.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
+#include "script/compiler/CSharedModuleCache.h"
+#include "tests/base/pack/PackTestSupport.h"
+#include "tests/support/CorpusSeeds.h"
+#include "tests/support/SjisLiteral.h"
+#include "tests/support/TempFolder.h"
+
+// A data tree: "Folder/Name" -> text in UTF-8 with LF (stored CP932 with CR LF) or other bytes as given.
+using DataTree = std::map<std::string, std::string>;
+
+// Game data tests run in a temporary base folder whose sub-folders exist only as packs; the database and the
+// registry start and end empty, and the boxes are recorded.
+class GameDataTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetBaseDirectory(temp_.Engine());
+    Reset();
+    boxes_.SetEcho(false);
+  }
+  void TearDown() override {
+    Reset();
+    ResetProgramFolderForTest();
+  }
+
+  static void Reset() {
+    GetGameDatabase().Reset();
+    GetClassRegistry().Clear();
+    GetPackTable().Clear();
+    GetSharedModuleCache().Purge();
+    ResetErrorReportsForTest();
+  }
+
+  // Writes one pack per folder of the tree; texts (".txt") become CP932 with CR LF. With a seed target, every text
+  // is written as a seed of that fuzz corpus too.
+  void WriteTree(const DataTree& tree, const std::string& seedTarget = "") {
+    std::map<std::string, std::vector<TestPackEntry>> packs;
+    for (const auto& [path, content] : tree) {
+      const std::size_t slash = path.rfind('/');
+      std::string bytes = content;
+      if (path.size() > 4 && path.compare(path.size() - 4, 4, ".txt") == 0) {
+        bytes = Sjis(content);
+        ReplaceAll(bytes, "\n", "\r\n");
+        if (!seedTarget.empty()) {
+          WriteCorpusSeed("DefinitionFile", seedTarget + "-" + path, bytes);
+        }
+      }
+      packs[path.substr(0, slash)].push_back({path.substr(slash + 1), {bytes.begin(), bytes.end()}, true});
+    }
+    for (const auto& [folder, entries] : packs) {
+      const std::vector<std::uint8_t> pack = BuildTestPack(folder + ".dat", entries);
+      temp_.Write(folder + ".dat", std::string(pack.begin(), pack.end()));
+    }
+  }
+
+  // The boxes shown so far as "<title> <file id>-<line>".
+  std::vector<std::string> Cascade() const {
+    std::vector<std::string> boxes;
+    for (const platform::BoxRequest& box : boxes_.Boxes()) {
+      boxes.push_back(box.title + " " + std::to_string(box.sourceFileId) + "-" + std::to_string(box.line));
+    }
+    return boxes;
+  }
+
+  TempFolder temp_;
+  platform::ScopedHeadlessMessageBoxes boxes_;
+};
