@@ -107,7 +107,7 @@ class BrokenClassFileTest : public GameDataTest, public testing::WithParamInterf
 
 TEST_P(BrokenClassFileTest, GivesTheExactBoxCascade) {
   const BrokenClassFile& broken = GetParam();
-  WriteTree(WithPictures(broken.files), "ClassFile");
+  WriteTree(WithPictures(broken.files), broken.name);
   EXPECT_THROW(GetClassRegistry().Load(CPath("Class/Main.txt"), broken.kind, nullptr), CException_Abort);
   EXPECT_EQ(Cascade(), broken.cascade);
 }

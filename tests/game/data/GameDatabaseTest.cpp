@@ -151,7 +151,7 @@ class BrokenTreeTest : public GameDataTest, public testing::WithParamInterface<B
 
 TEST_P(BrokenTreeTest, GivesTheExactBoxCascade) {
   const BrokenTree& broken = GetParam();
-  WriteTree(With(BaseTree(), broken.changes), "GameData");
+  WriteTree(With(BaseTree(), broken.changes), broken.name);
   EXPECT_THROW(GetGameDatabase().Load(nullptr, nullptr, nullptr, nullptr), CException_Abort);
   EXPECT_EQ(Cascade(), broken.cascade);
   if (broken.loadErrorCode != 0) {
