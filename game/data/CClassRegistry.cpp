@@ -12,15 +12,6 @@
 #include "script/compiler/CScriptCompiler.h"
 #include "script/runtime/ScriptLiteral.h"
 
-// The file being read: the top file's path (its module holds every script class), the reader of its kind, the
-// screen's compile interfaces, and the files open now, the top one first.
-struct CClassRegistry::CFileState {
-  CPath topPath;
-  FileKind kind;
-  const CClassCompileContext* context;
-  std::vector<std::string> openFiles;
-};
-
 namespace {
 
 bool IsElementKind(const std::string& kind) {

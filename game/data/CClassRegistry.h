@@ -65,7 +65,14 @@ class CClassRegistry {
   CCompiledModuleSet& GetClassScripts() { return classScripts_; }
 
  private:
-  struct CFileState;
+  // The file being read: the top file's path (its module holds every script class), the reader of its kind, the
+  // screen's compile interfaces, and the lower-case paths of the files open now, the top one first.
+  struct CFileState {
+    CPath topPath;
+    FileKind kind;
+    const CClassCompileContext* context;
+    std::vector<std::string> openFiles;
+  };
   void ParseFile(CTokenizer& tokens, CFileState& file);
   void ParseTopLevelFile(CTokenizer& tokens, CFileState& file);
   void ParseGroupFile(CTokenizer& tokens, CFileState& file);

@@ -11,13 +11,13 @@
 
 int GenderFromName(std::string_view name) {
   if (name == "Male") {
-    return kGroupMale;
+    return IVoiceTable::kGroupMale;
   }
   if (name == "Female") {
-    return kGroupFemale;
+    return IVoiceTable::kGroupFemale;
   }
   if (name == "Other") {
-    return kGroupOther;
+    return IVoiceTable::kGroupOther;
   }
   RaiseSintaxError(kVoiceFileId, 21);
 }
