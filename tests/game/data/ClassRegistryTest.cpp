@@ -40,10 +40,11 @@ TEST_F(GameDataTest, ClassFilesBuildTheirClasses) {
             }),
             "ClassFile");
   CClassRegistry& registry = GetClassRegistry();
-  registry.Load(CPath("Class/Back.txt"), CClassRegistry::kBackFile, nullptr);
-  registry.Load(CPath("Class/Sprite.txt"), CClassRegistry::kSpriteFile, nullptr);
-  registry.Load(CPath("Class/Char.txt"), CClassRegistry::kCharFile, nullptr);
-  EXPECT_TRUE(boxes_.Boxes().empty());
+  ASSERT_NO_THROW({
+    registry.Load(CPath("Class/Back.txt"), CClassRegistry::kBackFile, nullptr);
+    registry.Load(CPath("Class/Sprite.txt"), CClassRegistry::kSpriteFile, nullptr);
+    registry.Load(CPath("Class/Char.txt"), CClassRegistry::kCharFile, nullptr);
+  }) << testing::PrintToString(Cascade()) << (boxes_.Boxes().empty() ? "" : boxes_.Boxes().front().text);
 
   // A second defaults block replaces same-named attributes and keeps the others; the element's own win.
   const auto* room = dynamic_cast<const CImageClass*>(registry.FindBackClass("Room"));

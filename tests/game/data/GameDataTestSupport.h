@@ -62,7 +62,8 @@ class GameDataTest : public testing::Test {
       packs[path.substr(0, slash)].push_back({path.substr(slash + 1), {bytes.begin(), bytes.end()}, true});
     }
     for (const auto& [folder, entries] : packs) {
-      const std::vector<std::uint8_t> pack = BuildTestPack(folder + ".dat", entries);
+      // A pack knows its own file name, without the folders above it.
+      const std::vector<std::uint8_t> pack = BuildTestPack(folder.substr(folder.rfind('/') + 1) + ".dat", entries);
       temp_.Write(folder + ".dat", std::string(pack.begin(), pack.end()));
     }
   }

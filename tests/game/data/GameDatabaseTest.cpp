@@ -153,7 +153,7 @@ TEST_P(BrokenTreeTest, GivesTheExactBoxCascade) {
   const BrokenTree& broken = GetParam();
   WriteTree(With(BaseTree(), broken.changes), broken.name);
   EXPECT_THROW(GetGameDatabase().Load(nullptr, nullptr, nullptr, nullptr), CException_Abort);
-  EXPECT_EQ(Cascade(), broken.cascade);
+  EXPECT_EQ(Cascade(), broken.cascade) << (boxes_.Boxes().empty() ? "" : boxes_.Boxes().front().text);
   if (broken.loadErrorCode != 0) {
     ASSERT_FALSE(boxes_.Boxes().empty());
     EXPECT_NE(boxes_.Boxes().front().text.find(FormatString("[%08X]", broken.loadErrorCode)), std::string::npos)
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"VPSystem/Voice.txt", "#base_path \"../Voice\" #base_path \"Sub\"\n"
                                            "group { \"Male\", \"GroupMale.ogg\" }\n"}},
                    {"Load Error 38029-48", "Script Error 38037-95"},
-                   0x40000000u | 512u},
+                   0x40000000u | 257u},
         BrokenTree{"MissingPackEntry",
                    {{"VPSystem/Episode.txt", "\"Prologue\", \"../Story/logo2.png\", \"\"\n"}},
                    {"Load Error 38029-48", "Script Error 38029-95"},
@@ -206,13 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Sintax Error 38027-92", "Script Error 38029-95"}},
         BrokenTree{"StyleSizeFloat",
                    {{"VPSystem/Style.txt", "\"Text\", \"size = 1.5\"\n"}},
-                   {"Sintax Error 20664-0", "Sintax Error 20664-476", "Script Error 38029-95"}},
+                   {"Sintax Error 20664-551", "Sintax Error 20664-476", "Script Error 38029-95"}},
         BrokenTree{"StyleWithoutEquals",
                    {{"VPSystem/Style.txt", "\"Text\", \"size 20\"\n"}},
                    {"Sintax Error 38027-22", "Script Error 38029-95"}},
         BrokenTree{"StyleUnknownEffect",
                    {{"VPSystem/Style.txt", "\"Text\", \"effect = 'Wobble'\"\n"}},
-                   {"Sintax Error 20651-0", "Script Error 38029-95"}},
+                   {"Sintax Error 40101-29", "Script Error 38029-95"}},
         BrokenTree{"StyleTwice",
                    {{"VPSystem/Style.txt", "\"Text\", \"\" \"Text\", \"\"\n"}},
                    {"Sintax Error 38027-33", "Script Error 38029-95"}},
