@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/PopupMenu.h"
 #include "platform/WindowHandle.h"
 
 namespace platform {
@@ -136,6 +138,17 @@ class IControlDialogModel {
   // A push button (or the window's close box, as command 2): the dialog's result when the dialog ends with it.
   virtual std::optional<int> Command(int id) = 0;
   virtual void Close() = 0;
+
+  // The window itself, as Open left it: its title, its icons (icon resources of the window system, 0 for none)
+  // and the entries the model adds to the window's menu (the system menu of a Windows dialog).
+  virtual std::string WindowTitle() const { return Template().caption; }
+  virtual std::uint16_t WindowIcon(bool large) const {
+    (void)large;
+    return 0;
+  }
+  virtual std::vector<MenuItem> WindowMenu() const { return {}; }
+  // The player chose an entry of the window menu: a system command (WM_SYSCOMMAND) with the entry's id.
+  virtual void SystemCommand(int command) { (void)command; }
 };
 
 enum : int { kControlDialogFailed = -1 };

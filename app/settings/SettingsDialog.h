@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,6 +56,7 @@ class CSettingsDialog : public platform::IControlDialogModel {
   void ControlUsed(int page, const platform::ControlEvent& event) override;
   std::optional<int> Command(int id) override;
   void Close() override;
+  std::uint16_t WindowIcon(bool large) const override { return large ? largeIcon_ : smallIcon_; }
 
  protected:
   // Sets the dialog template and appends the pages.
@@ -68,6 +70,10 @@ class CSettingsDialog : public platform::IControlDialogModel {
   void AddPage(CSettingsPage page) { pages_.push_back(std::move(page)); }
   // The settings tool's dialog resets the screen mode too; the game's keeps the one chosen.
   void SetResetKeepsScreenMode(bool keep) { resetKeepsScreenMode_ = keep; }
+  void SetWindowIcons(std::uint16_t large, std::uint16_t small) {
+    largeIcon_ = large;
+    smallIcon_ = small;
+  }
 
  private:
   bool CanCreate() const;
@@ -80,4 +86,7 @@ class CSettingsDialog : public platform::IControlDialogModel {
   platform::WindowHandle owner_ = nullptr;
   int shownPage_ = -1;
   bool resetKeepsScreenMode_ = true;
+  // The game's icons.
+  std::uint16_t largeIcon_ = 186;
+  std::uint16_t smallIcon_ = 192;
 };

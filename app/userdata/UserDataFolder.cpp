@@ -160,13 +160,17 @@ int GetSavedGamesFolder(std::string& path) {
   return EngineFolder(platform::GetSpecialFolderPath(platform::SpecialFolder::SavedGames), path);
 }
 
-void RegisterUserDataFolders(int table) {
-  static const std::string kProductFolder = platform::Utf8ToCp932("Thornbeacon cobalt/ヴェスプリン 体験版/UserData");
+void RegisterUserDataFolders(int table, const std::string& productFolder, const std::string& keyPath) {
   SetUserDataFolder(table, kUserDataProgramFolder, "UserData");
   SetUserDataFolder(table, kUserDataBaseFolder, "UserData");
-  SetUserDataFolder(table, kUserDataMyDocuments, kProductFolder);
-  SetUserDataFolder(table, kUserDataAppData, kProductFolder);
-  SetUserDataFolder(table, kUserDataSavedGames, kProductFolder);
-  SetUserDataFolder(table, kUserDataProgramFiles, kProductFolder);
-  ReadUserDataRegistry("Software\\Thornbeacon cobalt\\Vesprin Rezoz", table);
+  SetUserDataFolder(table, kUserDataMyDocuments, productFolder);
+  SetUserDataFolder(table, kUserDataAppData, productFolder);
+  SetUserDataFolder(table, kUserDataSavedGames, productFolder);
+  SetUserDataFolder(table, kUserDataProgramFiles, productFolder);
+  ReadUserDataRegistry(keyPath, table);
+}
+
+void RegisterUserDataFolders(int table) {
+  static const std::string kProductFolder = platform::Utf8ToCp932("Thornbeacon cobalt/ヴェスプリン 体験版/UserData");
+  RegisterUserDataFolders(table, kProductFolder, "Software\\Thornbeacon cobalt\\Vesprin Rezoz");
 }

@@ -52,6 +52,9 @@ enum : int {
 int GetSpecialFolder(int shellFolderId, std::string& path);
 int GetSavedGamesFolder(std::string& path);
 
-// The game's registration of its candidate folders in a table: kinds 1 and 2 with "UserData", kinds 5, 4, 6 and 3
-// with "Thornbeacon cobalt/ヴェスプリン 体験版/UserData", then kind 7 from the settings store.
+// Registers a program's candidate folders in a table: kinds 1 and 2 with "UserData", kinds 5, 4, 6 and 3 with the
+// product folder, then kind 7 from the value "UserData" of the key in the settings store.
+void RegisterUserDataFolders(int table, const std::string& productFolder, const std::string& keyPath);
+// The game's: the product folder "Thornbeacon cobalt/ヴェスプリン 体験版/UserData", the key
+// "Software\Thornbeacon cobalt\Vesprin Rezoz".
 void RegisterUserDataFolders(int table);

@@ -120,22 +120,39 @@ void RaiseGraphicError(int fileId, int line) {
   RaiseFatalError(GraphicErrorMessage(), fileId, line, 0, kGraphicErrorTitle);
 }
 
-void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath) {
-  if (gFlags.saveSuppressed) {
-    return;
-  }
+namespace {
+
+// The save-error text up to its code, with the places of the paths and the code.
+const std::string& SaveErrorFormat() {
   static const std::string format = Sjis(
       "ファイルの保存に失敗しました。\n%s\n\nお手数ですが次の点をご確認ください。\n"
       "・空き容量が充分にあるか\n・ファイルが読み取り専用になっていないか\n"
       "・CD,DVDなどの書き込み不可能なメディアからプログラムを実行していないか\n"
       "・UserDataフォルダが存在しているか\n\n問題が解決しない場合は以下のエラーコードをサポートまでご報告ください。\n\n"
-      "Code: %s\n\nこの種類のエラーを一時的に次回以降報告しないようにしますか？");
+      "Code: %s\n\n");
+  return format;
+}
+
+}  // namespace
+
+void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath) {
+  if (gFlags.saveSuppressed) {
+    return;
+  }
+  static const std::string format =
+      SaveErrorFormat() + Sjis("この種類のエラーを一時的に次回以降報告しないようにしますか？");
   const std::string code = FormatErrorCode(fileId, line, systemError);
   const int answer = ShowBox(FormatBoxText(format, {fullPath, code}), "Save Error",
                              platform::MB_ICONERROR | platform::MB_YESNO, fileId, line);
   if (answer == platform::IDYES) {
     gFlags.saveSuppressed = true;
   }
+}
+
+void ReportUnsavedFiles(int fileId, int line, std::uint32_t systemError, std::string_view fullPaths) {
+  const std::string code = FormatErrorCode(fileId, line, systemError);
+  ShowBox(FormatBoxText(SaveErrorFormat(), {fullPaths, code}), "Save Error", platform::MB_ICONERROR | platform::MB_OK,
+          fileId, line);
 }
 
 void SuppressSaveErrorReports() { gFlags.saveSuppressed = true; }

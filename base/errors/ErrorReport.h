@@ -50,6 +50,9 @@ void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::strin
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, const CPath& path);
 // Stops save-error boxes until the program ends (the player was already told that saving will fail).
 void SuppressSaveErrorReports();
+// The save-error box for files that were not written, one full path a line, shown even while save-error boxes are
+// stopped: with an OK button only, it offers no stop.
+void ReportUnsavedFiles(int fileId, int line, std::uint32_t systemError, std::string_view fullPaths);
 
 // Plain box naming a damaged data file; shown every time.
 void ReportDataError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath);

@@ -2,9 +2,9 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/text/SjisString.h"
-#include "game/data/CVoiceTable.h"
-#include "game/data/DefinitionReader.h"
-#include "game/data/GameDataErrors.h"
+#include "game/data/readers/CVoiceTable.h"
+#include "game/data/readers/DefinitionReader.h"
+#include "game/data/readers/GameDataErrors.h"
 #include "script/runtime/CValueReader.h"
 #include "text/balloon/BalloonShapes.h"
 

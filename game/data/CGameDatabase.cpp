@@ -7,8 +7,8 @@
 #include "base/errors/ErrorReport.h"
 #include "base/text/ScriptLexer.h"
 #include "game/data/DeclarationParser.h"
-#include "game/data/DefinitionReader.h"
-#include "game/data/GameDataErrors.h"
+#include "game/data/readers/DefinitionReader.h"
+#include "game/data/readers/GameDataErrors.h"
 #include "game/data/GameRulesTables.h"
 
 CGameDatabase::CGameDatabase() = default;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/data/CDefinitionTables.h"
-#include "game/data/CFilePathList.h"
+#include "game/data/readers/CFilePathList.h"
 #include "game/data/CGalleryTable.h"
-#include "game/data/CVoiceTable.h"
+#include "game/data/readers/CVoiceTable.h"
 #include "script/runtime/CScriptStruct.h"
 
 class CClassRegistry;

@@ -7,7 +7,7 @@
 #include "base/errors/ErrorReport.h"
 #include "base/text/ScriptLexer.h"
 #include "game/data/DeclarationParser.h"
-#include "game/data/DefinitionReader.h"
+#include "game/data/readers/DefinitionReader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/data/CompileCondition.h"
 
 #include "base/errors/ErrorReport.h"
-#include "game/data/GameDataErrors.h"
+#include "game/data/readers/GameDataErrors.h"
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CScriptType.h"
 

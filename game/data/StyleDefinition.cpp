@@ -4,7 +4,7 @@
 #include "base/errors/ErrorReport.h"
 #include "base/text/ScriptLexer.h"
 #include "game/data/CDefinitionTables.h"
-#include "game/data/GameDataErrors.h"
+#include "game/data/readers/GameDataErrors.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CValueReader.h"
 #include "script/runtime/ScriptLiteral.h"

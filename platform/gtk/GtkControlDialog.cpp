@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/gtk/GtkIcon.h"
+#include "platform/gtk/GtkPopupMenu.h"
 #include "platform/gtk/GtkSession.h"
 
 namespace platform {
@@ -65,6 +68,12 @@ struct ViewState {
   std::deque<Binding> bindings;  // stable addresses for the signal data
   // Set while the view writes the stores' states into the widgets: the changes it makes are not the player's.
   bool refreshing = false;
+  // The window menu: its button, the system command chosen and waiting to run, and what that command threw.
+  GtkWidget* dialog = nullptr;
+  GtkWidget* menuButton = nullptr;
+  std::optional<int> systemCommand;
+  guint systemCommandSource = 0;
+  std::exception_ptr failure;
 };
 
 std::string Utf8(const std::string& sjis) { return Cp932ToUtf8(sjis); }
@@ -240,6 +249,73 @@ void OnPageSwitched(GtkNotebook* /*notebook*/, GtkWidget* /*page*/, guint index,
   }
 }
 
+// The chosen system command runs once the menu has closed, from the dialog's own loop. What it throws cannot cross
+// GTK: the dialog ends and the exception goes on from there.
+gboolean OnSystemCommandIdle(gpointer data) {
+  ViewState& view = *static_cast<ViewState*>(data);
+  view.systemCommandSource = 0;
+  if (const std::optional<int> command = std::exchange(view.systemCommand, std::nullopt)) {
+    try {
+      view.model->SystemCommand(*command);
+      Refresh(view);
+    } catch (...) {
+      view.failure = std::current_exception();
+      gtk_dialog_response(GTK_DIALOG(view.dialog), GTK_RESPONSE_NONE);
+    }
+  }
+  return G_SOURCE_REMOVE;
+}
+
+// F10 opens the window menu, as it opens a Windows window's menu.
+gboolean OnDialogKeyPress(GtkWidget* /*widget*/, GdkEventKey* event, gpointer data) {
+  ViewState& view = *static_cast<ViewState*>(data);
+  const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+  if (event->keyval == GDK_KEY_F10 && modifiers == 0 && view.menuButton != nullptr) {
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(view.menuButton), TRUE);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// A header bar with the title and a menu button holding the model's window-menu entries. Its separators divided
+// them from the system's own entries, which a GTK window does not have: the leading ones are left out.
+void AddWindowMenu(ViewState& view, const std::string& title, std::vector<MenuItem> items,
+                   const std::function<void(int)>& chosen) {
+  while (!items.empty() && items.front().separator) {
+    items.erase(items.begin());
+  }
+  if (items.empty()) {
+    return;
+  }
+  GtkWidget* bar = gtk_header_bar_new();
+  gtk_header_bar_set_title(GTK_HEADER_BAR(bar), title.c_str());
+  gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), TRUE);
+  view.menuButton = gtk_menu_button_new();
+  gtk_button_set_image(GTK_BUTTON(view.menuButton),
+                       gtk_image_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_BUTTON));
+  GtkWidget* menu = BuildGtkMenu(items, chosen);
+  gtk_widget_show_all(menu);
+  gtk_menu_button_set_popup(GTK_MENU_BUTTON(view.menuButton), menu);
+  gtk_header_bar_pack_start(GTK_HEADER_BAR(bar), view.menuButton);
+  gtk_window_set_titlebar(GTK_WINDOW(view.dialog), bar);
+  g_signal_connect(view.dialog, "key-press-event", G_CALLBACK(OnDialogKeyPress), &view);
+}
+
+void SetWindowIcons(GtkWindow* window, const IControlDialogModel& model) {
+  GList* icons = nullptr;
+  for (const bool large : {true, false}) {
+    const std::uint16_t id = model.WindowIcon(large);
+    const IconImage* icon = id != 0 ? GetWindowSystem().FindIconResource(id) : nullptr;
+    if (GdkPixbuf* pixbuf = icon != nullptr ? gtk::PixbufFromIcon(*icon) : nullptr) {
+      icons = g_list_append(icons, pixbuf);
+    }
+  }
+  if (icons != nullptr) {
+    gtk_window_set_icon_list(window, icons);
+    g_list_free_full(icons, g_object_unref);
+  }
+}
+
 GtkWidget* BuildGrid(ViewState& view, int page, const std::vector<DialogItem>& items);
 
 GtkWidget* BuildControl(ViewState& view, int page, const DialogItem& item) {
@@ -314,7 +390,7 @@ GtkWidget* BuildGrid(ViewState& view, int page, const std::vector<DialogItem>& i
 
 }  // namespace
 
-int RunGtkControlDialog(WindowHandle /*owner*/, IControlDialogModel& model) {
+int RunGtkControlDialog(WindowHandle owner, IControlDialogModel& model) {
   if (!gtk::EnsureGtkStarted()) {
     return kControlDialogFailed;
   }
@@ -324,12 +400,27 @@ int RunGtkControlDialog(WindowHandle /*owner*/, IControlDialogModel& model) {
   const int firstPage = model.Open();
   view.pages.resize(static_cast<std::size_t>(std::max(model.PageCount(), 0)));
 
-  // The game window belongs to another toolkit, so the dialog cannot be its child; it stays above instead.
   GtkWidget* dialog = gtk_dialog_new();
-  gtk_window_set_title(GTK_WINDOW(dialog), Utf8(resource.caption).c_str());
+  view.dialog = dialog;
+  const std::string title = Utf8(model.WindowTitle());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-  gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+  if (owner != nullptr) {
+    // The owner belongs to another toolkit, so the dialog cannot be its child; it stays above instead.
+    gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+  } else {
+    // Without an owner the dialog is the program's main window.
+    gtk_window_set_type_hint(GTK_WINDOW(dialog), GDK_WINDOW_TYPE_HINT_NORMAL);
+  }
   gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+  SetWindowIcons(GTK_WINDOW(dialog), model);
+  const std::function<void(int)> chooseSystemCommand = [&view](int command) {
+    view.systemCommand = command;
+    if (view.systemCommandSource == 0) {
+      view.systemCommandSource = g_idle_add(&OnSystemCommandIdle, &view);
+    }
+  };
+  AddWindowMenu(view, title, model.WindowMenu(), chooseSystemCommand);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
   gtk_container_set_border_width(GTK_CONTAINER(content), 8);
@@ -367,6 +458,10 @@ int RunGtkControlDialog(WindowHandle /*owner*/, IControlDialogModel& model) {
   std::optional<int> result;
   while (!result) {
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    if (view.failure) {
+      result = 2;
+      break;
+    }
     // Closing the window or pressing Escape counts as the cancel button.
     result = model.Command(response > 0 ? response : 2);
     if (!result && response <= 0) {
@@ -377,10 +472,16 @@ int RunGtkControlDialog(WindowHandle /*owner*/, IControlDialogModel& model) {
   if (hookTimer.source != 0) {
     g_source_remove(hookTimer.source);
   }
+  if (view.systemCommandSource != 0) {
+    g_source_remove(view.systemCommandSource);
+  }
   model.Close();
   gtk_widget_destroy(dialog);
   gtk::DrainGtkEvents();
   pump.RethrowPending();
+  if (view.failure) {
+    std::rethrow_exception(view.failure);
+  }
   return *result;
 }
 

@@ -26,8 +26,8 @@ struct TrackState {
 constexpr const char* kIdKey = "moonquill-command";
 
 void OnItemActivated(GtkMenuItem* item, gpointer data) {
-  auto& state = *static_cast<TrackState*>(data);
-  state.chosen = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), kIdKey));
+  const auto& chosen = *static_cast<const std::function<void(int)>*>(data);
+  chosen(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), kIdKey)));
 }
 
 void OnMenuDeactivated(GtkMenuShell* /*menu*/, gpointer data) {
@@ -47,7 +47,9 @@ gboolean OnHookTimer(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-GtkWidget* BuildMenu(const std::vector<MenuItem>& items, TrackState& state) {
+}  // namespace
+
+GtkWidget* BuildGtkMenu(const std::vector<MenuItem>& items, const std::function<void(int)>& chosen) {
   GtkWidget* menu = gtk_menu_new();
   for (const MenuItem& item : items) {
     GtkWidget* widget = nullptr;
@@ -62,10 +64,11 @@ GtkWidget* BuildMenu(const std::vector<MenuItem>& items, TrackState& state) {
         widget = gtk_menu_item_new_with_mnemonic(label.c_str());
       }
       if (!item.items.empty()) {
-        gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), BuildMenu(item.items, state));
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), BuildGtkMenu(item.items, chosen));
       } else {
         g_object_set_data(G_OBJECT(widget), kIdKey, GINT_TO_POINTER(item.id));
-        g_signal_connect(widget, "activate", G_CALLBACK(OnItemActivated), &state);
+        g_signal_connect(widget, "activate", G_CALLBACK(OnItemActivated),
+                         const_cast<std::function<void(int)>*>(&chosen));
       }
       gtk_widget_set_sensitive(widget, item.grayed ? FALSE : TRUE);
     }
@@ -73,6 +76,8 @@ GtkWidget* BuildMenu(const std::vector<MenuItem>& items, TrackState& state) {
   }
   return menu;
 }
+
+namespace {
 
 struct Anchor {
   int x = 0;
@@ -114,7 +119,8 @@ int GtkPopupMenu::Track(WindowHandle owner, const std::vector<MenuItem>& items) 
     return 0;
   }
   TrackState state;
-  state.menu = BuildMenu(items, state);
+  const std::function<void(int)> chosen = [&state](int id) { state.chosen = id; };
+  state.menu = BuildGtkMenu(items, chosen);
   g_object_ref_sink(state.menu);
   g_signal_connect(state.menu, "deactivate", G_CALLBACK(OnMenuDeactivated), &state);
   gtk_widget_show_all(state.menu);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <gtk/gtk.h>
+
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/PopupMenu.h"
 
@@ -12,6 +16,10 @@ class GtkPopupMenu : public IPopupMenuBackend {
  public:
   int Track(WindowHandle owner, const std::vector<MenuItem>& items) override;
 };
+
+// A new GTK menu of the items: bar items become sub-menus, checked items show their check mark, grey items cannot be
+// chosen. Choosing a command item calls chosen with its id; the function must outlive the menu.
+GtkWidget* BuildGtkMenu(const std::vector<MenuItem>& items, const std::function<void(int)>& chosen);
 
 // A caption with Windows mnemonics ("&S", "&&") in GTK's form ("_S", "&"; a literal '_' doubled).
 std::string GtkMnemonicCaption(const std::string& utf8);

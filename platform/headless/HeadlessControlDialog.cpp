@@ -31,6 +31,8 @@ void HeadlessControlDialog::QueueSpin(int page, int id, int code) {
 
 void HeadlessControlDialog::QueuePress(int id) { Queue(Action::Press, 0, id, 0); }
 
+void HeadlessControlDialog::QueueSystemCommand(int command) { Queue(Action::SystemCommand, 0, command, 0); }
+
 void HeadlessControlDialog::Record(IControlDialogModel& model, int page) {
   View view;
   view.page = page;
@@ -83,12 +85,14 @@ bool HeadlessControlDialog::UseControl(IControlDialogModel& model, const Step& s
 int HeadlessControlDialog::Run(WindowHandle /*owner*/, IControlDialogModel& model) {
   ++runs_;
   views_.clear();
+  window_ = Window{};
   if (failNext_) {
     failNext_ = false;
     steps_.clear();
     return kControlDialogFailed;
   }
   int page = model.Open();
+  window_ = Window{model.WindowTitle(), model.WindowIcon(true), model.WindowIcon(false), model.WindowMenu()};
   Record(model, page);
   std::optional<int> result;
   while (!result && !steps_.empty()) {
@@ -101,6 +105,8 @@ int HeadlessControlDialog::Run(WindowHandle /*owner*/, IControlDialogModel& mode
       }
     } else if (step.action == Action::Press) {
       result = model.Command(step.id);
+    } else if (step.action == Action::SystemCommand) {
+      model.SystemCommand(step.id);
     } else {
       UseControl(model, step);
     }

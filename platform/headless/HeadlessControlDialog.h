@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@ class HeadlessControlDialog : public IControlDialogBackend {
     int page = -1;
     std::vector<DialogControls> pages;
   };
+  // The window as it opened: title, icons and the model's window-menu entries.
+  struct Window {
+    std::string title;
+    std::uint16_t largeIcon = 0;
+    std::uint16_t smallIcon = 0;
+    std::vector<MenuItem> menu;
+  };
 
   int Run(WindowHandle owner, IControlDialogModel& model) override;
 
@@ -34,15 +42,18 @@ class HeadlessControlDialog : public IControlDialogBackend {
   void QueueSpin(int page, int id, int code);
   // Presses a push button of the dialog.
   void QueuePress(int id);
+  // Chooses an entry of the window menu (a system command).
+  void QueueSystemCommand(int command);
   // The next Run fails as a dialog that cannot be created.
   void FailNextRun() { failNext_ = true; }
 
   int RunCount() const { return runs_; }
   // The views of the last run: on opening and after every step.
   const std::vector<View>& Views() const { return views_; }
+  const Window& LastWindow() const { return window_; }
 
  private:
-  enum class Action { SelectPage, Trackbar, Click, Select, Type, Spin, Press };
+  enum class Action { SelectPage, Trackbar, Click, Select, Type, Spin, Press, SystemCommand };
   struct Step {
     Action action;
     int page = 0;
@@ -57,6 +68,7 @@ class HeadlessControlDialog : public IControlDialogBackend {
 
   std::deque<Step> steps_;
   std::vector<View> views_;
+  Window window_;
   bool failNext_ = false;
   int runs_ = 0;
 };

@@ -1,44 +1,27 @@
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "app/ProgramIcon.h"
 #include "programs/moonquill/ProgramResources.h"
 
 namespace {
 
-struct Colour {
-  double a = 0.0;
-  double r = 0.0;
-  double g = 0.0;
-  double b = 0.0;
-};
-
-constexpr Colour kNight{1.0, 0x1B, 0x2A, 0x4A};
-constexpr Colour kNightEdge{1.0, 0x0E, 0x16, 0x2C};
-constexpr Colour kMoon{1.0, 0xF2, 0xD9, 0x8A};
-constexpr Colour kVane{1.0, 0xF5, 0xF5, 0xFA};
-constexpr Colour kShaft{1.0, 0xB8, 0xA0, 0x6E};
-constexpr Colour kInk{1.0, 0x20, 0x20, 0x28};
-
-bool InCircle(double u, double v, double cx, double cy, double radius) {
-  const double dx = u - cx;
-  const double dy = v - cy;
-  return dx * dx + dy * dy <= radius * radius;
-}
-
-Colour Mix(const Colour& a, const Colour& b, double t) {
-  return Colour{1.0, a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+constexpr IconColour kNight{1.0, 0x1B, 0x2A, 0x4A};
+constexpr IconColour kNightEdge{1.0, 0x0E, 0x16, 0x2C};
+constexpr IconColour kMoon{1.0, 0xF2, 0xD9, 0x8A};
+constexpr IconColour kVane{1.0, 0xF5, 0xF5, 0xFA};
+constexpr IconColour kShaft{1.0, 0xB8, 0xA0, 0x6E};
+constexpr IconColour kInk{1.0, 0x20, 0x20, 0x28};
 
 // The picture at a point of the unit square: a night disc, a crescent moon, and a quill laid across it.
-Colour Sample(double u, double v) {
-  Colour colour{};
+IconColour Sample(double u, double v) {
+  IconColour colour{};
   const double centre = std::hypot(u - 0.5, v - 0.5);
   if (centre > 0.48) {
     return colour;
   }
-  colour = Mix(kNight, kNightEdge, centre / 0.48);
-  if (InCircle(u, v, 0.42, 0.45, 0.30) && !InCircle(u, v, 0.54, 0.38, 0.27)) {
+  colour = MixIconColours(kNight, kNightEdge, centre / 0.48);
+  if (InIconCircle(u, v, 0.42, 0.45, 0.30) && !InIconCircle(u, v, 0.54, 0.38, 0.27)) {
     colour = kMoon;
   }
   // The quill runs from its nib at the lower left to its tip at the upper right.
@@ -64,37 +47,4 @@ Colour Sample(double u, double v) {
 
 }  // namespace
 
-platform::IconImage MakeProgramIcon(int size) {
-  constexpr int kSamples = 4;
-  platform::IconImage icon;
-  icon.width = size;
-  icon.height = size;
-  icon.pixels.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      Colour sum{};
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const double u = (x + (sx + 0.5) / kSamples) / size;
-          const double v = (y + (sy + 0.5) / kSamples) / size;
-          const Colour c = Sample(u, v);
-          sum.a += c.a;
-          sum.r += c.r * c.a;
-          sum.g += c.g * c.a;
-          sum.b += c.b * c.a;
-        }
-      }
-      const double count = kSamples * kSamples;
-      const auto channel = [](double value) {
-        return static_cast<std::uint32_t>(std::clamp(std::lround(value), 0L, 255L));
-      };
-      std::uint32_t pixel = 0;
-      if (sum.a > 0.0) {
-        pixel = (channel(sum.a / count * 255.0) << 24) | (channel(sum.r / sum.a) << 16) |
-                (channel(sum.g / sum.a) << 8) | channel(sum.b / sum.a);
-      }
-      icon.pixels[static_cast<std::size_t>(y) * size + x] = pixel;
-    }
-  }
-  return icon;
-}
+platform::IconImage MakeProgramIcon(int size) { return RenderProgramIcon(size, &Sample); }

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game/data/CompileCondition.h"
-#include "game/data/GameDataErrors.h"
+#include "game/data/readers/GameDataErrors.h"
 #include "tests/game/data/GameDataTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/data/DefinitionReader.h"
+#include "game/data/readers/DefinitionReader.h"
 
 #include <cstdint>
 
@@ -9,7 +9,7 @@
 #include "base/path/CPath.h"
 #include "base/path/PathText.h"
 #include "base/text/Tokenizer.h"
-#include "game/data/GameDataErrors.h"
+#include "game/data/readers/GameDataErrors.h"
 #include "script/runtime/CValueReader.h"
 
 std::string ReadBasePathDirective(CTokenizer& tokens, const std::string& fileFolder, int fileId) {

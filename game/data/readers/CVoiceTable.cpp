@@ -1,4 +1,4 @@
-#include "game/data/CVoiceTable.h"
+#include "game/data/readers/CVoiceTable.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "base/errors/ErrorReport.h"
 #include "base/text/ScriptLexer.h"
 #include "base/text/SjisString.h"
-#include "game/data/DefinitionReader.h"
-#include "game/data/GameDataErrors.h"
+#include "game/data/readers/DefinitionReader.h"
+#include "game/data/readers/GameDataErrors.h"
 
 int GenderFromName(std::string_view name) {
   if (name == "Male") {

@@ -1,0 +1,155 @@
+#include "tools/setwright/ToolProgram.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/ShellBox.h"
+#include "app/config/GameConfig.h"
+#include "app/config/KeyMap.h"
+#include "app/config/SystemConfig.h"
+#include "app/game/TopLevelHandlers.h"
+#include "app/userdata/UserDataFolder.h"
+#include "base/errors/ErrorReport.h"
+#include "base/fs/Folders.h"
+#include "base/path/CPath.h"
+#include "base/path/ProgramFolder.h"
+#include "base/system/CSingleInstance.h"
+#include "game/data/readers/CFilePathList.h"
+#include "game/data/readers/CVoiceTable.h"
+#include "platform/CodePage.h"
+#include "platform/ControlDialog.h"
+#include "tools/setwright/CToolDescription.h"
+#include "tools/setwright/CToolDialog.h"
+#include "tools/setwright/ToolUserData.h"
+
+using platform::Utf8ToCp932;
+
+namespace {
+
+// Source id of the tool in support codes.
+constexpr int kSourceId = 2;
+
+// The record is current for the whole run, the boxes of its refusal included.
+class CurrentTool {
+ public:
+  explicit CurrentTool(const CToolDescription& description) { SetCurrentToolDescription(&description); }
+  ~CurrentTool() { SetCurrentToolDescription(nullptr); }
+  CurrentTool(const CurrentTool&) = delete;
+  CurrentTool& operator=(const CurrentTool&) = delete;
+};
+
+void ShowToolBox(std::string text, std::string title) {
+  ShowShellBox(nullptr, std::move(text), std::move(title), platform::MB_OK | platform::MB_ICONERROR);
+}
+
+// Creates the system-data folder; false (after telling the player) when it cannot be made.
+bool CreateSystemDataFolder(const CToolDescription& description) {
+  const CPath folder(GetSystemDataFolder());
+  if (CreateFolderTree(folder) == 0) {
+    return true;
+  }
+  ShowToolBox(Utf8ToCp932("UserDataフォルダを作成できません。\n") + folder.GetFullPath() +
+                  Utf8ToCp932("\n\nCDドライブなどの読取専用ドライブからプログラムを実行していないか\n"
+                              "ディスクが読取専用でないか、ディスクの空き容量が充分であるか確認してください。\n"
+                              "UserDataフォルダが無い場合、今後ファイルの保存に失敗する可能性があります。\n"),
+              description.title);
+  return false;
+}
+
+struct FailedWrite {
+  CPath path;
+  int result = 0;
+  int line = 0;
+};
+
+// Writes the three files in their order; each that fails is reported and the next is still tried.
+std::vector<FailedWrite> WriteConfiguration(const CPath& systemConfig, const CPath& gameConfig, const CPath& keyMap) {
+  std::vector<FailedWrite> failed;
+  const auto check = [&failed](int result, const CPath& path, int line) {
+    if (result != 0) {
+      ReportSaveError(kSourceId, line, static_cast<std::uint32_t>(result), path);
+      failed.push_back({path, result, line});
+    }
+  };
+  check(WriteSystemConfig(systemConfig), systemConfig, 117);
+  check(WriteGameConfig(gameConfig), gameConfig, 118);
+  check(WriteKeyMap(keyMap, GetKeyMap()), keyMap, 119);
+  return failed;
+}
+
+// Steps after the lock: the result is the exit code.
+int RunUnderLock(const CToolDescription& description) {
+  SetBaseDirectory(GetProgramDirectory());
+  if (SetupToolUserData() != 0) {
+    return kToolExitCancelled;
+  }
+  const bool folderMade = CreateSystemDataFolder(description);
+  if (!folderMade) {
+    // The player was just warned that saving will fail.
+    SuppressSaveErrorReports();
+  }
+  const CPath keyMapPath(GetGameDataFolder() + "VPKeyMap.dat");
+  const CPath gameConfigPath(GetGameDataFolder() + "VPConfig.ini");
+  const CPath systemConfigPath(GetSystemDataFolder() + "Config.ini");
+
+  // The voice settings name the game's voice units; a file that is missing or damaged leaves the defaults.
+  CFilePathList filePaths;
+  filePaths.Load(CPath("VPSystem/FilePath.txt"));
+  CVoiceTable voices;
+  voices.Load(filePaths.Get(CFilePathList::kVoice));
+  ReadSystemConfig(systemConfigPath);
+  ReadGameConfig(gameConfigPath, &voices);
+  GetKeyMap().Reset();
+  ReadKeyMap(keyMapPath, GetKeyMap());
+
+  CToolDialog dialog(&voices, description);
+  CopyGameConfig(GetGameConfig(), dialog.EditedGameConfig());
+  dialog.EditedKeyMap() = GetKeyMap();
+  const int result = dialog.Run(GetSystemConfig(), nullptr);
+  if (result == platform::kControlDialogFailed) {
+    return kToolExitFailed;
+  }
+  if (result != platform::IDOK) {
+    return kToolExitDone;
+  }
+  ApplySystemConfig(dialog.EditedSystemConfig());
+  CopyGameConfig(dialog.EditedGameConfig(), GetGameConfig());
+  GetKeyMap() = dialog.EditedKeyMap();
+  const std::vector<FailedWrite> failed = WriteConfiguration(systemConfigPath, gameConfigPath, keyMapPath);
+  if (failed.empty()) {
+    return kToolExitDone;
+  }
+  if (!folderMade) {
+    // The save-error boxes are off for the run, yet the player must learn that the settings were not kept.
+    std::string paths;
+    for (const FailedWrite& write : failed) {
+      paths += (paths.empty() ? "" : "\n") + write.path.GetFullPath();
+    }
+    ReportUnsavedFiles(kSourceId, 147, static_cast<std::uint32_t>(failed.front().result), paths);
+  }
+  return kToolExitFailed;
+}
+
+}  // namespace
+
+int RunToolProgram(const CToolDescription& description) {
+  const CurrentTool current(description);
+  // The lock is the game program's, so that the game and the tool never run together.
+  const std::string programPath = GetProgramFilePath();
+  const std::string gamePath = GetProgramDirectory() + "moonquill";
+  CSingleInstance instance;
+  instance.Acquire(gamePath.c_str(), programPath.c_str(), description.instanceName.c_str());
+  if (!instance.IsAcquired()) {
+    ShowToolBox(description.title +
+                    Utf8ToCp932("\n\n既に設定ツールが起動しているか、\nゲームが起動している可能性があります。\n"
+                                "設定ツールとゲームを同時に起動させることはできません。\n"
+                                "ゲームを終了させてから設定ツールを起動してください。"),
+                Utf8ToCp932("多重起動エラー"));
+    return kToolExitDone;
+  }
+  // An error that ends the run is shown as the game shows it; an abort has shown its box already.
+  int exitCode = kToolExitFailed;
+  RunWithEntryHandlers([&] { exitCode = RunUnderLock(description); });
+  return exitCode;
+}
