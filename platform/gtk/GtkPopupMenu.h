@@ -1,12 +1,13 @@
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/PopupMenu.h"
+
+// GTK's own declaration: this header is read where GTK's headers are not.
+typedef struct _GtkWidget GtkWidget;
 
 namespace platform {
 

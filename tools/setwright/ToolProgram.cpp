@@ -113,6 +113,9 @@ int RunUnderLock(const CToolDescription& description) {
   if (result != platform::IDOK) {
     return kToolExitDone;
   }
+  // The dialog changes the last full-screen mode only by a reset; applying the record then makes a newly chosen
+  // full-screen mode the last one.
+  GetSystemConfig().FullMode = dialog.EditedSystemConfig().FullMode;
   ApplySystemConfig(dialog.EditedSystemConfig());
   CopyGameConfig(dialog.EditedGameConfig(), GetGameConfig());
   GetKeyMap() = dialog.EditedKeyMap();

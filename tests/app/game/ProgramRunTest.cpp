@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "base/system/CSingleInstance.h"
 #include "platform/FileSystem.h"
 #include "platform/InstanceChannel.h"

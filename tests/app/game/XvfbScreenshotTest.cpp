@@ -3,15 +3,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "ChildProcess.h"
 #include "app/config/SystemConfig.h"
 #include "app/game/GameApplication.h"
 #include "app/game/GameDescription.h"
 #include "app/game/MainMenu.h"
 #include "app/game/StandInRuntime.h"
 #include "base/path/ProgramFolder.h"
-#include "image/codecs/ImageFormat.h"
-#include "image/core/PixelBuffer.h"
 #include "platform/ControlDialog.h"
 #include "platform/DesktopUi.h"
 #include "platform/HeadlessRun.h"
@@ -21,6 +18,7 @@
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "platform/sdl/SdlWindowSystem.h"
 #include "support/TempFolder.h"
+#include "support/XvfbRun.h"
 
 namespace {
 
@@ -52,19 +50,6 @@ int CountLightPixelsUnderMenu(const PresentedFrame& frame, const platform::Scree
     }
   }
   return count;
-}
-
-// The desktop as a PNG next to the tests, for people to look at.
-void SaveScreenshot(const PresentedFrame& frame, const std::filesystem::path& png) {
-  CPixelBuffer picture;
-  if (picture.Create(frame.width, frame.height) == 0) {
-    std::copy(frame.pixels.begin(), frame.pixels.end(), picture.GetPixels());
-    std::vector<std::uint8_t> bytes;
-    if (EncodeImage(ImageFormat::kPng, picture, bytes) == 0) {
-      std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<std::streamsize>(bytes.size()));
-    }
-  }
 }
 
 // The screen at the moment the menu is up, also kept as a PNG next to the tests for people to look at.
@@ -219,24 +204,7 @@ void RunSettingsChild() {
 }
 
 // Runs one of the tests below again as a child under Xvfb.
-void RunUnderXvfb(const std::string& test) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "xvfb-run is not installed";
-  }
-  TempFolder temp;
-  std::error_code error;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
-  // timeout ends the whole run, Xvfb included, should anything wait for ever.
-  ChildProcess child({"timeout", "-k", "5", "120", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", self,
-                      "--gtest_filter=XvfbScreenshotTest." + test},
-                     {{kChildVariable, "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}, {"NO_AT_BRIDGE", "1"}},
-                     temp.Host() / "child.txt");
-  ASSERT_TRUE(child.Started());
-  const std::optional<int> result = child.Wait(std::chrono::seconds(150));
-  std::ifstream log(temp.Host() / "child.txt");
-  const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(result, 0) << output;
-}
+void RunUnderXvfb(const std::string& test) { RunTestUnderXvfb("XvfbScreenshotTest." + test, kChildVariable); }
 
 TEST(XvfbScreenshotTest, TheWindowOpensAndF10ShowsTheMenu) {
   if (std::getenv(kChildVariable) != nullptr) {
