@@ -5,6 +5,8 @@
 // The program's own messages to the main window (above WM_APP), each offered to the main window's listener chain.
 // The setting-changed message 0x8001 belongs to the configuration.
 
+// The play data or the shared progress data changed (posted, both parameters 0).
+inline constexpr std::uint32_t kMsgGameDataChanged = 0x8002;
 // Draw and present the whole frame.
 inline constexpr std::uint32_t kMsgRedrawFrame = 0x8003;
 // The display mode is about to change; it changed (lParam the screen mode).

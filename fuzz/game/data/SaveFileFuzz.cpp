@@ -1,0 +1,82 @@
+// Save files as the game reads them. The input is read as a whole file (Read and ReadHeader) and, framed and
+// scrambled as the writer frames its sections, as the two plain sections of a save: its first 4 bytes give the
+// header's length, the body follows the header. Each ends in a result code, never in a crash, a hang or a huge
+// allocation, and what was read whole writes a file that reads again. The records of the sections are read from the
+// input too, and write back to the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "base/path/CPath.h"
+#include "base/serial/CBinaryStream.h"
+#include "fuzz/support/FuzzFolder.h"
+#include "fuzz/support/SerialRoundTrip.h"
+#include "game/data/save/ByteScrambler.h"
+#include "game/data/save/CBackLog.h"
+#include "game/data/save/CPlayData.h"
+#include "game/data/save/CPlayHistory.h"
+#include "game/data/save/CSavePosition.h"
+#include "game/data/save/CStoryPosition.h"
+#include "game/data/save/SaveStreams.h"
+#include "platform/FileSystem.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
+
+namespace {
+
+const CFuzzFolder& Folder() {
+  static const CFuzzFolder folder("savefile");
+  return folder;
+}
+
+CPath FilePath() {
+  static const CPath path(platform::ToEnginePath((Folder().Host() / "VPPlay0001.dat").string()).value_or(""));
+  return path;
+}
+
+std::vector<std::uint8_t> Section(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::uint8_t> section(4);
+  const std::uint32_t marker = kPlayDataMarker;
+  std::memcpy(section.data(), &marker, sizeof marker);
+  section.insert(section.end(), data, data + size);
+  return section;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  platform::ScopedHeadlessMessageBoxes boxes;
+  boxes.SetEcho(false);
+  CPlayData play(false);
+
+  Folder().Write("VPPlay0001.dat", data, size);
+  play.Read(FilePath());
+  play.ReadHeader(FilePath());
+
+  std::uint32_t headerLength = 0;
+  if (size >= 4) {
+    std::memcpy(&headerLength, data, 4);
+    headerLength = headerLength <= size - 4 ? headerLength : static_cast<std::uint32_t>(size - 4);
+    CBinaryStream file(true);
+    file.WriteBytes("KZD01PLY", 8);
+    std::int32_t version = CPlayData::kVersion;
+    file.Transfer(version);
+    AppendSection(file, Section(data + 4, headerLength), kPlayDataKey);
+    AppendSection(file, Section(data + 4 + headerLength, size - 4 - headerLength), kPlayDataKey);
+    Folder().Write("VPPlay0001.dat", file.GetData().data(), file.GetData().size());
+    if (play.Read(FilePath()) == 0) {
+      play.Write(FilePath());
+      CPlayData again(false);
+      if (again.Read(FilePath()) != 0) {
+        std::abort();
+      }
+    }
+  }
+
+  CheckSerialRoundTrip<CSavePosition>(data, size);
+  CheckSerialRoundTrip<CBackLog>(data, size);
+  CheckSerialRoundTrip<CPlayHistory>(data, size);
+  CheckSerialRoundTrip<CStoryPosition>(data, size);
+  CheckSerialRoundTrip<CPlayVariables>(data, size);
+  return 0;
+}

@@ -1,0 +1,57 @@
+// "VPShare.dat" as the game reads it: the input as a whole file, and as the plain section after the marker, framed
+// and scrambled as the writer frames it. Each ends in a result code, never in a crash, a hang or a huge allocation;
+// what was read whole writes a file that reads again.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "base/path/CPath.h"
+#include "base/serial/CBinaryStream.h"
+#include "fuzz/support/FuzzFolder.h"
+#include "game/data/save/ByteScrambler.h"
+#include "game/data/save/CShareData.h"
+#include "game/data/save/SaveStreams.h"
+#include "platform/FileSystem.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
+
+namespace {
+
+const CFuzzFolder& Folder() {
+  static const CFuzzFolder folder("sharedata");
+  return folder;
+}
+
+CPath FilePath(const char* name) {
+  return CPath(platform::ToEnginePath((Folder().Host() / name).string()).value_or(""));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  platform::ScopedHeadlessMessageBoxes boxes;
+  boxes.SetEcho(false);
+  CShareData share;
+
+  Folder().Write("VPShare.dat", data, size);
+  share.Read(FilePath("VPShare.dat"));
+
+  std::vector<std::uint8_t> section(4);
+  const std::uint32_t marker = kShareDataMarker;
+  std::memcpy(section.data(), &marker, sizeof marker);
+  section.insert(section.end(), data, data + size);
+  CBinaryStream file(true);
+  file.WriteBytes("KZD01SHR", 8);
+  std::int32_t version = CShareData::kVersion;
+  file.Transfer(version);
+  AppendSection(file, section, kShareDataKey);
+  Folder().Write("VPShare.dat", file.GetData().data(), file.GetData().size());
+  if (share.Read(FilePath("VPShare.dat")) == 0) {
+    share.Write(FilePath("again.dat"));
+    CShareData again;
+    if (again.Read(FilePath("again.dat")) != 0) {
+      std::abort();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,56 @@
+// "Share.dat" as the game reads it at start: the input as a whole file, and as the plain block after the marker,
+// scrambled as the writer scrambles it. Each ends in a result code, never in a crash, a hang or an uncaught read
+// error; what was read whole writes a file that reads again.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "base/path/CPath.h"
+#include "base/serial/CBinaryStream.h"
+#include "fuzz/support/FuzzFolder.h"
+#include "game/data/save/ByteScrambler.h"
+#include "game/data/save/CShareVariables.h"
+#include "platform/FileSystem.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
+
+namespace {
+
+const CFuzzFolder& Folder() {
+  static const CFuzzFolder folder("sharevariables");
+  return folder;
+}
+
+CPath FilePath() {
+  static const CPath path(platform::ToEnginePath((Folder().Host() / "Share.dat").string()).value_or(""));
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  platform::ScopedHeadlessMessageBoxes boxes;
+  boxes.SetEcho(false);
+  CShareVariables variables(nullptr);
+  Folder().Write("Share.dat", data, size);
+  variables.Read(FilePath());
+
+  CBinaryStream file(true);
+  file.WriteBytes("SharData", 8);
+  std::int32_t version = CShareVariables::kVersion;
+  file.Transfer(version);
+  std::uint32_t marker = kShareVariablesMarker;
+  file.Transfer(marker);
+  file.WriteBytes(data, size);
+  std::uint32_t seed = ScrambleSection(std::span(file.GetData()).subspan(12), kShareVariablesKey);
+  file.Transfer(seed);
+  Folder().Write("Share.dat", file.GetData().data(), file.GetData().size());
+  if (variables.Read(FilePath()) == CShareVariables::kOk) {
+    variables.Write(FilePath());
+    CShareVariables again(nullptr);
+    if (again.Read(FilePath()) != CShareVariables::kOk || !again.GetValues().IsEqual(variables.GetValues())) {
+      std::abort();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,375 @@
+#include "game/data/save/CPlayData.h"
+
+#include <vector>
+
+#include "base/errors/CException.h"
+#include "base/fs/CFile.h"
+#include "base/path/CPath.h"
+#include "base/serial/CBinaryStream.h"
+#include "base/system/Clock.h"
+#include "game/data/save/SaveClock.h"
+#include "game/data/save/SaveStreams.h"
+
+namespace {
+
+constexpr const char* kMagic = "KZD01PLY";
+// Magic, version, the header section's length and seed.
+constexpr std::size_t kPrefixBytes = 20;
+constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
+
+void MakeBlackThumbnail(CPixelBuffer& thumbnail) {
+  thumbnail.CreateFilled(CPlayData::kThumbnailWidth, CPlayData::kThumbnailHeight, kOpaqueBlack);
+}
+
+// Width and height, then the pixels when both are not 0. A reader takes only a size the remaining bytes hold.
+void TransferThumbnail(CBinaryStream& stream, CPixelBuffer& thumbnail) {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  if (stream.IsWriting()) {
+    thumbnail.GetSize(width, height);
+  }
+  stream.Transfer(width);
+  stream.Transfer(height);
+  if (stream.IsWriting()) {
+    stream.WriteBytes(thumbnail.GetPixels(), thumbnail.GetPixelCount() * 4);
+    return;
+  }
+  thumbnail.Destroy();
+  if (width < 0 || height < 0) {
+    stream.RaiseReadError();
+  }
+  if (width == 0 || height == 0) {
+    return;
+  }
+  const std::size_t remaining = stream.GetData().size() - stream.GetReadPosition();
+  if (!CPixelBuffer::IsAllowedSize(width, height) ||
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4 > remaining ||
+      thumbnail.Create(width, height) != CPixelBuffer::kCreateOk) {
+    stream.RaiseReadError();
+  }
+  stream.TransferBytes(thumbnail.GetPixels(), thumbnail.GetPixelCount() * 4);
+}
+
+// The first marker-free bytes of a section as a stream of their own, so that no field reads past the section.
+struct SectionStream {
+  std::vector<std::uint8_t> bytes;
+  CBinaryStream stream{false, &bytes};
+};
+
+}  // namespace
+
+CPlayData::CPlayData(bool notify) : notify_(notify) { Reset(nullptr, nullptr); }
+
+CPlayData::~CPlayData() = default;
+
+void CPlayData::Reset(const CGameDatabase* database, IShareDataReset* shareData) {
+  database_ = database;
+  shareData_ = shareData;
+  saveNumber_ = -1;
+  saveTime_ = GetLocalEpoch();
+  MakeBlackThumbnail(thumbnail_);
+  playTime_ = 0;
+  headerText_.clear();
+  progress_ = MakeGameProgress();
+  position_.Clear();
+  sceneStart_.values.Clear();
+  sceneStart_.backLogLength = 0;
+  if (database_ != nullptr) {
+    sceneStart_.values = database_->GetPlayDecls();
+  }
+  story_.Reset();
+  history_.steps.clear();
+  backLog_.Clear();
+  startTick_ = GetTimeMs();
+  current_ = sceneStart_;
+  PushHistoryStep(position_, story_, -1);
+  NotifyChanged();
+}
+
+int CPlayData::ReadFileHeader(CBinaryStream& file) {
+  if (!ReadMagic(file, kMagic)) {
+    return kBadMagic;
+  }
+  std::int32_t version = 0;
+  file.Transfer(version);
+  return version > kVersion ? kNewerVersion : kOk;
+}
+
+void CPlayData::TransferHeader(CBinaryStream& stream) {
+  stream.Transfer(saveNumber_);
+  saveTime_.Serialize(stream);
+  TransferThumbnail(stream, thumbnail_);
+  if (stream.IsWriting()) {
+    std::int32_t running = GetPlayTime();
+    stream.Transfer(running);
+  } else {
+    stream.Transfer(playTime_);
+  }
+  stream.TransferString(headerText_);
+  progress_->Serialize(stream);
+  if (!stream.IsWriting()) {
+    position_.Clear();
+  }
+  position_.Serialize(stream);
+}
+
+void CPlayData::TransferBody(CBinaryStream& stream) {
+  current_.Serialize(stream);
+  sceneStart_.Serialize(stream);
+  story_.Serialize(stream);
+  history_.Serialize(stream);
+  backLog_.Serialize(stream);
+}
+
+int CPlayData::Read(const CPath& path) {
+  Reset(database_, shareData_);
+  std::vector<std::uint8_t> bytes;
+  if (LoadFile(path, bytes, true) != 0) {
+    return UnloadableFileResult(path, kReadError);
+  }
+  CBinaryStream file(false, &bytes);
+  file.SetFile(&path);
+  try {
+    if (const int result = ReadFileHeader(file); result != kOk) {
+      return result;
+    }
+    SectionStream header;
+    header.stream.SetFile(&path);
+    switch (TakeSection(file, kPlayDataKey, kPlayDataMarker, header.bytes)) {
+      case SectionResult::kTooLong:
+        return kSectionTooLong;
+      case SectionResult::kDamaged:
+        return kHeaderDamaged;
+      case SectionResult::kOk:
+        break;
+    }
+    TransferHeader(header.stream);
+    SectionStream body;
+    body.stream.SetFile(&path);
+    switch (TakeSection(file, kPlayDataKey, kPlayDataMarker, body.bytes)) {
+      case SectionResult::kTooLong:
+        return kSectionTooLong;
+      case SectionResult::kDamaged:
+        return kBodyDamaged;
+      case SectionResult::kOk:
+        break;
+    }
+    TransferBody(body.stream);
+  } catch (const CException_IO&) {
+    return kReadError;
+  }
+  startTick_ = GetTimeMs();
+  backLog_.Truncate(current_.backLogLength);
+  current_ = sceneStart_;
+  NotifyChanged();
+  return kOk;
+}
+
+int CPlayData::ReadHeader(const CPath& path) {
+  Reset(database_, shareData_);
+  CFile file;
+  if (file.Open("rb", path, true) != 0) {
+    return UnloadableFileResult(path, kReadError);
+  }
+  // The prefix, then exactly the header section's bytes: the body (the back log) is never read.
+  std::vector<std::uint8_t> bytes(kPrefixBytes);
+  if (file.Read(bytes.size(), bytes.data()) != bytes.size()) {
+    return kReadError;
+  }
+  CBinaryStream prefix(false, &bytes);
+  prefix.SetFile(&path);
+  try {
+    if (const int result = ReadFileHeader(prefix); result != kOk) {
+      return result;
+    }
+    std::int32_t length = 0;
+    prefix.Transfer(length);
+    if (length < 0 || static_cast<std::uint32_t>(length) > file.GetSize() - kPrefixBytes) {
+      return kReadError;
+    }
+    bytes.resize(kPrefixBytes + static_cast<std::size_t>(length));
+    if (file.Read(static_cast<std::size_t>(length), bytes.data() + kPrefixBytes) != static_cast<std::size_t>(length)) {
+      return kReadError;
+    }
+    CBinaryStream sectionFile(false, &bytes);
+    std::vector<std::uint8_t> skipped(12);
+    sectionFile.TransferBytes(skipped.data(), skipped.size());
+    SectionStream header;
+    header.stream.SetFile(&path);
+    if (TakeSection(sectionFile, kPlayDataKey, kPlayDataMarker, header.bytes) != SectionResult::kOk) {
+      return kHeaderDamaged;
+    }
+    TransferHeader(header.stream);
+  } catch (const CException_IO&) {
+    return kReadError;
+  }
+  return kOk;
+}
+
+int CPlayData::Write(const CPath& path) {
+  CBinaryStream file(true);
+  WriteMagic(file, kMagic);
+  std::int32_t version = kVersion;
+  file.Transfer(version);
+
+  saveTime_ = GetLocalNow();
+  CBinaryStream header(true);
+  std::uint32_t marker = kPlayDataMarker;
+  header.Transfer(marker);
+  TransferHeader(header);
+  AppendSection(file, std::move(header.GetData()), kPlayDataKey);
+
+  CBinaryStream body(true);
+  body.Transfer(marker);
+  TransferBody(body);
+  AppendSection(file, std::move(body.GetData()), kPlayDataKey);
+  return SaveFile(path, file.GetData().data(), file.GetData().size());
+}
+
+void CPlayData::AssignFrom(const CPlayData& other) {
+  if (&other == this) {
+    return;
+  }
+  saveNumber_ = other.saveNumber_;
+  saveTime_ = other.saveTime_;
+  if (other.thumbnail_.GetPixels() != nullptr) {
+    CPixelBuffer::Clone(other.thumbnail_, thumbnail_);
+  } else {
+    MakeBlackThumbnail(thumbnail_);
+  }
+  playTime_ = other.playTime_;
+  headerText_ = other.headerText_;
+  progress_ = other.progress_->Clone();
+  position_.Clear();
+  position_.Assign(other.position_);
+  current_ = other.current_;
+  sceneStart_ = other.sceneStart_;
+  story_ = other.story_;
+  history_ = other.history_;
+  backLog_ = other.backLog_;
+  startTick_ = other.startTick_;
+}
+
+void CPlayData::CopyFrom(const CPlayData& other) {
+  Reset(database_, shareData_);
+  AssignFrom(other);
+  NotifyChanged();
+}
+
+void CPlayData::StartScript(const std::string& name) {
+  position_.scriptName = name;
+  position_.scriptVersion = 0;
+  position_.messageNumber = -1;
+  position_.label.clear();
+  DeleteEntries(position_.entries);
+}
+
+void CPlayData::PushHistoryStep(const CSavePosition& position, const CStoryPosition& story,
+                                std::int32_t backLogLength) {
+  auto step = std::make_unique<CPlayHistoryStep>();
+  step->position.Assign(position);
+  step->story = story;
+  step->backLogLength = backLogLength;
+  history_.steps.push_back(std::move(step));
+}
+
+void CPlayData::CloseHistoryStep() {
+  if (history_.steps.empty()) {
+    PushHistoryStep(position_, story_, -1);
+  }
+  CPlayHistoryStep& last = *history_.steps.back();
+  last.backLogLength = sceneStart_.backLogLength;
+  last.difference.Clear();
+  // The walk stops at the first member that differs in name or type; the differences before it are kept.
+  CScriptStruct::CollectChangedValues(current_.values, last.difference, sceneStart_.values);
+}
+
+void CPlayData::BeginScene() {
+  CloseHistoryStep();
+  sceneStart_ = current_;
+  sceneStart_.backLogLength = backLog_.GetEntryCounter();
+}
+
+void CPlayData::PopHistoryStep() {
+  if (history_.steps.empty()) {
+    return;
+  }
+  CPlayHistoryStep& last = *history_.steps.back();
+  position_.Clear();
+  position_.Assign(last.position);
+  CScriptStruct::ApplyStoredValues(last.difference, sceneStart_.values);
+  sceneStart_.backLogLength = last.backLogLength;
+  story_ = last.story;
+  history_.steps.pop_back();
+}
+
+void CPlayData::AddSelectIndex(std::int32_t index) { position_.AddIndexEntry(index, backLog_.GetEntryCounter()); }
+
+void CPlayData::AddSelectName(const std::string& text) { position_.AddNameEntry(text, backLog_.GetEntryCounter()); }
+
+void CPlayData::RestoreSceneStart() {
+  current_ = sceneStart_;
+  position_.messageNumber = -1;
+  DeleteEntries(position_.entries);
+  backLog_.Truncate(current_.backLogLength);
+  NotifyChanged();
+}
+
+void CPlayData::StepBack() {
+  if (history_.steps.empty()) {
+    return;
+  }
+  PopHistoryStep();
+  position_.messageNumber = -1;
+  DeleteEntries(position_.entries);
+  current_ = sceneStart_;
+  backLog_.Truncate(current_.backLogLength);
+  NotifyChanged();
+}
+
+void CPlayData::BackToLastSelect() {
+  for (;;) {
+    const CSavePositionEntries& entries = position_.entries;
+    for (std::size_t i = entries.size(); i > 0; --i) {
+      if (entries[i - 1]->GetKind() == CSavePositionEntry::kName) {
+        current_ = sceneStart_;
+        current_.backLogLength = entries[i - 1]->stepCount;
+        backLog_.Truncate(current_.backLogLength);
+        position_.RemoveToLastName();
+        NotifyChanged();
+        return;
+      }
+    }
+    if (history_.steps.empty()) {
+      return;
+    }
+    PopHistoryStep();
+  }
+}
+
+bool CPlayData::HasSelectHistory() const {
+  if (position_.HasNameEntry()) {
+    return true;
+  }
+  for (const auto& step : history_.steps) {
+    if (step->position.HasNameEntry()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void CPlayData::NotifyChanged() const {
+  if (notify_) {
+    PostGameDataChanged();
+  }
+}
+
+std::int32_t CPlayData::GetPlayTime() const {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(playTime_) + (GetTimeMs() - startTick_));
+}
+
+CPlayData& GetPlayData() {
+  static CPlayData play(true);
+  return play;
+}

@@ -1,0 +1,101 @@
+#include "game/data/save/CShareVariables.h"
+
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "base/errors/CException.h"
+#include "base/fs/CFile.h"
+#include "base/serial/CBinaryStream.h"
+#include "game/data/CShareDeclarations.h"
+#include "game/data/save/ByteScrambler.h"
+#include "game/data/save/SaveClock.h"
+#include "game/data/save/SaveStreams.h"
+
+namespace {
+
+constexpr const char* kMagic = "SharData";
+constexpr std::size_t kMagicBytes = 8;
+// Magic and version.
+constexpr std::size_t kBlockStart = 12;
+
+}  // namespace
+
+CShareVariables::CShareVariables(const CShareDeclarations* declarations)
+    : declarations_(declarations), saveTime_(GetLocalEpoch()) {
+  Reset();
+}
+
+void CShareVariables::Reset() {
+  saveTime_ = GetLocalNow();
+  current_.Clear();
+  if (declarations_ != nullptr) {
+    current_ = declarations_->GetShare();
+  }
+  saved_ = current_;
+}
+
+int CShareVariables::Write(const CPath& path) {
+  saveTime_ = GetLocalNow();
+  CBinaryStream file(true);
+  WriteMagic(file, kMagic);
+  std::int32_t version = kVersion;
+  file.Transfer(version);
+  std::uint32_t marker = kShareVariablesMarker;
+  file.Transfer(marker);
+  saveTime_.Serialize(file);
+  current_.Serialize(file);
+  std::vector<std::uint8_t>& bytes = file.GetData();
+  std::uint32_t seed = ScrambleSection(std::span(bytes).subspan(kBlockStart), kShareVariablesKey);
+  file.Transfer(seed);
+  saved_ = current_;
+  return SaveFile(path, bytes.data(), bytes.size());
+}
+
+int CShareVariables::Read(const CPath& path) {
+  std::vector<std::uint8_t> bytes;
+  if (LoadFile(path, bytes, true) != 0) {
+    return kLoadFailed;
+  }
+  // A file too short for a field is refused by that field's code, so that the caller can offer a reset.
+  if (bytes.size() < kMagicBytes || std::memcmp(bytes.data(), kMagic, kMagicBytes) != 0) {
+    return kBadMagic;
+  }
+  std::int32_t version = 0;
+  if (bytes.size() < kBlockStart) {
+    return kBadVersion;
+  }
+  std::memcpy(&version, bytes.data() + kMagicBytes, sizeof version);
+  if (version != kVersion) {
+    return kBadVersion;
+  }
+  std::uint32_t seed = 0;
+  std::uint32_t marker = 0;
+  if (bytes.size() < kBlockStart + sizeof marker + sizeof seed) {
+    return kDamaged;
+  }
+  std::memcpy(&seed, bytes.data() + bytes.size() - sizeof seed, sizeof seed);
+  bytes.resize(bytes.size() - sizeof seed);
+  if (!UnscrambleSection(std::span(bytes).subspan(kBlockStart), seed, kShareVariablesKey)) {
+    return kDamaged;
+  }
+  CBinaryStream block(false, &bytes);
+  block.SetFile(&path);
+  try {
+    std::uint8_t skipped[kBlockStart];
+    block.TransferBytes(skipped, sizeof skipped);
+    block.Transfer(marker);
+    if (marker != kShareVariablesMarker) {
+      return kDamaged;
+    }
+    saveTime_.Serialize(block);
+    current_.Serialize(block);
+  } catch (const CException_IO&) {
+    return kMismatch;
+  }
+  if (declarations_ != nullptr && !current_.HasSameLayout(declarations_->GetShare())) {
+    return kMismatch;
+  }
+  saved_ = current_;
+  return kOk;
+}

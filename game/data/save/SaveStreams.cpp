@@ -1,0 +1,164 @@
+#include "game/data/save/SaveStreams.h"
+
+#include <cstring>
+
+#include "app/Application.h"
+#include "app/ProgramMessages.h"
+#include "base/fs/Folders.h"
+#include "base/math/CRect.h"
+#include "base/serial/CBinaryStream.h"
+#include "base/text/SjisString.h"
+#include "platform/WindowSystem.h"
+
+namespace {
+
+constexpr std::size_t kMagicBytes = 8;
+
+std::size_t Remaining(const CBinaryStream& stream) {
+  return stream.GetData().size() - stream.GetReadPosition();
+}
+
+}  // namespace
+
+std::int32_t TransferCount(CBinaryStream& stream, std::size_t count, std::size_t minItemBytes) {
+  auto stored = static_cast<std::int32_t>(count);
+  stream.Transfer(stored);
+  if (!stream.IsWriting()) {
+    if (stored < 0 || static_cast<std::size_t>(stored) > Remaining(stream) / (minItemBytes == 0 ? 1 : minItemBytes)) {
+      stream.RaiseReadError();
+    }
+  }
+  return stored;
+}
+
+void SerializeStringSet(CBinaryStream& stream, std::set<std::string>& set) {
+  if (stream.IsWriting()) {
+    TransferCount(stream, set.size(), 1);
+    for (const std::string& item : set) {
+      std::string text = item;
+      stream.TransferString(text);
+    }
+    return;
+  }
+  set.clear();
+  const std::int32_t count = TransferCount(stream, 0, 1);
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::string text;
+    stream.TransferString(text);
+    set.insert(std::move(text));
+  }
+}
+
+void SerializeNumberSet(CBinaryStream& stream, std::set<std::int32_t>& set) {
+  if (stream.IsWriting()) {
+    TransferCount(stream, set.size(), 4);
+    for (std::int32_t number : set) {
+      stream.Transfer(number);
+    }
+    return;
+  }
+  set.clear();
+  const std::int32_t count = TransferCount(stream, 0, 4);
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t number = 0;
+    stream.Transfer(number);
+    set.insert(number);
+  }
+}
+
+void SerializeStringList(CBinaryStream& stream, std::vector<std::string>& list) {
+  const std::int32_t count = TransferCount(stream, list.size(), 1);
+  if (stream.IsWriting()) {
+    for (std::string& text : list) {
+      stream.TransferString(text);
+    }
+    return;
+  }
+  list.clear();
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::string text;
+    stream.TransferString(text);
+    list.push_back(std::move(text));
+  }
+}
+
+void TransferRect(CBinaryStream& stream, CRect& rect) {
+  stream.Transfer(rect.left);
+  stream.Transfer(rect.top);
+  stream.Transfer(rect.right);
+  stream.Transfer(rect.bottom);
+}
+
+bool IsStoredRelativePath(const std::string& text) {
+  if (!text.empty() && (text[0] == '\\' || text[0] == '/')) {
+    return false;
+  }
+  std::size_t partStart = 0;
+  for (std::size_t i = 0; i <= text.size();) {
+    if (i == text.size() || text[i] == '\\' || text[i] == '/') {
+      if (text.compare(partStart, i - partStart, "..") == 0) {
+        return false;
+      }
+      partStart = ++i;
+      continue;
+    }
+    if (text[i] == ':') {
+      return false;
+    }
+    i += CharLengthAt(text, i);
+  }
+  return true;
+}
+
+void CheckStoredPath(const CBinaryStream& stream, const std::string& text) {
+  if (!IsStoredRelativePath(text)) {
+    stream.RaiseReadError();
+  }
+}
+
+void AppendSection(CBinaryStream& file, std::vector<std::uint8_t> section, const ScramblerKey& key) {
+  auto length = static_cast<std::int32_t>(section.size());
+  std::uint32_t seed = ScrambleSection(section, key);
+  file.Transfer(length);
+  file.Transfer(seed);
+  file.WriteBytes(section.data(), section.size());
+}
+
+SectionResult TakeSection(CBinaryStream& file, const ScramblerKey& key, std::uint32_t marker,
+                          std::vector<std::uint8_t>& plain) {
+  std::int32_t length = 0;
+  std::uint32_t seed = 0;
+  file.Transfer(length);
+  file.Transfer(seed);
+  if (length < 0 || static_cast<std::size_t>(length) > Remaining(file)) {
+    return SectionResult::kTooLong;
+  }
+  plain.resize(static_cast<std::size_t>(length));
+  file.TransferBytes(plain.data(), plain.size());
+  std::uint32_t stored = 0;
+  if (!UnscrambleSection(plain, seed, key) || plain.size() < sizeof stored) {
+    return SectionResult::kDamaged;
+  }
+  std::memcpy(&stored, plain.data(), sizeof stored);
+  if (stored != marker) {
+    return SectionResult::kDamaged;
+  }
+  plain.erase(plain.begin(), plain.begin() + sizeof stored);
+  return SectionResult::kOk;
+}
+
+void WriteMagic(CBinaryStream& file, const char* magic) { file.WriteBytes(magic, kMagicBytes); }
+
+bool ReadMagic(CBinaryStream& file, const char* magic) {
+  char read[kMagicBytes];
+  file.TransferBytes(read, sizeof read);
+  return std::memcmp(read, magic, sizeof read) == 0;
+}
+
+int UnloadableFileResult(const CPath& path, int errorResult) { return FileExists(path) ? errorResult : 0; }
+
+void PostGameDataChanged() {
+  if (const CWindow* window = GetCurrentWindow(); window != nullptr && window->GetHWND() != nullptr) {
+    platform::GetWindowSystem().PostMessage(window->GetHWND(), kMsgGameDataChanged, 0, 0);
+  }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/data/save/ByteScrambler.h"
+
+class CBinaryStream;
+class CPath;
+struct CRect;
+
+// Pieces shared by the readers and writers of the save data. A reader meets damaged data as the stream's read
+// error (CException_IO), which each loader turns into its result 100.
+
+// Write: the count. Read: the count; a read error when it is negative or when that many items of at least
+// minItemBytes each cannot fit into the bytes that remain, so a damaged count never makes a huge allocation.
+std::int32_t TransferCount(CBinaryStream& stream, std::size_t count, std::size_t minItemBytes);
+
+// The element count (int32), then every element in ascending order: a string as its bytes and a 0 byte, a number
+// as int32. Reading empties the set first.
+void SerializeStringSet(CBinaryStream& stream, std::set<std::string>& set);
+void SerializeNumberSet(CBinaryStream& stream, std::set<std::int32_t>& set);
+void SerializeStringList(CBinaryStream& stream, std::vector<std::string>& list);
+
+// Left, top, right, bottom as int32.
+void TransferRect(CBinaryStream& stream, CRect& rect);
+
+// Paths kept in saves are taken back only as paths below the data folder: not empty-rooted, no drive or "\\" prefix,
+// no ':' and no ".." part (Shift-JIS aware). The empty text passes.
+bool IsStoredRelativePath(const std::string& text);
+// A read error unless the text passes IsStoredRelativePath.
+void CheckStoredPath(const CBinaryStream& stream, const std::string& text);
+
+// The section framing of the save files and "VPShare.dat": length (int32), stored seed (int32), then the section
+// scrambled twice (ScrambleSection). The plain section starts with the file kind's check marker.
+void AppendSection(CBinaryStream& file, std::vector<std::uint8_t> section, const ScramblerKey& key);
+
+enum class SectionResult {
+  kOk,
+  kTooLong,  // the length is negative or runs past the end of the file
+  kDamaged,  // the unscrambling's final state or the marker does not match
+};
+// Reads a section written by AppendSection from the file stream into plain (the bytes after the marker). A file too
+// short for the length and seed is the stream's read error.
+SectionResult TakeSection(CBinaryStream& file, const ScramblerKey& key, std::uint32_t marker,
+                          std::vector<std::uint8_t>& plain);
+
+// The 8-byte magic a file of the save data starts with (no terminator). Reading: whether the next 8 bytes are the
+// magic; a file too short for it is the stream's read error.
+void WriteMagic(CBinaryStream& file, const char* magic);
+bool ReadMagic(CBinaryStream& file, const char* magic);
+
+// Result for a file of the save data that could not be loaded: a missing file is a fresh start (0), one that
+// exists but cannot be read is refused with errorResult.
+int UnloadableFileResult(const CPath& path, int errorResult);
+
+// Posts the game-data-changed message (the play data or the shared progress changed) to the main window when it
+// exists.
+void PostGameDataChanged();
