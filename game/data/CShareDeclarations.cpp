@@ -28,6 +28,7 @@ void CShareDeclarations::Clear() {
 }
 
 void CShareDeclarations::Load(const CPath& path) {
+  Clear();
   const std::string text = LoadDefinitionText(path, kShareDeclarationsFileId, 54);
   try {
     CScriptLexer lexer(text, true);

@@ -10,8 +10,8 @@ class CTokenizer;
 class CShareDeclarations {
  public:
   void Clear();
-  // Reads the file from its pack; a file that cannot be read is the terminating "Load Error", a rule violation a
-  // "Sintax Error" followed by "Script Error".
+  // Empties both sets and reads the file from its pack; a file that cannot be read is the terminating "Load Error",
+  // a rule violation a "Sintax Error" followed by "Script Error".
   void Load(const CPath& path);
 
   const CScriptStruct& GetShare() const { return share_; }

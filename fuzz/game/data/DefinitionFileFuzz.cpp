@@ -13,6 +13,7 @@
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
 #include "fuzz/support/FuzzFolder.h"
+#include "fuzz/support/Guarded.h"
 #include "game/data/CClassRegistry.h"
 #include "game/data/CGameDatabase.h"
 #include "game/data/CShareDeclarations.h"
@@ -31,15 +32,6 @@ const CFuzzFolder& Folder() {
   }();
   static_cast<void>(based);
   return folder;
-}
-
-template <typename Read>
-void Guarded(Read read) {
-  try {
-    read();
-  } catch (const CException&) {
-  }
-  ResetErrorReportsForTest();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "base/path/CPath.h"
 #include "base/serial/CBinaryStream.h"
 #include "fuzz/support/FuzzFolder.h"
+#include "fuzz/support/Guarded.h"
 #include "game/data/save/ByteScrambler.h"
 #include "game/data/save/PassData.h"
 #include "platform/FileSystem.h"
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   boxes.SetEcho(false);
   PassData pass;
   Folder().Write("VPPass.dat", data, size);
-  pass.Read(FilePath());
+  Guarded([&] { pass.Read(FilePath()); });
 
   std::vector<std::uint8_t> payload(data, data + size);
   CBinaryStream file(true);
@@ -45,14 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.Transfer(check);
   file.WriteBytes(payload.data(), payload.size());
   Folder().Write("VPPass.dat", file.GetData().data(), file.GetData().size());
-  if (pass.Read(FilePath()) == PassData::kOk) {
-    CBinaryStream written(true);
-    pass.Serialize(written);
-    PassData again;
-    CBinaryStream in(false, &written.GetData());
-    if (again.Serialize(in) != PassData::kOk || again.GetIndex() != pass.GetIndex()) {
-      std::abort();
+  Guarded([&] {
+    if (pass.Read(FilePath()) == PassData::kOk) {
+      CBinaryStream written(true);
+      pass.Serialize(written);
+      PassData again;
+      CBinaryStream in(false, &written.GetData());
+      if (again.Serialize(in) != PassData::kOk || again.GetIndex() != pass.GetIndex()) {
+        std::abort();
+      }
     }
-  }
+  });
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "base/path/CPath.h"
 #include "base/serial/CBinaryStream.h"
 #include "fuzz/support/FuzzFolder.h"
+#include "fuzz/support/Guarded.h"
 #include "fuzz/support/SerialRoundTrip.h"
 #include "game/data/save/ByteScrambler.h"
 #include "game/data/save/CBackLog.h"
@@ -35,11 +36,37 @@ CPath FilePath() {
 }
 
 std::vector<std::uint8_t> Section(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::uint8_t> section(4);
+  std::vector<std::uint8_t> section(4 + size);
   const std::uint32_t marker = kPlayDataMarker;
   std::memcpy(section.data(), &marker, sizeof marker);
-  section.insert(section.end(), data, data + size);
+  if (size > 0) {
+    std::memcpy(section.data() + 4, data, size);
+  }
   return section;
+}
+
+void ReadFramed(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) {
+    return;
+  }
+  std::uint32_t headerLength = 0;
+  std::memcpy(&headerLength, data, 4);
+  headerLength = headerLength <= size - 4 ? headerLength : static_cast<std::uint32_t>(size - 4);
+  CBinaryStream file(true);
+  file.WriteBytes("KZD01PLY", 8);
+  std::int32_t version = CPlayData::kVersion;
+  file.Transfer(version);
+  AppendSection(file, Section(data + 4, headerLength), kPlayDataKey);
+  AppendSection(file, Section(data + 4 + headerLength, size - 4 - headerLength), kPlayDataKey);
+  Folder().Write("VPPlay0001.dat", file.GetData().data(), file.GetData().size());
+  CPlayData play(false);
+  if (play.Read(FilePath()) == CPlayData::kOk) {
+    play.Write(FilePath());
+    CPlayData again(false);
+    if (again.Read(FilePath()) != CPlayData::kOk) {
+      std::abort();
+    }
+  }
 }
 
 }  // namespace
@@ -47,31 +74,11 @@ std::vector<std::uint8_t> Section(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::ScopedHeadlessMessageBoxes boxes;
   boxes.SetEcho(false);
-  CPlayData play(false);
-
   Folder().Write("VPPlay0001.dat", data, size);
-  play.Read(FilePath());
-  play.ReadHeader(FilePath());
-
-  std::uint32_t headerLength = 0;
-  if (size >= 4) {
-    std::memcpy(&headerLength, data, 4);
-    headerLength = headerLength <= size - 4 ? headerLength : static_cast<std::uint32_t>(size - 4);
-    CBinaryStream file(true);
-    file.WriteBytes("KZD01PLY", 8);
-    std::int32_t version = CPlayData::kVersion;
-    file.Transfer(version);
-    AppendSection(file, Section(data + 4, headerLength), kPlayDataKey);
-    AppendSection(file, Section(data + 4 + headerLength, size - 4 - headerLength), kPlayDataKey);
-    Folder().Write("VPPlay0001.dat", file.GetData().data(), file.GetData().size());
-    if (play.Read(FilePath()) == 0) {
-      play.Write(FilePath());
-      CPlayData again(false);
-      if (again.Read(FilePath()) != 0) {
-        std::abort();
-      }
-    }
-  }
+  CPlayData play(false);
+  Guarded([&] { play.Read(FilePath()); });
+  Guarded([&] { play.ReadHeader(FilePath()); });
+  Guarded([&] { ReadFramed(data, size); });
 
   CheckSerialRoundTrip<CSavePosition>(data, size);
   CheckSerialRoundTrip<CBackLog>(data, size);

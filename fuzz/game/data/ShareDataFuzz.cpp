@@ -9,6 +9,7 @@
 #include "base/path/CPath.h"
 #include "base/serial/CBinaryStream.h"
 #include "fuzz/support/FuzzFolder.h"
+#include "fuzz/support/Guarded.h"
 #include "game/data/save/ByteScrambler.h"
 #include "game/data/save/CShareData.h"
 #include "game/data/save/SaveStreams.h"
@@ -26,32 +27,37 @@ CPath FilePath(const char* name) {
   return CPath(platform::ToEnginePath((Folder().Host() / name).string()).value_or(""));
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  platform::ScopedHeadlessMessageBoxes boxes;
-  boxes.SetEcho(false);
-  CShareData share;
-
-  Folder().Write("VPShare.dat", data, size);
-  share.Read(FilePath("VPShare.dat"));
-
-  std::vector<std::uint8_t> section(4);
+void ReadFramed(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::uint8_t> section(4 + size);
   const std::uint32_t marker = kShareDataMarker;
   std::memcpy(section.data(), &marker, sizeof marker);
-  section.insert(section.end(), data, data + size);
+  if (size > 0) {
+    std::memcpy(section.data() + 4, data, size);
+  }
   CBinaryStream file(true);
   file.WriteBytes("KZD01SHR", 8);
   std::int32_t version = CShareData::kVersion;
   file.Transfer(version);
   AppendSection(file, section, kShareDataKey);
   Folder().Write("VPShare.dat", file.GetData().data(), file.GetData().size());
-  if (share.Read(FilePath("VPShare.dat")) == 0) {
+  CShareData share;
+  if (share.Read(FilePath("VPShare.dat")) == CShareData::kOk) {
     share.Write(FilePath("again.dat"));
     CShareData again;
-    if (again.Read(FilePath("again.dat")) != 0) {
+    if (again.Read(FilePath("again.dat")) != CShareData::kOk) {
       std::abort();
     }
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  platform::ScopedHeadlessMessageBoxes boxes;
+  boxes.SetEcho(false);
+  Folder().Write("VPShare.dat", data, size);
+  CShareData share;
+  Guarded([&] { share.Read(FilePath("VPShare.dat")); });
+  Guarded([&] { ReadFramed(data, size); });
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "base/path/CPath.h"
 #include "base/serial/CBinaryStream.h"
 #include "fuzz/support/FuzzFolder.h"
+#include "fuzz/support/Guarded.h"
 #include "game/data/save/ByteScrambler.h"
 #include "game/data/save/CShareVariables.h"
 #include "platform/FileSystem.h"
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   boxes.SetEcho(false);
   CShareVariables variables(nullptr);
   Folder().Write("Share.dat", data, size);
-  variables.Read(FilePath());
+  Guarded([&] { variables.Read(FilePath()); });
 
   CBinaryStream file(true);
   file.WriteBytes("SharData", 8);
@@ -45,12 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t seed = ScrambleSection(std::span(file.GetData()).subspan(12), kShareVariablesKey);
   file.Transfer(seed);
   Folder().Write("Share.dat", file.GetData().data(), file.GetData().size());
-  if (variables.Read(FilePath()) == CShareVariables::kOk) {
-    variables.Write(FilePath());
-    CShareVariables again(nullptr);
-    if (again.Read(FilePath()) != CShareVariables::kOk || !again.GetValues().IsEqual(variables.GetValues())) {
-      std::abort();
+  Guarded([&] {
+    if (variables.Read(FilePath()) == CShareVariables::kOk) {
+      variables.Write(FilePath());
+      CShareVariables again(nullptr);
+      if (again.Read(FilePath()) != CShareVariables::kOk || !again.GetValues().IsEqual(variables.GetValues())) {
+        std::abort();
+      }
     }
-  }
+  });
   return 0;
 }

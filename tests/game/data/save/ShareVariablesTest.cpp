@@ -16,7 +16,11 @@ namespace {
 class ShareVariablesTest : public SaveDataTest {
  protected:
   void Declare(const std::string& text) {
-    WriteTree({{"System/Data.def", text}});
+    // Data text has CR LF line ends.
+    std::string crlf = text;
+    ReplaceAll(crlf, "\n", "\r\n");
+    WriteTree({{"System/Data.def", crlf}});
+    GetPackTable().Clear();
     declarations_.Load(CPath("System\\Data.def"));
   }
 
@@ -100,7 +104,7 @@ TEST_F(ShareVariablesTest, ShortAndDamagedFilesAreRefused) {
 TEST_F(ShareVariablesTest, RuntimeReadsAndWritesTheProgramsVariables) {
   CGameDataRuntime runtime;
   runtime.ClearShareDeclarations();
-  WriteTree({{"System/Data.def", "share int $b = 2;\n"}});
+  WriteTree({{"System/Data.def", "share int $b = 2;\r\n"}});
   runtime.LoadShareDeclarations(CPath("System\\Data.def"));
   runtime.ResetShareVariables();
   IShareVariables* variables = runtime.GetShareVariables();
