@@ -207,22 +207,22 @@ int CPlayData::ReadHeader(const CPath& path) {
 }
 
 int CPlayData::Write(const CPath& path) {
+  saveTime_ = GetLocalNow();
   CBinaryStream file(true);
+  // The thumbnail is most of the header.
+  file.GetData().reserve(thumbnail_.GetPixelCount() * 4 + 4096);
   WriteMagic(file, kMagic);
   std::int32_t version = kVersion;
   file.Transfer(version);
-
-  saveTime_ = GetLocalNow();
-  CBinaryStream header(true);
   std::uint32_t marker = kPlayDataMarker;
-  header.Transfer(marker);
-  TransferHeader(header);
-  AppendSection(file, std::move(header.GetData()), kPlayDataKey);
-
-  CBinaryStream body(true);
-  body.Transfer(marker);
-  TransferBody(body);
-  AppendSection(file, std::move(body.GetData()), kPlayDataKey);
+  const std::size_t header = BeginSection(file);
+  file.Transfer(marker);
+  TransferHeader(file);
+  EndSection(file, header, kPlayDataKey);
+  const std::size_t body = BeginSection(file);
+  file.Transfer(marker);
+  TransferBody(file);
+  EndSection(file, body, kPlayDataKey);
   return SaveFile(path, file.GetData().data(), file.GetData().size());
 }
 

@@ -178,11 +178,11 @@ int CShareData::Write(const CPath& path) {
   WriteMagic(file, kMagic);
   std::int32_t version = kVersion;
   file.Transfer(version);
-  CBinaryStream section(true);
+  const std::size_t section = BeginSection(file);
   std::uint32_t marker = kShareDataMarker;
-  section.Transfer(marker);
-  TransferFields(section);
-  AppendSection(file, std::move(section.GetData()), kShareDataKey);
+  file.Transfer(marker);
+  TransferFields(file);
+  EndSection(file, section, kShareDataKey);
   return SaveFile(path, file.GetData().data(), file.GetData().size());
 }
 

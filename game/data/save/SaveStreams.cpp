@@ -116,12 +116,25 @@ void CheckStoredPath(const CBinaryStream& stream, const std::string& text) {
   }
 }
 
-void AppendSection(CBinaryStream& file, std::vector<std::uint8_t> section, const ScramblerKey& key) {
-  auto length = static_cast<std::int32_t>(section.size());
-  std::uint32_t seed = ScrambleSection(section, key);
-  file.Transfer(length);
-  file.Transfer(seed);
+std::size_t BeginSection(CBinaryStream& file) {
+  const std::size_t start = file.GetData().size();
+  const std::uint8_t room[8] = {};
+  file.WriteBytes(room, sizeof room);
+  return start;
+}
+
+void EndSection(CBinaryStream& file, std::size_t start, const ScramblerKey& key) {
+  std::vector<std::uint8_t>& bytes = file.GetData();
+  const auto length = static_cast<std::int32_t>(bytes.size() - start - 8);
+  const std::uint32_t seed = ScrambleSection(std::span(bytes).subspan(start + 8), key);
+  std::memcpy(bytes.data() + start, &length, sizeof length);
+  std::memcpy(bytes.data() + start + 4, &seed, sizeof seed);
+}
+
+void AppendSection(CBinaryStream& file, std::span<const std::uint8_t> section, const ScramblerKey& key) {
+  const std::size_t start = BeginSection(file);
   file.WriteBytes(section.data(), section.size());
+  EndSection(file, start, key);
 }
 
 SectionResult TakeSection(CBinaryStream& file, const ScramblerKey& key, std::uint32_t marker,

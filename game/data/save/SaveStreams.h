@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,14 @@ void CheckStoredPath(const CBinaryStream& stream, const std::string& text);
 
 // The section framing of the save files and "VPShare.dat": length (int32), stored seed (int32), then the section
 // scrambled twice (ScrambleSection). The plain section starts with the file kind's check marker.
-void AppendSection(CBinaryStream& file, std::vector<std::uint8_t> section, const ScramblerKey& key);
+//
+// A writer starts a section (room for the length and seed; the result is where it starts), writes the plain
+// section into the file stream and ends it: the bytes since the start are scrambled and the length and seed filled
+// in.
+std::size_t BeginSection(CBinaryStream& file);
+void EndSection(CBinaryStream& file, std::size_t start, const ScramblerKey& key);
+// A whole plain section at once.
+void AppendSection(CBinaryStream& file, std::span<const std::uint8_t> section, const ScramblerKey& key);
 
 enum class SectionResult {
   kOk,
