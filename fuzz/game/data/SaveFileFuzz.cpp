@@ -53,9 +53,7 @@ void ReadFramed(const std::uint8_t* data, std::size_t size) {
   std::memcpy(&headerLength, data, 4);
   headerLength = headerLength <= size - 4 ? headerLength : static_cast<std::uint32_t>(size - 4);
   CBinaryStream file(true);
-  file.WriteBytes("KZD01PLY", 8);
-  std::int32_t version = CPlayData::kVersion;
-  file.Transfer(version);
+  WriteSectionedFileStart(file, "KZD01PLY");
   AppendSection(file, Section(data + 4, headerLength), kPlayDataKey);
   AppendSection(file, Section(data + 4 + headerLength, size - 4 - headerLength), kPlayDataKey);
   Folder().Write("VPPlay0001.dat", file.GetData().data(), file.GetData().size());

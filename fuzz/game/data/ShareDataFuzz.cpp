@@ -35,9 +35,7 @@ void ReadFramed(const std::uint8_t* data, std::size_t size) {
     std::memcpy(section.data() + 4, data, size);
   }
   CBinaryStream file(true);
-  file.WriteBytes("KZD01SHR", 8);
-  std::int32_t version = CShareData::kVersion;
-  file.Transfer(version);
+  WriteSectionedFileStart(file, "KZD01SHR");
   AppendSection(file, section, kShareDataKey);
   Folder().Write("VPShare.dat", file.GetData().data(), file.GetData().size());
   CShareData share;

@@ -50,12 +50,6 @@ void TransferThumbnail(CBinaryStream& stream, CPixelBuffer& thumbnail) {
   stream.TransferBytes(thumbnail.GetPixels(), thumbnail.GetPixelCount() * 4);
 }
 
-// The first marker-free bytes of a section as a stream of their own, so that no field reads past the section.
-struct SectionStream {
-  std::vector<std::uint8_t> bytes;
-  CBinaryStream stream{false, &bytes};
-};
-
 }  // namespace
 
 CPlayData::CPlayData(bool notify) : notify_(notify) { Reset(nullptr, nullptr); }
@@ -84,15 +78,6 @@ void CPlayData::Reset(const CGameDatabase* database, IShareDataReset* shareData)
   current_ = sceneStart_;
   PushHistoryStep(position_, story_, -1);
   NotifyChanged();
-}
-
-int CPlayData::ReadFileHeader(CBinaryStream& file) {
-  if (!ReadMagic(file, kMagic)) {
-    return kBadMagic;
-  }
-  std::int32_t version = 0;
-  file.Transfer(version);
-  return version > kVersion ? kNewerVersion : kOk;
 }
 
 void CPlayData::TransferHeader(CBinaryStream& stream) {
@@ -130,29 +115,19 @@ int CPlayData::Read(const CPath& path) {
   CBinaryStream file(false, &bytes);
   file.SetFile(&path);
   try {
-    if (const int result = ReadFileHeader(file); result != kOk) {
+    int result = ReadSectionedFileStart(file, kMagic);
+    CPlainSection header;
+    if (result == kOk) {
+      result = TakeSection(file, kPlayDataKey, kPlayDataMarker, header, kHeaderDamaged);
+    }
+    if (result != kOk) {
       return result;
     }
-    SectionStream header;
-    header.stream.SetFile(&path);
-    switch (TakeSection(file, kPlayDataKey, kPlayDataMarker, header.bytes)) {
-      case SectionResult::kTooLong:
-        return kSectionTooLong;
-      case SectionResult::kDamaged:
-        return kHeaderDamaged;
-      case SectionResult::kOk:
-        break;
-    }
     TransferHeader(header.stream);
-    SectionStream body;
-    body.stream.SetFile(&path);
-    switch (TakeSection(file, kPlayDataKey, kPlayDataMarker, body.bytes)) {
-      case SectionResult::kTooLong:
-        return kSectionTooLong;
-      case SectionResult::kDamaged:
-        return kBodyDamaged;
-      case SectionResult::kOk:
-        break;
+    CPlainSection body;
+    if (const int bodyResult = TakeSection(file, kPlayDataKey, kPlayDataMarker, body, kBodyDamaged);
+        bodyResult != kOk) {
+      return bodyResult;
     }
     TransferBody(body.stream);
   } catch (const CException_IO&) {
@@ -171,7 +146,7 @@ int CPlayData::ReadHeader(const CPath& path) {
   if (file.Open("rb", path, true) != 0) {
     return UnloadableFileResult(path, kReadError);
   }
-  // The prefix, then exactly the header section's bytes: the body (the back log) is never read.
+  // The file's start and exactly the header section: the body (the back log) is never read.
   std::vector<std::uint8_t> bytes(kPrefixBytes);
   if (file.Read(bytes.size(), bytes.data()) != bytes.size()) {
     return kReadError;
@@ -179,7 +154,7 @@ int CPlayData::ReadHeader(const CPath& path) {
   CBinaryStream prefix(false, &bytes);
   prefix.SetFile(&path);
   try {
-    if (const int result = ReadFileHeader(prefix); result != kOk) {
+    if (const int result = ReadSectionedFileStart(prefix, kMagic); result != kOk) {
       return result;
     }
     std::int32_t length = 0;
@@ -191,13 +166,14 @@ int CPlayData::ReadHeader(const CPath& path) {
     if (file.Read(static_cast<std::size_t>(length), bytes.data() + kPrefixBytes) != static_cast<std::size_t>(length)) {
       return kReadError;
     }
-    CBinaryStream sectionFile(false, &bytes);
-    std::vector<std::uint8_t> skipped(12);
-    sectionFile.TransferBytes(skipped.data(), skipped.size());
-    SectionStream header;
-    header.stream.SetFile(&path);
-    if (TakeSection(sectionFile, kPlayDataKey, kPlayDataMarker, header.bytes) != SectionResult::kOk) {
-      return kHeaderDamaged;
+    CBinaryStream start(false, &bytes);
+    start.SetFile(&path);
+    // Past the file's start again, to the header section.
+    ReadSectionedFileStart(start, kMagic);
+    CPlainSection header;
+    if (const int result = TakeSection(start, kPlayDataKey, kPlayDataMarker, header, kHeaderDamaged);
+        result != kOk) {
+      return result;
     }
     TransferHeader(header.stream);
   } catch (const CException_IO&) {
@@ -211,9 +187,7 @@ int CPlayData::Write(const CPath& path) {
   CBinaryStream file(true);
   // The thumbnail is most of the header.
   file.GetData().reserve(thumbnail_.GetPixelCount() * 4 + 4096);
-  WriteMagic(file, kMagic);
-  std::int32_t version = kVersion;
-  file.Transfer(version);
+  WriteSectionedFileStart(file, kMagic);
   std::uint32_t marker = kPlayDataMarker;
   const std::size_t header = BeginSection(file);
   file.Transfer(marker);

@@ -27,7 +27,6 @@ class CPath;
 // variables, story position, history, back log.
 class CPlayData : public IPlayDataReset {
  public:
-  static constexpr std::int32_t kVersion = 100;
   static constexpr int kThumbnailWidth = 80;
   static constexpr int kThumbnailHeight = 60;
 
@@ -118,8 +117,6 @@ class CPlayData : public IPlayDataReset {
   const CBackLog& GetBackLog() const { return backLog_; }
 
  private:
-  // Magic and version of a file whose first 12 bytes the stream holds: 0, kBadMagic or kNewerVersion.
-  static int ReadFileHeader(CBinaryStream& file);
   // The header section's fields after the marker.
   void TransferHeader(CBinaryStream& stream);
   void TransferBody(CBinaryStream& stream);

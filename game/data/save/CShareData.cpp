@@ -139,26 +139,15 @@ int CShareData::Read(const CPath& path) {
   CBinaryStream file(false, &bytes);
   file.SetFile(&path);
   try {
-    if (!ReadMagic(file, kMagic)) {
-      return kBadMagic;
+    int result = ReadSectionedFileStart(file, kMagic);
+    CPlainSection section;
+    if (result == kOk) {
+      result = TakeSection(file, kShareDataKey, kShareDataMarker, section, kDamaged);
     }
-    std::int32_t version = 0;
-    file.Transfer(version);
-    if (version > kVersion) {
-      return kNewerVersion;
+    if (result != kOk) {
+      return result;
     }
-    std::vector<std::uint8_t> section;
-    switch (TakeSection(file, kShareDataKey, kShareDataMarker, section)) {
-      case SectionResult::kTooLong:
-        return kSectionTooLong;
-      case SectionResult::kDamaged:
-        return kDamaged;
-      case SectionResult::kOk:
-        break;
-    }
-    CBinaryStream fields(false, &section);
-    fields.SetFile(&path);
-    TransferFields(fields);
+    TransferFields(section.stream);
   } catch (const CException_IO&) {
     return kReadError;
   }
@@ -175,9 +164,7 @@ int CShareData::Write(const CPath& path) {
   startTick_ = now;
 
   CBinaryStream file(true);
-  WriteMagic(file, kMagic);
-  std::int32_t version = kVersion;
-  file.Transfer(version);
+  WriteSectionedFileStart(file, kMagic);
   const std::size_t section = BeginSection(file);
   std::uint32_t marker = kShareDataMarker;
   file.Transfer(marker);

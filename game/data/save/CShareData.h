@@ -42,7 +42,6 @@ struct CShareScreenValues {
 // scrambled as the save files' (SaveStreams.h) with this file's own key and marker.
 class CShareData : public IShareDataReset {
  public:
-  static constexpr std::int32_t kVersion = 100;
 
   // Results of Read; Write gives SaveFile's code.
   enum Result : int {

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr std::size_t kMagicBytes = 8;
+constexpr std::int32_t kSectionedFileVersion = 100;
 
 std::size_t Remaining(const CBinaryStream& stream) {
   return stream.GetData().size() - stream.GetReadPosition();
@@ -137,27 +138,44 @@ void AppendSection(CBinaryStream& file, std::span<const std::uint8_t> section, c
   EndSection(file, start, key);
 }
 
-SectionResult TakeSection(CBinaryStream& file, const ScramblerKey& key, std::uint32_t marker,
-                          std::vector<std::uint8_t>& plain) {
+int TakeSection(CBinaryStream& file, const ScramblerKey& key, std::uint32_t marker, CPlainSection& section,
+                int damagedResult) {
   std::int32_t length = 0;
   std::uint32_t seed = 0;
   file.Transfer(length);
   file.Transfer(seed);
   if (length < 0 || static_cast<std::size_t>(length) > Remaining(file)) {
-    return SectionResult::kTooLong;
+    return 3;
   }
+  std::vector<std::uint8_t>& plain = section.bytes;
   plain.resize(static_cast<std::size_t>(length));
   file.TransferBytes(plain.data(), plain.size());
   std::uint32_t stored = 0;
   if (!UnscrambleSection(plain, seed, key) || plain.size() < sizeof stored) {
-    return SectionResult::kDamaged;
+    return damagedResult;
   }
   std::memcpy(&stored, plain.data(), sizeof stored);
   if (stored != marker) {
-    return SectionResult::kDamaged;
+    return damagedResult;
   }
   plain.erase(plain.begin(), plain.begin() + sizeof stored);
-  return SectionResult::kOk;
+  section.stream.SetFile(file.GetFile());
+  return 0;
+}
+
+void WriteSectionedFileStart(CBinaryStream& file, const char* magic) {
+  WriteMagic(file, magic);
+  std::int32_t version = kSectionedFileVersion;
+  file.Transfer(version);
+}
+
+int ReadSectionedFileStart(CBinaryStream& file, const char* magic) {
+  if (!ReadMagic(file, magic)) {
+    return 1;
+  }
+  std::int32_t version = 0;
+  file.Transfer(version);
+  return version > kSectionedFileVersion ? 2 : 0;
 }
 
 void WriteMagic(CBinaryStream& file, const char* magic) { file.WriteBytes(magic, kMagicBytes); }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/serial/CBinaryStream.h"
 #include "game/data/save/ByteScrambler.h"
 
-class CBinaryStream;
 class CPath;
 struct CRect;
 
@@ -46,15 +46,23 @@ void EndSection(CBinaryStream& file, std::size_t start, const ScramblerKey& key)
 // A whole plain section at once.
 void AppendSection(CBinaryStream& file, std::span<const std::uint8_t> section, const ScramblerKey& key);
 
-enum class SectionResult {
-  kOk,
-  kTooLong,  // the length is negative or runs past the end of the file
-  kDamaged,  // the unscrambling's final state or the marker does not match
+// A plain section as a stream of its own, so that no field reads past the section's end.
+struct CPlainSection {
+  std::vector<std::uint8_t> bytes;
+  CBinaryStream stream{false, &bytes};
 };
-// Reads a section written by AppendSection from the file stream into plain (the bytes after the marker). A file too
-// short for the length and seed is the stream's read error.
-SectionResult TakeSection(CBinaryStream& file, const ScramblerKey& key, std::uint32_t marker,
-                          std::vector<std::uint8_t>& plain);
+
+// Reads a section written by EndSection from the file stream: the plain bytes after the marker become the
+// section's stream (naming the file's file). 0; 3 when the length is negative or runs past the end of the file;
+// damagedResult when the unscrambling's final state or the marker does not match. A file too short for the length
+// and seed is the stream's read error.
+int TakeSection(CBinaryStream& file, const ScramblerKey& key, std::uint32_t marker, CPlainSection& section,
+                int damagedResult);
+
+// The start of the sectioned files ("KZD01PLY", "KZD01SHR"): the magic, then the version 100. Reading: 0; 1 another
+// magic; 2 a version above 100 (older ones are read). A file too short is the stream's read error.
+void WriteSectionedFileStart(CBinaryStream& file, const char* magic);
+int ReadSectionedFileStart(CBinaryStream& file, const char* magic);
 
 // The 8-byte magic a file of the save data starts with (no terminator). Reading: whether the next 8 bytes are the
 // magic; a file too short for it is the stream's read error.
