@@ -1,9 +1,10 @@
 #include "game/data/save/CPlayData.h"
 
+#include <cstring>
 #include <vector>
 
-#include "base/errors/CException.h"
 #include "base/fs/CFile.h"
+#include "base/fs/Folders.h"
 #include "base/path/CPath.h"
 #include "base/serial/CBinaryStream.h"
 #include "base/system/Clock.h"
@@ -108,30 +109,13 @@ void CPlayData::TransferBody(CBinaryStream& stream) {
 
 int CPlayData::Read(const CPath& path) {
   Reset(database_, shareData_);
-  std::vector<std::uint8_t> bytes;
-  if (LoadFile(path, bytes, true) != 0) {
-    return UnloadableFileResult(path, kReadError);
-  }
-  CBinaryStream file(false, &bytes);
-  file.SetFile(&path);
-  try {
-    int result = ReadSectionedFileStart(file, kMagic);
-    CPlainSection header;
-    if (result == kOk) {
-      result = TakeSection(file, kPlayDataKey, kPlayDataMarker, header, kHeaderDamaged);
-    }
-    if (result != kOk) {
-      return result;
-    }
-    TransferHeader(header.stream);
-    CPlainSection body;
-    if (const int bodyResult = TakeSection(file, kPlayDataKey, kPlayDataMarker, body, kBodyDamaged);
-        bodyResult != kOk) {
-      return bodyResult;
-    }
-    TransferBody(body.stream);
-  } catch (const CException_IO&) {
-    return kReadError;
+  const CSectionReader sections[] = {
+      {&kPlayDataKey, kPlayDataMarker, kHeaderDamaged, [this](CBinaryStream& stream) { TransferHeader(stream); }},
+      {&kPlayDataKey, kPlayDataMarker, kBodyDamaged, [this](CBinaryStream& stream) { TransferBody(stream); }},
+  };
+  const int result = ReadSectionedFile(path, kMagic, sections);
+  if (result != kOk) {
+    return result == kSectionedFileMissing ? kOk : result;
   }
   startTick_ = GetTimeMs();
   backLog_.Truncate(current_.backLogLength);
@@ -144,42 +128,26 @@ int CPlayData::ReadHeader(const CPath& path) {
   Reset(database_, shareData_);
   CFile file;
   if (file.Open("rb", path, true) != 0) {
-    return UnloadableFileResult(path, kReadError);
+    return FileExists(path) ? kReadError : kOk;
   }
   // The file's start and exactly the header section: the body (the back log) is never read.
   std::vector<std::uint8_t> bytes(kPrefixBytes);
   if (file.Read(bytes.size(), bytes.data()) != bytes.size()) {
     return kReadError;
   }
-  CBinaryStream prefix(false, &bytes);
-  prefix.SetFile(&path);
-  try {
-    if (const int result = ReadSectionedFileStart(prefix, kMagic); result != kOk) {
-      return result;
-    }
-    std::int32_t length = 0;
-    prefix.Transfer(length);
-    if (length < 0 || static_cast<std::uint32_t>(length) > file.GetSize() - kPrefixBytes) {
-      return kReadError;
-    }
+  std::int32_t length = 0;
+  std::memcpy(&length, bytes.data() + kPrefixBytes - 8, sizeof length);
+  if (length > 0 && static_cast<std::uint32_t>(length) <= file.GetSize() - kPrefixBytes) {
     bytes.resize(kPrefixBytes + static_cast<std::size_t>(length));
     if (file.Read(static_cast<std::size_t>(length), bytes.data() + kPrefixBytes) != static_cast<std::size_t>(length)) {
       return kReadError;
     }
-    CBinaryStream start(false, &bytes);
-    start.SetFile(&path);
-    // Past the file's start again, to the header section.
-    ReadSectionedFileStart(start, kMagic);
-    CPlainSection header;
-    if (const int result = TakeSection(start, kPlayDataKey, kPlayDataMarker, header, kHeaderDamaged);
-        result != kOk) {
-      return result;
-    }
-    TransferHeader(header.stream);
-  } catch (const CException_IO&) {
-    return kReadError;
   }
-  return kOk;
+  const CSectionReader header[] = {
+      {&kPlayDataKey, kPlayDataMarker, kHeaderDamaged, [this](CBinaryStream& stream) { TransferHeader(stream); }},
+  };
+  const int result = ReadSections(bytes, path, kMagic, header);
+  return result == kSectionTooLong ? kReadError : result;
 }
 
 int CPlayData::Write(const CPath& path) {

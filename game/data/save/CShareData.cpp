@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "base/errors/CException.h"
 #include "base/fs/CFile.h"
 #include "base/path/CPath.h"
 #include "base/serial/CBinaryStream.h"
@@ -132,24 +131,12 @@ void CShareData::TransferFields(CBinaryStream& stream) {
 
 int CShareData::Read(const CPath& path) {
   Reset(database_);
-  std::vector<std::uint8_t> bytes;
-  if (LoadFile(path, bytes, true) != 0) {
-    return UnloadableFileResult(path, kReadError);
-  }
-  CBinaryStream file(false, &bytes);
-  file.SetFile(&path);
-  try {
-    int result = ReadSectionedFileStart(file, kMagic);
-    CPlainSection section;
-    if (result == kOk) {
-      result = TakeSection(file, kShareDataKey, kShareDataMarker, section, kDamaged);
-    }
-    if (result != kOk) {
-      return result;
-    }
-    TransferFields(section.stream);
-  } catch (const CException_IO&) {
-    return kReadError;
+  const CSectionReader section[] = {
+      {&kShareDataKey, kShareDataMarker, kDamaged, [this](CBinaryStream& stream) { TransferFields(stream); }},
+  };
+  const int result = ReadSectionedFile(path, kMagic, section);
+  if (result != kOk) {
+    return result == kSectionedFileMissing ? kOk : result;
   }
   if (database_ != nullptr && !variables_.HasSameLayout(database_->GetShareDecls())) {
     return kVariablesMismatch;

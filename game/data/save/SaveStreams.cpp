@@ -5,7 +5,10 @@
 #include "app/Application.h"
 #include "app/ProgramMessages.h"
 #include "base/fs/Folders.h"
+#include "base/errors/CException.h"
+#include "base/fs/CFile.h"
 #include "base/math/CRect.h"
+#include "base/path/CPath.h"
 #include "base/serial/CBinaryStream.h"
 #include "base/text/SjisString.h"
 #include "platform/WindowSystem.h"
@@ -14,6 +17,7 @@ namespace {
 
 constexpr std::size_t kMagicBytes = 8;
 constexpr std::int32_t kSectionedFileVersion = 100;
+constexpr int kReadError = 100;
 
 std::size_t Remaining(const CBinaryStream& stream) {
   return stream.GetData().size() - stream.GetReadPosition();
@@ -138,44 +142,60 @@ void AppendSection(CBinaryStream& file, std::span<const std::uint8_t> section, c
   EndSection(file, start, key);
 }
 
-int TakeSection(CBinaryStream& file, const ScramblerKey& key, std::uint32_t marker, CPlainSection& section,
-                int damagedResult) {
-  std::int32_t length = 0;
-  std::uint32_t seed = 0;
-  file.Transfer(length);
-  file.Transfer(seed);
-  if (length < 0 || static_cast<std::size_t>(length) > Remaining(file)) {
-    return 3;
-  }
-  std::vector<std::uint8_t>& plain = section.bytes;
-  plain.resize(static_cast<std::size_t>(length));
-  file.TransferBytes(plain.data(), plain.size());
-  std::uint32_t stored = 0;
-  if (!UnscrambleSection(plain, seed, key) || plain.size() < sizeof stored) {
-    return damagedResult;
-  }
-  std::memcpy(&stored, plain.data(), sizeof stored);
-  if (stored != marker) {
-    return damagedResult;
-  }
-  plain.erase(plain.begin(), plain.begin() + sizeof stored);
-  section.stream.SetFile(file.GetFile());
-  return 0;
-}
-
 void WriteSectionedFileStart(CBinaryStream& file, const char* magic) {
   WriteMagic(file, magic);
   std::int32_t version = kSectionedFileVersion;
   file.Transfer(version);
 }
 
-int ReadSectionedFileStart(CBinaryStream& file, const char* magic) {
-  if (!ReadMagic(file, magic)) {
-    return 1;
+int ReadSectionedFile(const CPath& path, const char* magic, std::span<const CSectionReader> sections) {
+  std::vector<std::uint8_t> bytes;
+  if (LoadFile(path, bytes, true) != 0) {
+    return FileExists(path) ? kReadError : kSectionedFileMissing;
   }
-  std::int32_t version = 0;
-  file.Transfer(version);
-  return version > kSectionedFileVersion ? 2 : 0;
+  return ReadSections(bytes, path, magic, sections);
+}
+
+int ReadSections(std::vector<std::uint8_t>& bytes, const CPath& path, const char* magic,
+                 std::span<const CSectionReader> sections) {
+  CBinaryStream file(false, &bytes);
+  file.SetFile(&path);
+  try {
+    if (!ReadMagic(file, magic)) {
+      return 1;
+    }
+    std::int32_t version = 0;
+    file.Transfer(version);
+    if (version > kSectionedFileVersion) {
+      return 2;
+    }
+    for (const CSectionReader& reader : sections) {
+      std::int32_t length = 0;
+      std::uint32_t seed = 0;
+      file.Transfer(length);
+      file.Transfer(seed);
+      if (length < 0 || static_cast<std::size_t>(length) > Remaining(file)) {
+        return 3;
+      }
+      std::vector<std::uint8_t> plain(static_cast<std::size_t>(length));
+      file.TransferBytes(plain.data(), plain.size());
+      std::uint32_t marker = 0;
+      if (!UnscrambleSection(plain, seed, *reader.key) || plain.size() < sizeof marker) {
+        return reader.damagedResult;
+      }
+      std::memcpy(&marker, plain.data(), sizeof marker);
+      if (marker != reader.marker) {
+        return reader.damagedResult;
+      }
+      plain.erase(plain.begin(), plain.begin() + sizeof marker);
+      CBinaryStream section(false, &plain);
+      section.SetFile(&path);
+      reader.read(section);
+    }
+  } catch (const CException_IO&) {
+    return kReadError;
+  }
+  return 0;
 }
 
 void WriteMagic(CBinaryStream& file, const char* magic) { file.WriteBytes(magic, kMagicBytes); }
@@ -185,8 +205,6 @@ bool ReadMagic(CBinaryStream& file, const char* magic) {
   file.TransferBytes(read, sizeof read);
   return std::memcmp(read, magic, sizeof read) == 0;
 }
-
-int UnloadableFileResult(const CPath& path, int errorResult) { return FileExists(path) ? errorResult : 0; }
 
 void PostGameDataChanged() {
   if (const CWindow* window = GetCurrentWindow(); window != nullptr && window->GetHWND() != nullptr) {

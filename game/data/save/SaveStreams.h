@@ -2,14 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "base/serial/CBinaryStream.h"
 #include "game/data/save/ByteScrambler.h"
 
+class CBinaryStream;
 class CPath;
 struct CRect;
 
@@ -46,32 +47,32 @@ void EndSection(CBinaryStream& file, std::size_t start, const ScramblerKey& key)
 // A whole plain section at once.
 void AppendSection(CBinaryStream& file, std::span<const std::uint8_t> section, const ScramblerKey& key);
 
-// A plain section as a stream of its own, so that no field reads past the section's end.
-struct CPlainSection {
-  std::vector<std::uint8_t> bytes;
-  CBinaryStream stream{false, &bytes};
+// One section of a sectioned file as its reader expects it: the key and marker, the result when it is damaged, and
+// what reads its plain bytes (as a stream of their own, so that no field reads past the section's end).
+struct CSectionReader {
+  const ScramblerKey* key;
+  std::uint32_t marker;
+  int damagedResult;
+  std::function<void(CBinaryStream&)> read;
 };
 
-// Reads a section written by EndSection from the file stream: the plain bytes after the marker become the
-// section's stream (naming the file's file). 0; 3 when the length is negative or runs past the end of the file;
-// damagedResult when the unscrambling's final state or the marker does not match. A file too short for the length
-// and seed is the stream's read error.
-int TakeSection(CBinaryStream& file, const ScramblerKey& key, std::uint32_t marker, CPlainSection& section,
-                int damagedResult);
-
-// The start of the sectioned files ("KZD01PLY", "KZD01SHR"): the magic, then the version 100. Reading: 0; 1 another
-// magic; 2 a version above 100 (older ones are read). A file too short is the stream's read error.
+// The sectioned files ("KZD01PLY", "KZD01SHR"): the magic, the version 100, then the sections, each as its length,
+// its stored seed and its bytes scrambled twice, starting with the marker.
+inline constexpr int kSectionedFileMissing = -1;
+// Loads the file from disk and reads its sections in order: 0 read; kSectionedFileMissing when nothing of that name
+// exists; 1 another magic; 2 a version above 100 (older ones are read); 3 a section's length is negative or runs
+// past the end; the section's damagedResult when its unscrambling's final state or its marker does not match; 100 a
+// read error, also a file that exists but cannot be loaded. A failure keeps what the sections before it read.
+int ReadSectionedFile(const CPath& path, const char* magic, std::span<const CSectionReader> sections);
+// The same over the bytes of a file already in memory (the path names it in read errors).
+int ReadSections(std::vector<std::uint8_t>& bytes, const CPath& path, const char* magic,
+                 std::span<const CSectionReader> sections);
 void WriteSectionedFileStart(CBinaryStream& file, const char* magic);
-int ReadSectionedFileStart(CBinaryStream& file, const char* magic);
 
 // The 8-byte magic a file of the save data starts with (no terminator). Reading: whether the next 8 bytes are the
 // magic; a file too short for it is the stream's read error.
 void WriteMagic(CBinaryStream& file, const char* magic);
 bool ReadMagic(CBinaryStream& file, const char* magic);
-
-// Result for a file of the save data that could not be loaded: a missing file is a fresh start (0), one that
-// exists but cannot be read is refused with errorResult.
-int UnloadableFileResult(const CPath& path, int errorResult);
 
 // Posts the game-data-changed message (the play data or the shared progress changed) to the main window when it
 // exists.
