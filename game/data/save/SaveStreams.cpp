@@ -4,9 +4,9 @@
 
 #include "app/Application.h"
 #include "app/ProgramMessages.h"
-#include "base/fs/Folders.h"
 #include "base/errors/CException.h"
 #include "base/fs/CFile.h"
+#include "base/fs/Folders.h"
 #include "base/math/CRect.h"
 #include "base/path/CPath.h"
 #include "base/serial/CBinaryStream.h"

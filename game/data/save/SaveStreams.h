@@ -30,8 +30,8 @@ void SerializeStringList(CBinaryStream& stream, std::vector<std::string>& list);
 // Left, top, right, bottom as int32.
 void TransferRect(CBinaryStream& stream, CRect& rect);
 
-// Paths kept in saves are taken back only as paths below the data folder: not empty-rooted, no drive or "\\" prefix,
-// no ':' and no ".." part (Shift-JIS aware). The empty text passes.
+// Paths kept in saves are taken back only as paths below the data folder: no leading separator (a root or a network
+// path), no ':' (a drive) and no ".." part, read by the lead-byte rule. The empty text passes.
 bool IsStoredRelativePath(const std::string& text);
 // A read error unless the text passes IsStoredRelativePath.
 void CheckStoredPath(const CBinaryStream& stream, const std::string& text);
