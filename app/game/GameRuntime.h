@@ -9,7 +9,6 @@ class CDisplay;
 class CIdleCursor;
 class CPath;
 class CPixelBuffer;
-class CScriptStruct;
 class CTransform2D;
 class IVoiceTable;
 struct CRect;
@@ -59,18 +58,6 @@ class INoiseCutBuffer {
   virtual void Stop() = 0;
 };
 
-// The engine's share variables (the "share" declarations of "System/Data.def", kept in "Share.dat"): the values
-// every stage resolves the names that nothing nearer knows in, and whether they changed since they were last read,
-// reset or written; the scene manager then writes them at a scene change.
-class IShareVariables {
- public:
-  virtual ~IShareVariables() = default;
-  virtual CScriptStruct& GetValues() = 0;
-  virtual bool HasChanged() const = 0;
-  // 0 on success, else SaveFile's code; the values then count as unchanged.
-  virtual int Write(const CPath& path) = 0;
-};
-
 // The definition tables of the text subsystem, in the order the game window loads them.
 enum class TextDefinition { kBalloonPadding, kFontList, kTextStyles };
 
@@ -110,8 +97,6 @@ class IGameRuntime {
   virtual void ResetShareVariables() = 0;
   virtual int ReadShareVariables(const CPath& path) = 0;
   virtual int WriteShareVariables(const CPath& path) = 0;
-  // The values themselves, for the scene manager and the stages it makes (null: none).
-  virtual IShareVariables* GetShareVariables() = 0;
 
   // The game database's voice definitions, which the settings dialog names (null: none).
   virtual const IVoiceTable* GetVoiceTable() const = 0;

@@ -63,6 +63,5 @@ class CStandInRuntime : public IGameRuntime {
   void ResetShareVariables() override {}
   int ReadShareVariables(const CPath&) override { return 0; }
   int WriteShareVariables(const CPath&) override { return 0; }
-  IShareVariables* GetShareVariables() override { return nullptr; }
   const IVoiceTable* GetVoiceTable() const override { return nullptr; }
 };

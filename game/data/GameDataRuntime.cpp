@@ -13,8 +13,6 @@ int CGameDataRuntime::ReadShareVariables(const CPath& path) { return GetEngineSh
 
 int CGameDataRuntime::WriteShareVariables(const CPath& path) { return GetEngineShareVariables().Write(path); }
 
-IShareVariables* CGameDataRuntime::GetShareVariables() { return &GetEngineShareVariables(); }
-
 const IVoiceTable* CGameDataRuntime::GetVoiceTable() const { return &GetGameDatabase().GetVoiceTable(); }
 
 CShareDeclarations& GetShareDeclarations() {

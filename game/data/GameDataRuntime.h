@@ -14,7 +14,6 @@ class CGameDataRuntime : public CStandInRuntime {
   void ResetShareVariables() override;
   int ReadShareVariables(const CPath& path) override;
   int WriteShareVariables(const CPath& path) override;
-  IShareVariables* GetShareVariables() override;
   const IVoiceTable* GetVoiceTable() const override;
 };
 

@@ -4,8 +4,10 @@
 #include <span>
 #include <vector>
 
+#include "app/userdata/UserDataFolder.h"
 #include "base/errors/CException.h"
 #include "base/fs/CFile.h"
+#include "base/path/CPath.h"
 #include "base/serial/CBinaryStream.h"
 #include "game/data/CShareDeclarations.h"
 #include "game/data/save/ByteScrambler.h"
@@ -50,6 +52,15 @@ int CShareVariables::Write(const CPath& path) {
   file.Transfer(seed);
   saved_ = current_;
   return SaveFile(path, bytes.data(), bytes.size());
+}
+
+CScriptTypedValue* CShareVariables::Find(const CQualifiedName& name) {
+  return name.IsPlain() ? current_.FindMember(name.name) : nullptr;
+}
+
+int CShareVariables::SaveIfChanged(CPath& path) {
+  path = CPath(GetGameDataFolder() + "Share.dat");
+  return HasChanged() ? Write(path) : 0;
 }
 
 int CShareVariables::Read(const CPath& path) {

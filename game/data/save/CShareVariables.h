@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/game/GameRuntime.h"
 #include "base/serial/CDateTime.h"
+#include "script/runtime/CCallRecord.h"
 #include "script/runtime/CScriptStruct.h"
 
 class CPath;
@@ -13,7 +13,9 @@ class CShareDeclarations;
 // them, and a copy as they were last read, reset or written, so that a scene change writes "Share.dat" only when
 // they changed. "Share.dat": "SharData", version 100, the block (marker, save time, values) scrambled twice with
 // this file's own key, then the seed of the second pass.
-class CShareVariables : public IShareVariables {
+//
+// Find and SaveIfChanged are what the stages and the scene manager ask of the store of share variables.
+class CShareVariables {
  public:
   static constexpr std::int32_t kVersion = 100;
 
@@ -34,10 +36,16 @@ class CShareVariables : public IShareVariables {
   void Reset();
   int Read(const CPath& path);
   // Save time now; the saved copy becomes the values, then the file is written through the atomic writer.
-  int Write(const CPath& path) override;
+  int Write(const CPath& path);
 
-  CScriptStruct& GetValues() override { return current_; }
-  bool HasChanged() const override { return !current_.IsEqual(saved_); }
+  // The variable of a plain name, or null.
+  CScriptTypedValue* Find(const CQualifiedName& name);
+  // When the values differ from the saved copy, writes "Share.dat" of the user-data folder (path names it): 0 when
+  // written or unchanged, else SaveFile's code.
+  int SaveIfChanged(CPath& path);
+
+  CScriptStruct& GetValues() { return current_; }
+  bool HasChanged() const { return !current_.IsEqual(saved_); }
   const CScriptStruct& GetSavedValues() const { return saved_; }
   const CDateTime& GetSaveTime() const { return saveTime_; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -100,17 +101,32 @@ TEST_F(ShareVariablesTest, ShortAndDamagedFilesAreRefused) {
   EXPECT_EQ(variables.Read(File("Share.dat")), CShareVariables::kMismatch);
 }
 
-// The game window's runtime keeps the program's share variables.
-TEST_F(ShareVariablesTest, RuntimeReadsAndWritesTheProgramsVariables) {
+// The game window's runtime keeps the program's share variables; the stages find them by plain name, and a scene
+// change writes them only when they changed.
+TEST_F(ShareVariablesTest, RuntimeKeepsTheProgramsVariablesForTheStages) {
   CGameDataRuntime runtime;
   runtime.ClearShareDeclarations();
   WriteTree({{"System/Data.def", "share int $b = 2;\r\n"}});
   runtime.LoadShareDeclarations(CPath("System\\Data.def"));
   runtime.ResetShareVariables();
-  IShareVariables* variables = runtime.GetShareVariables();
-  ASSERT_NE(variables, nullptr);
-  EXPECT_EQ(variables->GetValues().FindMember("b")->GetValue().GetInt(), 2);
-  ASSERT_EQ(runtime.WriteShareVariables(File("Share.dat")), 0);
+  CShareVariables& variables = GetEngineShareVariables();
+  CScriptTypedValue* b = variables.Find({"b", ""});
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->GetValue().GetInt(), 2);
+  EXPECT_EQ(variables.Find({"b", "x"}), nullptr);
+  EXPECT_EQ(variables.Find({"c", ""}), nullptr);
+
+  // Unchanged: nothing is written. In the tests the user-data folder is the base folder.
+  CPath path;
+  EXPECT_EQ(variables.SaveIfChanged(path), 0);
+  EXPECT_EQ(path.GetFullPath(), File("Share.dat").GetFullPath());
+  EXPECT_FALSE(std::filesystem::exists(temp_.Host() / "Share.dat"));
+  b->GetValue().SetInt(4);
+  EXPECT_EQ(variables.SaveIfChanged(path), 0);
+  EXPECT_FALSE(variables.HasChanged());
+  ASSERT_EQ(runtime.ReadShareVariables(path), 0);
+  EXPECT_EQ(variables.Find({"b", ""})->GetValue().GetInt(), 4);
+
   temp_.Write("Share.dat", "SharData");
   EXPECT_NE(runtime.ReadShareVariables(File("Share.dat")), 0);
   runtime.ClearShareDeclarations();
