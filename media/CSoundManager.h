@@ -1,19 +1,60 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-// What the script side asks of the sound manager: whether the channels and groups of a comma-separated
-// specification run sound actions of a kind (1 all, 2 play, 3 volume, 4 pan, 5 frequency), and the longest time
-// they still need (0xFFFFFFFF for an open-ended sound).
-class CSoundManager {
- public:
-  virtual ~CSoundManager() = default;
-  virtual bool IsAnyPlaying(const std::string& specification, std::int32_t kind) = 0;
-  virtual std::uint32_t MaxRemaining(const std::string& specification, std::int32_t kind) = 0;
+#include "app/MessageListener.h"
+#include "media/channel/CSoundGroup.h"
 
- protected:
-  CSoundManager() = default;
-  CSoundManager(const CSoundManager&) = default;
-  CSoundManager& operator=(const CSoundManager&) = default;
+class CSoundAction;
+
+// The one tree of sound groups: its root holds the standard groups "SE", "BGM", "Voice" and "System". It resolves
+// the channel specifications of script commands (a comma-separated list; "*" stands for the four standard groups in
+// the order BGM, SE, Voice, System) and, on the main window's listener chain, mutes the standard groups while the
+// window is inactive ("IsAutoMute") and follows the sound settings when they change. The scene manager owns it.
+class CSoundManager final : public CMessageListener {
+ public:
+  CSoundManager();
+  ~CSoundManager();
+  CSoundManager(const CSoundManager&) = delete;
+  CSoundManager& operator=(const CSoundManager&) = delete;
+
+  // Joins the main window's chain and makes the standard groups from the configuration.
+  void CreateStandardGroups();
+  // Empties the standard groups (a new story).
+  void ResetStandardGroups();
+
+  // Never consumes the message.
+  int HandleMessage(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
+                    platform::LPARAM lParam) override;
+
+  CSoundGroup& GetRoot() { return root_; }
+  CSoundGroup* GetSEGroup() const { return root_.FindChildGroup("SE"); }
+  CSoundGroup* GetBGMGroup() const { return root_.FindChildGroup("BGM"); }
+  CSoundGroup* GetVoiceGroup() const { return root_.FindChildGroup("Voice"); }
+  CSoundGroup* GetSystemGroup() const { return root_.FindChildGroup("System"); }
+  // 2 SE, 3 BGM, 4 Voice, 5 System; null for another code.
+  CSoundGroup* GetGroupByCode(int code) const;
+
+  // One specification naming one channel of a standard group (no paths or wildcards); null when there is none.
+  CSoundChannel* FindChannelBySpec(const std::string& spec) const;
+  // Gives the action to what every specification of the list selects; an empty list gives it to the root.
+  // (Unavailable: nothing.)
+  void AttachActionBySpec(const std::string& specList, CSoundAction& action);
+  // (Unavailable: false, 0.)
+  bool IsAnyPlaying(const std::string& specList, std::int32_t kind);
+  std::uint32_t MaxRemaining(const std::string& specList, std::int32_t kind);
+
+  // The frame clock's reading of a synchronised channel: its elapsed time while its buffer plays.
+  std::optional<std::uint32_t> GetPlayingPosition(const std::string& spec) const;
+
+ private:
+  // Calls visit for every group the specification's code selects, with the channel path; stops at -1.
+  template <typename Visit>
+  int ForEachSpecGroup(const std::string& specList, Visit visit);
+  void MuteStandardGroups(bool se, bool bgm, bool voice, bool system);
+
+  CSoundGroup root_{CSoundGroup::kRoot};
+  bool listening_ = false;
 };

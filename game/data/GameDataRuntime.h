@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/game/StandInRuntime.h"
 #include "game/data/CShareDeclarations.h"
+#include "media/SoundRuntime.h"
 
 class CShareVariables;
 
-// The game window's runtime with the game data in place: the share declarations of "System/Data.def", the share
-// variables kept in "Share.dat" and the game database's voice table. Scenes and sound are still the stand-in's.
-class CGameDataRuntime : public CStandInRuntime {
+// The game window's runtime with sound and the game data in place: the share declarations of "System/Data.def", the share
+// variables kept in "Share.dat" and the game database's voice table. Scenes are still the stand-in's.
+class CGameDataRuntime : public CSoundRuntime {
  public:
   void ClearShareDeclarations() override;
   void LoadShareDeclarations(const CPath& path) override;

@@ -185,6 +185,8 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CompileCommandStatement(CTokenizer& tokens, const std::string& name, CCompiledBlock& block);
   // Appends the statement unless the compiler only checks.
   void AppendUnlessChecking(CCompiledBlock& block, std::unique_ptr<CAction> action);
+  // Sound statements are built only when sound output works and the compiler does not only check.
+  bool BuildsSoundStatements() const;
 
   // Keyword handlers.
   void ParseReturn(CTokenizer& tokens, CCompiledBlock& block);
@@ -219,6 +221,21 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CommandWaitThread(const CScriptCall& call, CCompiledBlock& block);
   void CommandWait(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateScrollBar(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundLoad(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundPlay(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundSyncPlay(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundUnsync(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundStop(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundClear(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundPause(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundResume(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundVolume(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundPan(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundFrequency(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundRepeat(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundSwap(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundCreateGroup(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSoundSeek(const CScriptCall& call, CCompiledBlock& block);
 
  private:
   struct KeywordEntry;
@@ -227,6 +244,12 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   int LookupKeyword(int table, int refusedLine, const std::string& word, CTokenizer& tokens, CCompiledBlock& block);
   struct CommandTables;
   static const CommandTables& GetCommandTables();
+  // SoundPlay and SoundSyncPlay.
+  void CompileSoundPlay(const CScriptCall& call, CCompiledBlock& block, bool synchronised);
+  // SoundVolume, SoundPan and SoundFrequency: the value argument's name and default percent.
+  template <typename Action>
+  void CompileSoundTween(const CScriptCall& call, CCompiledBlock& block, std::string_view valueName,
+                         float defaultPercent);
   int LookupCommand(int table, int refusedLine, const CScriptCall& call, CCompiledBlock& block);
   void ParseBodyInLoop(CTokenizer& tokens, CCompiledBlock& body);
   void ParseLoopJump(CTokenizer& tokens, CCompiledBlock& block, const char* name, int line);

@@ -5,6 +5,7 @@ inline constexpr int kCompilerFileId = 20552;       // files, modules, declarati
 inline constexpr int kArgumentFileId = 20555;       // parameter lists, scope qualifiers
 inline constexpr int kControlFileId = 20556;        // keyword statements
 inline constexpr int kStatementFileId = 20559;      // the statement parser and its tables
+inline constexpr int kSoundCommandFileId = 20560;   // the sound commands' keywords
 inline constexpr int kDeclarationFileId = 20561;    // declarations and compile-time expressions
 
 inline constexpr int kIncludeCycleLine = 651;       // an include that leads back to a file being read

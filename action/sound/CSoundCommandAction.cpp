@@ -1,0 +1,39 @@
+#include "action/sound/CSoundCommandAction.h"
+
+#include "action/sound/CSoundHandlerAction.h"
+#include "action/sound/CSoundPathAction.h"
+#include "app/game/GameClock.h"
+#include "media/CSoundManager.h"
+#include "script/runtime/CScriptContext.h"
+
+std::string CSoundCommandAction::DescribeFields() const {
+  const std::string inner = action_->DescribeFields();
+  return "\"" + specification_ + "\" " + std::to_string(action_->GetTypeCode()) + (inner.empty() ? "" : " " + inner);
+}
+
+void CSoundCommandAction::Execute(CScriptContext& context) const {
+  CSoundManager* manager = context.GetSoundManager();
+  if (manager != nullptr) {
+    manager->AttachActionBySpec(specification_, *action_);
+  }
+}
+
+std::unique_ptr<CSoundCommandAction> CSoundCommandAction::MakeLoadingVariant() const {
+  const auto* load = dynamic_cast<const CSoundPathAction*>(action_.get());
+  if (load == nullptr) {
+    return nullptr;
+  }
+  return std::make_unique<CSoundCommandAction>(specification_, load->MakeHandlerAction());
+}
+
+void CSoundUnsyncAction::Execute(CScriptContext& context) const {
+  CGameTimeFlags& flags = GetGameTimeFlags();
+  if (!flags.soundSync) {
+    return;
+  }
+  flags.soundSync = false;
+  CSoundManager* manager = context.GetSoundManager();
+  if (CSoundChannel* channel = manager != nullptr ? manager->FindChannelBySpec(flags.syncChannel) : nullptr) {
+    channel->GetBuffer().SetSkipWhenMuted(true);
+  }
+}

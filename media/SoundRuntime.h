@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "app/game/StandInRuntime.h"
+
+// The game window's runtime with sound in place: the shared sound device for the window's life and the noise-cut
+// buffer on it. The scenes are still the stand-in's.
+class CSoundRuntime : public CStandInRuntime {
+ public:
+  void AcquireSoundDevice() override;
+  void ReleaseSoundDevice() override;
+  std::unique_ptr<INoiseCutBuffer> CreateNoiseCutBuffer() override;
+};
