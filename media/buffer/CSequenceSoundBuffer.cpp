@@ -6,8 +6,7 @@ namespace {
 constexpr int kFileId = 10197;
 }  // namespace
 
-CSequenceSoundBuffer::CSequenceSoundBuffer(std::unique_ptr<CSoundSequence> sequence)
-    : sequence_(std::move(sequence)) {}
+CSequenceSoundBuffer::CSequenceSoundBuffer(std::unique_ptr<CSoundSequence> sequence) : sequence_(std::move(sequence)) {}
 
 CSequenceSoundBuffer::~CSequenceSoundBuffer() { Close(); }
 
@@ -23,9 +22,7 @@ bool CSequenceSoundBuffer::Close() {
   return true;
 }
 
-bool CSequenceSoundBuffer::IsPlaying() const {
-  return voice_ != nullptr && playing_ && !paused_;
-}
+bool CSequenceSoundBuffer::IsPlaying() const { return voice_ != nullptr && playing_ && !paused_; }
 
 const CSoundJump* CSequenceSoundBuffer::FindJump(std::uint64_t frame) const {
   return sequence_ != nullptr ? sequence_->FindJump(frame) : nullptr;

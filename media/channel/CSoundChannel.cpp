@@ -136,9 +136,7 @@ void CSoundChannel::Stop() {
   CheckMarked();
 }
 
-int CSoundChannel::SetVolume(double volume) {
-  return Store(volume_, std::clamp(volume, 0.0, 1.0)) ? ApplyVolume() : 0;
-}
+int CSoundChannel::SetVolume(double volume) { return Store(volume_, std::clamp(volume, 0.0, 1.0)) ? ApplyVolume() : 0; }
 
 int CSoundChannel::SetLoadVolume(double volume) {
   return Store(loadVolume_, std::clamp(volume, 0.0, 1.0)) ? ApplyVolume() : 0;

@@ -29,8 +29,8 @@ CSoundChannelSpec ParseSoundChannelSpec(const std::string& spec) {
   static constexpr struct {
     std::string_view prefix;
     int code;
-  } kPaths[] = {{"BGM/", kSoundGroupBGM}, {"SE/", kSoundGroupSE}, {"Voice/", kSoundGroupVoice},
-                {"System/", kSoundGroupSystem}};
+  } kPaths[] = {
+      {"BGM/", kSoundGroupBGM}, {"SE/", kSoundGroupSE}, {"Voice/", kSoundGroupVoice}, {"System/", kSoundGroupSystem}};
   for (const auto& form : kPaths) {
     if (spec.starts_with(form.prefix)) {
       return {form.code, spec.substr(form.prefix.size())};
@@ -39,8 +39,8 @@ CSoundChannelSpec ParseSoundChannelSpec(const std::string& spec) {
   static constexpr struct {
     std::string_view whole;
     int code;
-  } kWholeGroups[] = {{"BGM*", kSoundGroupBGM}, {"SE*", kSoundGroupSE}, {"VOICE*", kSoundGroupVoice},
-                      {"SYSTEM*", kSoundGroupSystem}};
+  } kWholeGroups[] = {
+      {"BGM*", kSoundGroupBGM}, {"SE*", kSoundGroupSE}, {"VOICE*", kSoundGroupVoice}, {"SYSTEM*", kSoundGroupSystem}};
   for (const auto& form : kWholeGroups) {
     if (spec == form.whole) {
       return {form.code, "*"};
@@ -50,7 +50,9 @@ CSoundChannelSpec ParseSoundChannelSpec(const std::string& spec) {
     std::string_view prefix;
     int code;
     int line;
-  } kNumbered[] = {{"BGM", kSoundGroupBGM, 339}, {"SE", kSoundGroupSE, 347}, {"VOICE", kSoundGroupVoice, 355},
+  } kNumbered[] = {{"BGM", kSoundGroupBGM, 339},
+                   {"SE", kSoundGroupSE, 347},
+                   {"VOICE", kSoundGroupVoice, 355},
                    {"SYSTEM", kSoundGroupSystem, 363}};
   for (const auto& form : kNumbered) {
     if (spec.starts_with(form.prefix)) {

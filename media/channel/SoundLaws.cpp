@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 #include "platform/SoundOutput.h"
 
 namespace {

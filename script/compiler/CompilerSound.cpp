@@ -105,10 +105,10 @@ void CScriptCompiler::CompileSoundPlay(const CScriptCall& call, CCompiledBlock& 
   std::int32_t overlapMode = kOverlapAuto;
   if (level_ >= 600) {
     std::string overlap = "Auto";
-    ParseNamedArgs(call, {CNamedArg::ChannelList("to", to), CNamedArg::Percent("volume", volume),
-                          CNamedArg::Percent("pan", pan), CNamedArg::Percent("frequency", frequency),
-                          CNamedArg::Any("repeat", repeat), CNamedArg::String("overlap", overlap),
-                          CNamedArg::Int("time", time), CNamedArg::Easing("step", step)});
+    ParseNamedArgs(
+        call, {CNamedArg::ChannelList("to", to), CNamedArg::Percent("volume", volume), CNamedArg::Percent("pan", pan),
+               CNamedArg::Percent("frequency", frequency), CNamedArg::Any("repeat", repeat),
+               CNamedArg::String("overlap", overlap), CNamedArg::Int("time", time), CNamedArg::Easing("step", step)});
     repeatMode = ParseRepeatMode(repeat);
     overlapMode = ParseOverlapMode(overlap);
   } else {
@@ -149,7 +149,8 @@ void CScriptCompiler::CommandSoundStop(const CScriptCall& call, CCompiledBlock& 
   std::string to;
   std::int32_t time = 0;
   EasingCurve step = &easing::Linear;
-  ParseNamedArgs(call, {CNamedArg::ChannelList("to", to), CNamedArg::Int("time", time), CNamedArg::Easing("step", step)});
+  ParseNamedArgs(call,
+                 {CNamedArg::ChannelList("to", to), CNamedArg::Int("time", time), CNamedArg::Easing("step", step)});
   if (!BuildsSoundStatements()) {
     return;
   }
@@ -193,12 +194,11 @@ void CScriptCompiler::CompileSoundTween(const CScriptCall& call, CCompiledBlock&
   EasingCurve step = &easing::Linear;
   float value = defaultPercent;
   bool relative = false;
-  ParseNamedArgs(call, {CNamedArg::ChannelList("to", to), CNamedArg::Int("time", time),
-                        CNamedArg::Easing("step", step), CNamedArg::Percent(valueName, value),
-                        CNamedArg::Bool("relative", relative)});
+  ParseNamedArgs(call, {CNamedArg::ChannelList("to", to), CNamedArg::Int("time", time), CNamedArg::Easing("step", step),
+                        CNamedArg::Percent(valueName, value), CNamedArg::Bool("relative", relative)});
   if (BuildsSoundStatements()) {
-    block.AppendStatement(
-        SoundStatement(to, std::make_unique<Action>(Fraction(value), relative, static_cast<std::uint32_t>(time), step)));
+    block.AppendStatement(SoundStatement(
+        to, std::make_unique<Action>(Fraction(value), relative, static_cast<std::uint32_t>(time), step)));
   }
 }
 

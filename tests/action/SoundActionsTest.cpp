@@ -68,8 +68,7 @@ class SoundActionsTest : public SoundClockFixture {
     Run(spec, std::make_unique<CSoundPathAction>(CPath(path), overlap, bufferMode));
     return *manager_.FindChannelBySpec(spec);
   }
-  std::unique_ptr<CSoundAction> Play(std::int32_t overlap = kOverlapAuto, std::uint32_t fade = 0,
-                                     bool sync = false) {
+  std::unique_ptr<CSoundAction> Play(std::int32_t overlap = kOverlapAuto, std::uint32_t fade = 0, bool sync = false) {
     return std::make_unique<CSoundSyncPlayAction>(1.0, 0.0, 1.0, kRepeatAuto, overlap, sync, fade, nullptr);
   }
   void Frame(std::uint32_t ms) {
@@ -255,7 +254,8 @@ TEST_F(SoundActionsTest, AHandlerSoundOpensAheadIntoAChannelOfItsOwn) {
   CSoundChannel& old = Load("SE1", "old.wav", 500);
   old.SetLoadVolume(0.5);
   const std::string file = WriteWave("new.wav", 44100, 8, 1, std::string(4410, '\x90'));
-  const CSoundCommandAction statement("SE1", std::make_unique<CSoundPathAction>(CPath(file), kOverlapAuto, kBufferAuto));
+  const CSoundCommandAction statement("SE1",
+                                      std::make_unique<CSoundPathAction>(CPath(file), kOverlapAuto, kBufferAuto));
   std::unique_ptr<CSoundCommandAction> loading = statement.MakeLoadingVariant();
   ASSERT_NE(loading, nullptr);
   auto& handler = static_cast<CSoundHandlerAction&>(loading->GetSoundAction());

@@ -69,7 +69,8 @@ class SoundChannelTest : public SoundClockFixture {
   CSoundGroup& Group(const char* name) { return *manager_.GetRoot().FindChildGroup(name); }
   // A loaded channel of the group, from a file of that many ms.
   CSoundChannel& Loaded(const char* group, const std::string& name, std::uint32_t ms) {
-    Group(group).LoadChannel(name, CPath(WriteWave(std::string(group) + name + ".wav", 44100, 8, 1, std::string(ms * 441 / 10, '\x90'))));
+    Group(group).LoadChannel(
+        name, CPath(WriteWave(std::string(group) + name + ".wav", 44100, 8, 1, std::string(ms * 441 / 10, '\x90'))));
     return *Group(group).FindChannel(name);
   }
 
@@ -83,9 +84,9 @@ TEST_F(SoundChannelTest, SpecificationsNameAGroupAndAPath) {
     const char* spec;
     int code;
     const char* path;
-  } cases[] = {{"*", 1, "*"},         {"BGM/title", 3, "title"}, {"SE/a/b", 2, "a/b"},  {"Voice/", 4, ""},
-               {"System/x", 5, "x"},  {"BGM*", 3, "*"},          {"SE*", 2, "*"},       {"VOICE*", 4, "*"},
-               {"SYSTEM*", 5, "*"},   {"BGM2", 3, "2"},          {"SE10", 2, "10"},     {"VOICE3", 4, "3"},
+  } cases[] = {{"*", 1, "*"},        {"BGM/title", 3, "title"}, {"SE/a/b", 2, "a/b"}, {"Voice/", 4, ""},
+               {"System/x", 5, "x"}, {"BGM*", 3, "*"},          {"SE*", 2, "*"},      {"VOICE*", 4, "*"},
+               {"SYSTEM*", 5, "*"},  {"BGM2", 3, "2"},          {"SE10", 2, "10"},    {"VOICE3", 4, "3"},
                {"SYSTEM0", 5, "0"}};
   for (const auto& c : cases) {
     const CSoundChannelSpec spec = ParseSoundChannelSpec(c.spec);
@@ -95,7 +96,7 @@ TEST_F(SoundChannelTest, SpecificationsNameAGroupAndAPath) {
   const struct {
     const char* spec;
     int line;
-  } failures[] = {{"bgm/title", 368}, {"BGMx", 339}, {"BGM", 339}, {"SE*x", 347},
+  } failures[] = {{"bgm/title", 368}, {"BGMx", 339},     {"BGM", 339}, {"SE*x", 347},
                   {"VOICE/a", 355},   {"SYSTEM-1", 363}, {"", 368}};
   for (const auto& f : failures) {
     EXPECT_THROW(ParseSoundChannelSpec(f.spec), CException_Abort) << f.spec;
@@ -155,8 +156,8 @@ TEST_F(SoundChannelTest, ForEachVisitsTheMembersAPathListSelects) {
   std::vector<std::string> starts;
   CountdownAction fade(500, &starts);
   manager_.AttachActionBySpec("BGM/sub/*,BGM/../SE/x,BGM/t*", fade);
-  EXPECT_EQ(starts, (std::vector<std::string>{"channel BGM/sub/a", "channel SE/x", "channel BGM/theme",
-                                              "channel BGM/title"}));
+  EXPECT_EQ(starts,
+            (std::vector<std::string>{"channel BGM/sub/a", "channel SE/x", "channel BGM/theme", "channel BGM/title"}));
   // A visitor that answers -1 ends the walk.
   int visits = 0;
   EXPECT_EQ(bgm.ForEach("*", [&visits](CSoundTarget&, const std::string&, const std::string&) { return ++visits, -1; }),

@@ -37,9 +37,7 @@ class SoundClockFixture : public testing::Test {
   }
   std::uint32_t Now() { return clock_.NowMs(); }
 
-  platform::NullSoundOutput& Device() {
-    return *dynamic_cast<platform::NullSoundOutput*>(GetSharedSoundOutput());
-  }
+  platform::NullSoundOutput& Device() { return *dynamic_cast<platform::NullSoundOutput*>(GetSharedSoundOutput()); }
 
   // A PCM WAVE file of the given data, written under the name; its engine path.
   std::string WriteWave(const std::string& name, std::uint32_t rate, std::uint16_t bits, std::uint16_t channels,

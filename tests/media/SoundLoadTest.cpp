@@ -31,8 +31,10 @@ TEST_F(SoundLoadTest, TheExtensionChoosesTheSourceAndTheLengthTheBuffer) {
     std::string path;
     bool forceStatic;
     const char* kind;
-  } cases[] = {{Wave("short.wav", 1999), false, "static"},   {Wave("exact.wav", 2000), false, "stream"},
-               {Wave("long.wav", 3000), true, "static"},     {temp_.Engine() + "tone.OGG", false, "static"},
+  } cases[] = {{Wave("short.wav", 1999), false, "static"},
+               {Wave("exact.wav", 2000), false, "stream"},
+               {Wave("long.wav", 3000), true, "static"},
+               {temp_.Engine() + "tone.OGG", false, "static"},
                {temp_.Engine() + "loop.txt", true, "sequence"}};
   for (const auto& c : cases) {
     CSound sound;

@@ -38,17 +38,16 @@ TEST_F(SoundCommandsTest, SoundPlayTakesRepeatAndAFadeFromLevel600AndFlowBelow) 
   EXPECT_TRUE(Has(modern, "30022 25 - \"BGM1\" 20000 volume=0.5 pan=0 frequency=1 repeat=2 overlap=3 time=1000 AccSin"))
       << modern;
   const std::string old = Body("SoundPlay(to = \"SE2\", pan = -100%, flow = \"Once\");", 599);
-  EXPECT_TRUE(Has(old, "30022 25 - \"SE2\" 20000 volume=1 pan=-1 frequency=1 repeat=1 overlap=2 time=0 Linear"))
-      << old;
+  EXPECT_TRUE(Has(old, "30022 25 - \"SE2\" 20000 volume=1 pan=-1 frequency=1 repeat=1 overlap=2 time=0 Linear")) << old;
   // Each level refuses the other's names.
   EXPECT_EQ(Cascade("motion m() { SoundPlay(time = 10); }\n", 599), Sintax({{20555, 743}, {20555, 757}}));
-  EXPECT_EQ(Cascade("motion m() { SoundPlay(flow = \"Once\"); }\n", 600),
-            Sintax({{20555, 743}, {20555, 757}}));
+  EXPECT_EQ(Cascade("motion m() { SoundPlay(flow = \"Once\"); }\n", 600), Sintax({{20555, 743}, {20555, 757}}));
 
   const std::string sync = Body("SoundSyncPlay(to = \"BGM/title\", repeat = \"Auto\", overlap = \"Replay\");");
   // The synchronised play gives up the rest of the frame.
-  EXPECT_TRUE(Has(sync, "1: 30022 25 - \"BGM/title\" 20000 volume=1 pan=0 frequency=1 repeat=3 overlap=1 sync time=0 "
-                        "Linear\n  2: 30002 25 -"))
+  EXPECT_TRUE(Has(sync,
+                  "1: 30022 25 - \"BGM/title\" 20000 volume=1 pan=0 frequency=1 repeat=3 overlap=1 sync time=0 "
+                  "Linear\n  2: 30002 25 -"))
       << sync;
 }
 
@@ -91,27 +90,24 @@ TEST_F(SoundCommandsTest, KeywordsAreCheckedWithOrWithoutASoundDevice) {
     const char* statement;
     int line;
   } cases[] = {
-      {"SoundPlay(repeat = \"Loop\");", 31},     {"SoundPlay(repeat = 1);", 35},
-      {"SoundRepeat(repeat = \"Once\");", 31},   {"SoundPlay(overlap = \"Reload\");", 67},
-      {"SoundLoad(overlap = \"Replay\");", 98},  {"SoundLoad(buffer = \"Big\");", 108},
+      {"SoundPlay(repeat = \"Loop\");", 31},    {"SoundPlay(repeat = 1);", 35},
+      {"SoundRepeat(repeat = \"Once\");", 31},  {"SoundPlay(overlap = \"Reload\");", 67},
+      {"SoundLoad(overlap = \"Replay\");", 98}, {"SoundLoad(buffer = \"Big\");", 108},
   };
   for (bool available : {true, false}) {
     SoundAvailable = available;
     for (const auto& c : cases) {
-      EXPECT_EQ(Cascade(std::string("motion m() { ") + c.statement + " }\n"),
-                Sintax({{20560, c.line}}))
-          << c.statement;
+      EXPECT_EQ(Cascade(std::string("motion m() { ") + c.statement + " }\n"), Sintax({{20560, c.line}})) << c.statement;
     }
   }
   SoundAvailable = true;
-  EXPECT_EQ(Cascade("motion m() { SoundPlay(flow = \"Loop\"); }\n", 599),
-            Sintax({{20560, 49}}));
+  EXPECT_EQ(Cascade("motion m() { SoundPlay(flow = \"Loop\"); }\n", 599), Sintax({{20560, 49}}));
   EXPECT_EQ(Cascade("motion m() { SoundPlay(flow = true); }\n", 599), Sintax({{20560, 53}}));
   // The swap's groups are compared only when statements are built.
-  EXPECT_EQ(Cascade("motion m() { SoundSwap(old = \"BGM1\", new = \"SE1\"); }\n"),
-            Sintax({{20560, 453}}));
+  EXPECT_EQ(Cascade("motion m() { SoundSwap(old = \"BGM1\", new = \"SE1\"); }\n"), Sintax({{20560, 453}}));
   SoundAvailable = false;
-  const std::string silent = Body("SoundSwap(old = \"BGM1\", new = \"SE1\"); SoundLoad(channel = \"SE1\"); Wait(time = 1);");
+  const std::string silent =
+      Body("SoundSwap(old = \"BGM1\", new = \"SE1\"); SoundLoad(channel = \"SE1\"); Wait(time = 1);");
   EXPECT_EQ(silent.find("30022"), std::string::npos) << silent;
   EXPECT_TRUE(Has(silent, "1: 30006 24 - time=1 decor=- sound=-")) << silent;
 }
@@ -120,10 +116,8 @@ TEST_F(SoundCommandsTest, ConstructorsLoadSoundsButPlayNone) {
   const std::string listing =
       ListModule(*Compile("class C { method C() { SoundLoad(channel = \"SE1\", sound = \"a.wav\"); } }\n"));
   EXPECT_NE(listing.find("\"SE1\" 20008 \"Z:\\data\\script\\a.wav\""), std::string::npos) << listing;
-  EXPECT_EQ(Cascade("class C { method C() { SoundPlay(to = \"SE1\"); } }\n"),
-            Sintax({{20559, 291}}));
-  EXPECT_EQ(Cascade("class C { method C() { SoundCreateGroup(name = \"x\"); } }\n"),
-            Sintax({{20559, 139}}));
+  EXPECT_EQ(Cascade("class C { method C() { SoundPlay(to = \"SE1\"); } }\n"), Sintax({{20559, 291}}));
+  EXPECT_EQ(Cascade("class C { method C() { SoundCreateGroup(name = \"x\"); } }\n"), Sintax({{20559, 139}}));
 }
 
 }  // namespace
