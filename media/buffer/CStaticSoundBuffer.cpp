@@ -12,14 +12,9 @@ constexpr int kFileId = 10199;
 CStaticSoundBuffer::~CStaticSoundBuffer() { ReleaseVoice(); }
 
 bool CStaticSoundBuffer::Open(CAudioSource* source) {
-  if (open_) {
-    Close();
-  }
-  if (output_ == nullptr || source == nullptr) {
+  if (!BeginOpen(source)) {
     return false;
   }
-  source_ = source;
-  length_ = source->GetLength();
   if (length_ == 0) {
     RaiseSoundError(kFileId, 70, 0);
   }

@@ -30,14 +30,9 @@ void CStreamSoundBuffer::TakeFlag(std::atomic<std::uint32_t>& flag) const {
 }
 
 bool CStreamSoundBuffer::Open(CAudioSource* source) {
-  if (open_) {
-    Close();
-  }
-  if (output_ == nullptr || source == nullptr) {
+  if (!BeginOpen(source)) {
     return false;
   }
-  source_ = source;
-  length_ = source->GetLength();
   if (length_ < kRingMs) {
     RaiseSoundError(Lines().voice.fileId, Lines().shortSource, 0);
   }
@@ -112,11 +107,7 @@ std::uint64_t CStreamSoundBuffer::RefillPlain(std::uint64_t n, bool onTimer) {
   return written;
 }
 
-std::uint64_t CStreamSoundBuffer::WriteFromSource(std::uint64_t bytes, bool onTimer) {
-  if (failedLine_ != 0) {
-    return 0;
-  }
-  platform::VoiceLock lock;
+bool CStreamSoundBuffer::LockAtWriteCursor(std::uint64_t bytes, platform::VoiceLock& lock) {
   const auto cursor = static_cast<std::uint32_t>(writeCursor_.load());
   const auto size = static_cast<std::uint32_t>(bytes);
   platform::SoundResult result = voice_->Lock(cursor, size, 0, lock);
@@ -124,42 +115,43 @@ std::uint64_t CStreamSoundBuffer::WriteFromSource(std::uint64_t bytes, bool onTi
     voice_->Restore();
     result = voice_->Lock(cursor, size, 0, lock);
   }
-  if (platform::SoundFailed(result)) {
-    return 0;
-  }
-  if (source_->Read(lock.first) < lock.first.size()) {
-    voice_->Unlock(lock);
-    Fail(Lines().shortFirstRead, static_cast<std::uint32_t>(source_->GetReadStatus()), onTimer);
-    return 0;
-  }
-  if (source_->Read(lock.second) < lock.second.size()) {
-    voice_->Unlock(lock);
-    Fail(Lines().shortSecondRead, static_cast<std::uint32_t>(source_->GetReadStatus()), onTimer);
-    return 0;
-  }
-  writeCursor_ = (cursor + bytes) % ringBytes_;
+  return !platform::SoundFailed(result);
+}
+
+std::uint64_t CStreamSoundBuffer::UnlockAndAdvance(const platform::VoiceLock& lock, std::uint64_t bytes) {
+  writeCursor_ = (writeCursor_ + bytes) % ringBytes_;
   voice_->Unlock(lock);
   return bytes;
 }
 
+std::uint64_t CStreamSoundBuffer::WriteFromSource(std::uint64_t bytes, bool onTimer) {
+  platform::VoiceLock lock;
+  if (failedLine_ != 0 || !LockAtWriteCursor(bytes, lock)) {
+    return 0;
+  }
+  const struct {
+    std::span<std::uint8_t> part;
+    int line;
+  } parts[] = {{lock.first, Lines().shortFirstRead}, {lock.second, Lines().shortSecondRead}};
+  for (const auto& p : parts) {
+    if (source_->Read(p.part) < p.part.size()) {
+      voice_->Unlock(lock);
+      Fail(p.line, static_cast<std::uint32_t>(source_->GetReadStatus()), onTimer);
+      return 0;
+    }
+  }
+  return UnlockAndAdvance(lock, bytes);
+}
+
 std::uint64_t CStreamSoundBuffer::WriteSilence(std::uint64_t bytes) {
   platform::VoiceLock lock;
-  const auto cursor = static_cast<std::uint32_t>(writeCursor_.load());
-  const auto size = static_cast<std::uint32_t>(bytes);
-  platform::SoundResult result = voice_->Lock(cursor, size, 0, lock);
-  if (result == platform::kSoundBufferLost) {
-    voice_->Restore();
-    result = voice_->Lock(cursor, size, 0, lock);
-  }
-  if (platform::SoundFailed(result)) {
+  if (!LockAtWriteCursor(bytes, lock)) {
     return 0;
   }
   const std::uint8_t silence = source_->GetFormat().bitsPerSample == 8 ? 0x80 : 0;
   std::memset(lock.first.data(), silence, lock.first.size());
   std::memset(lock.second.data(), silence, lock.second.size());
-  writeCursor_ = (cursor + bytes) % ringBytes_;
-  voice_->Unlock(lock);
-  return bytes;
+  return UnlockAndAdvance(lock, bytes);
 }
 
 void CStreamSoundBuffer::Fail(int line, std::uint32_t systemError, bool onTimer) {

@@ -72,6 +72,10 @@ class CStreamSoundBuffer : public CVoiceSoundBuffer {
   void RewindIfNeeded();
   // Empties the ring's bookkeeping and fills it from the source's present position.
   void RestartRing();
+  // Locks bytes at the write cursor (restoring a lost voice once); false when the lock fails.
+  bool LockAtWriteCursor(std::uint64_t bytes, platform::VoiceLock& lock);
+  // Moves the write cursor past bytes written into the lock and unlocks it; bytes.
+  std::uint64_t UnlockAndAdvance(const platform::VoiceLock& lock, std::uint64_t bytes);
   std::uint64_t WriteFromSource(std::uint64_t bytes, bool onTimer);
   std::uint64_t WriteSilence(std::uint64_t bytes);
   // A failure of a refill: raised at once on the main thread, kept for it on the timer thread.

@@ -16,6 +16,18 @@ constexpr std::uint32_t kCreateFlags[] = {0x180E0, 0x180C0, 0x18080, 0x18000, 0x
 
 CVoiceSoundBuffer::CVoiceSoundBuffer() : output_(GetSharedSoundOutput()) {}
 
+bool CVoiceSoundBuffer::BeginOpen(CAudioSource* source) {
+  if (open_) {
+    Close();
+  }
+  if (output_ == nullptr || source == nullptr) {
+    return false;
+  }
+  source_ = source;
+  length_ = source->GetLength();
+  return true;
+}
+
 std::uint32_t CVoiceSoundBuffer::Now() { return GetTimeMs(); }
 
 void CVoiceSoundBuffer::CreateVoice(std::uint64_t bytes, const FailureLines& lines) {

@@ -71,6 +71,9 @@ class CVoiceSoundBuffer : public CSoundBuffer {
   virtual void OnLoopChanged(bool /*loop*/) {}
   virtual bool HasSequence() const { return false; }
 
+  // The start of every Open: closes what is open; false without a device or a source, else takes the source and
+  // its length.
+  bool BeginOpen(CAudioSource* source);
   // The voice for bytes of the source's format, trying fewer controls while controls are refused; any other
   // failure ends the program with the "Sound Error" box.
   void CreateVoice(std::uint64_t bytes, const FailureLines& lines);
