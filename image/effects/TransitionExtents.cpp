@@ -83,38 +83,3 @@ void ExtentTensileDown(CRect& out, int w, int, double p) {
 void ExtentTensileUp(CRect& out, int w, int h, double p) {
   out = p == 1.0 ? CRect{} : CRect{0, -32768, w, h};
 }
-
-TransitionExtentFunction FindTransitionExtent(std::string_view transition) {
-  struct Use {
-    std::string_view transition;
-    TransitionExtentFunction extent;
-  };
-  static constexpr Use kUses[] = {
-      {"TurnH", ExtentTurnH},
-      {"TurnV", ExtentTurnV},
-      {"ShakeHLine", ExtentShakeHLine},
-      {"ShakeVLine", ExtentShakeVLine},
-      {"ShakeRect", ExtentShakeRect},
-      {"ScratchUp", ExtentScratchV},
-      {"ScratchDown", ExtentScratchV},
-      {"ScratchLeft", ExtentScratchH},
-      {"ScratchRight", ExtentScratchH},
-      {"FatH", ExtentFatH},
-      {"FatV", ExtentFatV},
-      {"SlimH", ExtentSame},
-      {"SlimV", ExtentSame},
-      {"Mosaic", ExtentSame},
-      {"Wave", ExtentWave},
-      {"WaveSmall", ExtentWave},
-      {"TensileLeft", ExtentTensileLeft},
-      {"TensileRight", ExtentTensileRight},
-      {"TensileDown", ExtentTensileDown},
-      {"TensileUp", ExtentTensileUp},
-  };
-  for (const Use& use : kUses) {
-    if (use.transition == transition) {
-      return use.extent;
-    }
-  }
-  return nullptr;
-}

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <string_view>
-
 #include "base/math/CRect.h"
 
 // The rectangle a transition frame may touch, relative to the moved image's own rectangle (0, 0, w, h), for a
 // progress p in 0..1. The redraw machinery adds it to the region it repaints; transitions that stay inside the image
-// have no extent function.
+// have no extent function. The transition table of the actions says which transition uses which.
 using TransitionExtentFunction = void (*)(CRect& out, int w, int h, double p);
 
 void ExtentTurnH(CRect& out, int w, int h, double p);
@@ -26,7 +24,3 @@ void ExtentTensileLeft(CRect& out, int w, int h, double p);
 void ExtentTensileRight(CRect& out, int w, int h, double p);
 void ExtentTensileDown(CRect& out, int w, int h, double p);
 void ExtentTensileUp(CRect& out, int w, int h, double p);
-
-// The extent function a transition (named as scripts name it) redraws with, or null for the transitions that stay
-// inside their image.
-TransitionExtentFunction FindTransitionExtent(std::string_view transition);

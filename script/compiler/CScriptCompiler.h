@@ -236,6 +236,12 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CommandSoundSwap(const CScriptCall& call, CCompiledBlock& block);
   void CommandSoundCreateGroup(const CScriptCall& call, CCompiledBlock& block);
   void CommandSoundSeek(const CScriptCall& call, CCompiledBlock& block);
+  // Decor motion commands: the transitions and draw effects.
+  void CommandTransform(const CScriptCall& call, CCompiledBlock& block);
+  void CommandTransit(const CScriptCall& call, CCompiledBlock& block);
+  void CommandUniversalTransit(const CScriptCall& call, CCompiledBlock& block);
+  void CommandMapTransform(const CScriptCall& call, CCompiledBlock& block);
+  void CommandBlur(const CScriptCall& call, CCompiledBlock& block);
 
  private:
   struct KeywordEntry;

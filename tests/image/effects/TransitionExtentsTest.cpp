@@ -52,15 +52,4 @@ TEST(TransitionExtentsTest, Rectangles) {
   }
 }
 
-TEST(TransitionExtentsTest, TransitionsFindTheirExtent) {
-  EXPECT_EQ(FindTransitionExtent("TurnH"), &ExtentTurnH);
-  EXPECT_EQ(FindTransitionExtent("ScratchDown"), &ExtentScratchV);
-  EXPECT_EQ(FindTransitionExtent("ScratchRight"), &ExtentScratchH);
-  EXPECT_EQ(FindTransitionExtent("Mosaic"), &ExtentSame);
-  EXPECT_EQ(FindTransitionExtent("WaveSmall"), &ExtentWave);
-  EXPECT_EQ(FindTransitionExtent("TensileUp"), &ExtentTensileUp);
-  EXPECT_EQ(FindTransitionExtent("Fade"), nullptr);
-  EXPECT_EQ(FindTransitionExtent("turnh"), nullptr);
-}
-
 }  // namespace
