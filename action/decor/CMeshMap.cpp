@@ -82,7 +82,7 @@ void ParseMeshMap(CTokenizer& tokens, CMeshMap& map) {
 
 CMeshMap LoadMeshMap(const CPath& path) {
   CFile file;
-  const int result = file.Load(path, false);
+  const int result = file.Load(path, true);
   if (result != 0) {
     RaiseLoadError(kFileId, kLoadLine, static_cast<std::uint32_t>(result));
   }

@@ -22,7 +22,8 @@ struct CMeshMap {
   std::vector<Offset> offsets;
 
   const Offset& At(std::int32_t column, std::int32_t row) const {
-    return offsets[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)];
+    const auto index = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+    return offsets[index + static_cast<std::size_t>(column)];
   }
 };
 
