@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # kerneltool over two small pictures made with our PNG writer: BlitAdd on its plain path, the exit codes of an
-# unknown kernel and of a path a member lacks, and an option the member ignores.
+# unknown kernel and of a path a member lacks, and an option the member ignores; a quad member over an upright quad
+# and a rule-mask member at both ends of its progress against the plain copy.
 set -u
 tool=$1
 work=$2
@@ -31,6 +32,28 @@ for impl in scalar sse2 avx2; do
     fail "BlitAdd with an ignored option ($impl)"
   cmp -s o2.png want.png || fail "BlitAdd with an ignored option ($impl): unexpected pixels"
 done
+
+# The quad (1, 1)-(3, 3) maps the 2x2 source one to one: the same pixels as the copy at (1, 1).
+"$tool" BlitCopy --path plain --src src.png --dst dst.png --x 1 --y 1 --out copy.png || fail "BlitCopy"
+"$tool" QuadBlitCopy --path plain --src src.png --dst dst.png --quad 1,1,3,1,3,3,1,3 --out quad.png ||
+  fail "QuadBlitCopy"
+cmp -s quad.png copy.png || fail "QuadBlitCopy over an upright quad differs from the copy"
+# A rule mask shows the whole source at progress 0 and nothing at 1.
+"$tool" MaskedBlit --path plain --src src.png --dst dst.png --x 1 --y 1 --second src.png --progress 0 \
+  --out shown.png || fail "MaskedBlit at 0"
+cmp -s shown.png copy.png || fail "MaskedBlit at 0 differs from the copy"
+"$tool" BlitCopy --path plain --src src.png --dst dst.png --clip 0,0,0,0 --out untouched.png || fail "empty clip"
+for path in plain mmx; do
+  "$tool" MaskedBlit --path $path --src src.png --dst dst.png --x 1 --y 1 --second src.png --progress 1 \
+    --out hidden.png || fail "MaskedBlit at 1 ($path)"
+  cmp -s hidden.png untouched.png || fail "MaskedBlit at 1 ($path) drew something"
+done
+"$tool" QuadBlitCopy --path plain --src src.png --dst dst.png --out x.png 2>/dev/null
+[ $? -eq 1 ] || fail "a quad member without --quad must exit 1"
+"$tool" MaskedBlit --path plain --src src.png --dst dst.png --out x.png 2>/dev/null
+[ $? -eq 1 ] || fail "a transition member without --second must exit 1"
+"$tool" MaskedBlit --path sse --src src.png --dst dst.png --second src.png --out x.png 2>/dev/null
+[ $? -eq 2 ] || fail "a transition member's missing path must exit 2"
 
 "$tool" BlitNothing --path plain --src src.png --dst dst.png --out x.png 2>/dev/null
 [ $? -eq 2 ] || fail "an unknown kernel must exit 2"

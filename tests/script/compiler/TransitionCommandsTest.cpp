@@ -9,17 +9,17 @@ namespace {
 
 class TransitionCommandsTest : public CompilerTest {
  protected:
-  // The listing line of the first statement of motion m.
+  // The listing line of the command's statement in motion m (after the body's scope statement).
   std::string First(const std::string& body) {
     const std::string listing = Listing("motion m() { " + body + " }\n");
-    const std::size_t start = listing.find("  0: ");
+    const std::size_t start = listing.find("  1: ");
     const std::size_t end = listing.find('\n', start);
     return start == std::string::npos ? listing : listing.substr(start + 5, end - start - 5);
   }
 };
 
 TEST_F(TransitionCommandsTest, EachCommandBuildsItsActionForTheTargets) {
-  EXPECT_EQ(First("Transform(to = \"bg\", effect = \"FanTop\", time = 500, begin = 10, end = 50, step = \"Acc2\");"),
+  EXPECT_EQ(First("Transform(to = \"bg\", effect = \"FanTop\", time = 500, begin = 10%, end = 50%, step = \"Acc2\");"),
             "50016 3 \"bg\" effect=FanTop time=500 begin=0.100000 end=0.500000 step=Acc2");
   EXPECT_EQ(First("Transform(effect = \"Mosaic\");"),
             "50016 3 - effect=Mosaic time=0 begin=0.000000 end=1.000000 step=Linear");
@@ -30,7 +30,7 @@ TEST_F(TransitionCommandsTest, EachCommandBuildsItsActionForTheTargets) {
   EXPECT_EQ(file.find("\"cg/next.png\""), std::string::npos) << file;
   EXPECT_EQ(First("Transit(image = \"layer/pic\");"),
             "50017 3 - time=0 image=\"layer/pic\" at=0,0 begin=0.000000 end=1.000000 step=Linear");
-  EXPECT_EQ(First("UniversalTransit(image = \"a\", mask = \"m\", mask_x = 1, mask_y = 2, fade = 64, end = 80);"),
+  EXPECT_EQ(First("UniversalTransit(image = \"a\", mask = \"m\", mask_x = 1, mask_y = 2, fade = 64, end = 80%);"),
             "50018 3 - time=0 image=\"a\" at=0,0 begin=0.000000 end=0.800000 step=Linear mask=\"m\" at=1,2 fade=64");
   const std::string map = First("MapTransform(to = \"bg\", begin = \"a.map\", end = \"b.map\", time = 300);");
   EXPECT_EQ(map.rfind("50019 3 \"bg\" time=300 begin=", 0), 0u) << map;
@@ -52,8 +52,8 @@ TEST_F(TransitionCommandsTest, BadArgumentsStopTheCompile) {
       {"UniversalTransit(mask = true);", {"Internal Error", 20554, 1018}},
       {"Transform(effect = \"Fade\");", {"Internal Error", 20401, 64}},
       {"Transform();", {"Internal Error", 20401, 64}},
-      {"Transform(effect = \"FanTop\", end = 101);", {"Internal Error", 20401, 58}},
-      {"Transit(begin = -1);", {"Internal Error", 20403, 52}},
+      {"Transform(effect = \"FanTop\", end = 101%);", {"Internal Error", 20401, 58}},
+      {"Transit(begin = -1%);", {"Internal Error", 20403, 52}},
       {"UniversalTransit(fade = 0);", {"Internal Error", 20405, 67}},
       {"Transform(effect = \"FanTop\", size = 2);", {"Sintax Error", 20555, 0}},
   };
@@ -70,7 +70,7 @@ TEST_F(TransitionCommandsTest, BadArgumentsStopTheCompile) {
 
 TEST_F(TransitionCommandsTest, ArgumentsKnownOnlyAtRunTimeAreCheckedThenDeferred) {
   // The action's own checks wait until the command is compiled again with the values.
-  const std::string listing = Listing("int $e;\nmotion m() { Transform(effect = \"Nothing\", end = $e); }\n");
+  const std::string listing = Listing("int $t;\nmotion m() { Transform(effect = \"Nothing\", time = $t); }\n");
   EXPECT_NE(listing.find("30000 25 - @Transform("), std::string::npos) << listing;
   EXPECT_EQ(listing.find("50016"), std::string::npos) << listing;
   // The keyword checks run on what the handler holds.
