@@ -25,6 +25,10 @@ class CEasingProgress : public CSerializable {
     elapsed_ = ms >= left ? total_ : elapsed_ + ms;
   }
   bool IsOver() const { return total_ == 0 || elapsed_ >= total_; }
+  // 0 < elapsed < total.
+  bool IsInProgress() const { return elapsed_ > 0 && !IsOver(); }
+  // total - elapsed, 0 once over.
+  std::uint32_t GetRestTime() const { return IsOver() ? 0 : total_ - elapsed_; }
 
   // The eased fraction: 1 once over; else the curve at (elapsed rounded down to the pitch) / total.
   double GetProgress() const;

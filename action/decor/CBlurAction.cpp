@@ -93,10 +93,6 @@ std::string CBlurAction::DescribeFields() const {
          " step=" + GetEasingName(progress_.GetCurve());
 }
 
-std::uint32_t CBlurAction::GetRestTime() const {
-  return progress_.IsOver() ? 0 : progress_.GetTotal() - progress_.GetElapsed();
-}
-
 bool CBlurAction::Begin(CNodeBase& node) {
   value_ = beginValue_;
   node_ = &node;

@@ -28,9 +28,9 @@ class CBlurAction final : public CDrawEffectAction {
   void Step(CNodeBase& node, std::uint32_t ms) override;
   void Finish(CNodeBase& node) override;
   bool IsRunning() const override { return !progress_.IsOver(); }
-  bool IsInProgress() const override { return progress_.GetElapsed() > 0 && !progress_.IsOver(); }
+  bool IsInProgress() const override { return progress_.IsInProgress(); }
   std::unique_ptr<CTimedAction> Copy() const override { return std::make_unique<CBlurAction>(*this); }
-  std::uint32_t GetRestTime() const override;
+  std::uint32_t GetRestTime() const override { return progress_.GetRestTime(); }
 
   // Takes the current radii and rebuilds the blurred picture when its inputs changed. The node must carry a picture.
   void Prepare(const CTransform2D& transform) override;

@@ -50,10 +50,6 @@ std::string CMapTransformAction::DescribeFields() const {
          " end=" + endPath_.GetRelativePath() + " step=" + GetEasingName(progress_.GetCurve());
 }
 
-std::uint32_t CMapTransformAction::GetRestTime() const {
-  return progress_.IsOver() ? 0 : progress_.GetTotal() - progress_.GetElapsed();
-}
-
 bool CMapTransformAction::Begin(CNodeBase& node) {
   Finish(node);
   gridValue_ = -1.0;

@@ -26,9 +26,9 @@ class CMapTransformAction final : public CDrawEffectAction {
   void Step(CNodeBase& node, std::uint32_t ms) override;
   void Finish(CNodeBase& node) override;
   bool IsRunning() const override { return !progress_.IsOver(); }
-  bool IsInProgress() const override { return progress_.GetElapsed() > 0 && !progress_.IsOver(); }
+  bool IsInProgress() const override { return progress_.IsInProgress(); }
   std::unique_ptr<CTimedAction> Copy() const override { return std::make_unique<CMapTransformAction>(*this); }
-  std::uint32_t GetRestTime() const override;
+  std::uint32_t GetRestTime() const override { return progress_.GetRestTime(); }
 
   void Prepare(const CTransform2D&) override {}
   void Invalidate() override {}

@@ -44,10 +44,6 @@ std::string CTransformAction::DescribeFields() const {
 
 std::unique_ptr<CTimedAction> CTransformAction::Copy() const { return std::make_unique<CTransformAction>(*this); }
 
-std::uint32_t CTransformAction::GetRestTime() const {
-  return progress_.IsOver() ? 0 : progress_.GetTotal() - progress_.GetElapsed();
-}
-
 bool CTransformAction::Begin(CNodeBase& node) {
   Finish(node);
   node_ = &node;

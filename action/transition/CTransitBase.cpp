@@ -34,10 +34,6 @@ std::string CTransitBase::DescribeTransit() const {
          " step=" + GetEasingName(progress_.GetCurve());
 }
 
-std::uint32_t CTransitBase::GetRestTime() const {
-  return progress_.IsOver() ? 0 : progress_.GetTotal() - progress_.GetElapsed();
-}
-
 bool CTransitBase::Begin(CNodeBase& node) {
   lastValue_ = begin_;
   node_ = &node;

@@ -16,8 +16,8 @@ class CTransitBase : public CDrawEffectAction {
   void Step(CNodeBase& node, std::uint32_t ms) override;
   void Finish(CNodeBase& node) override;
   bool IsRunning() const override { return !progress_.IsOver(); }
-  bool IsInProgress() const override { return progress_.GetElapsed() > 0 && !progress_.IsOver(); }
-  std::uint32_t GetRestTime() const override;
+  bool IsInProgress() const override { return progress_.IsInProgress(); }
+  std::uint32_t GetRestTime() const override { return progress_.GetRestTime(); }
 
   void Prepare(const CTransform2D& transform) override;
   void Invalidate() override {}

@@ -148,6 +148,19 @@ CTransform2D CTransitionContext::MovedBy(std::int64_t dx, std::int64_t dy) const
   return moved;
 }
 
+CTransform2D CTransitionContext::ScaledTo(std::int64_t width, std::int64_t height, std::int64_t fromWidth,
+                                         std::int64_t fromHeight, std::int64_t x, std::int64_t y) const {
+  CTransform2D scaled;
+  scaled.m00 = static_cast<double>(width) / static_cast<double>(fromWidth);
+  scaled.m11 = static_cast<double>(height) / static_cast<double>(fromHeight);
+  scaled.m20 = static_cast<double>(x);
+  scaled.m21 = static_cast<double>(y);
+  scaled.translationOnly = scaled.m00 == 1.0 && scaled.m11 == 1.0;
+  CTransform2D transform = request->transform;
+  transform.Compose(scaled);
+  return transform;
+}
+
 void CTransitionContext::Fill(const CTransform2D& transform, std::int64_t width, std::int64_t height) {
   if (width <= 0 || height <= 0) {
     return;
@@ -183,15 +196,7 @@ void CTransitionContext::DrawPieceScaled(std::int64_t width, std::int64_t height
     Fill(MovedBy(x + piece.left, y + piece.top), width, height);
     return;
   }
-  CTransform2D scaled;
-  scaled.m00 = static_cast<double>(width) / static_cast<double>(pieceWidth);
-  scaled.m11 = static_cast<double>(height) / static_cast<double>(pieceHeight);
-  scaled.m20 = static_cast<double>(x);
-  scaled.m21 = static_cast<double>(y);
-  scaled.translationOnly = scaled.m00 == 1.0 && scaled.m11 == 1.0;
-  CTransform2D transform = r.transform;
-  transform.Compose(scaled);
-  DrawImage(*r.destination, *r.picture, transform, r.sourceRect, r.blendMode, r.blendFlag, false, false,
+  DrawImage(*r.destination, *r.picture, ScaledTo(width, height, pieceWidth, pieceHeight, x, y), r.sourceRect, r.blendMode, r.blendFlag, false, false,
             r.tintColor, r.tintMode, r.drawMode, r.clip, &piece);
 }
 
@@ -207,15 +212,7 @@ void CTransitionContext::DrawRectStretched(const CRect& source, std::int64_t wid
   if (sourceWidth <= 0 || sourceHeight <= 0 || width <= 0 || height <= 0) {
     return;
   }
-  CTransform2D scaled;
-  scaled.m00 = static_cast<double>(width) / static_cast<double>(sourceWidth);
-  scaled.m11 = static_cast<double>(height) / static_cast<double>(sourceHeight);
-  scaled.m20 = static_cast<double>(x);
-  scaled.m21 = static_cast<double>(y);
-  scaled.translationOnly = scaled.m00 == 1.0 && scaled.m11 == 1.0;
-  CTransform2D transform = r.transform;
-  transform.Compose(scaled);
-  DrawImage(*r.destination, *r.picture, transform, &source, r.blendMode, r.blendFlag, false, false, r.tintColor,
+  DrawImage(*r.destination, *r.picture, ScaledTo(width, height, sourceWidth, sourceHeight, x, y), &source, r.blendMode, r.blendFlag, false, false, r.tintColor,
             r.tintMode, r.drawMode, r.clip, nullptr);
 }
 

@@ -67,6 +67,9 @@ class CTransitionContext {
  private:
   // The request's transform followed by a move of (dx, dy).
   CTransform2D MovedBy(std::int64_t dx, std::int64_t dy) const;
+  // The request's transform after a scale of fromWidth x fromHeight to width x height and a move to (x, y).
+  CTransform2D ScaledTo(std::int64_t width, std::int64_t height, std::int64_t fromWidth, std::int64_t fromHeight,
+                        std::int64_t x, std::int64_t y) const;
   void Fill(const CTransform2D& transform, std::int64_t width, std::int64_t height);
 
   // The fill colour with its effective alpha, for single pixels.

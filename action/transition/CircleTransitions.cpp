@@ -28,8 +28,26 @@ RowSpan DiscRows(const CTransitionContext& c, std::int64_t centreY, std::int64_t
   return RowSpan{std::max<std::int64_t>(0, centreY - r), std::min<std::int64_t>(c.H, centreY + r)};
 }
 
+// The disc that stays: drawRow(row, half chord) for each of its rows.
+template <class DrawRow>
+void KeepDisc(const CTransitionContext& c, std::int64_t centreY, std::int64_t r, DrawRow drawRow) {
+  const RowSpan rows = DiscRows(c, centreY, r);
+  for (std::int64_t i = rows.first; i < rows.end; ++i) {
+    drawRow(i, HalfChord(r, i - centreY));
+  }
+}
+
+// The picture without the disc: the rows it does not reach whole, and drawRow(row, half chord) for the others.
+template <class DrawRow>
+void CutDisc(CTransitionContext& c, std::int64_t centreY, std::int64_t r, DrawRow drawRow) {
+  const RowSpan rows = DiscRows(c, centreY, r);
+  c.DrawKept(0, 0, c.W, rows.first);
+  KeepDisc(c, centreY, r, drawRow);
+  c.DrawKept(0, rows.end, c.W, c.H);
+}
+
 // A row of the picture without its centred chord of width chord.
-void DrawOutsideChord(CTransitionContext& c, int i, std::int64_t chord) {
+void DrawOutsideChord(CTransitionContext& c, std::int64_t i, std::int64_t chord) {
   const std::int64_t side = (c.W - chord) / 2;
   if (side > 0) {
     c.DrawKept(0, i, side, i + 1);
@@ -43,121 +61,82 @@ void CircleTop(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const std::int64_t radius = TruncToInt64((1.0 - r.progress) * Reach(c.W / 2, c.H));
-  for (int i = 0; i < std::min<std::int64_t>(c.H, radius); ++i) {
-    const std::int64_t chord = 2 * HalfChord(radius, i);
-    c.DrawClippedPiece(c.W / 2 - chord / 2, i, chord, 1);
-  }
+  KeepDisc(c, 0, TruncToInt64((1.0 - r.progress) * Reach(c.W / 2, c.H)), [&](std::int64_t i, std::int64_t e) {
+    c.DrawClippedPiece(c.W / 2 - e, i, 2 * e, 1);
+  });
 }
 
 void CircleBottom(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const std::int64_t radius = TruncToInt64((1.0 - r.progress) * Reach(c.W / 2, c.H));
-  for (std::int64_t i = std::max<std::int64_t>(0, c.H - radius); i < c.H; ++i) {
-    const std::int64_t chord = 2 * HalfChord(radius, i - c.H);
-    c.DrawClippedPiece(c.W / 2 - chord / 2, i, chord, 1);
-  }
+  KeepDisc(c, c.H, TruncToInt64((1.0 - r.progress) * Reach(c.W / 2, c.H)), [&](std::int64_t i, std::int64_t e) {
+    c.DrawClippedPiece(c.W / 2 - e, i, 2 * e, 1);
+  });
 }
 
 void CircleLeft(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const std::int64_t radius = TruncToInt64((1.0 - r.progress) * Reach(c.W, c.H / 2));
-  const RowSpan rows = DiscRows(c, c.H / 2, radius);
-  for (std::int64_t i = rows.first; i < rows.end; ++i) {
-    c.DrawClippedPiece(0, i, HalfChord(radius, i - c.H / 2), 1);
-  }
+  KeepDisc(c, c.H / 2, TruncToInt64((1.0 - r.progress) * Reach(c.W, c.H / 2)),
+           [&](std::int64_t i, std::int64_t e) { c.DrawClippedPiece(0, i, e, 1); });
 }
 
 void CircleRight(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const std::int64_t radius = TruncToInt64((1.0 - r.progress) * Reach(c.W, c.H / 2));
-  const RowSpan rows = DiscRows(c, c.H / 2, radius);
-  for (std::int64_t i = rows.first; i < rows.end; ++i) {
-    const std::int64_t e = HalfChord(radius, i - c.H / 2);
-    c.DrawClippedPiece(c.W - e, i, e, 1);
-  }
+  KeepDisc(c, c.H / 2, TruncToInt64((1.0 - r.progress) * Reach(c.W, c.H / 2)),
+           [&](std::int64_t i, std::int64_t e) { c.DrawClippedPiece(c.W - e, i, e, 1); });
 }
 
 void CircleCenter(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const std::int64_t radius = TruncToInt64((1.0 - r.progress) * Reach(c.W / 2, c.H / 2));
-  const RowSpan rows = DiscRows(c, c.H / 2, radius);
-  for (std::int64_t i = rows.first; i < rows.end; ++i) {
-    const std::int64_t e = HalfChord(radius, i - c.H / 2);
-    c.DrawClippedPiece(c.W / 2 - e, i, 2 * e, 1);
-  }
+  KeepDisc(c, c.H / 2, TruncToInt64((1.0 - r.progress) * Reach(c.W / 2, c.H / 2)),
+           [&](std::int64_t i, std::int64_t e) { c.DrawClippedPiece(c.W / 2 - e, i, 2 * e, 1); });
 }
 
 void HoleTop(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const std::int64_t radius = TruncToInt64(r.progress * Reach(c.W / 2, c.H));
-  const std::int64_t discEnd = std::min<std::int64_t>(c.H, radius);
-  for (int i = 0; i < discEnd; ++i) {
-    DrawOutsideChord(c, i, 2 * HalfChord(radius, i));
-  }
-  c.DrawKept(0, discEnd, c.W, c.H);
+  CutDisc(c, 0, TruncToInt64(r.progress * Reach(c.W / 2, c.H)),
+          [&](std::int64_t i, std::int64_t e) { DrawOutsideChord(c, i, 2 * e); });
 }
 
 void HoleBottom(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const std::int64_t radius = TruncToInt64(r.progress * Reach(c.W / 2, c.H));
-  const std::int64_t discStart = std::max<std::int64_t>(0, c.H - radius);
-  c.DrawKept(0, 0, c.W, discStart);
-  for (std::int64_t i = discStart; i < c.H; ++i) {
-    DrawOutsideChord(c, static_cast<int>(i), 2 * HalfChord(radius, i - c.H));
-  }
+  CutDisc(c, c.H, TruncToInt64(r.progress * Reach(c.W / 2, c.H)),
+          [&](std::int64_t i, std::int64_t e) { DrawOutsideChord(c, i, 2 * e); });
 }
 
 void HoleLeft(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const std::int64_t radius = TruncToInt64(r.progress * Reach(c.W, c.H / 2));
-  const RowSpan rows = DiscRows(c, c.H / 2, radius);
-  c.DrawKept(0, 0, c.W, rows.first);
-  for (std::int64_t i = rows.first; i < rows.end; ++i) {
-    const std::int64_t e = HalfChord(radius, i - c.H / 2);
-    c.DrawClippedPiece(e, i, c.W - e, 1);
-  }
-  c.DrawKept(0, rows.end, c.W, c.H);
+  CutDisc(c, c.H / 2, TruncToInt64(r.progress * Reach(c.W, c.H / 2)),
+          [&](std::int64_t i, std::int64_t e) { c.DrawClippedPiece(e, i, c.W - e, 1); });
 }
 
 void HoleRight(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const std::int64_t radius = TruncToInt64(r.progress * Reach(c.W, c.H / 2));
-  const RowSpan rows = DiscRows(c, c.H / 2, radius);
-  c.DrawKept(0, 0, c.W, rows.first);
-  for (std::int64_t i = rows.first; i < rows.end; ++i) {
-    c.DrawKept(0, i, c.W - HalfChord(radius, i - c.H / 2), i + 1);
-  }
-  c.DrawKept(0, rows.end, c.W, c.H);
+  CutDisc(c, c.H / 2, TruncToInt64(r.progress * Reach(c.W, c.H / 2)),
+          [&](std::int64_t i, std::int64_t e) { c.DrawKept(0, i, c.W - e, i + 1); });
 }
 
 void HoleCenter(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const std::int64_t radius = TruncToInt64(r.progress * Reach(c.W / 2, c.H / 2));
-  const RowSpan rows = DiscRows(c, c.H / 2, radius);
-  c.DrawKept(0, 0, c.W, rows.first);
-  for (std::int64_t i = rows.first; i < rows.end; ++i) {
-    DrawOutsideChord(c, static_cast<int>(i), 2 * HalfChord(radius, i - c.H / 2));
-  }
-  c.DrawKept(0, rows.end, c.W, c.H);
+  CutDisc(c, c.H / 2, TruncToInt64(r.progress * Reach(c.W / 2, c.H / 2)),
+          [&](std::int64_t i, std::int64_t e) { DrawOutsideChord(c, i, 2 * e); });
 }
 
 }  // namespace transitions

@@ -33,6 +33,26 @@ struct Fan {
   void TopLeftQuarter() const { c.DrawKept(0, 0, a, b); }
   // A row piece of height 1, cut to the drawn area.
   void RowPiece(std::int64_t x, std::int64_t i, std::int64_t w) const { c.DrawClippedPiece(x, i, w, 1); }
+  // The rows above the pivot right of the ray, between it and the right edge of a 2a wide area.
+  void RightOfRayAbove() const {
+    for (std::int64_t i = 0; i < b; ++i) {
+      const std::int64_t x = Cross(b - i);
+      RowPiece(a + x, i, a - x);
+    }
+  }
+  // The rows above the pivot left of the ray, back to the pivot's column.
+  void LeftOfRayAbove() const {
+    for (std::int64_t i = 0; i < b; ++i) {
+      const std::int64_t h = std::min(a, Cross(-(b - i)));
+      RowPiece(a - h, i, h);
+    }
+  }
+  // The rows from the pivot down, from the pivot's column to the ray.
+  void RightOfPivotBelow() const {
+    for (std::int64_t i = b; i < c.H; ++i) {
+      RowPiece(a, i, Cross(b - i));
+    }
+  }
 };
 
 }  // namespace
@@ -45,18 +65,13 @@ void FanCenter(CTransitionContext& c, const CTransitionRequest& r) {
   if (f.t < 250) {
     f.TopLeftQuarter();
     c.DrawClippedPiece(0, f.b, c.W, f.b);
-    for (std::int64_t i = 0; i < f.b; ++i) {
-      const std::int64_t x = f.Cross(f.b - i);
-      f.RowPiece(f.a + x, i, f.a - x);
-    }
+    f.RightOfRayAbove();
   } else if (f.t == 250) {
     f.TopLeftQuarter();
     c.DrawClippedPiece(0, f.b, c.W, f.b);
   } else if (f.t < 500) {
     c.DrawKept(0, 0, f.a, c.H);
-    for (std::int64_t i = f.b; i < c.H; ++i) {
-      f.RowPiece(f.a, i, f.Cross(f.b - i));
-    }
+    f.RightOfPivotBelow();
   } else if (f.t == 500) {
     c.DrawKept(0, 0, f.a, c.H);
   } else if (f.t < 750) {
@@ -67,10 +82,7 @@ void FanCenter(CTransitionContext& c, const CTransitionRequest& r) {
   } else if (f.t == 750) {
     f.TopLeftQuarter();
   } else {
-    for (std::int64_t i = 0; i < f.b; ++i) {
-      const std::int64_t h = std::min(f.a, f.Cross(-(f.b - i)));
-      f.RowPiece(f.a - h, i, h);
-    }
+    f.LeftOfRayAbove();
   }
 }
 
@@ -82,10 +94,7 @@ void FanCenterDouble(CTransitionContext& c, const CTransitionRequest& r) {
   if (f.t < 500) {
     f.TopLeftQuarter();
     c.DrawClippedPiece(f.a, f.b, f.a, f.b);
-    for (std::int64_t i = 0; i < f.b; ++i) {
-      const std::int64_t x = f.Cross(f.b - i);
-      f.RowPiece(f.a + x, i, f.a - x);
-    }
+    f.RightOfRayAbove();
     for (std::int64_t i = f.b; i < c.H; ++i) {
       c.DrawKept(0, i, f.a + f.Cross(f.b - i), i + 1);
     }
@@ -93,13 +102,8 @@ void FanCenterDouble(CTransitionContext& c, const CTransitionRequest& r) {
     f.TopLeftQuarter();
     c.DrawClippedPiece(f.a, f.b, f.a, f.b);
   } else {
-    for (std::int64_t i = f.b; i < c.H; ++i) {
-      f.RowPiece(f.a, i, f.Cross(f.b - i));
-    }
-    for (std::int64_t i = 0; i < f.b; ++i) {
-      const std::int64_t h = std::min(f.a, f.Cross(-(f.b - i)));
-      f.RowPiece(f.a - h, i, h);
-    }
+    f.RightOfPivotBelow();
+    f.LeftOfRayAbove();
   }
 }
 

@@ -47,6 +47,37 @@ void ShaveDisc(CTransitionContext& c, Keep keep) {
 // The first row (or column) of the shave's ragged edge: k = trunc((n + 127) x - 127).
 std::int64_t ShaveEdge(int n, double x) { return TruncToInt64((n + 127.0) * x - 127.0); }
 
+// The row shaves: each row of blocks with its ragged-edge value b (from the first row's, growing by `growth` per
+// row): above 126 its visible part stays whole, from 1 to 126 each block stays when a value (mod 128) is below b.
+void ShaveRows(CTransitionContext& c, std::int64_t first, std::int64_t growth) {
+  for (std::int64_t y0 = 0, b = first; y0 <= c.H; y0 += kBlockH, b += growth) {
+    if (b > 126) {
+      c.DrawClippedPiece(c.visL, y0, c.visR - c.visL, kBlockH);
+    } else if (b > 0) {
+      for (std::int64_t x0 = 0; x0 <= c.W; x0 += kBlockW) {
+        if ((c.random.Next() & 127) < b) {
+          c.DrawClippedPiece(x0, y0, kBlockW, kBlockH);
+        }
+      }
+    }
+  }
+}
+
+// The column shaves, the same by columns of blocks; a block stays when the value is at most b.
+void ShaveColumns(CTransitionContext& c, std::int64_t first, std::int64_t growth) {
+  for (std::int64_t x0 = 0, b = first; x0 <= c.W; x0 += kBlockW, b += growth) {
+    if (b > 126) {
+      c.DrawClippedPiece(x0, c.visT, kBlockW, c.visB - c.visT);
+    } else if (b > 0) {
+      for (std::int64_t y0 = 0; y0 <= c.H; y0 += kBlockH) {
+        if ((c.random.Next() & 127) <= b) {
+          c.DrawClippedPiece(x0, y0, kBlockW, kBlockH);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int DitherThreshold(int i, int j) {
@@ -105,19 +136,7 @@ void ShaveUp(CTransitionContext& c, const CTransitionRequest& r) {
     return;
   }
   c.SeedByProgress();
-  const std::int64_t k = ShaveEdge(c.H, r.progress);
-  for (std::int64_t y0 = 0; y0 <= c.H; y0 += kBlockH) {
-    const std::int64_t b = c.H - y0 - k;
-    if (b > 126) {
-      c.DrawClippedPiece(c.visL, y0, c.visR - c.visL, kBlockH);
-    } else if (b > 0) {
-      for (std::int64_t x0 = 0; x0 <= c.W; x0 += kBlockW) {
-        if ((c.random.Next() & 127) < b) {
-          c.DrawClippedPiece(x0, y0, kBlockW, kBlockH);
-        }
-      }
-    }
-  }
+  ShaveRows(c, c.H - ShaveEdge(c.H, r.progress), -kBlockH);
 }
 
 void ShaveDown(CTransitionContext& c, const CTransitionRequest& r) {
@@ -125,19 +144,7 @@ void ShaveDown(CTransitionContext& c, const CTransitionRequest& r) {
     return;
   }
   c.SeedByProgress();
-  const std::int64_t k = ShaveEdge(c.H, r.progress);
-  for (std::int64_t y0 = 0; y0 <= c.H; y0 += kBlockH) {
-    const std::int64_t b = y0 - k;
-    if (b > 126) {
-      c.DrawClippedPiece(c.visL, y0, c.visR - c.visL, kBlockH);
-    } else if (b > 0) {
-      for (std::int64_t x0 = 0; x0 <= c.W; x0 += kBlockW) {
-        if ((c.random.Next() & 127) < b) {
-          c.DrawClippedPiece(x0, y0, kBlockW, kBlockH);
-        }
-      }
-    }
-  }
+  ShaveRows(c, -ShaveEdge(c.H, r.progress), kBlockH);
 }
 
 void ShaveLeft(CTransitionContext& c, const CTransitionRequest& r) {
@@ -145,19 +152,7 @@ void ShaveLeft(CTransitionContext& c, const CTransitionRequest& r) {
     return;
   }
   c.SeedByProgress();
-  const std::int64_t k = ShaveEdge(c.W, r.progress);
-  for (std::int64_t x0 = 0; x0 <= c.W; x0 += kBlockW) {
-    const std::int64_t b = c.W - x0 - k;
-    if (b > 126) {
-      c.DrawClippedPiece(x0, c.visT, kBlockW, c.visB - c.visT);
-    } else if (b > 0) {
-      for (std::int64_t y0 = 0; y0 <= c.H; y0 += kBlockH) {
-        if ((c.random.Next() & 127) <= b) {
-          c.DrawClippedPiece(x0, y0, kBlockW, kBlockH);
-        }
-      }
-    }
-  }
+  ShaveColumns(c, c.W - ShaveEdge(c.W, r.progress), -kBlockW);
 }
 
 void ShaveRight(CTransitionContext& c, const CTransitionRequest& r) {
@@ -165,19 +160,7 @@ void ShaveRight(CTransitionContext& c, const CTransitionRequest& r) {
     return;
   }
   c.SeedByProgress();
-  const std::int64_t k = ShaveEdge(c.W, r.progress);
-  for (std::int64_t x0 = 0; x0 <= c.W; x0 += kBlockW) {
-    const std::int64_t b = x0 - k;
-    if (b > 126) {
-      c.DrawClippedPiece(x0, c.visT, kBlockW, c.visB - c.visT);
-    } else if (b > 0) {
-      for (std::int64_t y0 = 0; y0 <= c.H; y0 += kBlockH) {
-        if ((c.random.Next() & 127) <= b) {
-          c.DrawClippedPiece(x0, y0, kBlockW, kBlockH);
-        }
-      }
-    }
-  }
+  ShaveColumns(c, -ShaveEdge(c.W, r.progress), kBlockW);
 }
 
 void ShaveCircle(CTransitionContext& c, const CTransitionRequest& r) {

@@ -12,6 +12,7 @@
 #include "base/text/ScriptLexer.h"
 #include "image/core/PixelBuffer.h"
 #include "image/draw/DrawImage.h"
+#include "action/ImageNodeActionTest.h"
 #include "scene/SceneTestSupport.h"
 #include "scene/node/CColorNode.h"
 #include "scene/node/CImageNode.h"
@@ -20,14 +21,10 @@
 
 namespace {
 
-constexpr std::uint32_t kBackground = 0xFF000000u;
+using actiontest::Picture;
+using actiontest::SamePixels;
 
-std::unique_ptr<CPixelBuffer> Picture(int width, int height, std::uint32_t colour) {
-  auto picture = std::make_unique<CPixelBuffer>();
-  picture->CreateFilled(width, height, colour);
-  picture->SetHasAlpha(false);
-  return picture;
-}
+constexpr std::uint32_t kBackground = 0xFF000000u;
 
 // A picture with one white pixel in the middle of black.
 std::unique_ptr<CPixelBuffer> Dot(int size) {
@@ -42,37 +39,8 @@ CPixelBuffer Frame(std::uint32_t colour = kBackground) {
   return frame;
 }
 
-bool SamePixels(const CPixelBuffer& a, const CPixelBuffer& b) {
-  for (int y = 0; y < a.GetHeight(); ++y) {
-    for (int x = 0; x < a.GetWidth(); ++x) {
-      if (a.Row(y)[x] != b.Row(y)[x]) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-class DrawEffectActionsTest : public scenetest::BoxTest {
+class DrawEffectActionsTest : public actiontest::ImageNodeActionTest {
  protected:
-  DrawEffectActionsTest() {
-    host_.root = &root_;
-    root_.SetOwner(&host_);
-    root_.Reset();
-    root_.Start();
-  }
-
-  CImageNode* AddPicture(const std::string& name, std::unique_ptr<CPixelBuffer> picture) {
-    // The picture first: an image node without one would look for its file.
-    auto node = std::make_unique<CImageNode>(0, 0, 0, 1, std::uint8_t{0});
-    node->SetImage(std::move(picture));
-    CImageNode* added = node.get();
-    root_.AddChildByPath(name, std::move(node));
-    added->Reset();
-    added->Start();
-    return added;
-  }
-
   // Prepares and draws the node at (16, 16) into a fresh frame.
   static CPixelBuffer DrawNode(CNodeBase& node, std::uint32_t background = kBackground) {
     CPixelBuffer frame = Frame(background);
@@ -83,9 +51,6 @@ class DrawEffectActionsTest : public scenetest::BoxTest {
     node.DrawSelf(frame, at, CRect{0, 0, 48, 48}, 1);
     return frame;
   }
-
-  scenetest::Host host_;
-  scenetest::Box root_{0, 0, 0, 800, 600};
 };
 
 TEST_F(DrawEffectActionsTest, BlurSpreadsTheRadiiOfItsProgressAndStaysWithItsEndRadii) {

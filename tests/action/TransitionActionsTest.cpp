@@ -16,24 +16,19 @@
 #include "image/core/PixelBuffer.h"
 #include "image/draw/DrawImage.h"
 #include "platform/MessageBox.h"
-#include "scene/SceneTestSupport.h"
-#include "scene/node/CImageNode.h"
+#include "action/ImageNodeActionTest.h"
 #include "script/runtime/CDecorRef.h"
 #include "support/TempFolder.h"
 #include "tests/base/pack/PackTestSupport.h"
 
 namespace {
 
+using actiontest::Picture;
+using actiontest::SamePixels;
+
 constexpr std::uint32_t kBackground = 0xFF000000u;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
-
-std::unique_ptr<CPixelBuffer> Picture(int width, int height, std::uint32_t colour, bool alpha = false) {
-  auto picture = std::make_unique<CPixelBuffer>();
-  picture->CreateFilled(width, height, colour);
-  picture->SetHasAlpha(alpha);
-  return picture;
-}
 
 // A grey ramp along x: the mask value of column i is 255 i / (width - 1).
 std::unique_ptr<CPixelBuffer> Ramp(int width, int height) {
@@ -53,39 +48,8 @@ CPixelBuffer Frame() {
   return frame;
 }
 
-// The colours: the frame's alpha bytes carry nothing (a picture without alpha may bring any).
-bool SamePixels(const CPixelBuffer& a, const CPixelBuffer& b) {
-  for (int y = 0; y < a.GetHeight(); ++y) {
-    for (int x = 0; x < a.GetWidth(); ++x) {
-      if (((a.Row(y)[x] ^ b.Row(y)[x]) & 0x00FFFFFFu) != 0) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-class TransitionActionsTest : public scenetest::BoxTest {
+class TransitionActionsTest : public actiontest::ImageNodeActionTest {
  protected:
-  TransitionActionsTest() {
-    host_.root = &root_;
-    root_.SetOwner(&host_);
-    root_.SetStage(&host_);
-    root_.Reset();
-    root_.Start();
-  }
-
-  CImageNode* AddPicture(const std::string& name, std::unique_ptr<CPixelBuffer> picture) {
-    // The picture first: an image node without one would look for its file.
-    auto node = std::make_unique<CImageNode>(0, 0, 0, 1, std::uint8_t{0});
-    node->SetImage(std::move(picture));
-    CImageNode* added = node.get();
-    root_.AddChildByPath(name, std::move(node));
-    added->Reset();
-    added->Start();
-    return added;
-  }
-
   // The node drawn alone into a fresh frame.
   static CPixelBuffer DrawNode(CImageNode& node) {
     CPixelBuffer frame = Frame();
@@ -104,9 +68,6 @@ class TransitionActionsTest : public scenetest::BoxTest {
     DrawImage(frame, picture, at, nullptr, 1, false, false, false, 0, 1, 1, &clip, nullptr);
     return frame;
   }
-
-  scenetest::Host host_;
-  scenetest::Box root_{0, 0, 0, 800, 600};
 };
 
 TEST_F(TransitionActionsTest, TransformWipesAwayAndStaysOrShowsUpAndLeaves) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "action/ImageNodeActionTest.h"
 #include "action/transition/TransitionTable.h"
 #include "base/math/CRandom.h"
 #include "image/codecs/PngCodec.h"
@@ -24,6 +25,8 @@
 #include "image/draw/PixelPrimitives.h"
 
 namespace {
+
+using actiontest::SamePixels;
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
@@ -106,17 +109,6 @@ CPixelBuffer PlainDraw() {
   const CRect whole{0, 0, kFrameWidth, kFrameHeight};
   DrawImage(frame, Picture(), At(kOffset, kOffset), nullptr, 1, false, false, false, 0, 1, 1, &whole, nullptr);
   return frame;
-}
-
-bool SamePixels(const CPixelBuffer& a, const CPixelBuffer& b) {
-  for (int y = 0; y < a.GetHeight(); ++y) {
-    for (int x = 0; x < a.GetWidth(); ++x) {
-      if (a.Row(y)[x] != b.Row(y)[x]) {
-        return false;
-      }
-    }
-  }
-  return true;
 }
 
 constexpr double kSteps[] = {0.25, 0.5, 0.75, 1.0};
