@@ -94,7 +94,7 @@ bool CTransitionContext::Prepare(const CTransitionRequest& r) {
   } else {
     return false;
   }
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxArea) {
     return false;
   }
   W = static_cast<int>(width);

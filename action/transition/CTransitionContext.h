@@ -14,8 +14,10 @@ class CBlendOperator;
 // the node would draw that part anyway.
 class CTransitionContext {
  public:
-  // Drawn areas larger than this on a side draw nothing: the transitions loop over whole rows and columns.
-  static constexpr std::int64_t kMaxSide = 65535;
+  // Larger drawn areas draw nothing: the transitions loop over whole rows, columns and blocks of the area, and
+  // pictures are at most 32767 pixels on a side.
+  static constexpr std::int64_t kMaxSide = 32767;
+  static constexpr std::int64_t kMaxArea = std::int64_t{1} << 24;
 
   std::int32_t seed = 0;
   CRandom random;

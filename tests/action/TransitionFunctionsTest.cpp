@@ -272,6 +272,14 @@ TEST(TransitionFunctionsTest, ProgressOutsideTheRangeAndInvisibleDrawsDrawNothin
   CTransitionContext context;
   transitions::Mosaic(context, request);
   EXPECT_TRUE(SamePixels(frame, untouched));
+  // A source rectangle far beyond any picture draws nothing rather than walking its rows for long.
+  const CRect huge{0, 0, 32767, 32767};
+  request.sourceRect = &huge;
+  request.transform.opacity = 1.0;
+  request.progress = 0.5;
+  transitions::ShaveAll(context, request);
+  EXPECT_TRUE(SamePixels(frame, untouched));
+  request.sourceRect = nullptr;
   // Neither a picture nor a source rectangle: nothing to size the drawn area by.
   request.picture = nullptr;
   request.transform.opacity = 1.0;
