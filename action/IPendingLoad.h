@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class CAction;
 
@@ -18,6 +19,9 @@ class IPendingLoad {
 class IActionWrapper {
  public:
   virtual const CAction* GetInnerAction() const = 0;
+  // For the ready block: a copy whose sound opens at once (a file sound becomes its loading variant, type 20010),
+  // or null when the carried action loads nothing.
+  virtual std::unique_ptr<CAction> MakeLoadingCopy() const { return nullptr; }
 
  protected:
   ~IActionWrapper() = default;

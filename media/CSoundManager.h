@@ -46,6 +46,13 @@ class CSoundManager final : public CMessageListener {
   bool IsAnyPlaying(const std::string& specList, std::int32_t kind);
   std::uint32_t MaxRemaining(const std::string& specList, std::int32_t kind);
 
+  // The main loop visits the root group once per pass; the active stage advances it with its time and installs its
+  // use hook while it is active.
+  void UpdateRootGroup() { root_.Update(); }
+  void AdvanceTime(std::uint32_t ms) { root_.AdvanceTime(ms); }
+  void SetUseHook(ISoundUseHook* hook) { root_.SetUseHook(hook); }
+  void ClearUseHook() { root_.ClearUseHook(); }
+
   // The frame clock's reading of a synchronised channel: its elapsed time while its buffer plays.
   std::optional<std::uint32_t> GetPlayingPosition(const std::string& spec) const;
 

@@ -37,21 +37,19 @@ int MegaBytes(std::uint64_t bytes) {
   return static_cast<int>(std::min<std::uint64_t>(bytes >> 20, std::numeric_limits<int>::max()));
 }
 
-void Wait(std::uint32_t ms) { platform::SleepMs(ms); }
-
 void CheckCpu(CDiagnosis& d, const DiagnosisFacts& facts) {
   d.AddHeaderLine("[CPU]");
   if (!facts.hasCpuId) {
     d.AddWarningLine(Sjis("警告: CPU情報を取得できません。旧式のCPUです。"));
     d.AddTextLine(Sjis("      システムが正常に動作しない可能性があります。"));
-    Wait(1000);
+    d.Pause(1000);
     return;
   }
   const CpuInfo& cpu = facts.cpu;
   if (!cpu.mmx) {
     d.AddWarningLine(Sjis("警告: CPUがMMX拡張命令をサポートしていません。"));
     d.AddWarningLine(Sjis("      処理が著しく重くなる可能性があります。"));
-    Wait(1000);
+    d.Pause(1000);
   }
   std::vector<std::string> features;
   const std::pair<bool, const char*> known[] = {
@@ -66,7 +64,7 @@ void CheckCpu(CDiagnosis& d, const DiagnosisFacts& facts) {
   } else {
     d.AddTextLine(FormatString("%s (%s)", cpu.vendorName.c_str(), JoinStrings(features, ",").c_str()));
   }
-  Wait(100);
+  d.Pause(100);
 }
 
 void CheckMemory(CDiagnosis& d, const DiagnosisFacts& facts) {
@@ -76,16 +74,16 @@ void CheckMemory(CDiagnosis& d, const DiagnosisFacts& facts) {
   if (total < 64) {
     d.AddWarningLine(Sjis("警告: 総メモリ容量が不足しています。"));
     d.AddTextLine(Sjis("      プログラムを正常に動作させるには、少なくとも64MB以上のメモリが必要です。"));
-    Wait(1000);
+    d.Pause(1000);
   }
   const int free = MegaBytes(facts.freeMemory);
   d.AddTextLine(FormatString("Free  %4d MB", free));
   if (free < 32) {
     d.AddWarningLine(Sjis("警告: 空きメモリ容量が不足しています。"));
     d.AddTextLine(Sjis("      プログラムを快適に動作させるには、少なくとも32MB以上の空きメモリ容量が必要です。"));
-    Wait(1000);
+    d.Pause(1000);
   }
-  Wait(100);
+  d.Pause(100);
 }
 
 void CheckOs(CDiagnosis& d, const DiagnosisFacts& facts) {
@@ -94,9 +92,9 @@ void CheckOs(CDiagnosis& d, const DiagnosisFacts& facts) {
   if (!facts.osSupported) {
     d.AddWarningLine(Sjis("警告 : このOSは非サポートのOSです。"));
     d.AddTextLine(Sjis("       プログラムが正常に動作しない可能性があります。"));
-    Wait(2000);
+    d.Pause(2000);
   }
-  Wait(100);
+  d.Pause(100);
 }
 
 // The media layer stands where DirectX stood.
@@ -107,11 +105,11 @@ void CheckMediaLayer(CDiagnosis& d, const DiagnosisFacts& facts) {
     d.AddErrorLine(Sjis("エラー: DirectXがイントールされていません。"));
     d.AddTextLine(Sjis("        本プログラムの起動にはDirectXが必要です。"));
     d.AddTextLine(Sjis("        コンピュータにDirectX6.1以降をインストールしてください。"));
-    Wait(3000);
+    d.Pause(3000);
     return;
   }
   d.AddTextLine(facts.mediaVersionText);
-  Wait(100);
+  d.Pause(100);
 }
 
 void CheckGraphics(CDiagnosis& d, const DiagnosisFacts& facts) {
@@ -120,7 +118,7 @@ void CheckGraphics(CDiagnosis& d, const DiagnosisFacts& facts) {
   if (!display.available) {
     d.AddErrorLine(Sjis("エラー: DirectDrawの準備に失敗しました。"));
     d.AddTextLine(Sjis("        DirectXが正常にインストールされているか確認してください。"));
-    Wait(3000);
+    d.Pause(3000);
     return;
   }
   if (!display.capsRead) {
@@ -132,15 +130,15 @@ void CheckGraphics(CDiagnosis& d, const DiagnosisFacts& facts) {
       d.AddWarningLine(Sjis("      グラフィックボードがDirectDrawに対応していないか、"));
       d.AddWarningLine(Sjis("      グラフィックアクセラレーションがOFFに設定されています。"));
       d.AddWarningLine(Sjis("      グラフィックの処理速度が著しく低下する可能性があります。"));
-      Wait(3000);
+      d.Pause(3000);
     }
     if (display.screenDepth == 8) {
       d.AddWarningLine(Sjis("警告: 画面モードが256色モードになっています。"));
       d.AddTextLine(Sjis("      画面モードをハイカラーかフルカラーに変更してください。"));
-      Wait(1000);
+      d.Pause(1000);
     }
   }
-  Wait(100);
+  d.Pause(100);
 }
 
 void CheckSound(CDiagnosis& d, const DiagnosisFacts& facts) {
@@ -150,7 +148,7 @@ void CheckSound(CDiagnosis& d, const DiagnosisFacts& facts) {
   if (!SoundAvailable) {
     d.AddWarningLine(Sjis("警告: DirectSoundの起動に失敗しました。サウンドは再生されません。"));
     d.AddTextLine(Sjis("      サウンドボード及びサウンドドライバが正常に動作しているか確認してください。"));
-    Wait(3000);
+    d.Pause(3000);
     return;
   }
   bool accelerationProblem = false;
@@ -159,7 +157,7 @@ void CheckSound(CDiagnosis& d, const DiagnosisFacts& facts) {
     d.AddWarningLine(Sjis("      サウンドボードがDirectSoundに対応していないか、"));
     d.AddWarningLine(Sjis("      ハードウェアアクセラレーションがOFFに設定されています。"));
     d.AddWarningLine(Sjis("      サウンドの処理速度が著しく低下する可能性があります。"));
-    Wait(3000);
+    d.Pause(3000);
     accelerationProblem = true;
   }
   // A mixer line the system does not show the program raises no warning.
@@ -183,11 +181,11 @@ void CheckSound(CDiagnosis& d, const DiagnosisFacts& facts) {
   if (quietWave || volumeProblem) {
     d.AddTextLine(Sjis("      音楽は再生されますが、聞こえない可能性があります。"));
     d.AddTextLine(Sjis("      Windowsのボリュームコントロールを確認してください。"));
-    Wait(1000);
+    d.Pause(1000);
   } else if (!accelerationProblem) {
     d.AddTextLine("OK");
   }
-  Wait(100);
+  d.Pause(100);
 }
 
 void Summarize(CDiagnosis& d, const DiagnosisFacts& facts) {
@@ -217,14 +215,14 @@ void Summarize(CDiagnosis& d, const DiagnosisFacts& facts) {
     d.AddWarningLine(Sjis("警告: ファイルパスが128文字を超えています。"));
     d.AddWarningLine(Sjis("      予期せぬエラーが発生する可能性があります。"));
     d.AddWarningLine(Sjis("      パスが短くなるようにフォルダ構成を整理してください。"));
-    Wait(3000);
+    d.Pause(3000);
   } else if (warned) {
-    Wait(3000);
+    d.Pause(3000);
   }
   if (config.ScreenMode != 1) {
     d.AddTextLine(Sjis("フルスクリーンモードに切り替えます。"));
   }
-  Wait(100);
+  d.Pause(100);
 }
 
 }  // namespace
@@ -296,6 +294,12 @@ const DiagnosisFacts& CDiagnosis::Facts() {
   return facts_;
 }
 
+void CDiagnosis::Pause(std::uint32_t ms) const {
+  if (readingPauses_) {
+    platform::SleepMs(ms);
+  }
+}
+
 void CDiagnosis::SetFacts(const DiagnosisFacts& facts) {
   facts_ = facts;
   factsGathered_ = true;
@@ -317,7 +321,7 @@ bool RunDiagnosis(CDiagnosis& diagnosis) {
   }
   Summarize(diagnosis, facts);
   if (diagnosis.FirstVisibleLine() != 0) {
-    Wait(1000);
+    diagnosis.Pause(1000);
   }
   diagnosis.DestroyPicture();
   return true;

@@ -60,6 +60,10 @@ class CDiagnosis {
   const DiagnosisFacts& Facts();
   void SetFacts(const DiagnosisFacts& facts);
 
+  // The pauses that let the player read the log (on unless nobody can read it: a run without a display).
+  void SetReadingPauses(bool on) { readingPauses_ = on; }
+  void Pause(std::uint32_t ms) const;
+
  private:
   void AddLine(int kind, const std::string& text);
 
@@ -69,6 +73,7 @@ class CDiagnosis {
   CPixelBuffer picture_;
   DiagnosisFacts facts_;
   bool factsGathered_ = false;
+  bool readingPauses_ = true;
 };
 
 // The on-screen check: processor, memory, operating system, media layer, display and (with IsUseSound) sound,

@@ -25,6 +25,7 @@
 #include "image/display/DisplayModes.h"
 #include "platform/CodePage.h"
 #include "platform/DesktopUi.h"
+#include "platform/HeadlessRun.h"
 #include "platform/WindowSystem.h"
 
 using namespace platform;
@@ -85,6 +86,8 @@ void CGameWindow::Run() {
 
 void CGameWindow::CheckEnvironment() {
   CDiagnosis diagnosis;
+  // Nobody can read the log of a run without a display: it is not waited for.
+  diagnosis.SetReadingPauses(!IsHeadlessRun());
   if (GetSystemConfig().IsDiagnosis) {
     RunDiagnosis(diagnosis);
     WriteDiagnosisReport(CPath(GetSystemDataFolder() + "Info.txt"), diagnosis);

@@ -2,7 +2,9 @@
 
 #include "app/Application.h"
 #include "base/system/SystemInfo.h"
+#include "image/cache/ImageCache.h"
 #include "image/core/PixelBuffer.h"
+#include "image/core/QuadScan.h"
 #include "image/display/Display.h"
 #include "text/balloon/BalloonPaddingTable.h"
 #include "text/fonts/FontList.h"
@@ -50,6 +52,12 @@ void CStandInSceneManager::Detach() {
 std::unique_ptr<ISceneManager> CStandInRuntime::CreateSceneManager() {
   return std::make_unique<CStandInSceneManager>();
 }
+
+void CStandInRuntime::TrimImageCache() { GetImageCache().Trim(); }
+
+void CStandInRuntime::PurgeImageCache() { GetImageCache().PurgeUnreferenced(); }
+
+void CStandInRuntime::EnsureScanlineBuffers(int lines) { ::EnsureScanlineBuffers(lines); }
 
 void CStandInRuntime::ClearTextDefinition(TextDefinition table) {
   switch (table) {

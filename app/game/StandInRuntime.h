@@ -5,9 +5,10 @@
 #include "app/ListenerChain.h"
 #include "app/game/GameRuntime.h"
 
-// The runtime of the game program until the scenes, sound and game data subsystems exist: an empty scene that shows
-// black frames, a scene manager that keeps the key listener and the idle cursor on its chain, the text definitions
-// and caches, no sound device, no share data and no voices.
+// The part of the game program's runtime the application shell can give by itself: the image cache and scan-line
+// buffers, the text definitions and caches. Scenes, sound and share data are stand-ins here (an empty scene that
+// shows black frames, a scene manager that keeps the key listener and the idle cursor on its chain, no sound
+// device, no share data, no voices); the layers above replace them (the stage's runtime, the game data's).
 
 class CEmptyScene : public IGameScene {
  public:
@@ -47,9 +48,9 @@ class CStandInRuntime : public IGameRuntime {
  public:
   std::unique_ptr<ISceneManager> CreateSceneManager() override;
   void PurgeAnimationDefinitions() override {}
-  void TrimImageCache() override {}
-  void PurgeImageCache() override {}
-  void EnsureScanlineBuffers(int) override {}
+  void TrimImageCache() override;
+  void PurgeImageCache() override;
+  void EnsureScanlineBuffers(int lines) override;
   void ClearModuleCache() override {}
   void ClearTextDefinition(TextDefinition table) override;
   void LoadTextDefinition(TextDefinition table, const CPath& path) override;

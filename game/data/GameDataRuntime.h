@@ -1,13 +1,13 @@
 #pragma once
 
 #include "game/data/CShareDeclarations.h"
-#include "media/SoundRuntime.h"
+#include "scene/stage/SceneRuntime.h"
 
 class CShareVariables;
 
-// The game window's runtime with sound and the game data in place: the share declarations of "System/Data.def", the share
-// variables kept in "Share.dat" and the game database's voice table. Scenes are still the stand-in's.
-class CGameDataRuntime : public CSoundRuntime {
+// The game window's runtime with the game data in place over the scenes' runtime: the share declarations of
+// "System/Data.def", the share variables kept in "Share.dat" and the game database's voice table.
+class CGameDataRuntime : public CSceneRuntime {
  public:
   void ClearShareDeclarations() override;
   void LoadShareDeclarations(const CPath& path) override;

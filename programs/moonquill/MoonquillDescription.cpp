@@ -1,7 +1,7 @@
 #include "programs/moonquill/MoonquillDescription.h"
 
 #include "app/game/MainMenu.h"
-#include "app/game/StandInRuntime.h"
+#include "scene/stage/CScriptedStateStage.h"
 #include "platform/CodePage.h"
 
 CMoonquillDescription::CMoonquillDescription() {
@@ -18,4 +18,6 @@ CMoonquillDescription::CMoonquillDescription() {
   menuId = kMainMenuId;
 }
 
-std::unique_ptr<IGameScene> CMoonquillDescription::CreateFirstScreen() { return std::make_unique<CEmptyScene>(); }
+std::unique_ptr<IGameScene> CMoonquillDescription::CreateFirstScreen() {
+  return std::make_unique<CScriptedStateStage>(CPath(kStartScript), CScriptCommand(kStartLabel));
+}

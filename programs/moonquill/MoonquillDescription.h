@@ -7,6 +7,10 @@ class CMoonquillDescription : public CGameDescription {
  public:
   CMoonquillDescription();
 
-  // The title screen; an empty scene until the system screens exist.
+  // The title screen; until the system screens exist, a state stage that runs the start script.
   std::unique_ptr<IGameScene> CreateFirstScreen() override;
 };
+
+// The script the first screen runs, and its first label.
+inline constexpr const char* kStartScript = "ZAZazadoz\\Script\\Title.txt";
+inline constexpr const char* kStartLabel = "Main";

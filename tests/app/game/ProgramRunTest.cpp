@@ -8,7 +8,8 @@
 
 namespace {
 
-// The game program itself, run headless from a copy in a fresh folder (its "UserData" beside it).
+// The game program itself, run headless from a copy in a fresh folder (its "UserData" beside it), with the demo
+// data tree the build packed beside it.
 class ProgramRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -18,6 +19,7 @@ class ProgramRunTest : public ::testing::Test {
     }
     std::filesystem::create_directories(temp.Host() / "bin");
     std::filesystem::copy_file(program, Program());
+    std::filesystem::copy(BuildFile("data/demo"), temp.Host() / "bin", std::filesystem::copy_options::recursive);
   }
 
   std::filesystem::path Program() const { return temp.Host() / "bin" / "moonquill"; }

@@ -1,0 +1,595 @@
+#include "scene/stage/CStage.h"
+
+#include <algorithm>
+
+#include "action/CExecAction.h"
+#include "action/CFlowAction.h"
+#include "action/CScriptStatementAction.h"
+#include "action/CWaitingAction.h"
+#include "app/game/GameClock.h"
+#include "base/errors/ErrorReport.h"
+#include "image/core/PixelBuffer.h"
+#include "image/display/Display.h"
+#include "scene/node/HandlerReference.h"
+#include "scene/node/NodeVisitors.h"
+#include "scene/stage/CSceneManager.h"
+#include "scene/stage/ShareVariables.h"
+#include "scene/stage/StageScreenSize.h"
+#include "script/compiler/CCompiledBlock.h"
+#include "script/compiler/CCompiledModule.h"
+#include "script/compiler/CScriptCompiler.h"
+#include "script/compiler/CStatement.h"
+#include "script/runtime/CExprEnvironment.h"
+#include "script/runtime/CScriptExpr.h"
+#include "script/runtime/EngineFunctionTable.h"
+#include "script/runtime/ScriptEngineServices.h"
+
+namespace {
+
+constexpr int kStageFileId = 20580;
+constexpr int kCallLabelInFileLine = 970;
+constexpr int kCompileCommandLine = 1361;
+constexpr int kCaptureLine = 1452;
+constexpr int kEvaluateLine = 1419;
+constexpr int kRunScriptLine = 1529;
+constexpr int kInfiniteLoopLine = 1609;
+constexpr int kBindModuleLine = 1820;
+constexpr int kBindLabelLine = 1825;
+
+// The root is a white rectangle in the normal blend mode, sized to the screen on activation.
+constexpr std::uint32_t kRootColor = 0xFFFFFFFFu;
+constexpr int kBlendNormal = 1;
+
+}  // namespace
+
+// Counts a call into the waiter, so that a waiter that ends itself from inside the call outlives the call.
+class CStage::CWaiterCall {
+ public:
+  explicit CWaiterCall(CStage& stage) : stage_(stage) { ++stage_.waiterCallDepth_; }
+  ~CWaiterCall() {
+    if (--stage_.waiterCallDepth_ == 0) {
+      stage_.endedWaiters_.clear();
+    }
+  }
+  CWaiterCall(const CWaiterCall&) = delete;
+  CWaiterCall& operator=(const CWaiterCall&) = delete;
+
+ private:
+  CStage& stage_;
+};
+
+CStage::CStage(CPath scriptPath, CScriptCommand startCommand)
+    : root_(0, 0, 0, 0, 0, kRootColor, kBlendNormal),
+      scriptPath_(std::move(scriptPath)),
+      startCommand_(std::move(startCommand)) {
+  // Nothing to run until a script starts.
+  position_.Reset();
+  ready_.SetOwner(this);
+}
+
+CStage::~CStage() {
+  // What the nodes, threads and waiters still tell the stage while they go must find it whole.
+  CancelWait();
+  threads_.DeleteNodeList();
+  sharedDecor_.clear();
+  root_.StopAllActions();
+  root_.RemoveAllChildren();
+  root_.DeleteRemoved();
+  if (registered_ && owner_ != nullptr) {
+    owner_->Remove(this);
+  }
+}
+
+// ---- Lifecycle. ----
+
+void CStage::Activate(CSceneManager& manager) {
+  owner_ = &manager;
+  manager.Add(0, this);
+  registered_ = true;
+  RegisterEngineFunctions();
+  RegisterSoundHook();
+  ready_.SetOwner(this);
+
+  const platform::ScreenSize size = GetStageScreenSize();
+  root_.SetLanguageLevel(GetLanguageLevel());
+  root_.SetOwner(this);
+  root_.SetNearestHost(this);
+  root_.SetStage(this);
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  root_.GetSize(&width, &height);
+  if (width != size.width || height != size.height) {
+    root_.SetSize(size.width, size.height);
+  }
+  root_.Reset();
+  root_.SetStarted(true, false);
+
+  continue_ = false;
+  running_ = false;
+  firstRun_ = true;
+  jumpRequested_ = false;
+  RequestTimeReset();
+  // A stage activated again ends the waiter it still holds rather than dropping it.
+  CancelWait();
+  hitPath_.reset();
+  SampleCursor();
+
+  redraw_.Init(size.width, size.height);
+  redraw_.MarkAllDirty();
+  if (!scriptPath_.GetText().empty()) {
+    RunScript(scriptPath_, startCommand_);
+  }
+}
+
+void CStage::End() {
+  CancelWait();
+  root_.StopAllActions();
+  modules_.Clear();
+  Reset();
+  sharedDecor_.clear();
+  threads_.DeleteNodeList();
+  if (registered_) {
+    registered_ = false;
+    if (owner_ != nullptr) {
+      owner_->Remove(this);
+    }
+  }
+  Clear();
+}
+
+void CStage::Suspend() {
+  if (registered_ && owner_ != nullptr) {
+    owner_->Remove(this);
+    registered_ = false;
+  }
+  root_.Suspend();
+  ClearSoundHook();
+  BreakFrame();
+}
+
+void CStage::Resume() {
+  if (!registered_ && owner_ != nullptr) {
+    owner_->Add(0, this);
+    registered_ = true;
+  }
+  RegisterSoundHook();
+  root_.Resume();
+  hitPath_.reset();
+  SampleCursor();
+}
+
+void CStage::Detach() { ClearSoundHook(); }
+
+std::unique_ptr<CScene> CStage::Clone() const { return std::make_unique<CStage>(scriptPath_, startCommand_); }
+
+void CStage::RegisterSoundHook() {
+  if (CSoundManager* sound = GetSoundManager()) {
+    sound->SetUseHook(this);
+  }
+}
+
+void CStage::ClearSoundHook() {
+  if (CSoundManager* sound = GetSoundManager()) {
+    sound->ClearUseHook();
+  }
+}
+
+CSoundManager* CStage::GetSoundManager() { return owner_ != nullptr ? owner_->GetSoundManager() : nullptr; }
+
+// ---- Scripts. ----
+
+void CStage::LoadScript(CScriptContext& host, const CPath& path, bool passMarkers, bool shared) {
+  auto* set = dynamic_cast<CCompiledModuleSet*>(host.GetModuleSet());
+  if (set == nullptr) {
+    RaiseInternalError(kStageFileId, kRunScriptLine);
+  }
+  CModuleLoadOptions options;
+  options.shared = shared;
+  options.passMarkers = passMarkers;
+  options.level = GetLanguageLevel();
+  options.outerVariables = dynamic_cast<CVariableScope*>(&host);
+  options.outerFunctions = dynamic_cast<CFunctionScope*>(&host);
+  LoadScriptModule(*set, path, dynamic_cast<IScriptModuleHost*>(&host), options);
+}
+
+void CStage::LoadModule(const CPath& modulePath) { LoadScript(*this, modulePath, false, false); }
+
+CCompiledModule& CStage::RequireModule(const CPath& path, int line) {
+  CCompiledModule* module = modules_.FindCompiled(path);
+  if (module == nullptr) {
+    RaiseInternalError(kStageFileId, line);
+  }
+  return *module;
+}
+
+void CStage::PushModuleFrame(const CPath& path, CCompiledModule& module) {
+  auto frame = std::make_unique<CScriptFrame>();
+  frame->modulePath = path;
+  frame->locals = &variables_;
+  frame->moduleVariables = &module.GetVariables();
+  frame->moduleFunctions = &module.GetGlobalScope().GetFunctions();
+  callStack_.Push(std::move(frame));
+}
+
+void CStage::RunScript(const CPath& path, const CScriptCommand& startCommand) {
+  Reset();
+  CancelWait();
+  LoadModule(path);
+  PushModuleFrame(path, RequireModule(path, kRunScriptLine));
+  running_ = true;
+  if (!startCommand.GetName().empty()) {
+    CallLabelIn(path, startCommand);
+  }
+}
+
+void CStage::Reset() {
+  position_.Reset();
+  callStack_.Reset();
+  variables_.Clear();
+  ready_.Clear();
+  running_ = false;
+  continue_ = false;
+}
+
+void CStage::BindArguments(const CScriptCommand& call) {
+  CCompiledModule& module = RequireModule(position_.GetModulePath(), kBindModuleLine);
+  const CStatementBlockMap& labels = module.GetGlobalScope().GetMotions();
+  auto label = labels.find(position_.GetLabelName());
+  if (label == labels.end() || label->second == nullptr) {
+    RaiseInternalError(kStageFileId, kBindLabelLine);
+  }
+  label->second->BindCallArguments(*this, call);
+}
+
+void CStage::CallLabel(const CScriptCommand& call) {
+  callStack_.PushCopy();
+  if (position_.GetCurrent() != nullptr) {
+    position_.CallLocal(call.GetName());
+  } else {
+    position_.CallFar(scriptPath_, call.GetName());
+  }
+  BindArguments(call);
+  Update(0);
+}
+
+void CStage::CallLabelHere(const CScriptCommand& call) {
+  CPath path;
+  GetCurrentModulePath(path);
+  CallLabelIn(path, call);
+}
+
+void CStage::CallLabelIn(const CPath& modulePath, const CScriptCommand& call) {
+  LoadModule(modulePath);
+  PushModuleFrame(modulePath, RequireModule(modulePath, kCallLabelInFileLine));
+  position_.CallFar(modulePath, call.GetName());
+  BindArguments(call);
+  Update(0);
+}
+
+void CStage::ReturnFromLabel() {
+  position_.Return();
+  callStack_.Pop();
+}
+
+void CStage::SetActive(bool active) {
+  position_.ClearWait();
+  running_ = active;
+}
+
+void CStage::BreakFrame() {
+  const IScriptEngineServices& services = GetScriptEngineServices();
+  if (services.IsMoviePlaying() || services.IsSoundSync()) {
+    return;
+  }
+  continue_ = false;
+  RequestTimeReset();
+}
+
+void CStage::CancelWait() {
+  if (waiter_ == nullptr) {
+    return;
+  }
+  std::unique_ptr<CWaitingAction> waiter = std::move(waiter_);
+  {
+    CWaiterCall call(*this);
+    waiter->Cancel();
+  }
+  if (waiterCallDepth_ > 0) {
+    endedWaiters_.push_back(std::move(waiter));
+  }
+}
+
+void CStage::OnActionFinished(CNodeBase* node, std::int32_t channel) {
+  if (waiter_ != nullptr) {
+    CWaiterCall call(*this);
+    waiter_->OnActionFinished(node, channel);
+  }
+}
+
+const CScriptClass* CStage::GetLabelScope() {
+  if (position_.IsDisabled()) {
+    return nullptr;
+  }
+  CCompiledModule* module = modules_.FindCompiled(position_.GetModulePath());
+  return module != nullptr ? &module->GetGlobalScope() : nullptr;
+}
+
+void CStage::GetCurrentModulePath(CPath& out) {
+  out = position_.GetModulePath();
+  if (out.GetText().empty()) {
+    out = scriptPath_;
+  }
+}
+
+std::unique_ptr<CStatementBlock> CStage::CompileCommand(const CScriptCommand& command,
+                                                       const CScriptSourceRef& source) {
+  CCompiledModule* module = modules_.FindCompiled(source.sourcePath);
+  if (module == nullptr) {
+    RaiseInternalError(kStageFileId, kCompileCommandLine);
+  }
+  CScriptCompiler compiler(this, this, this, GetLanguageLevel());
+  auto block = std::make_unique<CCompiledBlock>();
+  compiler.CompileCommand(command, source, *module, *block);
+  return block;
+}
+
+void CStage::SetResumePoint(const CScriptPassPoint& point) {
+  jumpRequest_ = point;
+  jumpRequested_ = true;
+}
+
+CScriptVariable CStage::Evaluate(const CScriptExpr& expression) {
+  CExprEnvironment env(this, this);
+  CScriptVariable result = expression.Evaluate(env);
+  if (result.Value().IsEmpty()) {
+    RaiseInternalError(kStageFileId, kEvaluateLine);
+  }
+  return result;
+}
+
+// ---- Frames. ----
+
+void CStage::InputStep() {
+  root_.PurgeRemoved();
+  if (ready_.IsActive() && ready_.IsPreloadPending()) {
+    ready_.PollPreloads();
+  }
+  hitPath_.reset();
+  SampleCursor();
+}
+
+void CStage::SampleCursor() { GetScriptEngineServices().GetCursorPosLogical(cursorX_, cursorY_); }
+
+void CStage::AdvanceTime(std::uint32_t ms) {
+  if (CSoundManager* sound = GetSoundManager()) {
+    sound->AdvanceTime(ms);
+  }
+  root_.Update(ms);
+}
+
+void CStage::Step(std::uint32_t ms) {
+  if (ms > 0) {
+    AdvanceTime(ms);
+  }
+  if (waiter_ != nullptr) {
+    CWaiterCall call(*this);
+    waiter_->Step(ms);
+  }
+  threads_.Update(ms);
+}
+
+void CStage::Update(std::uint32_t ms) {
+  continue_ = true;
+  std::uint32_t remaining = ms;
+  int counter = 0;
+  if (IsRunning()) {
+    do {
+      // No step passes the moment a thread next has something to do.
+      const std::uint32_t eventLimit = threads_.GetNextEventTime();
+      const auto cut = [eventLimit](std::uint32_t step) {
+        return eventLimit != 0 ? std::min(step, eventLimit) : step;
+      };
+      bool executed = false;
+      if (ready_.IsActive()) {
+        // The block counts only time the step may take, so that a step cut short is not counted twice.
+        const std::uint32_t step = std::min(ready_.Advance(cut(remaining)), remaining);
+        remaining -= step;
+        Step(step);
+        if (ready_.IsActive() && remaining == 0) {
+          break;
+        }
+        executed = true;
+      } else {
+        const std::int32_t wait = std::max<std::int32_t>(position_.GetWaitCounter(), 0);
+        const std::uint32_t step = cut(std::min(static_cast<std::uint32_t>(wait), remaining));
+        position_.ConsumeWait(static_cast<std::int32_t>(step));
+        remaining -= step;
+        Step(step);
+        if (IsRunning() && !position_.IsDisabled() && position_.GetWaitCounter() <= 0) {
+          if (const CStatement* statement = position_.FetchStatement(modules_)) {
+            ++executed_;
+            ExecuteStatement(statement->GetTarget(), *statement->GetAction());
+            executed = true;
+          }
+        }
+      }
+      if (!executed && (position_.IsDisabled() || remaining == 0)) {
+        break;
+      }
+      if (++counter >= kInfiniteLoopCount) {
+        ReportInfiniteLoop(kStageFileId, kInfiniteLoopLine, 0);
+        counter = 0;
+      }
+    } while (IsRunning());
+  }
+  if (continue_) {
+    Step(remaining);
+  }
+}
+
+void CStage::ExecuteStatement(const CScriptValue& target, CAction& action) {
+  if (target.GetKind() == kKindString && !target.GetString().empty()) {
+    root_.AddActionByPath(target.GetString(), &action);
+    return;
+  }
+  if (IsHandlerReference(target.GetType())) {
+    AddActionContext context{&action};
+    ForEachHandlerReference(VisitAddAction, target, &context);
+    return;
+  }
+  switch (action.GetCategory()) {
+    case kActionCategoryInstant:
+    case kActionCategoryOpacity:
+    case kActionCategoryZoom:
+    case kActionCategoryMotion:
+      root_.AddAction(&action);
+      return;
+    case kActionCategoryWait:
+      if (const auto* wait = dynamic_cast<const CWaitingAction*>(&action)) {
+        CancelWait();
+        waiter_ = wait->Copy();
+        CWaiterCall call(*this);
+        waiter_->Start(*this);
+        return;
+      }
+      break;
+    case kActionCategoryScript:
+      if (const auto* statement = dynamic_cast<const CScriptStatementAction*>(&action)) {
+        statement->Execute(*this);
+        return;
+      }
+      break;
+    case kActionCategoryFlow:
+      if (const auto* flow = dynamic_cast<const CFlowAction*>(&action)) {
+        flow->Execute(position_);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  TryHandleAction(action);
+}
+
+void CStage::Execute(CAction& action) { ExecuteStatement(MakeStringValue(std::string()), action); }
+
+// ---- Drawing and input. ----
+
+void CStage::PrepareDraw(const CTransform2D& transform) { root_.Prepare(transform); }
+
+void CStage::Draw(CPixelBuffer& target, const CTransform2D& /*transform*/, const CRect& clip) {
+  redraw_.Draw(root_, target, clip);
+}
+
+void CStage::Present(CDisplay& display) {
+  // The display presents on its own beat; a wait for the vertical blank has no counterpart here.
+  redraw_.ForEachDirtyRun([&display](const CRect& run) { display.PresentRect(&run); });
+}
+
+int CStage::HandleMessage(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
+                          platform::LPARAM lParam) {
+  if (const int result = PreDispatch(window, message, wParam, lParam)) {
+    return result;
+  }
+  if (const int result = DispatchToListeners(window, message, wParam, lParam)) {
+    return result;
+  }
+  return PostDispatch(window, message, wParam, lParam);
+}
+
+int CStage::PreDispatch(platform::WindowHandle, std::uint32_t message, platform::WPARAM, platform::LPARAM lParam) {
+  if (message == platform::WM_MOUSEMOVE) {
+    hitPath_.reset();
+    const auto bits = static_cast<std::uint32_t>(lParam);
+    cursorX_ = static_cast<std::int16_t>(bits & 0xFFFFu);
+    cursorY_ = static_cast<std::int16_t>(bits >> 16);
+  }
+  return 0;
+}
+
+std::string CStage::GetHitPath() {
+  if (!hitPath_) {
+    std::string path;
+    const CTransform2D identity;
+    root_.PickNode(cursorX_, cursorY_, identity, false, path);
+    hitPath_ = std::move(path);
+  }
+  return *hitPath_;
+}
+
+void CStage::InsertNode(const std::string& path, std::unique_ptr<CNodeBase> node) {
+  CNodeBase* inserted = node.get();
+  root_.AddChildByPath(path, std::move(node));
+  inserted->Reset();
+  inserted->Start();
+}
+
+std::unique_ptr<CPixelBuffer> CStage::CaptureScreen() {
+  auto picture = std::make_unique<CPixelBuffer>();
+  const platform::ScreenSize size = GetStageScreenSize();
+  if (size.width <= 0 || size.height <= 0) {
+    return picture;
+  }
+  if (picture->Create(size.width, size.height) != 0) {
+    RaiseGraphicError(kStageFileId, kCaptureLine);
+  }
+  const CTransform2D identity;
+  root_.DrawRegion(*picture, identity, CRect{0, 0, size.width, size.height}, 1);
+  return picture;
+}
+
+// ---- Names. ----
+
+bool CStage::HasFunction(const CQualifiedName& name) {
+  return callStack_.FindFunction(*this, name) != nullptr || HasFunctionOuter(name);
+}
+
+CScriptType CStage::GetFunctionType(const CQualifiedName& name, std::span<const CScriptType> argTypes) {
+  if (const CStatementBlock* function = callStack_.FindFunction(*this, name)) {
+    return function->GetReturnType();
+  }
+  return GetFunctionTypeOuter(name, argTypes);
+}
+
+bool CStage::HasSideEffects(const CQualifiedName& name, bool& sideEffects) {
+  return HasSideEffectsOuter(name, sideEffects);
+}
+
+void CStage::CallFunction(CScriptValue& result, const CCallRecord& call) {
+  if (callStack_.CallFunction(*this, call, result) != 0) {
+    CallFunctionOuter(result, call, &root_);
+  }
+}
+
+void CStage::CallByName(CScriptValue& result, CScriptStruct& instance, const std::string& className,
+                        const CCallRecord& call) {
+  callStack_.CallByName(*this, className, &variables_, &instance.GetMembers(), call, result);
+}
+
+bool CStage::HasFunctionOuter(const CQualifiedName& name) { return name.IsPlain() && HasEngineFunction(name.name); }
+
+CScriptType CStage::GetFunctionTypeOuter(const CQualifiedName& name, std::span<const CScriptType> argTypes) {
+  return name.IsPlain() ? GetEngineFunctionType(name.name, argTypes) : CScriptType();
+}
+
+bool CStage::HasSideEffectsOuter(const CQualifiedName& name, bool& sideEffects) {
+  return name.IsPlain() && GetEngineFunctionSideEffects(name.name, sideEffects);
+}
+
+void CStage::CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CNodeBase* contextNode) {
+  CallEngineFunction(result, *this, contextNode, call);
+}
+
+CScriptTypedValue* CStage::ResolveVariable(const CQualifiedName& name) {
+  if (CScriptTypedValue* variable = callStack_.FindVariable(*this, name)) {
+    return variable;
+  }
+  return ResolveVariableOuter(name);
+}
+
+CScriptTypedValue* CStage::ResolveVariableOuter(const CQualifiedName& name) {
+  IShareVariables* share = GetShareVariables();
+  return share != nullptr ? share->Find(name) : nullptr;
+}
+
+const IScriptClass* CStage::FindClass(std::string_view name) { return callStack_.FindClass(*this, name); }

@@ -1,0 +1,248 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/path/CPath.h"
+#include "media/CSoundManager.h"
+#include "scene/node/CColorNode.h"
+#include "scene/redraw/CSceneRedraw.h"
+#include "scene/script/CHandlerRef.h"
+#include "scene/script/CNodeUpdateList.h"
+#include "scene/stage/CReadyBlock.h"
+#include "scene/stage/CScene.h"
+#include "script/compiler/CCompiledModuleSet.h"
+#include "script/compiler/IScriptModuleHost.h"
+#include "script/runtime/CEngineFunction.h"
+#include "script/runtime/CFunctionScope.h"
+#include "script/runtime/CScriptCallStack.h"
+#include "script/runtime/CScriptCommand.h"
+#include "script/runtime/CScriptContext.h"
+#include "script/runtime/CScriptVariableTable.h"
+#include "script/runtime/CVariableScope.h"
+
+class CWaitingAction;
+
+// The script-driven scene: a tree of nodes under one colour root, the compiled modules the stage loaded, the
+// program counter over their labels with its call stack and variables, the script threads, the ready block and the
+// partial redraw. The scene manager makes it current and the main loop drives it once per frame: input step, time
+// step (script run and node time), prepare, draw, present. Statements, actions and nodes reach it as the top script
+// context; the compiler and expressions resolve names through it (engine functions and the share variables end
+// every chain). System screens derive from it through the state stage.
+class CStage : public CScene,
+               public CScriptContext,
+               public CFunctionScope,
+               public CVariableScope,
+               public IScriptModuleHost,
+               public IEngineFunctionStage,
+               public ISoundUseHook {
+ public:
+  // Statements in one update after which the endless-loop report is shown.
+  static constexpr int kInfiniteLoopCount = 1000000;
+
+  // An empty script path makes a stage that runs no script.
+  CStage(CPath scriptPath, CScriptCommand startCommand);
+  ~CStage() override;
+
+  // ---- Scene interface. ----
+  // The stage's own hook first, then its listeners, then the late hook.
+  int HandleMessage(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
+                    platform::LPARAM lParam) override;
+  void Attach(CSceneManager& manager) override { Activate(manager); }
+  void End() override;
+  void InputStep() override;
+  void Update(std::uint32_t ms) override;
+  void PrepareDraw(const CTransform2D& transform) override;
+  void Draw(CPixelBuffer& target, const CTransform2D& transform, const CRect& clip) override;
+  void Present(CDisplay& display) override;
+  void InvalidateAll() override { redraw_.MarkAllDirty(); }
+  std::unique_ptr<CScene> Clone() const override;
+  void Suspend() override;
+  void Resume() override;
+  void RefreshTransform() override { root_.UpdateTransform(); }
+  void OnEvent(const CScriptCommand&) override {}
+  bool CanReturnTo(CScene&, const std::string&) override { return true; }
+  // A stage returned to takes back the shared decor it lent.
+  void BeforeReturn(CScene& leaving, const std::string& argument) override;
+  void AfterReturn(CScene&, const std::string&) override {}
+  void Detach() override;
+  int GetSceneKind() const override { return kKindStage; }
+  bool IsStage() const override { return true; }
+
+  // ---- Stage operations. ----
+  // Joins the manager, starts the root and runs the script from its start label.
+  virtual void Activate(CSceneManager& manager);
+  // A category the stage does not route; screens take theirs here.
+  virtual bool TryHandleAction(CAction& /*action*/) { return false; }
+  // Loads a script into the host's module set (this stage, or a script object with its own set).
+  void LoadScript(CScriptContext& host, const CPath& path, bool passMarkers, bool shared);
+  // Starts the script anew at the start command's label.
+  void RunScript(const CPath& path, const CScriptCommand& startCommand);
+  // One step of stage time: the sound groups, then the node tree.
+  virtual void AdvanceTime(std::uint32_t ms);
+  virtual int PreDispatch(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
+                          platform::LPARAM lParam);
+  virtual int PostDispatch(platform::WindowHandle, std::uint32_t, platform::WPARAM, platform::LPARAM) {
+    return 0;
+  }
+  // The language level the stage compiles its scripts at (700; system screens 600).
+  virtual int GetLanguageLevel() const { return 700; }
+
+  // Inserts the node under the root at the path, resets and starts it.
+  void InsertNode(const std::string& path, std::unique_ptr<CNodeBase> node);
+  // The whole tree drawn into a new picture of the screen size.
+  std::unique_ptr<CPixelBuffer> CaptureScreen();
+  // The path of the node under the mouse, picked at most once per frame.
+  std::string GetHitPath();
+
+  // ---- Scene changes that carry shared decor. ----
+  // The node at the local path goes to the target path of the next scene this stage changes to; with the return
+  // flag it comes back when this stage is returned to.
+  void AddSharedDecor(const std::string& localPath, const std::string& targetPath, bool returnFlag);
+  int PushScene(std::unique_ptr<CScene> scene);
+  int ChangeScene(std::unique_ptr<CScene> scene);
+  // -1 without a scene manager; else the manager's answer (0 done, 1 nothing to return to, 2 refused).
+  int PopScene(const std::string& argument);
+
+  // ---- State. ----
+  CColorNode& GetRoot() { return root_; }
+  CCompiledModuleSet& GetModules() { return modules_; }
+  CReadyBlock& GetReadyBlock() { return ready_; }
+  CScriptCallStack& GetCallStack() { return callStack_; }
+  const CPath& GetScriptPath() const { return scriptPath_; }
+  const CScriptCommand& GetStartCommand() const { return startCommand_; }
+  CSceneManager* GetOwner() const { return owner_; }
+  bool IsRegistered() const { return registered_; }
+  CWaitingAction* GetWaiter() const { return waiter_.get(); }
+  const CSceneRedraw& GetRedraw() const { return redraw_; }
+  void SetFirstRunning(bool value) { firstRun_ = value; }
+  bool IsJumpRequested() const { return jumpRequested_; }
+  const CScriptPassPoint& GetJumpRequest() const { return jumpRequest_; }
+  // Statements executed since the stage was made (for traces and benchmarks).
+  std::uint64_t GetExecutedCount() const { return executed_; }
+
+  // ---- CScriptContext. ----
+  CScriptVariable Evaluate(const CScriptExpr& expression) override;
+  void BreakFrame() override;
+  void Reset() override;
+  void CallLabel(const CScriptCommand& call) override;
+  void CallLabelHere(const CScriptCommand& call) override;
+  void CallLabelIn(const CPath& modulePath, const CScriptCommand& call) override;
+  void ReturnFromLabel() override;
+  void LoadModule(const CPath& modulePath) override;
+  void SetActive(bool active) override;
+  bool IsIdle() override { return position_.IsDisabled(); }
+  bool IsRunning() override { return running_ && continue_; }
+  void CancelWait() override;
+  CHandlerRef& GetHandlerRef() override { return position_; }
+  const CScriptClass* GetLabelScope() override;
+  CScriptModuleSet* GetFunctionModuleSet() override { return &modules_; }
+  CScriptModuleSet* GetModuleSet() override { return &modules_; }
+  CScriptVariableTable& GetVariableTable() override { return variables_; }
+  CNodeUpdateList* GetThreadList() override { return &threads_; }
+  void GetDefaultModulePath(CPath& out) override { out = scriptPath_; }
+  void GetCurrentModulePath(CPath& out) override;
+  CMemberMap* GetInstance() override { return nullptr; }
+  std::unique_ptr<CStatementBlock> CompileCommand(const CScriptCommand& command,
+                                                  const CScriptSourceRef& source) override;
+  void RaiseEvent(const CScriptValue&) override {}
+  void ExecuteStatement(const CScriptValue& target, CAction& action) override;
+  void Execute(CAction& action) override;
+  void AddMessageListener(CMessageListener* listener, int priority) override { Add(priority, listener); }
+  void RemoveMessageListener(CMessageListener* listener) override { Remove(listener); }
+  CNodeBase* GetRootNode() override { return &root_; }
+  CScriptContext* GetParentContext() override { return this; }
+  CScriptContext* GetRootContext() override { return this; }
+  CSceneManager* GetSceneManager() override { return owner_; }
+  CScriptModuleSet* GetLocalModuleSet() override { return nullptr; }
+  CFocusManager* GetFocusNavigator() override { return nullptr; }
+  CControlGroupStack* GetControlGroupStack() override { return nullptr; }
+  CSoundManager* GetSoundManager() override;
+  double GetStageTempo() override { return 1.0; }
+  void BeginReady(std::int32_t ms) override { ready_.Reset(ms); }
+  void EndReady() override { ready_.EndSection(); }
+  bool CanProceed() override { return true; }
+  void SetResumePoint(const CScriptPassPoint& point) override;
+  void ClearResumePoint(const CScriptPassPoint&) override { jumpRequested_ = false; }
+  void OnActionFinished(CNodeBase* node, std::int32_t channel) override;
+
+  // ---- Name resolution: the script's own names, then the engine functions and the share variables. ----
+  bool HasFunction(const CQualifiedName& name) override;
+  CScriptType GetFunctionType(const CQualifiedName& name, std::span<const CScriptType> argTypes) override;
+  bool HasSideEffects(const CQualifiedName& name, bool& sideEffects) override;
+  void CallFunction(CScriptValue& result, const CCallRecord& call) override;
+  void CallByName(CScriptValue& result, CScriptStruct& instance, const std::string& className,
+                  const CCallRecord& call) override;
+  bool HasFunctionOuter(const CQualifiedName& name) override;
+  CScriptType GetFunctionTypeOuter(const CQualifiedName& name, std::span<const CScriptType> argTypes) override;
+  bool HasSideEffectsOuter(const CQualifiedName& name, bool& sideEffects) override;
+  void CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CNodeBase* contextNode) override;
+  CScriptTypedValue* ResolveVariable(const CQualifiedName& name) override;
+  CScriptTypedValue* ResolveVariableOuter(const CQualifiedName& name) override;
+  const IScriptClass* FindClass(std::string_view name) override;
+  int GetCompileLevel() override { return GetLanguageLevel(); }
+
+  // ---- IEngineFunctionStage, ISoundUseHook. ----
+  bool IsFirstRunning() const override { return firstRun_; }
+  void OnSoundUsed(const CPath&) override {}
+
+ protected:
+  // The stage's own listener chain: the stage offers messages to it after its own hook.
+  int DispatchToListeners(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
+                          platform::LPARAM lParam) {
+    return CListenerChain::Dispatch(window, message, wParam, lParam);
+  }
+
+ private:
+  class CWaiterCall;
+  struct CSharedDecor {
+    std::string localPath;
+    std::string targetPath;
+    bool returnFlag = false;
+    std::unique_ptr<CNodeBase> node;
+    bool taken = false;
+  };
+
+  // One step of time for everything timed in the stage.
+  void Step(std::uint32_t ms);
+  // The label of the current position is bound to the call's arguments.
+  void BindArguments(const CScriptCommand& call);
+  CCompiledModule& RequireModule(const CPath& path, int line);
+  void PushModuleFrame(const CPath& path, CCompiledModule& module);
+  void SampleCursor();
+  void RegisterSoundHook();
+  void ClearSoundHook();
+  void DetachSharedDecor();
+  void AttachSharedDecor(CScene& scene);
+  void ReclaimSharedDecor(CScene& leaving);
+
+  CSceneManager* owner_ = nullptr;
+  bool registered_ = false;
+  CColorNode root_;
+  CCompiledModuleSet modules_;
+  CHandlerRef position_;
+  CScriptVariableTable variables_;
+  CScriptCallStack callStack_;
+  CReadyBlock ready_;
+  CPath scriptPath_;
+  CScriptCommand startCommand_;
+  bool running_ = false;
+  bool continue_ = false;
+  bool firstRun_ = false;
+  std::unique_ptr<CWaitingAction> waiter_;
+  // Waiters ended while one of their own calls runs; destroyed when that call returns.
+  std::vector<std::unique_ptr<CWaitingAction>> endedWaiters_;
+  int waiterCallDepth_ = 0;
+  CSceneRedraw redraw_;
+  std::int32_t cursorX_ = 0;
+  std::int32_t cursorY_ = 0;
+  std::optional<std::string> hitPath_;
+  CScriptPassPoint jumpRequest_;
+  bool jumpRequested_ = false;
+  std::vector<CSharedDecor> sharedDecor_;
+  CNodeUpdateList threads_;
+  std::uint64_t executed_ = 0;
+};

@@ -1,0 +1,233 @@
+// stagerun: runs a state stage through the scene manager without a window, frame by frame on a test clock.
+//
+//   stagerun <data-folder> [<script>] [--label L] --frames N [--ms 17] [--png out.png] [--trace]
+//
+// The data folder stands where the program folder stands; the script path is relative to it (the game's start
+// script and label when none is given). Each frame runs the main loop's scene steps (deferred deletions, input
+// step, update with the frame's milliseconds, prepare, draw into an 800x600 picture). The start prints the
+// statements the start label ran at once; every frame prints one line:
+// the statements executed, the script's wait, whether a waiter holds it and whether it is idle; --trace adds the
+// node tree after each frame. The run ends with the CRC-32 of the last frame's colours (alpha bytes left out) and,
+// with --png, the last frame written as a PNG file. Boxes go to stderr ("box: <title>: <text>"); a fatal error ends
+// the run with status 1, a wrong command line with 2.
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/errors/CException.h"
+#include "base/path/CPath.h"
+#include "base/path/ProgramFolder.h"
+#include "image/codecs/ImageFormat.h"
+#include "image/core/PixelBuffer.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
+#include "programs/moonquill/MoonquillDescription.h"
+#include "scene/stage/CSceneManager.h"
+#include "scene/stage/CScriptedStateStage.h"
+#include "scene/stage/StageScreenSize.h"
+#include "script/compiler/CSharedModuleCache.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: stagerun <data-folder> [<script>] [--label L] --frames N [--ms 17] [--png out.png] [--trace]\n";
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+struct Options {
+  std::string folder;
+  std::string script;
+  std::string label;
+  long frames = -1;
+  long ms = 17;
+  std::string png;
+  bool trace = false;
+};
+
+bool ParseCount(const std::string& text, long limit, long& out) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != '\0' || value < 0 || value > limit) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "--trace") {
+      options.trace = true;
+    } else if (arg == "--label" && hasValue) {
+      options.label = args[++i];
+    } else if (arg == "--frames" && hasValue) {
+      if (!ParseCount(args[++i], 10000000, options.frames)) {
+        return std::nullopt;
+      }
+    } else if (arg == "--ms" && hasValue) {
+      if (!ParseCount(args[++i], 10000, options.ms)) {
+        return std::nullopt;
+      }
+    } else if (arg == "--png" && hasValue) {
+      options.png = args[++i];
+    } else if (arg.starts_with("--")) {
+      return std::nullopt;
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.empty() || positional.size() > 2 || options.frames < 0) {
+    return std::nullopt;
+  }
+  options.folder = positional[0];
+  options.script = positional.size() == 2 ? positional[1] : platform::Cp932ToUtf8(kStartScript);
+  if (options.label.empty()) {
+    options.label = kStartLabel;
+  }
+  return options;
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+void PrintTree(CNodeBase& node, int depth) {
+  for (const auto& [name, child] : node.GetChildren()) {
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    child->GetSize(&w, &h);
+    std::printf("%*s%s type %d at %s,%s size %dx%d alpha %s depth %d%s\n", depth * 2 + 2, "",
+                platform::Cp932ToUtf8(name).c_str(), child->GetTypeCode(), Number(child->GetPosX()).c_str(),
+                Number(child->GetPosY()).c_str(), w, h, Number(child->GetOpacity()).c_str(), child->GetDepth(),
+                child->IsActive() ? "" : " inactive");
+    PrintTree(*child, depth + 1);
+  }
+}
+
+// The colours of the picture, alpha bytes left out: the screen's alpha depends on how a frame was redrawn.
+std::uint32_t ColourCrc(const CPixelBuffer& picture) {
+  uLong crc = crc32(0, nullptr, 0);
+  for (int y = 0; y < picture.GetHeight(); ++y) {
+    const std::uint32_t* row = picture.Row(y);
+    for (int x = 0; x < picture.GetWidth(); ++x) {
+      const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(row[x]), static_cast<std::uint8_t>(row[x] >> 8),
+                                     static_cast<std::uint8_t>(row[x] >> 16)};
+      crc = crc32(crc, bytes, 3);
+    }
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+bool WritePng(const std::string& path, const CPixelBuffer& picture) {
+  std::vector<std::uint8_t> bytes;
+  if (EncodeImage(ImageFormat::kPng, picture, bytes) != 0) {
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+int Run(const Options& options, platform::ScopedHeadlessMessageBoxes& boxes) {
+  platform::ManualClock clock(0);
+  platform::IClockSource* previousClock = platform::SetClockSource(&clock);
+  SetWindowlessScreenSize(kWidth, kHeight);
+  CPixelBuffer picture;
+  picture.CreateFilled(kWidth, kHeight, 0xFF000000u);
+  int status = 0;
+  {
+    CSceneManager manager;
+    try {
+      manager.StartScene(std::make_unique<CScriptedStateStage>(CPath(platform::Utf8ToCp932(options.script)),
+                                                               CScriptCommand(options.label)));
+      const CTransform2D identity;
+      std::uint64_t executed = 0;
+      if (auto* stage = dynamic_cast<CStage*>(manager.GetCurrent())) {
+        executed = stage->GetExecutedCount();
+        std::printf("start: statements %llu\n", static_cast<unsigned long long>(executed));
+      }
+      for (long frame = 1; frame <= options.frames; ++frame) {
+        clock.Advance(static_cast<std::uint32_t>(options.ms));
+        manager.DeleteEndedScenes();
+        CScene* scene = manager.GetCurrent();
+        if (scene == nullptr) {
+          break;
+        }
+        scene->InputStep();
+        scene->Update(static_cast<std::uint32_t>(options.ms));
+        scene->PrepareDraw(identity);
+        scene->Draw(picture, identity, CRect{0, 0, kWidth, kHeight});
+        auto* stage = dynamic_cast<CStage*>(manager.GetCurrent());
+        if (stage == nullptr) {
+          std::printf("frame %ld: no stage\n", frame);
+          continue;
+        }
+        const std::uint64_t total = stage->GetExecutedCount();
+        std::printf("frame %ld: statements %llu, wait %d, %s%s\n", frame,
+                    static_cast<unsigned long long>(total - executed), stage->GetHandlerRef().GetWaitCounter(),
+                    stage->GetWaiter() != nullptr ? "waiter, " : "", stage->IsIdle() ? "idle" : "running");
+        executed = total;
+        if (options.trace) {
+          PrintTree(stage->GetRoot(), 0);
+        }
+      }
+    } catch (const CException&) {
+      status = 1;
+    }
+    if (!boxes.Boxes().empty()) {
+      status = 1;
+    }
+  }
+  GetSharedModuleCache().Purge();
+  platform::SetClockSource(previousClock);
+  if (status == 0) {
+    std::printf("crc %08x\n", ColourCrc(picture));
+    if (!options.png.empty() && !WritePng(options.png, picture)) {
+      std::fprintf(stderr, "stagerun: cannot write %s\n", options.png.c_str());
+      status = 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  const std::optional<Options> options = ParseOptions(args);
+  if (!options) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(options->folder, error);
+  const std::optional<std::string> engineFolder = platform::ToEnginePath(folder.string());
+  if (error || !engineFolder || !std::filesystem::is_directory(folder)) {
+    std::fprintf(stderr, "stagerun: %s: not a folder\n", options->folder.c_str());
+    return 2;
+  }
+  SetBaseDirectory(*engineFolder);
+  platform::ScopedHeadlessMessageBoxes boxes;
+  return Run(*options, boxes);
+}
