@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
-#include "action/CExecAction.h"
-#include "action/CFlowAction.h"
-#include "action/CScriptStatementAction.h"
-#include "action/CWaitingAction.h"
 #include "app/game/GameClock.h"
 #include "base/errors/ErrorReport.h"
 #include "image/core/PixelBuffer.h"
 #include "image/display/Display.h"
-#include "scene/node/HandlerReference.h"
-#include "scene/node/NodeVisitors.h"
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/ShareVariables.h"
 #include "scene/stage/StageScreenSize.h"
@@ -23,6 +17,7 @@
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/EngineFunctionTable.h"
 #include "script/runtime/ScriptEngineServices.h"
+#include "script/runtime/StatementRouting.h"
 
 namespace {
 
@@ -41,22 +36,6 @@ constexpr std::uint32_t kRootColor = 0xFFFFFFFFu;
 constexpr int kBlendNormal = 1;
 
 }  // namespace
-
-// Counts a call into the waiter, so that a waiter that ends itself from inside the call outlives the call.
-class CStage::CWaiterCall {
- public:
-  explicit CWaiterCall(CStage& stage) : stage_(stage) { ++stage_.waiterCallDepth_; }
-  ~CWaiterCall() {
-    if (--stage_.waiterCallDepth_ == 0) {
-      stage_.endedWaiters_.clear();
-    }
-  }
-  CWaiterCall(const CWaiterCall&) = delete;
-  CWaiterCall& operator=(const CWaiterCall&) = delete;
-
- private:
-  CStage& stage_;
-};
 
 CStage::CStage(CPath scriptPath, CScriptCommand startCommand)
     : root_(0, 0, 0, 0, 0, kRootColor, kBlendNormal),
@@ -285,27 +264,6 @@ void CStage::BreakFrame() {
   RequestTimeReset();
 }
 
-void CStage::CancelWait() {
-  if (waiter_ == nullptr) {
-    return;
-  }
-  std::unique_ptr<CWaitingAction> waiter = std::move(waiter_);
-  {
-    CWaiterCall call(*this);
-    waiter->Cancel();
-  }
-  if (waiterCallDepth_ > 0) {
-    endedWaiters_.push_back(std::move(waiter));
-  }
-}
-
-void CStage::OnActionFinished(CNodeBase* node, std::int32_t channel) {
-  if (waiter_ != nullptr) {
-    CWaiterCall call(*this);
-    waiter_->OnActionFinished(node, channel);
-  }
-}
-
 const CScriptClass* CStage::GetLabelScope() {
   if (position_.IsDisabled()) {
     return nullptr;
@@ -371,10 +329,7 @@ void CStage::Step(std::uint32_t ms) {
   if (ms > 0) {
     AdvanceTime(ms);
   }
-  if (waiter_ != nullptr) {
-    CWaiterCall call(*this);
-    waiter_->Step(ms);
-  }
+  waiter_.Step(ms);
   threads_.Update(ms);
 }
 
@@ -428,13 +383,7 @@ void CStage::Update(std::uint32_t ms) {
 }
 
 void CStage::ExecuteStatement(const CScriptValue& target, CAction& action) {
-  if (target.GetKind() == kKindString && !target.GetString().empty()) {
-    root_.AddActionByPath(target.GetString(), &action);
-    return;
-  }
-  if (IsHandlerReference(target.GetType())) {
-    AddActionContext context{&action};
-    ForEachHandlerReference(VisitAddAction, target, &context);
+  if (RouteStatement(*this, waiter_, target, action)) {
     return;
   }
   switch (action.GetCategory()) {
@@ -444,31 +393,10 @@ void CStage::ExecuteStatement(const CScriptValue& target, CAction& action) {
     case kActionCategoryMotion:
       root_.AddAction(&action);
       return;
-    case kActionCategoryWait:
-      if (const auto* wait = dynamic_cast<const CWaitingAction*>(&action)) {
-        CancelWait();
-        waiter_ = wait->Copy();
-        CWaiterCall call(*this);
-        waiter_->Start(*this);
-        return;
-      }
-      break;
-    case kActionCategoryScript:
-      if (const auto* statement = dynamic_cast<const CScriptStatementAction*>(&action)) {
-        statement->Execute(*this);
-        return;
-      }
-      break;
-    case kActionCategoryFlow:
-      if (const auto* flow = dynamic_cast<const CFlowAction*>(&action)) {
-        flow->Execute(position_);
-        return;
-      }
-      break;
     default:
-      break;
+      TryHandleAction(action);
+      return;
   }
-  TryHandleAction(action);
 }
 
 void CStage::Execute(CAction& action) { ExecuteStatement(MakeStringValue(std::string()), action); }
@@ -540,32 +468,6 @@ std::unique_ptr<CPixelBuffer> CStage::CaptureScreen() {
 
 // ---- Names. ----
 
-bool CStage::HasFunction(const CQualifiedName& name) {
-  return callStack_.FindFunction(*this, name) != nullptr || HasFunctionOuter(name);
-}
-
-CScriptType CStage::GetFunctionType(const CQualifiedName& name, std::span<const CScriptType> argTypes) {
-  if (const CStatementBlock* function = callStack_.FindFunction(*this, name)) {
-    return function->GetReturnType();
-  }
-  return GetFunctionTypeOuter(name, argTypes);
-}
-
-bool CStage::HasSideEffects(const CQualifiedName& name, bool& sideEffects) {
-  return HasSideEffectsOuter(name, sideEffects);
-}
-
-void CStage::CallFunction(CScriptValue& result, const CCallRecord& call) {
-  if (callStack_.CallFunction(*this, call, result) != 0) {
-    CallFunctionOuter(result, call, &root_);
-  }
-}
-
-void CStage::CallByName(CScriptValue& result, CScriptStruct& instance, const std::string& className,
-                        const CCallRecord& call) {
-  callStack_.CallByName(*this, className, &variables_, &instance.GetMembers(), call, result);
-}
-
 bool CStage::HasFunctionOuter(const CQualifiedName& name) { return name.IsPlain() && HasEngineFunction(name.name); }
 
 CScriptType CStage::GetFunctionTypeOuter(const CQualifiedName& name, std::span<const CScriptType> argTypes) {
@@ -580,16 +482,8 @@ void CStage::CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CN
   CallEngineFunction(result, *this, contextNode, call);
 }
 
-CScriptTypedValue* CStage::ResolveVariable(const CQualifiedName& name) {
-  if (CScriptTypedValue* variable = callStack_.FindVariable(*this, name)) {
-    return variable;
-  }
-  return ResolveVariableOuter(name);
-}
-
 CScriptTypedValue* CStage::ResolveVariableOuter(const CQualifiedName& name) {
   IShareVariables* share = GetShareVariables();
   return share != nullptr ? share->Find(name) : nullptr;
 }
 
-const IScriptClass* CStage::FindClass(std::string_view name) { return callStack_.FindClass(*this, name); }

@@ -17,14 +17,12 @@
 #include "script/compiler/CCompiledModuleSet.h"
 #include "script/compiler/IScriptModuleHost.h"
 #include "script/runtime/CEngineFunction.h"
-#include "script/runtime/CFunctionScope.h"
+#include "script/runtime/CCallStackScope.h"
 #include "script/runtime/CScriptCallStack.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
 #include "script/runtime/CScriptVariableTable.h"
-#include "script/runtime/CVariableScope.h"
-
-class CWaitingAction;
+#include "script/runtime/CWaiterSlot.h"
 
 // The script-driven scene: a tree of nodes under one colour root, the compiled modules the stage loaded, the
 // program counter over their labels with its call stack and variables, the script threads, the ready block and the
@@ -34,8 +32,7 @@ class CWaitingAction;
 // every chain). System screens derive from it through the state stage.
 class CStage : public CScene,
                public CScriptContext,
-               public CFunctionScope,
-               public CVariableScope,
+               public CCallStackScope,
                public IScriptModuleHost,
                public IEngineFunctionStage,
                public ISoundUseHook {
@@ -111,12 +108,11 @@ class CStage : public CScene,
   CColorNode& GetRoot() { return root_; }
   CCompiledModuleSet& GetModules() { return modules_; }
   CReadyBlock& GetReadyBlock() { return ready_; }
-  CScriptCallStack& GetCallStack() { return callStack_; }
   const CPath& GetScriptPath() const { return scriptPath_; }
   const CScriptCommand& GetStartCommand() const { return startCommand_; }
   CSceneManager* GetOwner() const { return owner_; }
   bool IsRegistered() const { return registered_; }
-  CWaitingAction* GetWaiter() const { return waiter_.get(); }
+  CWaitingAction* GetWaiter() const { return waiter_.Get(); }
   const CSceneRedraw& GetRedraw() const { return redraw_; }
   void SetFirstRunning(bool value) { firstRun_ = value; }
   bool IsJumpRequested() const { return jumpRequested_; }
@@ -136,7 +132,7 @@ class CStage : public CScene,
   void SetActive(bool active) override;
   bool IsIdle() override { return position_.IsDisabled(); }
   bool IsRunning() override { return running_ && continue_; }
-  void CancelWait() override;
+  void CancelWait() override { waiter_.End(); }
   CHandlerRef& GetHandlerRef() override { return position_; }
   const CScriptClass* GetLabelScope() override;
   CScriptModuleSet* GetFunctionModuleSet() override { return &modules_; }
@@ -167,22 +163,15 @@ class CStage : public CScene,
   bool CanProceed() override { return true; }
   void SetResumePoint(const CScriptPassPoint& point) override;
   void ClearResumePoint(const CScriptPassPoint&) override { jumpRequested_ = false; }
-  void OnActionFinished(CNodeBase* node, std::int32_t channel) override;
+  void OnActionFinished(CNodeBase* node, std::int32_t channel) override { waiter_.OnActionFinished(node, channel); }
 
   // ---- Name resolution: the script's own names, then the engine functions and the share variables. ----
-  bool HasFunction(const CQualifiedName& name) override;
-  CScriptType GetFunctionType(const CQualifiedName& name, std::span<const CScriptType> argTypes) override;
-  bool HasSideEffects(const CQualifiedName& name, bool& sideEffects) override;
-  void CallFunction(CScriptValue& result, const CCallRecord& call) override;
-  void CallByName(CScriptValue& result, CScriptStruct& instance, const std::string& className,
-                  const CCallRecord& call) override;
+  CScriptCallStack& GetCallStack() override { return callStack_; }
   bool HasFunctionOuter(const CQualifiedName& name) override;
   CScriptType GetFunctionTypeOuter(const CQualifiedName& name, std::span<const CScriptType> argTypes) override;
   bool HasSideEffectsOuter(const CQualifiedName& name, bool& sideEffects) override;
   void CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CNodeBase* contextNode) override;
-  CScriptTypedValue* ResolveVariable(const CQualifiedName& name) override;
   CScriptTypedValue* ResolveVariableOuter(const CQualifiedName& name) override;
-  const IScriptClass* FindClass(std::string_view name) override;
   int GetCompileLevel() override { return GetLanguageLevel(); }
 
   // ---- IEngineFunctionStage, ISoundUseHook. ----
@@ -190,6 +179,7 @@ class CStage : public CScene,
   void OnSoundUsed(const CPath&) override {}
 
  protected:
+  CScriptContext& GetScopeContext() override { return *this; }
   // The stage's own listener chain: the stage offers messages to it after its own hook.
   int DispatchToListeners(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
                           platform::LPARAM lParam) {
@@ -197,7 +187,6 @@ class CStage : public CScene,
   }
 
  private:
-  class CWaiterCall;
   struct CSharedDecor {
     std::string localPath;
     std::string targetPath;
@@ -232,10 +221,7 @@ class CStage : public CScene,
   bool running_ = false;
   bool continue_ = false;
   bool firstRun_ = false;
-  std::unique_ptr<CWaitingAction> waiter_;
-  // Waiters ended while one of their own calls runs; destroyed when that call returns.
-  std::vector<std::unique_ptr<CWaitingAction>> endedWaiters_;
-  int waiterCallDepth_ = 0;
+  CWaiterSlot waiter_;
   CSceneRedraw redraw_;
   std::int32_t cursorX_ = 0;
   std::int32_t cursorY_ = 0;

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "action/CFlowAction.h"
-#include "action/CScriptStatementAction.h"
 #include "action/CWaitingAction.h"
 #include "base/errors/ErrorReport.h"
 #include "scene/node/CNodeBase.h"
-#include "scene/node/NodeVisitors.h"
-#include "scene/node/HandlerReference.h"
 #include "script/compiler/CScriptClass.h"
 #include "script/compiler/CScriptModule.h"
 #include "script/compiler/CScriptModuleSet.h"
@@ -16,6 +12,7 @@
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/ScriptEngineServices.h"
+#include "script/runtime/StatementRouting.h"
 
 namespace {
 constexpr int kEvaluateFileId = 20645;
@@ -23,22 +20,6 @@ constexpr int kCallLabelInFileId = 20649;
 constexpr int kThreadFileId = 20650;
 constexpr int kInfiniteLoopLine = 106;
 }  // namespace
-
-// Counts a call into the waiter, so that a waiter that ends itself from inside the call outlives the call.
-class CScriptThread::CWaiterCall {
- public:
-  explicit CWaiterCall(CScriptThread& thread) : thread_(thread) { ++thread_.waiterCallDepth_; }
-  ~CWaiterCall() {
-    if (--thread_.waiterCallDepth_ == 0) {
-      thread_.endedWaiters_.clear();
-    }
-  }
-  CWaiterCall(const CWaiterCall&) = delete;
-  CWaiterCall& operator=(const CWaiterCall&) = delete;
-
- private:
-  CScriptThread& thread_;
-};
 
 CScriptThread::CScriptThread(CScriptContext& owner, CPath modulePath, const CScriptCommand& startCall)
     : owner_(owner),
@@ -196,10 +177,7 @@ void CScriptThread::Run(std::uint32_t ms) {
     const std::uint32_t consumed = std::min(static_cast<std::uint32_t>(wait), budget);
     position_.ConsumeWait(static_cast<std::int32_t>(consumed));
     budget -= consumed;
-    if (waiter_ != nullptr) {
-      CWaiterCall call(*this);
-      waiter_->Step(consumed);
-    }
+    waiter_.Step(consumed);
     if (!IsRunning()) {
       break;
     }
@@ -213,9 +191,8 @@ void CScriptThread::Run(std::uint32_t ms) {
       count = 0;
     }
   }
-  if (running_ && waiter_ != nullptr) {
-    CWaiterCall call(*this);
-    waiter_->Step(budget);
+  if (running_) {
+    waiter_.Step(budget);
   }
 }
 
@@ -224,7 +201,7 @@ void CScriptThread::Yield() { running_ = false; }
 bool CScriptThread::IsBusy() { return !position_.IsDisabled(); }
 
 bool CScriptThread::IsWaitBlocking() const {
-  return waiter_ != nullptr && waiter_->GetRestTime() == CWaitingAction::kEndless;
+  return waiter_.Get() != nullptr && waiter_.Get()->GetRestTime() == CWaitingAction::kEndless;
 }
 
 std::uint32_t CScriptThread::GetNextEventTime() const {
@@ -235,8 +212,8 @@ std::uint32_t CScriptThread::GetNextEventTime() const {
   if (position_.GetWaitCounter() > 0) {
     next = static_cast<std::uint32_t>(position_.GetWaitCounter());
   }
-  if (waiter_ != nullptr) {
-    const std::uint32_t rest = waiter_->GetRestTime();
+  if (const CWaitingAction* waiter = waiter_.Get()) {
+    const std::uint32_t rest = waiter->GetRestTime();
     if (rest != 0 && rest != CWaitingAction::kEndless && (next == 0 || rest < next)) {
       next = rest;
     }
@@ -281,19 +258,7 @@ bool CScriptThread::IsIdle() { return position_.IsDisabled(); }
 
 bool CScriptThread::IsRunning() { return active_ && running_; }
 
-void CScriptThread::CancelWait() {
-  if (waiter_ == nullptr) {
-    return;
-  }
-  std::unique_ptr<CWaitingAction> waiter = std::move(waiter_);
-  {
-    CWaiterCall call(*this);
-    waiter->Cancel();
-  }
-  if (waiterCallDepth_ > 0) {
-    endedWaiters_.push_back(std::move(waiter));
-  }
-}
+void CScriptThread::CancelWait() { waiter_.End(); }
 
 const CScriptClass* CScriptThread::GetLabelScope() {
   if (IsIdle()) {
@@ -330,15 +295,7 @@ std::unique_ptr<CStatementBlock> CScriptThread::CompileCommand(const CScriptComm
 void CScriptThread::RaiseEvent(const CScriptValue& value) { owner_.RaiseEvent(value); }
 
 void CScriptThread::ExecuteStatement(const CScriptValue& target, CAction& action) {
-  if (target.GetKind() == kKindString && !target.GetString().empty()) {
-    if (CNodeBase* root = GetRootNode()) {
-      root->AddActionByPath(target.GetString(), &action);
-    }
-    return;
-  }
-  if (IsHandlerReference(target.GetType())) {
-    AddActionContext context{&action};
-    ForEachHandlerReference(VisitAddAction, target, &context);
+  if (RouteStatement(*this, waiter_, target, action)) {
     return;
   }
   const int category = action.GetCategory();
@@ -347,31 +304,6 @@ void CScriptThread::ExecuteStatement(const CScriptValue& target, CAction& action
       root->Execute(action);
     }
     return;
-  }
-  switch (category) {
-    case kActionCategoryWait:
-      if (const auto* wait = dynamic_cast<const CWaitingAction*>(&action)) {
-        CancelWait();
-        waiter_ = wait->Copy();
-        CWaiterCall call(*this);
-        waiter_->Start(*this);
-        return;
-      }
-      break;
-    case kActionCategoryScript:
-      if (const auto* statement = dynamic_cast<const CScriptStatementAction*>(&action)) {
-        statement->Execute(*this);
-        return;
-      }
-      break;
-    case kActionCategoryFlow:
-      if (const auto* flow = dynamic_cast<const CFlowAction*>(&action)) {
-        flow->Execute(position_);
-        return;
-      }
-      break;
-    default:
-      break;
   }
   // Decor, sound and stage actions, and any action whose class does not run its category here.
   owner_.Execute(action);
@@ -430,42 +362,13 @@ std::int32_t CScriptThread::OverrideElapsed(CNodeBase* node, std::uint32_t ms) {
 void CScriptThread::UnregisterNode(CNodeBase* node) { owner_.UnregisterNode(node); }
 
 void CScriptThread::OnActionFinished(CNodeBase* node, std::int32_t channel) {
-  if (waiter_ != nullptr) {
-    CWaiterCall call(*this);
-    waiter_->OnActionFinished(node, channel);
-  }
+  waiter_.OnActionFinished(node, channel);
   owner_.OnActionFinished(node, channel);
 }
 
 void CScriptThread::NodeRenamed(CNodeBase* node, const std::string& oldPath) { owner_.NodeRenamed(node, oldPath); }
 void CScriptThread::OnThreadStart(CScriptThread* thread) { owner_.OnThreadStart(thread); }
 void CScriptThread::OnThreadEnd(CScriptThread* thread) { owner_.OnThreadEnd(thread); }
-
-bool CScriptThread::HasFunction(const CQualifiedName& name) {
-  return callStack_.FindFunction(*this, name) != nullptr || HasFunctionOuter(name);
-}
-
-CScriptType CScriptThread::GetFunctionType(const CQualifiedName& name, std::span<const CScriptType> argTypes) {
-  if (const CStatementBlock* function = callStack_.FindFunction(*this, name)) {
-    return function->GetReturnType();
-  }
-  return GetFunctionTypeOuter(name, argTypes);
-}
-
-bool CScriptThread::HasSideEffects(const CQualifiedName& name, bool& sideEffects) {
-  return HasSideEffectsOuter(name, sideEffects);
-}
-
-void CScriptThread::CallFunction(CScriptValue& result, const CCallRecord& call) {
-  if (callStack_.CallFunction(*this, call, result) != 0) {
-    CallFunctionOuter(result, call, owner_.GetRootNode());
-  }
-}
-
-void CScriptThread::CallByName(CScriptValue& result, CScriptStruct& instance, const std::string& className,
-                               const CCallRecord& call) {
-  callStack_.CallByName(*this, className, &variables_, &instance.GetMembers(), call, result);
-}
 
 bool CScriptThread::HasFunctionOuter(const CQualifiedName& name) {
   return ownerFunctions_ != nullptr && ownerFunctions_->HasFunctionOuter(name);
@@ -485,18 +388,10 @@ void CScriptThread::CallFunctionOuter(CScriptValue& result, const CCallRecord& c
   }
 }
 
-CScriptTypedValue* CScriptThread::ResolveVariable(const CQualifiedName& name) {
-  if (CScriptTypedValue* variable = callStack_.FindVariable(*this, name)) {
-    return variable;
-  }
-  return ResolveVariableOuter(name);
-}
-
 CScriptTypedValue* CScriptThread::ResolveVariableOuter(const CQualifiedName& name) {
   return ownerVariables_ != nullptr ? ownerVariables_->ResolveVariableOuter(name) : nullptr;
 }
 
-const IScriptClass* CScriptThread::FindClass(std::string_view name) { return callStack_.FindClass(*this, name); }
 
 int CScriptThread::GetCompileLevel() {
   return ownerVariables_ != nullptr ? ownerVariables_->GetCompileLevel() : CVariableScope::GetCompileLevel();

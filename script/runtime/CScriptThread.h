@@ -8,19 +8,17 @@
 
 #include "base/path/CPath.h"
 #include "scene/script/CHandlerRef.h"
-#include "script/runtime/CFunctionScope.h"
+#include "script/runtime/CCallStackScope.h"
 #include "script/runtime/CScriptCallStack.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
 #include "script/runtime/CScriptVariableTable.h"
-#include "script/runtime/CVariableScope.h"
-
-class CWaitingAction;
+#include "script/runtime/CWaiterSlot.h"
 
 // A cooperative line of script execution started by a statement of its owner context. It has its own program
 // counter, call stack, variables and waiter; everything that concerns the scene it asks its owner. The owner's
 // thread list runs it once per frame with the frame's milliseconds as its budget and removes it when it is idle.
-class CScriptThread final : public CScriptContext, public CFunctionScope, public CVariableScope {
+class CScriptThread final : public CScriptContext, public CCallStackScope {
  public:
   // Statements in one pass after which the endless-loop report is shown.
   static constexpr int kInfiniteLoopCount = 1000000;
@@ -41,8 +39,8 @@ class CScriptThread final : public CScriptContext, public CFunctionScope, public
   const CPath& GetModulePath() const { return modulePath_; }
   const CScriptCommand& GetStartCall() const { return startCall_; }
   bool IsActive() const { return active_; }
-  CScriptCallStack& GetCallStack() { return callStack_; }
-  CWaitingAction* GetWaiter() const { return waiter_.get(); }
+  CScriptCallStack& GetCallStack() override { return callStack_; }
+  CWaitingAction* GetWaiter() const { return waiter_.Get(); }
 
   // Loads the module, tells the owner and calls the start label, which runs up to its first wait.
   void Start();
@@ -132,26 +130,19 @@ class CScriptThread final : public CScriptContext, public CFunctionScope, public
   void OnThreadStart(CScriptThread* thread) override;
   void OnThreadEnd(CScriptThread* thread) override;
 
-  // CFunctionScope: the thread's own call stack first, then the owner's outward chain.
-  bool HasFunction(const CQualifiedName& name) override;
-  CScriptType GetFunctionType(const CQualifiedName& name, std::span<const CScriptType> argTypes) override;
-  bool HasSideEffects(const CQualifiedName& name, bool& sideEffects) override;
-  void CallFunction(CScriptValue& result, const CCallRecord& call) override;
-  void CallByName(CScriptValue& result, CScriptStruct& instance, const std::string& className,
-                  const CCallRecord& call) override;
+  // The names around the thread: its owner's outward chain.
   bool HasFunctionOuter(const CQualifiedName& name) override;
   CScriptType GetFunctionTypeOuter(const CQualifiedName& name, std::span<const CScriptType> argTypes) override;
   bool HasSideEffectsOuter(const CQualifiedName& name, bool& sideEffects) override;
   void CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CNodeBase* contextNode) override;
 
-  // CVariableScope.
-  CScriptTypedValue* ResolveVariable(const CQualifiedName& name) override;
   CScriptTypedValue* ResolveVariableOuter(const CQualifiedName& name) override;
-  const IScriptClass* FindClass(std::string_view name) override;
   int GetCompileLevel() override;
 
+ protected:
+  CScriptContext& GetScopeContext() override { return *this; }
+
  private:
-  class CWaiterCall;
 
   void BeginRun(CPath modulePath, const CScriptCommand& call);
   void BindArguments(const CScriptCommand& call);
@@ -174,9 +165,6 @@ class CScriptThread final : public CScriptContext, public CFunctionScope, public
   bool running_ = false;
   CScriptCallStack callStack_;
   CScriptVariableTable variables_;
-  std::unique_ptr<CWaitingAction> waiter_;
-  // Waiters ended while one of their own calls is still running; destroyed when that call returns.
-  std::vector<std::unique_ptr<CWaitingAction>> endedWaiters_;
-  int waiterCallDepth_ = 0;
+  CWaiterSlot waiter_;
   int runDepth_ = 0;
 };
