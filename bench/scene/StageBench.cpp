@@ -75,7 +75,7 @@ void BM_StageStatements(benchmark::State& state) {
     CStage& stage = *made;
     manager.StartScene(std::move(made));
     CScriptTypedValue& counter =
-        stage.GetModules().FindCompiled(CPath("Script\\loop.txt"))->GetVariables().at("$i");
+        stage.GetModules().FindCompiled(CPath("Script\\loop.txt"))->GetVariables().at("i");
     std::uint64_t statements = 0;
     for (auto _ : state) {
       counter.GetValue().SetInt(0);

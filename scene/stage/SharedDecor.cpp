@@ -6,6 +6,10 @@
 #include "scene/stage/CStage.h"
 
 void CStage::AddSharedDecor(const std::string& localPath, const std::string& targetPath, bool returnFlag) {
+  // An empty path would name a stage's root itself, which never travels.
+  if (localPath.empty() || targetPath.empty()) {
+    return;
+  }
   CSharedDecor record;
   record.localPath = localPath;
   record.targetPath = targetPath;

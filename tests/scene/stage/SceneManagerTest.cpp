@@ -116,6 +116,7 @@ TEST_F(StageTest, SharedDecorTravelsAndComesBack) {
   first.AddSharedDecor("window", "message", true);
   first.AddSharedDecor("badge", "badge", false);
   first.AddSharedDecor("missing", "nowhere", true);
+  first.AddSharedDecor("", "root", true);
   auto next = std::make_unique<CStage>(CPath(), CScriptCommand());
   CStage& second = *next;
   EXPECT_EQ(first.PushScene(std::move(next)), 0);
