@@ -67,6 +67,13 @@ TEST_F(DiagnosisTest, AWorkingComputerPassesWithoutWarningsOrWarningPauses) {
   EXPECT_EQ(diagnosis.FirstVisibleLine(), 0);
 }
 
+TEST_F(DiagnosisTest, WithoutReadingPausesTheSameLogComesAtOnce) {
+  diagnosis.SetReadingPauses(false);
+  Run(WorkingComputer());
+  EXPECT_EQ(Lines(CDiagnosis::kText).size(), 7u);
+  EXPECT_TRUE(clock.sleeps.empty());
+}
+
 TEST_F(DiagnosisTest, ShortMemoryIsWarned) {
   DiagnosisFacts facts = WorkingComputer();
   facts.totalMemory = 48ull << 20;
