@@ -38,6 +38,10 @@ void CReadyBlock::Clear() {
 }
 
 void CReadyBlock::Reset(std::int32_t ms) {
+  // A section inside the section being prepared belongs to it: it would empty the block the pass is filling.
+  if (prefetching_) {
+    return;
+  }
   Clear();
   const std::uint32_t duration = static_cast<std::uint32_t>(std::max<std::int32_t>(ms, 0));
   if (owner_ == nullptr) {

@@ -25,7 +25,7 @@ class CReadyBlock {
 
   // A ready section of ms opens. With readying on (configuration, a time, an owner that may ready) the section is
   // prepared now and one frame is given up; otherwise the section runs as ordinary statements and its end waits.
-  // A negative time counts as 0.
+  // A negative time counts as 0. A section opened inside the section being prepared is ignored.
   void Reset(std::int32_t ms);
   // Back to idle with nothing prepared (the owner's script reset).
   void Clear();
