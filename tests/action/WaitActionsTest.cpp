@@ -27,6 +27,11 @@ class TestStage : public scenetest::Host {
     rootNode.Start();
     position.CallFar(CPath(), "label");
   }
+  // Waiters leave the listener list as they go: before it.
+  ~TestStage() override {
+    waiter.reset();
+    ended.clear();
+  }
 
   CHandlerRef& GetHandlerRef() override { return position; }
   void SetActive(bool value) override {
