@@ -22,5 +22,8 @@ CShareDeclarations& GetShareDeclarations() {
 
 CShareVariables& GetEngineShareVariables() {
   static CShareVariables variables(&GetShareDeclarations());
+  // The stages find the share variables through the installed store: installed the first time they are asked for.
+  static const bool installed = SetShareVariables(&variables) != &variables;
+  static_cast<void>(installed);
   return variables;
 }

@@ -4,6 +4,7 @@
 
 #include "base/serial/CDateTime.h"
 #include "script/runtime/CCallRecord.h"
+#include "scene/stage/ShareVariables.h"
 #include "script/runtime/CScriptStruct.h"
 
 class CPath;
@@ -13,9 +14,7 @@ class CShareDeclarations;
 // them, and a copy as they were last read, reset or written, so that a scene change writes "Share.dat" only when
 // they changed. "Share.dat": "SharData", version 100, the block (marker, save time, values) scrambled twice with
 // this file's own key, then the seed of the second pass.
-//
-// Find and SaveIfChanged are what the stages and the scene manager ask of the store of share variables.
-class CShareVariables {
+class CShareVariables final : public IShareVariables {
  public:
   static constexpr std::int32_t kVersion = 100;
 
@@ -39,10 +38,10 @@ class CShareVariables {
   int Write(const CPath& path);
 
   // The variable of a plain name, or null.
-  CScriptTypedValue* Find(const CQualifiedName& name);
+  CScriptTypedValue* Find(const CQualifiedName& name) override;
   // When the values differ from the saved copy, writes "Share.dat" of the user-data folder (path names it): 0 when
   // written or unchanged, else SaveFile's code.
-  int SaveIfChanged(CPath& path);
+  int SaveIfChanged(CPath& path) override;
 
   CScriptStruct& GetValues() { return current_; }
   bool HasChanged() const { return !current_.IsEqual(saved_); }
