@@ -13,7 +13,7 @@
 
 namespace {
 
-// The standard groups that a code-1 specification ("*") visits, in this order.
+// The standard groups that a code-1 channelSpec ("*") visits, in this order.
 constexpr int kAllGroupCodes[] = {kSoundGroupBGM, kSoundGroupSE, kSoundGroupVoice, kSoundGroupSystem};
 
 constexpr double kPercent = 0.01;

@@ -37,9 +37,9 @@ class CSoundManager final : public CMessageListener {
   // 2 SE, 3 BGM, 4 Voice, 5 System; null for another code.
   CSoundGroup* GetGroupByCode(int code) const;
 
-  // One specification naming one channel of a standard group (no paths or wildcards); null when there is none.
+  // One channelSpec naming one channel of a standard group (no paths or wildcards); null when there is none.
   CSoundChannel* FindChannelBySpec(const std::string& spec) const;
-  // Gives the action to what every specification of the list selects; an empty list gives it to the root.
+  // Gives the action to what every channelSpec of the list selects; an empty list gives it to the root.
   // (Unavailable: nothing.)
   void AttachActionBySpec(const std::string& specList, CSoundAction& action);
   // (Unavailable: false, 0.)
@@ -57,7 +57,7 @@ class CSoundManager final : public CMessageListener {
   std::optional<std::uint32_t> GetPlayingPosition(const std::string& spec) const;
 
  private:
-  // Calls visit for every group the specification's code selects, with the channel path; stops at -1.
+  // Calls visit for every group the channelSpec's code selects, with the channel path; stops at -1.
   template <typename Visit>
   int ForEachSpecGroup(const std::string& specList, Visit visit);
   void MuteStandardGroups(bool se, bool bgm, bool voice, bool system);

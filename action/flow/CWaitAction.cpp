@@ -10,14 +10,14 @@
 
 namespace {
 
-std::uint32_t SoundRest(CScriptContext& context, const std::string& specification, std::int32_t kind) {
+std::uint32_t SoundRest(CScriptContext& context, const std::string& channelSpec, std::int32_t kind) {
   CSoundManager* sound = context.GetSoundManager();
-  return sound != nullptr ? sound->MaxRemaining(specification, kind) : 0;
+  return sound != nullptr ? sound->MaxRemaining(channelSpec, kind) : 0;
 }
 
-bool IsSoundBusy(CScriptContext& context, const std::string& specification, std::int32_t kind) {
+bool IsSoundBusy(CScriptContext& context, const std::string& channelSpec, std::int32_t kind) {
   CSoundManager* sound = context.GetSoundManager();
-  return sound != nullptr && sound->IsAnyPlaying(specification, kind);
+  return sound != nullptr && sound->IsAnyPlaying(channelSpec, kind);
 }
 
 // A rest time added to the program counter's wait; the counter holds at most the largest int.
@@ -45,9 +45,9 @@ void CWaitAction::SetTarget(const CScriptValue& target, std::int32_t kind) {
   Restep();
 }
 
-void CWaitAction::SetNameTarget(const std::string& specification, std::int32_t kind) {
-  hasSound_ = !specification.empty();
-  sound_ = specification;
+void CWaitAction::SetNameTarget(const std::string& channelSpec, std::int32_t kind) {
+  hasSound_ = !channelSpec.empty();
+  sound_ = channelSpec;
   soundKind_ = kind;
   Restep();
 }

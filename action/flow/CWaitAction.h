@@ -27,8 +27,8 @@ class CWaitAction final : public CWaitingAction {
   void SetTime(std::uint32_t ms);
   // A non-empty path string or a decor value sets the node condition; anything else clears it.
   void SetTarget(const CScriptValue& target, std::int32_t kind);
-  // A non-empty specification sets the sound condition; an empty one clears it.
-  void SetNameTarget(const std::string& specification, std::int32_t kind);
+  // A non-empty channelSpec sets the sound condition; an empty one clears it.
+  void SetNameTarget(const std::string& channelSpec, std::int32_t kind);
   void ClearNameTarget();
   void SetWaitForKey(bool waitForKey) { waitForKey_ = waitForKey; }
 

@@ -6,11 +6,11 @@
 
 #include "action/CWaitingAction.h"
 
-// `WaitSound`: until no channel the specification selects runs a sound action of the kind; polled every frame.
+// `WaitSound`: until no channel the channelSpec selects runs a sound action of the kind; polled every frame.
 class CWaitSoundAction final : public CWaitingAction {
  public:
-  CWaitSoundAction(std::string specification, std::int32_t kind)
-      : specification_(std::move(specification)), kind_(kind) {}
+  CWaitSoundAction(std::string channelSpec, std::int32_t kind)
+      : specification_(std::move(channelSpec)), kind_(kind) {}
 
   std::unique_ptr<CAction> Clone() const override { return Copy(); }
   int GetTypeCode() const override { return kActionWaitSound; }

@@ -8,7 +8,7 @@
 class CSoundChannel;
 class CSoundGroup;
 
-// A sound action: what a sound command does to the channels and groups its specification selects. Instant actions
+// A sound action: what a sound command does to the channels and groups its channelSpec selects. Instant actions
 // (category 17) apply once; timed ones (18 volume, 19 pan, 20 frequency, 21 play) are copied into the slot of
 // their category on each channel (a group keeps one volume controller) and stepped every frame until they answer
 // false. The channels and groups see sound actions through this header only.

@@ -8,11 +8,11 @@
 #include "action/sound/CSoundAction.h"
 
 // The statement of every sound command: the sound manager of the running context gives the sound action to what
-// the channel specification selects (an empty one: the root group). Nothing happens without sound output.
+// the channel channelSpec selects (an empty one: the root group). Nothing happens without sound output.
 class CSoundCommandAction final : public CScriptStatementAction, public IActionWrapper {
  public:
-  CSoundCommandAction(std::string specification, std::unique_ptr<CSoundAction> action)
-      : specification_(std::move(specification)), action_(std::move(action)) {}
+  CSoundCommandAction(std::string channelSpec, std::unique_ptr<CSoundAction> action)
+      : specification_(std::move(channelSpec)), action_(std::move(action)) {}
   CSoundCommandAction(const CSoundCommandAction& other)
       : CScriptStatementAction(other), specification_(other.specification_), action_(other.action_->Copy()) {}
 

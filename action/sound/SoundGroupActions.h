@@ -6,10 +6,10 @@
 #include "action/sound/CSoundAction.h"
 
 // The sound actions that build the tree; both run on the root group (their statements have an empty
-// specification) or on a group a specification selects.
+// channelSpec) or on a group a channelSpec selects.
 
 // The first statement of SoundLoad: creates the empty channel the path names. From the root the path starts with
-// a standard group in specification form ("BGM/title", "SE3"); from another group it is walked from there.
+// a standard group in channelSpec form ("BGM/title", "SE3"); from another group it is walked from there.
 // Groups along the path must exist.
 class CSoundLoadAction final : public CSoundAction {
  public:

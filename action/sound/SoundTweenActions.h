@@ -50,7 +50,7 @@ class CSoundVolumeAction final : public CSoundTweenAction {
   int GetCategory() const override { return kSoundCategoryVolume; }
   int GetTypeCode() const override { return kActionSoundVolume; }
   std::unique_ptr<CSoundAction> Copy() const override { return std::make_unique<CSoundVolumeAction>(*this); }
-  // On a group (the root's master volume, or a group the specification names): the group's own volume.
+  // On a group (the root's master volume, or a group the channelSpec names): the group's own volume.
   void BeginOnGroup(CSoundGroup& group) override;
   bool StepOnGroup(CSoundGroup& group, std::uint32_t ms) override;
 

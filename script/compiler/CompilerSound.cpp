@@ -67,8 +67,8 @@ std::int32_t ParseOverlapMode(const std::string& word) {
   return ParseKeyword(word, kWords, 67);
 }
 
-std::unique_ptr<CSoundCommandAction> SoundStatement(std::string specification, std::unique_ptr<CSoundAction> action) {
-  return std::make_unique<CSoundCommandAction>(std::move(specification), std::move(action));
+std::unique_ptr<CSoundCommandAction> SoundStatement(std::string channelSpec, std::unique_ptr<CSoundAction> action) {
+  return std::make_unique<CSoundCommandAction>(std::move(channelSpec), std::move(action));
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(SoundActionsTest, TweensMoveTheFactorsAndClampThem) {
   Run("Voice/a", std::make_unique<CSoundFrequencyAction>(-3, true, 0, nullptr));
   EXPECT_DOUBLE_EQ(voice.GetFrequency(), 0.0);
 
-  // With an empty specification the volume is the master volume of the root group.
+  // With an empty channelSpec the volume is the master volume of the root group.
   Run("", std::make_unique<CSoundVolumeAction>(0.5, false, 100, nullptr));
   Frame(50);
   EXPECT_DOUBLE_EQ(manager_.GetRoot().GetVolume(), 0.75);

@@ -247,7 +247,7 @@ TEST_F(SoundChannelTest, QueriesAskTheSelectedChannelsAndGroups) {
   EXPECT_EQ(manager_.MaxRemaining("SE/1", kSoundActivityVolume), 300u);
   manager_.GetRoot().AdvanceTime(300);
   EXPECT_FALSE(manager_.IsAnyPlaying("*", kSoundActivityAll));
-  // An empty specification gives the action to the root, whose controller counts for the root only.
+  // An empty channelSpec gives the action to the root, whose controller counts for the root only.
   manager_.AttachActionBySpec("", fade);
   EXPECT_EQ(manager_.GetRoot().GetRemaining(kSoundActivityAll), 500u);
 
