@@ -128,8 +128,8 @@ int CSoundManager::HandleMessage(platform::WindowHandle /*window*/, std::uint32_
   return 0;
 }
 
-CSoundChannel* CSoundManager::FindChannelBySpec(const std::string& spec) const {
-  const CSoundChannelSpec parsed = ParseSoundChannelSpec(spec);
+CSoundChannel* CSoundManager::FindChannelBySpec(const std::string& channelText) const {
+  const CSoundChannelSpec parsed = ParseSoundChannelSpec(channelText);
   if (parsed.channelPath.empty() || parsed.groupCode == kSoundGroupAll || !IsSoundAvailable()) {
     return nullptr;
   }
@@ -141,8 +141,8 @@ template <typename Visit>
 int CSoundManager::ForEachSpecGroup(const std::string& specList, Visit visit) {
   std::vector<std::string> specs;
   SplitString(specList, ',', specs);
-  for (const std::string& spec : specs) {
-    const CSoundChannelSpec parsed = ParseSoundChannelSpec(spec);
+  for (const std::string& channelText : specs) {
+    const CSoundChannelSpec parsed = ParseSoundChannelSpec(channelText);
     for (int code : kAllGroupCodes) {
       if (parsed.groupCode != kSoundGroupAll && parsed.groupCode != code) {
         continue;
@@ -191,8 +191,8 @@ std::uint32_t CSoundManager::MaxRemaining(const std::string& specList, std::int3
   return longest;
 }
 
-std::optional<std::uint32_t> CSoundManager::GetPlayingPosition(const std::string& spec) const {
-  const CSoundChannel* channel = FindChannelBySpec(spec);
+std::optional<std::uint32_t> CSoundManager::GetPlayingPosition(const std::string& channelText) const {
+  const CSoundChannel* channel = FindChannelBySpec(channelText);
   if (channel == nullptr || !channel->GetBuffer().IsPlaying()) {
     return std::nullopt;
   }

@@ -38,7 +38,7 @@ class CSoundManager final : public CMessageListener {
   CSoundGroup* GetGroupByCode(int code) const;
 
   // One channelSpec naming one channel of a standard group (no paths or wildcards); null when there is none.
-  CSoundChannel* FindChannelBySpec(const std::string& spec) const;
+  CSoundChannel* FindChannelBySpec(const std::string& channelText) const;
   // Gives the action to what every channelSpec of the list selects; an empty list gives it to the root.
   // (Unavailable: nothing.)
   void AttachActionBySpec(const std::string& specList, CSoundAction& action);
@@ -54,7 +54,7 @@ class CSoundManager final : public CMessageListener {
   void ClearUseHook() { root_.ClearUseHook(); }
 
   // The frame clock's reading of a synchronised channel: its elapsed time while its buffer plays.
-  std::optional<std::uint32_t> GetPlayingPosition(const std::string& spec) const;
+  std::optional<std::uint32_t> GetPlayingPosition(const std::string& channelText) const;
 
  private:
   // Calls visit for every group the channelSpec's code selects, with the channel path; stops at -1.

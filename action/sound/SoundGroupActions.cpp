@@ -52,13 +52,13 @@ void CSoundLoadAction::ApplyToGroup(CSoundGroup& group) {
   CSoundGroup* start = &group;
   std::string path = channelPath_;
   if (group.GetParent() == nullptr) {
-    const CSoundChannelSpec spec = ParseSoundChannelSpec(channelPath_);
-    const char* name = StandardGroupName(spec.groupCode);
+    const CSoundChannelSpec parsed = ParseSoundChannelSpec(channelPath_);
+    const char* name = StandardGroupName(parsed.groupCode);
     start = name != nullptr ? group.FindChildGroup(name) : nullptr;
     if (start == nullptr) {
       RaiseInternalError(kSoundActionFileId, 240);
     }
-    path = spec.channelPath;
+    path = parsed.channelPath;
   }
   std::string channel;
   WalkToLast(*start, path, channel, 250).AddChannel(channel);

@@ -12,7 +12,7 @@ class CSoundTarget {
   CSoundTarget& operator=(const CSoundTarget&) = default;
 };
 
-// Kinds of the activity queries (IsActive, GetRemaining and the manager's spec queries).
+// Kinds of the activity queries (IsActive, GetRemaining and the manager's channel-list queries).
 enum SoundActivityKind : int {
   kSoundActivityAll = 1,
   kSoundActivityPlay = 2,

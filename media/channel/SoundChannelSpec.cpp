@@ -22,8 +22,8 @@ bool AllDigits(std::string_view text) {
 
 }  // namespace
 
-CSoundChannelSpec ParseSoundChannelSpec(const std::string& spec) {
-  if (spec == "*") {
+CSoundChannelSpec ParseSoundChannelSpec(const std::string& channelText) {
+  if (channelText == "*") {
     return {kSoundGroupAll, "*"};
   }
   static constexpr struct {
@@ -32,8 +32,8 @@ CSoundChannelSpec ParseSoundChannelSpec(const std::string& spec) {
   } kPaths[] = {
       {"BGM/", kSoundGroupBGM}, {"SE/", kSoundGroupSE}, {"Voice/", kSoundGroupVoice}, {"System/", kSoundGroupSystem}};
   for (const auto& form : kPaths) {
-    if (spec.starts_with(form.prefix)) {
-      return {form.code, spec.substr(form.prefix.size())};
+    if (channelText.starts_with(form.prefix)) {
+      return {form.code, channelText.substr(form.prefix.size())};
     }
   }
   static constexpr struct {
@@ -42,7 +42,7 @@ CSoundChannelSpec ParseSoundChannelSpec(const std::string& spec) {
   } kWholeGroups[] = {
       {"BGM*", kSoundGroupBGM}, {"SE*", kSoundGroupSE}, {"VOICE*", kSoundGroupVoice}, {"SYSTEM*", kSoundGroupSystem}};
   for (const auto& form : kWholeGroups) {
-    if (spec == form.whole) {
+    if (channelText == form.whole) {
       return {form.code, "*"};
     }
   }
@@ -55,8 +55,8 @@ CSoundChannelSpec ParseSoundChannelSpec(const std::string& spec) {
                    {"VOICE", kSoundGroupVoice, 355},
                    {"SYSTEM", kSoundGroupSystem, 363}};
   for (const auto& form : kNumbered) {
-    if (spec.starts_with(form.prefix)) {
-      const std::string digits = spec.substr(form.prefix.size());
+    if (channelText.starts_with(form.prefix)) {
+      const std::string digits = channelText.substr(form.prefix.size());
       if (!AllDigits(digits)) {
         RaiseInternalError(kFileId, form.line);
       }

@@ -19,4 +19,4 @@ struct CSoundChannelSpec {
 // "*"; "BGM/", "SE/", "Voice/", "System/" and a path; "BGM*", "SE*", "VOICE*", "SYSTEM*" for every member of a
 // group; "BGM", "SE", "VOICE", "SYSTEM" and digits for the channel named by the digits. Case-sensitive. Anything
 // else ends the program with the "Internal Error" box.
-CSoundChannelSpec ParseSoundChannelSpec(const std::string& spec);
+CSoundChannelSpec ParseSoundChannelSpec(const std::string& channelText);

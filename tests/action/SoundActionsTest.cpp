@@ -57,16 +57,16 @@ class SoundActionsTest : public SoundClockFixture {
   }
 
   // What a sound statement does when the script reaches it.
-  void Run(const std::string& spec, std::unique_ptr<CSoundAction> action) {
-    CSoundCommandAction(spec, std::move(action)).Execute(context_);
+  void Run(const std::string& channelText, std::unique_ptr<CSoundAction> action) {
+    CSoundCommandAction(channelText, std::move(action)).Execute(context_);
   }
   // SoundLoad's two statements for a file of that many ms.
-  CSoundChannel& Load(const std::string& spec, const std::string& file, std::uint32_t ms,
+  CSoundChannel& Load(const std::string& channelText, const std::string& file, std::uint32_t ms,
                       std::int32_t overlap = kOverlapAuto, std::int32_t bufferMode = kBufferAuto) {
     const std::string path = WriteWave(file, 44100, 8, 1, std::string(ms * 441 / 10, '\x90'));
-    Run("", std::make_unique<CSoundLoadAction>(spec));
-    Run(spec, std::make_unique<CSoundPathAction>(CPath(path), overlap, bufferMode));
-    return *manager_.FindChannelBySpec(spec);
+    Run("", std::make_unique<CSoundLoadAction>(channelText));
+    Run(channelText, std::make_unique<CSoundPathAction>(CPath(path), overlap, bufferMode));
+    return *manager_.FindChannelBySpec(channelText);
   }
   std::unique_ptr<CSoundAction> Play(std::int32_t overlap = kOverlapAuto, std::uint32_t fade = 0, bool sync = false) {
     return std::make_unique<CSoundSyncPlayAction>(1.0, 0.0, 1.0, kRepeatAuto, overlap, sync, fade, nullptr);

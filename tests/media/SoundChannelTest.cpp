@@ -81,7 +81,7 @@ class SoundChannelTest : public SoundClockFixture {
 
 TEST_F(SoundChannelTest, SpecificationsNameAGroupAndAPath) {
   const struct {
-    const char* spec;
+    const char* text;
     int code;
     const char* path;
   } cases[] = {{"*", 1, "*"},        {"BGM/title", 3, "title"}, {"SE/a/b", 2, "a/b"}, {"Voice/", 4, ""},
@@ -89,21 +89,21 @@ TEST_F(SoundChannelTest, SpecificationsNameAGroupAndAPath) {
                {"SYSTEM*", 5, "*"},  {"BGM2", 3, "2"},          {"SE10", 2, "10"},    {"VOICE3", 4, "3"},
                {"SYSTEM0", 5, "0"}};
   for (const auto& c : cases) {
-    const CSoundChannelSpec spec = ParseSoundChannelSpec(c.spec);
-    EXPECT_EQ(spec.groupCode, c.code) << c.spec;
-    EXPECT_EQ(spec.channelPath, c.path) << c.spec;
+    const CSoundChannelSpec parsed = ParseSoundChannelSpec(c.text);
+    EXPECT_EQ(parsed.groupCode, c.code) << c.text;
+    EXPECT_EQ(parsed.channelPath, c.path) << c.text;
   }
   const struct {
-    const char* spec;
+    const char* text;
     int line;
   } failures[] = {{"bgm/title", 368}, {"BGMx", 339},     {"BGM", 339}, {"SE*x", 347},
                   {"VOICE/a", 355},   {"SYSTEM-1", 363}, {"", 368}};
   for (const auto& f : failures) {
-    EXPECT_THROW(ParseSoundChannelSpec(f.spec), CException_Abort) << f.spec;
+    EXPECT_THROW(ParseSoundChannelSpec(f.text), CException_Abort) << f.text;
     ASSERT_FALSE(boxes_.Boxes().empty());
     EXPECT_EQ(boxes_.Boxes().back().title, "Internal Error");
     EXPECT_EQ(boxes_.Boxes().back().sourceFileId, 20578);
-    EXPECT_EQ(boxes_.Boxes().back().line, f.line) << f.spec;
+    EXPECT_EQ(boxes_.Boxes().back().line, f.line) << f.text;
     ResetErrorReportsForTest();
   }
 }
