@@ -60,7 +60,6 @@ bool CreateSystemDataFolder(const CToolDescription& description) {
 struct FailedWrite {
   CPath path;
   int result = 0;
-  int line = 0;
 };
 
 // Writes the three files in their order; each that fails is reported and the next is still tried.
@@ -69,7 +68,7 @@ std::vector<FailedWrite> WriteConfiguration(const CPath& systemConfig, const CPa
   const auto check = [&failed](int result, const CPath& path, int line) {
     if (result != 0) {
       ReportSaveError(kSourceId, line, static_cast<std::uint32_t>(result), path);
-      failed.push_back({path, result, line});
+      failed.push_back({path, result});
     }
   };
   check(WriteSystemConfig(systemConfig), systemConfig, 117);
