@@ -18,7 +18,7 @@ void CSoundCommandAction::Execute(CScriptContext& context) const {
   }
 }
 
-std::unique_ptr<CSoundCommandAction> CSoundCommandAction::MakeLoadingVariant() const {
+std::unique_ptr<CAction> CSoundCommandAction::MakeLoadingCopy() const {
   const auto* load = dynamic_cast<const CSoundPathAction*>(action_.get());
   if (load == nullptr) {
     return nullptr;

@@ -26,7 +26,7 @@ class CSoundCommandAction final : public CScriptStatementAction, public IActionW
   CSoundAction& GetSoundAction() const { return *action_; }
   // For a SoundLoad's file statement: the same statement with the loading variant that can open its sound ahead
   // (type 20010); null for any other sound action.
-  std::unique_ptr<CSoundCommandAction> MakeLoadingVariant() const;
+  std::unique_ptr<CAction> MakeLoadingCopy() const override;
 
  private:
   std::string specification_;

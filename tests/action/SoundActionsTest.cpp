@@ -256,7 +256,8 @@ TEST_F(SoundActionsTest, AHandlerSoundOpensAheadIntoAChannelOfItsOwn) {
   const std::string file = WriteWave("new.wav", 44100, 8, 1, std::string(4410, '\x90'));
   const CSoundCommandAction statement("SE1",
                                       std::make_unique<CSoundPathAction>(CPath(file), kOverlapAuto, kBufferAuto));
-  std::unique_ptr<CSoundCommandAction> loading = statement.MakeLoadingVariant();
+  std::unique_ptr<CAction> copy = static_cast<const IActionWrapper&>(statement).MakeLoadingCopy();
+  auto* loading = dynamic_cast<CSoundCommandAction*>(copy.get());
   ASSERT_NE(loading, nullptr);
   auto& handler = static_cast<CSoundHandlerAction&>(loading->GetSoundAction());
   EXPECT_EQ(handler.GetTypeCode(), kActionSoundHandler);
@@ -274,7 +275,7 @@ TEST_F(SoundActionsTest, AHandlerSoundOpensAheadIntoAChannelOfItsOwn) {
   again.Execute(context_);
   EXPECT_EQ(manager_.FindChannelBySpec("SE1"), now);
   EXPECT_DOUBLE_EQ(now->GetLoadVolume(), 0.5);
-  EXPECT_EQ(CSoundCommandAction("SE1", std::make_unique<CSoundClearAction>()).MakeLoadingVariant(), nullptr);
+  EXPECT_EQ(CSoundCommandAction("SE1", std::make_unique<CSoundClearAction>()).MakeLoadingCopy(), nullptr);
 }
 
 TEST_F(SoundActionsTest, WithoutSoundOutputStatementsDoNothing) {

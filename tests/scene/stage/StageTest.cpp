@@ -3,6 +3,14 @@
 #include "StageTestSupport.h"
 #include "action/CScriptStatementAction.h"
 #include "action/lifecycle/NodeTreeActions.h"
+#include "action/sound/CSoundCommandAction.h"
+#include "action/sound/CSoundPathAction.h"
+#include "action/sound/SoundGroupActions.h"
+#include "action/sound/SoundModes.h"
+#include "app/diagnosis/Diagnosis.h"
+#include "media/CSoundManager.h"
+#include "media/channel/CSoundChannel.h"
+#include "media/device/SoundDevice.h"
 #include "script/runtime/CScriptThread.h"
 
 namespace {
@@ -154,6 +162,51 @@ TEST_F(ReadyTest, LoadsStillPendingWhenTheTimeIsOverRunTheSectionAtOnce) {
   EXPECT_TRUE(Made(stage));
   EXPECT_EQ(Variable(stage, "done").GetInt(), 0);
   EXPECT_EQ(FrameWhereSet(stage, "done", 17), 1);
+}
+
+// A mono 8-bit PCM WAVE file of 100 ms.
+std::string WaveFile() {
+  auto le = [](std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) {
+      out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+    return out;
+  };
+  const std::string data(4410, '\x80');
+  const std::string format = le(1, 2) + le(1, 2) + le(44100, 4) + le(44100, 4) + le(1, 2) + le(8, 2);
+  return "RIFF" + le(static_cast<std::uint32_t>(4 + 8 + format.size() + 8 + data.size()), 4) + "WAVE" + "fmt " +
+         le(static_cast<std::uint32_t>(format.size()), 4) + format + "data" + le(4410, 4) + data;
+}
+
+TEST_F(ReadyTest, ASoundFileOfTheSectionOpensAheadIntoAChannelThatTakesTheTargetsPlace) {
+  GetSystemConfig().IsReadyable = true;
+  const bool available = SoundAvailable;
+  SoundAvailable = true;
+  {
+    CSoundUser user;
+    manager_ = std::make_unique<CSceneManager>(std::make_unique<CSoundManager>());
+    temp_.Write("se.wav", WaveFile());
+    WriteScript("int $done = 0;\nmotion Main() { ready(time = 500) { operate $done = 0; } operate $done = 1; }\n");
+    auto made = Make("Main");
+    ReplaceFirst(Label(*made, "Main"), kActionOperate,
+                 std::make_unique<CSoundCommandAction>(
+                     "SE1", std::make_unique<CSoundPathAction>(CPath(temp_.Engine() + "se.wav"), kOverlapAuto,
+                                                               kBufferAuto)));
+    CStage& stage = Start(std::move(made));
+    CSoundManager& sound = *manager_->GetSoundManager();
+    CSoundCommandAction("", std::make_unique<CSoundLoadAction>("SE1")).Execute(stage);
+    CSoundChannel* before = sound.FindChannelBySpec("SE1");
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(FrameWhereSet(stage, "done", 17), 30);
+    // The channel opened ahead replaced the one the section names; a load in place would have kept it.
+    CSoundChannel* after = sound.FindChannelBySpec("SE1");
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after->GetSound().GetPath().Equals(CPath(temp_.Engine() + "se.wav")));
+    manager_.reset();
+  }
+  SoundAvailable = available;
 }
 
 TEST_F(ReadyTest, AZeroTimePreparesNothing) {
