@@ -242,6 +242,34 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CommandUniversalTransit(const CScriptCall& call, CCompiledBlock& block);
   void CommandMapTransform(const CScriptCall& call, CCompiledBlock& block);
   void CommandBlur(const CScriptCall& call, CCompiledBlock& block);
+  // Decor motions, appearance and settings.
+  void CommandEnter(const CScriptCall& call, CCompiledBlock& block);
+  void CommandExit(const CScriptCall& call, CCompiledBlock& block);
+  void CommandMove(const CScriptCall& call, CCompiledBlock& block);
+  void CommandShake(const CScriptCall& call, CCompiledBlock& block);
+  void CommandMoveShake(const CScriptCall& call, CCompiledBlock& block);
+  void CommandMoveHermite(const CScriptCall& call, CCompiledBlock& block);
+  void CommandMoveBezier(const CScriptCall& call, CCompiledBlock& block);
+  void CommandMoveBSpline(const CScriptCall& call, CCompiledBlock& block);
+  void CommandMoveHoming(const CScriptCall& call, CCompiledBlock& block);
+  void CommandZoom(const CScriptCall& call, CCompiledBlock& block);
+  void CommandRotate(const CScriptCall& call, CCompiledBlock& block);
+  void CommandRotateDirective(const CScriptCall& call, CCompiledBlock& block);
+  void CommandOpaque(const CScriptCall& call, CCompiledBlock& block);
+  void CommandColor(const CScriptCall& call, CCompiledBlock& block);
+  void CommandTempo(const CScriptCall& call, CCompiledBlock& block);
+  void CommandDelete(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSetHitMode(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSetDepth(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSetBlend(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSetSampling(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSetFlip(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSetOrigin(const CScriptCall& call, CCompiledBlock& block);
+  void CommandRename(const CScriptCall& call, CCompiledBlock& block);
+  void CommandRejoin(const CScriptCall& call, CCompiledBlock& block);
+  void CommandRequest(const CScriptCall& call, CCompiledBlock& block);
+  void CommandLock(const CScriptCall& call, CCompiledBlock& block);
+  void CommandUnlock(const CScriptCall& call, CCompiledBlock& block);
 
  private:
   struct KeywordEntry;

@@ -1,0 +1,120 @@
+#include "action/decor/AppearanceActions.h"
+
+namespace {
+
+constexpr std::int32_t kInstant = 1;
+
+std::uint32_t gNextCopyIdentity = 0;
+
+}  // namespace
+
+CAppearanceAction::CAppearanceAction(std::uint32_t time, std::int32_t effect, bool allChildren, EasingCurve curve)
+    : CProgressAction(1, effect == kInstant ? 0 : time, curve), effect_(effect), allChildren_(allChildren) {}
+
+std::string CAppearanceAction::DescribeFields() const {
+  return "effect " + std::to_string(effect_) + " time " + std::to_string(progress_.GetTotal()) +
+         (allChildren_ ? " all" : "");
+}
+
+void CAppearanceAction::Measure(CNodeBase& node) {
+  node.GetSize(&width_, &height_);
+  const double originX = -node.GetOriginTranslationX();
+  const double originY = -node.GetOriginTranslationY();
+  pivotX_ = width_ / 2 - originX;
+  pivotY_ = height_ / 2 - originY;
+}
+
+void CAppearanceAction::Shape(CNodeBase& node, const AppearanceEffect& effect, double f, std::uint32_t seed) const {
+  node.SetEffectTransform(
+      MakeAppearanceTransform(ComputeAppearance(effect, f, width_, height_, seed), pivotX_, pivotY_));
+}
+
+void CAppearanceAction::SetChildrenShown(CNodeBase& node, bool shown) const {
+  for (const auto& [name, child] : node.GetChildren()) {
+    child->SetStarted(shown, true);
+  }
+}
+
+// ---- Enter. ----
+
+CEnterAction::CEnterAction(std::uint32_t time, std::int32_t effect, bool allChildren, EasingCurve curve)
+    : CAppearanceAction(time, effect, allChildren, curve) {}
+
+CEnterAction::CEnterAction(const CEnterAction& other) : CAppearanceAction(other), identity_(gNextCopyIdentity++) {}
+
+void CEnterAction::SetNextCopyIdentity(std::uint32_t identity) { gNextCopyIdentity = identity; }
+
+bool CEnterAction::Begin(CNodeBase& node) {
+  const bool hidden = !node.IsStarted();
+  active_ = hidden || node.IsExited();
+  if (hidden) {
+    node.SetStarted(true, false);
+  }
+  if (allChildren_) {
+    SetChildrenShown(node, true);
+  }
+  if (!active_) {
+    return false;
+  }
+  // The node no longer leaves: a later Enter finds it shown.
+  node.SetExited(false);
+  node.OnEnter(0);
+  node.SetEffectTransformOn(true);
+  Measure(node);
+  return true;
+}
+
+void CEnterAction::Step(CNodeBase& node, std::uint32_t ms) {
+  if (!active_ || ended_) {
+    return;
+  }
+  const std::uint32_t left = progress_.GetTotal() - progress_.GetElapsed();
+  const std::uint32_t leftover = ms > left ? ms - left : 0;
+  progress_.AddElapsed(ms);
+  if (!progress_.IsOver()) {
+    Shape(node, GetEnterEffect(effect_), progress_.GetProgress(), identity_);
+    return;
+  }
+  ended_ = true;
+  node.SetEffectTransformOn(false);
+  node.OnEntered(static_cast<std::int32_t>(leftover));
+}
+
+// ---- Exit. ----
+
+CExitAction::CExitAction(std::uint32_t time, std::int32_t effect, bool allChildren, EasingCurve curve)
+    : CAppearanceAction(time, effect, allChildren, curve) {}
+
+bool CExitAction::Begin(CNodeBase& node) {
+  active_ = node.IsStarted();
+  if (!active_) {
+    if (allChildren_) {
+      SetChildrenShown(node, false);
+    }
+    return false;
+  }
+  node.SetExited(true);
+  node.OnExit();
+  node.SetEffectTransformOn(true);
+  Measure(node);
+  return true;
+}
+
+void CExitAction::Step(CNodeBase& node, std::uint32_t ms) {
+  if (!active_) {
+    return;
+  }
+  progress_.AddElapsed(ms);
+  if (progress_.IsOver() && !ended_) {
+    ended_ = true;
+    node.SetEffectTransformOn(false);
+    node.OnExited();
+    node.SetExited(false);
+    node.SetStarted(false, false);
+    if (allChildren_) {
+      SetChildrenShown(node, false);
+    }
+  }
+  // Kept while the flag is off, so that it shows only during the effect.
+  Shape(node, GetExitEffect(effect_), 1.0 - progress_.GetProgress(), 0);
+}
