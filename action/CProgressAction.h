@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "action/CEasingProgress.h"
 #include "action/CTimedAction.h"
@@ -17,6 +18,15 @@ class CProgressAction : public CTimedAction {
  protected:
   // A pitch below 1 is an internal error.
   CProgressAction(std::int32_t pitch, std::uint32_t total, EasingCurve curve) : progress_(pitch, total, curve) {}
+
+  // "time=... step=..." and the pitch when it is not 1, for listings.
+  std::string DescribeProgress() const {
+    std::string text = "time=" + std::to_string(progress_.GetTotal()) + " step=" + GetEasingName(progress_.GetCurve());
+    if (progress_.GetPitch() != 1) {
+      text += " pitch=" + std::to_string(progress_.GetPitch());
+    }
+    return text;
+  }
 
   CEasingProgress progress_;
 };

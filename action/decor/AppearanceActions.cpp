@@ -12,8 +12,7 @@ CAppearanceAction::CAppearanceAction(std::uint32_t time, std::int32_t effect, bo
     : CProgressAction(1, effect == kInstant ? 0 : time, curve), effect_(effect), allChildren_(allChildren) {}
 
 std::string CAppearanceAction::DescribeFields() const {
-  return "effect " + std::to_string(effect_) + " time " + std::to_string(progress_.GetTotal()) +
-         (allChildren_ ? " all" : "");
+  return "effect=" + std::to_string(effect_) + (allChildren_ ? " all " : " ") + DescribeProgress();
 }
 
 void CAppearanceAction::Measure(CNodeBase& node) {

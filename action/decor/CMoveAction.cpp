@@ -116,8 +116,8 @@ CMoveAction::CMoveAction(std::uint32_t time, CScriptValue x, CScriptValue y, boo
       useTreeBounds_(useTreeBounds) {}
 
 std::string CMoveAction::DescribeFields() const {
-  return x_.ToDebugString() + " " + y_.ToDebugString() + (relativeX_ ? " relative-x" : "") +
-         (relativeY_ ? " relative-y" : "") + (useTreeBounds_ ? " all" : "");
+  return "x=" + x_.ToDebugString() + " y=" + y_.ToDebugString() + (relativeX_ ? " relative-x" : "") +
+         (relativeY_ ? " relative-y" : "") + (useTreeBounds_ ? " all" : "") + " " + DescribeProgress();
 }
 
 void CMoveAction::ResolveEnds(CNodeBase& node) {

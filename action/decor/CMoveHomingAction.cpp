@@ -33,8 +33,8 @@ CMoveHomingAction::CMoveHomingAction(CScriptValue target, double speed, double h
     : CMotionAction(1, 0, nullptr), target_(std::move(target)), speed_(speed), heading_(heading), turn_(turn) {}
 
 std::string CMoveHomingAction::DescribeFields() const {
-  return target_.ToDebugString() + " speed " + std::to_string(speed_) + " angle " + std::to_string(heading_) +
-         " turn " + std::to_string(turn_);
+  return "target=" + target_.ToDebugString() + " speed=" + std::to_string(speed_) +
+         " angle=" + std::to_string(heading_) + " turn=" + std::to_string(turn_);
 }
 
 CNodeBase* CMoveHomingAction::FindTarget(CNodeBase& node) const {

@@ -35,8 +35,8 @@ CMoveShakeAction::CMoveShakeAction(std::uint32_t time, CScriptValue x, CScriptVa
 }
 
 std::string CMoveShakeAction::DescribeFields() const {
-  return CMoveAction::DescribeFields() + " interval " + std::to_string(interval_) + " w " + std::to_string(wBegin_) +
-         ".." + std::to_string(wEnd_) + " h " + std::to_string(hBegin_) + ".." + std::to_string(hEnd_) +
+  return CMoveAction::DescribeFields() + " interval=" + std::to_string(interval_) + " w=" + std::to_string(wBegin_) +
+         ".." + std::to_string(wEnd_) + " h=" + std::to_string(hBegin_) + ".." + std::to_string(hEnd_) +
          (save_ ? " save" : "");
 }
 

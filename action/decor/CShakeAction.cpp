@@ -28,7 +28,7 @@ CShakeAction::CShakeAction(std::int32_t x, std::int32_t y, std::int32_t interval
 }
 
 std::string CShakeAction::DescribeFields() const {
-  return std::to_string(rangeX_) + " " + std::to_string(rangeY_) + " interval " + std::to_string(interval_);
+  return "x=" + std::to_string(rangeX_) + " y=" + std::to_string(rangeY_) + " interval=" + std::to_string(interval_);
 }
 
 bool CShakeAction::Begin(CNodeBase& node) {

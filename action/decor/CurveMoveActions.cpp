@@ -71,7 +71,7 @@ std::string CCurveMoveAction::DescribeFields() const {
   for (const CurveControlPoint& point : points_) {
     text += "(" + std::to_string(point.x) + "," + std::to_string(point.y) + ")";
   }
-  return text + (relative_ ? " relative" : "") + (uniform_ ? " uniform" : "");
+  return text + (relative_ ? " relative" : "") + " " + DescribeProgress();
 }
 
 bool CCurveMoveAction::Evaluate(double c, CPoint2& point, CPoint2& tangent) const {

@@ -48,7 +48,7 @@ COpaqueAction::COpaqueAction(std::uint32_t time, EasingCurve curve, double opaci
     : COpaqueAction(time, curve, MakePercentValue(opacity * 100.0), relative) {}
 
 std::string COpaqueAction::DescribeFields() const {
-  return alpha_.ToDebugString() + (relative_ ? " relative" : "");
+  return "alpha=" + alpha_.ToDebugString() + (relative_ ? " relative " : " ") + DescribeProgress();
 }
 
 bool COpaqueAction::Begin(CNodeBase& node) {
@@ -74,7 +74,7 @@ CRotateAction::CRotateAction(std::uint32_t time, CScriptValue angle, bool relati
     : CProgressAction(1, time, curve), angle_(std::move(angle)), relative_(relative) {}
 
 std::string CRotateAction::DescribeFields() const {
-  return angle_.ToDebugString() + (relative_ ? " relative" : "");
+  return "angle=" + angle_.ToDebugString() + (relative_ ? " relative " : " ") + DescribeProgress();
 }
 
 bool CRotateAction::Begin(CNodeBase& node) {
@@ -100,7 +100,7 @@ void CRotateAction::Step(CNodeBase& node, std::uint32_t ms) {
 // ---- RotateDirective. ----
 
 std::string CRotateDirectiveAction::DescribeFields() const {
-  return "offset " + std::to_string(offset_) + (instant_ ? " instant" : " turn " + std::to_string(turn_));
+  return "offset=" + std::to_string(offset_) + (instant_ ? " instant" : " turn=" + std::to_string(turn_));
 }
 
 bool CRotateDirectiveAction::Begin(CNodeBase& /*node*/) {
@@ -145,8 +145,8 @@ CZoomAction::CZoomAction(std::uint32_t time, CScriptValue sx, CScriptValue sy, b
       relativeY_(relativeY) {}
 
 std::string CZoomAction::DescribeFields() const {
-  return sx_.ToDebugString() + " " + sy_.ToDebugString() + (relativeX_ ? " relative-x" : "") +
-         (relativeY_ ? " relative-y" : "");
+  return "sx=" + sx_.ToDebugString() + " sy=" + sy_.ToDebugString() + (relativeX_ ? " relative-x" : "") +
+         (relativeY_ ? " relative-y " : " ") + DescribeProgress();
 }
 
 namespace {
@@ -190,7 +190,7 @@ CTempoAction::CTempoAction(std::uint32_t time, EasingCurve curve, bool relative,
     : CProgressAction(1, time, curve), relative_(relative), tempo_(tempo) {}
 
 std::string CTempoAction::DescribeFields() const {
-  return std::to_string(tempo_) + (relative_ ? " relative" : "");
+  return "tempo=" + std::to_string(tempo_) + (relative_ ? " relative " : " ") + DescribeProgress();
 }
 
 bool CTempoAction::Begin(CNodeBase& node) {
@@ -210,7 +210,9 @@ void CTempoAction::Step(CNodeBase& node, std::uint32_t ms) {
 CColorAction::CColorAction(std::uint32_t time, EasingCurve curve, std::uint32_t colour)
     : CProgressAction(1, time, curve), target_(colour) {}
 
-std::string CColorAction::DescribeFields() const { return MakeColorValue(target_).ToDebugString(); }
+std::string CColorAction::DescribeFields() const {
+  return "color=" + MakeColorValue(target_).ToDebugString() + " " + DescribeProgress();
+}
 
 bool CColorAction::Begin(CNodeBase& node) {
   if (const IColor* colour = node.GetColorInterface()) {

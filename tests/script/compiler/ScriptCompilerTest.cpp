@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSnippet{"motion m() {\n", {{20552, 1283}}},
         // The statement parser and the keyword tables.
         BadSnippet{"motion m() { 5; }\n", {{20559, 176}}}, BadSnippet{"motion m() { ++$a; }\n", {{20559, 57}}},
-        BadSnippet{"motion m() { Move(time = 1); }\n", {{20559, 139}}},
+        BadSnippet{"motion m() { Hover(time = 1); }\n", {{20559, 139}}},
         BadSnippet{"class C { method m() { select { } } }\n", {{20559, 209}}},
         BadSnippet{"class C { method C() { wait 1; } }\n", {{20559, 224}}},
         BadSnippet{"function void f() { quit; }\n", {{20559, 239}}},
