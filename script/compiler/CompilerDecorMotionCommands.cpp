@@ -54,17 +54,6 @@ AxisFlags ParseAxisRelative(const CScriptValue& value, std::string_view xName, s
   RaiseSintaxError(kDecorFileId, stringLine);
 }
 
-// "target": "Unit" only the node, "All" its subtree as well.
-bool ParseAppearanceTarget(const std::string& target, int line) {
-  if (target == "Unit") {
-    return false;
-  }
-  if (target == "All") {
-    return true;
-  }
-  RaiseSintaxError(kDecorFileId, line);
-}
-
 std::vector<CurveControlPoint> ToControlPoints(const std::vector<CPoint2i>& points) {
   std::vector<CurveControlPoint> out;
   out.reserve(points.size());
@@ -75,6 +64,43 @@ std::vector<CurveControlPoint> ToControlPoints(const std::vector<CPoint2i>& poin
 }
 
 std::uint32_t Duration(std::int32_t time) { return static_cast<std::uint32_t>(time); }
+
+// The arguments of Enter and Exit: "effect" is a name of the command's own table; "target" "Unit" is the node
+// alone, "All" its subtree as well.
+struct AppearanceArgs {
+  CScriptValue to = MakeStringValue(std::string());
+  std::int32_t time = 500;
+  EasingCurve step = easing::Linear;
+  std::string effect = "Instant";
+  std::string target = "Unit";
+  bool all = false;
+
+  std::vector<CNamedArg> List() {
+    return {CNamedArg::Targets("to", to), CNamedArg::Int("time", time), CNamedArg::Easing("step", step),
+            CNamedArg::String("effect", effect), CNamedArg::String("target", target)};
+  }
+  // The effect's code; sets all.
+  std::int32_t Check(std::int32_t (*parseEffect)(std::string_view), int effectLine, int targetLine) {
+    const std::int32_t code = parseEffect(effect);
+    if (code == 0) {
+      RaiseSintaxError(kDecorFileId, effectLine);
+    }
+    if (target != "Unit" && target != "All") {
+      RaiseSintaxError(kDecorFileId, targetLine);
+    }
+    all = target == "All";
+    return code;
+  }
+};
+
+// The target of Move and MoveShake: the positions are checked, "relative" names the axes it applies to.
+AxisFlags CheckMoveTarget(const CScriptValue& x, const CScriptValue& y, const CScriptValue& relative,
+                          int stringLine, int kindLine) {
+  const AxisFlags flags = ParseAxisRelative(relative, "x", "y", stringLine, kindLine);
+  ParseHorizontalPosition(x);
+  ParseVerticalPosition(y);
+  return flags;
+}
 
 // The arguments the three curve moves share; "unit" is MoveBSpline's alone.
 struct CurveMoveArgs {
@@ -100,38 +126,22 @@ struct CurveMoveArgs {
 }  // namespace
 
 void CScriptCompiler::CommandEnter(const CScriptCall& call, CCompiledBlock& block) {
-  CScriptValue to = MakeStringValue(std::string());
-  std::int32_t time = 500;
-  EasingCurve step = easing::Linear;
-  std::string effect = "Instant";
-  std::string target = "Unit";
-  ParseNamedArgs(call, {CNamedArg::Targets("to", to), CNamedArg::Int("time", time), CNamedArg::Easing("step", step),
-                        CNamedArg::String("effect", effect), CNamedArg::String("target", target)});
-  const std::int32_t code = ParseAppearanceEffect(effect);
-  if (code == 0) {
-    RaiseSintaxError(kDecorFileId, kEnterEffectLine);
-  }
-  const bool all = ParseAppearanceTarget(target, kEnterTargetLine);
+  AppearanceArgs args;
+  ParseNamedArgs(call, args.List());
+  const std::int32_t code = args.Check(ParseAppearanceEffect, kEnterEffectLine, kEnterTargetLine);
   if (!IsCheckOnly()) {
-    block.AppendTargetStatement(to, std::make_unique<CEnterAction>(Duration(time), code, all, step));
+    block.AppendTargetStatement(args.to,
+                                std::make_unique<CEnterAction>(Duration(args.time), code, args.all, args.step));
   }
 }
 
 void CScriptCompiler::CommandExit(const CScriptCall& call, CCompiledBlock& block) {
-  CScriptValue to = MakeStringValue(std::string());
-  std::int32_t time = 500;
-  EasingCurve step = easing::Linear;
-  std::string effect = "Instant";
-  std::string target = "Unit";
-  ParseNamedArgs(call, {CNamedArg::Targets("to", to), CNamedArg::Int("time", time), CNamedArg::Easing("step", step),
-                        CNamedArg::String("effect", effect), CNamedArg::String("target", target)});
-  const std::int32_t code = ParseExitEffect(effect);
-  if (code == 0) {
-    RaiseSintaxError(kDecorFileId, kExitEffectLine);
-  }
-  const bool all = ParseAppearanceTarget(target, kExitTargetLine);
+  AppearanceArgs args;
+  ParseNamedArgs(call, args.List());
+  const std::int32_t code = args.Check(ParseExitEffect, kExitEffectLine, kExitTargetLine);
   if (!IsCheckOnly()) {
-    block.AppendTargetStatement(to, std::make_unique<CExitAction>(Duration(time), code, all, step));
+    block.AppendTargetStatement(args.to,
+                                std::make_unique<CExitAction>(Duration(args.time), code, args.all, args.step));
   }
 }
 
@@ -147,10 +157,7 @@ void CScriptCompiler::CommandMove(const CScriptCall& call, CCompiledBlock& block
   ParseNamedArgs(call, {CNamedArg::Targets("to", to), CNamedArg::Int("time", time), CNamedArg::Easing("step", step),
                         CNamedArg::Int("pitch", pitch), CNamedArg::Any("x", x), CNamedArg::Any("y", y),
                         CNamedArg::Any("relative", relative), CNamedArg::Bool("all", all)});
-  const AxisFlags flags =
-      ParseAxisRelative(relative, "x", "y", kMoveRelativeStringLine, kMoveRelativeKindLine);
-  ParseHorizontalPosition(x);
-  ParseVerticalPosition(y);
+  const AxisFlags flags = CheckMoveTarget(x, y, relative, kMoveRelativeStringLine, kMoveRelativeKindLine);
   if (!IsCheckOnly()) {
     block.AppendTargetStatement(to, std::make_unique<CMoveAction>(Duration(time), std::move(x), std::move(y), flags.x,
                                                                   flags.y, pitch, all, step));
@@ -188,9 +195,7 @@ void CScriptCompiler::CommandMoveShake(const CScriptCall& call, CCompiledBlock& 
                         CNamedArg::Int("h_end", hEnd), CNamedArg::Int("interval", interval),
                         CNamedArg::Any("relative", relative), CNamedArg::Bool("save", save)});
   const AxisFlags flags =
-      ParseAxisRelative(relative, "x", "y", kMoveShakeRelativeStringLine, kMoveShakeRelativeKindLine);
-  ParseHorizontalPosition(x);
-  ParseVerticalPosition(y);
+      CheckMoveTarget(x, y, relative, kMoveShakeRelativeStringLine, kMoveShakeRelativeKindLine);
   if (!IsCheckOnly()) {
     block.AppendTargetStatement(to, std::make_unique<CMoveShakeAction>(Duration(time), std::move(x), std::move(y),
                                                                        flags.x, flags.y, interval, wBegin, wEnd,

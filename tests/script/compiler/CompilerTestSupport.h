@@ -62,6 +62,14 @@ class CompilerTest : public testing::Test {
     return ListModule(*Compile(text, passMarkers));
   }
 
+  // The listing line of the first statement of a motion m with the body (after the body's scope statement).
+  std::string First(const std::string& body) {
+    const std::string listing = Listing("motion m() { " + body + " }\n");
+    const std::size_t start = listing.find("  1: ");
+    const std::size_t end = listing.find('\n', start);
+    return start == std::string::npos ? listing : listing.substr(start + 5, end - start - 5);
+  }
+
   // The boxes a compile that must fail showed, innermost first.
   std::vector<Box> Cascade(const std::string& text, int level = 700) {
     boxes_.Clear();

@@ -8,16 +8,7 @@
 
 namespace {
 
-class DecorMotionCommandsTest : public CompilerTest {
- protected:
-  // The listing line of the command's statement in motion m (after the body's scope statement).
-  std::string First(const std::string& body) {
-    const std::string listing = Listing("motion m() { " + body + " }\n");
-    const std::size_t start = listing.find("  1: ");
-    const std::size_t end = listing.find('\n', start);
-    return start == std::string::npos ? listing : listing.substr(start + 5, end - start - 5);
-  }
-};
+using DecorMotionCommandsTest = CompilerTest;
 
 TEST_F(DecorMotionCommandsTest, EachCommandBuildsItsAction) {
   struct Case {

@@ -7,16 +7,7 @@
 
 namespace {
 
-class TransitionCommandsTest : public CompilerTest {
- protected:
-  // The listing line of the command's statement in motion m (after the body's scope statement).
-  std::string First(const std::string& body) {
-    const std::string listing = Listing("motion m() { " + body + " }\n");
-    const std::size_t start = listing.find("  1: ");
-    const std::size_t end = listing.find('\n', start);
-    return start == std::string::npos ? listing : listing.substr(start + 5, end - start - 5);
-  }
-};
+using TransitionCommandsTest = CompilerTest;
 
 TEST_F(TransitionCommandsTest, EachCommandBuildsItsActionForTheTargets) {
   EXPECT_EQ(First("Transform(to = \"bg\", effect = \"FanTop\", time = 500, begin = 10%, end = 50%, step = \"Acc2\");"),
