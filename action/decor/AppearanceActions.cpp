@@ -1,8 +1,9 @@
 #include "action/decor/AppearanceActions.h"
 
-namespace {
+#include "action/decor/MotionErrors.h"
+#include "base/errors/ErrorReport.h"
 
-constexpr std::int32_t kInstant = 1;
+namespace {
 
 std::uint32_t gNextCopyIdentity = 0;
 
@@ -116,4 +117,90 @@ void CExitAction::Step(CNodeBase& node, std::uint32_t ms) {
   }
   // Kept while the flag is off, so that it shows only during the effect.
   Shape(node, GetExitEffect(effect_), 1.0 - progress_.GetProgress(), 0);
+}
+
+// ---- Cross-fade to a sibling. ----
+
+namespace {
+
+CNodeBase& ParentOf(CNodeBase& node) {
+  CNodeBase* parent = node.GetParent();
+  if (parent == nullptr) {
+    RaiseInternalError(kAppearanceFileId, kCrossFadeParentLine);
+  }
+  return *parent;
+}
+
+// A name no sibling has: the name with "~" and a number.
+std::string FreeName(CNodeBase& parent, const std::string& name) {
+  for (std::uint32_t number = 1;; ++number) {
+    std::string candidate = name + "~" + std::to_string(number);
+    if (parent.FindByPath(candidate) == nullptr) {
+      return candidate;
+    }
+  }
+}
+
+}  // namespace
+
+CNamedEnterAction::CNamedEnterAction(std::string sibling, std::uint32_t time, EasingCurve curve)
+    : CAppearanceAction(time, kFade, false, curve), sibling_(std::move(sibling)) {}
+
+std::string CNamedEnterAction::DescribeFields() const { return "\"" + sibling_ + "\" " + DescribeProgress(); }
+
+void CNamedEnterAction::HandNameToSibling(CNodeBase& parent, CNodeBase& node) const {
+  const std::string name = node.GetName();
+  auto entry = parent.GetChildren().find(name);
+  if (entry == parent.GetChildren().end() || entry->second.get() != &node) {
+    return;
+  }
+  parent.RenameChild(&node, FreeName(parent, name));
+  if (!sibling_.empty()) {
+    parent.RenameByPath(sibling_, name);
+  }
+}
+
+bool CNamedEnterAction::Begin(CNodeBase& node) {
+  CNodeBase& parent = ParentOf(node);
+  active_ = node.IsStarted();
+  if (active_) {
+    if (!sibling_.empty()) {
+      CExitAction hide(0, kInstant, false, nullptr);
+      CEnterAction fadeIn(progress_.GetTotal(), kFade, false, progress_.GetCurve());
+      parent.AddActionByPath(sibling_, &hide);
+      parent.AddActionByPath(sibling_, &fadeIn);
+    }
+    node.SetExited(true);
+    node.OnExit();
+    node.SetEffectTransformOn(true);
+    return true;
+  }
+  if (!sibling_.empty()) {
+    CExitAction hide(0, kInstant, false, nullptr);
+    CEnterAction show(0, kInstant, false, nullptr);
+    parent.AddActionByPath(sibling_, &hide);
+    parent.AddActionByPath(sibling_, &show);
+  }
+  HandNameToSibling(parent, node);
+  return false;
+}
+
+void CNamedEnterAction::Step(CNodeBase& node, std::uint32_t ms) {
+  if (!active_) {
+    return;
+  }
+  progress_.AddElapsed(ms);
+  CTransform2D fade;
+  fade.opacity = 1.0 - progress_.GetProgress();
+  node.SetEffectTransform(fade);
+}
+
+void CNamedEnterAction::Finish(CNodeBase& node) {
+  CNodeBase& parent = ParentOf(node);
+  node.SetEffectTransformOn(false);
+  node.OnExited();
+  node.SetExited(false);
+  node.SetStarted(false, false);
+  HandNameToSibling(parent, node);
+  CAppearanceAction::Finish(node);
 }

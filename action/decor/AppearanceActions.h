@@ -22,7 +22,10 @@ class CAppearanceAction : public CProgressAction {
   std::uint32_t GetRestTime() const override { return active_ ? CProgressAction::GetRestTime() : 0; }
 
  protected:
-  // "Instant" (code 1) takes no time.
+  static constexpr std::int32_t kInstant = 1;
+  static constexpr std::int32_t kFade = 2;
+
+  // "Instant" takes no time.
   CAppearanceAction(std::uint32_t time, std::int32_t effect, bool allChildren, EasingCurve curve);
   CAppearanceAction(const CAppearanceAction& other) = default;
 
@@ -73,6 +76,28 @@ class CExitAction final : public CAppearanceAction {
   std::unique_ptr<CTimedAction> Copy() const override { return std::make_unique<CExitAction>(*this); }
   bool Begin(CNodeBase& node) override;
   void Step(CNodeBase& node, std::uint32_t ms) override;
+};
+
+// Cross-fade to a named sibling (40021): the node fades out while the sibling (a path from the parent) is shown
+// with a fade of the same time; at the end the node is hidden and the sibling takes its name. The node keeps its
+// place among the parent's children under a free name. On a hidden node the sibling appears at once and takes the
+// name; the action does not apply. A node without parent is an internal error.
+class CNamedEnterAction final : public CAppearanceAction {
+ public:
+  CNamedEnterAction(std::string sibling, std::uint32_t time, EasingCurve curve);
+
+  int GetTypeCode() const override { return kActionCrossFadeToSibling; }
+  std::string DescribeFields() const override;
+  std::unique_ptr<CTimedAction> Copy() const override { return std::make_unique<CNamedEnterAction>(*this); }
+  bool Begin(CNodeBase& node) override;
+  void Step(CNodeBase& node, std::uint32_t ms) override;
+  void Finish(CNodeBase& node) override;
+
+ private:
+  // The node's name goes to the sibling, when the parent still holds the node.
+  void HandNameToSibling(CNodeBase& parent, CNodeBase& node) const;
+
+  std::string sibling_;
 };
 
 // Drops the node's running appearance action without its end handling (a dropped Exit does not hide the node, a

@@ -214,4 +214,33 @@ TEST_F(AppearanceActionsTest, EachRunningCopyOfAShakeHasItsOwnIdentity) {
   CEnterAction::SetNextCopyIdentity(0);
 }
 
+TEST_F(AppearanceActionsTest, CrossFadeHandsTheNameToTheSiblingAtItsEnd) {
+  Box* sibling = AddStarted(root_, "s", 0, 0, 0, 100, 50);
+  sibling->SetStarted(false, false);
+  CNamedEnterAction fade("s", 100, nullptr);
+  node_->AddAction(&fade);
+  node_->Update(50);
+  EXPECT_DOUBLE_EQ(node_->GetEffectTransform().opacity, 0.5);
+  EXPECT_TRUE(sibling->IsStarted());
+  EXPECT_TRUE(sibling->IsEffectTransformOn());
+  sibling->Update(50);
+  EXPECT_DOUBLE_EQ(sibling->GetEffectTransform().opacity, 0.5);
+  node_->Update(50);
+  EXPECT_FALSE(node_->IsStarted());
+  EXPECT_FALSE(node_->IsEffectTransformOn());
+  EXPECT_EQ(root_.FindByPath("n"), sibling);
+  EXPECT_EQ(root_.FindByPath("n~1"), node_);
+  // On a hidden node the sibling appears at once; nothing runs.
+  Box* next = AddStarted(root_, "next", 0, 0, 0, 10, 10);
+  next->SetStarted(false, false);
+  CNamedEnterAction again("next", 100, nullptr);
+  node_->AddAction(&again);
+  EXPECT_FALSE(node_->IsActing(kChannelEffect));
+  EXPECT_TRUE(next->IsStarted());
+  EXPECT_FALSE(next->IsEffectTransformOn());
+  EXPECT_EQ(root_.FindByPath("n~1"), next);
+  EXPECT_NE(root_.FindByPath("n~1~1"), nullptr);
+  ExpectInternalError([&] { root_.AddAction(&fade); }, 20220, 318);
+}
+
 }  // namespace
