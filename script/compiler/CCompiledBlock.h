@@ -48,6 +48,8 @@ class CCompiledBlock final : public CStatementBlock {
   void AppendParameter(const std::string& name, const CScriptTypedValue& value);
   void SetReturnType(const CScriptType& type) { returnType_ = type; }
   void SetLocal(const std::string& name, int index) { localNames_[name] = index; }
+  // The named places in name order.
+  const std::map<std::string, int, std::less<>>& GetLocals() const { return localNames_; }
 
   const std::vector<CVariableDecl>& GetParameters() const { return parameters_; }
   const std::vector<std::unique_ptr<CStatement>>& GetStatements() const { return statements_; }

@@ -1,0 +1,155 @@
+#include "game/adventure/compiler/AdvCommandMaps.h"
+
+#include "game/adventure/compiler/CAdvCompiler.h"
+
+bool CAdvCommandMap::Find(std::string_view name, AdvCommandHandler& handler) const {
+  const auto found = handlers_.find(name);
+  if (found == handlers_.end()) {
+    return false;
+  }
+  handler = found->second;
+  return true;
+}
+
+AdvCommandHandler CAdvCommandMap::Replace(std::string_view name, AdvCommandHandler handler) {
+  const auto found = handlers_.find(name);
+  if (found == handlers_.end()) {
+    return nullptr;
+  }
+  const AdvCommandHandler previous = found->second;
+  found->second = handler;
+  return previous;
+}
+
+CAdvCommandMap& MainCommandMap() {
+  static CAdvCommandMap map;
+  return map;
+}
+
+CAdvCommandMap& ActionCommandMap() {
+  static CAdvCommandMap map;
+  return map;
+}
+
+CAdvCommandMap& InstantCommandMap() {
+  static CAdvCommandMap map;
+  return map;
+}
+
+AdvDirectiveMap& DirectiveMap() {
+  static AdvDirectiveMap map;
+  return map;
+}
+
+namespace {
+
+// One command name and its handler in each map; null where the map lacks the name or the handler is not built.
+struct CCommandRow {
+  const char* name;
+  bool inMain;
+  bool inAction;
+  bool inInstant;
+  AdvCommandHandler main;
+  AdvCommandHandler action;
+  AdvCommandHandler instant;
+};
+
+// 48 names in the main map, 30 in the action map, 21 in the instant map.
+const CCommandRow kCommandRows[] = {
+    {"flip", true, false, false, nullptr, nullptr, nullptr},
+    {"action", true, false, false, nullptr, nullptr, nullptr},
+    {"reset", true, false, false, nullptr, nullptr, nullptr},
+    {"scene_reset", true, false, false, nullptr, nullptr, nullptr},
+    {"operate", true, false, false, nullptr, nullptr, nullptr},
+    {"if", true, false, false, nullptr, nullptr, nullptr},
+    {"select", true, false, false, nullptr, nullptr, nullptr},
+    {"jump", true, false, false, nullptr, nullptr, nullptr},
+    {"finish", true, false, false, nullptr, nullptr, nullptr},
+    {"log_title", true, false, false, nullptr, nullptr, nullptr},
+    {"log_border", true, false, false, nullptr, nullptr, nullptr},
+    {"log_text", true, false, false, nullptr, nullptr, nullptr},
+    {"log_clear", true, false, false, nullptr, nullptr, nullptr},
+    {"control_disable", true, false, false, nullptr, nullptr, nullptr},
+    {"control_enable", true, false, false, nullptr, nullptr, nullptr},
+    {"break_short_skip", true, false, false, nullptr, nullptr, nullptr},
+    {"trace", true, true, false, nullptr, nullptr, nullptr},
+    {"save_position", true, false, false, nullptr, nullptr, nullptr},
+    {"back", true, true, true, nullptr, nullptr, nullptr},
+    {"char", true, true, true, nullptr, nullptr, nullptr},
+    {"sprite", true, true, true, nullptr, nullptr, nullptr},
+    {"node", true, true, true, nullptr, nullptr, nullptr},
+    {"color", true, true, true, nullptr, nullptr, nullptr},
+    {"image", true, true, true, nullptr, nullptr, nullptr},
+    {"frame", true, true, true, nullptr, nullptr, nullptr},
+    {"outline", true, true, true, nullptr, nullptr, nullptr},
+    {"window", true, true, true, nullptr, nullptr, nullptr},
+    {"delete", true, true, true, nullptr, nullptr, nullptr},
+    {"move", true, true, true, nullptr, nullptr, nullptr},
+    {"zoom", true, true, true, nullptr, nullptr, nullptr},
+    {"rotate", true, true, true, nullptr, nullptr, nullptr},
+    {"opaque", true, true, true, nullptr, nullptr, nullptr},
+    {"depth", true, true, true, nullptr, nullptr, nullptr},
+    {"request", true, true, true, nullptr, nullptr, nullptr},
+    {"message", true, true, true, nullptr, nullptr, nullptr},
+    {"text", true, true, true, nullptr, nullptr, nullptr},
+    {"balloon", true, true, true, nullptr, nullptr, nullptr},
+    {"clear", true, true, true, nullptr, nullptr, nullptr},
+    {"message_back", true, false, false, nullptr, nullptr, nullptr},
+    {"message_clear", true, true, false, nullptr, nullptr, nullptr},
+    {"bgm", true, true, false, nullptr, nullptr, nullptr},
+    {"bgm_volume", true, true, false, nullptr, nullptr, nullptr},
+    {"bgm_stop", true, true, false, nullptr, nullptr, nullptr},
+    {"se", true, true, false, nullptr, nullptr, nullptr},
+    {"se_volume", true, true, false, nullptr, nullptr, nullptr},
+    {"se_stop", true, true, false, nullptr, nullptr, nullptr},
+    {"wait", true, true, false, nullptr, nullptr, nullptr},
+    {"hxm", true, true, true, nullptr, nullptr, nullptr},
+};
+
+// The directives in the order they are registered.
+const std::pair<const char*, AdvDirectiveHandler> kDirectiveRows[] = {
+    {"include", &CAdvCompiler::DirectiveInclude},
+    {"define_effect", &CAdvCompiler::DirectiveDefineEffect},
+    {"define_instruction", &CAdvCompiler::DirectiveDefineInstruction},
+    {"define_skip", &CAdvCompiler::DirectiveDefineSkip},
+    {"define_constant", &CAdvCompiler::DirectiveDefineConstant},
+    {"base_instruction", &CAdvCompiler::DirectiveBaseInstruction},
+    {"base_path", &CAdvCompiler::DirectiveBasePath},
+    {"base_path_back", &CAdvCompiler::DirectiveBasePathBack},
+    {"base_path_char", &CAdvCompiler::DirectiveBasePathChar},
+    {"base_path_sprite", &CAdvCompiler::DirectiveBasePathSprite},
+    {"base_path_bgm", &CAdvCompiler::DirectiveBasePathBGM},
+    {"base_path_se", &CAdvCompiler::DirectiveBasePathSE},
+    {"base_path_voice", &CAdvCompiler::DirectiveBasePathVoice},
+    {"base_path_face", &CAdvCompiler::DirectiveBasePathFace},
+    {"base_path_message_name", &CAdvCompiler::DirectiveBasePathMessageName},
+    {"base_path_log_name", &CAdvCompiler::DirectiveBasePathLogName},
+    {"version", &CAdvCompiler::DirectiveVersion},
+    {"voice_char_set", &CAdvCompiler::DirectiveVoiceCharSet},
+    {"voice_char_inc", &CAdvCompiler::DirectiveVoiceCharInc},
+    {"voice_scene", &CAdvCompiler::DirectiveVoiceScene},
+};
+
+}  // namespace
+
+void BuildCommandMaps() {
+  static bool built = false;
+  if (built) {
+    return;
+  }
+  built = true;
+  for (const CCommandRow& row : kCommandRows) {
+    if (row.inMain) {
+      MainCommandMap().Add(row.name, row.main);
+    }
+    if (row.inAction) {
+      ActionCommandMap().Add(row.name, row.action);
+    }
+    if (row.inInstant) {
+      InstantCommandMap().Add(row.name, row.instant);
+    }
+  }
+  for (const auto& [name, handler] : kDirectiveRows) {
+    DirectiveMap().emplace(name, handler);
+  }
+}

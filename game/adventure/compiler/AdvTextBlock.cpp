@@ -1,0 +1,56 @@
+#include "game/adventure/compiler/AdvTextBlock.h"
+
+#include "base/errors/ErrorReport.h"
+#include "base/text/LineLexer.h"
+#include "base/text/SjisString.h"
+#include "game/adventure/compiler/AdvErrors.h"
+
+namespace {
+
+// The line up to a "//", two-byte characters stepped over whole.
+std::string CutComment(const std::string& line) {
+  for (std::size_t i = 0; i + 1 < line.size(); i += CharLengthAt(line, i)) {
+    if (line[i] == '/' && line[i + 1] == '/') {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string ReadTextBlock(CLineLexer& lexer) {
+  std::string text;
+  bool hasText = false;
+  lexer.NextLine();
+  while (!lexer.IsEnd()) {
+    if (lexer.AtEndOfLine()) {
+      lexer.NextLine();
+      continue;
+    }
+    if (lexer.StartsWith("@") || lexer.StartsWith("-") || lexer.StartsWith("*") || lexer.StartsWith("[")) {
+      RaiseSintaxError(kAdvCompilerFileId, 720);
+    }
+    if (lexer.StartsWith("\\")) {
+      std::string op;
+      if (lexer.ReadOperator(op) != kLexOk || op != "\\" || !lexer.AtEndOfLine()) {
+        RaiseSintaxError(kAdvCompilerFileId, 725);
+      }
+      if (!hasText) {
+        RaiseSintaxError(kAdvCompilerFileId, 728);
+      }
+      return text;
+    }
+    std::string line;
+    lexer.ReadLine(line);
+    if (hasText) {
+      text += "<BR>";
+    }
+    text += CutComment(line);
+    hasText = true;
+  }
+  if (!hasText) {
+    RaiseSintaxError(kAdvCompilerFileId, 740);
+  }
+  return text;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/path/CPath.h"
+#include "script/runtime/CScriptCommand.h"
+
+// A defined effect, skip effect or instruction: the function `command` names in the engine script at `path`, with
+// the command's arguments as its defaults. Instructions may run the function as a script thread.
+struct CAdvCallDef {
+  CPath path;
+  CScriptCommand command;
+  bool runAsThread = false;
+};
+
+// Definitions by name, compared byte for byte.
+using CAdvCallDefTable = std::map<std::string, std::unique_ptr<CAdvCallDef>, std::less<>>;

@@ -1,0 +1,148 @@
+// The compile entry, the file and line loop, labels and step markers.
+#include "game/adventure/compiler/CAdvCompiler.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "action/flow/CCallAction.h"
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/fs/CFile.h"
+#include "base/text/LineLexer.h"
+#include "game/adventure/actions/CLabelMarkerAction.h"
+#include "game/adventure/actions/StepMarkerActions.h"
+#include "game/adventure/compiler/AdvErrors.h"
+#include "game/adventure/compiler/AdvStatements.h"
+#include "game/adventure/compiler/IAdvCompileHost.h"
+#include "script/compiler/CCompiledBlock.h"
+#include "script/compiler/CCompiledModule.h"
+
+namespace {
+
+// The whole file, from its folder's pack or the disk; a file that cannot be read ends the compile.
+std::string LoadScriptText(const CPath& path) {
+  std::vector<std::uint8_t> bytes;
+  if (const int result = LoadFile(path, bytes, false); result != 0) {
+    RaiseLoadError(kAdvCompilerFileId, 31, static_cast<std::uint32_t>(result));
+  }
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    RaiseLoadError(kAdvCompilerFileId, 34, 0);
+  }
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+void CAdvCompiler::Compile(const CPath& path, CCompiledModule& module, CVariableScope* expressionHost,
+                           IAdvCompileHost* host) {
+  if (path.GetText().empty() || host == nullptr) {
+    RaiseInternalError(kAdvCompilerFileId, 44);
+  }
+  scriptPath_ = path;
+  includeFolder_ = path.GetDirectory() + "\\";
+  basePath_ = includeFolder_;
+  basePathBack_ = basePathChar_ = basePathSprite_ = basePathSE_ = basePathBGM_ = basePathVoice_ = basePathFace_ =
+      basePathMessageName_ = basePathLogName_ = basePath_;
+  host_ = host;
+  expressionHost_ = expressionHost;
+  version_ = 100;
+  stepIndex_ = labelSerial_ = subSceneSerial_ = selectSerial_ = threadSerial_ = voiceTotal_ = 0;
+  host_->GetFlipEffects().clear();
+  host_->GetActionEffects().clear();
+
+  auto main = std::make_unique<CCompiledBlock>();
+  CCompiledBlock& block = *main;
+  module.GetScope().GetMotions()["Main"] = std::move(main);
+  ParseFile(path, block);
+  OnParsed();
+  for (BaseInstructionTable& table : baseInstructions_) {
+    table.clear();
+  }
+}
+
+void CAdvCompiler::IncludeFile(const CPath& path, CCompiledBlock& block) {
+  const std::string savedInclude = includeFolder_;
+  const std::string savedBase = basePath_;
+  includeFolder_ = path.GetDirectory() + "\\";
+  basePath_ = includeFolder_;
+  try {
+    ParseFile(path, block);
+  } catch (...) {
+    includeFolder_ = savedInclude;
+    basePath_ = savedBase;
+    throw;
+  }
+  includeFolder_ = savedInclude;
+  basePath_ = savedBase;
+}
+
+void CAdvCompiler::ParseFile(const CPath& path, CCompiledBlock& block) {
+  const std::string text = LoadScriptText(path);
+  openFiles_.push_back(path.GetLowerPath());
+  try {
+    CLineLexer lexer(text.data(), static_cast<int>(text.size()), true);
+    ParseLines(lexer, block);
+  } catch (const CException&) {
+    openFiles_.pop_back();
+    RaiseScriptError(kAdvCompilerFileId, 80);
+  }
+  openFiles_.pop_back();
+}
+
+bool CAdvCompiler::IsFileOpen(const CPath& path) const {
+  return std::find(openFiles_.begin(), openFiles_.end(), path.GetLowerPath()) != openFiles_.end();
+}
+
+void CAdvCompiler::ParseLines(CLineLexer& lexer, CCompiledBlock& block) {
+  AppendStepBegin(block);
+  while (!lexer.IsEnd()) {
+    if (lexer.AtEndOfLine()) {
+      lexer.NextLine();
+    } else if (lexer.StartsWith("@")) {
+      ParseCommandLine(lexer, block);
+    } else if (lexer.StartsWith("#")) {
+      ParseDirectiveLine(lexer, block);
+    } else if (lexer.StartsWith("*")) {
+      ParseLabelLine(lexer, block);
+    } else {
+      RaiseSintaxError(kAdvCompilerFileId, 105);
+    }
+  }
+  AppendFarCall(block, std::string(kHelperScript), CScriptCommand("PageWait"));
+  AppendStepEnd(block);
+}
+
+void CAdvCompiler::ParseLabelLine(CLineLexer& lexer, CCompiledBlock& block) {
+  std::string name;
+  if (lexer.ExpectOperator("*") != kLexOk) {
+    RaiseSintaxError(kAdvCompilerFileId, 114);
+  }
+  if (lexer.ReadIdentifier(name) != kLexOk) {
+    RaiseSintaxError(kAdvCompilerFileId, 117);
+  }
+  if (block.FindLocal(name) >= 0) {
+    RaiseSintaxError(kAdvCompilerFileId, 120);
+  }
+  if (!lexer.AtEndOfLine()) {
+    RaiseSintaxError(kAdvCompilerFileId, 123);
+  }
+  AppendStepEnd(block);
+  block.SetLocal(name, block.GetStatementCount());
+  block.AppendStatement(std::make_unique<CLabelMarkerAction>(++labelSerial_));
+  AppendStepBegin(block);
+}
+
+void CAdvCompiler::AppendStepBegin(CCompiledBlock& block) {
+  block.AppendStatement(std::make_unique<CStepBeginAction>(scriptPath_, version_, stepIndex_));
+}
+
+void CAdvCompiler::AppendStepEnd(CCompiledBlock& block) {
+  block.AppendStatement(std::make_unique<CStepEndAction>(scriptPath_, version_, stepIndex_));
+  ++stepIndex_;
+}
+
+void CAdvCompiler::AppendStepBreak(CCompiledBlock& block) {
+  AppendStepEnd(block);
+  AppendStepBegin(block);
+}

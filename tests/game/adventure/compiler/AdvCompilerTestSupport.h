@@ -1,0 +1,114 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "action/ActionCodes.h"
+#include "base/path/CPath.h"
+#include "game/adventure/actions/CLabelMarkerAction.h"
+#include "game/adventure/actions/StepMarkerActions.h"
+#include "game/adventure/compiler/AdvStatements.h"
+#include "game/adventure/compiler/CAdvCompiler.h"
+#include "game/adventure/compiler/IAdvCompileHost.h"
+#include "script/compiler/CCompiledBlock.h"
+#include "script/compiler/CCompiledModule.h"
+#include "tests/game/data/GameDataTestSupport.h"
+
+// Adventure scripts compiled from packs in a temporary program folder. Scripts are written in UTF-8 with LF and
+// stored as CP932 with CR LF; the main script is "script/main.txt".
+class AdvCompilerTest : public GameDataTest {
+ protected:
+  static constexpr const char* kMain = "script/main.txt";
+
+  // Compiles the main script of the tree; the module keeps "Main".
+  std::unique_ptr<CCompiledModule> Compile(const DataTree& tree, const std::string& seedName = "") {
+    GetPackTable().Clear();
+    WriteTree(tree);
+    if (!seedName.empty()) {
+      for (const auto& [path, text] : tree) {
+        std::string bytes = Sjis(text);
+        ReplaceAll(bytes, "\n", "\r\n");
+        WriteCorpusSeed("AdvCompiler", seedName + "-" + path, bytes);
+      }
+    }
+    const CPath path(temp_.Engine() + "script\\main.txt");
+    auto module = std::make_unique<CCompiledModule>(path);
+    CAdvCompiler compiler;
+    compiler.Compile(path, *module, nullptr, &host_);
+    return module;
+  }
+
+  static const CCompiledBlock& Main(const CCompiledModule& module) {
+    return *module.GetScope().FindMotion("Main");
+  }
+
+  // One short line per statement: "begin <version> <step>", "end <version> <step>", "label <n>", "far <path>
+  // <command>", "thread <name> <command> <path>", else the type code and the fields.
+  static std::vector<std::string> Statements(const CCompiledBlock& block) {
+    std::vector<std::string> lines;
+    for (const auto& statement : block.GetStatements()) {
+      const CAction& action = *statement->GetAction();
+      if (const auto* begin = dynamic_cast<const CStepBeginAction*>(&action)) {
+        lines.push_back("begin " + std::to_string(begin->GetVersion()) + " " + std::to_string(begin->GetStepIndex()));
+      } else if (const auto* end = dynamic_cast<const CStepEndAction*>(&action)) {
+        lines.push_back("end " + std::to_string(end->GetVersion()) + " " + std::to_string(end->GetStepIndex()));
+      } else if (const auto* label = dynamic_cast<const CLabelMarkerAction*>(&action)) {
+        lines.push_back("label " + std::to_string(label->GetLabel()));
+      } else if (action.GetTypeCode() == kActionFarCall) {
+        lines.push_back("far " + action.DescribeFields());
+      } else if (action.GetTypeCode() == kActionThreadCreate) {
+        lines.push_back("thread " + action.DescribeFields());
+      } else {
+        lines.push_back(std::to_string(action.GetTypeCode()) + " " + action.DescribeFields());
+      }
+    }
+    return lines;
+  }
+
+  std::vector<std::string> Compiled(const DataTree& tree, const std::string& seedName = "") {
+    return Statements(Main(*Compile(tree, seedName)));
+  }
+
+  // The boxes of a compile that must fail.
+  std::vector<std::string> Fails(const DataTree& tree, const std::string& seedName = "") {
+    boxes_.Clear();
+    ResetErrorReportsForTest();
+    try {
+      Compile(tree, seedName);
+      ADD_FAILURE() << "compiled without error";
+    } catch (const CException_Abort&) {
+    }
+    return Cascade();
+  }
+
+  CAdvEffectTables host_;
+};
+
+// The end of every compiled file.
+inline const std::string kPageWait = "far \"ZAZazadoz/Script/AdventureSub.txt\" @PageWait()";
+
+// Puts a stand-in handler under a command name of a map for the life of the object.
+class ScopedHandler {
+ public:
+  ScopedHandler(CAdvCommandMap& map, std::string name, AdvCommandHandler handler)
+      : map_(map), name_(std::move(name)) {
+    BuildCommandMaps();
+    previous_ = map_.Replace(name_, handler);
+  }
+  ~ScopedHandler() { map_.Replace(name_, previous_); }
+  ScopedHandler(const ScopedHandler&) = delete;
+  ScopedHandler& operator=(const ScopedHandler&) = delete;
+
+ private:
+  CAdvCommandMap& map_;
+  std::string name_;
+  AdvCommandHandler previous_ = nullptr;
+};
+
+// A stand-in built-in command: a far call of "builtin" with the arguments it received.
+inline void BuiltinStandIn(CAdvCompiler&, CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
+  AppendFarCall(block, "builtin", arguments);
+}
