@@ -23,8 +23,13 @@ class AdvCompilerTest : public GameDataTest {
  protected:
   static constexpr const char* kMain = "script/main.txt";
 
-  // Compiles the main script of the tree; the module keeps "Main".
+  // Compiles the main script of the tree with the compiler; the module keeps "Main".
   std::unique_ptr<CCompiledModule> Compile(const DataTree& tree, const std::string& seedName = "") {
+    CAdvCompiler compiler;
+    return CompileWith(compiler, tree, seedName);
+  }
+  std::unique_ptr<CCompiledModule> CompileWith(CAdvCompiler& compiler, const DataTree& tree,
+                                               const std::string& seedName = "") {
     GetPackTable().Clear();
     WriteTree(tree);
     if (!seedName.empty()) {
@@ -36,7 +41,6 @@ class AdvCompilerTest : public GameDataTest {
     }
     const CPath path(temp_.Engine() + "script\\main.txt");
     auto module = std::make_unique<CCompiledModule>(path);
-    CAdvCompiler compiler;
     compiler.Compile(path, *module, nullptr, &host_);
     return module;
   }
