@@ -1,0 +1,113 @@
+// advc: compiles an adventure script as the adventure view does and lists what the compiler made of it.
+//
+//   advc [--no-sound] [--tables] <data-folder> <script>
+//
+// The data folder stands where the program folder stands; the script path is relative to it. The game database is
+// loaded first as the game loads it, when the folder has "VPSystem/FilePath.txt"; scripts and definition files
+// are read from the packs of their folders. The listing: the label table ("label <name> <index>"), every statement
+// of "Main" ("<index>: <type-code> <category> <target> <class> <fields>"), then the effect and skip tables.
+// --tables adds the compiler's per-level tables as they stand at the end of the parse, before the base
+// instructions are emptied; --no-sound compiles as when sound output does not work. A fault prints the boxes the
+// game would show on stderr ("box: <title>: <text>") and ends with status 1; a wrong command line ends with 2.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/diagnosis/Diagnosis.h"
+#include "base/errors/CException.h"
+#include "base/pack/PackTable.h"
+#include "base/path/CPath.h"
+#include "base/path/ProgramFolder.h"
+#include "game/adventure/compiler/AdvPageListing.h"
+#include "game/adventure/compiler/CAdvCompiler.h"
+#include "game/adventure/compiler/IAdvCompileHost.h"
+#include "game/data/CGameDatabase.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
+#include "script/compiler/CCompiledBlock.h"
+#include "script/compiler/CCompiledModule.h"
+#include "script/compiler/CSharedModuleCache.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: advc [--no-sound] [--tables] <data-folder> <script>\n";
+
+// Keeps the listing of the per-level tables made just before Compile empties the base instructions.
+class CListingCompiler final : public CAdvCompiler {
+ public:
+  std::string tables;
+
+ protected:
+  void OnParsed() override { tables = ListCompilerTables(*this); }
+};
+
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  bool sound = true;
+  bool tables = false;
+  while (!args.empty() && args[0].starts_with("--")) {
+    if (args[0] == "--no-sound") {
+      sound = false;
+    } else if (args[0] == "--tables") {
+      tables = true;
+    } else {
+      return Usage();
+    }
+    args.erase(args.begin());
+  }
+  if (args.size() != 2) {
+    return Usage();
+  }
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(args[0], error);
+  const std::optional<std::string> engineFolder = platform::ToEnginePath(folder.string());
+  if (error || !engineFolder || !std::filesystem::is_directory(folder)) {
+    std::fprintf(stderr, "advc: %s: not a folder\n", args[0].c_str());
+    return 2;
+  }
+  SetBaseDirectory(*engineFolder);
+  SoundAvailable = sound;
+
+  platform::ScopedHeadlessMessageBoxes boxes;
+  int status = 0;
+  CGameDatabase& database = GetGameDatabase();
+  const CPath script(platform::Utf8ToCp932(args[1]));
+  CCompiledModule module(script);
+  CAdvEffectTables host;
+  CListingCompiler compiler;
+  try {
+    database.Reset();
+    if (FindPackedFile(CPath("VPSystem/FilePath.txt")) == 0) {
+      database.Load(nullptr, nullptr, nullptr, nullptr);
+    }
+    compiler.Compile(script, module, nullptr, &host);
+  } catch (const CException&) {
+    status = 1;
+  }
+  if (!boxes.Boxes().empty()) {
+    status = 1;
+  }
+  if (status == 0) {
+    std::string listing = ListAdventurePage(*module.GetScope().FindMotion("Main")) + ListEffectTables(host);
+    if (tables) {
+      listing += compiler.tables;
+    }
+    std::fputs(platform::Cp932ToUtf8(listing).c_str(), stdout);
+  }
+  database.Reset();
+  GetSharedModuleCache().Purge();
+  return status;
+}
