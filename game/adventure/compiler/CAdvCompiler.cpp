@@ -26,9 +26,6 @@ std::string LoadScriptText(const CPath& path) {
   if (const int result = LoadFile(path, bytes, false); result != 0) {
     RaiseLoadError(kAdvCompilerFileId, 31, static_cast<std::uint32_t>(result));
   }
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    RaiseLoadError(kAdvCompilerFileId, 34, 0);
-  }
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -36,6 +33,20 @@ std::string LoadScriptText(const CPath& path) {
 
 void CAdvCompiler::Compile(const CPath& path, CCompiledModule& module, CVariableScope* expressionHost,
                            IAdvCompileHost* host) {
+  CCompiledBlock& block = BeginCompile(path, module, expressionHost, host);
+  ParseFile(path, block);
+  EndCompile();
+}
+
+void CAdvCompiler::CompileText(const CPath& path, std::string_view text, CCompiledModule& module,
+                               CVariableScope* expressionHost, IAdvCompileHost* host) {
+  CCompiledBlock& block = BeginCompile(path, module, expressionHost, host);
+  ParseText(path, text, block);
+  EndCompile();
+}
+
+CCompiledBlock& CAdvCompiler::BeginCompile(const CPath& path, CCompiledModule& module,
+                                           CVariableScope* expressionHost, IAdvCompileHost* host) {
   if (path.GetText().empty() || host == nullptr) {
     RaiseInternalError(kAdvCompilerFileId, 44);
   }
@@ -54,7 +65,10 @@ void CAdvCompiler::Compile(const CPath& path, CCompiledModule& module, CVariable
   auto main = std::make_unique<CCompiledBlock>();
   CCompiledBlock& block = *main;
   module.GetScope().GetMotions()["Main"] = std::move(main);
-  ParseFile(path, block);
+  return block;
+}
+
+void CAdvCompiler::EndCompile() {
   OnParsed();
   for (BaseInstructionTable& table : baseInstructions_) {
     table.clear();
@@ -78,7 +92,13 @@ void CAdvCompiler::IncludeFile(const CPath& path, CCompiledBlock& block) {
 }
 
 void CAdvCompiler::ParseFile(const CPath& path, CCompiledBlock& block) {
-  const std::string text = LoadScriptText(path);
+  ParseText(path, LoadScriptText(path), block);
+}
+
+void CAdvCompiler::ParseText(const CPath& path, std::string_view text, CCompiledBlock& block) {
+  if (text.size() > static_cast<std::size_t>(INT_MAX)) {
+    RaiseLoadError(kAdvCompilerFileId, 34, 0);
+  }
   openFiles_.push_back(path.GetLowerPath());
   try {
     CLineLexer lexer(text.data(), static_cast<int>(text.size()), true);

@@ -47,6 +47,9 @@ class CAdvCompiler {
   // Compiles the file into the module's label "Main". expressionHost is the name scope of the expressions of
   // `operate` and `if`; host receives the effect and skip definitions.
   void Compile(const CPath& path, CCompiledModule& module, CVariableScope* expressionHost, IAdvCompileHost* host);
+  // The same with the main file's text given (includes are still read from their files).
+  void CompileText(const CPath& path, std::string_view text, CCompiledModule& module, CVariableScope* expressionHost,
+                   IAdvCompileHost* host);
   // Parses another adventure file into the block (#include); basePath is the file's folder while it is read.
   void IncludeFile(const CPath& path, CCompiledBlock& block);
   // The line loop over one file, framed by its step begin and end and closed by the far call of "PageWait".
@@ -135,8 +138,14 @@ class CAdvCompiler {
   virtual void OnParsed() {}
 
  private:
-  // Reads the file whole and runs the line loop over it; every failure inside becomes a "Script Error".
+  // The state of a new compile and the module's new, empty "Main".
+  CCompiledBlock& BeginCompile(const CPath& path, CCompiledModule& module, CVariableScope* expressionHost,
+                               IAdvCompileHost* host);
+  void EndCompile();
+  // Reads the file whole and runs the line loop over it.
   void ParseFile(const CPath& path, CCompiledBlock& block);
+  // The line loop over a file's text; every failure inside becomes a "Script Error".
+  void ParseText(const CPath& path, std::string_view text, CCompiledBlock& block);
   // Whether the file is being read (the main file or an include not yet finished).
   bool IsFileOpen(const CPath& path) const;
   // "-" and a name, the arguments with the level's defaults and constants, the end of the line.
