@@ -76,6 +76,14 @@ std::string ReadVoiceCharacter(CLineLexer& lexer, int line) {
   return id;
 }
 
+// A new definition under a name the table does not hold yet.
+void AddDefinition(CAdvCallDefTable& table, std::string name, CAdvCallDef definition, int line) {
+  if (table.contains(name)) {
+    RaiseSintaxError(kAdvDirectiveFileId, line);
+  }
+  table.emplace(std::move(name), std::make_unique<CAdvCallDef>(std::move(definition)));
+}
+
 }  // namespace
 
 int CAdvCompiler::ReadLevelAndName(CLineLexer& lexer, std::string& name, int nameLine, int prefixLine) {
@@ -120,11 +128,8 @@ void CAdvCompiler::DirectiveDefineEffect(CLineLexer& lexer, CCompiledBlock&) {
   const int level = ReadLevelAndName(lexer, name, 132, 134);
   Expect(lexer, ",", 136);
   CScriptCommand command = ReadCommandOperand(lexer, 138);
-  CAdvCallDefTable& table = level == kAdvLevelAction ? host_->GetActionEffects() : host_->GetFlipEffects();
-  if (table.contains(name)) {
-    RaiseSintaxError(kAdvDirectiveFileId, 142);
-  }
-  table.emplace(std::move(name), std::make_unique<CAdvCallDef>(CAdvCallDef{std::move(path), std::move(command)}));
+  AddDefinition(level == kAdvLevelAction ? host_->GetActionEffects() : host_->GetFlipEffects(), std::move(name),
+                {std::move(path), std::move(command)}, 142);
 }
 
 void CAdvCompiler::DirectiveDefineInstruction(CLineLexer& lexer, CCompiledBlock&) {
@@ -143,12 +148,7 @@ void CAdvCompiler::DirectiveDefineInstruction(CLineLexer& lexer, CCompiledBlock&
   }
   Expect(lexer, ",", 166);
   CScriptCommand command = ReadCommandOperand(lexer, 168);
-  CAdvCallDefTable& table = instructions_[level];
-  if (table.contains(name)) {
-    RaiseSintaxError(kAdvDirectiveFileId, 171);
-  }
-  table.emplace(std::move(name), std::make_unique<CAdvCallDef>(
-                                     CAdvCallDef{std::move(path), std::move(command), mode == "thread"}));
+  AddDefinition(instructions_[level], std::move(name), {std::move(path), std::move(command), mode == "thread"}, 171);
 }
 
 void CAdvCompiler::DirectiveDefineSkip(CLineLexer& lexer, CCompiledBlock&) {
@@ -157,11 +157,7 @@ void CAdvCompiler::DirectiveDefineSkip(CLineLexer& lexer, CCompiledBlock&) {
   std::string name = ReadName(lexer, 182);
   Expect(lexer, ",", 184);
   CScriptCommand command = ReadCommandOperand(lexer, 186);
-  CAdvCallDefTable& table = host_->GetSkipEffects();
-  if (table.contains(name)) {
-    RaiseSintaxError(kAdvDirectiveFileId, 189);
-  }
-  table.emplace(std::move(name), std::make_unique<CAdvCallDef>(CAdvCallDef{std::move(path), std::move(command)}));
+  AddDefinition(host_->GetSkipEffects(), std::move(name), {std::move(path), std::move(command)}, 189);
 }
 
 void CAdvCompiler::DirectiveDefineConstant(CLineLexer& lexer, CCompiledBlock&) {
