@@ -89,12 +89,17 @@ TEST_F(AdvCompilerTest, FaultCascades) {
       {"no command name", {{kMain, "@ 1\n"}}, {sintax + "523", "Script Error 38140-80"}},
       {"unknown directive", {{kMain, "#nothing\n"}}, {sintax + "601", "Script Error 38140-80"}},
       {"directive with more", {{kMain, "#voice_scene \"a\" \"b\"\n"}}, {sintax + "605", "Script Error 38140-80"}},
-      {"missing include", {{kMain, "#include \"none.txt\"\n"}}, {"Load Error 38140-31", "Script Error 38140-80"}},
+      {"missing include", {{kMain, "#include \"none.txt\"\n"}}, {"Load Error 38140-29", "Script Error 38140-80"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Fails(c.tree, c.name), c.boxes);
   }
+}
+
+TEST_F(AdvCompilerTest, ScriptsComeFromPacksOnly) {
+  temp_.Write("script/loose.txt", "@back\r\n");
+  EXPECT_EQ(Fails({{kMain, "#include \"loose.txt\"\n"}}), (Lines{"Load Error 38140-29", "Script Error 38140-80"}));
 }
 
 TEST_F(AdvCompilerTest, SucceededCompileEmptiesTheBaseInstructions) {
