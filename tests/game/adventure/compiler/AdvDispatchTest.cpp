@@ -40,6 +40,19 @@ class AdvDispatchTest : public AdvCompilerTest {
   ScopedHandler message_{InstantCommandMap(), "message", BuiltinStandIn};
 };
 
+TEST_F(AdvDispatchTest, MapsHoldEveryName) {
+  BuildCommandMaps();
+  EXPECT_EQ(MainCommandMap().GetHandlers().size(), 48u);
+  EXPECT_EQ(ActionCommandMap().GetHandlers().size(), 30u);
+  EXPECT_EQ(InstantCommandMap().GetHandlers().size(), 21u);
+  EXPECT_EQ(DirectiveMap().size(), 20u);
+  AdvCommandHandler handler = nullptr;
+  EXPECT_TRUE(ActionCommandMap().Find("wait", handler));
+  EXPECT_FALSE(InstantCommandMap().Find("wait", handler));
+  EXPECT_TRUE(InstantCommandMap().Find("hxm", handler));
+  EXPECT_FALSE(ActionCommandMap().Find("message_back", handler));
+}
+
 TEST_F(AdvDispatchTest, DefinedInstructionWinsOnItsLevelOnly) {
   EXPECT_EQ(Body("@back\n"
                  "#define_instruction \"fx/b.txt\", @back, call, @Back(a=1, b=2)\n"
