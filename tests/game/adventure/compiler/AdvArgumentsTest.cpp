@@ -45,7 +45,8 @@ class AdvArgumentsTest : public AdvCompilerTest {
     std::uint8_t sampling = 0;
     void* destinations[] = {nullptr, nullptr, &b, &i, &f, &f, &color, &s, &command, &any, nullptr, &s, &path, &curve,
                             &i, &sampling};
-    const CAdvArg entry{code, "a", destinations[static_cast<int>(code)]};
+    const int index = static_cast<int>(code);
+    const CAdvArg entry{code, "a", index >= 0 && index < 16 ? destinations[index] : nullptr};
     CAdvCompiler compiler;
     try {
       ReadNamedArgs(compiler, arguments, {entry});
