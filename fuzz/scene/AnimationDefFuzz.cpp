@@ -1,0 +1,49 @@
+// Animation definition text as the animation nodes read it: a definition, or a syntax-error box ending in an
+// abort, but no crash, no hang and no frame list beyond the reader's limit.
+#include <cstdint>
+#include <string>
+
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/text/ScriptLexer.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
+#include "scene/animation/CAnimationDef.h"
+#include "scene/animation/CAnimationDefReader.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) {
+    __builtin_trap();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static platform::ScopedHeadlessMessageBoxes* boxes = [] {
+    auto* sink = new platform::ScopedHeadlessMessageBoxes();
+    sink->SetEcho(false);
+    return sink;
+  }();
+  boxes->Clear();
+  ResetErrorReportsForTest();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  // The first byte picks the language level, which changes how "fps" is read.
+  const std::int32_t level = size > 0 && (data[0] & 1) != 0 ? 400 : 700;
+  CAnimationDef def;
+  try {
+    CScriptLexer lexer(text, true);
+    CAnimationDefReader::Read(lexer, def, "Z:\\anim\\", level);
+  } catch (const CException&) {
+  }
+  for (const auto& [name, action] : def.GetActions()) {
+    Check(action != nullptr && action->frames.size() <= CAnimationDefReader::kMaxFrames);
+    for (const auto& frame : action->frames) {
+      if (const auto* image = dynamic_cast<const CAnimationImageFrame*>(frame.get())) {
+        Check(def.FindImage(image->GetImageName()) != nullptr);
+      }
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,49 @@
+#include "scene/animation/CAnimationDef.h"
+
+#include <string>
+
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/fs/CFile.h"
+#include "base/text/ScriptLexer.h"
+#include "scene/animation/CAnimationDefReader.h"
+
+namespace {
+
+constexpr int kFileId = 20601;
+constexpr int kLoadLine = 61;
+constexpr int kScriptLine = 84;
+
+}  // namespace
+
+void CAnimationDef::Clear() {
+  images_.clear();
+  actions_.clear();
+}
+
+void CAnimationDef::Load(const CPath& path, std::int32_t level) {
+  Clear();
+  CFile file;
+  const int result = file.Load(path, true);
+  if (result != 0) {
+    RaiseLoadError(kFileId, kLoadLine, static_cast<std::uint32_t>(result));
+  }
+  try {
+    const std::string text(reinterpret_cast<const char*>(file.GetContent()), file.GetSize());
+    CScriptLexer lexer(text, true);
+    CAnimationDefReader::Read(lexer, *this, path.GetDirectory(), level);
+  } catch (const CException&) {
+    // Every error of the text is followed by the script box.
+    RaiseScriptError(kFileId, kScriptLine);
+  }
+}
+
+const CAnimationImage* CAnimationDef::FindImage(const std::string& name) const {
+  const auto found = images_.find(name);
+  return found != images_.end() ? found->second.get() : nullptr;
+}
+
+const CAnimationAction* CAnimationDef::FindAction(const std::string& name) const {
+  const auto found = actions_.find(name);
+  return found != actions_.end() ? found->second.get() : nullptr;
+}

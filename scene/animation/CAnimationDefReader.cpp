@@ -1,0 +1,345 @@
+#include "scene/animation/CAnimationDefReader.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "base/errors/ErrorReport.h"
+#include "base/path/PathText.h"
+#include "base/text/Tokenizer.h"
+#include "scene/animation/CAnimationDef.h"
+#include "script/runtime/CValueReader.h"
+
+namespace {
+
+constexpr int kFileId = 20601;
+constexpr int kTopWordLine = 118;
+constexpr int kDuplicateImageLine = 131;
+constexpr int kActionNameLine = 152;
+constexpr int kDuplicateActionLine = 158;
+constexpr int kSettingNameLine = 171;
+constexpr int kSettingEqualsLine = 175;
+constexpr int kSettingWordLine = 199;
+constexpr int kBraceLine = 205;
+constexpr int kFrameWordLine = 214;
+constexpr int kUnknownImageLine = 226;
+constexpr int kSerialPatternLine = 247;
+constexpr int kFlipNameLine = 288;
+constexpr int kFlipEqualsLine = 292;
+constexpr int kFlipWordLine = 300;
+constexpr int kFrameEndLine = 318;
+constexpr int kDuplicateMainLine = 331;
+constexpr int kDirectiveNameLine = 342;
+constexpr int kDirectiveWordLine = 356;
+constexpr int kDuplicateFrameKeyLine = 367;
+constexpr int kTooManyFramesLine = 380;
+
+constexpr std::int32_t kOldIntervalLevel = 500;
+
+class Reader {
+ public:
+  Reader(CTokenizer& tokens, CAnimationDef& def, const std::string& folder, std::int32_t level)
+      : tokens_(tokens), values_(tokens), def_(def), folder_(folder), level_(level) {}
+
+  void Run() {
+    std::string text;
+    while (!tokens_.IsEnd()) {
+      if (tokens_.PeekToken(text) != kTokenIdentifier) {
+        ReadBareList();
+        return;
+      }
+      tokens_.NextToken(text);
+      if (text == "image") {
+        ReadImage();
+      } else if (text == "action") {
+        ReadAction();
+      } else {
+        RaiseSintaxError(kFileId, kTopWordLine);
+      }
+    }
+  }
+
+ private:
+  void ReadImage() {
+    std::string name;
+    std::string file;
+    auto image = std::make_unique<CAnimationImage>();
+    values_.ReadValue({CValueTarget::String(name), CValueTarget::String(file), CValueTarget::Int(image->originX),
+                       CValueTarget::Int(image->originY)});
+    if (def_.GetImages().contains(name)) {
+      RaiseSintaxError(kFileId, kDuplicateImageLine);
+    }
+    image->path = CPath(CombinePath(folder_, file));
+    def_.GetImages().emplace(std::move(name), std::move(image));
+  }
+
+  void ReadAction() {
+    std::string name;
+    if (tokens_.NextToken(name) != kTokenIdentifier) {
+      RaiseSintaxError(kFileId, kActionNameLine);
+    }
+    if (def_.GetActions().contains(name)) {
+      RaiseSintaxError(kFileId, kDuplicateActionLine);
+    }
+    CAnimationAction& action = *def_.GetActions().emplace(name, std::make_unique<CAnimationAction>()).first->second;
+    std::string text;
+    while (tokens_.PeekToken(text) == kTokenOperator && text == ",") {
+      tokens_.SkipToken();
+      std::string setting;
+      if (tokens_.NextToken(setting) != kTokenIdentifier) {
+        RaiseSintaxError(kFileId, kSettingNameLine);
+      }
+      if (tokens_.NextToken(text) != kTokenOperator || text != "=") {
+        RaiseSintaxError(kFileId, kSettingEqualsLine);
+      }
+      if (setting == "interval") {
+        std::int32_t ms = 0;
+        values_.ReadValue({CValueTarget::Int(ms)});
+        action.interval = ms;
+      } else if (setting == "fps") {
+        std::int32_t fps = 0;
+        values_.ReadValue({CValueTarget::Int(fps)});
+        // An fps of 0 gives an endless interval; the nodes treat intervals they cannot step as one still frame.
+        action.interval = 1000.0 / fps;
+        if (level_ < kOldIntervalLevel && fps != 0) {
+          action.interval = static_cast<double>(1000 / static_cast<std::int64_t>(fps));
+        }
+      } else if (setting == "repeat") {
+        values_.ReadValue({CValueTarget::Bool(action.repeat)});
+      } else {
+        RaiseSintaxError(kFileId, kSettingWordLine);
+      }
+    }
+    if (tokens_.NextToken(text) != kTokenOperator || text != "{") {
+      RaiseSintaxError(kFileId, kBraceLine);
+    }
+    for (;;) {
+      const int kind = tokens_.NextToken(text);
+      if (kind == kTokenOperator && text == "}") {
+        return;
+      }
+      if (kind != kTokenIdentifier) {
+        RaiseSintaxError(kFileId, kFrameEndLine);
+      }
+      if (text == "image") {
+        std::string image;
+        values_.ReadValue({CValueTarget::String(image)});
+        if (def_.FindImage(image) == nullptr) {
+          RaiseSintaxError(kFileId, kUnknownImageLine);
+        }
+        bool flipH = false;
+        bool flipV = false;
+        ReadFlips(flipH, flipV);
+        Append(action, std::make_unique<CAnimationImageFrame>(std::move(image), flipH, flipV));
+      } else if (text == "image_serial") {
+        ReadSerial(action);
+      } else if (text == "blank") {
+        std::int32_t count = 0;
+        values_.ReadValue({CValueTarget::Int(count)});
+        AppendBlank(action, count);
+      } else if (text == "wait") {
+        std::int32_t count = 0;
+        values_.ReadValue({CValueTarget::Int(count)});
+        AppendWait(action, count);
+      } else {
+        RaiseSintaxError(kFileId, kFrameWordLine);
+      }
+    }
+  }
+
+  void ReadFlips(bool& flipH, bool& flipV) {
+    std::string text;
+    while (tokens_.PeekToken(text) == kTokenOperator && text == ",") {
+      tokens_.SkipToken();
+      std::string option;
+      if (tokens_.NextToken(option) != kTokenIdentifier) {
+        RaiseSintaxError(kFileId, kFlipNameLine);
+      }
+      if (tokens_.NextToken(text) != kTokenOperator || text != "=") {
+        RaiseSintaxError(kFileId, kFlipEqualsLine);
+      }
+      if (option == "flip_h") {
+        values_.ReadValue({CValueTarget::Bool(flipH)});
+      } else if (option == "flip_v") {
+        values_.ReadValue({CValueTarget::Bool(flipV)});
+      } else {
+        RaiseSintaxError(kFileId, kFlipWordLine);
+      }
+    }
+  }
+
+  void ReadSerial(CAnimationAction& action) {
+    std::string pattern;
+    std::int32_t first = 0;
+    std::int32_t end = 0;
+    values_.ReadValue({CValueTarget::String(pattern), CValueTarget::Int(first), CValueTarget::Int(end)});
+    bool flipH = false;
+    bool flipV = false;
+    ReadFlips(flipH, flipV);
+    std::string file;
+    if (!FormatSerialName(pattern, 0, file)) {
+      RaiseSintaxError(kFileId, kSerialPatternLine);
+    }
+    for (std::int64_t n = first; n < end; ++n) {
+      FormatSerialName(pattern, static_cast<std::int32_t>(n), file);
+      std::string key = "@" + file;
+      if (!def_.GetImages().contains(key)) {
+        auto image = std::make_unique<CAnimationImage>();
+        image->path = CPath(CombinePath(folder_, file));
+        def_.GetImages().emplace(key, std::move(image));
+      }
+      Append(action, std::make_unique<CAnimationImageFrame>(std::move(key), flipH, flipV));
+    }
+  }
+
+  void ReadBareList() {
+    if (def_.GetActions().contains("Main")) {
+      RaiseSintaxError(kFileId, kDuplicateMainLine);
+    }
+    CAnimationAction& action = *def_.GetActions().emplace("Main", std::make_unique<CAnimationAction>()).first->second;
+    action.repeat = true;
+    action.interval = 33.0;
+    std::string text;
+    while (!tokens_.IsEnd()) {
+      if (tokens_.PeekToken(text) == kTokenOperator && text == "#") {
+        tokens_.SkipToken();
+        std::string directive;
+        if (tokens_.NextToken(directive) != kTokenIdentifier) {
+          RaiseSintaxError(kFileId, kDirectiveNameLine);
+        }
+        std::int32_t count = 0;
+        values_.ReadValue({CValueTarget::Int(count)});
+        if (directive == "Blank") {
+          AppendBlank(action, count);
+        } else if (directive == "Interval") {
+          AppendWait(action, count);
+        } else {
+          RaiseSintaxError(kFileId, kDirectiveWordLine);
+        }
+        continue;
+      }
+      auto image = std::make_unique<CAnimationImage>();
+      std::string file;
+      values_.ReadValue({CValueTarget::String(file), CValueTarget::Int(image->originX),
+                         CValueTarget::Int(image->originY)});
+      char key[16];
+      std::snprintf(key, sizeof key, "@%04zu", def_.GetImages().size());
+      if (def_.GetImages().contains(key)) {
+        RaiseSintaxError(kFileId, kDuplicateFrameKeyLine);
+      }
+      image->path = CPath(CombinePath(folder_, file));
+      def_.GetImages().emplace(key, std::move(image));
+      Append(action, std::make_unique<CAnimationImageFrame>(key, false, false));
+    }
+  }
+
+  // Counts come from the text: each is checked against the frame limit before anything is appended.
+  void Reserve(const CAnimationAction& action, std::int64_t count) {
+    if (count > static_cast<std::int64_t>(CAnimationDefReader::kMaxFrames - action.frames.size())) {
+      RaiseSintaxError(kFileId, kTooManyFramesLine);
+    }
+  }
+
+  void Append(CAnimationAction& action, std::unique_ptr<CAnimationFrame> frame) {
+    Reserve(action, 1);
+    action.frames.push_back(std::move(frame));
+  }
+
+  void AppendBlank(CAnimationAction& action, std::int32_t count) {
+    Reserve(action, count);
+    for (std::int32_t i = 0; i < count; ++i) {
+      action.frames.push_back(std::make_unique<CAnimationBlankFrame>());
+    }
+  }
+
+  // The last frame shown count intervals longer; blank frames while there is none.
+  void AppendWait(CAnimationAction& action, std::int32_t count) {
+    if (action.frames.empty()) {
+      AppendBlank(action, count);
+      return;
+    }
+    Reserve(action, count);
+    for (std::int32_t i = 0; i < count; ++i) {
+      action.frames.push_back(action.frames.back()->Clone());
+    }
+  }
+
+  CTokenizer& tokens_;
+  CValueReader values_;
+  CAnimationDef& def_;
+  const std::string& folder_;
+  std::int32_t level_;
+};
+
+}  // namespace
+
+void CAnimationDefReader::Read(CTokenizer& tokens, CAnimationDef& def, const std::string& folder,
+                               std::int32_t level) {
+  Reader(tokens, def, folder, level).Run();
+}
+
+bool FormatSerialName(const std::string& pattern, std::int32_t n, std::string& out) {
+  // The pattern is checked here and only then handed to the C formatter: one integer conversion at most, so that
+  // a file's text can never make it read an argument that is not there.
+  std::size_t conversions = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') {
+      continue;
+    }
+    ++i;
+    if (i < pattern.size() && pattern[i] == '%') {
+      continue;
+    }
+    while (i < pattern.size() && (pattern[i] == '-' || pattern[i] == '+' || pattern[i] == ' ' || pattern[i] == '#' ||
+                                  pattern[i] == '0')) {
+      ++i;
+    }
+    // Width and precision of at most two digits each keep the result short.
+    std::size_t digits = 0;
+    for (; i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9'; ++i) {
+      ++digits;
+    }
+    if (digits > 2) {
+      return false;
+    }
+    if (i < pattern.size() && pattern[i] == '.') {
+      ++i;
+      digits = 0;
+      for (; i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9'; ++i) {
+        ++digits;
+      }
+      if (digits > 2) {
+        return false;
+      }
+    }
+    if (i >= pattern.size()) {
+      return false;
+    }
+    switch (pattern[i]) {
+      case 'd':
+      case 'i':
+      case 'u':
+      case 'x':
+      case 'X':
+      case 'o':
+        ++conversions;
+        break;
+      default:
+        return false;
+    }
+  }
+  if (conversions != 1) {
+    return false;
+  }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  const int size = std::snprintf(nullptr, 0, pattern.c_str(), n);
+  if (size < 0) {
+    return false;
+  }
+  out.assign(static_cast<std::size_t>(size) + 1, '\0');
+  std::snprintf(out.data(), out.size(), pattern.c_str(), n);
+#pragma GCC diagnostic pop
+  out.resize(static_cast<std::size_t>(size));
+  return true;
+}
