@@ -61,6 +61,14 @@ void CAnimationNode::ReleasePicture() {
   }
 }
 
+void CAnimationNode::ClearFrame() {
+  ReleasePicture();
+  if (frameImage_ != nullptr) {
+    frameImage_ = nullptr;
+    SetChanged();
+  }
+}
+
 void CAnimationNode::StopAllActions() {
   ReleasePicture();
   if (definition_ != nullptr) {
@@ -124,7 +132,9 @@ void CAnimationNode::SelectFrame() {
   }
   const CAnimationAction* action = FindPlayedAction();
   if (action == nullptr || action->frames.empty()) {
+    // Nothing to play: finished and blank.
     finished_ = true;
+    ClearFrame();
     return;
   }
   const double a = FrameInterval(*action);
@@ -166,11 +176,7 @@ void CAnimationNode::SelectFrame() {
     image = definition_->FindImage(imageFrame->GetImageName());
   }
   if (image == nullptr) {
-    ReleasePicture();
-    if (frameImage_ != nullptr) {
-      frameImage_ = nullptr;
-      SetChanged();
-    }
+    ClearFrame();
     return;
   }
   if (image != frameImage_) {

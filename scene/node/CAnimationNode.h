@@ -68,6 +68,8 @@ class CAnimationNode : public CImageNodeBase {
  private:
   void SelectFrame();
   void ReleasePicture();
+  // Shows nothing.
+  void ClearFrame();
   // The action being played, or null.
   const CAnimationAction* FindPlayedAction() const;
   // The interval of the action by the language level's rule.
