@@ -22,7 +22,10 @@ class CCreateAction final : public CExecAction {
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CCreateAction>(*this); }
   int GetTypeCode() const override { return kActionCreate; }
   void Execute(CNodeBase& node) const override;
-  std::string DescribeFields() const override { return "\"" + name_ + "\""; }
+  // The name and the prototype's type code.
+  std::string DescribeFields() const override {
+    return "\"" + name_ + "\" " + std::to_string(prototype_->GetTypeCode());
+  }
 
   const std::string& GetName() const { return name_; }
   const CNodeBase* GetPrototype() const { return prototype_.get(); }

@@ -23,11 +23,13 @@ constexpr std::int32_t kCoverMinimum = 31;
 constexpr int kHitAlphaThreshold = 64;
 constexpr double kEpsilon = 0x1p-52;
 
-// Pixels, or a percentage of the picture's side, truncated.
+// Pixels (an int, or a float truncated), or a percentage of the picture's side, truncated.
 std::int32_t SourcePixels(const CScriptValue& value, std::int32_t side, int line) {
   switch (value.GetKind()) {
     case kKindInt:
       return value.GetInt();
+    case kKindFloat:
+      return SaturateToInt32(std::trunc(value.GetFloat()));
     case kKindPercent:
       return SaturateToInt32(std::trunc(value.GetFloat() * side * 0.01));
     default:

@@ -270,6 +270,14 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CommandRequest(const CScriptCall& call, CCompiledBlock& block);
   void CommandLock(const CScriptCall& call, CCompiledBlock& block);
   void CommandUnlock(const CScriptCall& call, CCompiledBlock& block);
+  // Create commands of picture, colour, shape and animation nodes, and CreateCopy.
+  void CommandCreateNode(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateImage(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateColor(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateLine(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateAnimation(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateAnimationEx(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateAnimationEx2(const CScriptCall& call, CCompiledBlock& block);
 
  private:
   struct KeywordEntry;

@@ -37,6 +37,13 @@ const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
       CommandHandler handler;
     };
     const Row rows[] = {
+        {"CreateNode", 'H', &CScriptCompiler::CommandCreateNode},
+        {"CreateImage", 'H', &CScriptCompiler::CommandCreateImage},
+        {"CreateColor", 'H', &CScriptCompiler::CommandCreateColor},
+        {"CreateLine", 'H', &CScriptCompiler::CommandCreateLine},
+        {"CreateAnimation", 'H', &CScriptCompiler::CommandCreateAnimation},
+        {"CreateAnimationEx", 'H', &CScriptCompiler::CommandCreateAnimationEx},
+        {"CreateAnimationEx2", 'H', &CScriptCompiler::CommandCreateAnimationEx2},
         {"CreateSnapshot", 'R', nullptr},
         {"CreateScrollBar", 'H', &CScriptCompiler::CommandCreateScrollBar},
         {"Move3D", 'R', nullptr},

@@ -3,7 +3,9 @@
 // Source-file ids of the compiler's boxes, and the lines of the checks that have no number of their own.
 inline constexpr int kCompilerFileId = 20552;       // files, modules, declarations, blocks
 inline constexpr int kDecorFileId = 20554;          // decor motion commands
-inline constexpr int kArgumentFileId = 20555;       // parameter lists, scope qualifiers
+inline constexpr int kArgumentFileId = 20555;
+inline constexpr int kCreateFileId = 20557;         // Create commands and their option words
+inline constexpr int kOtherCommandFileId = 20558;   // the other commands (threads, system, text, focus)       // parameter lists, scope qualifiers
 inline constexpr int kControlFileId = 20556;        // keyword statements
 inline constexpr int kStatementFileId = 20559;      // the statement parser and its tables
 inline constexpr int kSoundCommandFileId = 20560;   // the sound commands' keywords

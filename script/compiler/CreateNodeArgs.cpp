@@ -1,0 +1,126 @@
+#include "script/compiler/CreateNodeArgs.h"
+
+#include <cmath>
+
+#include "action/CreatePlacement.h"
+#include "action/OriginAlign.h"
+#include "action/lifecycle/NodeSettingActions.h"
+#include "action/lifecycle/NodeTreeActions.h"
+#include "base/errors/ErrorReport.h"
+#include "scene/node/CNodeBase.h"
+#include "script/compiler/CCompiledBlock.h"
+#include "script/compiler/CScriptCompiler.h"
+#include "script/compiler/CompilerErrors.h"
+
+namespace {
+
+constexpr int kEmptyNameLine = 540;
+constexpr int kPropagationStringLine = 567;
+constexpr int kPropagationKindLine = 592;
+constexpr int kFollowFalseLine = 606;
+constexpr int kFollowStringLine = 612;
+constexpr int kFollowKindLine = 616;
+constexpr int kHitLine = 628;
+
+// Only the int 0 counts as "not given" for origin, position and angle: a float or percent 0 still sets it.
+bool IsIntZero(const CScriptValue& value) { return value.GetKind() == kKindInt && value.GetInt() == 0; }
+
+bool IsPercent100(const CScriptValue& value) {
+  return value.GetKind() == kKindPercent && value.GetFloat() == 100.0;
+}
+
+std::int32_t HitMode(const std::string& word) {
+  if (word == "None") {
+    return CNodeBase::kHitNone;
+  }
+  if (word == "Rect") {
+    return CNodeBase::kHitRect;
+  }
+  if (word == "Ellipse") {
+    return CNodeBase::kHitEllipse;
+  }
+  if (word == "Detail") {
+    return CNodeBase::kHitDetail;
+  }
+  RaiseSintaxError(kCreateFileId, kHitLine);
+}
+
+}  // namespace
+
+std::vector<CNamedArg> CCreateNodeArgs::With(std::initializer_list<CNamedArg> own) {
+  std::vector<CNamedArg> args{
+      CNamedArg::NodeName("name", name),  CNamedArg::Any("ox", ox),
+      CNamedArg::Any("oy", oy),           CNamedArg::Any("x", x),
+      CNamedArg::Any("y", y),             CNamedArg::Int("z", z),
+      CNamedArg::Any("sx", sx),           CNamedArg::Any("sy", sy),
+      CNamedArg::Any("alpha", alpha),     CNamedArg::Any("angle", angle),
+      CNamedArg::Percent("tempo", tempo), CNamedArg::Any("propagation", propagation),
+      CNamedArg::Any("follow", follow),   CNamedArg::String("hit", hit),
+      CNamedArg::Bool("silent", silent),
+  };
+  args.insert(args.end(), own.begin(), own.end());
+  return args;
+}
+
+void ApplyCommonNodeArgs(CScriptCompiler& compiler, CCompiledBlock& block, std::unique_ptr<CNodeBase> prototype,
+                         const CCreateNodeArgs& args, CCompiledBlock* extra) {
+  if (args.name.empty()) {
+    RaiseSintaxError(kCreateFileId, kEmptyNameLine);
+  }
+  CheckCreatePlacement(args.x, args.y, args.sx, args.sy, args.angle, args.alpha);
+  ParseHorizontalAlign(args.ox);
+  ParseVerticalAlign(args.oy);
+  // Every check comes before the first statement, so that a refused line appends nothing.
+  if (args.propagation.GetKind() == kKindString) {
+    RaiseSintaxError(kCreateFileId, kPropagationStringLine);
+  }
+  if (args.propagation.GetKind() != kKindBool) {
+    RaiseSintaxError(kCreateFileId, kPropagationKindLine);
+  }
+  bool follow = true;
+  switch (args.follow.GetKind()) {
+    case kKindBool:
+      if (!args.follow.GetBool()) {
+        RaiseSintaxError(kCreateFileId, kFollowFalseLine);
+      }
+      break;
+    case kKindString:
+      if (args.follow.GetString() != "NoTempo") {
+        RaiseSintaxError(kCreateFileId, kFollowStringLine);
+      }
+      follow = false;
+      break;
+    default:
+      RaiseSintaxError(kCreateFileId, kFollowKindLine);
+  }
+  const std::int32_t hit = HitMode(args.hit);
+
+  prototype->SetLanguageLevel(compiler.GetLevel());
+  const bool propagation = args.propagation.GetBool();
+  prototype->SetPropagation(propagation, propagation, propagation, propagation);
+  prototype->SetFollowTempo(follow);
+  prototype->SetHitMode(hit);
+  prototype->SetSilent(args.silent);
+  block.AppendStatement(std::make_unique<CCreateAction>(args.name, std::move(prototype)));
+  if (extra != nullptr) {
+    block.AppendStatements(*extra);
+  }
+  if (!IsIntZero(args.ox) || !IsIntZero(args.oy)) {
+    block.AppendNamedStatement(args.name, std::make_unique<CSetOriginAction>(args.ox, args.oy, false));
+  }
+  if (!IsIntZero(args.x) || !IsIntZero(args.y)) {
+    block.AppendNamedStatement(args.name, MakeCreateMove(args.x, args.y));
+  }
+  if (!IsPercent100(args.sx) || !IsPercent100(args.sy)) {
+    block.AppendNamedStatement(args.name, MakeCreateZoom(args.sx, args.sy));
+  }
+  if (!IsIntZero(args.angle)) {
+    block.AppendNamedStatement(args.name, MakeCreateRotate(args.angle));
+  }
+  if (!IsPercent100(args.alpha)) {
+    block.AppendNamedStatement(args.name, MakeCreateOpaque(args.alpha));
+  }
+  if (args.tempo != 100.0f) {
+    block.AppendNamedStatement(args.name, MakeCreateTempo(static_cast<double>(args.tempo) * 0.01));
+  }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/compiler/NamedArgs.h"
+#include "script/runtime/CScriptValue.h"
+
+class CCompiledBlock;
+class CNodeBase;
+class CScriptCompiler;
+
+// The fifteen arguments every 2D Create command reads first, with their defaults: the name the node is created
+// under, its placement (origin, position, depth, scale, opacity, angle, tempo) and its flags.
+struct CCreateNodeArgs {
+  std::string name;
+  CScriptValue ox = MakeIntValue(0);
+  CScriptValue oy = MakeIntValue(0);
+  CScriptValue x = MakeIntValue(0);
+  CScriptValue y = MakeIntValue(0);
+  std::int32_t z = 0;
+  CScriptValue sx = MakePercentValue(100.0);
+  CScriptValue sy = MakePercentValue(100.0);
+  CScriptValue alpha = MakePercentValue(100.0);
+  CScriptValue angle = MakeIntValue(0);
+  float tempo = 100.0f;
+  CScriptValue propagation = MakeBoolValue(true);
+  CScriptValue follow = MakeBoolValue(true);
+  std::string hit = "Detail";
+  bool silent = false;
+
+  // The common arguments in their order, then the command's own.
+  std::vector<CNamedArg> With(std::initializer_list<CNamedArg> own);
+};
+
+// Checks the common values, gives the prototype the language level and the flags, appends the create statement
+// (which takes the prototype), then the extra statements (moved out of extra), then the statements that set origin,
+// position, scale, angle, opacity and tempo, each only when its value differs from the node's own default. Every
+// failure is a fatal "Sintax Error".
+void ApplyCommonNodeArgs(CScriptCompiler& compiler, CCompiledBlock& block, std::unique_ptr<CNodeBase> prototype,
+                         const CCreateNodeArgs& args, CCompiledBlock* extra = nullptr);

@@ -1,0 +1,278 @@
+// The Create commands: their statements, the prototypes they build, the common arguments and option words, and
+// the errors of every command.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "action/lifecycle/NodeTreeActions.h"
+#include "scene/node/CAdaptiveImageNode.h"
+#include "scene/node/CAnimationExNode.h"
+#include "scene/node/CAnimationNode.h"
+#include "scene/node/CColorNode.h"
+#include "scene/node/CImageNode.h"
+#include "scene/node/CLineNode.h"
+#include "script/compiler/CCompiledClass.h"
+#include "script/compiler/CStatement.h"
+#include "script/compiler/CompilerTestSupport.h"
+#include "script/compiler/CreateOptionWords.h"
+
+namespace {
+
+class CreateCommandsTest : public CompilerTest {
+ protected:
+  // The listing lines of motion m's statements after its scope statement, joined by " | ".
+  std::string Lines(const std::string& body, int level = 700) {
+    module_ = Compile("motion m() { " + body + " }\n", false, level);
+    const std::string listing = ListModule(*module_);
+    std::string out;
+    for (int i = 1;; ++i) {
+      const std::string mark = "  " + std::to_string(i) + ": ";
+      const std::size_t start = listing.find(mark);
+      if (start == std::string::npos) {
+        break;
+      }
+      const std::size_t end = listing.find('\n', start);
+      const std::string line = listing.substr(start + mark.size(), end - start - mark.size());
+      if (line.rfind("30026", 0) == 0 || line.rfind("30012", 0) == 0) {
+        continue;  // scope and return statements
+      }
+      out += (out.empty() ? "" : " | ") + line;
+    }
+    return out;
+  }
+
+  // The prototype of the first create statement of motion m, compiled at the level.
+  template <class Node>
+  const Node* Prototype(const std::string& body, int level = 700) {
+    module_ = Compile("motion m() { " + body + " }\n", false, level);
+    const CCompiledBlock* motion =
+        static_cast<const CCompiledClass&>(module_->GetGlobalScope()).FindMotion("m");
+    for (const auto& statement : motion->GetStatements()) {
+      if (const auto* create = dynamic_cast<const CCreateAction*>(statement->GetAction())) {
+        const auto* node = dynamic_cast<const Node*>(create->GetPrototype());
+        EXPECT_NE(node, nullptr) << body;
+        return node;
+      }
+    }
+    ADD_FAILURE() << "no create statement: " << body;
+    return nullptr;
+  }
+
+  Box FirstBox(const std::string& body, int level = 700) {
+    const std::vector<Box> boxes = Cascade("motion m() { " + body + " }\n", level);
+    return boxes.empty() ? Box{} : boxes[0];
+  }
+
+  std::unique_ptr<CCompiledModule> module_;
+};
+
+TEST_F(CreateCommandsTest, EachCommandAppendsItsCreateStatement) {
+  struct Case {
+    const char* body;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"CreateNode(name = \"n\");", "40000 2 - \"n\" 1000"},
+      {"CreateImage(name = \"a/b\", image = \"bg.png\");", "40000 2 - \"a/b\" 1001"},
+      {"CreateImage(name = \"i\", image = \"bg.png\", adaptive_v = true);", "40000 2 - \"i\" 1001"},
+      {"CreateColor(name = \"c\", w = 4, h = 5, color = #FF000080);", "40000 2 - \"c\" 1004"},
+      {"CreateLine(name = \"l\", shape = \"Point\");", "40000 2 - \"l\" 1003"},
+      {"CreateAnimation(name = \"a\", script = \"walk.txt\", sync = \"Smooth\");", "40000 2 - \"a\" 3020"},
+      {"CreateAnimationEx(name = \"a\", script = \"walk.txt\", interval = 16.5);", "40000 2 - \"a\" 3020"},
+      {"CreateAnimationEx2(name = \"a\", script = \"walk.txt\", cache = false);", "40000 2 - \"a\" 3020"},
+      // Origins are set by a statement whenever they are not the int 0, even as a percent 0.
+      {"CreateNode(name = \"n\", ox = 0%);", "40000 2 - \"n\" 1000 | 40028 2 \"n\" 0.0% 0"},
+      {"CreateNode(name = \"n\", oy = \"Bottom\", ox = 0);", "40000 2 - \"n\" 1000 | 40028 2 \"n\" 0 \"Bottom\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lines(c.body), c.lines) << c.body;
+  }
+}
+
+TEST_F(CreateCommandsTest, CommonArgumentsSetThePrototypesFlags) {
+  const CNodeBase* plain = Prototype<CNode>("CreateNode(name = \"n\", z = 7);", 650);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetDepth(), 7);
+  EXPECT_EQ(plain->GetLanguageLevel(), 650);
+  EXPECT_TRUE(plain->IsAllPropagation());
+  EXPECT_TRUE(plain->IsFollowTempo());
+  EXPECT_EQ(plain->GetHitMode(), CNodeBase::kHitDetail);
+  EXPECT_FALSE(plain->IsSilent());
+  const CNodeBase* flagged = Prototype<CNode>(
+      "CreateNode(name = \"n\", propagation = false, follow = \"NoTempo\", hit = \"Ellipse\", silent = true);");
+  ASSERT_NE(flagged, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(flagged->GetPropagation(i));
+  }
+  EXPECT_FALSE(flagged->IsFollowTempo());
+  EXPECT_EQ(flagged->GetHitMode(), CNodeBase::kHitEllipse);
+  EXPECT_TRUE(flagged->IsSilent());
+  EXPECT_EQ(Prototype<CNode>("CreateNode(name = \"n\", hit = \"None\");")->GetHitMode(), CNodeBase::kHitNone);
+  EXPECT_EQ(Prototype<CNode>("CreateNode(name = \"n\", hit = \"Rect\");")->GetHitMode(), CNodeBase::kHitRect);
+}
+
+TEST_F(CreateCommandsTest, PlacementValuesAtTheirDefaultsAddNoStatement) {
+  // The int 0 and the percent 100 are "not given"; other kinds of the same number are given.
+  EXPECT_EQ(Lines("CreateNode(name = \"n\", x = 0, y = 0, sx = 100%, sy = 100%, angle = 0, alpha = 100%, "
+                  "tempo = 100%);"),
+            "40000 2 - \"n\" 1000");
+  // Until the motion actions are in, a placement statement is an internal error of the create commands.
+  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", x = 0.0);"), (Box{"Internal Error", 20557, 701}));
+  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", y = 10);"), (Box{"Internal Error", 20557, 701}));
+  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", sx = 100);"), (Box{"Internal Error", 20557, 702}));
+  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", angle = 0%);"), (Box{"Internal Error", 20557, 703}));
+  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", alpha = 50%);"), (Box{"Internal Error", 20557, 704}));
+  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", tempo = 50%);"), (Box{"Internal Error", 20557, 705}));
+}
+
+TEST_F(CreateCommandsTest, PrototypesTakeTheCommandsArguments) {
+  const auto* image = Prototype<CImageNode>(
+      "CreateImage(name = \"i\", image = \"cg/bg.png\", blend = \"Add\", sampling = \"BieLinear\", flip_h = true, "
+      "dynamic_color = #10203040, dynamic_blend = \"Multiply\", static_color = #0000FFFF, static_blend = \"Screen\", "
+      "source_x = 2, source_y = 1.5, source_w = 50%, cover = false, z = -3);");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->GetFilePath().GetText(), "Z:\\data\\script\\cg\\bg.png");
+  EXPECT_NE(image->GetBlendMode(), 1);
+  EXPECT_EQ(image->GetSampling(), 1);
+  EXPECT_TRUE(image->GetFlipH());
+  EXPECT_FALSE(image->GetFlipV());
+  EXPECT_EQ(image->GetColor(), 0x40102030u);
+  EXPECT_NE(image->GetDynamicBlend(), 1);
+  EXPECT_EQ(image->GetStaticTint().colour, 0xFF0000FFu);
+  EXPECT_FALSE(image->IsCover());
+  EXPECT_EQ(image->GetDepth(), -3);
+  EXPECT_NE(Prototype<CAdaptiveImageNode>("CreateImage(name = \"i\", image = \"a.png\", adaptive_v = true);"),
+            nullptr);
+
+  const auto* color = Prototype<CColorNode>("CreateColor(name = \"c\", w = 4, h = 5, color = #FF000080);");
+  ASSERT_NE(color, nullptr);
+  EXPECT_EQ(color->GetColor(), 0x80FF0000u);
+  EXPECT_EQ(Prototype<CColorNode>("CreateColor(name = \"c\");")->GetColor(), 0xFF000000u);
+
+  const auto* animation =
+      Prototype<CAnimationNode>("CreateAnimation(name = \"a\", script = \"walk.txt\", sync = \"Smooth\", cache = false);");
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(animation->GetSyncMode(), CAnimationNode::kSyncSmooth);
+  EXPECT_FALSE(animation->GetKeepInCache());
+  EXPECT_EQ(animation->GetDefinitionPath().GetText(), "Z:\\data\\script\\walk.txt");
+  EXPECT_EQ(Prototype<CAnimationNode>("CreateAnimationEx2(name = \"a\", script = \"w.txt\");")->GetSyncMode(),
+            CAnimationNode::kSyncNormal);
+  const auto* ex = Prototype<CAnimationExNode>(
+      "CreateAnimationEx(name = \"a\", script = \"walk.txt\", interval = 16.5, loop = true);");
+  ASSERT_NE(ex, nullptr);
+  EXPECT_DOUBLE_EQ(ex->GetInterval(), 16.5);
+  EXPECT_TRUE(ex->GetLoop());
+  EXPECT_DOUBLE_EQ(Prototype<CAnimationExNode>("CreateAnimationEx(name = \"a\", script = \"w.txt\");")->GetInterval(),
+                   33.0);
+  // Older scripts: a still image cut out of a picture.
+  const auto* still = Prototype<CImageNode>(
+      "CreateAnimation(name = \"a\", image = \"sheet.png\", source_x = 8, source_w = 16, source_h = 4);", 450);
+  ASSERT_NE(still, nullptr);
+  EXPECT_EQ(still->GetSourceRect(), (CRect{8, 0, 24, 4}));
+}
+
+TEST_F(CreateCommandsTest, CommandErrors) {
+  struct Case {
+    const char* body;
+    Box box;
+    int level;
+  };
+  const Case cases[] = {
+      {"CreateNode();", {"Sintax Error", 20557, 540}, 700},
+      {"CreateNode(name = \"n\", propagation = \"yes\");", {"Sintax Error", 20557, 567}, 700},
+      {"CreateNode(name = \"n\", propagation = 1);", {"Sintax Error", 20557, 592}, 700},
+      {"CreateNode(name = \"n\", follow = false);", {"Sintax Error", 20557, 606}, 700},
+      {"CreateNode(name = \"n\", follow = \"Tempo\");", {"Sintax Error", 20557, 612}, 700},
+      {"CreateNode(name = \"n\", follow = 1);", {"Sintax Error", 20557, 616}, 700},
+      {"CreateNode(name = \"n\", hit = \"rect\");", {"Sintax Error", 20557, 628}, 700},
+      {"CreateNode(name = \"n\", ox = \"Middle\");", {"Sintax Error", 20214, 264}, 700},
+      {"CreateNode(name = \"n\", oy = true);", {"Sintax Error", 20214, 295}, 700},
+      {"CreateImage(name = \"i\", flip_h = true);", {"Sintax Error", 20557, 771}, 700},
+      {"CreateLine(name = \"l\", shape = \"Curve\");", {"Sintax Error", 20557, 1699}, 700},
+      {"CreateLine(name = \"l\", connect = \"loop\");", {"Sintax Error", 20557, 1709}, 700},
+      {"CreateLine(name = \"l\", quality = \"Best\");", {"Sintax Error", 20557, 1718}, 700},
+      {"CreateAnimation(name = \"a\", script = \"w.txt\", sync = \"Fast\");", {"Sintax Error", 20557, 1810}, 700},
+      {"CreateAnimationEx(name = \"a\", interval = 50%);", {"Sintax Error", 20557, 2748}, 700},
+      // The two argument sets of CreateAnimation.
+      {"CreateAnimation(name = \"a\", source_x = 3);", {"Sintax Error", 20555, 0}, 700},
+      {"CreateAnimation(name = \"a\", sync = \"Normal\");", {"Sintax Error", 20555, 0}, 450},
+      {"CreateNode(name = \"n\", image = \"a.png\");", {"Sintax Error", 20555, 0}, 700},
+  };
+  for (const Case& c : cases) {
+    const Box box = FirstBox(c.body, c.level);
+    EXPECT_EQ(box.title, c.box.title) << c.body;
+    EXPECT_EQ(box.fileId, c.box.fileId) << c.body;
+    if (c.box.line != 0) {
+      EXPECT_EQ(box.line, c.box.line) << c.body;
+    }
+  }
+}
+
+TEST_F(CreateCommandsTest, DeferredCommandsCheckTheirConstantWordsOnly) {
+  // Not all arguments constant: the keyword checks run on what is known, nothing else is appended.
+  const std::string listing = Listing("int $w;\nmotion m() { CreateLine(name = \"l\", z = $w); }\n");
+  EXPECT_NE(listing.find("30000 25 - @CreateLine("), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("40000"), std::string::npos) << listing;
+  const std::vector<Box> boxes =
+      Cascade("int $w;\nmotion m() { CreateLine(name = \"l\", shape = \"Spiral\", z = $w); }\n");
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0], (Box{"Sintax Error", 20557, 1699}));
+  // The image check comes after the check-only test.
+  const std::string deferred = Listing("string $n;\nmotion m() { CreateImage(name = $n); }\n");
+  EXPECT_NE(deferred.find("30000 25 - @CreateImage("), std::string::npos) << deferred;
+}
+
+TEST_F(CreateCommandsTest, OptionWords) {
+  EXPECT_EQ(ParseEdgeParts("Left, Top"), 3);
+  EXPECT_EQ(ParseEdgeParts("All,Left"), 15);
+  EXPECT_EQ(ParseEdgeParts(""), 0);
+  EXPECT_EQ(ParseEdgeParts("Bottom,"), 8);
+  EXPECT_EQ(ParseRenderMode("Glow"), 7);
+  EXPECT_EQ(ParseLogBracket("DQuote"), 8);
+  EXPECT_TRUE(ParseTextDirection("Horizonal"));
+  EXPECT_FALSE(ParseTextDirection("Vertical"));
+  EXPECT_EQ(ParseRubyTiming("After", TextCommandLines::kDynamicText), 2);
+  const CTextAlignments four = ParseTextAlignments("JustFit", "Top", "Center", "BaseLine", TextCommandLines::kStaticText);
+  EXPECT_EQ((std::vector<int>{four.lineH, four.lineV, four.charH, four.charV}), (std::vector<int>{5, 2, 2, 4}));
+  const CTextAlignments across = ParseTextAlignmentsByDirection("Right", "JustFit", true, TextCommandLines::kTextAndBalloon);
+  EXPECT_EQ((std::vector<int>{across.lineH, across.lineV, across.charH, across.charV}), (std::vector<int>{4, 1, 4, 2}));
+  const CTextAlignments down = ParseTextAlignmentsByDirection("JustFit", "Bottom", false, TextCommandLines::kTextAndBalloon);
+  EXPECT_EQ((std::vector<int>{down.lineH, down.lineV, down.charH, down.charV}), (std::vector<int>{1, 4, 2, 4}));
+  const CTextAreaSize horizontal = ParseTextAreaSize(MakeIntValue(300), MakeStringValue("Auto"), true);
+  EXPECT_EQ(horizontal.width, 300);
+  EXPECT_EQ(horizontal.height, 0);
+  EXPECT_TRUE(horizontal.wrap);
+  EXPECT_FALSE(ParseTextAreaSize(MakeIntValue(300), MakeStringValue("Auto"), false).wrap);
+  EXPECT_TRUE(ParseTextAreaSize(MakeStringValue("Auto"), MakeIntValue(20), false).wrap);
+
+  struct Bad {
+    std::function<void()> call;
+    int line;
+  };
+  const Bad bad[] = {
+      {[] { ParseEdgeParts("Left,,Top"); }, 515},
+      {[] { ParseEdgeParts("left"); }, 515},
+      {[] { ParseTextDirection("Horizontal"); }, 444},
+      {[] { ParseRubyTiming("Before", TextCommandLines::kTextAndBalloon); }, 131},
+      {[] { ParseRubyTiming("Before", TextCommandLines::kDynamicText); }, 139},
+      {[] { ParseLogBracket("Brace"); }, 153},
+      {[] { ParseRenderMode("Wire"); }, 496},
+      {[] { ParseTextAlignments("Default", "Default", "BaseLine", "Center", TextCommandLines::kDynamicText); }, 246},
+      {[] { ParseTextAlignmentsByDirection("Top", "Top", true, TextCommandLines::kStaticText); }, 409},
+      {[] { ParseTextAlignmentsByDirection("Left", "Left", false, TextCommandLines::kTextAndBalloon); }, 339},
+      {[] { ParseTextAreaSize(MakeStringValue("Full"), MakeIntValue(0), true); }, 461},
+      {[] { ParseTextAreaSize(MakePercentValue(50), MakeIntValue(0), true); }, 465},
+      {[] { ParseTextAreaSize(MakeIntValue(0), MakeStringValue("auto"), true); }, 479},
+      {[] { ParseTextAreaSize(MakeIntValue(0), MakeBoolValue(true), true); }, 483},
+  };
+  for (const Bad& b : bad) {
+    boxes_.Clear();
+    EXPECT_THROW(b.call(), CException_Abort) << b.line;
+    const std::vector<Box> boxes = Recorded();
+    ASSERT_EQ(boxes.size(), 1u) << b.line;
+    EXPECT_EQ(boxes[0], (Box{"Sintax Error", 20557, b.line}));
+  }
+}
+
+}  // namespace
