@@ -75,6 +75,12 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   bool IsCover() const { return !noCover_; }
   CDrawEffectAction* GetEffectAction() const { return effect_.Get(); }
 
+ protected:
+  // The running effect receives the node's combined transform (layers prepare their children themselves).
+  void PrepareEffect(const CTransform2D& parentMatrix) { effect_.Prepare(*this, parentMatrix); }
+  // Finishes and drops the running effect.
+  void StopEffect() { effect_.Stop(*this); }
+
 
  private:
   CScriptValue sourceX_;

@@ -383,6 +383,8 @@ class CNodeBase {
   void EraseChild(CNodeBase* child);
   // The child's areas go to this node's pending rects.
   void InvalidateChild(CNodeBase* child);
+  // The node's own entry of the draw list, without its children (layers that paint their children themselves).
+  void CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip);
 
   // Walks the children in name order calling visit on each; a visit may erase, detach or add siblings: an erased
   // next sibling ends the walk, any other change finds the next sibling again by name.

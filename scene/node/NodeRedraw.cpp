@@ -164,6 +164,13 @@ void CNodeBase::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& 
       (*it)->CollectDrawList(childMatrix, set, clip);
     }
   }
+  CollectOwnDrawList(parentMatrix, set, clip);
+}
+
+void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) {
+  if (!active_ || set.IsRegionEmpty()) {
+    return;
+  }
   CRect draw;
   GetDrawRect(&draw);
   if (draw.IsEmpty()) {

@@ -278,6 +278,9 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CommandCreateAnimation(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateAnimationEx(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateAnimationEx2(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateBuffer(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateSnapshot(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateCopy(const CScriptCall& call, CCompiledBlock& block);
 
  private:
   struct KeywordEntry;

@@ -9,10 +9,13 @@
 #include "scene/node/CAdaptiveImageNode.h"
 #include "scene/node/CAnimationExNode.h"
 #include "scene/node/CAnimationNode.h"
+#include "scene/node/CBufferNode.h"
 #include "scene/node/CColorNode.h"
+#include "scene/node/CCopyNode.h"
 #include "scene/node/CImageNode.h"
 #include "scene/node/CLineNode.h"
 #include "scene/node/CNode.h"
+#include "scene/node/CSnapshotNode.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/compiler/CreateNodeArgs.h"
@@ -21,6 +24,9 @@
 namespace {
 
 constexpr int kImagePathLine = 771;
+constexpr int kBufferModeLine = 1616;
+constexpr int kBufferSizeLine = 1621;
+constexpr std::uint32_t kBufferBackground = 0xFF000000u;
 constexpr int kLineShapeLine = 1699;
 constexpr int kLineConnectLine = 1709;
 constexpr int kLineQualityLine = 1718;
@@ -208,4 +214,49 @@ void CScriptCompiler::CommandCreateAnimationEx2(const CScriptCall& call, CCompil
   auto node = std::make_unique<CAnimationNode>(0, 0, common.z, script, blend, sampling);
   node->SetKeepInCache(cache);
   ApplyCommonNodeArgs(*this, block, std::move(node), common);
+}
+
+void CScriptCompiler::CommandCreateBuffer(const CScriptCall& call, CCompiledBlock& block) {
+  CCreateNodeArgs common;
+  std::int32_t w = 0;
+  std::int32_t h = 0;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  std::string mode = "Layer";
+  ParseNamedArgs(call, common.With({CNamedArg::Int("w", w), CNamedArg::Int("h", h), CNamedArg::Blend("blend", blend),
+                                    CNamedArg::Sampling("sampling", sampling), CNamedArg::String("mode", mode)}));
+  const std::int32_t modeCode =
+      LookupCreateWord(mode, {{"Layer", CBufferNode::kModeLayer}, {"Normal", CBufferNode::kModeNormal}},
+                       kBufferModeLine);
+  if (IsCheckOnly()) {
+    return;
+  }
+  // A layer needs pixels: a size below 1 could never be made.
+  if (w <= 0 || h <= 0) {
+    RaiseSintaxError(kCreateFileId, kBufferSizeLine);
+  }
+  auto node = std::make_unique<CBufferNode>(0, 0, common.z, w, h, sampling, kBufferBackground, blend);
+  node->SetMode(modeCode);
+  ApplyCommonNodeArgs(*this, block, std::move(node), common);
+}
+
+void CScriptCompiler::CommandCreateSnapshot(const CScriptCall& call, CCompiledBlock& block) {
+  CCreateNodeArgs common;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  ParseNamedArgs(call, common.With({CNamedArg::Blend("blend", blend), CNamedArg::Sampling("sampling", sampling)}));
+  if (IsCheckOnly()) {
+    return;
+  }
+  ApplyCommonNodeArgs(*this, block, std::make_unique<CSnapshotNode>(0, 0, common.z, blend, sampling), common);
+}
+
+void CScriptCompiler::CommandCreateCopy(const CScriptCall& call, CCompiledBlock& block) {
+  CCreateNodeArgs common;
+  std::string target;
+  ParseNamedArgs(call, common.With({CNamedArg::String("target", target)}));
+  if (IsCheckOnly()) {
+    return;
+  }
+  ApplyCommonNodeArgs(*this, block, std::make_unique<CCopyNode>(0, 0, common.z, target), common);
 }

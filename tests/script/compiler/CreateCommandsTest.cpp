@@ -9,6 +9,8 @@
 #include "scene/node/CAdaptiveImageNode.h"
 #include "scene/node/CAnimationExNode.h"
 #include "scene/node/CAnimationNode.h"
+#include "scene/node/CBufferNode.h"
+#include "scene/node/CCopyNode.h"
 #include "scene/node/CColorNode.h"
 #include "scene/node/CImageNode.h"
 #include "scene/node/CLineNode.h"
@@ -81,6 +83,9 @@ TEST_F(CreateCommandsTest, EachCommandAppendsItsCreateStatement) {
       {"CreateAnimation(name = \"a\", script = \"walk.txt\", sync = \"Smooth\");", "40000 2 - \"a\" 3020"},
       {"CreateAnimationEx(name = \"a\", script = \"walk.txt\", interval = 16.5);", "40000 2 - \"a\" 3020"},
       {"CreateAnimationEx2(name = \"a\", script = \"walk.txt\", cache = false);", "40000 2 - \"a\" 3020"},
+      {"CreateBuffer(name = \"b\", w = 64, h = 32, mode = \"Normal\");", "40000 2 - \"b\" 2001"},
+      {"CreateSnapshot(name = \"s\");", "40000 2 - \"s\" 3007"},
+      {"CreateCopy(name = \"c\", target = \"bg\");", "40000 2 - \"c\" 3008"},
       // Origins are set by a statement whenever they are not the int 0, even as a percent 0.
       {"CreateNode(name = \"n\", ox = 0%);", "40000 2 - \"n\" 1000 | 40028 2 \"n\" 0.0% 0"},
       {"CreateNode(name = \"n\", oy = \"Bottom\", ox = 0);", "40000 2 - \"n\" 1000 | 40028 2 \"n\" 0 \"Bottom\""},
@@ -194,6 +199,9 @@ TEST_F(CreateCommandsTest, CommandErrors) {
       {"CreateLine(name = \"l\", quality = \"Best\");", {"Sintax Error", 20557, 1718}, 700},
       {"CreateAnimation(name = \"a\", script = \"w.txt\", sync = \"Fast\");", {"Sintax Error", 20557, 1810}, 700},
       {"CreateAnimationEx(name = \"a\", interval = 50%);", {"Sintax Error", 20557, 2748}, 700},
+      {"CreateBuffer(name = \"b\", w = 8, h = 8, mode = \"normal\");", {"Sintax Error", 20557, 1616}, 700},
+      {"CreateBuffer(name = \"b\", w = 8);", {"Sintax Error", 20557, 1621}, 700},
+      {"CreateBuffer(name = \"b\", w = 8, h = -1);", {"Sintax Error", 20557, 1621}, 700},
       // The two argument sets of CreateAnimation.
       {"CreateAnimation(name = \"a\", source_x = 3);", {"Sintax Error", 20555, 0}, 700},
       {"CreateAnimation(name = \"a\", sync = \"Normal\");", {"Sintax Error", 20555, 0}, 450},
@@ -207,6 +215,22 @@ TEST_F(CreateCommandsTest, CommandErrors) {
       EXPECT_EQ(box.line, c.box.line) << c.body;
     }
   }
+}
+
+TEST_F(CreateCommandsTest, LayerPrototypes) {
+  const auto* buffer = Prototype<CBufferNode>("CreateBuffer(name = \"b\", w = 64, h = 32);");
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->GetMode(), CBufferNode::kModeLayer);
+  EXPECT_EQ(buffer->GetBackground(), 0xFF000000u);
+  EXPECT_EQ(Prototype<CBufferNode>("CreateBuffer(name = \"b\", w = 1, h = 1, mode = \"Normal\");")->GetMode(),
+            CBufferNode::kModeNormal);
+  EXPECT_EQ(Prototype<CCopyNode>("CreateCopy(name = \"c\", target = \"a/b\");")->GetTargetPath(), "a/b");
+  // Snapshots cannot be made in constructors.
+  const std::vector<Box> boxes =
+      Cascade("class K { method K() { CreateSnapshot(name = \"s\"); } }\n");
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0].title, "Sintax Error");
+  EXPECT_EQ(boxes[0].fileId, 20559);
 }
 
 TEST_F(CreateCommandsTest, DeferredCommandsCheckTheirConstantWordsOnly) {

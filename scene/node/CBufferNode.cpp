@@ -1,0 +1,213 @@
+#include "scene/node/CBufferNode.h"
+
+#include "base/errors/ErrorReport.h"
+#include "image/kernels/ColourFillKernels.h"
+#include "scene/node/DeferImageLoading.h"
+
+namespace {
+
+constexpr int kFileId = 20019;
+constexpr int kSurfaceLine = 517;
+constexpr int kDrawKindKernels = 1;
+constexpr int kDrawKindOver = 4;
+
+}  // namespace
+
+CBufferNode::CBufferNode(std::int32_t x, std::int32_t y, std::int32_t depth, std::int32_t width,
+                         std::int32_t height, std::uint8_t sampling, std::uint32_t background, int blendMode)
+    : CImageNodeBase(x, y, depth, blendMode, sampling), width_(width), height_(height), background_(background) {}
+
+CBufferNode::CBufferNode(const CBufferNode& other)
+    : CImageNodeBase(other),
+      width_(other.width_),
+      height_(other.height_),
+      mode_(other.mode_),
+      background_(other.background_) {}
+
+CBufferNode::~CBufferNode() = default;
+
+std::int32_t CBufferNode::Refresh() {
+  refreshed_ = true;
+  if (!IsDeferImageLoading()) {
+    CreateSurface();
+  }
+  UpdateSourceRect();
+  return 0;
+}
+
+void CBufferNode::Reset() {
+  preparedThisFrame_ = false;
+  if (!refreshed_) {
+    Refresh();
+  }
+  CImageNodeBase::Reset();
+}
+
+void CBufferNode::StopAllActions() {
+  surface_.Destroy();
+  hasContentRect_ = false;
+  CImageNodeBase::StopAllActions();
+}
+
+bool CBufferNode::CreateSurface() {
+  if (surface_.IsCreated()) {
+    return true;
+  }
+  if (width_ < 1 || height_ < 1) {
+    return false;
+  }
+  if (!CPixelBuffer::IsAllowedSize(width_, height_) || surface_.Create(width_, height_) != 0) {
+    RaiseGraphicError(kFileId, kSurfaceLine);
+  }
+  if (mode_ == kModeLayer) {
+    FillRectUnclipped(nullptr, 0, surface_);
+    surface_.SetHasAlpha(true);
+  } else {
+    const std::uint32_t alpha = background_ >> 24;
+    FillRectUnclipped(nullptr, alpha == 0xFF ? background_ : 0xFF000000u, surface_);
+    if (alpha != 0 && alpha != 0xFF) {
+      BlendFillRect(surface_.GetBounds(), nullptr, surface_, background_);
+    }
+    surface_.SetHasAlpha(false);
+  }
+  grid_.Init(width_, height_, kTileSide, kTileSide);
+  needsFullRender_ = true;
+  return true;
+}
+
+CPixelBuffer* CBufferNode::GetImage() { return CreateSurface() ? &surface_ : nullptr; }
+
+void CBufferNode::GetImageSize(std::int32_t* width, std::int32_t* height) {
+  *width = width_;
+  *height = height_;
+}
+
+CTransform2D& CBufferNode::ComputeLocalMatrix(CTransform2D& out) { return ComputeContentMatrix(out); }
+
+void CBufferNode::Prepare(const CTransform2D& parentMatrix) {
+  if (!preparedThisFrame_) {
+    preparedThisFrame_ = true;
+    const CTransform2D layer;
+    for (CNodeBase* child : GetDrawOrder()) {
+      child->Prepare(layer);
+    }
+    if (!surface_.IsCreated() || needsFullRender_ || !GetPendingRects().empty()) {
+      Render(true);
+    } else if (IsAnyChildDirty()) {
+      Render(false);
+    }
+  }
+  PrepareEffect(parentMatrix);
+}
+
+void CBufferNode::Render(bool full) {
+  rendered_.clear();
+  if (!CreateSurface()) {
+    return;
+  }
+  full = full || needsFullRender_;
+  const CRect bounds = surface_.GetBounds();
+  const CTransform2D layer;
+  if (full) {
+    rendered_.push_back(bounds);
+  } else {
+    grid_.Reset();
+    const auto& order = GetDrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      (*it)->CollectRedraw(grid_, layer, &bounds, true);
+    }
+    grid_.MergeRuns();
+    if (grid_.IsClean()) {
+      return;
+    }
+    for (const CDirtyGrid::Tile& tile : grid_.GetTiles()) {
+      if (!tile.dirty.IsEmpty()) {
+        rendered_.push_back(tile.dirty);
+      }
+    }
+  }
+  if (rendered_.empty()) {
+    return;
+  }
+  // A layer is transparent where nothing is drawn; a canvas keeps what its children painted before.
+  if (mode_ == kModeLayer && !needsFullRender_) {
+    for (const CRect& rect : rendered_) {
+      FillRectUnclipped(&rect, 0, surface_);
+    }
+  }
+  drawList_.Clear();
+  for (const CRect& rect : rendered_) {
+    drawList_.AddRegion(rect);
+  }
+  const auto& order = GetDrawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    (*it)->CollectDrawList(layer, drawList_, nullptr);
+  }
+  if (mode_ == kModeLayer) {
+    CRect content;
+    for (CNodeBase* child : order) {
+      child->GetScreenBounds(layer, &content, true);
+    }
+    CRect::Intersect(content, bounds, content);
+    hasContentRect_ = !content.IsEmpty();
+    contentRect_ = hasContentRect_ ? content : CRect();
+    UpdateSourceRect();
+  }
+  drawList_.DrawEntries(surface_, mode_ == kModeLayer ? kDrawKindOver : kDrawKindKernels);
+  needsFullRender_ = false;
+  if (full) {
+    SetChanged();
+  }
+}
+
+void CBufferNode::Draw(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
+                       std::int32_t flags) {
+  if (IsActive()) {
+    DrawSelf(target, parentMatrix, clip, flags);
+  }
+}
+
+void CBufferNode::CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
+                                bool /*opaquePass*/) {
+  if (!grid.HasTiles()) {
+    return;
+  }
+  CollectDirty(grid, parentMatrix, clip);
+  // The repainted tiles of the picture, where the layer shows them.
+  if (!IsChanged() && IsActive()) {
+    const CTransform2D paint = PaintMatrix(parentMatrix);
+    for (CRect rect : rendered_) {
+      TransformRect(rect, paint);
+      if (clip == nullptr || CRect::Intersect(rect, *clip, rect)) {
+        grid.AddRect(rect);
+      }
+    }
+  }
+}
+
+void CBufferNode::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) {
+  CollectOwnDrawList(parentMatrix, set, clip);
+}
+
+void CBufferNode::ClearDirty() {
+  CImageNodeBase::ClearDirty();
+  preparedThisFrame_ = false;
+  rendered_.clear();
+}
+
+bool CBufferNode::HitTest(double x, double y, const CTransform2D& parentMatrix, bool force) {
+  std::string ignored;
+  return PickNode(x, y, parentMatrix, force, ignored);
+}
+
+bool CBufferNode::PickNode(double x, double y, const CTransform2D& parentMatrix, bool force, std::string& path) {
+  double localX = x;
+  double localY = y;
+  InverseTransformPoint(PaintMatrix(parentMatrix), localX, localY);
+  CRect draw;
+  GetDrawRect(&draw);
+  if (!(localX >= draw.left && localY >= draw.top && localX < draw.right && localY < draw.bottom)) {
+    return false;
+  }
+  return CImageNodeBase::PickNode(x, y, parentMatrix, force, path);
+}
