@@ -108,14 +108,16 @@ void CBufferNode::Render(bool full) {
   full = full || needsFullRender_;
   const CRect bounds = surface_.GetBounds();
   const CTransform2D layer;
+  // Also for a full render: the walk gives every changed child the area it now covers, which its next move
+  // repaints.
+  grid_.Reset();
+  const auto& order = GetDrawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    (*it)->CollectRedraw(grid_, layer, &bounds, true);
+  }
   if (full) {
     rendered_.push_back(bounds);
   } else {
-    grid_.Reset();
-    const auto& order = GetDrawOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-      (*it)->CollectRedraw(grid_, layer, &bounds, true);
-    }
     grid_.MergeRuns();
     if (grid_.IsClean()) {
       return;
@@ -139,7 +141,6 @@ void CBufferNode::Render(bool full) {
   for (const CRect& rect : rendered_) {
     drawList_.AddRegion(rect);
   }
-  const auto& order = GetDrawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     (*it)->CollectDrawList(layer, drawList_, nullptr);
   }
