@@ -1,5 +1,7 @@
 #include "action/flow/ThreadActions.h"
 
+#include <vector>
+
 #include "base/errors/ErrorReport.h"
 #include "scene/script/CNodeUpdateList.h"
 #include "script/runtime/CScriptCommand.h"
@@ -40,7 +42,29 @@ void CThreadCreateAction::Execute(CScriptContext& context) const {
 }
 
 void CThreadDeleteAction::Execute(CScriptContext& context) const {
-  if (CNodeUpdateList* threads = context.GetThreadList()) {
-    threads->RemoveByName(name_);
+  CNodeUpdateList* threads = context.GetThreadList();
+  if (threads == nullptr) {
+    return;
+  }
+  // A comma list of exact names; "*" names every named thread.
+  std::size_t start = 0;
+  while (start <= name_.size()) {
+    std::size_t end = name_.find(',', start);
+    if (end == std::string::npos) {
+      end = name_.size();
+    }
+    const std::string name = name_.substr(start, end - start);
+    if (name == "*") {
+      std::vector<std::string> all;
+      for (const auto& [each, thread] : threads->GetNamed()) {
+        all.push_back(each);
+      }
+      for (const std::string& each : all) {
+        threads->RemoveByName(each);
+      }
+    } else if (!name.empty()) {
+      threads->RemoveByName(name);
+    }
+    start = end + 1;
   }
 }

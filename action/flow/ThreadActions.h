@@ -26,7 +26,7 @@ class CThreadCreateAction final : public CScriptStatementAction {
   std::string prefix_;
 };
 
-// `ThreadDelete`: the thread of exactly that name, if any, is stopped and removed.
+// `ThreadDelete`: the threads named in a comma list (exact names; "*" every named thread) are stopped and removed.
 class CThreadDeleteAction final : public CScriptStatementAction {
  public:
   explicit CThreadDeleteAction(std::string name) : name_(std::move(name)) {}

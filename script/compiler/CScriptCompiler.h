@@ -281,6 +281,19 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CommandCreateBuffer(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateSnapshot(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateCopy(const CScriptCall& call, CCompiledBlock& block);
+  // The other commands: system, drawing, image sources, flips, text, threads and the debugging commands.
+  void CommandSystem(const CScriptCall& call, CCompiledBlock& block);
+  void CommandDraw(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSetSource(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSetChip(const CScriptCall& call, CCompiledBlock& block);
+  void CommandFlipDirection(const CScriptCall& call, CCompiledBlock& block);
+  void CommandTextAdd(const CScriptCall& call, CCompiledBlock& block);
+  void CommandTextClear(const CScriptCall& call, CCompiledBlock& block);
+  void CommandThreadCreate(const CScriptCall& call, CCompiledBlock& block);
+  void CommandThreadDelete(const CScriptCall& call, CCompiledBlock& block);
+  void CommandTrace(const CScriptCall& call, CCompiledBlock& block);
+  void CommandAssert(const CScriptCall& call, CCompiledBlock& block);
+  void CommandMessageBox(const CScriptCall& call, CCompiledBlock& block);
 
  private:
   struct KeywordEntry;

@@ -116,6 +116,8 @@ class CScriptContext {
   virtual CSoundManager* GetSoundManager() = 0;
   virtual double GetStageTempo() = 0;
 
+  // A `System` order for the screen that runs the script; a plain stage ignores it.
+  virtual void SystemCommand(const CScriptCommand& /*order*/) {}
   // A `ready` interval of that many milliseconds opens; its end makes the script wait out what is left of it.
   virtual void BeginReady(std::int32_t ms);
   virtual void EndReady();

@@ -70,6 +70,8 @@ class CScriptThread final : public CScriptContext, public CCallStackScope {
   void ReturnFromLabel() override;
   void LoadModule(const CPath& modulePath) override;
   void SetActive(bool active) override;
+  // System orders go to the host that owns the thread.
+  void SystemCommand(const CScriptCommand& order) override { owner_.SystemCommand(order); }
   bool IsIdle() override;
   bool IsRunning() override;
   void CancelWait() override;
