@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "action/CSetSourceAction.h"
 #include "action/lifecycle/NodeTreeActions.h"
 #include "scene/node/CAdaptiveImageNode.h"
 #include "scene/node/CAnimationExNode.h"
@@ -297,6 +298,63 @@ TEST_F(CreateCommandsTest, OptionWords) {
     ASSERT_EQ(boxes.size(), 1u) << b.line;
     EXPECT_EQ(boxes[0], (Box{"Sintax Error", 20557, b.line}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+class OtherCommandsTest : public CreateCommandsTest {};
+
+TEST_F(OtherCommandsTest, EachCommandAppendsItsStatement) {
+  struct Case {
+    const char* body;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"System(order = @Title(fade = 300));", "30021 25 - @Title(fade=300)"},
+      {"Draw();", "30002 25 -"},
+      {"SetSource(to = \"bg\", x = 10, w = 20, h = 5);", "50013 11 \"bg\""},
+      {"SetChip(to = \"bg,fg\", x = 2, y = 1);", "50014 11 \"bg,fg\""},
+      {"FlipDirection(to = \"hero\", flip_h = true);", "50015 11 \"hero\" \".\" h=true v=false"},
+      {"FlipDirection(to = \"hero\", target = \"\", flip_v = true);", "50015 11 \"hero\" \"\" h=false v=true"},
+      {"TextAdd(to = \"msg\", text = \"Hello\", id = \"a\");", "50021 16 \"msg\" \"Hello\" id=\"a\""},
+      {"TextClear(to = \"msg\");", "50022 16 \"msg\""},
+      {"ThreadDelete();", "30043 25 - \"*\""},
+      {"ThreadDelete(to = \"a,b\");", "30043 25 - \"a,b\""},
+      {"Trace(text = \"x\"); Assert(exp = false, message = \"m\"); MessageBox(message = \"hi\");", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lines(c.body), c.lines) << c.body;
+  }
+  const std::string thread = Lines("ThreadCreate(name = \"t\", call = @Spin(n = 2));");
+  EXPECT_EQ(thread.rfind("30042 25 - \"t\" ", 0), 0u) << thread;
+  EXPECT_NE(thread.find("test.txt"), std::string::npos) << thread;
+}
+
+TEST_F(OtherCommandsTest, SourceRectangleIsComputedAtCompileTime) {
+  module_ = Compile("motion m() { SetSource(x = 10, y = 4, w = 20, h = 2147483647); }\n");
+  const CCompiledBlock* motion = static_cast<const CCompiledClass&>(module_->GetGlobalScope()).FindMotion("m");
+  const CSetSourceAction* source = nullptr;
+  for (const auto& statement : motion->GetStatements()) {
+    if (const auto* found = dynamic_cast<const CSetSourceAction*>(statement->GetAction())) {
+      source = found;
+    }
+  }
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->x + source->width, 30);  // right
+  EXPECT_EQ(source->y + source->height, 2147483647);  // bottom, held at the end of the range
+}
+
+TEST_F(OtherCommandsTest, ThreadNamesAreChecked) {
+  EXPECT_EQ(FirstBox("ThreadCreate(name = \"a b\");").line, 321);
+  EXPECT_EQ(FirstBox("ThreadCreate();"), (Box{"Sintax Error", 20558, 351}));
+  // With an argument known only at run time the empty name waits for the run; a bad one does not.
+  const std::string deferred = Listing("command $c;\nmotion m() { ThreadCreate(call = $c); }\n");
+  EXPECT_NE(deferred.find("30000 25 - @ThreadCreate("), std::string::npos) << deferred;
+  const std::vector<Box> boxes = Cascade("command $c;\nmotion m() { ThreadCreate(name = \"a b\", call = $c); }\n");
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0].line, 321);
 }
 
 }  // namespace
