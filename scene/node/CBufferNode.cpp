@@ -70,10 +70,23 @@ bool CBufferNode::CreateSurface() {
     }
     surface_.SetHasAlpha(false);
   }
-  grid_.Init(width_, height_, kTileSide, kTileSide);
-  needsFullRender_ = true;
+  SurfaceCreated();
   return true;
 }
+
+void CBufferNode::SurfaceCreated() {
+  grid_.Init(width_, height_, kTileSide, kTileSide);
+  needsFullRender_ = true;
+}
+
+void CBufferNode::ClearRect(const CRect& rect) {
+  // A layer is transparent where nothing is drawn; a canvas keeps what its children painted before.
+  if (mode_ == kModeLayer) {
+    FillRectUnclipped(&rect, 0, surface_);
+  }
+}
+
+int CBufferNode::GetDrawKind() const { return mode_ == kModeLayer ? kDrawKindOver : kDrawKindKernels; }
 
 CPixelBuffer* CBufferNode::GetImage() { return CreateSurface() ? &surface_ : nullptr; }
 
@@ -131,10 +144,9 @@ void CBufferNode::Render(bool full) {
   if (rendered_.empty()) {
     return;
   }
-  // A layer is transparent where nothing is drawn; a canvas keeps what its children painted before.
-  if (mode_ == kModeLayer && !needsFullRender_) {
+  if (!needsFullRender_) {
     for (const CRect& rect : rendered_) {
-      FillRectUnclipped(&rect, 0, surface_);
+      ClearRect(rect);
     }
   }
   drawList_.Clear();
@@ -154,7 +166,8 @@ void CBufferNode::Render(bool full) {
     contentRect_ = hasContentRect_ ? content : CRect();
     UpdateSourceRect();
   }
-  drawList_.DrawEntries(surface_, mode_ == kModeLayer ? kDrawKindOver : kDrawKindKernels);
+  drawList_.DrawEntries(surface_, GetDrawKind());
+  FinishRects(rendered_);
   needsFullRender_ = false;
   if (full) {
     SetChanged();

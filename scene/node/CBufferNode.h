@@ -65,8 +65,23 @@ class CBufferNode : public CImageNodeBase {
   // Renders the children into the picture: everything with full, else only what changed.
   void Render(bool full);
 
+ protected:
+  // What a layer class decides: how its picture is made, what a repainted rectangle starts from, how the children
+  // are drawn into it and what happens to the rectangles once they are.
+  virtual bool CreateSurface();
+  virtual void ClearRect(const CRect& rect);
+  virtual int GetDrawKind() const;
+  virtual void FinishRects(const std::vector<CRect>& /*rects*/) {}
+
+  CPixelBuffer& Surface() { return surface_; }
+  void SetSize(std::int32_t width, std::int32_t height) {
+    width_ = width;
+    height_ = height;
+  }
+  // The surface was just made: the next render paints all of it.
+  void SurfaceCreated();
+
  private:
-  bool CreateSurface();
 
   std::int32_t width_;
   std::int32_t height_;

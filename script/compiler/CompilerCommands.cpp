@@ -46,6 +46,7 @@ const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
         {"CreateAnimationEx2", 'H', &CScriptCompiler::CommandCreateAnimationEx2},
         {"CreateBuffer", 'H', &CScriptCompiler::CommandCreateBuffer},
         {"CreateCopy", 'H', &CScriptCompiler::CommandCreateCopy},
+        {"CreateMask", 'H', &CScriptCompiler::CommandCreateMask},
         {"CreateSnapshot", 'R', &CScriptCompiler::CommandCreateSnapshot},
         {"CreateScrollBar", 'H', &CScriptCompiler::CommandCreateScrollBar},
         {"Move3D", 'R', nullptr},

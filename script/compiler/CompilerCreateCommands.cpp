@@ -14,6 +14,7 @@
 #include "scene/node/CCopyNode.h"
 #include "scene/node/CImageNode.h"
 #include "scene/node/CLineNode.h"
+#include "scene/node/CMaskNode.h"
 #include "scene/node/CNode.h"
 #include "scene/node/CSnapshotNode.h"
 #include "script/compiler/CScriptCompiler.h"
@@ -259,4 +260,17 @@ void CScriptCompiler::CommandCreateCopy(const CScriptCall& call, CCompiledBlock&
     return;
   }
   ApplyCommonNodeArgs(*this, block, std::make_unique<CCopyNode>(0, 0, common.z, target), common);
+}
+
+void CScriptCompiler::CommandCreateMask(const CScriptCall& call, CCompiledBlock& block) {
+  CCreateNodeArgs common;
+  CPath mask;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  ParseNamedArgs(call, common.With({CNamedArg::Path("mask", mask), CNamedArg::Blend("blend", blend),
+                                    CNamedArg::Sampling("sampling", sampling)}));
+  if (IsCheckOnly()) {
+    return;
+  }
+  ApplyCommonNodeArgs(*this, block, std::make_unique<CMaskNode>(0, 0, common.z, mask, blend, sampling), common);
 }

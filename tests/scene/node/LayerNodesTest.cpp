@@ -4,14 +4,20 @@
 #include <memory>
 #include <string>
 
+#include "base/pack/PackTable.h"
+#include "base/path/ProgramFolder.h"
+#include "image/cache/ImageCache.h"
 #include "image/core/PixelBuffer.h"
 #include "scene/SceneTestSupport.h"
 #include "scene/node/CBufferNode.h"
 #include "scene/node/CColorNode.h"
 #include "scene/node/CCopyNode.h"
+#include "scene/node/CMaskNode.h"
 #include "scene/node/CSnapshotNode.h"
 #include "scene/redraw/CSceneRedraw.h"
 #include "script/runtime/CScriptCommand.h"
+#include "support/TempFolder.h"
+#include "tests/base/pack/PackTestSupport.h"
 
 namespace {
 
@@ -236,6 +242,74 @@ TEST_F(LayerNodesTest, CopyRefusesMissingTargetsAndItsOwnAncestors) {
   auto* other = Add<CNode>(root_, "other", 0, 0, 0);
   Add<CCopyNode>(*group, "c4", 0, 0, 0, std::string("other"));
   ExpectInternalError([&] { Add<CCopyNode>(*other, "c5", 0, 0, 0, std::string("group")); }, 20031, 58);
+}
+
+// A 24-bit bitmap whose pixels are grey levels in the blue channel: the left half 128, the right half 40.
+std::vector<std::uint8_t> MaskBitmap(int width, int height) {
+  const int stride = (width * 3 + 3) & ~3;
+  std::vector<std::uint8_t> out{'B', 'M'};
+  auto put32 = [&out](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+      out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+  };
+  put32(static_cast<std::uint32_t>(54 + stride * height));
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(static_cast<std::uint32_t>(width));
+  put32(static_cast<std::uint32_t>(-height));
+  out.push_back(1);
+  out.push_back(0);
+  out.push_back(24);
+  out.push_back(0);
+  for (int i = 0; i < 6; ++i) {
+    put32(0);
+  }
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < stride; ++x) {
+      out.push_back(x < width * 3 && x % 3 == 0 ? (x / 3 < width / 2 ? 128 : 40) : 0);
+    }
+  }
+  return out;
+}
+
+class MaskNodeTest : public LayerNodesTest {
+ protected:
+  void SetUp() override {
+    LayerNodesTest::SetUp();
+    SetBaseDirectory(temp_.Engine());
+    GetPackTable().Clear();
+    GetImageCache().Clear();
+    temp_.Write("mask.dat", AsText(BuildTestPack("mask.dat", {{"half.bmp", MaskBitmap(40, 20)}})));
+  }
+  void TearDown() override {
+    LayerNodesTest::TearDown();
+    GetImageCache().Clear();
+    GetPackTable().Clear();
+    ResetProgramFolderForTest();
+  }
+  TempFolder temp_;
+};
+
+TEST_F(MaskNodeTest, GreyMaskSetsTheAlphaOfWhatIsRendered) {
+  auto* mask = Add<CMaskNode>(root_, "mask", 0, 0, 0, CPath(temp_.Engine() + "mask\\half.bmp"), 1, std::uint8_t{0});
+  AddColor(*mask, "fill", 0, 0, 40, 20, kWhite);
+  Frame();
+  const CPixelBuffer* picture = mask->GetImage();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->GetWidth(), 40);
+  // ((255 + 1) x 128) >> 8 = 128 on the left, 40 on the right.
+  EXPECT_EQ(picture->Row(5)[5] >> 24, 128u);
+  EXPECT_EQ(picture->Row(5)[30] >> 24, 40u);
+  EXPECT_NEAR(At(5, 5) & 0xFFu, 128, 1);
+  // Clicks pass only where the mask lets more than 64 through.
+  std::string path;
+  EXPECT_TRUE(root_.PickNode(5, 5, CTransform2D(), false, path));
+  EXPECT_EQ(path, "mask/fill");
+  path.clear();
+  EXPECT_TRUE(root_.PickNode(30, 5, CTransform2D(), false, path));
+  EXPECT_EQ(path, "~screen");
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ TEST_F(CreateCommandsTest, EachCommandAppendsItsCreateStatement) {
       {"CreateAnimationEx2(name = \"a\", script = \"walk.txt\", cache = false);", "40000 2 - \"a\" 3020"},
       {"CreateBuffer(name = \"b\", w = 64, h = 32, mode = \"Normal\");", "40000 2 - \"b\" 2001"},
       {"CreateSnapshot(name = \"s\");", "40000 2 - \"s\" 3007"},
+      {"CreateMask(name = \"m\", mask = \"m.bmp\", blend = \"Add\");", "40000 2 - \"m\" 2002"},
       {"CreateCopy(name = \"c\", target = \"bg\");", "40000 2 - \"c\" 3008"},
       // Origins are set by a statement whenever they are not the int 0, even as a percent 0.
       {"CreateNode(name = \"n\", ox = 0%);", "40000 2 - \"n\" 1000 | 40028 2 \"n\" 0.0% 0"},
