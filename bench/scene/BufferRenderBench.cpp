@@ -11,6 +11,7 @@
 #include "image/core/PixelBuffer.h"
 #include "scene/node/CBufferNode.h"
 #include "scene/node/CImageNode.h"
+#include "support/BenchPictures.h"
 #include "support/RatioReporter.h"
 
 namespace {
@@ -18,22 +19,6 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kPictures = 50;
-
-std::unique_ptr<CPixelBuffer> Picture(bool alpha, std::uint32_t seed) {
-  auto picture = std::make_unique<CPixelBuffer>();
-  picture->Create(64, 64);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      std::uint32_t v = static_cast<std::uint32_t>(x * 73 + y * 151) + seed * 977u;
-      v ^= v >> 7;
-      v *= 0x2C1B3C6Du;
-      const std::uint32_t a = alpha ? static_cast<std::uint32_t>((x + y) * 2) : 255u;
-      picture->Row(y)[x] = (v & 0x00FFFFFFu) | (a << 24);
-    }
-  }
-  picture->SetHasAlpha(alpha);
-  return picture;
-}
 
 class Layer {
  public:
@@ -44,7 +29,7 @@ class Layer {
     for (int i = 0; i < kPictures; ++i) {
       auto image = std::make_unique<CImageNode>(static_cast<int>(random() % (kWidth - 64)),
                                                 static_cast<int>(random() % (kHeight - 64)), i, 1, 0);
-      image->SetImage(Picture(i % 2 == 1, static_cast<std::uint32_t>(i)));
+      image->SetImage(BenchPicture(i % 2 == 1, static_cast<std::uint32_t>(i)));
       CImageNode* added = image.get();
       layer_.AddChildByPath("p" + std::to_string(i), std::move(image));
       added->Reset();

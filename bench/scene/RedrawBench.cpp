@@ -15,6 +15,7 @@
 #include "scene/node/CColorNode.h"
 #include "scene/node/CImageNode.h"
 #include "scene/redraw/CSceneRedraw.h"
+#include "support/BenchPictures.h"
 #include "support/RatioReporter.h"
 
 namespace {
@@ -23,22 +24,6 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kPictures = 500;
 constexpr int kMoving = 20;
-
-std::unique_ptr<CPixelBuffer> Picture(bool alpha, std::uint32_t seed) {
-  auto picture = std::make_unique<CPixelBuffer>();
-  picture->Create(64, 64);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      std::uint32_t v = static_cast<std::uint32_t>(x * 73 + y * 151) + seed * 977u;
-      v ^= v >> 7;
-      v *= 0x2C1B3C6Du;
-      const std::uint32_t a = alpha ? static_cast<std::uint32_t>((x + y) * 2) : 255u;
-      picture->Row(y)[x] = (v & 0x00FFFFFFu) | (a << 24);
-    }
-  }
-  picture->SetHasAlpha(alpha);
-  return picture;
-}
 
 // The tree and its moving pictures; Step moves them along small circles.
 class Scene {
@@ -50,7 +35,7 @@ class Scene {
     for (int i = 0; i < kPictures; ++i) {
       auto image = std::make_unique<CImageNode>(static_cast<int>(random() % (kWidth - 64)),
                                                 static_cast<int>(random() % (kHeight - 64)), i, 1, 0);
-      image->SetImage(Picture(i % 2 == 1, static_cast<std::uint32_t>(i)));
+      image->SetImage(BenchPicture(i % 2 == 1, static_cast<std::uint32_t>(i)));
       CImageNode* added = image.get();
       root_.AddChildByPath("p" + std::to_string(i), std::move(image));
       added->Reset();

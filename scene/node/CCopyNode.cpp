@@ -55,13 +55,9 @@ void CCopyNode::OnNodeDestroyed(CNodeBase* node) {
 
 CTransform2D CCopyNode::SubstitutedMatrix(const CTransform2D& parentMatrix) {
   CTransform2D targetLocal;
-  target_->ComputeContentMatrix(targetLocal);
-  CTransform2D inverse;
-  targetLocal.GetInverse(inverse);
-  inverse.opacity = 1.0;
-  inverse.translationOnly = targetLocal.translationOnly;
   CTransform2D own;
-  return ThenTransform(inverse, ThenTransform(ComputeContentMatrix(own), parentMatrix));
+  return ThenTransform(UndoPlacement(target_->ComputeContentMatrix(targetLocal)),
+                       ThenTransform(ComputeContentMatrix(own), parentMatrix));
 }
 
 void CCopyNode::Prepare(const CTransform2D& parentMatrix) {
@@ -90,12 +86,7 @@ void CCopyNode::GetDrawRect(CRect* rect) {
   }
   // The target's extent where the copy shows it, in the copy's content space.
   CTransform2D targetLocal;
-  target_->ComputeContentMatrix(targetLocal);
-  CTransform2D inverse;
-  targetLocal.GetInverse(inverse);
-  inverse.opacity = 1.0;
-  inverse.translationOnly = targetLocal.translationOnly;
-  target_->GetScreenBounds(inverse, rect, true);
+  target_->GetScreenBounds(UndoPlacement(target_->ComputeContentMatrix(targetLocal)), rect, true);
 }
 
 bool CCopyNode::IsVisibleUnder(const CTransform2D& parentMatrix) {

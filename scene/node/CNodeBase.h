@@ -459,6 +459,15 @@ inline CTransform2D ThenTransform(const CTransform2D& a, const CTransform2D& b) 
   return result;
 }
 
+// The inverse of a node's placement matrix that undoes its geometry but not its opacity.
+inline CTransform2D UndoPlacement(const CTransform2D& placement) {
+  CTransform2D inverse;
+  placement.GetInverse(inverse);
+  inverse.opacity = 1.0;
+  inverse.translationOnly = placement.translationOnly;
+  return inverse;
+}
+
 template <class Visit>
 void CNodeBase::GuardedWalk(Visit visit) {
   std::string nextName;

@@ -143,12 +143,7 @@ void CSnapshotNode::TakeSnapshot(const CRect& rect, const CScriptValue& target, 
     if (GetLanguageLevel() >= kOwnSpaceLevel) {
       // The target in its own space: its placement is undone.
       CTransform2D local;
-      source->ComputeLocalMatrix(local);
-      CTransform2D inverse;
-      local.GetInverse(inverse);
-      inverse.opacity = 1.0;
-      inverse.translationOnly = local.translationOnly;
-      transform = ThenTransform(inverse, transform);
+      transform = ThenTransform(UndoPlacement(source->ComputeLocalMatrix(local)), transform);
     }
     source->CollectDrawList(transform, set, nullptr);
   } else {

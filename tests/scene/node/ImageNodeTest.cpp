@@ -16,44 +16,16 @@
 #include "scene/SceneTestSupport.h"
 #include "scene/node/CImageNode.h"
 #include "scene/node/DeferImageLoading.h"
+#include "scene/node/TestBitmaps.h"
 #include "support/TempFolder.h"
 #include "tests/base/pack/PackTestSupport.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put16(Bytes& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(Bytes& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFFu);
-  Put16(out, v >> 16);
-}
-
-// A top-down 24-bit bitmap of one colour.
-Bytes Bitmap(int width, int height, std::uint32_t colour) {
-  const int stride = (width * 3 + 3) & ~3;
-  Bytes out{'B', 'M'};
-  Put32(out, static_cast<std::uint32_t>(54 + stride * height));
-  Put32(out, 0);
-  Put32(out, 54);
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(width));
-  Put32(out, static_cast<std::uint32_t>(-height));
-  Put16(out, 1);
-  Put16(out, 24);
-  for (int i = 0; i < 6; ++i) {
-    Put32(out, 0);
-  }
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < stride; ++x) {
-      out.push_back(x < width * 3 ? static_cast<std::uint8_t>(colour >> (8 * (x % 3))) : 0);
-    }
-  }
-  return out;
-}
+using testbitmaps::Bitmap;
+using testbitmaps::Bytes;
+using testbitmaps::Put16;
+using testbitmaps::Put32;
 
 // An uncompressed top-left 24-bit TGA of one colour.
 Bytes Targa(int width, int height, std::uint32_t colour) {

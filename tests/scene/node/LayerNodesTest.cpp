@@ -16,6 +16,7 @@
 #include "scene/node/CSnapshotNode.h"
 #include "scene/redraw/CSceneRedraw.h"
 #include "script/runtime/CScriptCommand.h"
+#include "scene/node/TestBitmaps.h"
 #include "support/TempFolder.h"
 #include "tests/base/pack/PackTestSupport.h"
 
@@ -26,19 +27,11 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
 
-template <class Node, class... Args>
-Node* Add(CNodeBase& parent, const std::string& path, Args... args) {
-  auto node = std::make_unique<Node>(args...);
-  Node* added = node.get();
-  parent.AddChildByPath(path, std::move(node));
-  added->Reset();
-  added->Start();
-  return added;
-}
+using scenetest::AddStarted;
 
 CColorNode* AddColor(CNodeBase& parent, const std::string& path, int x, int y, int w, int h, std::uint32_t colour,
                      int depth = 0) {
-  CColorNode* node = Add<CColorNode>(parent, path, x, y, depth, w, h, colour, 1);
+  CColorNode* node = AddStarted<CColorNode>(parent, path, x, y, depth, w, h, colour, 1);
   return node;
 }
 
@@ -89,7 +82,7 @@ class LayerNodesTest : public scenetest::BoxTest {
 };
 
 TEST_F(LayerNodesTest, LayerHoldsItsChildrenInsideTheirBounds) {
-  auto* layer = Add<CBufferNode>(root_, "layer", 20, 10, 0, 200, 200, std::uint8_t{0}, kBlack, 1);
+  auto* layer = AddStarted<CBufferNode>(root_, "layer", 20, 10, 0, 200, 200, std::uint8_t{0}, kBlack, 1);
   AddColor(*layer, "a", 10, 10, 40, 40, kRed);
   AddColor(*layer, "b", 100, 100, 20, 30, kBlue);
   Frame();
@@ -111,7 +104,7 @@ TEST_F(LayerNodesTest, LayerHoldsItsChildrenInsideTheirBounds) {
 }
 
 TEST_F(LayerNodesTest, MovingAChildRepaintsOnlyTheTilesItTouched) {
-  auto* layer = Add<CBufferNode>(root_, "layer", 0, 0, 0, 300, 200, std::uint8_t{0}, kBlack, 1);
+  auto* layer = AddStarted<CBufferNode>(root_, "layer", 0, 0, 0, 300, 200, std::uint8_t{0}, kBlack, 1);
   AddColor(*layer, "still", 150, 150, 40, 40, kBlue);
   CColorNode* mover = AddColor(*layer, "mover", 10, 10, 20, 20, kRed);
   Frame();
@@ -158,7 +151,7 @@ TEST_F(LayerNodesTest, SnapshotCapturesTheStageOrSelectedChildren) {
   AddColor(root_, "bg", 0, 0, 320, 240, kBlue, -1);
   AddColor(root_, "a", 10, 10, 10, 10, kRed);
   AddColor(root_, "b", 30, 10, 10, 10, kWhite);
-  auto* shot = Add<CSnapshotNode>(root_, "shot", 0, 0, -2, 1, std::uint8_t{0});
+  auto* shot = AddStarted<CSnapshotNode>(root_, "shot", 0, 0, -2, 1, std::uint8_t{0});
   shot->Request(CScriptCommand("Snapshot"));
   ASSERT_NE(shot->GetImage(), nullptr);
   EXPECT_EQ(shot->GetImage()->GetWidth(), 800);
@@ -200,11 +193,11 @@ TEST_F(LayerNodesTest, SnapshotCapturesTheStageOrSelectedChildren) {
 }
 
 TEST_F(LayerNodesTest, CopyShowsItsTargetAtItsOwnPlace) {
-  auto* group = Add<CNode>(root_, "group", 100, 100, 0);
+  auto* group = AddStarted<CNode>(root_, "group", 100, 100, 0);
   group->SetOpacity(0.5);
   CColorNode* target = AddColor(*group, "target", 5, 5, 10, 10, kWhite);
   target->SetOpacity(0.8);
-  auto* copy = Add<CCopyNode>(root_, "copy", 0, 0, 0, std::string("group/target"));
+  auto* copy = AddStarted<CCopyNode>(root_, "copy", 0, 0, 0, std::string("group/target"));
   copy->SetPosition(50, 60);
   copy->SetOpacity(0.5);
   ASSERT_EQ(copy->GetTarget(), target);
@@ -234,44 +227,19 @@ TEST_F(LayerNodesTest, CopyShowsItsTargetAtItsOwnPlace) {
 }
 
 TEST_F(LayerNodesTest, CopyRefusesMissingTargetsAndItsOwnAncestors) {
-  auto* group = Add<CNode>(root_, "group", 0, 0, 0);
-  ExpectInternalError([&] { Add<CCopyNode>(root_, "c1", 0, 0, 0, std::string("nobody")); }, 20031, 53);
-  ExpectInternalError([&] { Add<CCopyNode>(*group, "c2", 0, 0, 0, std::string("group")); }, 20031, 58);
-  ExpectInternalError([&] { Add<CCopyNode>(*group, "c3", 0, 0, 0, std::string("group/c3")); }, 20031, 58);
+  auto* group = AddStarted<CNode>(root_, "group", 0, 0, 0);
+  ExpectInternalError([&] { AddStarted<CCopyNode>(root_, "c1", 0, 0, 0, std::string("nobody")); }, 20031, 53);
+  ExpectInternalError([&] { AddStarted<CCopyNode>(*group, "c2", 0, 0, 0, std::string("group")); }, 20031, 58);
+  ExpectInternalError([&] { AddStarted<CCopyNode>(*group, "c3", 0, 0, 0, std::string("group/c3")); }, 20031, 58);
   // Through another copy: c5 shows the group, which holds c4, which shows c5's parent.
-  auto* other = Add<CNode>(root_, "other", 0, 0, 0);
-  Add<CCopyNode>(*group, "c4", 0, 0, 0, std::string("other"));
-  ExpectInternalError([&] { Add<CCopyNode>(*other, "c5", 0, 0, 0, std::string("group")); }, 20031, 58);
+  auto* other = AddStarted<CNode>(root_, "other", 0, 0, 0);
+  AddStarted<CCopyNode>(*group, "c4", 0, 0, 0, std::string("other"));
+  ExpectInternalError([&] { AddStarted<CCopyNode>(*other, "c5", 0, 0, 0, std::string("group")); }, 20031, 58);
 }
 
-// A 24-bit bitmap whose pixels are grey levels in the blue channel: the left half 128, the right half 40.
+// Grey levels in the blue channel: the left half 128, the right half 40.
 std::vector<std::uint8_t> MaskBitmap(int width, int height) {
-  const int stride = (width * 3 + 3) & ~3;
-  std::vector<std::uint8_t> out{'B', 'M'};
-  auto put32 = [&out](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-      out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-  };
-  put32(static_cast<std::uint32_t>(54 + stride * height));
-  put32(0);
-  put32(54);
-  put32(40);
-  put32(static_cast<std::uint32_t>(width));
-  put32(static_cast<std::uint32_t>(-height));
-  out.push_back(1);
-  out.push_back(0);
-  out.push_back(24);
-  out.push_back(0);
-  for (int i = 0; i < 6; ++i) {
-    put32(0);
-  }
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < stride; ++x) {
-      out.push_back(x < width * 3 && x % 3 == 0 ? (x / 3 < width / 2 ? 128 : 40) : 0);
-    }
-  }
-  return out;
+  return testbitmaps::Bitmap24(width, height, [width](int x, int) { return x < width / 2 ? 128u : 40u; });
 }
 
 class MaskNodeTest : public LayerNodesTest {
@@ -293,7 +261,7 @@ class MaskNodeTest : public LayerNodesTest {
 };
 
 TEST_F(MaskNodeTest, GreyMaskSetsTheAlphaOfWhatIsRendered) {
-  auto* mask = Add<CMaskNode>(root_, "mask", 0, 0, 0, CPath(temp_.Engine() + "mask\\half.bmp"), 1, std::uint8_t{0});
+  auto* mask = AddStarted<CMaskNode>(root_, "mask", 0, 0, 0, CPath(temp_.Engine() + "mask\\half.bmp"), 1, std::uint8_t{0});
   AddColor(*mask, "fill", 0, 0, 40, 20, kWhite);
   Frame();
   const CPixelBuffer* picture = mask->GetImage();
