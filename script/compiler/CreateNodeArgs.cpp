@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "action/CreatePlacement.h"
 #include "action/OriginAlign.h"
+#include "action/decor/CMoveAction.h"
+#include "action/decor/PropertyActions.h"
 #include "action/lifecycle/NodeSettingActions.h"
 #include "action/lifecycle/NodeTreeActions.h"
 #include "base/errors/ErrorReport.h"
@@ -67,7 +68,12 @@ void ApplyCommonNodeArgs(CScriptCompiler& compiler, CCompiledBlock& block, std::
   if (args.name.empty()) {
     RaiseSintaxError(kCreateFileId, kEmptyNameLine);
   }
-  CheckCreatePlacement(args.x, args.y, args.sx, args.sy, args.angle, args.alpha);
+  ParseHorizontalPosition(args.x);
+  ParseVerticalPosition(args.y);
+  CheckZoomValueX(args.sx);
+  CheckZoomValueY(args.sy);
+  CheckRotateValue(args.angle);
+  ParseOpacityValue(args.alpha);
   ParseHorizontalAlign(args.ox);
   ParseVerticalAlign(args.oy);
   // Every check comes before the first statement, so that a refused line appends nothing.
@@ -109,18 +115,20 @@ void ApplyCommonNodeArgs(CScriptCompiler& compiler, CCompiledBlock& block, std::
     block.AppendNamedStatement(args.name, std::make_unique<CSetOriginAction>(args.ox, args.oy, false));
   }
   if (!IsIntZero(args.x) || !IsIntZero(args.y)) {
-    block.AppendNamedStatement(args.name, MakeCreateMove(args.x, args.y));
+    block.AppendNamedStatement(args.name,
+                               std::make_unique<CMoveAction>(0, args.x, args.y, false, false, 1, false, nullptr));
   }
   if (!IsPercent100(args.sx) || !IsPercent100(args.sy)) {
-    block.AppendNamedStatement(args.name, MakeCreateZoom(args.sx, args.sy));
+    block.AppendNamedStatement(args.name, std::make_unique<CZoomAction>(0, args.sx, args.sy, false, false, nullptr));
   }
   if (!IsIntZero(args.angle)) {
-    block.AppendNamedStatement(args.name, MakeCreateRotate(args.angle));
+    block.AppendNamedStatement(args.name, std::make_unique<CRotateAction>(0, args.angle, false, nullptr));
   }
   if (!IsPercent100(args.alpha)) {
-    block.AppendNamedStatement(args.name, MakeCreateOpaque(args.alpha));
+    block.AppendNamedStatement(args.name, std::make_unique<COpaqueAction>(0, nullptr, args.alpha, false));
   }
   if (args.tempo != 100.0f) {
-    block.AppendNamedStatement(args.name, MakeCreateTempo(static_cast<double>(args.tempo) * 0.01));
+    block.AppendNamedStatement(args.name,
+                               std::make_unique<CTempoAction>(0, nullptr, false, static_cast<double>(args.tempo) * 0.01));
   }
 }

@@ -124,13 +124,26 @@ TEST_F(CreateCommandsTest, PlacementValuesAtTheirDefaultsAddNoStatement) {
   EXPECT_EQ(Lines("CreateNode(name = \"n\", x = 0, y = 0, sx = 100%, sy = 100%, angle = 0, alpha = 100%, "
                   "tempo = 100%);"),
             "40000 2 - \"n\" 1000");
-  // Until the motion actions are in, a placement statement is an internal error of the create commands.
-  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", x = 0.0);"), (Box{"Internal Error", 20557, 701}));
-  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", y = 10);"), (Box{"Internal Error", 20557, 701}));
-  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", sx = 100);"), (Box{"Internal Error", 20557, 702}));
-  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", angle = 0%);"), (Box{"Internal Error", 20557, 703}));
-  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", alpha = 50%);"), (Box{"Internal Error", 20557, 704}));
-  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", tempo = 50%);"), (Box{"Internal Error", 20557, 705}));
+  // Given values follow the create statement as zero-time statements on the new node's name.
+  const struct {
+    const char* body;
+    const char* lines;
+  } given[] = {
+      {"CreateNode(name = \"n\", x = 0.0);", "40000 2 - \"n\" 1000 | 40004 6 \"n\" x=0.0 y=0 time=0 step=Linear"},
+      {"CreateNode(name = \"n\", y = 10);", "40000 2 - \"n\" 1000 | 40004 6 \"n\" x=0 y=10 time=0 step=Linear"},
+      {"CreateNode(name = \"n\", sx = 100);", "40000 2 - \"n\" 1000 | 40013 5 \"n\" sx=100 sy=100.0% time=0 step=Linear"},
+      {"CreateNode(name = \"n\", angle = 0%);", "40000 2 - \"n\" 1000 | 40014 7 \"n\" angle=0.0% time=0 step=Linear"},
+      {"CreateNode(name = \"n\", alpha = 50%);", "40000 2 - \"n\" 1000 | 40017 4 \"n\" alpha=50.0% time=0 step=Linear"},
+      {"CreateNode(name = \"n\", tempo = 50%);", "40000 2 - \"n\" 1000 | 40025 10 \"n\" tempo=0.500000 time=0 step=Linear"},
+      {"CreateNode(name = \"n\", x = \"Center\", sx = \"Intact\", alpha = \"Intact\");", "40000 2 - \"n\" 1000 | 40004 6 \"n\" x=\"Center\" y=0 time=0 step=Linear | 40013 5 \"n\" sx=\"Intact\" sy=100.0% "
+       "time=0 step=Linear | 40017 4 \"n\" alpha=\"Intact\" time=0 step=Linear"},
+  };
+  for (const auto& c : given) {
+    EXPECT_EQ(Lines(c.body), c.lines) << c.body;
+  }
+  // A value its checker refuses stops the line before any statement.
+  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", x = \"Middle\");").title, "Sintax Error");
+  EXPECT_EQ(FirstBox("CreateNode(name = \"n\", alpha = 50);").title, "Sintax Error");
 }
 
 TEST_F(CreateCommandsTest, PrototypesTakeTheCommandsArguments) {
