@@ -20,6 +20,7 @@ struct ReportFlags {
 };
 
 ReportFlags gFlags;
+CSaveErrorSite* gSaveSite = nullptr;
 
 // Box texts are written here in UTF-8 and shown in the engine's code page.
 std::string Sjis(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
@@ -135,7 +136,18 @@ const std::string& SaveErrorFormat() {
 
 }  // namespace
 
+CSaveErrorSite::CSaveErrorSite(int fileId, int line) : fileId_(fileId), line_(line), outer_(gSaveSite) {
+  gSaveSite = this;
+}
+
+CSaveErrorSite::~CSaveErrorSite() { gSaveSite = outer_; }
+
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath) {
+  if (gSaveSite != nullptr) {
+    gSaveSite->reported_ = true;
+    fileId = gSaveSite->fileId_;
+    line = gSaveSite->line_;
+  }
   if (gFlags.saveSuppressed) {
     return;
   }

@@ -48,6 +48,25 @@ const std::string& GraphicErrorMessage();
 // Yes/No box that offers to stop save-error boxes until the program ends; returns either way.
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath);
 void ReportSaveError(int fileId, int line, std::uint32_t systemError, const CPath& path);
+// While a site lives, save-error reports carry its file id and line in place of the reporter's: the caller that
+// writes a whole set of files names the file the player should quote, and a failure shows one box, not one from
+// each layer. The site remembers whether a report was made (shown or suppressed). Sites nest; the innermost holds.
+class CSaveErrorSite {
+ public:
+  CSaveErrorSite(int fileId, int line);
+  ~CSaveErrorSite();
+  CSaveErrorSite(const CSaveErrorSite&) = delete;
+  CSaveErrorSite& operator=(const CSaveErrorSite&) = delete;
+
+  bool WasReported() const { return reported_; }
+
+ private:
+  friend void ReportSaveError(int, int, std::uint32_t, std::string_view);
+  int fileId_;
+  int line_;
+  bool reported_ = false;
+  CSaveErrorSite* outer_;
+};
 // Stops save-error boxes until the program ends (the player was already told that saving will fail).
 void SuppressSaveErrorReports();
 // The save-error box for files that were not written, one full path a line, shown even while save-error boxes are

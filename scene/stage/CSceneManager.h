@@ -50,6 +50,8 @@ class CSceneManager : public ISceneManager, public CListenerChain {
 
   CScene* GetCurrent() const { return current_.get(); }
   std::size_t GetSuspendedCount() const { return suspended_.size(); }
+  // The scene the next pop returns to, or null.
+  CScene* GetTopSuspended() const { return suspended_.empty() ? nullptr : suspended_.back().get(); }
   std::size_t GetEndedCount() const { return ended_.size(); }
   CSoundManager* GetSoundManager() const { return sound_.get(); }
   CKeyListener& GetKeyListener() { return keyListener_; }

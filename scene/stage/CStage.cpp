@@ -168,6 +168,8 @@ void CStage::LoadScript(CScriptContext& host, const CPath& path, bool passMarker
   options.level = GetLanguageLevel();
   options.outerVariables = dynamic_cast<CVariableScope*>(&host);
   options.outerFunctions = dynamic_cast<CFunctionScope*>(&host);
+  options.makeCompiler = [this](CVariableScope* variables, CFunctionScope* functions, IScriptModuleHost* moduleHost,
+                                int level) { return MakeScriptCompiler(variables, functions, moduleHost, level); };
   LoadScriptModule(*set, path, dynamic_cast<IScriptModuleHost*>(&host), options);
 }
 
@@ -285,10 +287,15 @@ std::unique_ptr<CStatementBlock> CStage::CompileCommand(const CScriptCommand& co
   if (module == nullptr) {
     RaiseInternalError(kStageFileId, kCompileCommandLine);
   }
-  CScriptCompiler compiler(this, this, this, GetLanguageLevel());
   auto block = std::make_unique<CCompiledBlock>();
-  compiler.CompileCommand(command, source, *module, *block);
+  MakeScriptCompiler(this, this, this, GetLanguageLevel())->CompileCommand(command, source, *module, *block);
   return block;
+}
+
+std::unique_ptr<CScriptCompiler> CStage::MakeScriptCompiler(CVariableScope* outerVariables,
+                                                            CFunctionScope* outerFunctions, IScriptModuleHost* host,
+                                                            int level) {
+  return std::make_unique<CScriptCompiler>(outerVariables, outerFunctions, host, level);
 }
 
 void CStage::SetResumePoint(const CScriptPassPoint& point) {

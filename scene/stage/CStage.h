@@ -24,6 +24,8 @@
 #include "script/runtime/CScriptVariableTable.h"
 #include "script/runtime/CWaiterSlot.h"
 
+class CScriptCompiler;
+
 // The script-driven scene: a tree of nodes under one colour root, the compiled modules the stage loaded, the
 // program counter over their labels with its call stack and variables, the script threads, the ready block and the
 // partial redraw. The scene manager makes it current and the main loop drives it once per frame: input step, time
@@ -87,6 +89,10 @@ class CStage : public CScene,
   }
   // The language level the stage compiles its scripts at (700; system screens 600).
   virtual int GetLanguageLevel() const { return 700; }
+  // The compiler of the stage's scripts and one-line commands: the engine's own; system screens speak a dialect.
+  virtual std::unique_ptr<CScriptCompiler> MakeScriptCompiler(CVariableScope* outerVariables,
+                                                              CFunctionScope* outerFunctions, IScriptModuleHost* host,
+                                                              int level);
 
   // Inserts the node under the root at the path, resets and starts it.
   void InsertNode(const std::string& path, std::unique_ptr<CNodeBase> node);
@@ -103,6 +109,8 @@ class CStage : public CScene,
   int ChangeScene(std::unique_ptr<CScene> scene);
   // -1 without a scene manager; else the manager's answer (0 done, 1 nothing to return to, 2 refused).
   int PopScene(const std::string& argument);
+  // The shared decor this stage handed over and that is still waiting goes into the scene now.
+  void CollectFinishedDecor(CScene& scene) { AttachSharedDecor(scene); }
 
   // ---- State. ----
   CColorNode& GetRoot() { return root_; }

@@ -96,7 +96,12 @@ CCompiledModule* LoadScriptModule(CCompiledModuleSet& set, const CPath& path, IS
     return set.AttachShared(path, host);
   }
   CCompiledModule* module = set.Add(path, std::make_unique<CCompiledModule>(path), options.shared);
-  CScriptCompiler compiler(options.outerVariables, options.outerFunctions, host, options.level);
-  compiler.Compile(path, *module, options.passMarkers);
+  if (options.makeCompiler) {
+    options.makeCompiler(options.outerVariables, options.outerFunctions, host, options.level)
+        ->Compile(path, *module, options.passMarkers);
+  } else {
+    CScriptCompiler compiler(options.outerVariables, options.outerFunctions, host, options.level);
+    compiler.Compile(path, *module, options.passMarkers);
+  }
   return module;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,15 +53,19 @@ class CCompiledModuleSet final : public CScriptModuleSet {
 // Loads a script into the host's set as a stage does: nothing when the set has it; a shared module the cache
 // holds is attached; otherwise a new module is registered (in the cache too when shared) before it is compiled, so
 // that a `module` directive leading back to it finds it. The compiler runs at the language level, with pass
-// markers when asked.
+// markers when asked, and is the one the options make when they name a maker (a dialect of the language).
 class CVariableScope;
 class CFunctionScope;
+class CScriptCompiler;
+using ScriptCompilerMaker = std::function<std::unique_ptr<CScriptCompiler>(
+    CVariableScope* outerVariables, CFunctionScope* outerFunctions, IScriptModuleHost* host, int level)>;
 struct CModuleLoadOptions {
   bool shared = false;
   bool passMarkers = false;
   int level = 700;
   CVariableScope* outerVariables = nullptr;
   CFunctionScope* outerFunctions = nullptr;
+  ScriptCompilerMaker makeCompiler;
 };
 CCompiledModule* LoadScriptModule(CCompiledModuleSet& set, const CPath& path, IScriptModuleHost* host,
                                   const CModuleLoadOptions& options);

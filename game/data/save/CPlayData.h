@@ -94,6 +94,9 @@ class CPlayData : public IPlayDataReset {
 
   // Stored play time plus the time since the start tick (ms).
   std::int32_t GetPlayTime() const;
+  // The play time stored up to the timing start, and that start on the millisecond clock.
+  std::int32_t GetStoredPlayTime() const { return playTime_; }
+  std::uint32_t GetTimingStart() const { return startTick_; }
 
   std::int32_t GetSaveNumber() const { return saveNumber_; }
   void SetSaveNumber(std::int32_t number) { saveNumber_ = number; }

@@ -86,6 +86,9 @@ class CShareData : public IShareDataReset {
 
   // Total play time including the time since the last take-up (ms).
   std::int32_t GetTotalPlayTime() const;
+  // The total stored up to the timing start, and that start on the millisecond clock.
+  std::int32_t GetStoredPlayTime() const { return totalPlayTime_; }
+  std::uint32_t GetTimingStart() const { return startTick_; }
   std::int32_t GetStartUpCount() const { return startUpCount_; }
   std::int32_t GetSaveCount() const { return saveCount_; }
   std::int32_t GetLoadCount() const { return loadCount_; }

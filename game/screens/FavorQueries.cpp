@@ -1,0 +1,129 @@
+#include "game/screens/FavorQueries.h"
+
+#include <set>
+
+#include "base/errors/ErrorReport.h"
+#include "base/text/SjisString.h"
+#include "game/screens/GameRuleView.h"
+#include "game/screens/ScreenErrors.h"
+
+namespace {
+
+using FavorTest = bool (*)(const std::string&);
+
+// The definition of a favor the rules must know.
+const CFavorRule& RequireFavor(const IGameRuleView& view, const std::string& name, int line) {
+  const auto& favors = view.GetFavors();
+  const auto found = favors.find(name);
+  if (found == favors.end()) {
+    RaiseInternalError(kScreenFileId, line);
+  }
+  return found->second;
+}
+
+bool AnyOf(const std::string& list, FavorTest test) {
+  std::set<std::string> names;
+  SplitStringTo(list, ',', names);
+  for (const std::string& name : names) {
+    if (test(name)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::int32_t CountOf(const std::string& filter, FavorTest test) {
+  const IGameRuleView* view = GetGameRuleView();
+  if (view == nullptr) {
+    return 0;
+  }
+  const std::vector<std::int32_t> heroines = view->ParseHeroineList(filter);
+  std::int32_t count = 0;
+  for (const auto& [name, favor] : view->GetFavors()) {
+    if (ListsIntersect(favor.heroines, heroines) && test(name)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+std::int32_t SetSize(const std::set<std::string>& set) { return static_cast<std::int32_t>(set.size()); }
+
+}  // namespace
+
+bool IsFavorEntered(const std::string& name) {
+  const IGameRuleView* view = GetGameRuleView();
+  if (view == nullptr) {
+    return false;
+  }
+  RequireFavor(*view, name, 1372);
+  return view->GetProgress().entered.contains(name);
+}
+
+bool IsFavorValid(const std::string& name) {
+  const IGameRuleView* view = GetGameRuleView();
+  if (view == nullptr) {
+    return false;
+  }
+  const CFavorRule& favor = RequireFavor(*view, name, 1383);
+  const CGameRuleProgress& progress = view->GetProgress();
+  if (!progress.entered.contains(name) || progress.cleared.contains(name)) {
+    return false;
+  }
+  for (const std::int32_t heroine : favor.heroines) {
+    // Heroines without a record of the play are not asked.
+    if (heroine >= 0 && heroine < static_cast<std::int32_t>(CGameRuleProgress::kHeroineRecords) &&
+        progress.heroines[static_cast<std::size_t>(heroine)].energy < favor.requiredEnergy) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsFavorCleared(const std::string& name) {
+  const IGameRuleView* view = GetGameRuleView();
+  if (view == nullptr) {
+    return false;
+  }
+  RequireFavor(*view, name, 1412);
+  return view->GetProgress().cleared.contains(name);
+}
+
+bool IsAnyFavorEntered(const std::string& list) { return AnyOf(list, IsFavorEntered); }
+bool IsAnyFavorValid(const std::string& list) { return AnyOf(list, IsFavorValid); }
+bool IsAnyFavorCleared(const std::string& list) { return AnyOf(list, IsFavorCleared); }
+
+std::int32_t CountFavorsEntered(const std::string& filter) {
+  if (filter == "*") {
+    const IGameRuleView* view = GetGameRuleView();
+    return view != nullptr ? SetSize(view->GetProgress().entered) : 0;
+  }
+  return CountOf(filter, IsFavorEntered);
+}
+
+std::int32_t CountFavorsValid(const std::string& filter) {
+  if (filter == "*") {
+    const IGameRuleView* view = GetGameRuleView();
+    std::int32_t count = 0;
+    if (view != nullptr) {
+      for (const auto& [name, favor] : view->GetFavors()) {
+        count += IsFavorValid(name) ? 1 : 0;
+      }
+    }
+    return count;
+  }
+  return CountOf(filter, IsFavorValid);
+}
+
+std::int32_t CountFavorsCleared(const std::string& filter) {
+  if (filter == "*") {
+    const IGameRuleView* view = GetGameRuleView();
+    return view != nullptr ? SetSize(view->GetProgress().cleared) : 0;
+  }
+  return CountOf(filter, IsFavorCleared);
+}
+
+std::string GetSelectedFavor() {
+  const IGameRuleView* view = GetGameRuleView();
+  return view != nullptr ? view->GetProgress().selectedFavor : std::string();
+}

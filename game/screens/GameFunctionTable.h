@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "script/runtime/CCallRecord.h"
+#include "script/runtime/CExprEnvironment.h"
+#include "script/runtime/CScriptFunction.h"
+
+class CDecorNameSets;
+class CNodeBase;
+
+// What a call of a game function sees beside its arguments: the decor names of the screen whose script runs the
+// expression, and the decor in whose context it is evaluated (null when none).
+class CGameCallEnvironment : public CExprEnvironment {
+ public:
+  CGameCallEnvironment(const CDecorNameSets& names, CNodeBase* decor) : names_(names), decor_(decor) {}
+
+  const CDecorNameSets& GetNames() const { return names_; }
+  CNodeBase* GetDecor() const { return decor_; }
+
+ private:
+  const CDecorNameSets& names_;
+  CNodeBase* decor_;
+};
+
+// The game's own script functions (settings, voices, decor names, counters, game rules), which only the screens'
+// scripts see, before the engine functions. One program-wide table by name (byte-wise, case-sensitive).
+using CGameFunctionTable = std::map<std::string, const CScriptFunction*, std::less<>>;
+
+// Fills the table on the first call; later calls do nothing.
+void RegisterGameFunctions();
+// Empty until the first screen loaded the game-level files.
+const CGameFunctionTable& GetGameFunctionTable();
+// The function of that name, or null.
+const CScriptFunction* FindGameFunction(std::string_view name);
+
+// Calls the function of the call's name in the table with the environment; a name the table lacks gives the empty
+// value (not the void one).
+void CallScriptFunction(const CGameFunctionTable& table, CScriptValue& result, CExprEnvironment& env,
+                        const CCallRecord& call);
