@@ -13,6 +13,11 @@
 namespace {
 
 constexpr int kFileId = 20036;
+
+// The path of a child under a node's path; a child of the host's root has no leading separator.
+std::string ChildPath(const std::string& parentPath, const std::string& name) {
+  return parentPath.empty() ? name : parentPath + "/" + name;
+}
 constexpr int kAddPatternLine = 454;
 constexpr int kAddParentAtRootLine = 462;
 constexpr int kAddNameTakenLine = 477;
@@ -441,7 +446,7 @@ void CNodeBase::RenameChild(CNodeBase* child, const std::string& newName) {
   child->name_ = newName;
   ++childrenVersion_;
   if (ownerHost_ != nullptr) {
-    ownerHost_->NodeRenamed(child, GetPathFrom(ownerHost_) + "/" + oldName);
+    ownerHost_->NodeRenamed(child, ChildPath(GetPathFrom(ownerHost_), oldName));
   }
 }
 
@@ -485,7 +490,7 @@ void CNodeBase::MoveTo(CNodeBase* oldParent, const std::string& newPath) {
   OnAttach();
   Resume();
   if (CScriptContext* host = oldParent->ownerHost_) {
-    host->NodeRenamed(this, oldParent->GetPathFrom(host) + "/" + name);
+    host->NodeRenamed(this, ChildPath(oldParent->GetPathFrom(host), name));
   }
 }
 

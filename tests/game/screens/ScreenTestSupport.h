@@ -1,0 +1,169 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/config/ConfigChange.h"
+#include "app/config/GameConfig.h"
+#include "app/config/KeyMap.h"
+#include "app/config/SystemConfig.h"
+#include "app/userdata/UserDataFolder.h"
+#include "base/errors/ErrorReport.h"
+#include "base/fs/Folders.h"
+#include "game/data/save/CPlayData.h"
+#include "game/data/save/CShareData.h"
+#include "game/data/save/PassData.h"
+#include "game/screens/CScreen.h"
+#include "game/screens/GameRuleView.h"
+#include "scene/stage/CSceneManager.h"
+#include "scene/stage/StageScreenSize.h"
+#include "script/runtime/CScriptStruct.h"
+#include "tests/game/data/save/SaveTestSupport.h"
+
+namespace screentest {
+
+// A screen that runs its script and nothing else.
+class PlainScreen final : public CScreen {
+ public:
+  using CScreen::CScreen;
+  std::unique_ptr<CScene> Clone() const override {
+    return std::make_unique<PlainScreen>(GetScriptPath(), GetStartCommand());
+  }
+};
+
+// The game-level data of the screens' tests: a play, a share and a temporary variable, one voice unit and one
+// character; the screen script lives in "Script/main.txt".
+inline DataTree ScreenDataTree(const std::string& script) {
+  return {
+      {"VPSystem/FilePath.txt",
+       "\"Data\", \"[ID].txt\"\n\"Voice\", \"[ID].txt\"\n\"Style\", \"[ID].txt\"\n\"ResourceSE\", \"SE.txt\"\n"
+       "\"ResourceBGM\", \"BGM.txt\"\n\"Char\", \"[ID].txt\"\n\"Window\", \"[ID].txt\"\n\"Episode\", \"[ID].txt\"\n"
+       "\"GameInterrupt\", \"../Game/Interrupt.txt\"\n"},
+      {"VPSystem/Data.txt", "play int $Both = 1;\nshare int $OnlyShare = 5;\ntemp int $Scratch = 7;\n"},
+      {"VPSystem/Voice.txt",
+       "#base_path \"../Voice\"\ngroup { \"Female\", \"Sample[ID].ogg\" }\n"
+       "unit { \"Hinata\", \"Female\", 80%, \"ひなた\", \"[ID].ogg\" }\n"},
+      {"VPSystem/Style.txt", "\"Message\", \"size = 24\"\n\"Text\", \"size = 20\"\n\"Balloon\", \"size = 18\"\n"},
+      {"VPSystem/SE.txt", ""},
+      {"VPSystem/BGM.txt", ""},
+      {"VPSystem/Char.txt", "\"Hinata\", \"Hinata\", \"Message\", \"Text\", \"Balloon\", \"Ellipse\", \"../Chara/Hinata.png\", "
+       "\"../Chara/NameHinata.png\"\n"},
+      {"VPSystem/Window.txt", ""},
+      {"VPSystem/Episode.txt", ""},
+      {"Game/Interrupt.txt", ""},
+      {"Voice/SampleFemale.ogg", "v"},
+      {"Voice/Hinata.ogg", "v"},
+      {"Chara/Hinata.png", "p"},
+      {"Chara/NameHinata.png", "p"},
+      {"Script/main.txt", script},
+  };
+}
+
+inline constexpr const char* kScriptPath = "Script\\main.txt";
+
+// Records the configuration-changed notices.
+class ChangeRecorder : public IConfigChangeSink {
+ public:
+  ChangeRecorder() : previous_(SetConfigChangeSink(this)) {}
+  ~ChangeRecorder() override { SetConfigChangeSink(previous_); }
+  void Send(int code, int value) override { sent.emplace_back(code, value); }
+  void Post(int code, int value) override { sent.emplace_back(code, value); }
+
+  std::vector<std::pair<int, int>> sent;
+
+ private:
+  IConfigChangeSink* previous_;
+};
+
+// Screens over a fresh data tree and user-data folder ("User\" below the base folder), with the program-wide game
+// state reset before and after each test.
+class ScreenTest : public SaveDataTest {
+ protected:
+  void SetUp() override {
+    SaveDataTest::SetUp();
+    SetWindowlessScreenSize(800, 600);
+    userFolder_ = temp_.Engine() + "User\\";
+    ASSERT_EQ(CreateFolder(CPath(userFolder_)), 0);
+    SetUserDataFolder(kGameDataTable, kUserDataRegistry, userFolder_);
+    SetUserDataKind(kUserDataRegistry);
+    ResetGameState();
+  }
+  void TearDown() override {
+    manager_.reset();
+    ResetGameState();
+    SetUserDataKind(kUserDataNone);
+    ClearDataFolderTable(kGameDataTable);
+    SetWindowlessScreenSize(0, 0);
+    SaveDataTest::TearDown();
+  }
+
+  static void ResetGameState() {
+    CScreen::ResetGameDataForTest();
+    GetGameConfig() = CGameConfig();
+    GetSystemConfig().Reset();
+    GetKeyMap().Reset();
+    GetPassData().Clear();
+    GetShareData().Reset(nullptr);
+    GetPlayData().Reset(nullptr, nullptr);
+    GetTempVariables() = CScriptStruct();
+    SetGameRuleView(nullptr);
+  }
+
+  std::unique_ptr<PlainScreen> MakeScreen(const std::string& label = "Main") {
+    return std::make_unique<PlainScreen>(CPath(kScriptPath), CScriptCommand(label));
+  }
+  // The screen as the manager's first scene.
+  PlainScreen& StartScreen(const std::string& label = "Main") {
+    auto screen = MakeScreen(label);
+    PlainScreen& started = *screen;
+    manager_->StartScene(std::move(screen));
+    return started;
+  }
+
+  std::string UserFile(const std::string& name) const { return "User/" + name; }
+  bool UserFileExists(const std::string& name) const { return IsFile(CPath(userFolder_ + name)); }
+
+  std::string userFolder_;
+  std::unique_ptr<CSceneManager> manager_ = std::make_unique<CSceneManager>();
+};
+
+// The game rules as tables the tests fill: heroines "Aoi", "Mei", "Rin", "Sora", "Yui" are 0 to 4.
+class StandInRules : public IGameRuleView {
+ public:
+  StandInRules() { SetGameRuleView(this); }
+  ~StandInRules() override { SetGameRuleView(nullptr); }
+
+  const std::map<std::string, CFavorRule>& GetFavors() const override { return favors; }
+  std::int32_t HeroineIndexFromName(const std::string& name) const override {
+    const auto found = kHeroines.find(name);
+    if (found == kHeroines.end()) {
+      RaiseInternalError(99999, 1);
+    }
+    return found->second;
+  }
+  std::vector<std::int32_t> ParseHeroineList(const std::string& text) const override {
+    std::vector<std::string> names;
+    SplitString(text, ',', names);
+    std::vector<std::int32_t> indices;
+    for (const std::string& name : names) {
+      indices.push_back(HeroineIndexFromName(name));
+    }
+    return indices;
+  }
+  const CGameRuleProgress& GetProgress() const override { return progress; }
+
+  std::map<std::string, CFavorRule> favors;
+  CGameRuleProgress progress;
+
+ private:
+  inline static const std::map<std::string, std::int32_t> kHeroines = {
+      {"Aoi", 0}, {"Mei", 1}, {"Rin", 2}, {"Sora", 3}, {"Yui", 4}};
+};
+
+}  // namespace screentest
