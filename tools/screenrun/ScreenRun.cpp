@@ -1,0 +1,420 @@
+// screenrun: runs a system screen through the scene manager without a window, frame by frame on a test clock.
+//
+//   screenrun <data-folder> --user <folder> --screen <kind> [args] --frames N [--ms 17] [--input <file>]
+//             [--answer yes|no]... [--png out.png]
+//
+// The data folder stands where the program folder stands; the user folder takes the user files ("VPConfig.ini",
+// "VPKeyMap.dat", "VPPass.dat", "VPShare.dat"), made when missing. Screen kinds and their arguments:
+//   plain <script> <label>    a screen that runs its script from the label
+// The input file holds one input a line, delivered at the start of its frame (frames count from 1; "#" starts a
+// comment line):
+//   <frame> key <vk> | click <x> <y> [right] | wheel <notches> | ctrl down|up | event <name> [a=v]...
+// Printed: the screen's construction, then per frame "frame N:" with the inputs, state changes, events and labels
+// the screen reported, and the boxes shown ("box <title> <file id>-<line>"; the answers come from --answer in order,
+// else each box's default). The run ends with the screens destroyed (the user files written) and "end". A fatal
+// error ends it with status 1, a wrong command line or input file with 2.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ProgramMessages.h"
+#include "app/userdata/UserDataFolder.h"
+#include "base/errors/CException.h"
+#include "base/path/CPath.h"
+#include "base/path/ProgramFolder.h"
+#include "image/core/PixelBuffer.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/WindowMessages.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
+#include "scene/stage/CSceneManager.h"
+#include "scene/stage/StageScreenSize.h"
+#include "script/compiler/CSharedModuleCache.h"
+#include "script/runtime/ScriptEngineServices.h"
+#include "tools/screenrun/ScreenTrace.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: screenrun <data-folder> --user <folder> --screen <kind> [args] --frames N [--ms 17] [--input <file>]\n"
+    "                 [--answer yes|no]... [--png out.png]\n"
+    "kinds: plain <script> <label>\n";
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kVkControl = 0x11;
+constexpr int kWheelNotch = 120;
+
+struct Options {
+  std::string folder;
+  std::string user;
+  std::string kind;
+  std::vector<std::string> kindArgs;
+  long frames = -1;
+  long ms = 17;
+  std::string input;
+  std::vector<int> answers;
+  std::string png;
+};
+
+// One line of the input file.
+struct Input {
+  long frame = 0;
+  std::string what;
+  std::vector<std::string> words;
+};
+
+// The screen kinds: the number of arguments and the screen they make.
+struct ScreenKind {
+  std::size_t argCount;
+  std::function<std::unique_ptr<CScreen>(const std::vector<std::string>&)> make;
+};
+
+const std::map<std::string, ScreenKind>& ScreenKinds() {
+  static const std::map<std::string, ScreenKind> kinds = {
+      {"plain",
+       {2,
+        [](const std::vector<std::string>& args) -> std::unique_ptr<CScreen> {
+          return std::make_unique<CTracedPlainScreen>(CPath(platform::Utf8ToCp932(args[0])),
+                                                      CScriptCommand(platform::Utf8ToCp932(args[1])));
+        }}},
+  };
+  return kinds;
+}
+
+bool ParseCount(const std::string& text, long limit, long& out) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != '\0' || value < 0 || value > limit) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "--user" && hasValue) {
+      options.user = args[++i];
+    } else if (arg == "--screen" && hasValue) {
+      options.kind = args[++i];
+      const auto kind = ScreenKinds().find(options.kind);
+      if (kind == ScreenKinds().end() || i + kind->second.argCount >= args.size()) {
+        return std::nullopt;
+      }
+      options.kindArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                              args.begin() + static_cast<std::ptrdiff_t>(i + kind->second.argCount) + 1);
+      i += kind->second.argCount;
+    } else if (arg == "--frames" && hasValue) {
+      if (!ParseCount(args[++i], 10000000, options.frames)) {
+        return std::nullopt;
+      }
+    } else if (arg == "--ms" && hasValue) {
+      if (!ParseCount(args[++i], 10000, options.ms)) {
+        return std::nullopt;
+      }
+    } else if (arg == "--input" && hasValue) {
+      options.input = args[++i];
+    } else if (arg == "--answer" && hasValue) {
+      const std::string& answer = args[++i];
+      if (answer != "yes" && answer != "no") {
+        return std::nullopt;
+      }
+      options.answers.push_back(answer == "yes" ? platform::IDYES : platform::IDNO);
+    } else if (arg == "--png" && hasValue) {
+      options.png = args[++i];
+    } else if (arg.starts_with("--")) {
+      return std::nullopt;
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 1 || options.user.empty() || options.kind.empty() || options.frames < 0) {
+    return std::nullopt;
+  }
+  options.folder = positional[0];
+  return options;
+}
+
+bool IsInteger(const std::string& text, long& value) { return ParseCount(text, 1L << 30, value); }
+
+// The inputs of the file in frame order; an empty optional names the first bad line through error.
+std::optional<std::vector<Input>> ReadInputs(const std::string& path, std::string& error) {
+  std::ifstream file(path);
+  if (!file) {
+    error = path + ": cannot read";
+    return std::nullopt;
+  }
+  std::vector<Input> inputs;
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    std::istringstream words(line);
+    std::string frame;
+    if (!(words >> frame) || frame.starts_with("#")) {
+      continue;
+    }
+    Input input;
+    std::string word;
+    words >> input.what;
+    while (words >> word) {
+      input.words.push_back(word);
+    }
+    long value = 0;
+    const std::size_t n = input.words.size();
+    bool ok = IsInteger(frame, input.frame) && input.frame >= 1;
+    if (input.what == "key") {
+      ok = ok && n == 1 && IsInteger(input.words[0], value);
+    } else if (input.what == "click") {
+      ok = ok && (n == 2 || (n == 3 && input.words[2] == "right")) && IsInteger(input.words[0], value) &&
+           IsInteger(input.words[1], value);
+    } else if (input.what == "wheel") {
+      char* end = nullptr;
+      ok = ok && n == 1 && (std::strtol(input.words[0].c_str(), &end, 10), *end == '\0') && !input.words[0].empty();
+    } else if (input.what == "ctrl") {
+      ok = ok && n == 1 && (input.words[0] == "down" || input.words[0] == "up");
+    } else if (input.what == "event") {
+      ok = ok && n >= 1;
+      for (std::size_t i = 1; ok && i < n; ++i) {
+        ok = input.words[i].find('=') != std::string::npos;
+      }
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      error = path + ":" + std::to_string(number) + ": bad input line";
+      return std::nullopt;
+    }
+    inputs.push_back(std::move(input));
+  }
+  std::stable_sort(inputs.begin(), inputs.end(), [](const Input& a, const Input& b) { return a.frame < b.frame; });
+  return inputs;
+}
+
+// The mouse and Ctrl as the inputs left them.
+class RunServices : public CNeutralScriptEngineServices {
+ public:
+  void GetCursorPosLogical(std::int32_t& x, std::int32_t& y) const override {
+    x = x_;
+    y = y_;
+  }
+  bool IsAsyncKeyDown(int virtualKey) const override { return virtualKey == kVkControl && ctrl_; }
+
+  void MoveTo(std::int32_t x, std::int32_t y) {
+    x_ = x;
+    y_ = y;
+  }
+  void SetCtrl(bool down) { ctrl_ = down; }
+
+ private:
+  std::int32_t x_ = 0;
+  std::int32_t y_ = 0;
+  bool ctrl_ = false;
+};
+
+class Runner {
+ public:
+  Runner(const Options& options, platform::ScopedHeadlessMessageBoxes& boxes) : options_(options), boxes_(boxes) {}
+
+  int Run(const std::vector<Input>& inputs) {
+    platform::ManualClock clock(0);
+    platform::IClockSource* previousClock = platform::SetClockSource(&clock);
+    IScriptEngineServices* previousServices = SetScriptEngineServices(&services_);
+    SetWindowlessScreenSize(kWidth, kHeight);
+    CPixelBuffer picture;
+    picture.CreateFilled(kWidth, kHeight, 0xFF000000u);
+    int status = 0;
+    try {
+      CSceneManager manager;
+      const ScreenKind& kind = ScreenKinds().at(options_.kind);
+      std::unique_ptr<CScreen> screen = kind.make(options_.kindArgs);
+      std::string start = options_.kind;
+      for (const std::string& arg : options_.kindArgs) {
+        start += " " + arg;
+      }
+      std::printf("start: %s\n", start.c_str());
+      manager.StartScene(std::move(screen));
+      PrintBoxes();
+      std::size_t next = 0;
+      const CTransform2D identity;
+      for (long frame = 1; frame <= options_.frames; ++frame) {
+        std::printf("frame %ld:\n", frame);
+        clock.Advance(static_cast<std::uint32_t>(options_.ms));
+        manager.DeleteEndedScenes();
+        for (; next < inputs.size() && inputs[next].frame == frame; ++next) {
+          Deliver(manager, inputs[next]);
+        }
+        CScene* scene = manager.GetCurrent();
+        if (scene == nullptr) {
+          std::printf("  no scene\n");
+          break;
+        }
+        scene->InputStep();
+        scene->Update(static_cast<std::uint32_t>(options_.ms));
+        scene->PrepareDraw(identity);
+        scene->Draw(picture, identity, CRect{0, 0, kWidth, kHeight});
+        PrintState(manager);
+        PrintBoxes();
+      }
+      manager.Stop();
+      manager.DeleteEndedScenes();
+    } catch (const CException&) {
+      status = 1;
+    }
+    PrintBoxes();
+    std::printf("end: live screens %d\n", CScreen::GetLiveCount());
+    GetSharedModuleCache().Purge();
+    SetScriptEngineServices(previousServices);
+    platform::SetClockSource(previousClock);
+    if (status == 0 && !options_.png.empty()) {
+      const std::optional<std::string> engine =
+          platform::ToEnginePath(std::filesystem::absolute(options_.png).string());
+      if (!engine || CPixelBuffer::SaveFile(CPath(*engine), picture) != 0) {
+        std::fprintf(stderr, "screenrun: cannot write %s\n", options_.png.c_str());
+        status = 1;
+      }
+    }
+    return status;
+  }
+
+ private:
+  void Deliver(CSceneManager& manager, const Input& input) {
+    std::string line = "  input " + input.what;
+    for (const std::string& word : input.words) {
+      line += " " + word;
+    }
+    std::printf("%s\n", line.c_str());
+    const auto send = [&manager](std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) {
+      manager.Dispatch(nullptr, message, wParam, lParam);
+    };
+    if (input.what == "key") {
+      const auto key = static_cast<platform::WPARAM>(std::strtol(input.words[0].c_str(), nullptr, 10));
+      send(platform::WM_KEYDOWN, key, 0);
+      send(kMsgKeyPressed, key, 0);
+      send(platform::WM_KEYUP, key, 0);
+    } else if (input.what == "click") {
+      const auto x = static_cast<std::int32_t>(std::strtol(input.words[0].c_str(), nullptr, 10));
+      const auto y = static_cast<std::int32_t>(std::strtol(input.words[1].c_str(), nullptr, 10));
+      services_.MoveTo(x, y);
+      const auto position = static_cast<platform::LPARAM>((static_cast<std::uint32_t>(y) << 16) | (x & 0xFFFF));
+      const bool right = input.words.size() == 3;
+      send(platform::WM_MOUSEMOVE, 0, position);
+      send(right ? platform::WM_RBUTTONDOWN : platform::WM_LBUTTONDOWN, 0, position);
+      send(right ? platform::WM_RBUTTONUP : platform::WM_LBUTTONUP, 0, position);
+    } else if (input.what == "wheel") {
+      const long notches = std::strtol(input.words[0].c_str(), nullptr, 10);
+      const auto delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(notches * kWheelNotch));
+      send(platform::WM_MOUSEWHEEL, static_cast<platform::WPARAM>(delta) << 16, 0);
+    } else if (input.what == "ctrl") {
+      services_.SetCtrl(input.words[0] == "down");
+    } else if (input.what == "event") {
+      CScriptCommand event(platform::Utf8ToCp932(input.words[0]));
+      for (std::size_t i = 1; i < input.words.size(); ++i) {
+        const std::size_t equals = input.words[i].find('=');
+        const std::string name = input.words[i].substr(0, equals);
+        const std::string value = input.words[i].substr(equals + 1);
+        long number = 0;
+        if (IsInteger(value, number)) {
+          event.AddInt(name, static_cast<std::int32_t>(number));
+        } else {
+          event.AddString(name, platform::Utf8ToCp932(value));
+        }
+      }
+      if (CScene* scene = manager.GetCurrent()) {
+        scene->OnEvent(event);
+      }
+    }
+  }
+
+  void PrintState(CSceneManager& manager) {
+    auto* screen = dynamic_cast<CStateStage*>(manager.GetCurrent());
+    if (screen == nullptr) {
+      return;
+    }
+    const std::int32_t state = screen->GetState();
+    if (screen != lastScreen_ || state != lastState_) {
+      std::printf("  state %d\n", state);
+      lastScreen_ = screen;
+      lastState_ = state;
+    }
+  }
+
+  void PrintBoxes() {
+    const std::vector<platform::BoxRequest>& boxes = boxes_.Boxes();
+    for (; printedBoxes_ < boxes.size(); ++printedBoxes_) {
+      const platform::BoxRequest& box = boxes[printedBoxes_];
+      std::printf("  box %s %d-%d\n", platform::Cp932ToUtf8(box.title).c_str(), box.sourceFileId, box.line);
+    }
+  }
+
+  const Options& options_;
+  platform::ScopedHeadlessMessageBoxes& boxes_;
+  RunServices services_;
+  std::size_t printedBoxes_ = 0;
+  const CStateStage* lastScreen_ = nullptr;
+  std::int32_t lastState_ = -1;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  const std::optional<Options> options = ParseOptions(args);
+  if (!options) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::vector<Input> inputs;
+  if (!options->input.empty()) {
+    std::string error;
+    std::optional<std::vector<Input>> read = ReadInputs(options->input, error);
+    if (!read) {
+      std::fprintf(stderr, "screenrun: %s\n", error.c_str());
+      return 2;
+    }
+    inputs = std::move(*read);
+  }
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(options->folder, error);
+  const std::optional<std::string> engineFolder = platform::ToEnginePath(folder.string());
+  if (error || !engineFolder || !std::filesystem::is_directory(folder)) {
+    std::fprintf(stderr, "screenrun: %s: not a folder\n", options->folder.c_str());
+    return 2;
+  }
+  const std::filesystem::path user = std::filesystem::absolute(options->user, error);
+  std::filesystem::create_directories(user, error);
+  const std::optional<std::string> engineUser = platform::ToEnginePath(user.string());
+  if (error || !engineUser || !std::filesystem::is_directory(user)) {
+    std::fprintf(stderr, "screenrun: %s: not a folder\n", options->user.c_str());
+    return 2;
+  }
+  SetBaseDirectory(*engineFolder);
+  SetUserDataFolder(kGameDataTable, kUserDataRegistry, *engineUser);
+  SetUserDataKind(kUserDataRegistry);
+  platform::ScopedHeadlessMessageBoxes boxes;
+  for (const int answer : options->answers) {
+    boxes.QueueAnswer(answer);
+  }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  return Runner(*options, boxes).Run(inputs);
+}

@@ -1,0 +1,51 @@
+#!/bin/bash
+# screenrun on a small data tree packed with packtool: a plain screen runs 3 frames with scripted input, its
+# output is compared with the expected lines and the four user files must be written. Then a damaged
+# "VPShare.dat" answered No ends the run with 1 and leaves every user file as it was.
+#   ScreenRunTest.sh <screenrun> <packtool>
+set -u
+screenrun=$1 packtool=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+"$screenrun" --help | grep -q '^usage: screenrun' || { echo "screenrun --help prints no usage"; failed=1; }
+"$screenrun" 2>/dev/null; [ $? -eq 2 ] || { echo "screenrun without arguments does not end with 2"; failed=1; }
+"$screenrun" "$work" --user "$work/u" --screen plain 2>/dev/null
+[ $? -eq 2 ] || { echo "screenrun with a short screen kind does not end with 2"; failed=1; }
+
+# The data tree: texts in CP932 with CR LF, then only the packs stay.
+data="$work/data"
+(cd "$here/fixture/data" && find . -type f) | while read -r file; do
+  mkdir -p "$data/$(dirname "$file")"
+  if [[ $file == *.txt ]]; then
+    iconv -f UTF-8 -t CP932 "$here/fixture/data/$file" | sed 's/$/\r/' > "$data/$file"
+  else
+    cp "$here/fixture/data/$file" "$data/$file"
+  fi
+done
+"$packtool" tree "$data" > /dev/null || { echo "packtool failed"; exit 1; }
+find "$data" -mindepth 1 -maxdepth 1 -type d -exec rm -rf {} +
+
+user="$work/user"
+"$screenrun" "$data" --user "$user" --screen plain 'Script\Title.txt' Main --frames 3 \
+    --input "$here/fixture/input.txt" > "$work/stdout" 2> "$work/stderr"
+status=$?
+[ $status -eq 0 ] || { echo "screenrun ended with $status"; cat "$work/stderr"; failed=1; }
+diff -u "$here/fixture/stdout" "$work/stdout" || { echo "screenrun output differs"; failed=1; }
+for file in VPConfig.ini VPKeyMap.dat VPPass.dat VPShare.dat; do
+  [ -s "$user/$file" ] || { echo "$file not written"; failed=1; }
+done
+grep -q '^MessageSpeed' "$user/VPConfig.ini" || { echo "VPConfig.ini holds no MessageSpeed"; failed=1; }
+
+# One byte of the magic flipped: the prompt, No, status 1, nothing rewritten.
+printf 'X' | dd of="$user/VPShare.dat" bs=1 seek=0 conv=notrunc 2> /dev/null
+cp -r "$user" "$work/before"
+"$screenrun" "$data" --user "$user" --screen plain 'Script\Title.txt' Main --frames 3 --answer no \
+    > "$work/stdout2" 2> /dev/null
+status=$?
+[ $status -eq 1 ] || { echo "a No to the prompt ended with $status"; failed=1; }
+grep -q '^  box エラー 0-0$' "$work/stdout2" || { echo "no prompt shown"; cat "$work/stdout2"; failed=1; }
+diff -r "$work/before" "$user" > /dev/null || { echo "the user files changed after No"; failed=1; }
+exit $failed

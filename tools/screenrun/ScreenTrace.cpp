@@ -1,0 +1,31 @@
+#include "tools/screenrun/ScreenTrace.h"
+
+#include <cstdio>
+
+#include "platform/CodePage.h"
+
+std::string FormatCommand(const CScriptCommand& command) {
+  std::string text = platform::Cp932ToUtf8(command.GetName());
+  for (int i = 0; i < command.GetArgCount(); ++i) {
+    const CScriptArg* arg = command.GetArgAt(i);
+    text += " " + platform::Cp932ToUtf8(arg->GetName()) + "=" + platform::Cp932ToUtf8(arg->GetValue().ToDebugString());
+  }
+  return text;
+}
+
+void CTracedPlainScreen::OnEvent(const CScriptCommand& event) {
+  std::printf("  event %s\n", FormatCommand(event).c_str());
+  CScreen::OnEvent(event);
+}
+
+bool CTracedPlainScreen::RunStateLabel(const CScriptCommand& command) {
+  std::printf("  label %s\n", FormatCommand(command).c_str());
+  return CScreen::RunStateLabel(command);
+}
+
+std::int32_t CTracedPlainScreen::OnEnterState(std::int32_t state) {
+  std::printf("  enter state %d\n", state);
+  return state;
+}
+
+void CTracedPlainScreen::OnLeaveState(std::int32_t state) { std::printf("  leave state %d\n", state); }
