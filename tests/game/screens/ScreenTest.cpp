@@ -161,6 +161,12 @@ TEST_F(ScreenBaseTest, DecorNamesFollowTheAnnouncementsAndTheNodeTree) {
   screen.NodeRenamed(back, "bg");
   screen.NodeRenamed(back, "nowhere");
   EXPECT_EQ(names.Get(CDecorNameSets::kBack), (std::set<std::string>{"bg2"}));
+  // The node tree tells of renames and moves with the path the node had.
+  screen.GetRoot().RenameByPath("bg2", "bg3");
+  EXPECT_EQ(names.Get(CDecorNameSets::kBack), (std::set<std::string>{"bg3"}));
+  screen.GetRoot().AddChildByPath("layer", std::make_unique<CColorNode>(0, 0, 0, 10, 10, 0xFF000000u, 1));
+  screen.GetRoot().MoveByPath("bg3", "layer/bg");
+  EXPECT_EQ(names.Get(CDecorNameSets::kBack), (std::set<std::string>{"layer/bg"}));
   EXPECT_EQ(names.Get(CDecorNameSets::kFace), (std::set<std::string>{"face"}));
 
   // Over no suspended scene the shared decor event does nothing.
