@@ -47,18 +47,25 @@ std::int32_t CountOf(const std::string& filter, FavorTest test) {
   return count;
 }
 
-std::int32_t SetSize(const std::set<std::string>& set) { return static_cast<std::int32_t>(set.size()); }
+// The size of one of the play's favor sets.
+std::int32_t SetSizeOf(std::set<std::string> CGameRuleProgress::*set) {
+  const IGameRuleView* view = GetGameRuleView();
+  return view != nullptr ? static_cast<std::int32_t>((view->GetProgress().*set).size()) : 0;
+}
 
-}  // namespace
-
-bool IsFavorEntered(const std::string& name) {
+// Whether a defined favor stands in one of the play's favor sets.
+bool InProgressSet(const std::string& name, int line, std::set<std::string> CGameRuleProgress::*set) {
   const IGameRuleView* view = GetGameRuleView();
   if (view == nullptr) {
     return false;
   }
-  RequireFavor(*view, name, 1372);
-  return view->GetProgress().entered.contains(name);
+  RequireFavor(*view, name, line);
+  return (view->GetProgress().*set).contains(name);
 }
+
+}  // namespace
+
+bool IsFavorEntered(const std::string& name) { return InProgressSet(name, 1372, &CGameRuleProgress::entered); }
 
 bool IsFavorValid(const std::string& name) {
   const IGameRuleView* view = GetGameRuleView();
@@ -80,25 +87,14 @@ bool IsFavorValid(const std::string& name) {
   return true;
 }
 
-bool IsFavorCleared(const std::string& name) {
-  const IGameRuleView* view = GetGameRuleView();
-  if (view == nullptr) {
-    return false;
-  }
-  RequireFavor(*view, name, 1412);
-  return view->GetProgress().cleared.contains(name);
-}
+bool IsFavorCleared(const std::string& name) { return InProgressSet(name, 1412, &CGameRuleProgress::cleared); }
 
 bool IsAnyFavorEntered(const std::string& list) { return AnyOf(list, IsFavorEntered); }
 bool IsAnyFavorValid(const std::string& list) { return AnyOf(list, IsFavorValid); }
 bool IsAnyFavorCleared(const std::string& list) { return AnyOf(list, IsFavorCleared); }
 
 std::int32_t CountFavorsEntered(const std::string& filter) {
-  if (filter == "*") {
-    const IGameRuleView* view = GetGameRuleView();
-    return view != nullptr ? SetSize(view->GetProgress().entered) : 0;
-  }
-  return CountOf(filter, IsFavorEntered);
+  return filter == "*" ? SetSizeOf(&CGameRuleProgress::entered) : CountOf(filter, IsFavorEntered);
 }
 
 std::int32_t CountFavorsValid(const std::string& filter) {
@@ -116,11 +112,7 @@ std::int32_t CountFavorsValid(const std::string& filter) {
 }
 
 std::int32_t CountFavorsCleared(const std::string& filter) {
-  if (filter == "*") {
-    const IGameRuleView* view = GetGameRuleView();
-    return view != nullptr ? SetSize(view->GetProgress().cleared) : 0;
-  }
-  return CountOf(filter, IsFavorCleared);
+  return filter == "*" ? SetSizeOf(&CGameRuleProgress::cleared) : CountOf(filter, IsFavorCleared);
 }
 
 std::string GetSelectedFavor() {

@@ -43,6 +43,7 @@
 #include "script/compiler/CSharedModuleCache.h"
 #include "script/runtime/ScriptEngineServices.h"
 #include "tools/screenrun/ScreenTrace.h"
+#include "tools/ToolArguments.h"
 
 namespace {
 
@@ -90,16 +91,6 @@ const std::map<std::string, ScreenKind>& ScreenKinds() {
         }}},
   };
   return kinds;
-}
-
-bool ParseCount(const std::string& text, long limit, long& out) {
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end != '\0' || value < 0 || value > limit) {
-    return false;
-  }
-  out = value;
-  return true;
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args) {

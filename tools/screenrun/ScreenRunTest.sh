@@ -15,18 +15,9 @@ failed=0
 "$screenrun" "$work" --user "$work/u" --screen plain 2>/dev/null
 [ $? -eq 2 ] || { echo "screenrun with a short screen kind does not end with 2"; failed=1; }
 
-# The data tree: texts in CP932 with CR LF, then only the packs stay.
+# The data tree as the game ships it: packs of CP932 texts with CR LF.
 data="$work/data"
-(cd "$here/fixture/data" && find . -type f) | while read -r file; do
-  mkdir -p "$data/$(dirname "$file")"
-  if [[ $file == *.txt ]]; then
-    iconv -f UTF-8 -t CP932 "$here/fixture/data/$file" | sed 's/$/\r/' > "$data/$file"
-  else
-    cp "$here/fixture/data/$file" "$data/$file"
-  fi
-done
-"$packtool" tree "$data" > /dev/null || { echo "packtool failed"; exit 1; }
-find "$data" -mindepth 1 -maxdepth 1 -type d -exec rm -rf {} +
+"$here/../../scripts/pack-data" "$packtool" "$here/fixture/data" "$data" || { echo "pack-data failed"; exit 1; }
 
 user="$work/user"
 "$screenrun" "$data" --user "$user" --screen plain 'Script\Title.txt' Main --frames 3 \

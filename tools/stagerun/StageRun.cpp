@@ -36,6 +36,7 @@
 #include "scene/stage/CScriptedStateStage.h"
 #include "scene/stage/StageScreenSize.h"
 #include "script/compiler/CSharedModuleCache.h"
+#include "tools/ToolArguments.h"
 
 namespace {
 
@@ -53,16 +54,6 @@ struct Options {
   std::string png;
   bool trace = false;
 };
-
-bool ParseCount(const std::string& text, long limit, long& out) {
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end != '\0' || value < 0 || value > limit) {
-    return false;
-  }
-  out = value;
-  return true;
-}
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
   Options options;
