@@ -107,6 +107,28 @@ TEST_F(ErrorReportTest, SaveErrorNoKeepsReporting) {
   EXPECT_EQ(boxes_.Boxes().size(), 2u);
 }
 
+// A site names the writer of a whole set of files in the reports made below it; the innermost site holds and the
+// outer one takes over again when it ends.
+TEST_F(ErrorReportTest, SaveErrorSiteNamesItsFileIdAndLine) {
+  boxes_.QueueAnswer(IDNO);
+  boxes_.QueueAnswer(IDNO);
+  boxes_.QueueAnswer(IDNO);
+  CSaveErrorSite outer(38167, 832);
+  {
+    CSaveErrorSite inner(38167, 835);
+    EXPECT_FALSE(inner.WasReported());
+    ReportSaveError(10157, 72, 0, "a");
+    EXPECT_TRUE(inner.WasReported());
+  }
+  EXPECT_FALSE(outer.WasReported());
+  ReportSaveError(10157, 84, 0, "b");
+  EXPECT_TRUE(outer.WasReported());
+  ASSERT_EQ(boxes_.Boxes().size(), 2u);
+  EXPECT_EQ(boxes_.Boxes()[0].line, 835);
+  EXPECT_EQ(boxes_.Boxes()[1].sourceFileId, 38167);
+  EXPECT_EQ(boxes_.Boxes()[1].line, 832);
+}
+
 TEST_F(ErrorReportTest, DataErrorIsShownEveryTime) {
   ReportDataError(38100, 5, 0, "Z:\\d\\Data.def");
   ReportDataError(38100, 6, 0, "Z:\\d\\Data.def");
