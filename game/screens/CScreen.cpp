@@ -12,17 +12,18 @@
 #include "base/errors/ErrorReport.h"
 #include "base/fs/Folders.h"
 #include "base/path/CPath.h"
-#include "game/adventure/CAdvScriptParser.h"
 #include "game/data/CClassRegistry.h"
 #include "game/data/CGameDatabase.h"
 #include "game/data/save/CPlayData.h"
 #include "game/data/save/CShareData.h"
 #include "game/data/save/PassData.h"
 #include "game/screens/GameFunctionTable.h"
+#include "game/screens/ScreenCompiler.h"
 #include "game/screens/ScreenErrors.h"
 #include "platform/CodePage.h"
 #include "scene/node/CNodeBase.h"
 #include "scene/stage/CSceneManager.h"
+#include "script/compiler/CScriptCompiler.h"
 #include "script/runtime/CScriptStruct.h"
 
 namespace {
@@ -230,12 +231,12 @@ void CScreen::OnEvent(const CScriptCommand& event) {
 
 // ---- Scripts. ----
 
-int CScreen::GetLanguageLevel() const { return CAdvScriptParser::kLevel; }
+int CScreen::GetLanguageLevel() const { return kLanguageLevel; }
 
 std::unique_ptr<CScriptCompiler> CScreen::MakeScriptCompiler(CVariableScope* outerVariables,
                                                              CFunctionScope* outerFunctions, IScriptModuleHost* host,
                                                              int level) {
-  return std::make_unique<CAdvScriptParser>(outerVariables, outerFunctions, host, level);
+  return MakeScreenCompiler(outerVariables, outerFunctions, host, level);
 }
 
 void CScreen::LoadModule(const CPath& modulePath) { LoadScript(*this, modulePath, false, true); }

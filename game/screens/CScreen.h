@@ -18,6 +18,8 @@ class CScreen : public CStateStage, public IScreenOwner {
  public:
   // The screens' scene kind (GetSceneKind).
   static constexpr int kKindScreen = 12;
+  // The language level of the screens' scripts.
+  static constexpr int kLanguageLevel = 600;
 
   // Loads the game-level files when this is the first screen of the process; a failure leaves as an exception,
   // counts no screen and is not tried again.

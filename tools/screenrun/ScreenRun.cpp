@@ -32,6 +32,7 @@
 #include "base/errors/CException.h"
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
+#include "game/adventure/CAdvScriptParser.h"
 #include "image/core/PixelBuffer.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -400,6 +401,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetBaseDirectory(*engineFolder);
+  InstallAdvScriptParser();
   SetUserDataFolder(kGameDataTable, kUserDataRegistry, *engineUser);
   SetUserDataKind(kUserDataRegistry);
   platform::ScopedHeadlessMessageBoxes boxes;

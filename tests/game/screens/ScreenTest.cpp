@@ -2,7 +2,9 @@
 
 #include "base/errors/CException.h"
 #include "game/data/CGameDatabase.h"
+#include "game/screens/ScreenCompiler.h"
 #include "script/compiler/CCompiledModule.h"
+#include "script/compiler/CScriptCompiler.h"
 #include "game/screens/ScreenErrors.h"
 #include "platform/MessageBox.h"
 #include "tests/game/screens/ScreenTestSupport.h"
@@ -127,6 +129,18 @@ TEST_F(ScreenBaseTest, ScriptsSeeThePlayThenTheShareThenTheTemporaryVariables) {
   EXPECT_EQ(screen.GetSceneKind(), CScreen::kKindScreen);
   EXPECT_EQ(screen.GetLanguageLevel(), 600);
   EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(ScreenBaseTest, ScreensCompileWithTheInstalledDialectAtTheirLevel) {
+  std::vector<int> levels;
+  SetScreenCompilerMaker([&levels](CVariableScope* variables, CFunctionScope* functions, IScriptModuleHost* host,
+                                   int level) {
+    levels.push_back(level);
+    return std::make_unique<CScriptCompiler>(variables, functions, host, level);
+  });
+  WriteData();
+  StartScreen();
+  EXPECT_EQ(levels, std::vector<int>{600});
 }
 
 TEST_F(ScreenBaseTest, DecorNamesFollowTheAnnouncementsAndTheNodeTree) {

@@ -16,6 +16,7 @@
 #include "app/userdata/UserDataFolder.h"
 #include "base/errors/ErrorReport.h"
 #include "base/fs/Folders.h"
+#include "game/adventure/CAdvScriptParser.h"
 #include "game/data/save/CPlayData.h"
 #include "game/data/save/CShareData.h"
 #include "game/data/save/PassData.h"
@@ -92,11 +93,13 @@ class ScreenTest : public SaveDataTest {
     ASSERT_EQ(CreateFolder(CPath(userFolder_)), 0);
     SetUserDataFolder(kGameDataTable, kUserDataRegistry, userFolder_);
     SetUserDataKind(kUserDataRegistry);
+    InstallAdvScriptParser();
     ResetGameState();
   }
   void TearDown() override {
     manager_.reset();
     ResetGameState();
+    SetScreenCompilerMaker(nullptr);
     SetUserDataKind(kUserDataNone);
     ClearDataFolderTable(kGameDataTable);
     SetWindowlessScreenSize(0, 0);
