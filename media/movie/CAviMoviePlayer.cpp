@@ -1,0 +1,211 @@
+#include "media/movie/CAviMoviePlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/errors/CException.h"
+#include "media/movie/CAviAudioThread.h"
+#include "media/movie/CAviVideoStream.h"
+#include "media/source/AviAudioSource.h"
+
+CAviMoviePlayer::CAviMoviePlayer() = default;
+
+CAviMoviePlayer::~CAviMoviePlayer() { Close(); }
+
+int CAviMoviePlayer::Open(const CPath& path) {
+  Close();
+  if (path.GetText().empty()) {
+    throw CException_Movie();
+  }
+  path_ = path;
+  if (path_.GetExtension() != "avi") {
+    throw CException_Movie();
+  }
+  video_ = std::make_unique<CAviVideoStream>();
+  audio_ = std::make_unique<CAviAudioThread>(loop_);
+  bool fileMissing = false;
+  hasVideo_ = video_->Open(path_, fileMissing) == CAviVideoStream::kOpened;
+  if (fileMissing) {
+    Close();
+    throw CException_Movie();
+  }
+  hasAudio_ = audioEnabled_ && audio_->Open(path_) == 0;
+  // The stream that times the movie: the pictures, else the sound.
+  std::int64_t length = 0;
+  if (hasVideo_) {
+    const platform::VideoStreamFacts& facts = video_->GetFacts();
+    frameRate_ = static_cast<double>(facts.rateNumerator) / static_cast<double>(facts.rateDenominator);
+    length = facts.frameCount;
+  } else if (hasAudio_) {
+    CAviAudioSource sound;
+    if (sound.Open(path_) != 0 || sound.GetBlockAlign() == 0) {
+      Close();
+      throw CException_Movie();
+    }
+    frameRate_ = sound.GetFormat().samplesPerSec;
+    length = static_cast<std::int64_t>(sound.GetTotalBytes() / sound.GetBlockAlign());
+  } else {
+    Close();
+    throw CException_Movie();
+  }
+  // 64-bit: a long movie at a high rate would wrap a 32-bit length x 1000.
+  const double duration = frameRate_ > 0.0 ? std::trunc(static_cast<double>(length) * 1000.0 / frameRate_) : -1.0;
+  if (!(duration >= 0.0) || duration > 2147483647.0) {
+    Close();
+    throw CException_Movie();
+  }
+  duration_ = static_cast<int>(duration);
+  if (hasAudio_) {
+    audio_->SetVolume(volume_);
+  }
+  opened_ = true;
+  return 0;
+}
+
+int CAviMoviePlayer::Close() {
+  Stop();
+  playing_ = hasVideo_ = hasAudio_ = false;
+  audio_.reset();
+  video_.reset();
+  opened_ = false;
+  return 0;
+}
+
+int CAviMoviePlayer::Play() {
+  if (opened_) {
+    Stop();
+    paused_ = false;
+    playing_ = true;
+    offset_ = 0;
+    stopwatch_ = CStopwatch();
+    if (hasAudio_) {
+      audio_->Start();
+    }
+    stopwatch_ = CStopwatch();
+  }
+  return 0;
+}
+
+int CAviMoviePlayer::Stop() {
+  if (opened_ && playing_) {
+    playing_ = paused_ = false;
+    if (hasAudio_) {
+      audio_->Stop();
+    }
+  }
+  return 0;
+}
+
+int CAviMoviePlayer::Pause() {
+  if (opened_ && playing_ && !paused_) {
+    stopwatch_.Pause();
+    paused_ = true;
+    if (hasAudio_) {
+      audio_->Pause();
+    }
+  }
+  return 0;
+}
+
+int CAviMoviePlayer::Resume() {
+  if (opened_ && playing_ && paused_) {
+    paused_ = false;
+    stopwatch_.Resume();
+    if (hasAudio_) {
+      audio_->Resume();
+    }
+  }
+  return 0;
+}
+
+void CAviMoviePlayer::SetMute(bool mute) {
+  if (audio_ != nullptr) {
+    audio_->SetMute(mute);
+  }
+}
+
+int CAviMoviePlayer::SetLoop(bool loop) {
+  if (loop_ == loop) {
+    return 1;
+  }
+  loop_ = loop;
+  return 0;
+}
+
+int CAviMoviePlayer::SetVolume(int volume) {
+  volume_ = volume;
+  if (audio_ == nullptr || !audio_->HasVoice()) {
+    return -1;
+  }
+  return audio_->SetVolume(volume);
+}
+
+int CAviMoviePlayer::GetVolume() {
+  if (audio_ == nullptr) {
+    return volume_;
+  }
+  return audio_->GetVoiceVolume();
+}
+
+int CAviMoviePlayer::Seek(int ms) {
+  if (!opened_) {
+    return -1;
+  }
+  stopwatch_ = CStopwatch();
+  offset_ = ms;
+  if (hasAudio_) {
+    // The sound restarts where it was: only the silent clock moves.
+    audio_->Pause();
+    audio_->Resume();
+  }
+  return 0;
+}
+
+bool CAviMoviePlayer::IsPlaying() { return opened_ && playing_ && GetPosition() < duration_; }
+
+int CAviMoviePlayer::GetFrameRate() { return opened_ ? static_cast<int>(frameRate_ + 0.5) : -1; }
+
+int CAviMoviePlayer::GetPosition() {
+  if (!opened_) {
+    return 0;
+  }
+  std::int64_t position = hasAudio_ ? audio_->GetPosition() : std::int64_t{offset_} + stopwatch_.GetElapsed();
+  // A looping movie's clock wraps, whichever clock leads: the sound's counts on across its repetitions.
+  if (loop_ && duration_ != 0) {
+    position %= duration_;
+    if (position < 0) {
+      position += duration_;
+    }
+  }
+  return static_cast<int>(std::clamp<std::int64_t>(position, INT32_MIN, INT32_MAX));
+}
+
+int CAviMoviePlayer::GetCurrentFrame() {
+  if (!hasVideo_) {
+    return -1;
+  }
+  return static_cast<int>(video_->FrameAt(GetPosition()));
+}
+
+void CAviMoviePlayer::GetSize(int* width, int* height) {
+  if (hasVideo_) {
+    *width = video_->GetWidth();
+    *height = video_->GetHeight();
+  }
+}
+
+CPixelBuffer* CAviMoviePlayer::GetFrameBuffer() { return opened_ && hasVideo_ ? &video_->GetPicture() : nullptr; }
+
+int CAviMoviePlayer::Update() {
+  if (!hasVideo_) {
+    return -1;
+  }
+  video_->Decode(GetPosition());
+  return static_cast<int>(video_->GetLastDrawn());
+}
+
+void CAviMoviePlayer::DrawToDC(CPixelBuffer& target, int x, int y, int width, int height, const CRect* clip) {
+  if (opened_ && hasVideo_) {
+    video_->Draw(GetPosition(), target, x, y, width, height, clip);
+  }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace platform {
+
+// The first video stream of a movie file (AVI, MPEG, whatever the decoding library reads), decoded frame by frame
+// to 32-bit pixels. Files are opened from disk by their engine path, never from a pack.
+
+struct VideoStreamFacts {
+  int width = 0;
+  int height = 0;
+  // Frames per second as the file states them (an AVI stream's rate / scale); 0 / 1 when it names none.
+  std::int64_t rateNumerator = 0;
+  std::int64_t rateDenominator = 1;
+  // Frames in the stream from the file's headers, or estimated from its duration; 0 when unknown.
+  std::int64_t frameCount = 0;
+};
+
+enum class VideoDecoderError { kNone, kCannotOpen, kNoVideoStream, kUnsupported, kNoMemory };
+
+class VideoDecoder {
+ public:
+  virtual ~VideoDecoder() = default;
+  virtual const VideoStreamFacts& Facts() const = 0;
+  // Decodes frame `index` (from 0) into rows of width pixels 0x00RRGGBB (alpha byte 0), pitch pixels apart. Going
+  // on to the next frames decodes forward; any other frame is found from the key frame before it. False when the
+  // frame cannot be decoded (the pixels are then left as they were).
+  virtual bool DecodeFrame(std::int64_t index, std::uint32_t* pixels, int pitch) = 0;
+};
+
+// Null with the reason when the file cannot be opened, has no video stream or no decoder for it.
+std::unique_ptr<VideoDecoder> OpenVideoDecoder(std::string_view enginePath, VideoDecoderError& error);
+
+}  // namespace platform

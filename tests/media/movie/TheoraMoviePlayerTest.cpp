@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/errors/CException.h"
+#include "image/core/PixelBuffer.h"
+#include "media/movie/CTheoraMoviePlayer.h"
+#include "media/movie/YuvToPixels.h"
+#include "tests/media/MovieFixtures.h"
+#include "tests/media/SoundClockFixture.h"
+
+namespace {
+
+class TheoraMoviePlayerTest : public SoundClockFixture {
+ protected:
+  TheoraMoviePlayerTest() { player_.SetAudioEnabled(false); }
+
+  CPath Write(const std::string& name, const std::string& bytes) {
+    temp_.Write(name, bytes);
+    return CPath(temp_.Engine() + name);
+  }
+  CPath WriteMovie(const TheoraSpec& spec, const std::string& name = "m.ogv") {
+    return Write(name, EncodeTheora(spec));
+  }
+  // The frame the picture shows.
+  int Shown() { return TheoraFrameShown(*player_.GetFrameBuffer()); }
+
+  CTheoraMoviePlayer player_;
+};
+
+TEST_F(TheoraMoviePlayerTest, ReportsItsStreamFacts) {
+  const struct {
+    std::uint32_t numerator, denominator;
+    int frames;
+    int frameRate;
+    int duration;
+  } cases[] = {
+      {30000, 1001, 45, 29, 1501},  // 45 x 1001 / 30000 s
+      {25, 1, 30, 25, 1200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.numerator);
+    TheoraSpec spec;
+    spec.fpsNumerator = c.numerator;
+    spec.fpsDenominator = c.denominator;
+    spec.frames = c.frames;
+    ASSERT_EQ(player_.Open(WriteMovie(spec)), 0);
+    EXPECT_EQ(player_.GetPlayerType(), CMoviePlayer::kTheoraPlayer);
+    EXPECT_EQ(player_.GetFrameRate(), c.frameRate);
+    EXPECT_EQ(player_.GetDuration(), c.duration);
+    int w = 0, h = 0;
+    player_.GetSize(&w, &h);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 48);
+    EXPECT_TRUE(player_.HasVideo());
+    EXPECT_FALSE(player_.HasAudio());
+    EXPECT_EQ(player_.GetVolume(), -1);
+    EXPECT_EQ(player_.SetVolume(0), -1);
+    ASSERT_NE(player_.GetFrameBuffer(), nullptr);
+    EXPECT_EQ(player_.GetFrameBuffer()->GetWidth(), 64);
+  }
+}
+
+TEST_F(TheoraMoviePlayerTest, TargetFrameFollowsTheClock) {
+  TheoraSpec spec;
+  spec.fpsNumerator = 25;
+  spec.frames = 60;
+  ASSERT_EQ(player_.Open(WriteMovie(spec)), 0);
+  player_.Play();
+  clock_.Advance(1000);
+  EXPECT_EQ(player_.GetCurrentFrame(), 25);
+  EXPECT_EQ(player_.GetPosition(), 1000);
+
+  spec.fpsNumerator = 30000;
+  spec.fpsDenominator = 1001;
+  ASSERT_EQ(player_.Open(WriteMovie(spec, "n.ogv")), 0);
+  player_.Play();
+  clock_.Advance(1000);
+  EXPECT_EQ(player_.GetCurrentFrame(), 30);
+}
+
+TEST_F(TheoraMoviePlayerTest, PacesDecodingAgainstTheClock) {
+  TheoraSpec spec;
+  spec.frames = 150;  // 5 s at 30 per second
+  ASSERT_EQ(player_.Open(WriteMovie(spec)), 0);
+  player_.Play();
+  EXPECT_EQ(player_.Update(), 0);
+  EXPECT_EQ(Shown(), 0);
+  EXPECT_EQ(player_.Update(), 0);  // nothing due: nothing decoded
+
+  // 3 frames ahead: 2 decoded without conversion, the third shown; no debt.
+  clock_.Advance(100);
+  EXPECT_EQ(player_.Update(), 3);
+  EXPECT_EQ(player_.GetFrameDebt(), 0);
+  EXPECT_EQ(Shown(), 3);
+
+  // 10 ahead: 2 + 1 decoded, 7 owed; the picture lags behind by the debt.
+  clock_.Advance(333);  // frame 13
+  EXPECT_EQ(player_.Update(), 13);
+  EXPECT_EQ(player_.GetFrameDebt(), 7);
+  EXPECT_EQ(Shown(), 6);
+  // With nothing due, one owed frame is decoded per call.
+  EXPECT_EQ(player_.Update(), 13);
+  EXPECT_EQ(player_.GetFrameDebt(), 6);
+
+  // A debt beyond 30 re-positions the decoder at the clock's time and is forgiven.
+  clock_.Advance(1500);  // frame 58: 45 ahead
+  EXPECT_EQ(player_.Update(), 58);
+  EXPECT_EQ(player_.GetFrameDebt(), 0);
+  const int shown = Shown();
+
+  EXPECT_GE(shown, 55);
+  EXPECT_LE(shown, 60);
+}
+
+TEST_F(TheoraMoviePlayerTest, EndOfMovieKeepsTheLastPictureOrLoops) {
+  TheoraSpec spec;
+  spec.frames = 30;
+  ASSERT_EQ(player_.Open(WriteMovie(spec)), 0);
+  player_.Play();
+  for (int t = 0; t <= 1100; t += 33) {
+    player_.Update();
+    clock_.Advance(33);
+  }
+  EXPECT_FALSE(player_.IsPlaying());
+  EXPECT_EQ(player_.GetPosition(), 1000);
+  EXPECT_EQ(Shown(), 29);
+
+  ASSERT_EQ(player_.SetLoop(true), 0);
+  EXPECT_EQ(player_.SetLoop(true), 1);
+  player_.Play();
+  for (int t = 0; t <= 1300; t += 33) {
+    player_.Update();
+    clock_.Advance(33);
+  }
+  EXPECT_TRUE(player_.IsPlaying());
+  EXPECT_LT(player_.GetPosition(), 1000);
+  // Decoding went on from the start: the picture is an early frame again.
+  EXPECT_LT(Shown(), 15);
+}
+
+TEST_F(TheoraMoviePlayerTest, PauseStopsTheClockAndSeekMovesIt) {
+  TheoraSpec spec;
+  spec.frames = 90;
+  ASSERT_EQ(player_.Open(WriteMovie(spec)), 0);
+  player_.Play();
+  clock_.Advance(400);
+  player_.Pause();
+  clock_.Advance(10000);
+  EXPECT_EQ(player_.GetPosition(), 400);
+  player_.Resume();
+  clock_.Advance(100);
+  EXPECT_EQ(player_.GetPosition(), 500);
+  EXPECT_EQ(player_.Seek(2000), 0);
+  EXPECT_EQ(player_.GetPosition(), 2000);
+  clock_.Advance(100);
+  EXPECT_EQ(player_.GetPosition(), 2100);
+}
+
+TEST_F(TheoraMoviePlayerTest, ExternalTargetReceivesClippedFramesAndSurvivesClose) {
+  TheoraSpec spec;
+  spec.frames = 10;
+  const CPath path = WriteMovie(spec);
+  CPixelBuffer screen;
+  ASSERT_EQ(screen.CreateFilled(100, 60, 0xFF123456), 0);
+  player_.SetTarget(&screen, 50, 20);
+  ASSERT_EQ(player_.Open(path), 0);
+  EXPECT_EQ(player_.GetFrameBuffer(), &screen);
+  player_.Play();
+  player_.Update();
+  // The 64 x 48 picture at (50, 20) is clipped to the 100 x 60 buffer.
+  const std::uint32_t grey = screen.Row(30)[60];
+  EXPECT_EQ(grey >> 24, 0u);
+  EXPECT_EQ(NearestLevel(grey, 40, &TheoraLeftLuma), 0);
+  EXPECT_EQ(screen.Row(59)[50], grey);
+  EXPECT_EQ(screen.Row(30)[99] >> 24, 0u);
+  EXPECT_EQ(screen.Row(19)[60], 0xFF123456u);
+  EXPECT_EQ(screen.Row(30)[49], 0xFF123456u);
+  player_.Close();
+  EXPECT_EQ(screen.GetWidth(), 100);
+  EXPECT_EQ(screen.Row(30)[60], grey);
+}
+
+TEST_F(TheoraMoviePlayerTest, RefusesWhatIsNoTheoraMovie) {
+  TheoraSpec spec;
+  const std::string good = EncodeTheora(spec);
+  std::string damaged = good;
+  // The second header's packet is cut into: its page check fails and the headers never complete.
+  damaged.resize(100);
+  const std::string vorbisOnly = EncodeVorbis(1, 8000, 800, [](int, int) { return 0.0f; });
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"cut.ogv", damaged}, {"vorbis.ogv", vorbisOnly}, {"empty.ogv", ""}, {"noise.ogv", Ramp(20000)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(player_.Open(Write(c.name, c.bytes)), CException_Movie);
+    EXPECT_EQ(player_.GetFrameBuffer(), nullptr);
+    EXPECT_FALSE(player_.IsPlaying());
+  }
+  EXPECT_THROW(player_.Open(Write("m.avi", good)), CException_Movie);
+  EXPECT_THROW(player_.Open(CPath()), CException_Movie);
+}
+
+TEST(YuvToPixelsTest, StudioRangeEnds) {
+  EXPECT_EQ(YuvToPixel(16, 128, 128), 0x00000000u);
+  EXPECT_EQ(YuvToPixel(235, 128, 128), 0x00FEFEFEu);
+  EXPECT_EQ(YuvToPixel(0, 128, 128), 0x00000000u);
+  EXPECT_EQ(YuvToPixel(255, 128, 128), 0x00FFFFFFu);
+  // Strong red chroma: R = trunc(254.4), B = trunc(-1.02) clamped, G = 75 + trunc(-76.2) clamped.
+  EXPECT_EQ(YuvToPixel(81, 90, 240), 0x00FE0000u);
+}
+
+TEST(YuvToPixelsTest, ChromaColumnsFollowTheDestinationParity) {
+  // A 4 x 2 picture whose two chroma columns differ, placed at x = 1: the chroma column starts at 0 and moves on
+  // after every odd destination column.
+  const std::uint8_t y[8] = {100, 100, 100, 100, 100, 100, 100, 100};
+  const std::uint8_t u[2] = {128, 128};
+  const std::uint8_t v[2] = {128, 200};
+  YuvPicture picture{{y, 4, 2, 4}, {u, 2, 1, 2}, {v, 2, 1, 2}};
+  CPixelBuffer target;
+  ASSERT_EQ(target.CreateFilled(6, 2, 0xFFFFFFFF), 0);
+  ConvertYuvToPixels(picture, target, 1, 0);
+  const std::uint32_t plain = YuvToPixel(100, 128, 128);
+  const std::uint32_t red = YuvToPixel(100, 128, 200);
+  const std::uint32_t expected[6] = {0xFFFFFFFF, plain, red, red, red, 0xFFFFFFFF};
+  for (int x = 0; x < 6; ++x) {
+    EXPECT_EQ(target.Row(1)[x], expected[x]) << x;
+  }
+  // Placed partly outside: only the overlap is written.
+  ASSERT_EQ(target.CreateFilled(6, 2, 0xFFFFFFFF), 0);
+  ConvertYuvToPixels(picture, target, -3, 1);
+  EXPECT_EQ(target.Row(1)[0], red);
+  EXPECT_EQ(target.Row(1)[1], 0xFFFFFFFF);
+  EXPECT_EQ(target.Row(0)[0], 0xFFFFFFFF);
+}
+
+}  // namespace
