@@ -54,7 +54,7 @@ int CAviAudioThread::Open(const CPath& path) {
 }
 
 void CAviAudioThread::Close() {
-  Stop();
+  StopPlaying();
   // The thread has ended: nothing else touches the voice or the source now.
   voice_.reset();
   source_.reset();
@@ -67,13 +67,13 @@ void CAviAudioThread::TakeCountLock() {
   }
 }
 
-int CAviAudioThread::Start() { return StartAt(0); }
+int CAviAudioThread::StartPlaying() { return StartPlayingAt(0); }
 
-int CAviAudioThread::StartAt(std::int64_t ms) {
+int CAviAudioThread::StartPlayingAt(std::int64_t ms) {
   if (voice_ == nullptr) {
     return -1;
   }
-  Stop();
+  StopPlaying();
   playing_ = true;
   paused_ = false;
   startMs_ = std::max<std::int64_t>(ms, 0);
@@ -82,7 +82,7 @@ int CAviAudioThread::StartAt(std::int64_t ms) {
   return 0;
 }
 
-int CAviAudioThread::Stop() {
+int CAviAudioThread::StopPlaying() {
   if (voice_ == nullptr) {
     return -1;
   }
@@ -94,7 +94,7 @@ int CAviAudioThread::Stop() {
   return 0;
 }
 
-int CAviAudioThread::Pause() {
+int CAviAudioThread::PausePlaying() {
   if (voice_ == nullptr) {
     return -1;
   }
@@ -106,7 +106,7 @@ int CAviAudioThread::Pause() {
   return 0;
 }
 
-int CAviAudioThread::Resume() {
+int CAviAudioThread::ResumePlaying() {
   if (voice_ == nullptr) {
     return -1;
   }

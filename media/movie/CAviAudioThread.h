@@ -30,12 +30,12 @@ class CAviAudioThread final : public CThread {
   int Open(const CPath& path);
   void Close();
   // All return 0, or -1 without a stream or a voice.
-  int Start();
-  // Starts at ms into the sound (Start is StartAt (0)).
-  int StartAt(std::int64_t ms);
-  int Stop();
-  int Pause();
-  int Resume();
+  int StartPlaying();
+  // Starts at ms into the sound (StartPlaying is StartPlayingAt (0)).
+  int StartPlayingAt(std::int64_t ms);
+  int StopPlaying();
+  int PausePlaying();
+  int ResumePlaying();
   int SetVolume(int volume);
   void SetMute(bool mute);
   bool HasVoice() const { return voice_ != nullptr; }

@@ -79,7 +79,7 @@ int CAviMoviePlayer::Play() {
     offset_ = 0;
     stopwatch_ = CStopwatch();
     if (hasAudio_) {
-      audio_->Start();
+      audio_->StartPlaying();
     }
     stopwatch_ = CStopwatch();
   }
@@ -90,7 +90,7 @@ int CAviMoviePlayer::Stop() {
   if (opened_ && playing_) {
     playing_ = paused_ = false;
     if (hasAudio_) {
-      audio_->Stop();
+      audio_->StopPlaying();
     }
   }
   return 0;
@@ -101,7 +101,7 @@ int CAviMoviePlayer::Pause() {
     stopwatch_.Pause();
     paused_ = true;
     if (hasAudio_) {
-      audio_->Pause();
+      audio_->PausePlaying();
     }
   }
   return 0;
@@ -112,7 +112,7 @@ int CAviMoviePlayer::Resume() {
     paused_ = false;
     stopwatch_.Resume();
     if (hasAudio_) {
-      audio_->Resume();
+      audio_->ResumePlaying();
     }
   }
   return 0;
@@ -155,8 +155,8 @@ int CAviMoviePlayer::Seek(int ms) {
   offset_ = ms;
   if (hasAudio_) {
     // The sound restarts where it was: only the silent clock moves.
-    audio_->Pause();
-    audio_->Resume();
+    audio_->PausePlaying();
+    audio_->ResumePlaying();
   }
   return 0;
 }

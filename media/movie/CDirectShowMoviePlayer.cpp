@@ -84,7 +84,7 @@ void CDirectShowMoviePlayer::Run(std::int64_t from) {
   runStart_ = from;
   stopwatch_ = CStopwatch();
   if (hasAudio_) {
-    audio_->StartAt(from);
+    audio_->StartPlayingAt(from);
   }
 }
 
@@ -92,7 +92,7 @@ void CDirectShowMoviePlayer::Halt() {
   stoppedTime_ = StreamTime();
   running_ = false;
   if (hasAudio_) {
-    audio_->Stop();
+    audio_->StopPlaying();
   }
 }
 
@@ -136,11 +136,12 @@ int CDirectShowMoviePlayer::Pause() {
   if (!opened_) {
     return kNotOpened;
   }
-  if (!IsPlaying()) {
-    return kNotPlaying;
-  }
+  // A paused stream is stopped, so the second of two pauses is told apart before the playing test.
   if (paused_) {
     return kAlreadyPaused;
+  }
+  if (!IsPlaying()) {
+    return kNotPlaying;
   }
   paused_ = true;
   savedTime_ = StreamTime();
