@@ -189,3 +189,35 @@ inline std::string EncodeTheora(const TheoraSpec& spec) {
   th_encode_free(encoder);
   return out;
 }
+
+// The pages of an Ogg file, in order.
+inline std::vector<std::string> OggPages(const std::string& file) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(file.size()));
+  std::copy(file.begin(), file.end(), buffer);
+  ogg_sync_wrote(&sync, static_cast<long>(file.size()));
+  std::vector<std::string> pages;
+  ogg_page page;
+  while (ogg_sync_pageout(&sync, &page) > 0) {
+    pages.emplace_back(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
+    pages.back().append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
+  }
+  ogg_sync_clear(&sync);
+  return pages;
+}
+
+// Two Ogg files multiplexed into one, as a movie with a sound track is stored: both first pages, then the other
+// pages of each interleaved by their share of the way through their own file.
+inline std::string MultiplexOgg(const std::string& first, const std::string& second) {
+  const std::vector<std::string> a = OggPages(first);
+  const std::vector<std::string> b = OggPages(second);
+  std::string out = a.at(0) + b.at(0);
+  std::size_t i = 1;
+  std::size_t j = 1;
+  while (i < a.size() || j < b.size()) {
+    const bool takeA = j >= b.size() || (i < a.size() && i * b.size() <= j * a.size());
+    out += takeA ? a[i++] : b[j++];
+  }
+  return out;
+}

@@ -202,6 +202,38 @@ TEST_F(TheoraMoviePlayerTest, RefusesWhatIsNoTheoraMovie) {
   EXPECT_THROW(player_.Open(CPath()), CException_Movie);
 }
 
+TEST_F(TheoraMoviePlayerTest, ASoundTrackLeadsTheClock) {
+  TheoraSpec spec;
+  spec.fpsNumerator = 10;
+  spec.frames = 30;
+  const std::string sound = EncodeVorbis(1, 8000, 24000, [](int frame, int) { return Sine(frame, 440, 8000); });
+  const CPath path = Write("s.ogv", MultiplexOgg(EncodeTheora(spec), sound));
+  player_.SetAudioEnabled(true);
+  ASSERT_EQ(player_.Open(path), 0);
+  ASSERT_TRUE(player_.HasAudio());
+  EXPECT_EQ(player_.GetDuration(), 3000);
+  EXPECT_EQ(player_.SetVolume(-300), 0);
+  EXPECT_EQ(player_.GetVolume(), -300);
+  player_.Play();
+  for (int i = 0; i < 10; ++i) {
+    RunFor(100);
+    player_.Update();
+  }
+  EXPECT_NEAR(player_.GetPosition(), 1000, 20);
+  EXPECT_NEAR(Shown(), 10, 1);
+  player_.Pause();
+  RunFor(2000);
+  EXPECT_NEAR(player_.GetPosition(), 1000, 20);
+  player_.Resume();
+  RunFor(2500);
+  EXPECT_FALSE(player_.IsPlaying());
+
+  // Without the sound setting the track is not opened.
+  player_.SetAudioEnabled(false);
+  ASSERT_EQ(player_.Open(path), 0);
+  EXPECT_FALSE(player_.HasAudio());
+}
+
 TEST(YuvToPixelsTest, StudioRangeEnds) {
   EXPECT_EQ(YuvToPixel(16, 128, 128), 0x00000000u);
   EXPECT_EQ(YuvToPixel(235, 128, 128), 0x00FEFEFEu);
