@@ -19,7 +19,7 @@ struct YuvPicture {
   YuvPlane v;
 };
 
-// The movie colour conversion (studio-range BT.601 through 256 x 256 tables built once): writes the picture into
+// The movie colour conversion (studio-range BT.601, with its products tabulated once): writes the picture into
 // the target with its top-left corner at (x, y), clipped to the target's bounds, as 0x00RRGGBB (alpha byte 0).
 // The chroma column starts at (first column - x) / 2 and advances after every odd destination column.
 void ConvertYuvToPixels(const YuvPicture& picture, CPixelBuffer& target, int x, int y);

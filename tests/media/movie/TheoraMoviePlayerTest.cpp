@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/errors/CException.h"
@@ -241,6 +242,25 @@ TEST(YuvToPixelsTest, StudioRangeEnds) {
   EXPECT_EQ(YuvToPixel(255, 128, 128), 0x00FFFFFFu);
   // Strong red chroma: R = trunc(254.4), B = trunc(-1.02) clamped, G = 75 + trunc(-76.2) clamped.
   EXPECT_EQ(YuvToPixel(81, 90, 240), 0x00FE0000u);
+}
+
+// Every (Y, U, V) against the formulas as written, in double precision and truncated toward zero.
+TEST(YuvToPixelsTest, EveryTripleFollowsTheFormulas) {
+  const auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+  int mismatches = 0;
+  for (int y = 0; y < 256; ++y) {
+    for (int u = 0; u < 256; ++u) {
+      for (int v = 0; v < 256; ++v) {
+        const int r = clamp(static_cast<int>(1.164 * (y - 16) + 1.596 * (v - 128)));
+        const int b = clamp(static_cast<int>(1.164 * (y - 16) + 2.018 * (u - 128)));
+        const int g = clamp((((y - 16) * 1192) >> 10) + static_cast<int>(-0.391 * (u - 128) - 0.813 * (v - 128)));
+        const std::uint32_t expected = (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
+                                       static_cast<std::uint32_t>(b);
+        mismatches += YuvToPixel(y, u, v) != expected ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(YuvToPixelsTest, ChromaColumnsFollowTheDestinationParity) {
