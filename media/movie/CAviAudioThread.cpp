@@ -13,7 +13,17 @@ namespace {
 constexpr int kThreadPriorityAboveNormal = 1;
 }  // namespace
 
-CAviAudioThread::CAviAudioThread(const bool& loopFlag) : loop_(loopFlag) {}
+CAviAudioThread::CAviAudioThread(const std::atomic<bool>& loopFlag) : loop_(loopFlag) {}
+
+std::uint32_t CAviAudioThread::GetSampleRate() const {
+  return source_ != nullptr ? source_->GetFormat().samplesPerSec : 0;
+}
+
+std::uint64_t CAviAudioThread::GetSampleFrames() const {
+  return source_ != nullptr && source_->GetBlockAlign() != 0 ? source_->GetTotalBytes() / source_->GetBlockAlign() : 0;
+}
+
+std::uint32_t CAviAudioThread::GetLengthMs() const { return source_ != nullptr ? source_->GetLength() : 0; }
 
 CAviAudioThread::~CAviAudioThread() { Close(); }
 
@@ -229,7 +239,7 @@ void CAviAudioThread::ReadPcm(std::span<std::uint8_t> destination) {
       continue;
     }
     // At the end: a looping sound goes on from its first byte (once per empty read, so an empty stream cannot spin).
-    if (!loop_ || rewound) {
+    if (!loop_.load(std::memory_order_relaxed) || rewound) {
       break;
     }
     source_->Rewind();

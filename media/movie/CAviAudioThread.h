@@ -23,7 +23,8 @@ class CAviAudioThread final : public CThread {
   static constexpr std::uint32_t kRingSeconds = 5;
   static constexpr std::uint32_t kRefillPeriodMs = 100;
 
-  explicit CAviAudioThread(const bool& loopFlag);
+  // The owner's loop flag, read by the thread at every refill.
+  explicit CAviAudioThread(const std::atomic<bool>& loopFlag);
   ~CAviAudioThread() override;
 
   // 0, or -1 when there is no sound output, no audio stream, no PCM form of it or no voice: the movie is silent.
@@ -44,6 +45,10 @@ class CAviAudioThread final : public CThread {
   // Milliseconds played since the start, across repetitions; 0 without a voice.
   std::int64_t GetPosition();
   bool IsPlaying() const { return playing_; }
+  // The opened stream: its rate in sample frames per second, its length in frames and in ms.
+  std::uint32_t GetSampleRate() const;
+  std::uint64_t GetSampleFrames() const;
+  std::uint32_t GetLengthMs() const;
   bool IsPaused() const { return paused_; }
 
   // One refill of the ring from the play cursor on (what the thread does every 100 ms).
@@ -65,7 +70,7 @@ class CAviAudioThread final : public CThread {
   void TakeCountLock();
   void ReleaseCountLock() { countLock_.store(0, std::memory_order_release); }
 
-  const bool& loop_;
+  const std::atomic<bool>& loop_;
   CSoundUser user_;
   std::unique_ptr<CAviAudioSource> source_;
   std::unique_ptr<platform::SoundVoice> voice_;

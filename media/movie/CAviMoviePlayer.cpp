@@ -6,7 +6,6 @@
 #include "base/errors/CException.h"
 #include "media/movie/CAviAudioThread.h"
 #include "media/movie/CAviVideoStream.h"
-#include "media/source/AviAudioSource.h"
 
 CAviMoviePlayer::CAviMoviePlayer() = default;
 
@@ -37,13 +36,8 @@ int CAviMoviePlayer::Open(const CPath& path) {
     frameRate_ = static_cast<double>(facts.rateNumerator) / static_cast<double>(facts.rateDenominator);
     length = facts.frameCount;
   } else if (hasAudio_) {
-    CAviAudioSource sound;
-    if (sound.Open(path_) != 0 || sound.GetBlockAlign() == 0) {
-      Close();
-      throw CException_Movie();
-    }
-    frameRate_ = sound.GetFormat().samplesPerSec;
-    length = static_cast<std::int64_t>(sound.GetTotalBytes() / sound.GetBlockAlign());
+    frameRate_ = audio_->GetSampleRate();
+    length = static_cast<std::int64_t>(audio_->GetSampleFrames());
   } else {
     Close();
     throw CException_Movie();

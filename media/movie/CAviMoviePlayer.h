@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "base/system/CStopwatch.h"
@@ -55,7 +56,8 @@ class CAviMoviePlayer final : public CMoviePlayer {
   bool opened_ = false;
   bool paused_ = false;
   bool playing_ = false;
-  bool loop_ = false;
+  // Read by the audio thread.
+  std::atomic<bool> loop_{false};
   CStopwatch stopwatch_;
   int offset_ = 0;
   int volume_ = 0;

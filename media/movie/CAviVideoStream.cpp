@@ -18,10 +18,8 @@ int CAviVideoStream::Open(const CPath& path, bool& fileMissing) {
     decoder_.reset();
     return kNoPicture;
   }
-  // The first frame must be readable (into a scratch picture: the frame last drawn is still none).
-  CPixelBuffer first;
-  if (first.Create(facts_.width, facts_.height) != CPixelBuffer::kCreateOk ||
-      !decoder_->DecodeFrame(0, first.GetPixels(), facts_.width)) {
+  // The first frame must be readable; the frame last drawn stays none, so the first decode draws.
+  if (!decoder_->DecodeFrame(0, picture_.GetPixels(), facts_.width)) {
     decoder_.reset();
     picture_.Destroy();
     return kNoFirstFrame;

@@ -6,7 +6,6 @@
 #include "base/errors/CException.h"
 #include "media/movie/CAviAudioThread.h"
 #include "media/movie/MovieDraw.h"
-#include "media/source/AviAudioSource.h"
 #include "platform/VideoDecoder.h"
 
 bool IsMultiMediaStreamAvailable = true;
@@ -36,9 +35,8 @@ int CDirectShowMoviePlayer::Open(const CPath& path) {
   if (hasAudio_) {
     audio_ = std::make_unique<CAviAudioThread>(loop_);
     hasAudio_ = audio_->Open(path) == 0;
-    CAviAudioSource sound;
-    if (hasAudio_ && sound.Open(path) == 0) {
-      durationMs = sound.GetLength();
+    if (hasAudio_) {
+      durationMs = audio_->GetLengthMs();
     }
   }
   if (!hasVideo_ && !hasAudio_) {

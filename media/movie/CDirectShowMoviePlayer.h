@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <memory>
 
 #include "base/system/CStopwatch.h"
@@ -75,7 +76,8 @@ class CDirectShowMoviePlayer final : public CMoviePlayer {
   bool hasAudio_ = false;
   bool audioEnabled_ = true;
   bool paused_ = false;
-  bool loop_ = false;
+  // Read by the audio thread.
+  std::atomic<bool> loop_{false};
   bool mute_ = false;
   bool frameChanged_ = false;
   bool running_ = false;

@@ -10,17 +10,35 @@
 
 namespace {
 
-std::unique_ptr<CMoviePlayer> ChooseByExtension(const std::string& extension) {
-  if (extension == "ogv") {
-    return std::make_unique<CTheoraMoviePlayer>();
+std::unique_ptr<CMoviePlayer> MakePlayer(int mode, const std::string& extension) {
+  switch (mode) {
+    case CMovie::kModeByExtension:
+      if (extension == "ogv") {
+        return std::make_unique<CTheoraMoviePlayer>();
+      }
+      if (extension == "mpg") {
+        return std::make_unique<CDirectShowMoviePlayer>();
+      }
+      if (extension == "avi") {
+        return std::make_unique<CAviMoviePlayer>();
+      }
+      return std::make_unique<CNullMoviePlayer>();
+    case CMovie::kModeDirectShow:
+      // The streaming player notes at its construction whether its component exists.
+      if (auto player = std::make_unique<CDirectShowMoviePlayer>(); IsMultiMediaStreamAvailable) {
+        return player;
+      }
+      return std::make_unique<CAviMoviePlayer>();
+    case CMovie::kModeAvi:
+      return std::make_unique<CAviMoviePlayer>();
+    case CMovie::kModeTheoraOnly:
+      if (extension == "ogv") {
+        return std::make_unique<CTheoraMoviePlayer>();
+      }
+      return std::make_unique<CNullMoviePlayer>();
+    default:
+      return std::make_unique<CNullMoviePlayer>();
   }
-  if (extension == "mpg") {
-    return std::make_unique<CDirectShowMoviePlayer>();
-  }
-  if (extension == "avi") {
-    return std::make_unique<CAviMoviePlayer>();
-  }
-  return std::make_unique<CNullMoviePlayer>();
 }
 
 }  // namespace
@@ -29,41 +47,13 @@ CMovie::CMovie() : player_(std::make_unique<CNullMoviePlayer>()) {}
 
 CMovie::~CMovie() = default;
 
-void CMovie::Install(std::unique_ptr<CMoviePlayer> player) {
-  // The previous player goes first, so that two players never hold the file or the sound at once.
-  player_.reset();
-  player_ = std::move(player);
-}
-
 int CMovie::Open(const CPath& path, int mode) {
-  switch (mode) {
-    case kModeNull:
-      Install(std::make_unique<CNullMoviePlayer>());
-      break;
-    case kModeByExtension:
-      Install(nullptr);
-      player_ = ChooseByExtension(path.GetExtension());
-      break;
-    case kModeDirectShow:
-      Install(std::make_unique<CDirectShowMoviePlayer>());
-      if (!IsMultiMediaStreamAvailable) {
-        Install(std::make_unique<CAviMoviePlayer>());
-      }
-      break;
-    case kModeAvi:
-      Install(std::make_unique<CAviMoviePlayer>());
-      break;
-    case kModeTheoraOnly:
-      Install(nullptr);
-      if (path.GetExtension() == "ogv") {
-        player_ = std::make_unique<CTheoraMoviePlayer>();
-      } else {
-        player_ = std::make_unique<CNullMoviePlayer>();
-      }
-      break;
-    default:
-      return player_->Open(path);
+  if (mode < kModeNull || mode > kModeTheoraOnly) {
+    return player_->Open(path);
   }
+  // The previous player goes first, so that two players never hold the file or the sound at once.
+  player_ = std::make_unique<CNullMoviePlayer>();
+  player_ = MakePlayer(mode, path.GetExtension());
   player_->SetAudioEnabled(audioEnabled_);
   return player_->Open(path);
 }

@@ -56,8 +56,6 @@ class CMovie : public CMoviePlayer {
   void Hook() override { player_->Hook(); }
 
  private:
-  void Install(std::unique_ptr<CMoviePlayer> player);
-
   std::unique_ptr<CMoviePlayer> player_;
   bool audioEnabled_ = true;
 };

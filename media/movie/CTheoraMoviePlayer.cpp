@@ -375,7 +375,8 @@ bool CTheoraMoviePlayer::SeekDecoder(int ms) {
     if (tries == kMaxSeekGuesses) {
       return false;
     }
-    const std::int64_t offset = duration_ > 0 ? size * guess / duration_ : 0;
+    const std::int64_t offset =
+        duration_ > 0 ? static_cast<std::int64_t>(static_cast<double>(size) * static_cast<double>(guess) / duration_) : 0;
     decoding_->ResetAt(offset);
     if (!decoding_->NextFrame(true)) {
       if (guess == 0) {

@@ -29,7 +29,7 @@ class AviAudioThreadTest : public SoundClockFixture {
     return loud;
   }
 
-  bool loop_ = false;
+  std::atomic<bool> loop_{false};
 };
 
 TEST_F(AviAudioThreadTest, AfterTheLastByteComesSilenceOrTheStartAgain) {
