@@ -70,12 +70,11 @@ int CAviMoviePlayer::Play() {
     Stop();
     paused_ = false;
     playing_ = true;
-    offset_ = 0;
-    stopwatch_ = CStopwatch();
+    clock_.Restart();
     if (hasAudio_) {
       audio_->StartPlaying();
     }
-    stopwatch_ = CStopwatch();
+    clock_.Restart();
   }
   return 0;
 }
@@ -92,7 +91,7 @@ int CAviMoviePlayer::Stop() {
 
 int CAviMoviePlayer::Pause() {
   if (opened_ && playing_ && !paused_) {
-    stopwatch_.Pause();
+    clock_.Pause();
     paused_ = true;
     if (hasAudio_) {
       audio_->PausePlaying();
@@ -104,7 +103,7 @@ int CAviMoviePlayer::Pause() {
 int CAviMoviePlayer::Resume() {
   if (opened_ && playing_ && paused_) {
     paused_ = false;
-    stopwatch_.Resume();
+    clock_.Resume();
     if (hasAudio_) {
       audio_->ResumePlaying();
     }
@@ -118,13 +117,7 @@ void CAviMoviePlayer::SetMute(bool mute) {
   }
 }
 
-int CAviMoviePlayer::SetLoop(bool loop) {
-  if (loop_ == loop) {
-    return 1;
-  }
-  loop_ = loop;
-  return 0;
-}
+int CAviMoviePlayer::SetLoop(bool loop) { return StoreLoop(loop_, loop); }
 
 int CAviMoviePlayer::SetVolume(int volume) {
   volume_ = volume;
@@ -145,8 +138,7 @@ int CAviMoviePlayer::Seek(int ms) {
   if (!opened_) {
     return -1;
   }
-  stopwatch_ = CStopwatch();
-  offset_ = ms;
+  clock_.Restart(ms);
   if (hasAudio_) {
     // The sound restarts where it was: only the silent clock moves.
     audio_->PausePlaying();
@@ -163,14 +155,9 @@ int CAviMoviePlayer::GetPosition() {
   if (!opened_) {
     return 0;
   }
-  std::int64_t position = hasAudio_ ? audio_->GetPosition() : std::int64_t{offset_} + stopwatch_.GetElapsed();
   // A looping movie's clock wraps, whichever clock leads: the sound's counts on across its repetitions.
-  if (loop_ && duration_ != 0) {
-    position %= duration_;
-    if (position < 0) {
-      position += duration_;
-    }
-  }
+  const std::int64_t position =
+      CMovieClock::Wrap(hasAudio_ ? audio_->GetPosition() : clock_.GetMs(), duration_, loop_);
   return static_cast<int>(std::clamp<std::int64_t>(position, INT32_MIN, INT32_MAX));
 }
 

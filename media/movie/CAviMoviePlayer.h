@@ -3,7 +3,7 @@
 #include <atomic>
 #include <memory>
 
-#include "base/system/CStopwatch.h"
+#include "media/movie/CMovieClock.h"
 #include "media/movie/CMoviePlayer.h"
 
 class CAviAudioThread;
@@ -58,7 +58,6 @@ class CAviMoviePlayer final : public CMoviePlayer {
   bool playing_ = false;
   // Read by the audio thread.
   std::atomic<bool> loop_{false};
-  CStopwatch stopwatch_;
-  int offset_ = 0;
+  CMovieClock clock_;
   int volume_ = 0;
 };

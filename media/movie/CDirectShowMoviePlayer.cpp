@@ -79,8 +79,7 @@ int CDirectShowMoviePlayer::Close() {
 
 void CDirectShowMoviePlayer::Run(std::int64_t from) {
   running_ = true;
-  runStart_ = from;
-  stopwatch_ = CStopwatch();
+  clock_.Restart(from);
   if (hasAudio_) {
     audio_->StartPlayingAt(from);
   }
@@ -98,7 +97,7 @@ std::int64_t CDirectShowMoviePlayer::StreamTime() {
   if (!running_) {
     return stoppedTime_;
   }
-  std::int64_t time = runStart_ + stopwatch_.GetElapsed();
+  std::int64_t time = clock_.GetMs();
   if (loop_ && duration_ > 0 && time >= duration_) {
     // The end of the stream: a looping movie starts over at 0.
     Run(0);
@@ -170,13 +169,7 @@ void CDirectShowMoviePlayer::SetMute(bool mute) {
   }
 }
 
-int CDirectShowMoviePlayer::SetLoop(bool loop) {
-  if (loop_ == loop) {
-    return 1;
-  }
-  loop_ = loop;
-  return 0;
-}
+int CDirectShowMoviePlayer::SetLoop(bool loop) { return StoreLoop(loop_, loop); }
 
 int CDirectShowMoviePlayer::SetVolume(int volume) {
   if (!hasAudio_) {

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <memory>
 
-#include "base/system/CStopwatch.h"
 #include "image/core/PixelBuffer.h"
+#include "media/movie/CMovieClock.h"
 #include "media/movie/CMoviePlayer.h"
 
 class CAviAudioThread;
@@ -84,9 +84,8 @@ class CDirectShowMoviePlayer final : public CMoviePlayer {
   // The frame the picture holds; -1 none.
   std::int64_t lastFrame_ = -1;
   int volume_ = 0;
-  // The stream's time: runs from runStart_ on the stopwatch while running; holds still otherwise.
-  CStopwatch stopwatch_;
-  std::int64_t runStart_ = 0;
+  // The stream's time while running; it holds still at stoppedTime_ otherwise.
+  CMovieClock clock_;
   std::int64_t stoppedTime_ = 0;
   std::int64_t savedTime_ = 0;
 };

@@ -42,7 +42,7 @@ int CTheoraMoviePlayer::Open(const CPath& path) {
   postProcessingChange_ = 0;
   duration_ = 0;
   videoOpen_ = hasAudio_ = playerOpen_ = playing_ = paused_ = false;
-  offset_ = 0;
+  clock_.Restart();
   lastFrame_ = -1;
   debt_ = 0;
   if (file_.Open("rb", CPath(path_.GetFullPath()), true) != 0) {
@@ -136,12 +136,11 @@ int CTheoraMoviePlayer::Play() {
   Stop();
   paused_ = false;
   playing_ = true;
-  offset_ = 0;
-  stopwatch_ = CStopwatch();
+  clock_.Restart();
   if (HasSound()) {
     sound_->GetBuffer().SetLoop(loop_);
     sound_->GetBuffer().Play();
-    stopwatch_ = CStopwatch();
+    clock_.Restart();
   }
   return 0;
 }
@@ -158,7 +157,7 @@ int CTheoraMoviePlayer::Stop() {
 
 int CTheoraMoviePlayer::Pause() {
   if (playerOpen_ && playing_ && !paused_) {
-    stopwatch_.Pause();
+    clock_.Pause();
     paused_ = true;
     if (HasSound()) {
       sound_->GetBuffer().Pause();
@@ -170,7 +169,7 @@ int CTheoraMoviePlayer::Pause() {
 int CTheoraMoviePlayer::Resume() {
   if (playerOpen_ && playing_ && paused_) {
     paused_ = false;
-    stopwatch_.Resume();
+    clock_.Resume();
     if (HasSound()) {
       sound_->GetBuffer().Resume();
     }
@@ -185,13 +184,7 @@ void CTheoraMoviePlayer::SetMute(bool mute) {
   }
 }
 
-int CTheoraMoviePlayer::SetLoop(bool loop) {
-  if (loop_ == loop) {
-    return 1;
-  }
-  loop_ = loop;
-  return 0;
-}
+int CTheoraMoviePlayer::SetLoop(bool loop) { return StoreLoop(loop_, loop); }
 
 int CTheoraMoviePlayer::SetVolume(int volume) {
   if (!HasSound()) {
@@ -212,8 +205,7 @@ int CTheoraMoviePlayer::Seek(int ms) {
       sound_->GetBuffer().PlayFrom(static_cast<std::uint32_t>(std::max(ms, 0)));
     }
   } else {
-    stopwatch_ = CStopwatch();
-    offset_ = ms;
+    clock_.Restart(ms);
   }
   return 0;
 }
@@ -231,8 +223,7 @@ int CTheoraMoviePlayer::GetFrameRate() {
 }
 
 int CTheoraMoviePlayer::ClockMs() const {
-  const std::int64_t clock = std::int64_t{offset_} + stopwatch_.GetElapsed();
-  return static_cast<int>(std::clamp<std::int64_t>(clock, INT32_MIN, INT32_MAX));
+  return static_cast<int>(std::clamp<std::int64_t>(clock_.GetMs(), INT32_MIN, INT32_MAX));
 }
 
 int CTheoraMoviePlayer::GetPosition() {
@@ -244,8 +235,7 @@ int CTheoraMoviePlayer::GetPosition() {
   }
   const int clock = ClockMs();
   if (loop_ && duration_ != 0) {
-    const int wrapped = clock % duration_;
-    return wrapped < 0 ? wrapped + duration_ : wrapped;
+    return static_cast<int>(CMovieClock::Wrap(clock, duration_, true));
   }
   return std::min(clock, duration_);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "base/fs/CFile.h"
-#include "base/system/CStopwatch.h"
+#include "media/movie/CMovieClock.h"
 #include "media/movie/CMoviePlayer.h"
 
 class CSound;
@@ -64,7 +65,7 @@ class CTheoraMoviePlayer final : public CMoviePlayer {
   int DecodeFrame(CPixelBuffer* target);
   int DecodeFrameLooping(CPixelBuffer* target);
   void ConvertFrame(CPixelBuffer& target);
-  // Offset + stopwatch time, unwrapped.
+  // The silent clock, unwrapped.
   int ClockMs() const;
   int FrameAt(double ms) const;
   bool HasSound() const { return hasAudio_ && sound_ != nullptr; }
@@ -75,7 +76,7 @@ class CTheoraMoviePlayer final : public CMoviePlayer {
   int postProcessing_ = 0;
   int postProcessingChange_ = 0;
   bool audioEnabled_ = true;
-  bool loop_ = false;
+  std::atomic<bool> loop_{false};
   bool externalTarget_ = false;
   bool videoOpen_ = false;
   bool hasAudio_ = false;
@@ -89,8 +90,7 @@ class CTheoraMoviePlayer final : public CMoviePlayer {
   int duration_ = 0;
   int lastFrame_ = -1;
   int debt_ = 0;
-  CStopwatch stopwatch_;
-  int offset_ = 0;
+  CMovieClock clock_;
   std::unique_ptr<CSound> sound_;
   bool mute_ = false;
 };
