@@ -8,6 +8,7 @@
 #include "media/movie/CMovie.h"
 #include "tests/media/MovieFixtures.h"
 #include "tests/media/SoundClockFixture.h"
+#include "tests/support/CorpusSeeds.h"
 
 namespace {
 
@@ -151,6 +152,36 @@ TEST_F(DirectShowMoviePlayerTest, ALoopingMovieRewindsAtItsEnd) {
   EXPECT_EQ(player_.GetPosition(), 250);
   player_.Update();
   EXPECT_EQ(player_.GetFrameBuffer()->Row(0)[0] & 0xFFFFFF, AviFrameColour(2, 0, 0));
+}
+
+// The movie fuzz targets' seeds: small movies of both kinds, whole and cut short.
+TEST(MovieFuzzSeeds, WritesFuzzSeedsWhenAsked) {
+  if (std::getenv("MQ_WRITE_FUZZ_CORPUS") == nullptr) {
+    GTEST_SKIP() << "MQ_WRITE_FUZZ_CORPUS not set";
+  }
+  TheoraSpec flat;
+  flat.width = 32;
+  flat.height = 32;
+  flat.frames = 12;
+  flat.keyInterval = 4;
+  const std::string flatMovie = EncodeTheora(flat);
+  WriteCorpusSeed("TheoraMovie", "flat-12.ogv", flatMovie);
+  WriteCorpusSeed("TheoraMovie", "cut-in-headers.ogv", flatMovie.substr(0, 2000));
+  WriteCorpusSeed("TheoraMovie", "cut-in-frames.ogv", flatMovie.substr(0, 3700));
+  TheoraSpec ntsc;
+  ntsc.width = 16;
+  ntsc.height = 16;
+  ntsc.fpsNumerator = 30000;
+  ntsc.fpsDenominator = 1001;
+  ntsc.frames = 5;
+  ntsc.keyInterval = 2;
+  WriteCorpusSeed("TheoraMovie", "ntsc-5.ogv", EncodeTheora(ntsc));
+  const std::string avi = AviMovie(4, 3, 25, 1, 6);
+  WriteCorpusSeed("AviMovie", "rgb-4x3.avi", avi);
+  WriteCorpusSeed("AviMovie", "cut.avi", avi.substr(0, 400));
+  AviSound sound;
+  sound.data = Ramp(800);
+  WriteCorpusSeed("AviMovie", "rgb-sound.avi", AviMovie(2, 2, 10, 1, 4, &sound));
 }
 
 }  // namespace

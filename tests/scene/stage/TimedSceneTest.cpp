@@ -3,6 +3,7 @@
 #include "StageTestSupport.h"
 
 #include "app/ProgramMessages.h"
+#include "app/config/ConfigChange.h"
 #include "app/diagnosis/Diagnosis.h"
 #include "base/errors/CException.h"
 #include "base/system/CFrameTimer.h"
@@ -106,6 +107,22 @@ TEST_F(TimedSceneTest, SkipFadesOutAndASecondSkipFadesBackIn) {
   EXPECT_EQ(manager_->GetCurrent(), &scene);
   Step(scene, 17);
   EXPECT_NE(manager_->GetCurrent(), &scene);
+}
+
+TEST_F(TimedSceneTest, MusicSettingsMuteAndActivationKeepsItMuted) {
+  GetSystemConfig().IsPlayBGM = false;
+  GetSystemConfig().IsAutoMute = true;
+  CTimedScene& scene = Push(50, true, true);
+  EXPECT_EQ(scene.GetMovie().GetVolume(), -10000);
+  Send(scene, platform::WM_ACTIVATE, platform::WA_ACTIVE);
+  EXPECT_EQ(scene.GetMovie().GetVolume(), -10000);
+  GetSystemConfig().IsPlayBGM = true;
+  Send(scene, kMsgConfigChanged, kChangePlayBGM);
+  EXPECT_EQ(scene.GetMovie().GetVolume(), 0);
+  Send(scene, platform::WM_ACTIVATE, platform::WA_INACTIVE);
+  EXPECT_EQ(scene.GetMovie().GetVolume(), -10000);
+  Send(scene, platform::WM_ACTIVATE, platform::WA_CLICKACTIVE);
+  EXPECT_EQ(scene.GetMovie().GetVolume(), 0);
 }
 
 TEST_F(TimedSceneTest, KeysAndSkippability) {
