@@ -159,7 +159,7 @@ void CAviAudioThread::RestartAt(std::int64_t ms) {
   recordedCursor_ = 0;
   const std::uint64_t frame = static_cast<std::uint64_t>(ms) * bytesPerSecond_ / 1000 / source_->GetBlockAlign();
   source_->Seek(std::min(frame * source_->GetBlockAlign(), streamBytes_));
-  const std::uint32_t filled = Fill(ringSize_ / 8 * 7);
+  const std::uint32_t filled = Fill(WholeFrames(ringSize_ / 8 * 7));
   recordedCursor_ = ringCursor_;
   bytesWritten_ += filled;
 }
@@ -196,7 +196,7 @@ void CAviAudioThread::Refill() {
   if (voice_ == nullptr || platform::SoundFailed(voice_->GetCurrentPosition(&play, nullptr))) {
     return;
   }
-  const std::uint32_t space = ringCursor_ <= play ? play - ringCursor_ : ringSize_ - ringCursor_ + play;
+  const std::uint32_t space = WholeFrames(ringCursor_ <= play ? play - ringCursor_ : ringSize_ - ringCursor_ + play);
   if (space == 0) {
     return;
   }
@@ -205,6 +205,12 @@ void CAviAudioThread::Refill() {
   recordedCursor_ = ringCursor_;
   bytesWritten_ += written;
   ReleaseCountLock();
+}
+
+std::uint32_t CAviAudioThread::WholeFrames(std::uint32_t bytes) const {
+  // The source delivers whole sample frames only: every write keeps the ring cursor on a frame.
+  const std::uint32_t align = source_->GetFormat().blockAlign;
+  return align > 1 ? bytes / align * align : bytes;
 }
 
 std::uint32_t CAviAudioThread::Fill(std::uint32_t bytes) {

@@ -61,6 +61,7 @@ class CAviAudioThread final : public CThread {
   void RestartAt(std::int64_t ms);
   void StartPlayback();
   void StopPlayback();
+  std::uint32_t WholeFrames(std::uint32_t bytes) const;
   std::uint32_t Fill(std::uint32_t bytes);
   void WriteData(std::uint32_t bytes);
   // Exactly the destination's size: the sound's bytes, then (past its end) its start again when looping, else

@@ -20,10 +20,7 @@ constexpr int kMaxSeekGuesses = 100000;
 
 CTheoraMoviePlayer::CTheoraMoviePlayer() = default;
 
-CTheoraMoviePlayer::~CTheoraMoviePlayer() {
-  Close();
-  path_ = CPath();
-}
+CTheoraMoviePlayer::~CTheoraMoviePlayer() { Close(); }
 
 int CTheoraMoviePlayer::Open(const CPath& path) {
   Close();

@@ -51,6 +51,33 @@ TEST_F(AviAudioThreadTest, AfterTheLastByteComesSilenceOrTheStartAgain) {
   }
 }
 
+// A ring whose seven eighths are no whole number of stereo frames: every write still ends on a frame, so the
+// channels never trade places.
+TEST_F(AviAudioThreadTest, ChannelsStayInPlaceAcrossTheRing) {
+  AviSound sound;
+  sound.channels = 2;
+  sound.rate = 11025;
+  for (int i = 0; i < 11025 * 7; ++i) {
+    sound.data += Le16(8000) + Le16(static_cast<std::uint16_t>(-8000));
+  }
+  temp_.Write("st.avi", AviMovie(2, 2, 10, 1, 70, &sound));
+  CAviAudioThread audio(loop_);
+  ASSERT_EQ(audio.Open(CPath(temp_.Engine() + "st.avi")), 0);
+  Device().StartCapture();
+  ASSERT_EQ(audio.StartPlaying(), 0);
+  for (int i = 0; i < 60; ++i) {
+    clock_.Advance(100);
+    audio.Refill();
+  }
+  const std::vector<std::int16_t> out = Device().TakeCapture();
+  ASSERT_GT(out.size(), 44100u * 2 * 5);
+  int swapped = 0;
+  for (std::size_t i = 2 * 10; i + 1 < out.size(); i += 2) {
+    swapped += out[i] <= 0 || out[i + 1] >= 0 ? 1 : 0;
+  }
+  EXPECT_EQ(swapped, 0);
+}
+
 TEST_F(AviAudioThreadTest, PauseHoldsThePositionAndResumeGoesOnFromIt) {
   CAviAudioThread audio(loop_);
   ASSERT_EQ(audio.Open(WriteHalfSecond()), 0);
