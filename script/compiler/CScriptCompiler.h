@@ -280,6 +280,7 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CommandCreateAnimationEx2(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateBuffer(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateMask(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateMovie(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateSnapshot(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateCopy(const CScriptCall& call, CCompiledBlock& block);
   // The other commands: system, drawing, image sources, flips, text, threads and the debugging commands.

@@ -47,6 +47,7 @@ const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
         {"CreateBuffer", 'H', &CScriptCompiler::CommandCreateBuffer},
         {"CreateCopy", 'H', &CScriptCompiler::CommandCreateCopy},
         {"CreateMask", 'H', &CScriptCompiler::CommandCreateMask},
+        {"CreateMovie", 'H', &CScriptCompiler::CommandCreateMovie},
         {"CreateSnapshot", 'R', &CScriptCompiler::CommandCreateSnapshot},
         {"CreateScrollBar", 'H', &CScriptCompiler::CommandCreateScrollBar},
         {"Move3D", 'R', nullptr},

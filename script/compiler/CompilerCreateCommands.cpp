@@ -15,6 +15,7 @@
 #include "scene/node/CImageNode.h"
 #include "scene/node/CLineNode.h"
 #include "scene/node/CMaskNode.h"
+#include "scene/node/CMovieNode.h"
 #include "scene/node/CNode.h"
 #include "scene/node/CSnapshotNode.h"
 #include "script/compiler/CScriptCompiler.h"
@@ -238,6 +239,26 @@ void CScriptCompiler::CommandCreateBuffer(const CScriptCall& call, CCompiledBloc
   }
   auto node = std::make_unique<CBufferNode>(0, 0, common.z, w, h, sampling, kBufferBackground, blend);
   node->SetMode(modeCode);
+  ApplyCommonNodeArgs(*this, block, std::move(node), common);
+}
+
+void CScriptCompiler::CommandCreateMovie(const CScriptCall& call, CCompiledBlock& block) {
+  CCreateNodeArgs common;
+  CPath movie;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  bool audio = true;
+  bool repeat = false;
+  ParseNamedArgs(call, common.With({CNamedArg::Path("movie", movie), CNamedArg::Blend("blend", blend),
+                                    CNamedArg::Sampling("sampling", sampling), CNamedArg::Bool("audio", audio),
+                                    CNamedArg::Bool("repeat", repeat)}));
+  if (IsCheckOnly()) {
+    return;
+  }
+  auto node = std::make_unique<CMovieNode>(0, 0, common.z, blend, sampling);
+  node->SetMoviePath(movie);
+  node->SetRepeat(repeat);
+  node->SetAudio(audio);
   ApplyCommonNodeArgs(*this, block, std::move(node), common);
 }
 

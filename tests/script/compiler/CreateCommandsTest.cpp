@@ -15,6 +15,7 @@
 #include "scene/node/CColorNode.h"
 #include "scene/node/CImageNode.h"
 #include "scene/node/CLineNode.h"
+#include "scene/node/CMovieNode.h"
 #include "script/compiler/CCompiledClass.h"
 #include "script/compiler/CStatement.h"
 #include "script/compiler/CompilerTestSupport.h"
@@ -87,6 +88,7 @@ TEST_F(CreateCommandsTest, EachCommandAppendsItsCreateStatement) {
       {"CreateBuffer(name = \"b\", w = 64, h = 32, mode = \"Normal\");", "40000 2 - \"b\" 2001"},
       {"CreateSnapshot(name = \"s\");", "40000 2 - \"s\" 3007"},
       {"CreateMask(name = \"m\", mask = \"m.bmp\", blend = \"Add\");", "40000 2 - \"m\" 2002"},
+      {"CreateMovie(name = \"v\", movie = \"op.ogv\", z = 2);", "40000 2 - \"v\" 1002"},
       {"CreateCopy(name = \"c\", target = \"bg\");", "40000 2 - \"c\" 3008"},
       // Origins are set by a statement whenever they are not the int 0, even as a percent 0.
       {"CreateNode(name = \"n\", ox = 0%);", "40000 2 - \"n\" 1000 | 40028 2 \"n\" 0.0% 0"},
@@ -147,6 +149,13 @@ TEST_F(CreateCommandsTest, PlacementValuesAtTheirDefaultsAddNoStatement) {
 }
 
 TEST_F(CreateCommandsTest, PrototypesTakeTheCommandsArguments) {
+  const auto* movie =
+      Prototype<CMovieNode>("CreateMovie(name = \"v\", movie = \"op.ogv\", audio = false, repeat = true, z = 4);");
+  ASSERT_NE(movie, nullptr);
+  EXPECT_EQ(movie->GetMoviePath().GetText(), "Z:\\data\\script\\op.ogv");
+  EXPECT_FALSE(movie->IsAudio());
+  EXPECT_TRUE(movie->IsRepeat());
+  EXPECT_EQ(movie->GetDepth(), 4);
   const auto* image = Prototype<CImageNode>(
       "CreateImage(name = \"i\", image = \"cg/bg.png\", blend = \"Add\", sampling = \"BieLinear\", flip_h = true, "
       "dynamic_color = #10203040, dynamic_blend = \"Multiply\", static_color = #0000FFFF, static_blend = \"Screen\", "
