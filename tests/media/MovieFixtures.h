@@ -116,7 +116,7 @@ inline int TheoraFrameShown(const CPixelBuffer& picture, int x = 0, int y = 0, i
   return high * 40 + low;
 }
 
-struct TheoraSpec {
+struct TheoraClip {
   int width = 64;  // multiples of 16
   int height = 48;
   std::uint32_t fpsNumerator = 30;
@@ -126,15 +126,15 @@ struct TheoraSpec {
 };
 
 // An Ogg Theora file of grey frames, two flat halves each (TheoraLeftLuma, TheoraRightLuma).
-inline std::string EncodeTheora(const TheoraSpec& spec) {
+inline std::string EncodeTheora(const TheoraClip& clip) {
   th_info info;
   th_info_init(&info);
-  info.frame_width = static_cast<ogg_uint32_t>(spec.width);
-  info.frame_height = static_cast<ogg_uint32_t>(spec.height);
+  info.frame_width = static_cast<ogg_uint32_t>(clip.width);
+  info.frame_height = static_cast<ogg_uint32_t>(clip.height);
   info.pic_width = info.frame_width;
   info.pic_height = info.frame_height;
-  info.fps_numerator = spec.fpsNumerator;
-  info.fps_denominator = spec.fpsDenominator;
+  info.fps_numerator = clip.fpsNumerator;
+  info.fps_denominator = clip.fpsDenominator;
   info.aspect_numerator = 1;
   info.aspect_denominator = 1;
   info.colorspace = TH_CS_UNSPECIFIED;
@@ -144,7 +144,7 @@ inline std::string EncodeTheora(const TheoraSpec& spec) {
   info.keyframe_granule_shift = 6;
   th_enc_ctx* encoder = th_encode_alloc(&info);
   th_info_clear(&info);
-  int interval = spec.keyInterval;
+  int interval = clip.keyInterval;
   th_encode_ctl(encoder, TH_ENCCTL_SET_KEYFRAME_FREQUENCY_FORCE, &interval, sizeof(interval));
   ogg_stream_state stream;
   ogg_stream_init(&stream, 0x5EED);
@@ -164,20 +164,20 @@ inline std::string EncodeTheora(const TheoraSpec& spec) {
     takePages(true);
   }
   th_comment_clear(&comment);
-  std::vector<unsigned char> y(static_cast<std::size_t>(spec.width * spec.height));
-  std::vector<unsigned char> chroma(static_cast<std::size_t>(spec.width * spec.height / 4), 128);
-  for (int f = 0; f < spec.frames; ++f) {
-    for (int row = 0; row < spec.height; ++row) {
-      unsigned char* line = y.data() + static_cast<std::ptrdiff_t>(row) * spec.width;
-      std::fill(line, line + spec.width / 2, static_cast<unsigned char>(TheoraLeftLuma(f)));
-      std::fill(line + spec.width / 2, line + spec.width, static_cast<unsigned char>(TheoraRightLuma(f)));
+  std::vector<unsigned char> y(static_cast<std::size_t>(clip.width * clip.height));
+  std::vector<unsigned char> chroma(static_cast<std::size_t>(clip.width * clip.height / 4), 128);
+  for (int f = 0; f < clip.frames; ++f) {
+    for (int row = 0; row < clip.height; ++row) {
+      unsigned char* line = y.data() + static_cast<std::ptrdiff_t>(row) * clip.width;
+      std::fill(line, line + clip.width / 2, static_cast<unsigned char>(TheoraLeftLuma(f)));
+      std::fill(line + clip.width / 2, line + clip.width, static_cast<unsigned char>(TheoraRightLuma(f)));
     }
     th_ycbcr_buffer planes;
-    planes[0] = {spec.width, spec.height, spec.width, y.data()};
-    planes[1] = {spec.width / 2, spec.height / 2, spec.width / 2, chroma.data()};
-    planes[2] = {spec.width / 2, spec.height / 2, spec.width / 2, chroma.data()};
+    planes[0] = {clip.width, clip.height, clip.width, y.data()};
+    planes[1] = {clip.width / 2, clip.height / 2, clip.width / 2, chroma.data()};
+    planes[2] = {clip.width / 2, clip.height / 2, clip.width / 2, chroma.data()};
     th_encode_ycbcr_in(encoder, planes);
-    const bool last = f + 1 == spec.frames;
+    const bool last = f + 1 == clip.frames;
     // One page per frame, as movie encoders write pictures of any size: every packet carries its granule.
     while (th_encode_packetout(encoder, last ? 1 : 0, &packet) > 0) {
       ogg_stream_packetin(&stream, &packet);

@@ -38,7 +38,7 @@ TEST_F(MovieFrontTest, ANewMovieHoldsTheNullPlayer) {
 
 TEST_F(MovieFrontTest, ModeAndExtensionChooseThePlayer) {
   const std::string avi = AviMovie(2, 2, 25, 1, 5);
-  const std::string ogv = EncodeTheora(TheoraSpec{});
+  const std::string ogv = EncodeTheora(TheoraClip{});
   const struct {
     const char* name;
     const std::string* bytes;
@@ -159,7 +159,7 @@ TEST(MovieFuzzSeeds, WritesFuzzSeedsWhenAsked) {
   if (std::getenv("MQ_WRITE_FUZZ_CORPUS") == nullptr) {
     GTEST_SKIP() << "MQ_WRITE_FUZZ_CORPUS not set";
   }
-  TheoraSpec flat;
+  TheoraClip flat;
   flat.width = 32;
   flat.height = 32;
   flat.frames = 12;
@@ -168,7 +168,7 @@ TEST(MovieFuzzSeeds, WritesFuzzSeedsWhenAsked) {
   WriteCorpusSeed("TheoraMovie", "flat-12.ogv", flatMovie);
   WriteCorpusSeed("TheoraMovie", "cut-in-headers.ogv", flatMovie.substr(0, 2000));
   WriteCorpusSeed("TheoraMovie", "cut-in-frames.ogv", flatMovie.substr(0, 3700));
-  TheoraSpec ntsc;
+  TheoraClip ntsc;
   ntsc.width = 16;
   ntsc.height = 16;
   ntsc.fpsNumerator = 30000;

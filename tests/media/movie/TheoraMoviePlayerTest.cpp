@@ -20,8 +20,8 @@ class TheoraMoviePlayerTest : public SoundClockFixture {
     temp_.Write(name, bytes);
     return CPath(temp_.Engine() + name);
   }
-  CPath WriteMovie(const TheoraSpec& spec, const std::string& name = "m.ogv") {
-    return Write(name, EncodeTheora(spec));
+  CPath WriteMovie(const TheoraClip& clip, const std::string& name = "m.ogv") {
+    return Write(name, EncodeTheora(clip));
   }
   // The frame the picture shows.
   int Shown() { return TheoraFrameShown(*player_.GetFrameBuffer()); }
@@ -41,11 +41,11 @@ TEST_F(TheoraMoviePlayerTest, ReportsItsStreamFacts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.numerator);
-    TheoraSpec spec;
-    spec.fpsNumerator = c.numerator;
-    spec.fpsDenominator = c.denominator;
-    spec.frames = c.frames;
-    ASSERT_EQ(player_.Open(WriteMovie(spec)), 0);
+    TheoraClip clip;
+    clip.fpsNumerator = c.numerator;
+    clip.fpsDenominator = c.denominator;
+    clip.frames = c.frames;
+    ASSERT_EQ(player_.Open(WriteMovie(clip)), 0);
     EXPECT_EQ(player_.GetPlayerType(), CMoviePlayer::kTheoraPlayer);
     EXPECT_EQ(player_.GetFrameRate(), c.frameRate);
     EXPECT_EQ(player_.GetDuration(), c.duration);
@@ -63,27 +63,27 @@ TEST_F(TheoraMoviePlayerTest, ReportsItsStreamFacts) {
 }
 
 TEST_F(TheoraMoviePlayerTest, TargetFrameFollowsTheClock) {
-  TheoraSpec spec;
-  spec.fpsNumerator = 25;
-  spec.frames = 60;
-  ASSERT_EQ(player_.Open(WriteMovie(spec)), 0);
+  TheoraClip clip;
+  clip.fpsNumerator = 25;
+  clip.frames = 60;
+  ASSERT_EQ(player_.Open(WriteMovie(clip)), 0);
   player_.Play();
   clock_.Advance(1000);
   EXPECT_EQ(player_.GetCurrentFrame(), 25);
   EXPECT_EQ(player_.GetPosition(), 1000);
 
-  spec.fpsNumerator = 30000;
-  spec.fpsDenominator = 1001;
-  ASSERT_EQ(player_.Open(WriteMovie(spec, "n.ogv")), 0);
+  clip.fpsNumerator = 30000;
+  clip.fpsDenominator = 1001;
+  ASSERT_EQ(player_.Open(WriteMovie(clip, "n.ogv")), 0);
   player_.Play();
   clock_.Advance(1000);
   EXPECT_EQ(player_.GetCurrentFrame(), 30);
 }
 
 TEST_F(TheoraMoviePlayerTest, PacesDecodingAgainstTheClock) {
-  TheoraSpec spec;
-  spec.frames = 150;  // 5 s at 30 per second
-  ASSERT_EQ(player_.Open(WriteMovie(spec)), 0);
+  TheoraClip clip;
+  clip.frames = 150;  // 5 s at 30 per second
+  ASSERT_EQ(player_.Open(WriteMovie(clip)), 0);
   player_.Play();
   EXPECT_EQ(player_.Update(), 0);
   EXPECT_EQ(Shown(), 0);
@@ -115,9 +115,9 @@ TEST_F(TheoraMoviePlayerTest, PacesDecodingAgainstTheClock) {
 }
 
 TEST_F(TheoraMoviePlayerTest, EndOfMovieKeepsTheLastPictureOrLoops) {
-  TheoraSpec spec;
-  spec.frames = 30;
-  ASSERT_EQ(player_.Open(WriteMovie(spec)), 0);
+  TheoraClip clip;
+  clip.frames = 30;
+  ASSERT_EQ(player_.Open(WriteMovie(clip)), 0);
   player_.Play();
   for (int t = 0; t <= 1100; t += 33) {
     player_.Update();
@@ -141,9 +141,9 @@ TEST_F(TheoraMoviePlayerTest, EndOfMovieKeepsTheLastPictureOrLoops) {
 }
 
 TEST_F(TheoraMoviePlayerTest, PauseStopsTheClockAndSeekMovesIt) {
-  TheoraSpec spec;
-  spec.frames = 90;
-  ASSERT_EQ(player_.Open(WriteMovie(spec)), 0);
+  TheoraClip clip;
+  clip.frames = 90;
+  ASSERT_EQ(player_.Open(WriteMovie(clip)), 0);
   player_.Play();
   clock_.Advance(400);
   player_.Pause();
@@ -159,9 +159,9 @@ TEST_F(TheoraMoviePlayerTest, PauseStopsTheClockAndSeekMovesIt) {
 }
 
 TEST_F(TheoraMoviePlayerTest, ExternalTargetReceivesClippedFramesAndSurvivesClose) {
-  TheoraSpec spec;
-  spec.frames = 10;
-  const CPath path = WriteMovie(spec);
+  TheoraClip clip;
+  clip.frames = 10;
+  const CPath path = WriteMovie(clip);
   CPixelBuffer screen;
   ASSERT_EQ(screen.CreateFilled(100, 60, 0xFF123456), 0);
   player_.SetTarget(&screen, 50, 20);
@@ -183,8 +183,8 @@ TEST_F(TheoraMoviePlayerTest, ExternalTargetReceivesClippedFramesAndSurvivesClos
 }
 
 TEST_F(TheoraMoviePlayerTest, RefusesWhatIsNoTheoraMovie) {
-  TheoraSpec spec;
-  const std::string good = EncodeTheora(spec);
+  TheoraClip clip;
+  const std::string good = EncodeTheora(clip);
   std::string damaged = good;
   // The second header's packet is cut into: its page check fails and the headers never complete.
   damaged.resize(100);
@@ -204,11 +204,11 @@ TEST_F(TheoraMoviePlayerTest, RefusesWhatIsNoTheoraMovie) {
 }
 
 TEST_F(TheoraMoviePlayerTest, ASoundTrackLeadsTheClock) {
-  TheoraSpec spec;
-  spec.fpsNumerator = 10;
-  spec.frames = 30;
+  TheoraClip clip;
+  clip.fpsNumerator = 10;
+  clip.frames = 30;
   const std::string sound = EncodeVorbis(1, 8000, 24000, [](int frame, int) { return Sine(frame, 440, 8000); });
-  const CPath path = Write("s.ogv", MultiplexOgg(EncodeTheora(spec), sound));
+  const CPath path = Write("s.ogv", MultiplexOgg(EncodeTheora(clip), sound));
   player_.SetAudioEnabled(true);
   ASSERT_EQ(player_.Open(path), 0);
   ASSERT_TRUE(player_.HasAudio());
