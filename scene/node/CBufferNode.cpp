@@ -209,6 +209,14 @@ void CBufferNode::ClearDirty() {
   rendered_.clear();
 }
 
+void CBufferNode::AddRedrawRects(CRectList& list, const CTransform2D& parentMatrix, const CRect* clip, bool take) {
+  // Areas a removed child left are surface pixels that make the next render a full one: they stay here.
+  CRectList surfaceRects;
+  surfaceRects.swap(GetPendingRects());
+  CImageNodeBase::AddRedrawRects(list, parentMatrix, clip, take);
+  GetPendingRects().swap(surfaceRects);
+}
+
 bool CBufferNode::HitTest(double x, double y, const CTransform2D& parentMatrix, bool force) {
   std::string ignored;
   return PickNode(x, y, parentMatrix, force, ignored);

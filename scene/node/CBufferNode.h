@@ -42,6 +42,7 @@ class CBufferNode : public CImageNodeBase {
                      bool opaquePass) override;
   void CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) override;
   void ClearDirty() override;
+  void AddRedrawRects(CRectList& list, const CTransform2D& parentMatrix, const CRect* clip, bool take) override;
   // The children are hit only inside the layer; the layer itself never is.
   bool HitTest(double x, double y, const CTransform2D& parentMatrix, bool force) override;
   bool PickNode(double x, double y, const CTransform2D& parentMatrix, bool force, std::string& path) override;
@@ -50,6 +51,9 @@ class CBufferNode : public CImageNodeBase {
   }
   // The children's space is the layer's pixels: a child's matrix is the layer's content matrix.
   CTransform2D& ComputeLocalMatrix(CTransform2D& out) override;
+  // The children paint into the surface, not onto the screen: the surface's next render needs their old areas, and
+  // what the screen repaints for them is the buffer's own area.
+  void Invalidate(const CRect* /*clip*/, bool /*take*/) override {}
   // A move of the layer changes only where its picture goes.
   void UpdateTransform() override { SetChanged(); }
   CPixelBuffer* GetImage() override;

@@ -130,6 +130,28 @@ TEST_F(LayerNodesTest, MovingAChildRepaintsOnlyTheTilesItTouched) {
   }
 }
 
+TEST_F(LayerNodesTest, AChangeAboveTheLayerLeavesItsChildrensOldAreasToIt) {
+  // A fading parent re-marks its subtree every frame; the children of a layer still clear where they were.
+  auto* band = AddStarted<CNode>(root_, "band", 0, 0, 0);
+  auto* layer = AddStarted<CBufferNode>(*band, "layer", 0, 0, 0, 200, 120, std::uint8_t{0}, kBlack, 1);
+  CColorNode* sun = AddColor(*layer, "sun", 0, 56, 64, 64, kRed);
+  AddColor(*layer, "ground", 0, 96, 200, 24, kBlue);
+  band->SetOpacity(0.0);
+  Frame();
+  for (int step = 1; step <= 8; ++step) {
+    band->SetOpacity(step * 0.1);
+    sun->SetPosition(step * 3, 56 - step * 2);
+    Frame();
+  }
+  // Where the sun started and no longer is, the layer is clear again.
+  const CPixelBuffer* surface = layer->GetImage();
+  ASSERT_NE(surface, nullptr);
+  for (int x = 0; x < 24; ++x) {
+    ASSERT_EQ(surface->Row(70)[x] >> 24, 0u) << x;
+  }
+  EXPECT_EQ(surface->Row(70)[30], kRed);
+}
+
 TEST_F(LayerNodesTest, CanvasKeepsWhatItsChildrenPainted) {
   auto made = std::make_unique<CBufferNode>(0, 0, 0, 100, 50, std::uint8_t{0}, kWhite, 1);
   made->SetMode(CBufferNode::kModeNormal);
