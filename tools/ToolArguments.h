@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+
+#include "platform/FileSystem.h"
 
 // A whole decimal count from 0 to the limit, as the tools' options take them; false for anything else.
 inline bool ParseCount(const std::string& text, long limit, long& out) {
@@ -12,4 +17,20 @@ inline bool ParseCount(const std::string& text, long limit, long& out) {
   }
   out = value;
   return true;
+}
+
+// A folder named on the tool's command line as an engine path (made first when asked); for anything that is not
+// a folder, "<tool>: <argument>: not a folder" on stderr and nothing.
+inline std::optional<std::string> FolderArgument(const char* tool, const std::string& argument, bool create = false) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(argument, error);
+  if (!error && create) {
+    std::filesystem::create_directories(folder, error);
+  }
+  std::optional<std::string> engine = platform::ToEnginePath(folder.string());
+  if (error || !engine || !std::filesystem::is_directory(folder, error)) {
+    std::fprintf(stderr, "%s: %s: not a folder\n", tool, argument.c_str());
+    return std::nullopt;
+  }
+  return engine;
 }

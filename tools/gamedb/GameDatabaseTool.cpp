@@ -20,6 +20,7 @@
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "script/compiler/CCompiledModule.h"
 #include "script/compiler/CSharedModuleCache.h"
+#include "tools/ToolArguments.h"
 
 namespace {
 
@@ -163,11 +164,8 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::absolute(args[0], error);
-  const std::optional<std::string> engineFolder = platform::ToEnginePath(folder.string());
-  if (error || !engineFolder || !std::filesystem::is_directory(folder)) {
-    std::fprintf(stderr, "gamedb: %s: not a folder\n", args[0].c_str());
+  const std::optional<std::string> engineFolder = FolderArgument("gamedb", args[0]);
+  if (!engineFolder) {
     return 2;
   }
   SetBaseDirectory(*engineFolder);

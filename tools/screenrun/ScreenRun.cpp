@@ -386,18 +386,12 @@ int main(int argc, char** argv) {
     }
     inputs = std::move(*read);
   }
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::absolute(options->folder, error);
-  const std::optional<std::string> engineFolder = platform::ToEnginePath(folder.string());
-  if (error || !engineFolder || !std::filesystem::is_directory(folder)) {
-    std::fprintf(stderr, "screenrun: %s: not a folder\n", options->folder.c_str());
+  const std::optional<std::string> engineFolder = FolderArgument("screenrun", options->folder);
+  if (!engineFolder) {
     return 2;
   }
-  const std::filesystem::path user = std::filesystem::absolute(options->user, error);
-  std::filesystem::create_directories(user, error);
-  const std::optional<std::string> engineUser = platform::ToEnginePath(user.string());
-  if (error || !engineUser || !std::filesystem::is_directory(user)) {
-    std::fprintf(stderr, "screenrun: %s: not a folder\n", options->user.c_str());
+  const std::optional<std::string> engineUser = FolderArgument("screenrun", options->user, true);
+  if (!engineUser) {
     return 2;
   }
   SetBaseDirectory(*engineFolder);

@@ -26,6 +26,7 @@
 #include "script/compiler/CSharedModuleCache.h"
 #include "script/compiler/IScriptModuleHost.h"
 #include "script/compiler/ModuleListing.h"
+#include "tools/ToolArguments.h"
 
 namespace {
 
@@ -92,11 +93,8 @@ int main(int argc, char** argv) {
   if (args.size() != 2) {
     return Usage();
   }
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::absolute(args[0], error);
-  const std::optional<std::string> engineFolder = platform::ToEnginePath(folder.string());
-  if (error || !engineFolder || !std::filesystem::is_directory(folder)) {
-    std::fprintf(stderr, "scriptc: %s: not a folder\n", args[0].c_str());
+  const std::optional<std::string> engineFolder = FolderArgument("scriptc", args[0]);
+  if (!engineFolder) {
     return 2;
   }
   SetBaseDirectory(*engineFolder);

@@ -211,11 +211,8 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::absolute(options->folder, error);
-  const std::optional<std::string> engineFolder = platform::ToEnginePath(folder.string());
-  if (error || !engineFolder || !std::filesystem::is_directory(folder)) {
-    std::fprintf(stderr, "stagerun: %s: not a folder\n", options->folder.c_str());
+  const std::optional<std::string> engineFolder = FolderArgument("stagerun", options->folder);
+  if (!engineFolder) {
     return 2;
   }
   SetBaseDirectory(*engineFolder);
