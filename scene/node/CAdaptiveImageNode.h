@@ -20,6 +20,11 @@ class CAdaptiveImageNode : public CImageNode {
   CTransform2D& ComputeContentMatrix(CTransform2D& out) override;
 
   const AdaptiveSize& GetAdaptiveSize() const { return adaptive_; }
+  // A reference size other than the picture's (an outline part keeps the outline's).
+  void SetReferenceSize(std::int32_t width, std::int32_t height) {
+    adaptive_.referenceW = width;
+    adaptive_.referenceH = height;
+  }
 
  private:
   AdaptiveSize adaptive_;

@@ -1,4 +1,4 @@
-// The Create commands of picture, colour, shape and animation nodes: each builds a prototype node from its
+// The Create commands of picture, colour, shape, number and animation nodes: each builds a prototype node from its
 // arguments and hands it to ApplyCommonNodeArgs, which appends the create statement and the placing statements.
 // The keyword checks before the check-only test also run on the constant arguments of a deferred command.
 
@@ -12,12 +12,17 @@
 #include "scene/node/CBufferNode.h"
 #include "scene/node/CColorNode.h"
 #include "scene/node/CCopyNode.h"
+#include "scene/node/CFrameNode.h"
 #include "scene/node/CImageNode.h"
 #include "scene/node/CLineNode.h"
 #include "scene/node/CMaskNode.h"
 #include "scene/node/CMovieNode.h"
 #include "scene/node/CNode.h"
+#include "scene/node/CNumberNode.h"
+#include "scene/node/COutlineNode.h"
 #include "scene/node/CSnapshotNode.h"
+#include "scene/node/CWindowNode.h"
+#include "scene/node/WindowShapeStyle.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/compiler/CreateNodeArgs.h"
@@ -35,6 +40,34 @@ constexpr int kLineQualityLine = 1718;
 constexpr int kAnimationSyncLine = 1810;
 constexpr int kAnimationIntervalLine = 2748;
 constexpr std::int32_t kAnimationNodeLevel = 500;
+constexpr int kFrameShapeLine = 1513;
+constexpr int kOutlineShapeLine = 1555;
+constexpr int kOutlineWidthLine = 1559;
+constexpr int kOutlineHeightLine = 1560;
+constexpr int kWindowWidthLine = 1583;
+constexpr int kWindowHeightLine = 1584;
+constexpr int kNumberAlignLine = 2676;
+// Older scripts keep a number's field at its digit count unless they ask for expand.
+constexpr std::int32_t kNumberExpandLevel = 400;
+constexpr std::uint32_t kOutlineDefaultColor = 0xFFFFFFFFu;
+constexpr std::int32_t kOutlineDefaultThick = 12;
+
+// A size argument that must be an int (its default, a percent, never is).
+std::int32_t RequireIntSize(const CScriptValue& value, int line) {
+  if (value.GetKind() != kKindInt) {
+    RaiseSintaxError(kCreateFileId, line);
+  }
+  return value.GetInt();
+}
+
+// A window shape style word; another word is refused at the line.
+std::int32_t RequireShapeStyle(const std::string& word, int line) {
+  const std::int32_t shape = ParseWindowShapeStyle(word);
+  if (shape == 0) {
+    RaiseSintaxError(kCreateFileId, line);
+  }
+  return shape;
+}
 
 }  // namespace
 
@@ -294,4 +327,108 @@ void CScriptCompiler::CommandCreateMask(const CScriptCall& call, CCompiledBlock&
     return;
   }
   ApplyCommonNodeArgs(*this, block, std::make_unique<CMaskNode>(0, 0, common.z, mask, blend, sampling), common);
+}
+
+void CScriptCompiler::CommandCreateNumber(const CScriptCall& call, CCompiledBlock& block) {
+  CCreateNodeArgs common;
+  CPath image;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  CScriptValue w = MakeStringValue("Auto");
+  CScriptValue h = MakeStringValue("Auto");
+  std::int32_t value = 0;
+  std::int32_t digit = 1;
+  bool expand = GetLevel() >= kNumberExpandLevel;
+  bool fill = false;
+  std::int32_t offset = 0;
+  std::string align = "Right";
+  ParseNamedArgs(call, common.With({CNamedArg::Path("image", image), CNamedArg::Blend("blend", blend),
+                                    CNamedArg::Sampling("sampling", sampling), CNamedArg::Any("w", w),
+                                    CNamedArg::Any("h", h), CNamedArg::Int("value", value),
+                                    CNamedArg::Int("digit", digit), CNamedArg::Bool("expand", expand),
+                                    CNamedArg::Bool("fill", fill), CNamedArg::Int("offset", offset),
+                                    CNamedArg::String("align", align)}));
+  const std::int32_t alignment = LookupCreateWord(
+      align, {{"Left", CNumberNode::kAlignLeft}, {"Center", CNumberNode::kAlignCenter}, {"Right", CNumberNode::kAlignRight}},
+      kNumberAlignLine);
+  if (IsCheckOnly()) {
+    return;
+  }
+  ApplyCommonNodeArgs(*this, block,
+                      std::make_unique<CNumberNode>(0, 0, common.z, blend, sampling, image, w, h, value, digit, expand,
+                                                    fill, alignment, offset),
+                      common);
+}
+
+void CScriptCompiler::CommandCreateWindow(const CScriptCall& call, CCompiledBlock& block) {
+  CCreateNodeArgs common;
+  CScriptValue w = MakePercentValue(100.0);
+  CScriptValue h = MakePercentValue(100.0);
+  ParseNamedArgs(call, common.With({CNamedArg::Any("w", w), CNamedArg::Any("h", h)}));
+  if (IsCheckOnly()) {
+    return;
+  }
+  const std::int32_t width = RequireIntSize(w, kWindowWidthLine);
+  const std::int32_t height = RequireIntSize(h, kWindowHeightLine);
+  ApplyCommonNodeArgs(*this, block, std::make_unique<CWindowNode>(0, 0, common.z, width, height), common);
+}
+
+void CScriptCompiler::CommandCreateOutline(const CScriptCall& call, CCompiledBlock& block) {
+  CCreateNodeArgs common;
+  CScriptValue w = MakePercentValue(100.0);
+  CScriptValue h = MakePercentValue(100.0);
+  std::string shape = "Fade";
+  std::uint32_t color = kOutlineDefaultColor;
+  std::int32_t thick = kOutlineDefaultThick;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  std::string part = "All";
+  bool adaptive = false;
+  ParseNamedArgs(call, common.With({CNamedArg::Any("w", w), CNamedArg::Any("h", h), CNamedArg::String("shape", shape),
+                                    CNamedArg::Color("color", color), CNamedArg::Int("thick", thick),
+                                    CNamedArg::Blend("blend", blend), CNamedArg::Sampling("sampling", sampling),
+                                    CNamedArg::String("part", part), CNamedArg::Bool("adaptive", adaptive)}));
+  const std::int32_t sides = ParseEdgeParts(part);
+  const std::int32_t shapeCode = RequireShapeStyle(shape, kOutlineShapeLine);
+  if (IsCheckOnly()) {
+    return;
+  }
+  const std::int32_t width = RequireIntSize(w, kOutlineWidthLine);
+  const std::int32_t height = RequireIntSize(h, kOutlineHeightLine);
+  ApplyCommonNodeArgs(*this, block,
+                      std::make_unique<COutlineNode>(0, 0, common.z, width, height, shapeCode, color, thick, sides,
+                                                     blend, sampling, adaptive),
+                      common);
+}
+
+void CScriptCompiler::CommandCreateFrame(const CScriptCall& call, CCompiledBlock& block) {
+  CCreateNodeArgs common;
+  CPath image;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  std::string shape = "Fade";
+  std::uint32_t color = kOutlineDefaultColor;
+  std::int32_t thick = kOutlineDefaultThick;
+  std::int32_t outlineBlend = 1;
+  std::uint8_t outlineSampling = 0;
+  std::string part = "All";
+  bool adaptive = false;
+  ParseNamedArgs(call, common.With({CNamedArg::Path("image", image), CNamedArg::Blend("blend", blend),
+                                    CNamedArg::Sampling("sampling", sampling),
+                                    CNamedArg::String("outline_shape", shape),
+                                    CNamedArg::Color("outline_color", color), CNamedArg::Int("outline_thick", thick),
+                                    CNamedArg::Blend("outline_blend", outlineBlend),
+                                    CNamedArg::Sampling("outline_sampling", outlineSampling),
+                                    CNamedArg::String("outline_part", part),
+                                    CNamedArg::Bool("outline_adaptive", adaptive)}));
+  const std::int32_t sides = ParseEdgeParts(part);
+  const std::int32_t shapeCode = RequireShapeStyle(shape, kFrameShapeLine);
+  if (IsCheckOnly()) {
+    return;
+  }
+  auto node = std::make_unique<CFrameNode>(
+      0, 0, common.z, blend, sampling,
+      CFrameNode::Outline{shapeCode, color, thick, sides, outlineBlend, outlineSampling, adaptive});
+  node->SetFilePath(image);
+  ApplyCommonNodeArgs(*this, block, std::move(node), common);
 }
