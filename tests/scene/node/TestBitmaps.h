@@ -47,4 +47,21 @@ inline Bytes Bitmap(int width, int height, std::uint32_t colour) {
   return Bitmap24(width, height, [colour](int, int) { return colour; });
 }
 
+// An uncompressed top-left 32-bit TGA (a picture with alpha); each pixel 0xAARRGGBB from pixel(x, y).
+template <class Pixel>
+Bytes Targa32(int width, int height, Pixel pixel) {
+  Bytes out{0, 0, 2, 0, 0, 0, 0, 0};
+  Put32(out, 0);
+  Put16(out, static_cast<std::uint32_t>(width));
+  Put16(out, static_cast<std::uint32_t>(height));
+  out.push_back(32);
+  out.push_back(0x28);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      Put32(out, pixel(x, y));
+    }
+  }
+  return out;
+}
+
 }  // namespace testbitmaps
