@@ -13,9 +13,13 @@
 #include "scene/node/CBufferNode.h"
 #include "scene/node/CCopyNode.h"
 #include "scene/node/CColorNode.h"
+#include "scene/node/CFrameNode.h"
 #include "scene/node/CImageNode.h"
 #include "scene/node/CLineNode.h"
 #include "scene/node/CMovieNode.h"
+#include "scene/node/CNumberNode.h"
+#include "scene/node/COutlineNode.h"
+#include "scene/node/CWindowNode.h"
 #include "script/compiler/CCompiledClass.h"
 #include "script/compiler/CStatement.h"
 #include "script/compiler/CompilerTestSupport.h"
@@ -255,6 +259,119 @@ TEST_F(CreateCommandsTest, LayerPrototypes) {
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes[0].title, "Sintax Error");
   EXPECT_EQ(boxes[0].fileId, 20559);
+}
+
+TEST_F(CreateCommandsTest, NumberWindowOutlineAndFramePrototypes) {
+  const struct {
+    const char* body;
+    const char* lines;
+  } cases[] = {
+      {"CreateNumber(name = \"n\", image = \"num.png\");", "40000 2 - \"n\" 3019"},
+      {"CreateWindow(name = \"w\", w = 200, h = 100);", "40000 2 - \"w\" 2000"},
+      {"CreateOutline(name = \"o\", w = 200, h = 100);", "40000 2 - \"o\" 3000"},
+      {"CreateFrame(name = \"f\", image = \"card.png\");", "40000 2 - \"f\" 3001"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Lines(c.body), c.lines) << c.body;
+  }
+
+  const auto* number = Prototype<CNumberNode>(
+      "CreateNumber(name = \"n\", image = \"num.png\", w = 12, value = 345, digit = 5, fill = true, offset = -2, "
+      "align = \"Center\", blend = \"Add\", z = 3);");
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->GetImagePath().GetText(), "Z:\\data\\script\\num.png");
+  EXPECT_EQ(number->GetValue(), 345);
+  EXPECT_EQ(number->GetDigits(), 5);
+  EXPECT_TRUE(number->IsExpand());
+  EXPECT_TRUE(number->IsFill());
+  EXPECT_EQ(number->GetSpacing(), -2);
+  EXPECT_EQ(number->GetAlignment(), CNumberNode::kAlignCenter);
+  EXPECT_NE(number->GetBlendMode(), 1);
+  EXPECT_EQ(number->GetDepth(), 3);
+  const auto* defaults = Prototype<CNumberNode>("CreateNumber(name = \"n\", image = \"num.png\");");
+  ASSERT_NE(defaults, nullptr);
+  EXPECT_EQ(defaults->GetDigits(), 1);
+  EXPECT_EQ(defaults->GetAlignment(), CNumberNode::kAlignRight);
+  EXPECT_FALSE(defaults->IsFill());
+  // Older scripts keep the field at its digits unless they ask.
+  EXPECT_FALSE(Prototype<CNumberNode>("CreateNumber(name = \"n\", image = \"num.png\");", 399)->IsExpand());
+  EXPECT_TRUE(Prototype<CNumberNode>("CreateNumber(name = \"n\", image = \"num.png\");", 400)->IsExpand());
+  EXPECT_TRUE(
+      Prototype<CNumberNode>("CreateNumber(name = \"n\", image = \"num.png\", expand = true);", 399)->IsExpand());
+
+  const auto* window = Prototype<CWindowNode>("CreateWindow(name = \"w\", w = 200, h = 100);");
+  ASSERT_NE(window, nullptr);
+  std::int32_t w = 0;
+  std::int32_t h = 0;
+  const_cast<CWindowNode*>(window)->GetSize(&w, &h);
+  EXPECT_EQ(w, 200);
+  EXPECT_EQ(h, 100);
+
+  const auto* outline = Prototype<COutlineNode>(
+      "CreateOutline(name = \"o\", w = 200, h = 100, shape = \"Flicker\", color = #00FF0080, thick = 3, "
+      "part = \"Left, Bottom\", adaptive = true, sampling = \"BieLinear\");");
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(outline->GetShape(), COutlineNode::kShapeFlicker);
+  EXPECT_EQ(outline->GetColor(), 0x8000FF00u);
+  EXPECT_EQ(outline->GetThick(), 3);
+  EXPECT_EQ(outline->GetSides(), 9);
+  EXPECT_TRUE(outline->IsAdaptive());
+  EXPECT_EQ(outline->GetSampling(), 1);
+  const auto* plain = Prototype<COutlineNode>("CreateOutline(name = \"o\", w = 2, h = 1);");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetShape(), COutlineNode::kShapeFade);
+  EXPECT_EQ(plain->GetColor(), 0xFFFFFFFFu);
+  EXPECT_EQ(plain->GetThick(), 12);
+  EXPECT_EQ(plain->GetSides(), 15);
+  EXPECT_FALSE(plain->IsAdaptive());
+
+  const auto* frame = Prototype<CFrameNode>(
+      "CreateFrame(name = \"f\", image = \"card.png\", outline_shape = \"Emboss\", outline_color = #10203040, "
+      "outline_thick = 5, outline_blend = \"Multiply\", outline_sampling = \"BieLinear\", outline_part = \"Top\", "
+      "outline_adaptive = true);");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetFilePath().GetText(), "Z:\\data\\script\\card.png");
+  EXPECT_EQ(frame->GetOutline().shape, COutlineNode::kShapeEmboss);
+  EXPECT_EQ(frame->GetOutline().colour, 0x40102030u);
+  EXPECT_EQ(frame->GetOutline().thick, 5);
+  EXPECT_NE(frame->GetOutline().blendMode, 1);
+  EXPECT_EQ(frame->GetOutline().sampling, 1);
+  EXPECT_EQ(frame->GetOutline().sides, 2);
+  EXPECT_TRUE(frame->GetOutline().adaptive);
+  const auto* plainFrame = Prototype<CFrameNode>("CreateFrame(name = \"f\", image = \"card.png\");");
+  ASSERT_NE(plainFrame, nullptr);
+  EXPECT_EQ(plainFrame->GetOutline().shape, COutlineNode::kShapeFade);
+  EXPECT_EQ(plainFrame->GetOutline().thick, 12);
+  EXPECT_EQ(plainFrame->GetOutline().colour, 0xFFFFFFFFu);
+  EXPECT_EQ(plainFrame->GetOutline().sides, 15);
+}
+
+TEST_F(CreateCommandsTest, NumberWindowOutlineAndFrameErrors) {
+  const struct {
+    const char* body;
+    int line;
+  } cases[] = {
+      {"CreateNumber(name = \"n\", image = \"num.png\", align = \"right\");", 2676},
+      {"CreateWindow(name = \"w\", h = 100);", 1583},
+      {"CreateWindow(name = \"w\", w = 50%, h = 100);", 1583},
+      {"CreateWindow(name = \"w\", w = 2.0, h = 100);", 1583},
+      {"CreateWindow(name = \"w\", w = 200);", 1584},
+      {"CreateOutline(name = \"o\", h = 100);", 1559},
+      {"CreateOutline(name = \"o\", w = 1.5, h = 100);", 1559},
+      {"CreateOutline(name = \"o\", w = 100, h = 100%);", 1560},
+      {"CreateOutline(name = \"o\", w = 100, h = 100, shape = \"fade\");", 1555},
+      {"CreateOutline(name = \"o\", w = 100, h = 100, part = \"Middle\");", 515},
+      {"CreateFrame(name = \"f\", image = \"card.png\", outline_shape = \"Square\");", 1513},
+      {"CreateFrame(name = \"f\", image = \"card.png\", outline_part = \"Left,,Top\");", 515},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FirstBox(c.body), (Box{"Sintax Error", 20557, c.line})) << c.body;
+  }
+  // The words are checked before the check-only test, the sizes after it.
+  EXPECT_EQ(Cascade("int $n;\nmotion m() { CreateOutline(name = \"o\", shape = \"Oval\", z = $n); }\n")[0],
+            (Box{"Sintax Error", 20557, 1555}));
+  EXPECT_NE(Listing("int $n;\nmotion m() { CreateOutline(name = \"o\", z = $n); }\n").find("@CreateOutline("),
+            std::string::npos);
 }
 
 TEST_F(CreateCommandsTest, DeferredCommandsCheckTheirConstantWordsOnly) {
