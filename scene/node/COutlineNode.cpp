@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <utility>
 
 #include "base/errors/ErrorReport.h"
@@ -21,6 +20,15 @@ constexpr int kShapeLine = 114;
 constexpr int kPartPictureLine = 385;
 constexpr std::int32_t kOldNamesLevel = 100;
 constexpr double kHalfPi = 1.5707963267948966;
+
+// The outline's colour taken apart: its alpha, and its colour bytes under another alpha.
+struct Paint {
+  explicit Paint(std::uint32_t colour) : alpha(static_cast<int>(colour >> 24)), rgb(colour & 0xFFFFFFu) {}
+  std::uint32_t With(int a) const { return (static_cast<std::uint32_t>(a) << 24) | rgb; }
+
+  int alpha;
+  std::uint32_t rgb;
+};
 
 std::int32_t HoldSize(std::int32_t value) { return std::clamp(value, 0, CPixelBuffer::kMaxDimension); }
 
@@ -49,14 +57,14 @@ void FillPixels(CPixelBuffer& buffer, Pixel pixel) {
 // One edge line of a flickering side: runs of alpha that ramp between random levels, from `edge` at the start back
 // to `edge` at the end; a leading line starts with a longer run. count pixels, stride words apart.
 void FlickerLine(std::uint32_t* first, std::ptrdiff_t stride, int count, std::uint32_t seed, int edge, bool lead,
-                 int alpha, std::uint32_t rgb) {
+                 const Paint& paint) {
   CRandom random;
   random.Seed(seed);
   int current = edge;
   int p = 0;
   bool leading = lead;
   while (p < count) {
-    int target = (((random.Next() % 128) + 16) * alpha) >> 8;
+    int target = (((random.Next() % 128) + 16) * paint.alpha) >> 8;
     int next = (random.Next() % 4) + p + 2;
     if (leading) {
       next += 6;
@@ -70,7 +78,7 @@ void FlickerLine(std::uint32_t* first, std::ptrdiff_t stride, int count, std::ui
     const int step = (target - current) / n;
     int a = current;
     for (int i = p; i < next; ++i) {
-      first[static_cast<std::ptrdiff_t>(i) * stride] = (static_cast<std::uint32_t>(a) << 24) | rgb;
+      first[static_cast<std::ptrdiff_t>(i) * stride] = paint.With(a);
       a += step;
     }
     current = target;
@@ -80,7 +88,7 @@ void FlickerLine(std::uint32_t* first, std::ptrdiff_t stride, int count, std::ui
 
 // Random noise over a corner tile, thinning out with the distance from the start point.
 void FlickerCorner(CPixelBuffer& tile, std::uint32_t seed, int startX, int startY, int stepX, int stepY, int thick,
-                   int alpha, std::uint32_t rgb) {
+                   const Paint& paint) {
   CRandom random;
   random.Seed(seed);
   FillPixels(tile, [&](int c, int r) {
@@ -88,15 +96,11 @@ void FlickerCorner(CPixelBuffer& tile, std::uint32_t seed, int startX, int start
     const double y = startY + r * stepY;
     const double q = std::pow(std::sqrt(x * x + y * y) / thick, 4.0);
     if (!(q < 1.0)) {
-      return rgb;
+      return paint.rgb;
     }
     const int u = random.Next() & 255;
-    return (static_cast<std::uint32_t>(alpha * std::cos(q * u / 255.0 * kHalfPi)) << 24) | rgb;
+    return paint.With(static_cast<int>(paint.alpha * std::cos(q * u / 255.0 * kHalfPi)));
   });
-}
-
-void ClearLine(CPixelBuffer& tile, std::uint32_t rgb, int x0, int y0, int x1, int y1) {
-  DrawLine(tile, rgb, nullptr, x0, y0, x1, y1);
 }
 
 }  // namespace
@@ -178,37 +182,31 @@ std::int32_t COutlineNode::Refresh() {
   if (thick_ == 0 || (colour_ >> 24) == 0) {
     return 0;
   }
-  switch (shape_) {
-    case kShapeNone:
-      break;
-    case kShapeVivide:
-      BuildVivide();
-      break;
-    case kShapeFade:
-    case kShapeNoise:
-    case kShapeRound:
-      BuildBand();
-      break;
-    case kShapeEmboss:
-      BuildEmboss();
-      break;
-    case kShapeFadeShadow:
-      BuildFadeShadow();
-      break;
-    case kShapeVivideShadow:
-      BuildVivideShadow();
-      break;
-    case kShapeFadeInner:
-      BuildFadeInner();
-      break;
-    case kShapeVivideInner:
-      BuildVivideInner();
-      break;
-    case kShapeFlicker:
-      BuildFlicker();
-      break;
-    default:
-      RaiseInternalError(kFileId, kShapeLine);
+  // Per style code from 1: its builder, and whether it draws along the rectangle's own sides (nothing around an
+  // empty rectangle then).
+  struct Style {
+    void (COutlineNode::*build)();
+    bool needsArea;
+  };
+  static constexpr Style kStyles[] = {
+      {nullptr, false},
+      {&COutlineNode::BuildVivide, false},
+      {&COutlineNode::BuildBand, false},
+      {&COutlineNode::BuildBand, false},
+      {&COutlineNode::BuildBand, false},
+      {&COutlineNode::BuildEmboss, true},
+      {&COutlineNode::BuildFadeShadow, true},
+      {&COutlineNode::BuildVivideShadow, true},
+      {&COutlineNode::BuildFadeInner, true},
+      {&COutlineNode::BuildVivideInner, true},
+      {&COutlineNode::BuildFlicker, true},
+  };
+  if (shape_ < kShapeNone || shape_ > kShapeFlicker) {
+    RaiseInternalError(kFileId, kShapeLine);
+  }
+  const Style& style = kStyles[shape_ - 1];
+  if (style.build != nullptr && (!style.needsArea || (width_ > 0 && height_ > 0))) {
+    (this->*style.build)();
   }
   return 0;
 }
@@ -267,8 +265,7 @@ void COutlineNode::BuildBand() {
   const std::int32_t t = thick_;
   const std::int32_t w = width_;
   const std::int32_t h = height_;
-  const int alpha = static_cast<int>(colour_ >> 24);
-  const std::uint32_t rgb = colour_ & 0xFFFFFFu;
+  const Paint paint(colour_);
   CPixelBuffer* top = nullptr;
   CPixelBuffer* bottom = nullptr;
   if (w > 0) {
@@ -292,16 +289,16 @@ void COutlineNode::BuildBand() {
   const auto pixel = [&](double k, bool corner) -> std::uint32_t {
     switch (shape_) {
       case kShapeFade:
-        return (static_cast<std::uint32_t>(Ramp(alpha, k, t)) << 24) | rgb;
+        return paint.With(Ramp(paint.alpha, k, t));
       case kShapeNoise: {
-        const int level = static_cast<int>(alpha * std::sin(k * kHalfPi / t));
+        const int level = static_cast<int>(paint.alpha * std::sin(k * kHalfPi / t));
         if (level >= 1 && random.Next() % 255 < level) {
-          return (static_cast<std::uint32_t>(random.Next() % level) << 24) | rgb;
+          return paint.With(random.Next() % level);
         }
-        return rgb;
+        return paint.rgb;
       }
       default:
-        return !corner || k > 0.0 ? colour_ : rgb;
+        return !corner || k > 0.0 ? colour_ : paint.rgb;
     }
   };
   const auto corner = [&](CPixelBuffer& tile, bool fromLeft, bool fromTop) {
@@ -337,46 +334,42 @@ void COutlineNode::BuildEmboss() {
   const std::int32_t t = thick_;
   const std::int32_t w = width_;
   const std::int32_t h = height_;
-  if (w == 0 || h == 0) {
-    return;
-  }
-  const int alpha = static_cast<int>(colour_ >> 24);
-  const std::uint32_t rgb = colour_ & 0xFFFFFFu;
+  const Paint paint(colour_);
   const std::int32_t n = std::min(t, w);
   const std::int32_t m = std::min(t, h);
   CPixelBuffer& top = AddPixelPart(kTop, 0, 0, w, m, 0, 0, true, false);
   CPixelBuffer& bottom = AddPixelPart(kBottom, 0, h, w, m, 0, m, true, false);
   CPixelBuffer& left = AddPixelPart(kLeft, 0, 0, n, h, 0, 0, false, true);
   CPixelBuffer& right = AddPixelPart(kRight, w, 0, n, h, n, 0, false, true);
-  const auto light = [&](int k) { return (static_cast<std::uint32_t>(Ramp(alpha, t - k, t)) << 24) | rgb; };
-  const auto dark = [&](int k) { return static_cast<std::uint32_t>(Ramp(alpha, k, t)) << 24; };
+  const auto light = [&](int k) { return paint.With(Ramp(paint.alpha, t - k, t)); };
+  const auto dark = [&](int k) { return static_cast<std::uint32_t>(Ramp(paint.alpha, k, t)) << 24; };
   FillPixels(top, [&](int, int r) { return light(r); });
   FillPixels(bottom, [&](int, int r) { return dark(r); });
   FillPixels(left, [&](int c, int) { return light(c); });
   FillPixels(right, [&](int c, int) { return dark(c); });
 }
 
+std::int32_t COutlineNode::ShadowSize() const {
+  // Sides of one pixel leave no room for a shadow (and its ramps would divide by 0).
+  return std::min({thick_, height_ / 2, width_ / 2});
+}
+
 void COutlineNode::BuildFadeShadow() {
   const std::int32_t w = width_;
   const std::int32_t h = height_;
-  if (w == 0 || h == 0) {
-    return;
-  }
-  // Sides of one pixel leave no room for a shadow (and its ramps would divide by 0).
-  const std::int32_t s = std::min({thick_, h / 2, w / 2});
+  const std::int32_t s = ShadowSize();
   if (s <= 0) {
     return;
   }
-  const int alpha = static_cast<int>(colour_ >> 24);
-  const std::uint32_t rgb = colour_ & 0xFFFFFFu;
+  const Paint paint(colour_);
   const auto side = [&](int k) {
-    return (static_cast<std::uint32_t>(alpha * (1.0 - std::sin(k * kHalfPi / s))) << 24) | rgb;
+    return paint.With(static_cast<int>(paint.alpha * (1.0 - std::sin(k * kHalfPi / s))));
   };
   const auto corner = [&](CPixelBuffer& tile, auto dx, auto dy) {
     FillPixels(tile, [&](int c, int r) {
       const double x = dx(c);
       const double y = dy(r);
-      return (static_cast<std::uint32_t>(Ramp(alpha, s - std::sqrt(x * x + y * y), s)) << 24) | rgb;
+      return paint.With(Ramp(paint.alpha, s - std::sqrt(x * x + y * y), s));
     });
   };
   const auto same = [](int v) { return v; };
@@ -395,10 +388,7 @@ void COutlineNode::BuildFadeShadow() {
 void COutlineNode::BuildVivideShadow() {
   const std::int32_t w = width_;
   const std::int32_t h = height_;
-  if (w == 0 || h == 0) {
-    return;
-  }
-  const std::int32_t s = std::min({thick_, h / 2, w / 2});
+  const std::int32_t s = ShadowSize();
   if (s <= 0) {
     return;
   }
@@ -412,14 +402,10 @@ void COutlineNode::BuildFadeInner() {
   const std::int32_t t = thick_;
   const std::int32_t w = width_;
   const std::int32_t h = height_;
-  if (w == 0 || h == 0) {
-    return;
-  }
-  const int alpha = static_cast<int>(colour_ >> 24);
-  const std::uint32_t rgb = colour_ & 0xFFFFFFu;
+  const Paint paint(colour_);
   const std::int32_t cw = std::min(w, t);
   const std::int32_t ch = std::min(h, t);
-  const auto ramp = [&](int k) { return (static_cast<std::uint32_t>(Ramp(alpha, k, t)) << 24) | rgb; };
+  const auto ramp = [&](int k) { return paint.With(Ramp(paint.alpha, k, t)); };
   FillPixels(AddPixelPart(kTopLeft, 0, 0, cw, ch, 0, 0, false, false), [&](int c, int r) {
     const double dx = t - c;
     const double dy = t - r;
@@ -439,9 +425,6 @@ void COutlineNode::BuildVivideInner() {
   const std::int32_t h = height_;
   const std::int32_t cw = std::min(thick_, w);
   const std::int32_t ch = std::min(thick_, h);
-  if (w == 0 || h == 0 || cw == 0 || ch == 0) {
-    return;
-  }
   AddSolidPart(kTop, 0, 0, w, ch, 0, 0, true, false);
   if (h - ch > 0) {
     AddSolidPart(kLeft, 0, ch, cw, h - ch, 0, 0, false, true);
@@ -452,19 +435,15 @@ void COutlineNode::BuildFlicker() {
   const std::int32_t t = thick_;
   const std::int32_t w = width_;
   const std::int32_t h = height_;
-  if (w == 0 || h == 0) {
-    return;
-  }
-  const int alpha = static_cast<int>(colour_ >> 24);
-  const std::uint32_t rgb = colour_ & 0xFFFFFFu;
+  const Paint paint(colour_);
   const auto uw = static_cast<std::uint32_t>(w);
   const auto uh = static_cast<std::uint32_t>(h);
   // A side: the solid middle, then its line 0, then its line t - 1 (the same line when t is 1).
   const auto column = [&](CPixelBuffer& side, std::uint32_t seed, int index, int edge, bool lead) {
-    FlickerLine(side.Row(0) + index, side.GetWidth(), side.GetHeight(), seed, edge, lead, alpha, rgb);
+    FlickerLine(side.Row(0) + index, side.GetWidth(), side.GetHeight(), seed, edge, lead, paint);
   };
   const auto row = [&](CPixelBuffer& side, std::uint32_t seed, int index, int edge, bool lead) {
-    FlickerLine(side.Row(index), 1, side.GetWidth(), seed, edge, lead, alpha, rgb);
+    FlickerLine(side.Row(index), 1, side.GetWidth(), seed, edge, lead, paint);
   };
   const auto fill = [&](CPixelBuffer& side, const CRect& middle) {
     if (!middle.IsEmpty()) {
@@ -477,19 +456,19 @@ void COutlineNode::BuildFlicker() {
     left = &AddPixelPart(kLeft, 0, 0, t, h, t - 1, 0, false, true);
     fill(*left, CRect{1, 0, t - 1, h});
     column(*left, uh, 0, 0, false);
-    column(*left, uh, t - 1, alpha, true);
+    column(*left, uh, t - 1, paint.alpha, true);
   }
   if ((sides_ & kSideRight) != 0) {
     right = &AddPixelPart(kRight, w, 0, t, h, 1, 0, false, true);
     fill(*right, CRect{1, 0, t - 1, h});
-    column(*right, uh + 1, 0, alpha, true);
+    column(*right, uh + 1, 0, paint.alpha, true);
     column(*right, uh + 1, t - 1, 0, false);
   }
   if ((sides_ & kSideTop) != 0) {
     CPixelBuffer& top = AddPixelPart(kTop, 0, 0, w, t, 0, t - 1, true, false);
     fill(top, CRect{0, 1, w, t - 1});
     row(top, uw, 0, 0, false);
-    row(top, uw, t - 1, alpha, true);
+    row(top, uw, t - 1, paint.alpha, true);
     if (left != nullptr) {
       BuildFlickerCorner(kTopLeft, left, &top);
     }
@@ -500,7 +479,7 @@ void COutlineNode::BuildFlicker() {
   if ((sides_ & kSideBottom) != 0) {
     CPixelBuffer& bottom = AddPixelPart(kBottom, 0, h, w, t, 0, 1, true, false);
     fill(bottom, CRect{0, 1, w, t - 1});
-    row(bottom, uw + 1, 0, alpha, true);
+    row(bottom, uw + 1, 0, paint.alpha, true);
     row(bottom, uw + 1, t - 1, 0, false);
     if (left != nullptr) {
       BuildFlickerCorner(kBottomLeft, left, &bottom);
@@ -515,8 +494,7 @@ void COutlineNode::BuildFlickerCorner(Part corner, CPixelBuffer* upright, CPixel
   const std::int32_t t = thick_;
   const std::int32_t w = width_;
   const std::int32_t h = height_;
-  const int alpha = static_cast<int>(colour_ >> 24);
-  const std::uint32_t rgb = colour_ & 0xFFFFFFu;
+  const Paint paint(colour_);
   const std::uint32_t area = static_cast<std::uint32_t>(w) * static_cast<std::uint32_t>(h);
   // Per corner: the pixel of the upright (left or right) side and of the side across (top or bottom) it hides,
   // the tile's place and origin, the noise's seed, start and steps, and the two lines cleared along its inner edges.
@@ -543,12 +521,12 @@ void COutlineNode::BuildFlickerCorner(Part corner, CPixelBuffer* upright, CPixel
       break;
   }
   if (!adaptive_) {
-    PutPixel(*upright, g.clearUprightX, g.clearUprightY, rgb);
-    PutPixel(*across, g.clearAcrossX, g.clearAcrossY, rgb);
+    PutPixel(*upright, g.clearUprightX, g.clearUprightY, paint.rgb);
+    PutPixel(*across, g.clearAcrossX, g.clearAcrossY, paint.rgb);
   }
   CPixelBuffer& tile = AddPixelPart(corner, g.x, g.y, t, t, g.ox, g.oy, false, false);
-  FlickerCorner(tile, g.seed, g.startX, g.startY, g.stepX, g.stepY, t, alpha, rgb);
+  FlickerCorner(tile, g.seed, g.startX, g.startY, g.stepX, g.stepY, t, paint);
   for (const auto& line : g.lines) {
-    ClearLine(tile, rgb, line[0], line[1], line[2], line[3]);
+    DrawLine(tile, paint.rgb, nullptr, line[0], line[1], line[2], line[3]);
   }
 }

@@ -97,6 +97,8 @@ class COutlineNode : public CNode, public IBlendMode, public ISampling {
   CPixelBuffer& AddPixelPart(Part part, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                              std::int32_t ox, std::int32_t oy, bool followWidth, bool followHeight);
 
+  // The breadth of the shadow styles: the thickness, at most half of either side.
+  std::int32_t ShadowSize() const;
   void BuildVivide();
   // Fade, Noise and Round: a band outside with rounded corners.
   void BuildBand();

@@ -16,6 +16,7 @@
 #include "scene/node/CSnapshotNode.h"
 #include "scene/redraw/CSceneRedraw.h"
 #include "script/runtime/CScriptCommand.h"
+#include "scene/node/StageTreeTest.h"
 #include "scene/node/TestBitmaps.h"
 #include "support/TempFolder.h"
 #include "tests/base/pack/PackTestSupport.h"
@@ -35,51 +36,7 @@ CColorNode* AddColor(CNodeBase& parent, const std::string& path, int x, int y, i
   return node;
 }
 
-class LayerNodesTest : public scenetest::BoxTest {
- protected:
-  void SetUp() override {
-    BoxTest::SetUp();
-    host_.root = &root_;
-    root_.SetStage(&host_);
-    root_.SetNearestHost(&host_);
-    root_.SetOwner(&host_);
-    root_.Reset();
-    root_.Start();
-    // An opaque background, as a stage's root has: redraws paint over it.
-    AddColor(root_, "~screen", 0, 0, kWidth, kHeight, kBlack, -100);
-    screen_.CreateFilled(kWidth, kHeight, kBlack);
-    redraw_.Init(kWidth, kHeight);
-    redraw_.MarkAllDirty();
-  }
-  void TearDown() override {
-    root_.RemoveAllChildren();
-    root_.DeleteRemoved();
-    BoxTest::TearDown();
-  }
-
-  // One frame of the stage: prepare, partial redraw into the screen.
-  void Frame() {
-    root_.Prepare(CTransform2D());
-    redraw_.Draw(root_, screen_, CRect{0, 0, kWidth, kHeight});
-  }
-
-  // The whole tree drawn afresh.
-  CPixelBuffer FullDraw() {
-    CPixelBuffer full;
-    full.CreateFilled(kWidth, kHeight, kBlack);
-    root_.DrawRegion(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
-    return full;
-  }
-
-  std::uint32_t At(int x, int y) const { return screen_.Row(y)[x] | 0xFF000000u; }
-
-  static constexpr int kWidth = 320;
-  static constexpr int kHeight = 240;
-  scenetest::Host host_;
-  CNode root_{0, 0, 0};
-  CPixelBuffer screen_;
-  CSceneRedraw redraw_;
-};
+class LayerNodesTest : public scenetest::StageTreeTest<320, 240> {};
 
 TEST_F(LayerNodesTest, LayerHoldsItsChildrenInsideTheirBounds) {
   auto* layer = AddStarted<CBufferNode>(root_, "layer", 20, 10, 0, 200, 200, std::uint8_t{0}, kBlack, 1);
@@ -122,12 +79,7 @@ TEST_F(LayerNodesTest, MovingAChildRepaintsOnlyTheTilesItTouched) {
     layer->SetPosition(step * 3, step);
     Frame();
   }
-  const CPixelBuffer full = FullDraw();
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      ASSERT_EQ(At(x, y), full.Row(y)[x] | 0xFF000000u) << x << "," << y;
-    }
-  }
+  ExpectScreenIsAFullDraw();
 }
 
 TEST_F(LayerNodesTest, AChangeAboveTheLayerLeavesItsChildrensOldAreasToIt) {

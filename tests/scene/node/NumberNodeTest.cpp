@@ -5,17 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "base/pack/PackTable.h"
 #include "base/path/CPath.h"
-#include "base/path/ProgramFolder.h"
-#include "image/cache/ImageCache.h"
 #include "image/core/PixelBuffer.h"
 #include "scene/SceneTestSupport.h"
 #include "scene/node/CNumberNode.h"
+#include "scene/node/PicturePack.h"
 #include "scene/node/TestBitmaps.h"
 #include "script/runtime/CScriptCommand.h"
-#include "support/TempFolder.h"
-#include "tests/base/pack/PackTestSupport.h"
 
 namespace {
 
@@ -36,19 +32,6 @@ testbitmaps::Bytes DigitPicture() {
 
 class NumberNodeTest : public scenetest::BoxTest {
  protected:
-  void SetUp() override {
-    BoxTest::SetUp();
-    SetBaseDirectory(temp_.Engine());
-    GetPackTable().Clear();
-    GetImageCache().Clear();
-    temp_.Write("num.dat", AsText(BuildTestPack("num.dat", {{"digits.tga", DigitPicture()}})));
-  }
-  void TearDown() override {
-    GetImageCache().Clear();
-    GetPackTable().Clear();
-    ResetProgramFolderForTest();
-    BoxTest::TearDown();
-  }
 
   static std::unique_ptr<CNumberNode> Node(std::int32_t value, std::int32_t digits, bool expand, bool fill,
                                            std::int32_t align, std::int32_t spacing = 0,
@@ -74,7 +57,7 @@ class NumberNodeTest : public scenetest::BoxTest {
     return out;
   }
 
-  TempFolder temp_;
+  scenetest::PicturePack pack_{"num", {{"digits.tga", DigitPicture()}}};
 };
 
 TEST_F(NumberNodeTest, DigitsSitInTheFieldByAlignmentFillAndExpand) {

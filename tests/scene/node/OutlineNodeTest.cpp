@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "base/pack/PackTable.h"
-#include "base/path/ProgramFolder.h"
-#include "image/cache/ImageCache.h"
 #include "image/core/PixelBuffer.h"
 #include "scene/SceneTestSupport.h"
 #include "scene/node/CAdaptiveColorNode.h"
@@ -19,9 +16,8 @@
 #include "scene/node/CFrameNode.h"
 #include "scene/node/COutlineNode.h"
 #include "scene/node/CWindowNode.h"
+#include "scene/node/PicturePack.h"
 #include "scene/node/TestBitmaps.h"
-#include "support/TempFolder.h"
-#include "tests/base/pack/PackTestSupport.h"
 
 namespace {
 
@@ -303,19 +299,6 @@ TEST_F(OutlineNodeTest, Errors) {
 
 class FrameNodeTest : public OutlineNodeTest {
  protected:
-  void SetUp() override {
-    OutlineNodeTest::SetUp();
-    SetBaseDirectory(temp_.Engine());
-    GetPackTable().Clear();
-    GetImageCache().Clear();
-    temp_.Write("cg.dat", AsText(BuildTestPack("cg.dat", {{"card.bmp", testbitmaps::Bitmap(60, 40, 0x3050A0)}})));
-  }
-  void TearDown() override {
-    OutlineNodeTest::TearDown();
-    GetImageCache().Clear();
-    GetPackTable().Clear();
-    ResetProgramFolderForTest();
-  }
 
   CFrameNode* Frame(const std::string& path) {
     auto frame = std::make_unique<CFrameNode>(
@@ -329,7 +312,7 @@ class FrameNodeTest : public OutlineNodeTest {
     return added;
   }
 
-  TempFolder temp_;
+  scenetest::PicturePack pack_{"cg", {{"card.bmp", testbitmaps::Bitmap(60, 40, 0x3050A0)}}};
 };
 
 TEST_F(FrameNodeTest, FramesItsPictureWithAWindowAndAnOutline) {

@@ -9,7 +9,7 @@
 #include "scene/SceneTestSupport.h"
 #include "scene/node/CColorNode.h"
 #include "scene/node/CWindowNode.h"
-#include "scene/redraw/CSceneRedraw.h"
+#include "scene/node/StageTreeTest.h"
 
 namespace {
 
@@ -19,28 +19,8 @@ constexpr std::uint32_t kBlue = 0xFF0000FFu;
 
 using scenetest::AddStarted;
 
-// A stage's tree: an opaque screen-sized background under everything, drawn in part or in whole.
-class WindowNodeTest : public scenetest::BoxTest {
+class WindowNodeTest : public scenetest::StageTreeTest<200, 150> {
  protected:
-  void SetUp() override {
-    BoxTest::SetUp();
-    host_.root = &root_;
-    root_.SetStage(&host_);
-    root_.SetNearestHost(&host_);
-    root_.SetOwner(&host_);
-    root_.Reset();
-    root_.Start();
-    AddStarted<CColorNode>(root_, "~screen", 0, 0, -100, kWidth, kHeight, kBlack, 1);
-    screen_.CreateFilled(kWidth, kHeight, kBlack);
-    redraw_.Init(kWidth, kHeight);
-    redraw_.MarkAllDirty();
-  }
-  void TearDown() override {
-    root_.RemoveAllChildren();
-    root_.DeleteRemoved();
-    BoxTest::TearDown();
-  }
-
   // A window at (x, y) of w x h holding a red square of 100 pixels at (-20, -20) of its space.
   CWindowNode* Window(int x, int y, int w, int h) {
     auto* window = AddStarted<CWindowNode>(root_, "win", x, y, 0, w, h);
@@ -48,20 +28,14 @@ class WindowNodeTest : public scenetest::BoxTest {
     return window;
   }
 
-  void Frame() {
-    root_.Prepare(CTransform2D());
-    redraw_.Draw(root_, screen_, CRect{0, 0, kWidth, kHeight});
-  }
-
   // The whole tree by the full draw walk, or through one draw list.
-  CPixelBuffer FullDraw(bool throughDrawList) {
+  CPixelBuffer Drawn(bool throughDrawList) {
+    if (throughDrawList) {
+      return FullDraw();
+    }
     CPixelBuffer full;
     full.CreateFilled(kWidth, kHeight, kBlack);
-    if (throughDrawList) {
-      root_.DrawRegion(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
-    } else {
-      root_.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
-    }
+    root_.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
     return full;
   }
 
@@ -77,22 +51,6 @@ class WindowNodeTest : public scenetest::BoxTest {
     }
     return area;
   }
-
-  void ExpectScreenIsAFullDraw() {
-    const CPixelBuffer full = FullDraw(true);
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        ASSERT_EQ(screen_.Row(y)[x] | 0xFF000000u, full.Row(y)[x] | 0xFF000000u) << x << "," << y;
-      }
-    }
-  }
-
-  static constexpr int kWidth = 200;
-  static constexpr int kHeight = 150;
-  scenetest::Host host_;
-  CNode root_{0, 0, 0};
-  CPixelBuffer screen_;
-  CSceneRedraw redraw_;
 };
 
 TEST_F(WindowNodeTest, ChildrenShowOnlyInsideTheWindowUnderUprightTransforms) {
@@ -115,14 +73,14 @@ TEST_F(WindowNodeTest, ChildrenShowOnlyInsideTheWindowUnderUprightTransforms) {
   for (const Case& c : cases) {
     window->SetScale(c.scaleX, c.scaleY);
     window->SetAngle(c.angle);
-    EXPECT_EQ(RedArea(FullDraw(false)), c.red) << c.what;
-    EXPECT_EQ(RedArea(FullDraw(true)), c.red) << c.what;
+    EXPECT_EQ(RedArea(Drawn(false)), c.red) << c.what;
+    EXPECT_EQ(RedArea(Drawn(true)), c.red) << c.what;
   }
   // An origin moves the window's rectangle with its content.
   window->SetScale(1.0, 1.0);
   window->SetAngle(0.0);
   window->SetOrigin(10, 5);
-  EXPECT_EQ(RedArea(FullDraw(false)), (CRect{20, 15, 70, 55}));
+  EXPECT_EQ(RedArea(Drawn(false)), (CRect{20, 15, 70, 55}));
   CRect clip;
   ASSERT_TRUE(window->GetChildClip(&clip));
   EXPECT_EQ(clip, (CRect{20, 15, 70, 55}));
@@ -131,8 +89,8 @@ TEST_F(WindowNodeTest, ChildrenShowOnlyInsideTheWindowUnderUprightTransforms) {
 TEST_F(WindowNodeTest, EmptyWindowsShowNothing) {
   for (const CRect size : {CRect{0, 0, 0, 40}, CRect{0, 0, 50, 0}, CRect{0, 0, -5, 40}}) {
     Window(30, 20, size.right, size.bottom);
-    EXPECT_TRUE(RedArea(FullDraw(false)).IsEmpty());
-    EXPECT_TRUE(RedArea(FullDraw(true)).IsEmpty());
+    EXPECT_TRUE(RedArea(Drawn(false)).IsEmpty());
+    EXPECT_TRUE(RedArea(Drawn(true)).IsEmpty());
     std::string path;
     EXPECT_FALSE(root_.FindByPath("win")->PickNode(40, 30, CTransform2D(), false, path));
     root_.DeleteByPath("win");
