@@ -24,12 +24,12 @@ constexpr int kCachePriority = 1000;
 constexpr int kHitAlphaThreshold = 64;
 constexpr char kAuto[] = "Auto";
 
-// The cell side of a spec: an int as it is, "Auto" the picture's side divided by the divisor.
-std::int32_t ResolveCellSide(const CScriptValue& spec, std::int32_t pictureSide, std::int32_t divisor, int line) {
-  if (spec.GetKind() == kKindInt) {
-    return spec.GetInt();
+// The cell side of a size value: an int as it is, "Auto" the picture's side divided by the divisor.
+std::int32_t ResolveCellSide(const CScriptValue& side, std::int32_t pictureSide, std::int32_t divisor, int line) {
+  if (side.GetKind() == kKindInt) {
+    return side.GetInt();
   }
-  if (spec.GetKind() == kKindString && spec.GetString() == kAuto) {
+  if (side.GetKind() == kKindString && side.GetString() == kAuto) {
     return pictureSide / divisor;
   }
   RaiseInternalError(kFileId, line);
