@@ -283,11 +283,12 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CommandCreateMovie(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateSnapshot(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateCopy(const CScriptCall& call, CCompiledBlock& block);
-  // Create commands of number, window, outline and frame nodes.
+  // Create commands of number, window, outline, frame and effect nodes.
   void CommandCreateNumber(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateWindow(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateOutline(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateFrame(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateEffect(const CScriptCall& call, CCompiledBlock& block);
   // The other commands: system, drawing, image sources, flips, text, threads and the debugging commands.
   void CommandSystem(const CScriptCall& call, CCompiledBlock& block);
   void CommandDraw(const CScriptCall& call, CCompiledBlock& block);

@@ -46,6 +46,7 @@ const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
         {"CreateAnimationEx2", 'H', &CScriptCompiler::CommandCreateAnimationEx2},
         {"CreateBuffer", 'H', &CScriptCompiler::CommandCreateBuffer},
         {"CreateCopy", 'H', &CScriptCompiler::CommandCreateCopy},
+        {"CreateEffect", 'H', &CScriptCompiler::CommandCreateEffect},
         {"CreateMask", 'H', &CScriptCompiler::CommandCreateMask},
         {"CreateMovie", 'H', &CScriptCompiler::CommandCreateMovie},
         {"CreateSnapshot", 'R', &CScriptCompiler::CommandCreateSnapshot},

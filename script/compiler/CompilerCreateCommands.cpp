@@ -12,6 +12,7 @@
 #include "scene/node/CBufferNode.h"
 #include "scene/node/CColorNode.h"
 #include "scene/node/CCopyNode.h"
+#include "scene/node/CEffectNode.h"
 #include "scene/node/CFrameNode.h"
 #include "scene/node/CImageNode.h"
 #include "scene/node/CLineNode.h"
@@ -23,6 +24,7 @@
 #include "scene/node/CSnapshotNode.h"
 #include "scene/node/CWindowNode.h"
 #include "scene/node/WindowShapeStyle.h"
+#include "scene/node/effect/EffectKinds.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/compiler/CreateNodeArgs.h"
@@ -68,6 +70,9 @@ std::int32_t RequireShapeStyle(const std::string& word, int line) {
   }
   return shape;
 }
+constexpr int kEffectKindLine = 1840;
+constexpr int kEffectWidthLine = 1845;
+constexpr int kEffectHeightLine = 1846;
 
 }  // namespace
 
@@ -431,4 +436,25 @@ void CScriptCompiler::CommandCreateFrame(const CScriptCall& call, CCompiledBlock
       CFrameNode::Outline{shapeCode, color, thick, sides, outlineBlend, outlineSampling, adaptive});
   node->SetFilePath(image);
   ApplyCommonNodeArgs(*this, block, std::move(node), common);
+}
+void CScriptCompiler::CommandCreateEffect(const CScriptCall& call, CCompiledBlock& block) {
+  CCreateNodeArgs common;
+  CScriptValue w = MakePercentValue(100.0);
+  CScriptValue h = MakePercentValue(100.0);
+  CScriptCommand effect;
+  ParseNamedArgs(call,
+                 common.With({CNamedArg::Any("w", w), CNamedArg::Any("h", h), CNamedArg::Command("effect", effect)}));
+  // A deferred command tests only a constant effect (one with a name); the run-time compile tests the rest.
+  if ((!IsCheckOnly() || !effect.GetName().empty()) && FindEffectKind(effect.GetName()) == nullptr) {
+    RaiseSintaxError(kCreateFileId, kEffectKindLine);
+  }
+  if (IsCheckOnly()) {
+    return;
+  }
+  const std::int32_t width = RequireIntSize(w, kEffectWidthLine);
+  const std::int32_t height = RequireIntSize(h, kEffectHeightLine);
+  ApplyCommonNodeArgs(*this, block,
+                      std::make_unique<CEffectNode>(0, 0, common.z, width, height, std::move(effect),
+                                                    GetBasePathFolder()),
+                      common);
 }

@@ -1,0 +1,109 @@
+#include "scene/node/effect/EffectSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "base/errors/ErrorReport.h"
+#include "base/math/CRandom.h"
+#include "image/cache/ImageCache.h"
+#include "image/core/PixelBuffer.h"
+#include "image/core/Transform2D.h"
+#include "image/draw/DrawImage.h"
+
+namespace {
+constexpr int kCachePriority = 1000;
+constexpr std::int32_t kMaxPendingMs = 65536;
+}  // namespace
+
+bool CEffectImage::Load(const CPath& path, int fileId, int line) {
+  Release();
+  image_ = GetImageCache().Load(path, nullptr, true, kCachePriority);
+  if (image_ == nullptr) {
+    ReportLoadError(fileId, line, 0);
+    return false;
+  }
+  return true;
+}
+
+void CEffectImage::Release() {
+  if (image_ != nullptr) {
+    GetImageCache().Release(image_);
+    image_ = nullptr;
+  }
+}
+
+void CEffectImage::GetSize(int& width, int& height) const {
+  width = 0;
+  height = 0;
+  if (image_ != nullptr) {
+    image_->GetSize(width, height);
+  }
+}
+
+bool ComputeAreaClip(const CTransform2D& transform, std::int32_t width, std::int32_t height, const CRect* clip,
+                     CRect& out) {
+  out = CRect{0, 0, width, height};
+  if (out.IsEmpty()) {
+    return false;
+  }
+  transform.TransformRect(out);
+  if (clip != nullptr) {
+    return CRect::Intersect(out, *clip, out);
+  }
+  return !out.IsEmpty();
+}
+
+void DrawSprite(CPixelBuffer& target, const CPixelBuffer& image, const CTransform2D& node, CPlacement2D& placement,
+                const CRect* source, int blendMode, bool smooth, std::int32_t flags, const CRect& clip) {
+  CTransform2D transform = node;
+  transform.Compose(placement.GetTransform());
+  DrawImage(target, image, transform, source, blendMode, smooth, false, false, 0, 0, flags, &clip, nullptr);
+}
+
+std::int32_t RandMod(std::int32_t n) {
+  const std::int32_t r = RuntimeRand();
+  return n == 0 ? 0 : r % n;
+}
+
+std::int32_t SafeDiv(std::int32_t a, std::int32_t b) {
+  if (b == 0 || (b == -1 && a == std::numeric_limits<std::int32_t>::min())) {
+    return 0;
+  }
+  return a / b;
+}
+
+std::int32_t SafeMod(std::int32_t a, std::int32_t b) {
+  if (b == 0 || b == -1) {
+    return 0;
+  }
+  return a % b;
+}
+
+void AddPending(std::int32_t& pending, std::int32_t ms) {
+  pending = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{pending} + std::max(ms, 0), kMaxPendingMs));
+}
+
+int TakeFixedSteps(std::int32_t& pending, std::int32_t ms, std::int32_t stepMs, bool strict) {
+  AddPending(pending, ms);
+  int steps = 0;
+  while (strict ? pending > stepMs : pending >= stepMs) {
+    pending -= stepMs;
+    ++steps;
+  }
+  return steps;
+}
+
+std::int32_t SaturateToInt(double v) {
+  if (std::isnan(v)) {
+    return 0;
+  }
+  if (v >= 2147483647.0) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  if (v <= -2147483648.0) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  return static_cast<std::int32_t>(v);
+}
