@@ -7,6 +7,7 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/math/CRandom.h"
+#include "image/blend/BlendMode.h"
 #include "image/cache/ImageCache.h"
 #include "image/core/PixelBuffer.h"
 #include "image/core/Transform2D.h"
@@ -59,7 +60,8 @@ void DrawSprite(CPixelBuffer& target, const CPixelBuffer& image, const CTransfor
                 const CRect* source, int blendMode, bool smooth, std::int32_t flags, const CRect& clip) {
   CTransform2D transform = node;
   transform.Compose(placement.GetTransform());
-  DrawImage(target, image, transform, source, blendMode, smooth, false, false, 0, 0, flags, &clip, nullptr);
+  // No tint: a transparent colour in the Normal mode.
+  DrawImage(target, image, transform, source, blendMode, smooth, false, false, 0, kBlendNormal, flags, &clip, nullptr);
 }
 
 std::int32_t RandMod(std::int32_t n) {

@@ -13,6 +13,7 @@
 #include "scene/node/CBufferNode.h"
 #include "scene/node/CCopyNode.h"
 #include "scene/node/CColorNode.h"
+#include "scene/node/CEffectNode.h"
 #include "scene/node/CFrameNode.h"
 #include "scene/node/CImageNode.h"
 #include "scene/node/CLineNode.h"
@@ -94,6 +95,7 @@ TEST_F(CreateCommandsTest, EachCommandAppendsItsCreateStatement) {
       {"CreateMask(name = \"m\", mask = \"m.bmp\", blend = \"Add\");", "40000 2 - \"m\" 2002"},
       {"CreateMovie(name = \"v\", movie = \"op.ogv\", z = 2);", "40000 2 - \"v\" 1002"},
       {"CreateCopy(name = \"c\", target = \"bg\");", "40000 2 - \"c\" 3008"},
+      {"CreateEffect(name = \"e\", w = 80, h = 60, effect = @Rain());", "40000 2 - \"e\" 2003"},
       // Origins are set by a statement whenever they are not the int 0, even as a percent 0.
       {"CreateNode(name = \"n\", ox = 0%);", "40000 2 - \"n\" 1000 | 40028 2 \"n\" 0.0% 0"},
       {"CreateNode(name = \"n\", oy = \"Bottom\", ox = 0);", "40000 2 - \"n\" 1000 | 40028 2 \"n\" 0 \"Bottom\""},
@@ -230,6 +232,13 @@ TEST_F(CreateCommandsTest, CommandErrors) {
       {"CreateBuffer(name = \"b\", w = 8, h = 8, mode = \"normal\");", {"Sintax Error", 20557, 1616}, 700},
       {"CreateBuffer(name = \"b\", w = 8);", {"Sintax Error", 20557, 1621}, 700},
       {"CreateBuffer(name = \"b\", w = 8, h = -1);", {"Sintax Error", 20557, 1621}, 700},
+      // Effect kinds are compared exactly; the sizes must be ints (the default 100% is not).
+      {"CreateEffect(name = \"e\", w = 8, h = 8, effect = @Snowfall());", {"Sintax Error", 20557, 1840}, 700},
+      {"CreateEffect(name = \"e\", w = 8, h = 8, effect = @snow());", {"Sintax Error", 20557, 1840}, 700},
+      {"CreateEffect(name = \"e\", w = 8, h = 8);", {"Sintax Error", 20557, 1840}, 700},
+      {"CreateEffect(name = \"e\", h = 8, effect = @Rain());", {"Sintax Error", 20557, 1845}, 700},
+      {"CreateEffect(name = \"e\", w = 8.5, h = 8, effect = @Rain());", {"Sintax Error", 20557, 1845}, 700},
+      {"CreateEffect(name = \"e\", w = 8, h = 50%, effect = @Rain());", {"Sintax Error", 20557, 1846}, 700},
       // The two argument sets of CreateAnimation.
       {"CreateAnimation(name = \"a\", source_x = 3);", {"Sintax Error", 20555, 0}, 700},
       {"CreateAnimation(name = \"a\", sync = \"Normal\");", {"Sintax Error", 20555, 0}, 450},
@@ -372,6 +381,25 @@ TEST_F(CreateCommandsTest, NumberWindowOutlineAndFrameErrors) {
             (Box{"Sintax Error", 20557, 1555}));
   EXPECT_NE(Listing("int $n;\nmotion m() { CreateOutline(name = \"o\", z = $n); }\n").find("@CreateOutline("),
             std::string::npos);
+}
+
+TEST_F(CreateCommandsTest, EffectPrototypeTakesTheAreaTheEffectAndTheScriptFolder) {
+  const auto* effect = Prototype<CEffectNode>(
+      "CreateEffect(name = \"e\", w = 320, h = 240, effect = @Fall(image = \"leaf.bmp\", w = 32, h = 32));");
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->GetAreaWidth(), 320);
+  EXPECT_EQ(effect->GetAreaHeight(), 240);
+  EXPECT_EQ(effect->GetEffect().ToSource(), "@Fall(h=32, image=\"leaf.bmp\", w=32)");
+  EXPECT_FALSE(effect->GetScriptFolder().empty());
+  EXPECT_EQ(effect->GetModule(), nullptr);
+  // An effect value known only at run time is looked up when the command runs.
+  const std::string deferred =
+      Listing("command $e;\nmotion m() { CreateEffect(name = \"e\", w = 8, h = 8, effect = $e); }\n");
+  EXPECT_NE(deferred.find("30000 25 - @CreateEffect("), std::string::npos) << deferred;
+  const std::vector<Box> boxes =
+      Cascade("int $z;\nmotion m() { CreateEffect(name = \"e\", z = $z, effect = @Snowfall()); }\n");
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0], (Box{"Sintax Error", 20557, 1840}));
 }
 
 TEST_F(CreateCommandsTest, DeferredCommandsCheckTheirConstantWordsOnly) {
