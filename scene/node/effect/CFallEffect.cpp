@@ -20,11 +20,13 @@ std::int32_t ClampToInt(std::int64_t v) {
 }  // namespace
 
 std::int32_t CFallEffect::FallLife(std::int32_t d, double u, double a) {
-  const double t = 2.0 * d / (u + std::sqrt(2.0 * d * a + u * u));
-  if (!(t > 0.0)) {
+  // Without a positive denominator (a speed that never brings the sprite down) no fall time exists.
+  const double denominator = u + std::sqrt(2.0 * d * a + u * u);
+  if (!(denominator > 0.0)) {
     return 0;
   }
-  return SaturateToInt(t * 1000.0);
+  const double t = 2.0 * d / denominator;
+  return t > 0.0 ? SaturateToInt(t * 1000.0) : 0;
 }
 
 void CFallEffect::PlaceAtTop(Particle& particle) const {
