@@ -80,19 +80,20 @@ class EffectTest : public scenetest::BoxTest {
     RuntimeSrand(1);
     using testbitmaps::Bitmap;
     using testbitmaps::Bitmap24;
-    temp_.Write("fx.dat",
-                AsText(BuildTestPack(
-                    "fx.dat",
-                    {{"strip.bmp", Bitmap24(128, 16, [](int x, int y) { return 0x202020u * (x / 16 + 1) + y; })},
-                     {"dot.bmp", Bitmap24(16, 16, [](int x, int y) { return (x * 16u) << 16 | (y * 16u) << 8 | 0x40; })},
-                     {"snow.bmp", Bitmap24(130, 64, [](int x, int y) { return (x * 2u) << 16 | (y * 4u); })},
-                     {"noise.bmp", Bitmap24(1024, 64, [](int x, int y) { return 0x080808u * (x / 64 + 1) + (y & 7); })},
-                     {"map.bmp", Bitmap24(256, 1, [](int x, int) { return (255u - x) | (x / 2u) << 8 | x << 16; })},
-                     {"map2.bmp", Bitmap(256, 2, 0x808080)},
-                     {"mapalpha.tga", Targa32(256, 1, [](int x, int) { return 0x80000000u | x; })},
-                     {"tex.bmp", Bitmap24(256, 256, [](int x, int y) { return (x ^ y) * 0x010203u; })},
-                     {"water.bmp", Bitmap24(64, 48, [](int x, int y) { return x * 4u << 16 | y * 5u << 8 | (x + y); })},
-                     {"tiny.bmp", Bitmap(4, 4, 0x112233)}})));
+    temp_.Write(
+        "fx.dat",
+        AsText(BuildTestPack(
+            "fx.dat",
+            {{"strip.bmp", Bitmap24(128, 16, [](int x, int y) { return 0x202020u * (x / 16 + 1) + y; })},
+             {"dot.bmp", Bitmap24(16, 16, [](int x, int y) { return (x * 16u) << 16 | (y * 16u) << 8 | 0x40; })},
+             {"snow.bmp", Bitmap24(130, 64, [](int x, int y) { return (x * 2u) << 16 | (y * 4u); })},
+             {"noise.bmp", Bitmap24(1024, 64, [](int x, int y) { return 0x080808u * (x / 64 + 1) + (y & 7); })},
+             {"map.bmp", Bitmap24(256, 1, [](int x, int) { return (255u - x) | (x / 2u) << 8 | x << 16; })},
+             {"map2.bmp", Bitmap(256, 2, 0x808080)},
+             {"mapalpha.tga", Targa32(256, 1, [](int x, int) { return 0x80000000u | x; })},
+             {"tex.bmp", Bitmap24(256, 256, [](int x, int y) { return (x ^ y) * 0x010203u; })},
+             {"water.bmp", Bitmap24(64, 48, [](int x, int y) { return x * 4u << 16 | y * 5u << 8 | (x + y); })},
+             {"tiny.bmp", Bitmap(4, 4, 0x112233)}})));
   }
   void TearDown() override {
     GetImageCache().Clear();

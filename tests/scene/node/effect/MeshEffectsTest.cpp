@@ -39,9 +39,9 @@ TEST_F(MeshEffectsTest, WaveHalvesPerCellOfDistance) {
   wave.AddInt("y", 16 * 8);
   water.Request(wave);  // power 64 by default
   EXPECT_EQ(At(water, 16, 16), 64 << 16);
-  EXPECT_EQ(At(water, 16, 8), 64 << 8);   // distance 8
+  EXPECT_EQ(At(water, 16, 8), 64 << 8);  // distance 8
   EXPECT_EQ(At(water, 8, 16), 64 << 8);
-  EXPECT_EQ(At(water, 16, 24), 0);        // offsets stop at +7
+  EXPECT_EQ(At(water, 16, 24), 0);                // offsets stop at +7
   EXPECT_EQ(At(water, 10, 10), (64 << 16) >> 8);  // hypot(6, 6) = 8.49
   EXPECT_EQ(At(water, 11, 11), (64 << 16) >> 7);  // hypot(5, 5) = 7.07
   EXPECT_EQ(At(water, 0, 0), 0);

@@ -241,15 +241,19 @@ TEST_F(SpriteEffectsTest, FallStartColumnsFollowTheSlide) {
 }
 
 TEST_F(SpriteEffectsTest, FallChecksItsPictureAndSurvivesOddSettings) {
-  ExpectInternalError([&] {
-    auto fall = Fall(100, 100, "tiny.bmp");
-    fall->Start();
-  }, CFallEffect::kFileId, CFallEffect::kFrameWidthLine);
-  ExpectInternalError([&] {
-    auto fall = Fall(100, 100, "tiny.bmp");
-    fall->Settings().w = 4;
-    fall->Start();
-  }, CFallEffect::kFileId, CFallEffect::kFrameHeightLine);
+  ExpectInternalError(
+      [&] {
+        auto fall = Fall(100, 100, "tiny.bmp");
+        fall->Start();
+      },
+      CFallEffect::kFileId, CFallEffect::kFrameWidthLine);
+  ExpectInternalError(
+      [&] {
+        auto fall = Fall(100, 100, "tiny.bmp");
+        fall->Settings().w = 4;
+        fall->Start();
+      },
+      CFallEffect::kFileId, CFallEffect::kFrameHeightLine);
   // Interval 0, a negative speed, a huge spread: the module runs and draws.
   auto fall = Fall(100, 100);
   fall->Settings().interval = 0;
