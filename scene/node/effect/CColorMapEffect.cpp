@@ -48,13 +48,11 @@ void ApplyColorMap(CPixelBuffer& target, const CRect& rect, const std::uint32_t*
         row[x] = entry;
         continue;
       }
+      // Red and blue share one multiply: each 16-bit half holds at most 256 x 255, so they never mix.
       const auto ua = static_cast<std::uint32_t>(a);
-      std::uint32_t out = p & 0xFF000000u;
-      for (int shift = 0; shift < 24; shift += 8) {
-        const std::uint32_t mixed = (ua * ((entry >> shift) & 0xFFu) + (256u - ua) * ((p >> shift) & 0xFFu)) >> 8;
-        out |= mixed << shift;
-      }
-      row[x] = out;
+      const std::uint32_t redBlue = ((ua * (entry & 0x00FF00FFu) + (256u - ua) * (p & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+      const std::uint32_t green = ((ua * (entry & 0x0000FF00u) + (256u - ua) * (p & 0x0000FF00u)) >> 8) & 0x0000FF00u;
+      row[x] = (p & 0xFF000000u) | redBlue | green;
     }
   }
 }
