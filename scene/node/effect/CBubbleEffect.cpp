@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kFrame = 16;
 
-std::int32_t SideSpeed() { return (RandMod(16) - 8) * 16; }
-
 }  // namespace
 
 void CBubbleEffect::CreateParticles() {
@@ -23,7 +21,7 @@ void CBubbleEffect::CreateParticles() {
     p.y = ToFixed8(areaHeight_ + below);
     p.size = LogSize(RuntimeRand());
     p.rise = RandMod(13) + 4;
-    p.vx = SideSpeed();
+    p.vx = RandomSideSpeed();
     p.vy = 0;
     p.phase = static_cast<std::uint32_t>(RandMod(1000));
   }
@@ -31,13 +29,13 @@ void CBubbleEffect::CreateParticles() {
 
 void CBubbleEffect::Step() {
   for (Particle& p : particles_) {
-    p.x = SaturateToInt(static_cast<double>(p.x) + p.vx);
-    p.y = SaturateToInt(static_cast<double>(p.y) + p.vy);
+    p.x = SaturateToInt32(static_cast<double>(p.x) + p.vx);
+    p.y = SaturateToInt32(static_cast<double>(p.y) + p.vy);
     p.vy -= p.rise / 4;
     if (p.y < kRestartAbove) {
       p.x = ToFixed8(RandMod(areaWidth_));
       p.y = ToFixed8(std::int64_t{areaHeight_} + 100);
-      p.vx = SideSpeed();
+      p.vx = RandomSideSpeed();
       p.vy = 0;
       p.rise = RandMod(13) + 4;
     }

@@ -31,10 +31,8 @@ void CBubbleEffectBase::Draw(const CTransform2D& transform, CPixelBuffer& target
   }
 }
 
-std::int32_t ToFixed8(std::int64_t pixels) {
-  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(std::clamp(pixels * 256, kMin, kMax));
-}
+std::int32_t ToFixed8(std::int64_t pixels) { return ClampToInt32(pixels * 256); }
 
 std::int32_t LogSize(std::int32_t r) { return static_cast<std::int32_t>(12.0 - std::log(1.0 + r)); }
+
+std::int32_t RandomSideSpeed() { return (RandMod(16) - 8) * 16; }

@@ -41,5 +41,7 @@ class CBubbleEffectBase : public CEffectModule {
 
 // value << 8 of the 24.8 positions, saturated to int32 (an area of millions of pixels cannot overflow it).
 std::int32_t ToFixed8(std::int64_t pixels);
+// ((rand mod 16) - 8) x 16: the sideways speed of a bubble, 1/256 pixel per step.
+std::int32_t RandomSideSpeed();
 // trunc(12 - ln(1 + r)): the sprite sizes, small ones frequent.
 std::int32_t LogSize(std::int32_t r);

@@ -67,6 +67,6 @@ void CColorMapEffect::Draw(const CTransform2D& transform, CPixelBuffer& target, 
   if (!ComputeAreaClip(transform, areaWidth_, areaHeight_, clip, area)) {
     return;
   }
-  const int a = SaturateToInt(std::floor(transform.opacity * alpha_ * 255.0 + 0.5));
+  const int a = SaturateToInt32(std::floor(transform.opacity * alpha_ * 255.0 + 0.5));
   ApplyColorMap(target, area, map->GetPixels(), red_, green_, blue_, a);
 }

@@ -13,10 +13,6 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 // Particles per module: a larger count from a script would only exhaust memory.
 constexpr std::int32_t kMaxParticles = 65536;
 
-std::int32_t ClampToInt(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 }  // namespace
 
 std::int32_t CFallEffect::FallLife(std::int32_t d, double u, double a) {
@@ -26,17 +22,17 @@ std::int32_t CFallEffect::FallLife(std::int32_t d, double u, double a) {
     return 0;
   }
   const double t = 2.0 * d / denominator;
-  return t > 0.0 ? SaturateToInt(t * 1000.0) : 0;
+  return t > 0.0 ? SaturateToInt32(t * 1000.0) : 0;
 }
 
 void CFallEffect::PlaceAtTop(Particle& particle) const {
   const std::int32_t slide = settings_.slide;
   if (slide > 0) {
-    particle.x0 = ClampToInt(std::int64_t{RandMod(ClampToInt(std::int64_t{areaWidth_} + slide))} - slide);
+    particle.x0 = ClampToInt32(std::int64_t{RandMod(ClampToInt32(std::int64_t{areaWidth_} + slide))} - slide);
   } else {
-    particle.x0 = RandMod(ClampToInt(std::int64_t{areaWidth_} - slide));
+    particle.x0 = RandMod(ClampToInt32(std::int64_t{areaWidth_} - slide));
   }
-  particle.y0 = ClampToInt(std::int64_t{-50} - particle.bounds.bottom);
+  particle.y0 = ClampToInt32(std::int64_t{-50} - particle.bounds.bottom);
 }
 
 void CFallEffect::Start() {
@@ -59,15 +55,15 @@ void CFallEffect::Start() {
   framesAcross_ = s.w > 0 ? (iw + s.w - 1) / s.w : 0;
   framesDown_ = s.h > 0 ? (ih + s.h - 1) / s.h : 0;
   random_.Seed(GetTimeMs());
-  const std::int32_t cycle = ClampToInt(std::int64_t{s.interval} * framesAcross_);
-  const std::int32_t vxRange = ClampToInt(2 * std::int64_t{s.spread} + 1);
+  const std::int32_t cycle = ClampToInt32(std::int64_t{s.interval} * framesAcross_);
+  const std::int32_t vxRange = ClampToInt32(2 * std::int64_t{s.spread} + 1);
   particles_.resize(static_cast<std::size_t>(std::clamp(s.nums, 0, kMaxParticles)));
   for (Particle& p : particles_) {
     p.size = 12.0 - std::log(RandMod(100000) + 1.0) * s.sizeFactor;
     if (!(p.size > 1.0)) {
       p.size = 1.0;
     }
-    p.vx = ClampToInt(std::int64_t{RandMod(vxRange)} + s.slide - s.spread);
+    p.vx = ClampToInt32(std::int64_t{RandMod(vxRange)} + s.slide - s.spread);
     p.k = p.size * 0.25;
     const double u = s.speed * p.k;
     const double a = s.accel * p.k;
@@ -79,7 +75,7 @@ void CFallEffect::Start() {
     p.bounds = CRect{0, 0, s.w, s.h};
     placement.GetTransform().TransformRect(p.bounds);
     const std::int32_t distance =
-        ClampToInt(std::int64_t{areaHeight_} + 2 * (std::int64_t{p.bounds.bottom} - p.bounds.top) + 100);
+        ClampToInt32(std::int64_t{areaHeight_} + 2 * (std::int64_t{p.bounds.bottom} - p.bounds.top) + 100);
     PlaceAtTop(p);
     p.life = FallLife(distance, u, a);
     const std::int32_t phase = random_.Next();
@@ -101,8 +97,8 @@ void CFallEffect::PrepareDraw() {
     if (elapsed >= p.life) {
       p.elapsed = p.life > 0 ? static_cast<std::int32_t>(elapsed % p.life) : 0;
       PlaceAtTop(p);
-      p.vx = ClampToInt(std::int64_t{RandMod(ClampToInt(2 * std::int64_t{settings_.spread} + 1))} + settings_.slide -
-                        settings_.spread);
+      p.vx = ClampToInt32(std::int64_t{RandMod(ClampToInt32(2 * std::int64_t{settings_.spread} + 1))} +
+                          settings_.slide - settings_.spread);
     } else {
       p.elapsed = static_cast<std::int32_t>(elapsed);
     }
@@ -133,7 +129,7 @@ void CFallEffect::Draw(const CTransform2D& transform, CPixelBuffer& target, cons
                                     : 0;
     const std::int64_t left = column * s.w;
     const std::int64_t top = std::int64_t{p.row} * s.h;
-    const CRect source{ClampToInt(left), ClampToInt(top), ClampToInt(left + s.w), ClampToInt(top + s.h)};
+    const CRect source{ClampToInt32(left), ClampToInt32(top), ClampToInt32(left + s.w), ClampToInt32(top + s.h)};
     DrawSprite(target, *image, transform, placement, &source, s.blend, s.smooth, flags, area);
   }
 }

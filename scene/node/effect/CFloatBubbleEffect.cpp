@@ -4,32 +4,26 @@
 #include "image/blend/BlendMode.h"
 #include "image/core/Transform2D.h"
 
-namespace {
-
-std::int32_t SideSpeed() { return (RandMod(16) - 8) * 16; }
-
-}  // namespace
-
 void CFloatBubbleEffect::CreateParticles() {
   particles_.resize(kCount);
   for (Particle& p : particles_) {
     p.x = ToFixed8(RandMod(areaWidth_));
     p.y = ToFixed8(std::int64_t{RandMod(100)} + areaHeight_);
     p.size = LogSize(RuntimeRand());
-    p.vx = SideSpeed();
+    p.vx = RandomSideSpeed();
     p.vy = RandMod(64) * 16;
   }
 }
 
 void CFloatBubbleEffect::Step() {
   for (Particle& p : particles_) {
-    p.x = SaturateToInt(static_cast<double>(p.x) + p.vx);
-    p.y = SaturateToInt(static_cast<double>(p.y) + p.vy);
+    p.x = SaturateToInt32(static_cast<double>(p.x) + p.vx);
+    p.y = SaturateToInt32(static_cast<double>(p.y) + p.vy);
     p.vy -= 4;
     if (p.y < kRestartAbove) {
       p.x = ToFixed8(RandMod(areaWidth_));
       p.y = kRestartY;
-      p.vx = SideSpeed();
+      p.vx = RandomSideSpeed();
       p.vy = 0;
     }
   }

@@ -41,8 +41,8 @@ void CLookUpRainEffect::Update(std::int32_t ms) {
   const std::int64_t bottom = std::int64_t{areaHeight_} + 100;
   for (int steps = TakeFixedSteps(pending_, ms, kStepMs, false); steps > 0; --steps) {
     for (Drop& drop : drops_) {
-      drop.x = SaturateToInt(static_cast<double>(drop.x) + drop.vx);
-      drop.y = SaturateToInt(static_cast<double>(drop.y) + drop.vy);
+      drop.x = SaturateToInt32(static_cast<double>(drop.x) + drop.vx);
+      drop.y = SaturateToInt32(static_cast<double>(drop.y) + drop.vy);
       const bool stays =
           (drop.y >> 8) < bottom && drop.y >= kLeaveBefore && (drop.x >> 8) < right && drop.x >= kLeaveBefore;
       if (!stays) {
@@ -53,7 +53,7 @@ void CLookUpRainEffect::Update(std::int32_t ms) {
 }
 
 std::int32_t CLookUpRainEffect::DistanceFactor(double dx, double dy) {
-  return std::min(SaturateToInt(std::hypot(dx, dy) * 0.7), 255);
+  return std::min(SaturateToInt32(std::hypot(dx, dy) * 0.7), 255);
 }
 
 void CLookUpRainEffect::Draw(const CTransform2D& transform, CPixelBuffer& target, const CRect* clip,
@@ -67,7 +67,7 @@ void CLookUpRainEffect::Draw(const CTransform2D& transform, CPixelBuffer& target
     double x1 = drop.x >> 8;
     double y1 = drop.y >> 8;
     const std::int32_t d = DistanceFactor(centreX_ - x1, centreY_ - y1);
-    const int alpha = std::clamp(SaturateToInt(std::floor(d * transform.opacity + 0.5)), 0, 255);
+    const int alpha = std::clamp(SaturateToInt32(std::floor(d * transform.opacity + 0.5)), 0, 255);
     // vx x 5 fits: speeds stay below 15 x 256.
     double x2 = x1 + ((drop.vx * 5) >> 8) * d / 64;
     double y2 = y1 + ((drop.vy * 5) >> 8) * d / 64;

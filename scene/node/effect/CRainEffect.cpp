@@ -11,7 +11,7 @@
 #include "scene/node/effect/EffectSupport.h"
 
 void CRainEffect::PlaceAtTop(Drop& drop) const {
-  drop.x = SaturateToInt(static_cast<double>(RandMod(SaturateToInt(areaWidth_ + 200.0))) - 100.0);
+  drop.x = SaturateToInt32(static_cast<double>(RandMod(SaturateToInt32(areaWidth_ + 200.0))) - 100.0);
   drop.y = -10 * drop.len - 50;
 }
 

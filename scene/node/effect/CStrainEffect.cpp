@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "image/core/Transform2D.h"
-#include "scene/node/effect/MeshDraw.h"
 #include "script/runtime/CScriptCommand.h"
 
 namespace {
@@ -23,33 +22,14 @@ void StepAxis(double& d, double& v, const CStrainEffect::Spring& spring) {
 
 }  // namespace
 
-void CStrainEffect::Start() {
-  pending_ = 0;
-  columns_ = rows_ = 0;
-  grid_.clear();
-  if (!image_.Load(imagePath_, kFileId, kLoadLine)) {
-    return;
-  }
-  int iw = 0;
-  int ih = 0;
-  image_.GetSize(iw, ih);
-  columns_ = iw / kCell;
-  rows_ = ih / kCell;
+void CStrainEffect::BuildGrid() {
   grid_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), {});
 }
 
-void CStrainEffect::Stop() {
-  image_.Release();
-  columns_ = rows_ = 0;
+void CStrainEffect::ClearGrid() {
   grid_.clear();
   forces_.clear();
   springs_.clear();
-}
-
-void CStrainEffect::Update(std::int32_t ms) {
-  for (int steps = TakeFixedSteps(pending_, ms, kStepMs, true); steps > 0; --steps) {
-    Step();
-  }
 }
 
 void CStrainEffect::Step() {
@@ -155,8 +135,7 @@ void CStrainEffect::GetDisplacement(std::int32_t row, std::int32_t column, doubl
 }
 
 void CStrainEffect::Draw(const CTransform2D& transform, CPixelBuffer& target, const CRect* clip, std::int32_t flags) {
-  const CPixelBuffer* image = image_.Get();
-  if (image == nullptr || !HasGrid()) {
+  if (GetImage() == nullptr || !HasGrid()) {
     return;
   }
   std::vector<QuadPoint> corners(grid_.size());
@@ -183,7 +162,7 @@ void CStrainEffect::Draw(const CTransform2D& transform, CPixelBuffer& target, co
       const std::int32_t bottom = kCell * (r + 1) * 65536 - 1;
       const MeshCell cell{{corners[tl], corners[tl + 1], corners[bl + 1], corners[bl]},
                           {{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
-      DrawMeshCell(target, cell, clip, *image, alpha, blend_, smooth_, flags);
+      DrawCell(target, cell, clip, alpha, flags);
     }
   }
 }

@@ -31,8 +31,8 @@ void CSwarmBubbleEffect::Step() {
   for (Particle& p : particles_) {
     p.heading += p.turn;
     const double a = static_cast<double>(p.heading) * kRadiansPerUnit;
-    p.x = SaturateToInt(p.speed * std::cos(a) + p.x);
-    p.y = SaturateToInt(p.speed * std::sin(a) + p.y);
+    p.x = SaturateToInt32(p.speed * std::cos(a) + p.x);
+    p.y = SaturateToInt32(p.speed * std::sin(a) + p.y);
   }
 }
 

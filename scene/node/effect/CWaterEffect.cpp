@@ -5,30 +5,10 @@
 #include <limits>
 
 #include "image/core/Transform2D.h"
-#include "scene/node/effect/MeshDraw.h"
 #include "script/runtime/CScriptCommand.h"
 
-namespace {
-
-std::int32_t Saturate(std::int64_t v) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-}  // namespace
-
-void CWaterEffect::Start() {
-  pending_ = 0;
+void CWaterEffect::BuildGrid() {
   stepCount_ = 0;
-  columns_ = rows_ = 0;
-  if (!image_.Load(imagePath_, kFileId, kLoadLine)) {
-    return;
-  }
-  int iw = 0;
-  int ih = 0;
-  image_.GetSize(iw, ih);
-  columns_ = iw / kCell;
-  rows_ = ih / kCell;
   const auto cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
   heights_[0].assign(cells, 0);
   heights_[1].assign(cells, 0);
@@ -36,20 +16,13 @@ void CWaterEffect::Start() {
   sources_.assign(cells, SourcePoint{});
 }
 
-void CWaterEffect::Stop() {
-  image_.Release();
-  columns_ = rows_ = 0;
+void CWaterEffect::ClearGrid() {
+  stepCount_ = 0;
   for (auto& heights : heights_) {
     heights.clear();
   }
   velocity_.clear();
   sources_.clear();
-}
-
-void CWaterEffect::Update(std::int32_t ms) {
-  for (int steps = TakeFixedSteps(pending_, ms, kStepMs, true); steps > 0; --steps) {
-    Step();
-  }
 }
 
 void CWaterEffect::Step() {
@@ -77,14 +50,14 @@ void CWaterEffect::Step() {
         f += s[at + columns_];
       }
       const auto g = static_cast<std::int64_t>(static_cast<double>(velocity_[at] + f / 8) * 0.98);
-      velocity_[at] = Saturate(g - s[at]);
+      velocity_[at] = ClampToInt32(g - s[at]);
       out[at] = static_cast<std::int32_t>(std::clamp<std::int64_t>(g, -kHeightLimit, kHeightLimit));
     }
   }
 }
 
 void CWaterEffect::MakeWave(std::int32_t x, std::int32_t y, std::int32_t power) {
-  if (columns_ <= 0 || rows_ <= 0) {
+  if (!HasGrid()) {
     return;
   }
   // A power beyond what 16.16 holds saturates.
@@ -106,7 +79,7 @@ void CWaterEffect::MakeWave(std::int32_t x, std::int32_t y, std::int32_t power) 
       const auto d = static_cast<int>(std::hypot(dj, di));
       if (d <= 8) {
         std::int32_t& cell = h[static_cast<std::size_t>(row) * columns_ + static_cast<std::size_t>(column)];
-        cell = Saturate(std::int64_t{cell} + (amount >> d));
+        cell = ClampToInt32(std::int64_t{cell} + (amount >> d));
       }
     }
   }
@@ -126,7 +99,7 @@ void CWaterEffect::Request(const CScriptCommand& command) {
 void CWaterEffect::ComputeSourcePoints() {
   int iw = 0;
   int ih = 0;
-  image_.GetSize(iw, ih);
+  GetImageSize(iw, ih);
   const std::vector<std::int32_t>& h = heights_[Latest()];
   for (std::int32_t i = 0; i < rows_; ++i) {
     for (std::int32_t j = 0; j < columns_; ++j) {
@@ -140,8 +113,7 @@ void CWaterEffect::ComputeSourcePoints() {
 }
 
 void CWaterEffect::Draw(const CTransform2D& transform, CPixelBuffer& target, const CRect* clip, std::int32_t flags) {
-  const CPixelBuffer* image = image_.Get();
-  if (image == nullptr || columns_ <= 0 || rows_ <= 0) {
+  if (GetImage() == nullptr || !HasGrid()) {
     return;
   }
   ComputeSourcePoints();
@@ -164,7 +136,7 @@ void CWaterEffect::Draw(const CTransform2D& transform, CPixelBuffer& target, con
       const std::size_t bl = tl + columns_;
       const MeshCell cell{{corners[tl], corners[tl + 1], corners[bl + 1], corners[bl]},
                           {texel(sources_[tl]), texel(sources_[tl + 1]), texel(sources_[bl + 1]), texel(sources_[bl])}};
-      DrawMeshCell(target, cell, clip, *image, alpha, blend_, smooth_, flags);
+      DrawCell(target, cell, clip, alpha, flags);
     }
   }
 }

@@ -69,20 +69,6 @@ std::int32_t RandMod(std::int32_t n) {
   return n == 0 ? 0 : r % n;
 }
 
-std::int32_t SafeDiv(std::int32_t a, std::int32_t b) {
-  if (b == 0 || (b == -1 && a == std::numeric_limits<std::int32_t>::min())) {
-    return 0;
-  }
-  return a / b;
-}
-
-std::int32_t SafeMod(std::int32_t a, std::int32_t b) {
-  if (b == 0 || b == -1) {
-    return 0;
-  }
-  return a % b;
-}
-
 void AddPending(std::int32_t& pending, std::int32_t ms) {
   pending = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{pending} + std::max(ms, 0), kMaxPendingMs));
 }
@@ -95,17 +81,4 @@ int TakeFixedSteps(std::int32_t& pending, std::int32_t ms, std::int32_t stepMs, 
     ++steps;
   }
   return steps;
-}
-
-std::int32_t SaturateToInt(double v) {
-  if (std::isnan(v)) {
-    return 0;
-  }
-  if (v >= 2147483647.0) {
-    return std::numeric_limits<std::int32_t>::max();
-  }
-  if (v <= -2147483648.0) {
-    return std::numeric_limits<std::int32_t>::min();
-  }
-  return static_cast<std::int32_t>(v);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/math/CRect.h"
+#include "base/math/NumberConversion.h"
 #include "base/path/CPath.h"
 
 class CPixelBuffer;
@@ -43,9 +44,6 @@ void DrawSprite(CPixelBuffer& target, const CPixelBuffer& image, const CTransfor
 // The run-time generator's next value (0..32767) modulo n with C remainders; 0 when n is 0 (the value is drawn all
 // the same, so the sequence does not depend on the area).
 std::int32_t RandMod(std::int32_t n);
-// a / b and a % b with C semantics, 0 when b is 0 or the quotient would overflow.
-std::int32_t SafeDiv(std::int32_t a, std::int32_t b);
-std::int32_t SafeMod(std::int32_t a, std::int32_t b);
 
 // pending += ms, a negative ms taken as 0 and the sum held at 65536 ms at most, so that a frame after a long stop
 // costs a bounded amount of work.
@@ -53,6 +51,3 @@ void AddPending(std::int32_t& pending, std::int32_t ms);
 // AddPending, then returns how many steps of stepMs are due: while pending >= stepMs (strict: while
 // pending > stepMs) one step is taken off.
 int TakeFixedSteps(std::int32_t& pending, std::int32_t ms, std::int32_t stepMs, bool strict);
-
-// Saturating conversion of a double to int32 (NaN gives 0), for values computed from data.
-std::int32_t SaturateToInt(double v);
