@@ -93,6 +93,10 @@ bool CEffectNode::IsActing(std::int32_t kind) { return CNode::IsActing(kind) || 
 
 bool CEffectNode::TestActionFlag(std::int32_t kind) { return CNode::TestActionFlag(kind) || CountsModule(kind); }
 
+std::uint32_t CEffectNode::GetRestActionTime(std::int32_t kind) {
+  return CountsModule(kind) ? kEndlessRestTime : CNode::GetRestActionTime(kind);
+}
+
 bool CEffectNode::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
   if ((!force && GetHitMode() == kHitNone) || !IsActive()) {
     return false;

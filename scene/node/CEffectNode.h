@@ -40,6 +40,8 @@ class CEffectNode : public CNode {
   // Kinds 1 (any) and 6 (effect) also count an animating module, so a wait for the node lasts while it animates.
   bool IsActing(std::int32_t kind) override;
   bool TestActionFlag(std::int32_t kind) override;
+  // An animating module has no end: the endless rest time for kinds 1 and 6.
+  std::uint32_t GetRestActionTime(std::int32_t kind) override;
   bool HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) override;
   void DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip, std::int32_t flags) override;
   // Advances the module while the node shows and asks for a redraw while it animates; then the plain node's slots.

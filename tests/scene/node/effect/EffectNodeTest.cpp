@@ -150,6 +150,8 @@ TEST_F(EffectNodeTest, ModuleLivesFromResetToStop) {
   EXPECT_TRUE(node->IsActingTree(kChannelAll, false));
   EXPECT_TRUE(node->IsActing(kChannelEffect));
   EXPECT_FALSE(node->IsActing(kChannelMove));
+  EXPECT_EQ(node->GetRestActionTime(kChannelEffect), kEndlessRestTime);
+  EXPECT_EQ(node->GetRestActionTime(kChannelMove), 0u);
 
   const std::unique_ptr<CNodeBase> clone = node->Clone();
   EXPECT_EQ(static_cast<CEffectNode&>(*clone).GetModule(), nullptr);
@@ -166,6 +168,7 @@ TEST_F(EffectNodeTest, ModuleLivesFromResetToStop) {
 TEST_F(EffectNodeTest, StillFiltersNeitherWaitNorRedrawThemselves) {
   auto still = Started(CScriptCommand("Monochrome"));
   EXPECT_FALSE(still->IsActing(kChannelAll));
+  EXPECT_EQ(still->GetRestActionTime(kChannelAll), 0u);
   still->ClearDirty();
   still->UpdateActions(16);
   EXPECT_FALSE(still->IsChanged());
