@@ -96,7 +96,7 @@ TEST_F(EffectNodeTest, OldScriptsGetTheStandardPictureUnderTheBaseFolder) {
   node->Reset();
   auto* fall = dynamic_cast<CFallEffect*>(node->GetModule());
   ASSERT_NE(fall, nullptr);
-  EXPECT_EQ(fall->Settings().image.GetText(), temp_.Engine() + "General\\Effect\\Snow.bmp");
+  EXPECT_EQ(fall->Settings().image.GetText(), folder_ + "General\\Effect\\Snow.bmp");
   EXPECT_EQ(fall->Settings().w, 64);
   EXPECT_EQ(fall->Settings().speed, 48);
   EXPECT_EQ(fall->Settings().spread, 31);
@@ -117,7 +117,7 @@ TEST_F(EffectNodeTest, FallTakesItsNamedArguments) {
   auto* fall = dynamic_cast<CFallEffect*>(node->GetModule());
   ASSERT_NE(fall, nullptr);
   const CFallSettings& s = fall->Settings();
-  EXPECT_EQ(s.image.GetText(), temp_.Engine() + "fx\\dot.bmp");
+  EXPECT_EQ(s.image.GetText(), folder_ + "fx\\dot.bmp");
   EXPECT_EQ(s.w, 16);
   EXPECT_EQ(s.h, 8);
   EXPECT_EQ(s.interval, 40);

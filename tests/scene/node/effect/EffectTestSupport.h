@@ -7,7 +7,6 @@
 #include <string>
 
 #include "base/math/CRandom.h"
-#include "base/pack/PackTable.h"
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
 #include "image/cache/ImageCache.h"
@@ -16,9 +15,8 @@
 #include "platform/Clock.h"
 #include "scene/SceneTestSupport.h"
 #include "scene/node/CEffectNode.h"
+#include "scene/node/PicturePack.h"
 #include "scene/node/TestBitmaps.h"
-#include "support/TempFolder.h"
-#include "tests/base/pack/PackTestSupport.h"
 
 namespace effecttest {
 
@@ -74,31 +72,25 @@ class EffectTest : public scenetest::BoxTest {
   void SetUp() override {
     BoxTest::SetUp();
     previousClock_ = platform::SetClockSource(&clock_);
-    SetBaseDirectory(temp_.Engine());
-    GetPackTable().Clear();
-    GetImageCache().Clear();
     RuntimeSrand(1);
     using testbitmaps::Bitmap;
     using testbitmaps::Bitmap24;
-    temp_.Write(
-        "fx.dat",
-        AsText(BuildTestPack(
-            "fx.dat",
-            {{"strip.bmp", Bitmap24(128, 16, [](int x, int y) { return 0x202020u * (x / 16 + 1) + y; })},
-             {"dot.bmp", Bitmap24(16, 16, [](int x, int y) { return (x * 16u) << 16 | (y * 16u) << 8 | 0x40; })},
-             {"snow.bmp", Bitmap24(130, 64, [](int x, int y) { return (x * 2u) << 16 | (y * 4u); })},
-             {"noise.bmp", Bitmap24(1024, 64, [](int x, int y) { return 0x080808u * (x / 64 + 1) + (y & 7); })},
-             {"map.bmp", Bitmap24(256, 1, [](int x, int) { return (255u - x) | (x / 2u) << 8 | x << 16; })},
-             {"map2.bmp", Bitmap(256, 2, 0x808080)},
-             {"mapalpha.tga", Targa32(256, 1, [](int x, int) { return 0x80000000u | x; })},
-             {"tex.bmp", Bitmap24(256, 256, [](int x, int y) { return (x ^ y) * 0x010203u; })},
-             {"water.bmp", Bitmap24(64, 48, [](int x, int y) { return x * 4u << 16 | y * 5u << 8 | (x + y); })},
-             {"tiny.bmp", Bitmap(4, 4, 0x112233)}})));
+    pictures_ = std::make_unique<scenetest::PicturePack>(
+        "fx", std::vector<TestPackEntry>{
+                  {"strip.bmp", Bitmap24(128, 16, [](int x, int y) { return 0x202020u * (x / 16 + 1) + y; })},
+                  {"dot.bmp", Bitmap24(16, 16, [](int x, int y) { return (x * 16u) << 16 | (y * 16u) << 8 | 0x40; })},
+                  {"snow.bmp", Bitmap24(130, 64, [](int x, int y) { return (x * 2u) << 16 | (y * 4u); })},
+                  {"noise.bmp", Bitmap24(1024, 64, [](int x, int y) { return 0x080808u * (x / 64 + 1) + (y & 7); })},
+                  {"map.bmp", Bitmap24(256, 1, [](int x, int) { return (255u - x) | (x / 2u) << 8 | x << 16; })},
+                  {"map2.bmp", Bitmap(256, 2, 0x808080)},
+                  {"mapalpha.tga", Targa32(256, 1, [](int x, int) { return 0x80000000u | x; })},
+                  {"tex.bmp", Bitmap24(256, 256, [](int x, int y) { return (x ^ y) * 0x010203u; })},
+                  {"water.bmp", Bitmap24(64, 48, [](int x, int y) { return x * 4u << 16 | y * 5u << 8 | (x + y); })},
+                  {"tiny.bmp", Bitmap(4, 4, 0x112233)}});
+    folder_ = GetBaseDirectory();
   }
   void TearDown() override {
-    GetImageCache().Clear();
-    GetPackTable().Clear();
-    ResetProgramFolderForTest();
+    pictures_.reset();
     platform::SetClockSource(previousClock_);
     BoxTest::TearDown();
   }
@@ -106,7 +98,7 @@ class EffectTest : public scenetest::BoxTest {
   // An effect node over the area, its picture paths relative to the base folder, at the script version.
   std::unique_ptr<CEffectNode> Node(const CScriptCommand& effect, std::int32_t w = 160, std::int32_t h = 120,
                                     std::int32_t level = 700) {
-    auto node = std::make_unique<CEffectNode>(0, 0, 0, w, h, effect, temp_.Engine());
+    auto node = std::make_unique<CEffectNode>(0, 0, 0, w, h, effect, folder_);
     node->SetLanguageLevel(level);
     return node;
   }
@@ -118,7 +110,9 @@ class EffectTest : public scenetest::BoxTest {
   }
   static CPath Picture(const std::string& name) { return CPath("fx\\" + name); }
 
-  TempFolder temp_;
+  std::unique_ptr<scenetest::PicturePack> pictures_;
+  // The base folder, which the pack lies in; the nodes' script folder.
+  std::string folder_;
   platform::ManualClock clock_{5000};
   platform::IClockSource* previousClock_ = nullptr;
 };
