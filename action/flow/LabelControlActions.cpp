@@ -12,7 +12,7 @@ void CYieldAction::Execute(CScriptContext& context) const { context.BreakFrame()
 
 void CFinishAction::Execute(CScriptContext& context) const {
   context.BreakFrame();
-  context.Reset();
+  context.ResetScript();
 }
 
 void CQuitAction::Execute(CScriptContext& context) const {

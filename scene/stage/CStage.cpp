@@ -6,6 +6,7 @@
 #include "base/errors/ErrorReport.h"
 #include "image/core/PixelBuffer.h"
 #include "image/display/Display.h"
+#include "scene/script/ScriptRunPass.h"
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/ShareVariables.h"
 #include "scene/stage/StageScreenSize.h"
@@ -104,7 +105,7 @@ void CStage::End() {
   CancelWait();
   root_.StopAllActions();
   modules_.Clear();
-  Reset();
+  ResetScript();
   sharedDecor_.clear();
   threads_.DeleteNodeList();
   if (registered_) {
@@ -193,7 +194,7 @@ void CStage::PushModuleFrame(const CPath& path, CCompiledModule& module) {
 }
 
 void CStage::RunScript(const CPath& path, const CScriptCommand& startCommand) {
-  Reset();
+  ResetScript();
   CancelWait();
   LoadModule(path);
   PushModuleFrame(path, RequireModule(path, kRunScriptLine));
@@ -203,7 +204,7 @@ void CStage::RunScript(const CPath& path, const CScriptCommand& startCommand) {
   }
 }
 
-void CStage::Reset() {
+void CStage::ResetScript() {
   position_.Reset();
   callStack_.Reset();
   variables_.Clear();
@@ -342,51 +343,17 @@ void CStage::Step(std::uint32_t ms) {
 
 void CStage::Update(std::uint32_t ms) {
   continue_ = true;
-  std::uint32_t remaining = ms;
-  int counter = 0;
-  if (IsRunning()) {
-    do {
-      // No step passes the moment a thread next has something to do.
-      const std::uint32_t eventLimit = threads_.GetNextEventTime();
-      const auto cut = [eventLimit](std::uint32_t step) {
-        return eventLimit != 0 ? std::min(step, eventLimit) : step;
-      };
-      bool executed = false;
-      if (ready_.IsActive()) {
-        // The block counts only time the step may take, so that a step cut short is not counted twice.
-        const std::uint32_t step = std::min(ready_.Advance(cut(remaining)), remaining);
-        remaining -= step;
-        Step(step);
-        if (ready_.IsActive() && remaining == 0) {
-          break;
-        }
-        executed = true;
-      } else {
-        const std::int32_t wait = std::max<std::int32_t>(position_.GetWaitCounter(), 0);
-        const std::uint32_t step = cut(std::min(static_cast<std::uint32_t>(wait), remaining));
-        position_.ConsumeWait(static_cast<std::int32_t>(step));
-        remaining -= step;
-        Step(step);
-        if (IsRunning() && !position_.IsDisabled() && position_.GetWaitCounter() <= 0) {
-          if (const CStatement* statement = position_.FetchStatement(modules_)) {
-            ++executed_;
-            ExecuteStatement(statement->GetTarget(), *statement->GetAction());
-            executed = true;
-          }
-        }
-      }
-      if (!executed && (position_.IsDisabled() || remaining == 0)) {
-        break;
-      }
-      if (++counter >= kInfiniteLoopCount) {
-        ReportInfiniteLoop(kStageFileId, kInfiniteLoopLine, 0);
-        counter = 0;
-      }
-    } while (IsRunning());
-  }
+  const std::uint32_t remaining = RunScriptPass(*this, position_, threads_, ms, kStageFileId, kInfiniteLoopLine);
   if (continue_) {
     Step(remaining);
   }
+}
+
+const CStatement* CStage::FetchPassStatement() { return position_.FetchStatement(modules_); }
+
+void CStage::ExecutePassStatement(const CStatement& statement) {
+  ++executed_;
+  ExecuteStatement(statement.GetTarget(), *statement.GetAction());
 }
 
 void CStage::ExecuteStatement(const CScriptValue& target, CAction& action) {

@@ -12,6 +12,7 @@
 #include "scene/redraw/CSceneRedraw.h"
 #include "scene/script/CHandlerRef.h"
 #include "scene/script/CNodeUpdateList.h"
+#include "scene/script/ScriptRunPass.h"
 #include "scene/stage/CReadyBlock.h"
 #include "scene/stage/CScene.h"
 #include "script/compiler/CCompiledModuleSet.h"
@@ -37,7 +38,8 @@ class CStage : public CScene,
                public CCallStackScope,
                public IScriptModuleHost,
                public IEngineFunctionStage,
-               public ISoundUseHook {
+               public ISoundUseHook,
+               private IScriptPassSteps {
  public:
   // Statements in one update after which the endless-loop report is shown.
   static constexpr int kInfiniteLoopCount = 1000000;
@@ -75,7 +77,7 @@ class CStage : public CScene,
   // Joins the manager, starts the root and runs the script from its start label.
   virtual void Activate(CSceneManager& manager);
   // A category the stage does not route; screens take theirs here.
-  virtual bool TryHandleAction(CAction& /*action*/) { return false; }
+  bool TryHandleAction(CAction& /*action*/) override { return false; }
   // Loads a script into the host's module set (this stage, or a script object with its own set).
   void LoadScript(CScriptContext& host, const CPath& path, bool passMarkers, bool shared);
   // Starts the script anew at the start command's label.
@@ -131,7 +133,7 @@ class CStage : public CScene,
   // ---- CScriptContext. ----
   CScriptVariable Evaluate(const CScriptExpr& expression) override;
   void BreakFrame() override;
-  void Reset() override;
+  void ResetScript() override;
   void CallLabel(const CScriptCommand& call) override;
   void CallLabelHere(const CScriptCommand& call) override;
   void CallLabelIn(const CPath& modulePath, const CScriptCommand& call) override;
@@ -205,6 +207,13 @@ class CStage : public CScene,
 
   // One step of time for everything timed in the stage.
   void Step(std::uint32_t ms);
+  // The frame loop's steps.
+  bool IsPassRunning() override { return IsRunning(); }
+  void StepPassTime(std::uint32_t ms) override { Step(ms); }
+  const CStatement* FetchPassStatement() override;
+  void ExecutePassStatement(const CStatement& statement) override;
+  bool IsReadySectionActive() override { return ready_.IsActive(); }
+  std::uint32_t AdvanceReadySection(std::uint32_t offered) override { return ready_.Advance(offered); }
   // The label of the current position is bound to the call's arguments.
   void BindArguments(const CScriptCommand& call);
   CCompiledModule& RequireModule(const CPath& path, int line);

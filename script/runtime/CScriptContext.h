@@ -68,7 +68,7 @@ class CScriptContext {
   // Ends the current pass of the script for this frame.
   virtual void BreakFrame() = 0;
   // Abandons the running code: program counter, call stack and variables back to empty, not active.
-  virtual void Reset() = 0;
+  virtual void ResetScript() = 0;
   // Calls a label of the current module with the command's named arguments as its arguments.
   virtual void CallLabel(const CScriptCommand& call) = 0;
   virtual void CallLabelHere(const CScriptCommand& call) = 0;
@@ -118,6 +118,9 @@ class CScriptContext {
 
   // A `System` order for the screen that runs the script; a plain stage ignores it.
   virtual void SystemCommand(const CScriptCommand& /*order*/) {}
+  // An action of a category the context does not route itself, offered to the scene that runs the script (the
+  // screens take theirs); false when nobody took it.
+  virtual bool TryHandleAction(CAction& /*action*/) { return false; }
   // A `ready` interval of that many milliseconds opens; its end makes the script wait out what is left of it.
   virtual void BeginReady(std::int32_t ms);
   virtual void EndReady();

@@ -23,8 +23,6 @@ constexpr int kInfiniteLoopLine = 106;
 
 CScriptThread::CScriptThread(CScriptContext& owner, CPath modulePath, const CScriptCommand& startCall)
     : owner_(owner),
-      ownerFunctions_(dynamic_cast<CFunctionScope*>(&owner)),
-      ownerVariables_(dynamic_cast<CVariableScope*>(&owner)),
       modulePath_(std::move(modulePath)),
       startCall_(startCall) {}
 
@@ -54,7 +52,7 @@ void CScriptThread::OnEnd() { OnThreadEnd(this); }
 
 void CScriptThread::Stop() {
   labelScope_ = nullptr;
-  Reset();
+  ResetScript();
   CancelWait();
 }
 
@@ -77,7 +75,7 @@ std::unique_ptr<CScriptFrame> CScriptThread::MakeModuleFrame(const CPath& path, 
 }
 
 void CScriptThread::BeginRun(CPath modulePath, const CScriptCommand& call) {
-  Reset();
+  ResetScript();
   CancelWait();
   if (modulePath.GetText().empty()) {
     GetDefaultModulePath(modulePath);
@@ -239,7 +237,7 @@ void CScriptThread::BreakFrame() {
   owner_.BreakFrame();
 }
 
-void CScriptThread::Reset() {
+void CScriptThread::ResetScript() {
   position_.Reset();
   callStack_.Reset();
   variables_.Clear();
@@ -287,11 +285,6 @@ void CScriptThread::GetCurrentModulePath(CPath& out) {
 
 CMemberMap* CScriptThread::GetInstance() { return owner_.GetInstance(); }
 
-std::unique_ptr<CStatementBlock> CScriptThread::CompileCommand(const CScriptCommand& command,
-                                                              const CScriptSourceRef& source) {
-  return owner_.CompileCommand(command, source);
-}
-
 void CScriptThread::RaiseEvent(const CScriptValue& value) { owner_.RaiseEvent(value); }
 
 void CScriptThread::ExecuteStatement(const CScriptValue& target, CAction& action) {
@@ -311,88 +304,5 @@ void CScriptThread::ExecuteStatement(const CScriptValue& target, CAction& action
 
 void CScriptThread::Execute(CAction& action) { ExecuteStatement(MakeStringValue(std::string()), action); }
 
-void CScriptThread::AddMessageListener(CMessageListener* listener, int priority) {
-  owner_.AddMessageListener(listener, priority);
-}
-void CScriptThread::RemoveMessageListener(CMessageListener* listener) { owner_.RemoveMessageListener(listener); }
 CNodeBase* CScriptThread::GetRootNode() { return owner_.GetRootNode(); }
-CScriptContext* CScriptThread::GetRootContext() { return owner_.GetRootContext(); }
-CSceneManager* CScriptThread::GetSceneManager() { return owner_.GetSceneManager(); }
-CScriptModuleSet* CScriptThread::GetLocalModuleSet() { return owner_.GetLocalModuleSet(); }
-CFocusManager* CScriptThread::GetFocusNavigator() { return owner_.GetFocusNavigator(); }
-CControlGroupStack* CScriptThread::GetControlGroupStack() { return owner_.GetControlGroupStack(); }
-CSoundManager* CScriptThread::GetSoundManager() { return owner_.GetSoundManager(); }
-double CScriptThread::GetStageTempo() { return owner_.GetStageTempo(); }
-bool CScriptThread::CanProceed() { return owner_.CanProceed(); }
-void CScriptThread::SetResumePoint(const CScriptPassPoint& point) { owner_.SetResumePoint(point); }
-void CScriptThread::ClearResumePoint(const CScriptPassPoint& point) { owner_.ClearResumePoint(point); }
-void CScriptThread::GetBackLogOptions(CBackLogOptions& options) { owner_.GetBackLogOptions(options); }
-void CScriptThread::AddBackLogEntry(const std::vector<std::string>& names, const std::string& markup,
-                                    const std::vector<std::string>& voices, bool bracket, bool sameName) {
-  owner_.AddBackLogEntry(names, markup, voices, bracket, sameName);
-}
-void CScriptThread::PlayTextVoice(const std::vector<std::string>& names, const std::vector<std::string>& voices) {
-  owner_.PlayTextVoice(names, voices);
-}
-void CScriptThread::RegisterMessageText(CNodeBase* node) { owner_.RegisterMessageText(node); }
-void CScriptThread::SetMessageEndPoint(CNodeBase* node, CScriptPoint point, std::int32_t characterCount) {
-  owner_.SetMessageEndPoint(node, point, characterCount);
-}
-void CScriptThread::UnregisterMessageText(CNodeBase* node) { owner_.UnregisterMessageText(node); }
-void CScriptThread::PassPosition(const CScriptPassPoint& point) { owner_.PassPosition(point); }
-void CScriptThread::OnKeyWaitBegin() { owner_.OnKeyWaitBegin(); }
-void CScriptThread::OnKeyWaitEnd() { owner_.OnKeyWaitEnd(); }
-bool CScriptThread::IsDecideMessage(std::int32_t message) { return owner_.IsDecideMessage(message); }
-bool CScriptThread::IsDecideKey(std::int32_t virtualKey) { return owner_.IsDecideKey(virtualKey); }
-void CScriptThread::BeginSelect(CSelectAction* choice) { owner_.BeginSelect(choice); }
-void CScriptThread::EndSelect(CSelectAction* choice, const std::string& chosenName) {
-  owner_.EndSelect(choice, chosenName);
-}
-void CScriptThread::CancelSelect(CSelectAction* choice) { owner_.CancelSelect(choice); }
-bool CScriptThread::IsSelectMessage(std::int32_t message) { return owner_.IsSelectMessage(message); }
-bool CScriptThread::IsSelectKey(std::int32_t virtualKey) { return owner_.IsSelectKey(virtualKey); }
-bool CScriptThread::IsInputLocked() { return owner_.IsInputLocked(); }
-bool CScriptThread::TestGameMessage(std::int32_t message) { return owner_.TestGameMessage(message); }
-bool CScriptThread::TestGameKey(std::int32_t virtualKey) { return owner_.TestGameKey(virtualKey); }
-void CScriptThread::NotifyImagePath(const CPath& path) { owner_.NotifyImagePath(path); }
-void CScriptThread::RegisterNode(CNodeBase* node) { owner_.RegisterNode(node); }
-std::int32_t CScriptThread::OverrideElapsed(CNodeBase* node, std::uint32_t ms) {
-  return owner_.OverrideElapsed(node, ms);
-}
-void CScriptThread::UnregisterNode(CNodeBase* node) { owner_.UnregisterNode(node); }
-
-void CScriptThread::OnActionFinished(CNodeBase* node, std::int32_t channel) {
-  waiter_.OnActionFinished(node, channel);
-  owner_.OnActionFinished(node, channel);
-}
-
-void CScriptThread::NodeRenamed(CNodeBase* node, const std::string& oldPath) { owner_.NodeRenamed(node, oldPath); }
-void CScriptThread::OnThreadStart(CScriptThread* thread) { owner_.OnThreadStart(thread); }
-void CScriptThread::OnThreadEnd(CScriptThread* thread) { owner_.OnThreadEnd(thread); }
-
-bool CScriptThread::HasFunctionOuter(const CQualifiedName& name) {
-  return ownerFunctions_ != nullptr && ownerFunctions_->HasFunctionOuter(name);
-}
-
-CScriptType CScriptThread::GetFunctionTypeOuter(const CQualifiedName& name, std::span<const CScriptType> argTypes) {
-  return ownerFunctions_ != nullptr ? ownerFunctions_->GetFunctionTypeOuter(name, argTypes) : CScriptType();
-}
-
-bool CScriptThread::HasSideEffectsOuter(const CQualifiedName& name, bool& sideEffects) {
-  return ownerFunctions_ != nullptr && ownerFunctions_->HasSideEffectsOuter(name, sideEffects);
-}
-
-void CScriptThread::CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CNodeBase* contextNode) {
-  if (ownerFunctions_ != nullptr) {
-    ownerFunctions_->CallFunctionOuter(result, call, contextNode);
-  }
-}
-
-CScriptTypedValue* CScriptThread::ResolveVariableOuter(const CQualifiedName& name) {
-  return ownerVariables_ != nullptr ? ownerVariables_->ResolveVariableOuter(name) : nullptr;
-}
-
-
-int CScriptThread::GetCompileLevel() {
-  return ownerVariables_ != nullptr ? ownerVariables_->GetCompileLevel() : CVariableScope::GetCompileLevel();
-}
+void CScriptThread::NotifyOwnWaiter(CNodeBase* node, std::int32_t channel) { waiter_.OnActionFinished(node, channel); }

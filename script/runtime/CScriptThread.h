@@ -8,17 +8,16 @@
 
 #include "base/path/CPath.h"
 #include "scene/script/CHandlerRef.h"
-#include "script/runtime/CCallStackScope.h"
 #include "script/runtime/CScriptCallStack.h"
 #include "script/runtime/CScriptCommand.h"
-#include "script/runtime/CScriptContext.h"
+#include "script/runtime/CNestedScriptContext.h"
 #include "script/runtime/CScriptVariableTable.h"
 #include "script/runtime/CWaiterSlot.h"
 
 // A cooperative line of script execution started by a statement of its owner context. It has its own program
 // counter, call stack, variables and waiter; everything that concerns the scene it asks its owner. The owner's
 // thread list runs it once per frame with the frame's milliseconds as its budget and removes it when it is idle.
-class CScriptThread final : public CScriptContext, public CCallStackScope {
+class CScriptThread final : public CNestedScriptContext {
  public:
   // Statements in one pass after which the endless-loop report is shown.
   static constexpr int kInfiniteLoopCount = 1000000;
@@ -63,15 +62,13 @@ class CScriptThread final : public CScriptContext, public CCallStackScope {
   // CScriptContext.
   CScriptVariable Evaluate(const CScriptExpr& expression) override;
   void BreakFrame() override;
-  void Reset() override;
+  void ResetScript() override;
   void CallLabel(const CScriptCommand& call) override;
   void CallLabelHere(const CScriptCommand& call) override;
   void CallLabelIn(const CPath& modulePath, const CScriptCommand& call) override;
   void ReturnFromLabel() override;
   void LoadModule(const CPath& modulePath) override;
   void SetActive(bool active) override;
-  // System orders go to the host that owns the thread.
-  void SystemCommand(const CScriptCommand& order) override { owner_.SystemCommand(order); }
   bool IsIdle() override;
   bool IsRunning() override;
   void CancelWait() override;
@@ -84,65 +81,15 @@ class CScriptThread final : public CScriptContext, public CCallStackScope {
   void GetDefaultModulePath(CPath& out) override;
   void GetCurrentModulePath(CPath& out) override;
   CMemberMap* GetInstance() override;
-  std::unique_ptr<CStatementBlock> CompileCommand(const CScriptCommand& command,
-                                                  const CScriptSourceRef& source) override;
   void RaiseEvent(const CScriptValue& value) override;
   void ExecuteStatement(const CScriptValue& target, CAction& action) override;
   void Execute(CAction& action) override;
-  void AddMessageListener(CMessageListener* listener, int priority) override;
-  void RemoveMessageListener(CMessageListener* listener) override;
   CNodeBase* GetRootNode() override;
   CScriptContext* GetParentContext() override { return &owner_; }
-  CScriptContext* GetRootContext() override;
-  CSceneManager* GetSceneManager() override;
-  CScriptModuleSet* GetLocalModuleSet() override;
-  CFocusManager* GetFocusNavigator() override;
-  CControlGroupStack* GetControlGroupStack() override;
-  CSoundManager* GetSoundManager() override;
-  double GetStageTempo() override;
-  bool CanProceed() override;
-  void SetResumePoint(const CScriptPassPoint& point) override;
-  void ClearResumePoint(const CScriptPassPoint& point) override;
-  void GetBackLogOptions(CBackLogOptions& options) override;
-  void AddBackLogEntry(const std::vector<std::string>& names, const std::string& markup,
-                       const std::vector<std::string>& voices, bool bracket, bool sameName) override;
-  void PlayTextVoice(const std::vector<std::string>& names, const std::vector<std::string>& voices) override;
-  void RegisterMessageText(CNodeBase* node) override;
-  void SetMessageEndPoint(CNodeBase* node, CScriptPoint point, std::int32_t characterCount) override;
-  void UnregisterMessageText(CNodeBase* node) override;
-  void PassPosition(const CScriptPassPoint& point) override;
-  void OnKeyWaitBegin() override;
-  void OnKeyWaitEnd() override;
-  bool IsDecideMessage(std::int32_t message) override;
-  bool IsDecideKey(std::int32_t virtualKey) override;
-  void BeginSelect(CSelectAction* choice) override;
-  void EndSelect(CSelectAction* choice, const std::string& chosenName) override;
-  void CancelSelect(CSelectAction* choice) override;
-  bool IsSelectMessage(std::int32_t message) override;
-  bool IsSelectKey(std::int32_t virtualKey) override;
-  bool IsInputLocked() override;
-  bool TestGameMessage(std::int32_t message) override;
-  bool TestGameKey(std::int32_t virtualKey) override;
-  void NotifyImagePath(const CPath& path) override;
-  void RegisterNode(CNodeBase* node) override;
-  std::int32_t OverrideElapsed(CNodeBase* node, std::uint32_t ms) override;
-  void UnregisterNode(CNodeBase* node) override;
-  void OnActionFinished(CNodeBase* node, std::int32_t channel) override;
-  void NodeRenamed(CNodeBase* node, const std::string& oldPath) override;
-  void OnThreadStart(CScriptThread* thread) override;
-  void OnThreadEnd(CScriptThread* thread) override;
-
-  // The names around the thread: its owner's outward chain.
-  bool HasFunctionOuter(const CQualifiedName& name) override;
-  CScriptType GetFunctionTypeOuter(const CQualifiedName& name, std::span<const CScriptType> argTypes) override;
-  bool HasSideEffectsOuter(const CQualifiedName& name, bool& sideEffects) override;
-  void CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CNodeBase* contextNode) override;
-
-  CScriptTypedValue* ResolveVariableOuter(const CQualifiedName& name) override;
-  int GetCompileLevel() override;
 
  protected:
-  CScriptContext& GetScopeContext() override { return *this; }
+  CScriptContext* GetForwardHost() override { return &owner_; }
+  void NotifyOwnWaiter(CNodeBase* node, std::int32_t channel) override;
 
  private:
 
@@ -155,8 +102,6 @@ class CScriptThread final : public CScriptContext, public CCallStackScope {
   std::unique_ptr<CScriptFrame> MakeModuleFrame(const CPath& path, CScriptModule& module);
 
   CScriptContext& owner_;
-  CFunctionScope* ownerFunctions_;
-  CVariableScope* ownerVariables_;
   CNodeUpdateList* list_ = nullptr;
   std::string name_;
   CPath modulePath_;

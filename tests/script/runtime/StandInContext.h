@@ -15,7 +15,7 @@ class Context : public CScriptContext {
  public:
   CScriptVariable Evaluate(const CScriptExpr&) override { return {}; }
   void BreakFrame() override {}
-  void Reset() override {}
+  void ResetScript() override {}
   void CallLabel(const CScriptCommand&) override {}
   void CallLabelHere(const CScriptCommand&) override {}
   void CallLabelIn(const CPath&, const CScriptCommand&) override {}
