@@ -145,6 +145,9 @@ enum ActionTypeCode : int {
   kActionSetOrigin3D = 50009,
   kActionScreenLayerFirst = 50010,  // 50010 to 50012
   kActionScreenLayerLast = 50012,
+  kActionNodeValueTween = 50010,
+  kActionNodeLinkedValueTween = 50011,
+  kActionNodeDelayedResume = 50012,
   kActionSetSource = 50013,
   kActionSetChip = 50014,
   kActionFlipDirection = 50015,

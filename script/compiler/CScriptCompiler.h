@@ -289,6 +289,9 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CommandCreateOutline(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateFrame(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateEffect(const CScriptCall& call, CCompiledBlock& block);
+  // Create commands of the nodes that run scripts of their own.
+  void CommandCreateObject(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateSubStage(const CScriptCall& call, CCompiledBlock& block);
   // The other commands: system, drawing, image sources, flips, text, threads and the debugging commands.
   void CommandSystem(const CScriptCall& call, CCompiledBlock& block);
   void CommandDraw(const CScriptCall& call, CCompiledBlock& block);

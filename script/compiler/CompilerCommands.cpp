@@ -49,6 +49,7 @@ const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
         {"CreateEffect", 'H', &CScriptCompiler::CommandCreateEffect},
         {"CreateMask", 'H', &CScriptCompiler::CommandCreateMask},
         {"CreateMovie", 'H', &CScriptCompiler::CommandCreateMovie},
+        {"CreateObject", 'H', &CScriptCompiler::CommandCreateObject},
         {"CreateSnapshot", 'R', &CScriptCompiler::CommandCreateSnapshot},
         {"CreateScrollBar", 'H', &CScriptCompiler::CommandCreateScrollBar},
         {"CreateNumber", 'H', &CScriptCompiler::CommandCreateNumber},

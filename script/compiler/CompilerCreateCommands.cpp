@@ -20,6 +20,7 @@
 #include "scene/node/CMovieNode.h"
 #include "scene/node/CNode.h"
 #include "scene/node/CNumberNode.h"
+#include "scene/node/CObjectNode.h"
 #include "scene/node/COutlineNode.h"
 #include "scene/node/CSnapshotNode.h"
 #include "scene/node/CWindowNode.h"
@@ -457,4 +458,15 @@ void CScriptCompiler::CommandCreateEffect(const CScriptCall& call, CCompiledBloc
                       std::make_unique<CEffectNode>(0, 0, common.z, width, height, std::move(effect),
                                                     GetBasePathFolder()),
                       common);
+}
+
+void CScriptCompiler::CommandCreateObject(const CScriptCall& call, CCompiledBlock& block) {
+  CCreateNodeArgs common;
+  CScriptCommand objectClass;
+  ParseNamedArgs(call, common.With({CNamedArg::Command("class", objectClass)}));
+  if (IsCheckOnly()) {
+    return;
+  }
+  ApplyCommonNodeArgs(*this, block,
+                      std::make_unique<CObjectNode>(0, 0, common.z, GetSourcePath(), std::move(objectClass)), common);
 }

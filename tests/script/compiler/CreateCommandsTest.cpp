@@ -19,6 +19,7 @@
 #include "scene/node/CLineNode.h"
 #include "scene/node/CMovieNode.h"
 #include "scene/node/CNumberNode.h"
+#include "scene/node/CObjectNode.h"
 #include "scene/node/COutlineNode.h"
 #include "scene/node/CWindowNode.h"
 #include "script/compiler/CCompiledClass.h"
@@ -96,6 +97,7 @@ TEST_F(CreateCommandsTest, EachCommandAppendsItsCreateStatement) {
       {"CreateMovie(name = \"v\", movie = \"op.ogv\", z = 2);", "40000 2 - \"v\" 1002"},
       {"CreateCopy(name = \"c\", target = \"bg\");", "40000 2 - \"c\" 3008"},
       {"CreateEffect(name = \"e\", w = 80, h = 60, effect = @Rain());", "40000 2 - \"e\" 2003"},
+      {"CreateObject(name = \"o\", class = @Probe(start = 3));", "40000 2 - \"o\" 3009"},
       // Origins are set by a statement whenever they are not the int 0, even as a percent 0.
       {"CreateNode(name = \"n\", ox = 0%);", "40000 2 - \"n\" 1000 | 40028 2 \"n\" 0.0% 0"},
       {"CreateNode(name = \"n\", oy = \"Bottom\", ox = 0);", "40000 2 - \"n\" 1000 | 40028 2 \"n\" 0 \"Bottom\""},
@@ -155,6 +157,13 @@ TEST_F(CreateCommandsTest, PlacementValuesAtTheirDefaultsAddNoStatement) {
 }
 
 TEST_F(CreateCommandsTest, PrototypesTakeTheCommandsArguments) {
+  // An object runs the class of the script it was written in, with the constructor arguments of the command.
+  const auto* object = Prototype<CObjectNode>("CreateObject(name = \"o\", class = @Probe(start = 3), z = 2);");
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetScriptPath().GetText(), module_->GetPath().GetText());
+  EXPECT_EQ(object->GetCreationCommand().ToSource(), "@Probe(start=3)");
+  EXPECT_EQ(object->GetDepth(), 2);
+  EXPECT_EQ(Prototype<CObjectNode>("CreateObject(name = \"o\");")->GetCreationCommand().GetName(), "");
   const auto* movie =
       Prototype<CMovieNode>("CreateMovie(name = \"v\", movie = \"op.ogv\", audio = false, repeat = true, z = 4);");
   ASSERT_NE(movie, nullptr);
