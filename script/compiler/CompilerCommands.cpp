@@ -50,6 +50,7 @@ const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
         {"CreateMask", 'H', &CScriptCompiler::CommandCreateMask},
         {"CreateMovie", 'H', &CScriptCompiler::CommandCreateMovie},
         {"CreateObject", 'H', &CScriptCompiler::CommandCreateObject},
+        {"CreateSubStage", 'H', &CScriptCompiler::CommandCreateSubStage},
         {"CreateSnapshot", 'R', &CScriptCompiler::CommandCreateSnapshot},
         {"CreateScrollBar", 'H', &CScriptCompiler::CommandCreateScrollBar},
         {"CreateNumber", 'H', &CScriptCompiler::CommandCreateNumber},

@@ -26,6 +26,7 @@
 #include "scene/node/CWindowNode.h"
 #include "scene/node/WindowShapeStyle.h"
 #include "scene/node/effect/EffectKinds.h"
+#include "scene/stage/CSubStage.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/compiler/CreateNodeArgs.h"
@@ -43,6 +44,9 @@ constexpr int kLineQualityLine = 1718;
 constexpr int kAnimationSyncLine = 1810;
 constexpr int kAnimationIntervalLine = 2748;
 constexpr std::int32_t kAnimationNodeLevel = 500;
+// The nested stage's size.
+constexpr std::int32_t kSubStageWidth = 800;
+constexpr std::int32_t kSubStageHeight = 600;
 constexpr int kFrameShapeLine = 1513;
 constexpr int kOutlineShapeLine = 1555;
 constexpr int kOutlineWidthLine = 1559;
@@ -469,4 +473,18 @@ void CScriptCompiler::CommandCreateObject(const CScriptCall& call, CCompiledBloc
   }
   ApplyCommonNodeArgs(*this, block,
                       std::make_unique<CObjectNode>(0, 0, common.z, GetSourcePath(), std::move(objectClass)), common);
+}
+
+void CScriptCompiler::CommandCreateSubStage(const CScriptCall& call, CCompiledBlock& block) {
+  CCreateNodeArgs common;
+  CPath script;
+  CScriptCommand start;
+  ParseNamedArgs(call, common.With({CNamedArg::Path("script", script), CNamedArg::Command("call", start)}));
+  if (IsCheckOnly()) {
+    return;
+  }
+  ApplyCommonNodeArgs(*this, block,
+                      std::make_unique<CSubStage>(0, 0, common.z, kSubStageWidth, kSubStageHeight, std::move(script),
+                                                  std::move(start)),
+                      common);
 }

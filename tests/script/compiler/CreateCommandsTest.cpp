@@ -22,6 +22,7 @@
 #include "scene/node/CObjectNode.h"
 #include "scene/node/COutlineNode.h"
 #include "scene/node/CWindowNode.h"
+#include "scene/stage/CSubStage.h"
 #include "script/compiler/CCompiledClass.h"
 #include "script/compiler/CStatement.h"
 #include "script/compiler/CompilerTestSupport.h"
@@ -98,6 +99,7 @@ TEST_F(CreateCommandsTest, EachCommandAppendsItsCreateStatement) {
       {"CreateCopy(name = \"c\", target = \"bg\");", "40000 2 - \"c\" 3008"},
       {"CreateEffect(name = \"e\", w = 80, h = 60, effect = @Rain());", "40000 2 - \"e\" 2003"},
       {"CreateObject(name = \"o\", class = @Probe(start = 3));", "40000 2 - \"o\" 3009"},
+      {"CreateSubStage(name = \"s\", script = \"sub.txt\");", "40000 2 - \"s\" 3004"},
       // Origins are set by a statement whenever they are not the int 0, even as a percent 0.
       {"CreateNode(name = \"n\", ox = 0%);", "40000 2 - \"n\" 1000 | 40028 2 \"n\" 0.0% 0"},
       {"CreateNode(name = \"n\", oy = \"Bottom\", ox = 0);", "40000 2 - \"n\" 1000 | 40028 2 \"n\" 0 \"Bottom\""},
@@ -164,6 +166,11 @@ TEST_F(CreateCommandsTest, PrototypesTakeTheCommandsArguments) {
   EXPECT_EQ(object->GetCreationCommand().ToSource(), "@Probe(start=3)");
   EXPECT_EQ(object->GetDepth(), 2);
   EXPECT_EQ(Prototype<CObjectNode>("CreateObject(name = \"o\");")->GetCreationCommand().GetName(), "");
+  const auto* sub = Prototype<CSubStage>("CreateSubStage(name = \"s\", script = \"sub.txt\", call = @Go(n = 1));");
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->GetScriptPath().GetText(), "Z:\\data\\script\\sub.txt");
+  EXPECT_EQ(sub->GetStartCommand().ToSource(), "@Go(n=1)");
+  EXPECT_TRUE(Prototype<CSubStage>("CreateSubStage(name = \"s\");")->GetScriptPath().GetText().empty());
   const auto* movie =
       Prototype<CMovieNode>("CreateMovie(name = \"v\", movie = \"op.ogv\", audio = false, repeat = true, z = 4);");
   ASSERT_NE(movie, nullptr);

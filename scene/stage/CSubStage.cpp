@@ -1,0 +1,568 @@
+#include "scene/stage/CSubStage.h"
+
+#include "action/ActionCodes.h"
+#include "action/CWaitingAction.h"
+#include "app/ProgramMessages.h"
+#include "app/game/GameClock.h"
+#include "base/errors/ErrorReport.h"
+#include "scene/stage/CStage.h"
+#include "script/compiler/CCompiledBlock.h"
+#include "script/compiler/CCompiledModule.h"
+#include "script/compiler/CScriptCompiler.h"
+#include "script/compiler/CStatement.h"
+#include "script/runtime/CExprEnvironment.h"
+#include "script/runtime/CScriptExpr.h"
+#include "script/runtime/ScriptEngineServices.h"
+#include "script/runtime/StatementRouting.h"
+
+namespace {
+
+constexpr int kEvaluateFileId = 20101;
+constexpr int kEvaluateLine = 723;
+constexpr int kCallFileId = 20103;
+constexpr int kCallInFileLine = 81;
+constexpr int kRunFileId = 20104;
+constexpr int kRunModuleLine = 40;
+constexpr int kInfiniteLoopLine = 174;
+constexpr int kBindModuleLine = 206;
+constexpr int kBindLabelLine = 211;
+
+bool IsScriptKind(std::int32_t kind) { return kind == kChannelAll || kind == kChannelEffect; }
+
+bool IsInputMessage(std::uint32_t message) {
+  switch (message) {
+    case platform::WM_MOUSEMOVE:
+    case platform::WM_LBUTTONDOWN:
+    case platform::WM_LBUTTONUP:
+    case platform::WM_RBUTTONDOWN:
+    case platform::WM_RBUTTONUP:
+    case platform::WM_MBUTTONDOWN:
+    case platform::WM_MBUTTONUP:
+    case platform::WM_MOUSEWHEEL:
+    case kMsgKeyPressed:
+    case kMsgKeyRepeated:
+    case kMsgKeyReleased:
+      return true;
+    default:
+      return false;
+  }
+}
+
+CScriptCommand StartCommandOrMain(const CScriptCommand& command) {
+  return command.GetName().empty() ? CScriptCommand(CSubStage::kDefaultLabel) : command;
+}
+
+}  // namespace
+
+int CSubStage::CInputChain::HandleMessage(platform::WindowHandle window, std::uint32_t message,
+                                          platform::WPARAM wParam, platform::LPARAM lParam) {
+  if (locked_ && IsInputMessage(message)) {
+    return 0;
+  }
+  return Dispatch(window, message, wParam, lParam);
+}
+
+CSubStage::CSubStage(std::int32_t x, std::int32_t y, std::int32_t depth, std::int32_t width, std::int32_t height,
+                     CPath scriptPath, CScriptCommand startCommand)
+    : CNode(x, y, depth),
+      width_(width),
+      height_(height),
+      scriptPath_(std::move(scriptPath)),
+      startCommand_(std::move(startCommand)) {
+  position_.Reset();
+}
+
+CSubStage::CSubStage(const CSubStage& other)
+    : CNode(other),
+      CNestedScriptContext(other),
+      IScriptModuleHost(),
+      INodeTweenTarget(),
+      IScriptPassSteps(),
+      width_(other.width_),
+      height_(other.height_),
+      scriptPath_(other.scriptPath_),
+      startCommand_(other.startCommand_) {
+  position_.Reset();
+}
+
+CSubStage::~CSubStage() {
+  // A destructor cannot pass an error on; whatever the script's end reports has been shown by then.
+  try {
+    CSubStage::StopAllActions();
+    CancelWait();
+    updates_.DeleteNodeList();
+  } catch (...) {
+  }
+}
+
+std::unique_ptr<CNodeBase> CSubStage::Clone() const { return std::make_unique<CSubStage>(*this); }
+
+// ---- Node. ----
+
+void CSubStage::JoinOwnerInput() {
+  if (CScriptContext* owner = GetOwnerHost()) {
+    // One entry however often the node joins.
+    owner->RemoveMessageListener(&listeners_);
+    owner->AddMessageListener(&listeners_, options.listenerPriority);
+  }
+}
+
+void CSubStage::LeaveOwnerInput() {
+  if (CScriptContext* owner = GetOwnerHost()) {
+    owner->RemoveMessageListener(&listeners_);
+  }
+}
+
+void CSubStage::Reset() {
+  ResetState();
+  ready_.SetOwner(this);
+  JoinOwnerInput();
+  if (!scriptPath_.GetText().empty()) {
+    RunScript(scriptPath_, StartCommandOrMain(startCommand_));
+  }
+}
+
+void CSubStage::Finalize() {
+  CancelWait();
+  tweens_.Clear(*this);
+  ResetScript();
+  updates_.DeleteNodeList();
+  LeaveOwnerInput();
+  CNode::Finalize();
+}
+
+void CSubStage::StopAllActions() {
+  CancelWait();
+  tweens_.Clear(*this);
+  modules_.Clear();
+  LeaveOwnerInput();
+  CNode::StopAllActions();
+}
+
+void CSubStage::PurgeRemoved() {
+  CNode::PurgeRemoved();
+  if (ready_.IsActive() && ready_.IsPreloadPending()) {
+    ready_.PollPreloads();
+  }
+}
+
+void CSubStage::Update(std::uint32_t ms) {
+  StepSlot(kTempoSlot, ms);
+  tweens_.StepTweens(ms, *this);
+  if (GetTempo() != 0.0) {
+    const std::uint32_t delay =
+        options.tempoScaledStartDelay ? static_cast<std::uint32_t>(static_cast<double>(ms) * GetTempo()) : ms;
+    tweens_.StepTrigger(delay, *this);
+  }
+  const std::uint32_t own = ScaleElapsed(ms);
+  continue_ = true;
+  const std::uint32_t remaining = RunScriptPass(*this, position_, updates_, own, kRunFileId, kInfiniteLoopLine);
+  if (continue_) {
+    StepPassTime(remaining);
+  }
+}
+
+void CSubStage::StepPassTime(std::uint32_t ms) {
+  if (ms > 0) {
+    GuardedWalk([ms](CNodeBase* child) { child->Update(ms); });
+    UpdateActions(ms);
+  }
+  waiter_.Step(ms);
+  updates_.Update(ms);
+}
+
+void CSubStage::ExecutePassStatement(const CStatement& statement) {
+  ExecuteStatement(statement.GetTarget(), *statement.GetAction());
+}
+
+void CSubStage::Request(const CScriptCommand& message) {
+  if (message.GetName() == kLockRequest) {
+    inputLocked_ = true;
+  } else if (message.GetName() == kReleaseRequest) {
+    inputLocked_ = false;
+  }
+}
+
+void CSubStage::AddAction(CAction* action) {
+  if (action != nullptr) {
+    Execute(*action);
+  }
+}
+
+void CSubStage::Suspend() {
+  BreakFrame();
+  LeaveOwnerInput();
+  CNode::Suspend();
+}
+
+void CSubStage::Resume() {
+  JoinOwnerInput();
+  CNode::Resume();
+}
+
+void CSubStage::GetSize(std::int32_t* width, std::int32_t* height) {
+  *width = width_;
+  *height = height_;
+}
+
+bool CSubStage::IsActing(std::int32_t kind) {
+  return CNode::IsActing(kind) || (IsScriptKind(kind) && !position_.IsDisabled());
+}
+
+std::uint32_t CSubStage::GetRestActionTime(std::int32_t kind) {
+  if (IsScriptKind(kind) && !position_.IsDisabled()) {
+    return kEndlessRestTime;
+  }
+  return CNode::GetRestActionTime(kind);
+}
+
+void CSubStage::SetTweenValue(double value) {
+  front_.SetOpacity(value);
+  LayersChanged();
+}
+
+// ---- The two layers. ----
+
+void CSubStage::Draw(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip, std::int32_t flags) {
+  if (!IsActive()) {
+    return;
+  }
+  DrawSelf(target, parentMatrix, clip, flags);
+  const std::vector<CNodeBase*>& children = GetDrawOrder();
+  if (children.empty()) {
+    return;
+  }
+  const CTransform2D space = ChildSpace(parentMatrix);
+  // By index: a class's painting must not invalidate the walk.
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    children[i]->Draw(target, ChildMatrix(*children[i], space), clip, flags);
+  }
+}
+
+bool CSubStage::HitTest(double x, double y, const CTransform2D& parentMatrix, bool force) {
+  std::string path;
+  return PickNode(x, y, parentMatrix, force, path);
+}
+
+bool CSubStage::PickNode(double x, double y, const CTransform2D& parentMatrix, bool force, std::string& path) {
+  if ((!force && GetHitMode() == kHitNone) || !IsActive()) {
+    return false;
+  }
+  const std::vector<CNodeBase*>& children = GetDrawOrder();
+  if (!children.empty()) {
+    const CTransform2D space = ChildSpace(parentMatrix);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if ((*it)->PickNode(x, y, ChildMatrix(**it, space), force, path)) {
+        path = path.empty() ? (*it)->GetName() : (*it)->GetName() + "/" + path;
+        return true;
+      }
+    }
+  }
+  return HitTestSelf(x, y, parentMatrix, force);
+}
+
+void CSubStage::CollectChildrenRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
+                                      bool opaquePass) {
+  const std::vector<CNodeBase*>& children = GetDrawOrder();
+  if (children.empty()) {
+    return;
+  }
+  const CTransform2D space = ChildSpace(parentMatrix);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    (*it)->CollectRedraw(grid, ChildMatrix(**it, space), clip, opaquePass);
+  }
+}
+
+void CSubStage::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) {
+  if (!IsActive()) {
+    return;
+  }
+  const std::vector<CNodeBase*>& children = GetDrawOrder();
+  if (!children.empty()) {
+    const CTransform2D space = ChildSpace(parentMatrix);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      (*it)->CollectDrawList(ChildMatrix(**it, space), set, clip);
+    }
+  }
+  CollectOwnDrawList(parentMatrix, set, clip);
+}
+
+void CSubStage::Invalidate(const CRect* clip, bool take) {
+  CTransform2D local;
+  GetLocalMatrix(local);
+  for (const auto& [name, child] : GetChildren()) {
+    child->AddRedrawRects(GetPendingRects(), ChildMatrix(*child, local), clip, take);
+  }
+}
+
+void CSubStage::LocalToGlobal(double& x, double& y, CNodeBase* child) {
+  if (child != nullptr) {
+    LayerOf(*child).GetTransform().TransformPoint(x, y);
+  }
+  CNode::LocalToGlobal(x, y, nullptr);
+}
+
+CTransform2D& CSubStage::GetGlobalMatrix(CTransform2D& out, CNodeBase* child) {
+  CNode::GetGlobalMatrix(out, nullptr);
+  if (child != nullptr) {
+    out = ThenTransform(LayerOf(*child).GetTransform(), out);
+  }
+  return out;
+}
+
+void CSubStage::GetGlobalOpacity(double& inout, CNodeBase* child) {
+  if (child != nullptr) {
+    inout *= LayerOf(*child).GetOpacity();
+  }
+  CNode::GetGlobalOpacity(inout, nullptr);
+}
+
+// ---- Scripts. ----
+
+CCompiledModule& CSubStage::RequireModule(const CPath& path, int fileId, int line) {
+  CCompiledModule* module = modules_.FindCompiled(path);
+  if (module == nullptr) {
+    RaiseInternalError(fileId, line);
+  }
+  return *module;
+}
+
+void CSubStage::PushModuleFrame(const CPath& path, CCompiledModule& module) {
+  auto frame = std::make_unique<CScriptFrame>();
+  frame->modulePath = path;
+  frame->locals = &variables_;
+  frame->moduleVariables = &module.GetVariables();
+  frame->moduleFunctions = &module.GetGlobalScope().GetFunctions();
+  callStack_.Push(std::move(frame));
+}
+
+void CSubStage::LoadModule(const CPath& modulePath) {
+  if (auto* stage = dynamic_cast<CStage*>(GetStage())) {
+    stage->LoadScript(*this, modulePath, options.compileAndJump, false);
+  }
+}
+
+void CSubStage::RunScript(const CPath& path, const CScriptCommand& command) {
+  OnBeforeRun();
+  callStack_.Reset();
+  LoadModule(path);
+  PushModuleFrame(path, RequireModule(path, kRunFileId, kRunModuleLine));
+  running_ = true;
+  CallLabelIn(path, command);
+}
+
+void CSubStage::RestartScript(const CPath& path, const CScriptCommand& command, bool clearChildren) {
+  if (clearChildren) {
+    RemoveAllChildren();
+  }
+  ResetScript();
+  modules_.Clear();
+  updates_.DeleteNodeList();
+  scriptPath_ = path;
+  startCommand_ = StartCommandOrMain(command);
+  OnBeforeRun();
+  LoadModule(scriptPath_);
+  running_ = true;
+  CallLabelIn(scriptPath_, startCommand_);
+}
+
+void CSubStage::BindArguments(const CScriptCommand& call) {
+  CCompiledModule& module = RequireModule(position_.GetModulePath(), kRunFileId, kBindModuleLine);
+  const CStatementBlockMap& labels = module.GetGlobalScope().GetMotions();
+  auto label = labels.find(position_.GetLabelName());
+  if (label == labels.end() || label->second == nullptr) {
+    RaiseInternalError(kRunFileId, kBindLabelLine);
+  }
+  label->second->BindCallArguments(*this, call);
+}
+
+void CSubStage::CallLabel(const CScriptCommand& call) {
+  callStack_.PushCopy();
+  if (position_.GetCurrent() != nullptr) {
+    position_.CallLocal(call.GetName());
+  } else {
+    position_.CallFar(scriptPath_, call.GetName());
+  }
+  BindArguments(call);
+  Update(0);
+}
+
+void CSubStage::CallLabelHere(const CScriptCommand& call) {
+  CPath path;
+  GetCurrentModulePath(path);
+  CallLabelIn(path, call);
+}
+
+void CSubStage::CallLabelIn(const CPath& modulePath, const CScriptCommand& call) {
+  LoadModule(modulePath);
+  PushModuleFrame(modulePath, RequireModule(modulePath, kCallFileId, kCallInFileLine));
+  position_.CallFar(modulePath, call.GetName());
+  BindArguments(call);
+  Update(0);
+}
+
+void CSubStage::ReturnFromLabel() {
+  position_.Return();
+  callStack_.Pop();
+}
+
+void CSubStage::SetActive(bool active) {
+  position_.ClearWait();
+  running_ = active;
+}
+
+void CSubStage::ResetScript() {
+  position_.Reset();
+  callStack_.Reset();
+  variables_.Clear();
+  ready_.Clear();
+  running_ = false;
+  continue_ = false;
+}
+
+void CSubStage::BreakFrame() {
+  const IScriptEngineServices& services = GetScriptEngineServices();
+  if (services.IsMoviePlaying() || services.IsSoundSync()) {
+    return;
+  }
+  continue_ = false;
+  if (options.forwardDiscard) {
+    if (CScriptContext* owner = GetOwnerHost()) {
+      owner->BreakFrame();
+    }
+  }
+  if (options.resetClockOnDiscard) {
+    RequestTimeReset();
+  }
+}
+
+CScriptVariable CSubStage::Evaluate(const CScriptExpr& expression) {
+  CExprEnvironment env(this, this);
+  CScriptVariable result = expression.Evaluate(env);
+  if (result.Value().IsEmpty()) {
+    RaiseInternalError(kEvaluateFileId, kEvaluateLine);
+  }
+  return result;
+}
+
+const CScriptClass* CSubStage::GetLabelScope() {
+  if (position_.IsDisabled()) {
+    return nullptr;
+  }
+  CCompiledModule* module = modules_.FindCompiled(position_.GetModulePath());
+  return module != nullptr ? &module->GetGlobalScope() : nullptr;
+}
+
+void CSubStage::GetCurrentModulePath(CPath& out) {
+  out = position_.GetModulePath();
+  if (out.GetText().empty()) {
+    out = scriptPath_;
+  }
+}
+
+std::unique_ptr<CStatementBlock> CSubStage::CompileCommand(const CScriptCommand& command,
+                                                          const CScriptSourceRef& source) {
+  // A command written in one of this node's own scripts compiles against that module, as the stage does with
+  // its own; commands of other files are the owner's.
+  CCompiledModule* module = modules_.FindCompiled(source.sourcePath);
+  auto* stage = dynamic_cast<CStage*>(GetStage());
+  if (module == nullptr || stage == nullptr) {
+    return CNestedScriptContext::CompileCommand(command, source);
+  }
+  auto block = std::make_unique<CCompiledBlock>();
+  stage->MakeScriptCompiler(this, this, this, stage->GetLanguageLevel())->CompileCommand(command, source, *module,
+                                                                                         *block);
+  return block;
+}
+
+void CSubStage::ExecuteStatement(const CScriptValue& target, CAction& action) {
+  if (RouteStatement(*this, waiter_, target, action)) {
+    return;
+  }
+  const int category = action.GetCategory();
+  if (category == kActionCategoryScreenLayer) {
+    // The layer tweens and the delayed start; other screen-layer actions are not the node's.
+    tweens_.Take(action, *this);
+    return;
+  }
+  if (category >= kActionCategoryRootContextFirst && category <= kActionCategoryRootContextLast) {
+    if (CScriptContext* root = GetRootContext()) {
+      root->Execute(action);
+    }
+    return;
+  }
+  CNode::AddAction(&action);
+}
+
+void CSubStage::Execute(CAction& action) { ExecuteStatement(MakeStringValue(std::string()), action); }
+
+void CSubStage::SetResumePoint(const CScriptPassPoint& point) {
+  if (options.compileAndJump) {
+    CNestedScriptContext::SetResumePoint(point);
+  }
+}
+
+void CSubStage::ClearResumePoint(const CScriptPassPoint& point) {
+  if (options.compileAndJump) {
+    CNestedScriptContext::ClearResumePoint(point);
+  }
+}
+
+void CSubStage::AddBackLogEntry(const std::vector<std::string>& names, const std::string& markup,
+                                const std::vector<std::string>& voices, bool bracket, bool sameName) {
+  if (options.forwardMessageHooks) {
+    CNestedScriptContext::AddBackLogEntry(names, markup, voices, bracket, sameName);
+  }
+}
+
+void CSubStage::PlayTextVoice(const std::vector<std::string>& names, const std::vector<std::string>& voices) {
+  if (options.forwardMessageHooks) {
+    CNestedScriptContext::PlayTextVoice(names, voices);
+  }
+}
+
+void CSubStage::RegisterMessageText(CNodeBase* node) {
+  if (options.forwardMessageHooks) {
+    CNestedScriptContext::RegisterMessageText(node);
+  }
+}
+
+void CSubStage::SetMessageEndPoint(CNodeBase* node, CScriptPoint point, std::int32_t characterCount) {
+  if (options.forwardMessageHooks) {
+    CNestedScriptContext::SetMessageEndPoint(node, point, characterCount);
+  }
+}
+
+void CSubStage::UnregisterMessageText(CNodeBase* node) {
+  if (options.forwardMessageHooks) {
+    CNestedScriptContext::UnregisterMessageText(node);
+  }
+}
+
+void CSubStage::NodeRenamed(CNodeBase* node, const std::string& oldPath) {
+  CNestedScriptContext::NodeRenamed(node, GetPath() + "/" + oldPath);
+}
+
+// ---- Game layer. ----
+
+bool CSubStage::IsStartDelayPending() const {
+  const CTimedAction* trigger = tweens_.GetTrigger();
+  return trigger != nullptr && trigger->IsRunning();
+}
+
+void CSubStage::FinishStartDelay() {
+  const CTimedAction* trigger = tweens_.GetTrigger();
+  if (trigger == nullptr) {
+    return;
+  }
+  if (trigger->IsRunning()) {
+    SetActive(true);
+  }
+  tweens_.DropTrigger();
+}
+
+void CSubStage::SkipKeyWait() {
+  if (const CWaitingAction* waiter = waiter_.Get(); waiter != nullptr && waiter->GetTypeCode() == kActionWaitKey) {
+    CancelWait();
+  }
+}
