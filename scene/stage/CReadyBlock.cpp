@@ -10,6 +10,7 @@
 #include "app/config/SystemConfig.h"
 #include "base/errors/ErrorReport.h"
 #include "scene/node/HandlerReference.h"
+#include "scene/script/CScriptObject.h"
 #include "scene/script/CHandlerRef.h"
 #include "script/compiler/CCompiledBlock.h"
 #include "script/compiler/CStatement.h"
@@ -81,7 +82,7 @@ void CReadyBlock::Prefetch() {
     if (statement == nullptr) {
       break;
     }
-    Prepare(*prepared_, std::string(), *statement);
+    Prepare(*owner_, *prepared_, std::string(), *statement);
     if (++counter > kInfiniteLoopCount) {
       ReportInfiniteLoop(kReadyFileId, kInfiniteLoopLine, 0);
       counter = 0;
@@ -90,7 +91,8 @@ void CReadyBlock::Prefetch() {
   prefetching_ = false;
 }
 
-void CReadyBlock::Prepare(CCompiledBlock& out, const std::string& prefix, const CStatement& statement) {
+void CReadyBlock::Prepare(CScriptContext& context, CCompiledBlock& out, const std::string& prefix,
+                          const CStatement& statement) {
   const CScriptValue& target = statement.GetTarget();
   CAction& action = *statement.GetAction();
   const int category = action.GetCategory();
@@ -100,21 +102,21 @@ void CReadyBlock::Prepare(CCompiledBlock& out, const std::string& prefix, const 
   }
   if (category == kActionCategoryFlow) {
     if (const auto* flow = dynamic_cast<const CFlowAction*>(&action)) {
-      flow->Execute(owner_->GetHandlerRef());
+      flow->Execute(context.GetHandlerRef());
     }
     return;
   }
   if (category == kActionCategoryScript) {
     if (const auto* deferred = dynamic_cast<const CCommandCallAction*>(&action)) {
       CScriptCommand command;
-      deferred->GetCall().Evaluate(*owner_, command);
-      std::unique_ptr<CStatementBlock> compiled = owner_->CompileCommand(command, deferred->GetSource());
+      deferred->GetCall().Evaluate(context, command);
+      std::unique_ptr<CStatementBlock> compiled = context.CompileCommand(command, deferred->GetSource());
       for (int i = 0; compiled != nullptr; ++i) {
         const CStatement* inner = compiled->GetEntryAt(i);
         if (inner == nullptr) {
           break;
         }
-        Prepare(out, prefix, *inner);
+        Prepare(context, out, prefix, *inner);
       }
       return;
     }
@@ -126,7 +128,7 @@ void CReadyBlock::Prepare(CCompiledBlock& out, const std::string& prefix, const 
       return;
     }
     if (const auto* script = dynamic_cast<const CScriptStatementAction*>(&action)) {
-      script->Execute(*owner_);
+      script->Execute(context);
     }
     return;
   }
@@ -138,14 +140,24 @@ void CReadyBlock::Prepare(CCompiledBlock& out, const std::string& prefix, const 
       if (CScriptContext* root = owner_->GetRootContext()) {
         node->SetStage(root);
       }
+      node->SetCreatorHost(&context);
       const std::string name = prefix.empty() ? create->GetName() : prefix + "/" + create->GetName();
-      out.AppendStatement(std::make_unique<CInsertNodeAction>(name, std::move(node)));
+      auto insert = std::make_unique<CInsertNodeAction>(name, std::move(node));
+      auto* object = dynamic_cast<CScriptObject*>(insert->GetNode());
+      out.AppendStatement(std::move(insert));
+      if (object != nullptr) {
+        // The constructor's statements follow the insertion of the object they build on.
+        object->ConstructNow(
+            [this, object, &out, &name](const CStatement& inner) { Prepare(*object, out, name, inner); });
+      }
     }
     return;
   }
   if (target.GetKind() == kKindString) {
+    // A statement of a constructor without a target acts on the object itself.
     const std::string& path = target.GetString();
-    out.AppendTargetStatement(MakeStringValue(prefix.empty() ? path : prefix + "/" + path), action.Clone());
+    const std::string full = prefix.empty() ? path : (path.empty() ? prefix : prefix + "/" + path);
+    out.AppendTargetStatement(MakeStringValue(full), action.Clone());
     return;
   }
   if (!IsHandlerReference(target.GetType())) {

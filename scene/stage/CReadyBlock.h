@@ -46,7 +46,9 @@ class CReadyBlock {
 
  private:
   void Prefetch();
-  void Prepare(CCompiledBlock& out, const std::string& prefix, const CStatement& statement);
+  // One statement of the context's code (the owner's, or a script object's constructor built ahead): flow and
+  // script statements act on that context now; the others go to out, their targets below the prefix.
+  void Prepare(CScriptContext& context, CCompiledBlock& out, const std::string& prefix, const CStatement& statement);
   void CollectPreloads();
   std::uint32_t Finish(std::uint32_t remaining);
   std::uint32_t RunEarly(std::uint32_t remaining);

@@ -20,6 +20,11 @@ class Probe {
   method OnConfig_Changed() { operate $log = $log + "config,"; }
 }
 class Quiet { method OnEnter() { operate $log = $log + "quiet,"; } }
+class Built {
+  int $n = 0;
+  method Built(int $start = 0) { operate $n = $start; operate $log = $log + "ctor,"; CreateNode(name = "part", x = 5); }
+  method OnEnter() { operate $log = $log + "enter,"; }
+}
 motion Main() {
   CreateObject(name = "obj", class = @Probe(start = 3));
   wait 100000;
@@ -31,6 +36,7 @@ motion Two() {
 }
 motion NoConstructor() { CreateObject(name = "q", class = @Quiet()); wait 100000; }
 motion Unbound() { CreateObject(name = "u"); wait 100000; }
+motion Ready() { ready(time = 100) { CreateObject(name = "obj", class = @Built(start = 4)); } wait 100000; }
 )";
 
 class ScriptObjectTest : public StageTest {
@@ -188,6 +194,25 @@ TEST_F(ScriptObjectTest, TheObjectKeepsItsTweens) {
   CNodeDelayedResumeAction now(0);
   object.AddAction(&now);
   EXPECT_TRUE(object.IsScriptStarted());
+}
+
+TEST_F(ScriptObjectTest, AnObjectBuiltAheadRunsItsConstructorOnceAndItsStatementsWithTheSection) {
+  GetSystemConfig().IsReadyable = true;
+  WriteScript(kProbeScript);
+  CStage& stage = Start("Ready");
+  // The constructor ran while the section was prepared; the object is not in the tree yet.
+  EXPECT_EQ(Log(stage), "ctor,");
+  EXPECT_EQ(stage.GetRoot().FindByPath("obj"), nullptr);
+  for (int frame = 0; frame < 10 && stage.GetRoot().FindByPath("obj") == nullptr; ++frame) {
+    Frame(stage, 17);
+  }
+  CObjectNode& object = Object(stage, "obj");
+  EXPECT_EQ(Log(stage), "ctor,enter,");
+  EXPECT_EQ(Member(object, "n"), 4);
+  // The constructor's own statements act below the object.
+  CNodeBase* part = object.FindByPath("part");
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->GetPosX(), 5);
 }
 
 }  // namespace
