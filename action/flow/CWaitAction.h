@@ -31,6 +31,8 @@ class CWaitAction final : public CWaitingAction {
   void SetNameTarget(const std::string& channelSpec, std::int32_t kind);
   void ClearNameTarget();
   void SetWaitForKey(bool waitForKey) { waitForKey_ = waitForKey; }
+  // The node condition's target, or null when the wait sets none.
+  const CScriptValue* GetDecorTarget() const { return hasDecor_ ? &decor_ : nullptr; }
 
  private:
   void Check();

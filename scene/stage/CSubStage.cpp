@@ -2,6 +2,7 @@
 
 #include "action/ActionCodes.h"
 #include "action/CWaitingAction.h"
+#include "action/flow/CWaitAction.h"
 #include "app/ProgramMessages.h"
 #include "app/game/GameClock.h"
 #include "base/errors/ErrorReport.h"
@@ -565,4 +566,19 @@ void CSubStage::SkipKeyWait() {
   if (const CWaitingAction* waiter = waiter_.Get(); waiter != nullptr && waiter->GetTypeCode() == kActionWaitKey) {
     CancelWait();
   }
+}
+
+bool CSubStage::ReleaseDecorWait(const std::string& decorName) {
+  auto* wait = dynamic_cast<CWaitAction*>(waiter_.Get());
+  const CScriptValue* decor = wait != nullptr ? wait->GetDecorTarget() : nullptr;
+  if (decor == nullptr || decor->GetKind() != kKindString || decor->GetString() != decorName) {
+    return false;
+  }
+  // Without the condition the wait checks the others again at once; the time the decor still needed is dropped.
+  wait->SetTarget(CScriptValue(), kChannelAll);
+  if (waiter_.Get() == wait) {
+    SetActive(true);
+    wait->Step(0);
+  }
+  return true;
 }

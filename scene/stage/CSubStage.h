@@ -91,6 +91,9 @@ class CSubStage : public CNode,
   void FinishStartDelay();
   // A key wait the script is in ends.
   void SkipKeyWait();
+  // A Wait statement the script is in stops waiting for the decor of that name (and may end now); false when the
+  // script waits for no such decor.
+  bool ReleaseDecorWait(const std::string& decorName);
 
   const CPath& GetScriptPath() const { return scriptPath_; }
   const CScriptCommand& GetStartCommand() const { return startCommand_; }

@@ -26,6 +26,15 @@ motion Main() {
 }
 motion Start(int $step = 0) { operate $n = $step; wait 100; operate $n = $n + 10; wait 100000; }
 motion Again() { operate $n = 50; wait 100000; }
+motion Held() {
+  CreateNode(name = "spin");
+  Move(to = "spin", x = 10, time = 1000);
+  Wait(decor = "spin");
+  operate $n = 7;
+  WaitKey();
+  operate $n = 8;
+  wait 100000;
+}
 )";
 
 // Records the messages it is offered and handles none.
@@ -190,6 +199,20 @@ TEST_F(SubStageTest, ARestartKeepsOrClearsTheChildrenAndRunsTheNewLabelAtOnce) {
   // The default label built the children again.
   EXPECT_EQ(N(sub), 1);
   EXPECT_NE(sub.FindByPath("back"), nullptr);
+}
+
+TEST_F(SubStageTest, TheGameLayerReleasesADecorWaitAndSkipsAKeyWait) {
+  CSubStage& sub = Started("Empty");
+  sub.RestartScript(CPath("Script\\sub.txt"), CScriptCommand("Held"), false);
+  Frame(*stage_, 17);
+  EXPECT_EQ(N(sub), 0);
+  EXPECT_FALSE(sub.ReleaseDecorWait("other"));
+  EXPECT_TRUE(sub.ReleaseDecorWait("spin"));
+  Frame(*stage_, 17);
+  EXPECT_EQ(N(sub), 7);
+  sub.SkipKeyWait();
+  Frame(*stage_, 17);
+  EXPECT_EQ(N(sub), 8);
 }
 
 }  // namespace
