@@ -39,13 +39,9 @@ constexpr int kBlendNormal = 1;
 }  // namespace
 
 CStage::CStage(CPath scriptPath, CScriptCommand startCommand)
-    : root_(0, 0, 0, 0, 0, kRootColor, kBlendNormal),
-      scriptPath_(std::move(scriptPath)),
-      startCommand_(std::move(startCommand)) {
-  // Nothing to run until a script starts.
-  position_.Reset();
-  ready_.SetOwner(this);
-}
+    : CModuleScriptHost(std::move(scriptPath), std::move(startCommand),
+                        {kStageFileId, kCallLabelInFileLine, kStageFileId, kBindModuleLine, kBindLabelLine}),
+      root_(0, 0, 0, 0, 0, kRootColor, kBlendNormal) {}
 
 CStage::~CStage() {
   // What the nodes, threads and waiters still tell the stage while they go must find it whole.
@@ -176,86 +172,10 @@ void CStage::LoadScript(CScriptContext& host, const CPath& path, bool passMarker
 
 void CStage::LoadModule(const CPath& modulePath) { LoadScript(*this, modulePath, false, false); }
 
-CCompiledModule& CStage::RequireModule(const CPath& path, int line) {
-  CCompiledModule* module = modules_.FindCompiled(path);
-  if (module == nullptr) {
-    RaiseInternalError(kStageFileId, line);
-  }
-  return *module;
-}
-
-void CStage::PushModuleFrame(const CPath& path, CCompiledModule& module) {
-  auto frame = std::make_unique<CScriptFrame>();
-  frame->modulePath = path;
-  frame->locals = &variables_;
-  frame->moduleVariables = &module.GetVariables();
-  frame->moduleFunctions = &module.GetGlobalScope().GetFunctions();
-  callStack_.Push(std::move(frame));
-}
-
 void CStage::RunScript(const CPath& path, const CScriptCommand& startCommand) {
   ResetScript();
   CancelWait();
-  LoadModule(path);
-  PushModuleFrame(path, RequireModule(path, kRunScriptLine));
-  running_ = true;
-  if (!startCommand.GetName().empty()) {
-    CallLabelIn(path, startCommand);
-  }
-}
-
-void CStage::ResetScript() {
-  position_.Reset();
-  callStack_.Reset();
-  variables_.Clear();
-  ready_.Clear();
-  running_ = false;
-  continue_ = false;
-}
-
-void CStage::BindArguments(const CScriptCommand& call) {
-  CCompiledModule& module = RequireModule(position_.GetModulePath(), kBindModuleLine);
-  const CStatementBlockMap& labels = module.GetGlobalScope().GetMotions();
-  auto label = labels.find(position_.GetLabelName());
-  if (label == labels.end() || label->second == nullptr) {
-    RaiseInternalError(kStageFileId, kBindLabelLine);
-  }
-  label->second->BindCallArguments(*this, call);
-}
-
-void CStage::CallLabel(const CScriptCommand& call) {
-  callStack_.PushCopy();
-  if (position_.GetCurrent() != nullptr) {
-    position_.CallLocal(call.GetName());
-  } else {
-    position_.CallFar(scriptPath_, call.GetName());
-  }
-  BindArguments(call);
-  Update(0);
-}
-
-void CStage::CallLabelHere(const CScriptCommand& call) {
-  CPath path;
-  GetCurrentModulePath(path);
-  CallLabelIn(path, call);
-}
-
-void CStage::CallLabelIn(const CPath& modulePath, const CScriptCommand& call) {
-  LoadModule(modulePath);
-  PushModuleFrame(modulePath, RequireModule(modulePath, kCallLabelInFileLine));
-  position_.CallFar(modulePath, call.GetName());
-  BindArguments(call);
-  Update(0);
-}
-
-void CStage::ReturnFromLabel() {
-  position_.Return();
-  callStack_.Pop();
-}
-
-void CStage::SetActive(bool active) {
-  position_.ClearWait();
-  running_ = active;
+  StartScript(path, startCommand, kStageFileId, kRunScriptLine);
 }
 
 void CStage::BreakFrame() {
@@ -265,21 +185,6 @@ void CStage::BreakFrame() {
   }
   continue_ = false;
   RequestTimeReset();
-}
-
-const CScriptClass* CStage::GetLabelScope() {
-  if (position_.IsDisabled()) {
-    return nullptr;
-  }
-  CCompiledModule* module = modules_.FindCompiled(position_.GetModulePath());
-  return module != nullptr ? &module->GetGlobalScope() : nullptr;
-}
-
-void CStage::GetCurrentModulePath(CPath& out) {
-  out = position_.GetModulePath();
-  if (out.GetText().empty()) {
-    out = scriptPath_;
-  }
 }
 
 std::unique_ptr<CStatementBlock> CStage::CompileCommand(const CScriptCommand& command,

@@ -13,6 +13,7 @@
 #include "scene/script/CHandlerRef.h"
 #include "scene/script/CNodeUpdateList.h"
 #include "scene/script/ScriptRunPass.h"
+#include "scene/stage/CModuleScriptHost.h"
 #include "scene/stage/CReadyBlock.h"
 #include "scene/stage/CScene.h"
 #include "script/compiler/CCompiledModuleSet.h"
@@ -34,7 +35,7 @@ class CScriptCompiler;
 // context; the compiler and expressions resolve names through it (engine functions and the share variables end
 // every chain). System screens derive from it through the state stage.
 class CStage : public CScene,
-               public CScriptContext,
+               public CModuleScriptHost<CScriptContext>,
                public CCallStackScope,
                public IScriptModuleHost,
                public IEngineFunctionStage,
@@ -116,13 +117,8 @@ class CStage : public CScene,
 
   // ---- State. ----
   CColorNode& GetRoot() { return root_; }
-  CCompiledModuleSet& GetModules() { return modules_; }
-  CReadyBlock& GetReadyBlock() { return ready_; }
-  const CPath& GetScriptPath() const { return scriptPath_; }
-  const CScriptCommand& GetStartCommand() const { return startCommand_; }
   CSceneManager* GetOwner() const { return owner_; }
   bool IsRegistered() const { return registered_; }
-  CWaitingAction* GetWaiter() const { return waiter_.Get(); }
   const CSceneRedraw& GetRedraw() const { return redraw_; }
   void SetFirstRunning(bool value) { firstRun_ = value; }
   bool IsJumpRequested() const { return jumpRequested_; }
@@ -133,24 +129,10 @@ class CStage : public CScene,
   // ---- CScriptContext. ----
   CScriptVariable Evaluate(const CScriptExpr& expression) override;
   void BreakFrame() override;
-  void ResetScript() override;
-  void CallLabel(const CScriptCommand& call) override;
-  void CallLabelHere(const CScriptCommand& call) override;
-  void CallLabelIn(const CPath& modulePath, const CScriptCommand& call) override;
-  void ReturnFromLabel() override;
   void LoadModule(const CPath& modulePath) override;
-  void SetActive(bool active) override;
-  bool IsIdle() override { return position_.IsDisabled(); }
   bool IsRunning() override { return running_ && continue_; }
-  void CancelWait() override { waiter_.End(); }
-  CHandlerRef& GetHandlerRef() override { return position_; }
-  const CScriptClass* GetLabelScope() override;
-  CScriptModuleSet* GetFunctionModuleSet() override { return &modules_; }
+  // The module host's question too.
   CScriptModuleSet* GetModuleSet() override { return &modules_; }
-  CScriptVariableTable& GetVariableTable() override { return variables_; }
-  CNodeUpdateList* GetThreadList() override { return &threads_; }
-  void GetDefaultModulePath(CPath& out) override { out = scriptPath_; }
-  void GetCurrentModulePath(CPath& out) override;
   CMemberMap* GetInstance() override { return nullptr; }
   std::unique_ptr<CStatementBlock> CompileCommand(const CScriptCommand& command,
                                                   const CScriptSourceRef& source) override;
@@ -168,8 +150,6 @@ class CStage : public CScene,
   CControlGroupStack* GetControlGroupStack() override { return nullptr; }
   CSoundManager* GetSoundManager() override;
   double GetStageTempo() override { return 1.0; }
-  void BeginReady(std::int32_t ms) override { ready_.Reset(ms); }
-  void EndReady() override { ready_.EndSection(); }
   bool CanProceed() override { return true; }
   void SetResumePoint(const CScriptPassPoint& point) override;
   void ClearResumePoint(const CScriptPassPoint&) override { jumpRequested_ = false; }
@@ -190,6 +170,7 @@ class CStage : public CScene,
 
  protected:
   CScriptContext& GetScopeContext() override { return *this; }
+  void RunCalledLabel() override { Update(0); }
   // The stage's own listener chain: the stage offers messages to it after its own hook.
   int DispatchToListeners(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
                           platform::LPARAM lParam) {
@@ -214,10 +195,6 @@ class CStage : public CScene,
   void ExecutePassStatement(const CStatement& statement) override;
   bool IsReadySectionActive() override { return ready_.IsActive(); }
   std::uint32_t AdvanceReadySection(std::uint32_t offered) override { return ready_.Advance(offered); }
-  // The label of the current position is bound to the call's arguments.
-  void BindArguments(const CScriptCommand& call);
-  CCompiledModule& RequireModule(const CPath& path, int line);
-  void PushModuleFrame(const CPath& path, CCompiledModule& module);
   void SampleCursor();
   void RegisterSoundHook();
   void ClearSoundHook();
@@ -228,17 +205,7 @@ class CStage : public CScene,
   CSceneManager* owner_ = nullptr;
   bool registered_ = false;
   CColorNode root_;
-  CCompiledModuleSet modules_;
-  CHandlerRef position_;
-  CScriptVariableTable variables_;
-  CScriptCallStack callStack_;
-  CReadyBlock ready_;
-  CPath scriptPath_;
-  CScriptCommand startCommand_;
-  bool running_ = false;
-  bool continue_ = false;
   bool firstRun_ = false;
-  CWaiterSlot waiter_;
   CSceneRedraw redraw_;
   std::int32_t cursorX_ = 0;
   std::int32_t cursorY_ = 0;
@@ -246,6 +213,5 @@ class CStage : public CScene,
   CScriptPassPoint jumpRequest_;
   bool jumpRequested_ = false;
   std::vector<CSharedDecor> sharedDecor_;
-  CNodeUpdateList threads_;
   std::uint64_t executed_ = 0;
 };

@@ -27,6 +27,7 @@ constexpr int kRunModuleLine = 40;
 constexpr int kInfiniteLoopLine = 174;
 constexpr int kBindModuleLine = 206;
 constexpr int kBindLabelLine = 211;
+constexpr CModuleHostErrors kErrors{kCallFileId, kCallInFileLine, kRunFileId, kBindModuleLine, kBindLabelLine};
 
 bool IsScriptKind(std::int32_t kind) { return kind == kChannelAll || kind == kChannelEffect; }
 
@@ -66,32 +67,25 @@ int CSubStage::CInputChain::HandleMessage(platform::WindowHandle window, std::ui
 CSubStage::CSubStage(std::int32_t x, std::int32_t y, std::int32_t depth, std::int32_t width, std::int32_t height,
                      CPath scriptPath, CScriptCommand startCommand)
     : CNode(x, y, depth),
+      CModuleScriptHost(std::move(scriptPath), std::move(startCommand), kErrors),
       width_(width),
-      height_(height),
-      scriptPath_(std::move(scriptPath)),
-      startCommand_(std::move(startCommand)) {
-  position_.Reset();
-}
+      height_(height) {}
 
 CSubStage::CSubStage(const CSubStage& other)
     : CNode(other),
-      CNestedScriptContext(other),
+      CModuleScriptHost(other),
       IScriptModuleHost(),
       INodeTweenTarget(),
       IScriptPassSteps(),
       width_(other.width_),
-      height_(other.height_),
-      scriptPath_(other.scriptPath_),
-      startCommand_(other.startCommand_) {
-  position_.Reset();
-}
+      height_(other.height_) {}
 
 CSubStage::~CSubStage() {
   // A destructor cannot pass an error on; whatever the script's end reports has been shown by then.
   try {
     CSubStage::StopAllActions();
     CancelWait();
-    updates_.DeleteNodeList();
+    threads_.DeleteNodeList();
   } catch (...) {
   }
 }
@@ -127,7 +121,7 @@ void CSubStage::Finalize() {
   CancelWait();
   tweens_.Clear(*this);
   ResetScript();
-  updates_.DeleteNodeList();
+  threads_.DeleteNodeList();
   LeaveOwnerInput();
   CNode::Finalize();
 }
@@ -157,7 +151,7 @@ void CSubStage::Update(std::uint32_t ms) {
   }
   const std::uint32_t own = ScaleElapsed(ms);
   continue_ = true;
-  const std::uint32_t remaining = RunScriptPass(*this, position_, updates_, own, kRunFileId, kInfiniteLoopLine);
+  const std::uint32_t remaining = RunScriptPass(*this, position_, threads_, own, kRunFileId, kInfiniteLoopLine);
   if (continue_) {
     StepPassTime(remaining);
   }
@@ -169,7 +163,7 @@ void CSubStage::StepPassTime(std::uint32_t ms) {
     UpdateActions(ms);
   }
   waiter_.Step(ms);
-  updates_.Update(ms);
+  threads_.Update(ms);
 }
 
 void CSubStage::ExecutePassStatement(const CStatement& statement) {
@@ -320,23 +314,6 @@ void CSubStage::GetGlobalOpacity(double& inout, CNodeBase* child) {
 
 // ---- Scripts. ----
 
-CCompiledModule& CSubStage::RequireModule(const CPath& path, int fileId, int line) {
-  CCompiledModule* module = modules_.FindCompiled(path);
-  if (module == nullptr) {
-    RaiseInternalError(fileId, line);
-  }
-  return *module;
-}
-
-void CSubStage::PushModuleFrame(const CPath& path, CCompiledModule& module) {
-  auto frame = std::make_unique<CScriptFrame>();
-  frame->modulePath = path;
-  frame->locals = &variables_;
-  frame->moduleVariables = &module.GetVariables();
-  frame->moduleFunctions = &module.GetGlobalScope().GetFunctions();
-  callStack_.Push(std::move(frame));
-}
-
 void CSubStage::LoadModule(const CPath& modulePath) {
   if (auto* stage = dynamic_cast<CStage*>(GetStage())) {
     stage->LoadScript(*this, modulePath, options.compileAndJump, false);
@@ -346,10 +323,7 @@ void CSubStage::LoadModule(const CPath& modulePath) {
 void CSubStage::RunScript(const CPath& path, const CScriptCommand& command) {
   OnBeforeRun();
   callStack_.Reset();
-  LoadModule(path);
-  PushModuleFrame(path, RequireModule(path, kRunFileId, kRunModuleLine));
-  running_ = true;
-  CallLabelIn(path, command);
+  StartScript(path, command, kRunFileId, kRunModuleLine);
 }
 
 void CSubStage::RestartScript(const CPath& path, const CScriptCommand& command, bool clearChildren) {
@@ -358,67 +332,13 @@ void CSubStage::RestartScript(const CPath& path, const CScriptCommand& command, 
   }
   ResetScript();
   modules_.Clear();
-  updates_.DeleteNodeList();
+  threads_.DeleteNodeList();
   scriptPath_ = path;
   startCommand_ = StartCommandOrMain(command);
   OnBeforeRun();
   LoadModule(scriptPath_);
   running_ = true;
   CallLabelIn(scriptPath_, startCommand_);
-}
-
-void CSubStage::BindArguments(const CScriptCommand& call) {
-  CCompiledModule& module = RequireModule(position_.GetModulePath(), kRunFileId, kBindModuleLine);
-  const CStatementBlockMap& labels = module.GetGlobalScope().GetMotions();
-  auto label = labels.find(position_.GetLabelName());
-  if (label == labels.end() || label->second == nullptr) {
-    RaiseInternalError(kRunFileId, kBindLabelLine);
-  }
-  label->second->BindCallArguments(*this, call);
-}
-
-void CSubStage::CallLabel(const CScriptCommand& call) {
-  callStack_.PushCopy();
-  if (position_.GetCurrent() != nullptr) {
-    position_.CallLocal(call.GetName());
-  } else {
-    position_.CallFar(scriptPath_, call.GetName());
-  }
-  BindArguments(call);
-  Update(0);
-}
-
-void CSubStage::CallLabelHere(const CScriptCommand& call) {
-  CPath path;
-  GetCurrentModulePath(path);
-  CallLabelIn(path, call);
-}
-
-void CSubStage::CallLabelIn(const CPath& modulePath, const CScriptCommand& call) {
-  LoadModule(modulePath);
-  PushModuleFrame(modulePath, RequireModule(modulePath, kCallFileId, kCallInFileLine));
-  position_.CallFar(modulePath, call.GetName());
-  BindArguments(call);
-  Update(0);
-}
-
-void CSubStage::ReturnFromLabel() {
-  position_.Return();
-  callStack_.Pop();
-}
-
-void CSubStage::SetActive(bool active) {
-  position_.ClearWait();
-  running_ = active;
-}
-
-void CSubStage::ResetScript() {
-  position_.Reset();
-  callStack_.Reset();
-  variables_.Clear();
-  ready_.Clear();
-  running_ = false;
-  continue_ = false;
 }
 
 void CSubStage::BreakFrame() {
@@ -444,21 +364,6 @@ CScriptVariable CSubStage::Evaluate(const CScriptExpr& expression) {
     RaiseInternalError(kEvaluateFileId, kEvaluateLine);
   }
   return result;
-}
-
-const CScriptClass* CSubStage::GetLabelScope() {
-  if (position_.IsDisabled()) {
-    return nullptr;
-  }
-  CCompiledModule* module = modules_.FindCompiled(position_.GetModulePath());
-  return module != nullptr ? &module->GetGlobalScope() : nullptr;
-}
-
-void CSubStage::GetCurrentModulePath(CPath& out) {
-  out = position_.GetModulePath();
-  if (out.GetText().empty()) {
-    out = scriptPath_;
-  }
 }
 
 std::unique_ptr<CStatementBlock> CSubStage::CompileCommand(const CScriptCommand& command,

@@ -13,7 +13,7 @@
 #include "scene/script/CHandlerRef.h"
 #include "scene/script/CNodeUpdateList.h"
 #include "scene/script/ScriptRunPass.h"
-#include "scene/stage/CReadyBlock.h"
+#include "scene/stage/CModuleScriptHost.h"
 #include "script/compiler/CCompiledModuleSet.h"
 #include "script/compiler/IScriptModuleHost.h"
 #include "script/runtime/CNestedScriptContext.h"
@@ -29,7 +29,7 @@
 // layer placements: those of negative depth through the back one, the others through the front one, so that the
 // two layers of the nested scene can be placed and faded apart.
 class CSubStage : public CNode,
-                  public CNestedScriptContext,
+                  public CModuleScriptHost<CNestedScriptContext>,
                   public IScriptModuleHost,
                   public INodeTweenTarget,
                   private IScriptPassSteps {
@@ -95,12 +95,7 @@ class CSubStage : public CNode,
   // script waits for no such decor.
   bool ReleaseDecorWait(const std::string& decorName);
 
-  const CPath& GetScriptPath() const { return scriptPath_; }
-  const CScriptCommand& GetStartCommand() const { return startCommand_; }
-  CCompiledModuleSet& GetModules() { return modules_; }
-  CReadyBlock& GetReadyBlock() { return ready_; }
   CListenerChain& GetListenerChain() { return listeners_; }
-  CWaitingAction* GetWaiter() const { return waiter_.Get(); }
   // A script run is in progress (the run flag, whatever the frame's pass does).
   bool IsScriptRunning() const { return running_; }
   bool IsInputLocked() override { return inputLocked_; }
@@ -139,25 +134,11 @@ class CSubStage : public CNode,
   // ---- Script context. ----
   CScriptVariable Evaluate(const CScriptExpr& expression) override;
   void BreakFrame() override;
-  void ResetScript() override;
-  void CallLabel(const CScriptCommand& call) override;
-  void CallLabelHere(const CScriptCommand& call) override;
-  void CallLabelIn(const CPath& modulePath, const CScriptCommand& call) override;
-  void ReturnFromLabel() override;
   // Compiled into this node's own module set by the owning stage.
   void LoadModule(const CPath& modulePath) override;
-  void SetActive(bool active) override;
-  bool IsIdle() override { return position_.IsDisabled(); }
   bool IsRunning() override { return running_ && options.enabled && continue_; }
-  void CancelWait() override { waiter_.End(); }
-  CHandlerRef& GetHandlerRef() override { return position_; }
-  const CScriptClass* GetLabelScope() override;
-  CScriptModuleSet* GetFunctionModuleSet() override { return &modules_; }
+  // The module host's question too.
   CScriptModuleSet* GetModuleSet() override { return &modules_; }
-  CScriptVariableTable& GetVariableTable() override { return variables_; }
-  CNodeUpdateList* GetThreadList() override { return &updates_; }
-  void GetDefaultModulePath(CPath& out) override { out = scriptPath_; }
-  void GetCurrentModulePath(CPath& out) override;
   CMemberMap* GetInstance() override { return nullptr; }
   std::unique_ptr<CStatementBlock> CompileCommand(const CScriptCommand& command,
                                                   const CScriptSourceRef& source) override;
@@ -169,8 +150,6 @@ class CSubStage : public CNode,
   void RemoveMessageListener(CMessageListener* listener) override { listeners_.Remove(listener); }
   CNodeBase* GetRootNode() override { return this; }
   CScriptContext* GetParentContext() override { return GetOwnerHost(); }
-  void BeginReady(std::int32_t ms) override { ready_.Reset(ms); }
-  void EndReady() override { ready_.EndSection(); }
   void SetResumePoint(const CScriptPassPoint& point) override;
   void ClearResumePoint(const CScriptPassPoint& point) override;
   void AddBackLogEntry(const std::vector<std::string>& names, const std::string& markup,
@@ -184,6 +163,7 @@ class CSubStage : public CNode,
 
  protected:
   CScriptContext* GetForwardHost() override { return GetOwnerHost(); }
+  void RunCalledLabel() override { Update(0); }
   void NotifyOwnWaiter(CNodeBase* node, std::int32_t channel) override { waiter_.OnActionFinished(node, channel); }
 
  private:
@@ -206,9 +186,6 @@ class CSubStage : public CNode,
   bool IsReadySectionActive() override { return ready_.IsActive(); }
   std::uint32_t AdvanceReadySection(std::uint32_t offered) override { return ready_.Advance(offered); }
 
-  CCompiledModule& RequireModule(const CPath& path, int fileId, int line);
-  void PushModuleFrame(const CPath& path, CCompiledModule& module);
-  void BindArguments(const CScriptCommand& call);
   void JoinOwnerInput();
   void LeaveOwnerInput();
   // The layer a child is placed through, and the matrix it receives under the parent matrix.
@@ -225,19 +202,8 @@ class CSubStage : public CNode,
   CInputChain listeners_{inputLocked_};
   std::int32_t width_;
   std::int32_t height_;
-  CPath scriptPath_;
-  CScriptCommand startCommand_;
-  CCompiledModuleSet modules_;
-  CHandlerRef position_;
-  CScriptVariableTable variables_;
-  CScriptCallStack callStack_;
-  bool running_ = false;
-  bool continue_ = false;
-  CReadyBlock ready_;
   CPlacement2D front_;
   CPlacement2D back_;
-  CWaiterSlot waiter_;
   CNotifyingValue shared_{1.0};
   CNodeTweenSlots tweens_;
-  CNodeUpdateList updates_;
 };
