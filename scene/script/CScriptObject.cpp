@@ -401,14 +401,7 @@ void CScriptObject::RaiseEvent(const CScriptValue& value) {
 }
 
 void CScriptObject::ExecuteStatement(const CScriptValue& target, CAction& action) {
-  if (RouteStatement(*this, waiter_, target, action)) {
-    return;
-  }
-  const int category = action.GetCategory();
-  if (category >= kActionCategoryRootContextFirst && category <= kActionCategoryRootContextLast) {
-    if (CScriptContext* root = GetRootContext()) {
-      root->Execute(action);
-    }
+  if (RouteNestedStatement(waiter_, target, action)) {
     return;
   }
   if (CScriptContext* stage = GetStage(); stage != nullptr && stage->TryHandleAction(action)) {

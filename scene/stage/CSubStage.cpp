@@ -382,19 +382,12 @@ std::unique_ptr<CStatementBlock> CSubStage::CompileCommand(const CScriptCommand&
 }
 
 void CSubStage::ExecuteStatement(const CScriptValue& target, CAction& action) {
-  if (RouteStatement(*this, waiter_, target, action)) {
+  if (RouteNestedStatement(waiter_, target, action)) {
     return;
   }
-  const int category = action.GetCategory();
-  if (category == kActionCategoryScreenLayer) {
+  if (action.GetCategory() == kActionCategoryScreenLayer) {
     // The layer tweens and the delayed start; other screen-layer actions are not the node's.
     tweens_.Take(action, *this);
-    return;
-  }
-  if (category >= kActionCategoryRootContextFirst && category <= kActionCategoryRootContextLast) {
-    if (CScriptContext* root = GetRootContext()) {
-      root->Execute(action);
-    }
     return;
   }
   CNode::AddAction(&action);

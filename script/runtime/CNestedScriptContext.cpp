@@ -1,6 +1,9 @@
 #include "script/runtime/CNestedScriptContext.h"
 
+#include "action/ActionCodes.h"
+#include "action/CAction.h"
 #include "script/compiler/CStatementBlock.h"
+#include "script/runtime/StatementRouting.h"
 
 CScriptContext* CNestedScriptContext::Host() {
   CScriptContext* host = GetForwardHost();
@@ -276,4 +279,18 @@ CScriptTypedValue* CNestedScriptContext::ResolveVariableOuter(const CQualifiedNa
 int CNestedScriptContext::GetCompileLevel() {
   Host();
   return hostVariables_ != nullptr ? hostVariables_->GetCompileLevel() : CVariableScope::GetCompileLevel();
+}
+
+bool CNestedScriptContext::RouteNestedStatement(CWaiterSlot& waiter, const CScriptValue& target, CAction& action) {
+  if (RouteStatement(*this, waiter, target, action)) {
+    return true;
+  }
+  const int category = action.GetCategory();
+  if (category < kActionCategoryRootContextFirst || category > kActionCategoryRootContextLast) {
+    return false;
+  }
+  if (CScriptContext* root = GetRootContext()) {
+    root->Execute(action);
+  }
+  return true;
 }

@@ -8,6 +8,8 @@
 #include "script/runtime/CCallStackScope.h"
 #include "script/runtime/CScriptContext.h"
 
+class CWaiterSlot;
+
 // A script context that runs inside another one (a script thread, a script object, a sub-stage): it owns its
 // program counter, call stack and variables, and passes what concerns the scene and the game (listeners, sound,
 // focus, the back log, choices, input tests, node registration, ...) to its host, the context that holds it. The
@@ -77,6 +79,9 @@ class CNestedScriptContext : public CScriptContext, public CCallStackScope {
   // The waiter that hears of finished actions before the host.
   virtual void NotifyOwnWaiter(CNodeBase* node, std::int32_t channel) = 0;
   CScriptContext& GetScopeContext() override { return *this; }
+  // What every nested context does with a statement first: the common routing (targets, waits, script and flow
+  // statements), then the categories the root context runs. False when the action is left to the context.
+  bool RouteNestedStatement(CWaiterSlot& waiter, const CScriptValue& target, CAction& action);
 
  private:
   // The host with its name scopes, looked up again when the host changed.

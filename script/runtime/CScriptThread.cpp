@@ -288,14 +288,7 @@ CMemberMap* CScriptThread::GetInstance() { return owner_.GetInstance(); }
 void CScriptThread::RaiseEvent(const CScriptValue& value) { owner_.RaiseEvent(value); }
 
 void CScriptThread::ExecuteStatement(const CScriptValue& target, CAction& action) {
-  if (RouteStatement(*this, waiter_, target, action)) {
-    return;
-  }
-  const int category = action.GetCategory();
-  if (category >= kActionCategoryRootContextFirst && category <= kActionCategoryRootContextLast) {
-    if (CScriptContext* root = GetRootContext()) {
-      root->Execute(action);
-    }
+  if (RouteNestedStatement(waiter_, target, action)) {
     return;
   }
   // Decor, sound and stage actions, and any action whose class does not run its category here.
