@@ -65,6 +65,10 @@ void CStage::Activate(CSceneManager& manager) {
   RegisterEngineFunctions();
   RegisterSoundHook();
   ready_.SetOwner(this);
+  // The controls join again as the root starts them.
+  focus_.Clear();
+  Remove(&focus_);
+  Add(0, &focus_);
 
   const platform::ScreenSize size = GetStageScreenSize();
   root_.SetLanguageLevel(GetLanguageLevel());
@@ -103,6 +107,9 @@ void CStage::End() {
   modules_.Clear();
   ResetScript();
   sharedDecor_.clear();
+  focus_.Clear();
+  Remove(&focus_);
+  groups_.Clear();
   threads_.DeleteNodeList();
   if (registered_) {
     registered_ = false;

@@ -8,6 +8,8 @@
 
 #include "base/path/CPath.h"
 #include "media/CSoundManager.h"
+#include "scene/control/CControlGroupStack.h"
+#include "scene/control/CFocusManager.h"
 #include "scene/node/CColorNode.h"
 #include "scene/redraw/CSceneRedraw.h"
 #include "scene/script/CHandlerRef.h"
@@ -146,8 +148,8 @@ class CStage : public CScene,
   CScriptContext* GetRootContext() override { return this; }
   CSceneManager* GetSceneManager() override { return owner_; }
   CScriptModuleSet* GetLocalModuleSet() override { return nullptr; }
-  CFocusManager* GetFocusNavigator() override { return nullptr; }
-  CControlGroupStack* GetControlGroupStack() override { return nullptr; }
+  CFocusManager* GetFocusNavigator() override { return &focus_; }
+  CControlGroupStack* GetControlGroupStack() override { return &groups_; }
   CSoundManager* GetSoundManager() override;
   double GetStageTempo() override { return 1.0; }
   bool CanProceed() override { return true; }
@@ -204,6 +206,9 @@ class CStage : public CScene,
 
   CSceneManager* owner_ = nullptr;
   bool registered_ = false;
+  // Before the root: controls leave them while the tree goes.
+  CFocusManager focus_;
+  CControlGroupStack groups_;
   CColorNode root_;
   bool firstRun_ = false;
   CSceneRedraw redraw_;

@@ -18,6 +18,7 @@ void CStage::AddSharedDecor(const std::string& localPath, const std::string& tar
 }
 
 void CStage::DetachSharedDecor() {
+  focus_.RememberFocus();
   for (CSharedDecor& record : sharedDecor_) {
     if (!record.taken) {
       record.taken = true;
@@ -62,6 +63,7 @@ void CStage::ReclaimSharedDecor(CScene& leaving) {
     placed->OnAttach();
   }
   sharedDecor_.clear();
+  focus_.RestoreFocus();
 }
 
 void CStage::BeforeReturn(CScene& leaving, const std::string& /*argument*/) {

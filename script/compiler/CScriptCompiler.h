@@ -305,6 +305,11 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CommandTrace(const CScriptCall& call, CCompiledBlock& block);
   void CommandAssert(const CScriptCall& call, CCompiledBlock& block);
   void CommandMessageBox(const CScriptCall& call, CCompiledBlock& block);
+  // Keyboard focus and control groups.
+  void CommandFocus(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSetControlGroup(const CScriptCall& call, CCompiledBlock& block);
+  void CommandPushControlGroup(const CScriptCall& call, CCompiledBlock& block);
+  void CommandPopControlGroup(const CScriptCall& call, CCompiledBlock& block);
 
  private:
   struct KeywordEntry;

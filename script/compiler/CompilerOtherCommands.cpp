@@ -1,5 +1,5 @@
 // The other commands: system orders and drawing, image sources and chips, direction flips, text additions,
-// script threads, and the debugging commands that only check their arguments.
+// keyboard focus and control groups, script threads, and the debugging commands that only check their arguments.
 
 #include <memory>
 
@@ -7,7 +7,9 @@
 #include "action/CSetChipAction.h"
 #include "action/CSetSourceAction.h"
 #include "action/TextActions.h"
+#include "action/flow/CFocusAction.h"
 #include "action/flow/CSystemAction.h"
+#include "action/flow/ControlGroupActions.h"
 #include "action/flow/LabelControlActions.h"
 #include "action/flow/ThreadActions.h"
 #include "base/errors/ErrorReport.h"
@@ -89,6 +91,37 @@ void CScriptCompiler::CommandTextClear(const CScriptCall& call, CCompiledBlock& 
   ParseNamedArgs(call, {CNamedArg::Targets("to", to)});
   if (!IsCheckOnly()) {
     block.AppendTargetStatement(to, std::make_unique<CTextClearAction>());
+  }
+}
+
+void CScriptCompiler::CommandFocus(const CScriptCall& call, CCompiledBlock& block) {
+  CScriptValue to = MakeStringValue(std::string());
+  ParseNamedArgs(call, {CNamedArg::Targets("to", to)});
+  if (!IsCheckOnly()) {
+    block.AppendNamedStatement(std::string(), std::make_unique<CFocusAction>(std::move(to)));
+  }
+}
+
+void CScriptCompiler::CommandSetControlGroup(const CScriptCall& call, CCompiledBlock& block) {
+  std::string group;
+  ParseNamedArgs(call, {CNamedArg::String("group", group)});
+  if (!IsCheckOnly()) {
+    block.AppendNamedStatement(std::string(), std::make_unique<CSetControlGroupAction>(std::move(group)));
+  }
+}
+
+void CScriptCompiler::CommandPushControlGroup(const CScriptCall& call, CCompiledBlock& block) {
+  std::string group;
+  ParseNamedArgs(call, {CNamedArg::String("group", group)});
+  if (!IsCheckOnly()) {
+    block.AppendNamedStatement(std::string(), std::make_unique<CPushControlGroupAction>(std::move(group)));
+  }
+}
+
+void CScriptCompiler::CommandPopControlGroup(const CScriptCall& call, CCompiledBlock& block) {
+  ParseNamedArgs(call, {});
+  if (!IsCheckOnly()) {
+    block.AppendNamedStatement(std::string(), std::make_unique<CPopControlGroupAction>());
   }
 }
 

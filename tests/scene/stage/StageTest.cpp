@@ -221,10 +221,11 @@ TEST_F(StageTest, ASecondActivationEndsTheWaiterItHeld) {
   WriteScript("motion Main() { WaitKey(); }\n");
   CStage& stage = Start("Main");
   ASSERT_NE(stage.GetWaiter(), nullptr);
-  EXPECT_EQ(stage.CountListeners(), 1);
+  // The key waiter and the focus manager, each once.
+  EXPECT_EQ(stage.CountListeners(), 2);
   stage.Activate(*manager_);
   ASSERT_NE(stage.GetWaiter(), nullptr);
-  EXPECT_EQ(stage.CountListeners(), 1);
+  EXPECT_EQ(stage.CountListeners(), 2);
 }
 
 TEST_F(StageTest, TheMouseMessageMovesThePickedPath) {

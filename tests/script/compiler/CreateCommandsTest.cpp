@@ -507,6 +507,10 @@ TEST_F(OtherCommandsTest, EachCommandAppendsItsStatement) {
       {"ThreadDelete();", "30043 25 - \"*\""},
       {"ThreadDelete(to = \"a,b\");", "30043 25 - \"a,b\""},
       {"Trace(text = \"x\"); Assert(exp = false, message = \"m\"); MessageBox(message = \"hi\");", ""},
+      {"Focus(to = \"menu/ok,*\");", "30035 25 - \"menu/ok,*\""},
+      {"SetControlGroup(group = \"Menu, Screen\");", "30032 25 - \"Menu, Screen\""},
+      {"PushControlGroup();", "30033 25 - \"\""},
+      {"PopControlGroup();", "30034 25 -"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Lines(c.body), c.lines) << c.body;
