@@ -23,6 +23,12 @@ class CFocusManager final : public CMessageListener {
   // The quiet change of controls that raise their own focus event: nothing when the control has the focus
   // already; a focusable registered control becomes the focus (the old one is told), anything else leaves none.
   void SetFocus(IControl* control);
+  // When the control has the focus, nothing has it any more; nobody is told (the control raises its own event).
+  void ReleaseFocus(IControl* control) {
+    if (focus_ == control) {
+      focus_ = nullptr;
+    }
+  }
   // SetFocus that also tells the new control.
   void FocusControl(IControl* control);
   // Tab and Shift+Tab: the next (previous) focusable control, wrapping round. Whether a control has the focus after.

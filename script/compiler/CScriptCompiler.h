@@ -305,7 +305,11 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CommandTrace(const CScriptCall& call, CCompiledBlock& block);
   void CommandAssert(const CScriptCall& call, CCompiledBlock& block);
   void CommandMessageBox(const CScriptCall& call, CCompiledBlock& block);
-  // Keyboard focus and control groups.
+  // Controls and hit areas, keyboard focus and control groups.
+  void CommandCreateButton(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateButtonEx(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateSlider(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateHit(const CScriptCall& call, CCompiledBlock& block);
   void CommandFocus(const CScriptCall& call, CCompiledBlock& block);
   void CommandSetControlGroup(const CScriptCall& call, CCompiledBlock& block);
   void CommandPushControlGroup(const CScriptCall& call, CCompiledBlock& block);

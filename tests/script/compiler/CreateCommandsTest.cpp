@@ -7,6 +7,10 @@
 
 #include "action/CSetSourceAction.h"
 #include "action/lifecycle/NodeTreeActions.h"
+#include "scene/control/CButton.h"
+#include "scene/control/CButtonEx.h"
+#include "scene/control/CHit.h"
+#include "scene/control/CSlider.h"
 #include "scene/node/CAdaptiveImageNode.h"
 #include "scene/node/CAnimationExNode.h"
 #include "scene/node/CAnimationNode.h"
@@ -482,6 +486,110 @@ TEST_F(CreateCommandsTest, OptionWords) {
     ASSERT_EQ(boxes.size(), 1u) << b.line;
     EXPECT_EQ(boxes[0], (Box{"Sintax Error", 20557, b.line}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+class ControlCreateCommandsTest : public CreateCommandsTest {};
+
+TEST_F(ControlCreateCommandsTest, EachCommandAppendsItsCreateStatement) {
+  struct Case {
+    const char* body;
+    const char* lines;
+  } cases[] = {
+      {"CreateButton(name = \"b\");", "40000 2 - \"b\" 3011"},
+      {"CreateButtonEx(name = \"b\");", "40000 2 - \"b\" 3006"},
+      {"CreateSlider(name = \"s\");", "40000 2 - \"s\" 3015"},
+      {"CreateHit(name = \"h\", w = 10, h = 20);", "40000 2 - \"h\" 3005"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lines(c.body), c.lines) << c.body;
+  }
+}
+
+TEST_F(ControlCreateCommandsTest, ButtonsTakeTheirControlArguments) {
+  const auto* button = Prototype<CButton>(
+      "CreateButton(name = \"b\", class = @Btn(a = 1), tab = 3, group = \"Menu,Bar\", press_begin = 300, "
+      "press_cycle = 100, key_left = \"../x\", key_down = \">>\");");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetCreationCommand().GetName(), "Btn");
+  EXPECT_TRUE(button->IsTabStop());
+  EXPECT_EQ(const_cast<CButton*>(button)->GetTabOrder(), 3);
+  EXPECT_EQ(const_cast<CButton*>(button)->GetGroupNames(), "Menu,Bar");
+  EXPECT_EQ(button->GetPressBegin(), 300);
+  EXPECT_EQ(button->GetPressCycle(), 100);
+  EXPECT_EQ(button->GetKeyNeighbour(0), "../x");
+  EXPECT_EQ(button->GetKeyNeighbour(3), ">>");
+  EXPECT_EQ(button->GetRelativeBase(), CNodeBase::kRelativeNearestHost);
+  // "Invalid" gives no tab stop; by default the index is 0.
+  EXPECT_FALSE(Prototype<CButton>("CreateButton(name = \"b\", tab = \"Invalid\");")->IsTabStop());
+  const auto* plain = Prototype<CButton>("CreateButton(name = \"b\");");
+  EXPECT_TRUE(plain->IsTabStop());
+  EXPECT_EQ(const_cast<CButton*>(plain)->GetTabOrder(), 0);
+  // Older scripts resolve neighbour paths from the stage's root.
+  EXPECT_EQ(Prototype<CButton>("CreateButton(name = \"b\");", 499)->GetRelativeBase(), CNodeBase::kRelativeStageRoot);
+  EXPECT_EQ(Prototype<CButton>("CreateButton(name = \"b\");", 500)->GetRelativeBase(),
+            CNodeBase::kRelativeNearestHost);
+
+  const auto* ex = Prototype<CButtonEx>("CreateButtonEx(name = \"b\", normal = \"n.png\", order = @Go());");
+  ASSERT_NE(ex, nullptr);
+  EXPECT_EQ(ex->GetSettings().channel, "SYSTEM0");
+  EXPECT_EQ(ex->GetSettings().volume, 1.0);
+  EXPECT_EQ(ex->GetSettings().order.GetName(), "Go");
+  EXPECT_NE(ex->GetSettings().normalImage.GetText().find("n.png"), std::string::npos);
+  EXPECT_TRUE(ex->GetSettings().downImage.GetText().empty());
+  EXPECT_EQ(Prototype<CButtonEx>("CreateButtonEx(name = \"b\", channel = \"SE1\", volume = 50%);")->GetSettings().volume,
+            0.5);
+}
+
+TEST_F(ControlCreateCommandsTest, SlidersAndHitAreasTakeTheirSettings) {
+  const auto* slider = Prototype<CSlider>(
+      "CreateSlider(name = \"s\", min = -5, max = 50, init = 10, pitch = 5, snap = 25, page = 20, reverse = true, "
+      "direction = \"Vertical\", length = 300, notify = \"a,b\");");
+  ASSERT_NE(slider, nullptr);
+  const CSliderRange& range = slider->GetRange();
+  EXPECT_EQ(range.minValue, -5);
+  EXPECT_EQ(range.maxValue, 50);
+  EXPECT_EQ(range.initValue, 10);
+  EXPECT_EQ(range.pitch, 5);
+  EXPECT_EQ(range.snap, 25);
+  EXPECT_EQ(range.page, 20);
+  EXPECT_EQ(range.trackLength, 300);
+  EXPECT_TRUE(range.vertical);
+  EXPECT_TRUE(range.reverse);
+  EXPECT_EQ(slider->GetNotify().GetString(), "a,b");
+  EXPECT_FALSE(Prototype<CSlider>("CreateSlider(name = \"s\");")->GetRange().vertical);
+
+  const auto* hit = Prototype<CHit>("CreateHit(name = \"h\", w = 100, h = 50, hold = false, class = @Area());");
+  ASSERT_NE(hit, nullptr);
+  std::int32_t w = 0;
+  std::int32_t h = 0;
+  const_cast<CHit*>(hit)->GetSize(&w, &h);
+  EXPECT_EQ(w, 100);
+  EXPECT_EQ(h, 50);
+  EXPECT_FALSE(hit->IsHolding());
+  EXPECT_TRUE(Prototype<CHit>("CreateHit(name = \"h\", w = 1, h = 1);")->IsHolding());
+}
+
+TEST_F(ControlCreateCommandsTest, Errors) {
+  struct Case {
+    const char* body;
+    int line;
+  } cases[] = {
+      {"CreateSlider(name = \"s\", direction = \"vertical\");", 2516},
+      {"CreateHit(name = \"h\");", 1872},
+      {"CreateHit(name = \"h\", w = 10);", 1873},
+      {"CreateHit(name = \"h\", w = 10, h = 5%);", 1873},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FirstBox(c.body), (Box{"Sintax Error", 20557, c.line})) << c.body;
+  }
+  // The direction word is checked only when the prototype is built: a command deferred to run time passes.
+  const std::string deferred =
+      Listing("int $v;\nmotion m() { CreateSlider(name = \"s\", direction = \"vertical\", max = $v); }\n");
+  EXPECT_NE(deferred.find("30000 25 - @CreateSlider("), std::string::npos) << deferred;
 }
 
 }  // namespace
