@@ -2,8 +2,11 @@
 // log.
 #include <gtest/gtest.h>
 
+#include "action/flow/CFocusAction.h"
+#include "base/errors/CException.h"
 #include "scene/control/CButton.h"
 #include "scene/control/ControlStageTest.h"
+#include "script/runtime/CDecorRef.h"
 
 namespace {
 
@@ -163,6 +166,88 @@ TEST_F(ButtonTest, ButtonsOutsideTheCurrentGroupIgnoreInput) {
   stage.GetControlGroupStack()->PushControlGroup("Menu");
   Move(stage, 111, 105);
   EXPECT_EQ(Log(stage), "B.UnFocus,A.Focus,");
+}
+
+}  // namespace
+
+namespace {
+
+class ButtonExTest : public ButtonTest {};
+
+TEST_F(ButtonExTest, PicturesFadeWithTheStateAndAPressSendsTheOrder) {
+  CStage& stage = StartButtons(
+      "  CreateButtonEx(name = \"x\", class = @A(), x = 100, y = 100, normal = \"n.bmp\", focus = \"f.bmp\", "
+      "down = \"d.bmp\", order = @OnButton_Up(), target = \"../y\");\n"
+      "  CreateColor(name = \"x/face\", w = 80, h = 20, color = #FF0000FF);\n"
+      "  CreateButton(name = \"y\", class = @B());\n");
+  EXPECT_EQ(Log(stage), "A.Create,B.Create,");
+  CNodeBase& root = stage.GetRoot();
+  ASSERT_NE(root.FindByPath("x/Normal"), nullptr);
+  ASSERT_NE(root.FindByPath("x/Highlight"), nullptr);
+  EXPECT_EQ(root.FindByPath("x/Invalid"), nullptr);
+  EXPECT_EQ(root.FindByPath("x/Normal")->GetOpacity(), 1.0);
+  EXPECT_EQ(root.FindByPath("x/Highlight")->GetOpacity(), 0.0);
+  // Hover: the highlight comes up in 100 ms.
+  Move(stage, 110, 105);
+  Frame(stage, 50);
+  EXPECT_EQ(root.FindByPath("x/Highlight")->GetOpacity(), 0.5);
+  Frame(stage, 50);
+  EXPECT_EQ(root.FindByPath("x/Highlight")->GetOpacity(), 1.0);
+  // A press flashes the down picture and sends the order to the target before the button's own event.
+  Mouse(stage, platform::WM_LBUTTONDOWN, 110, 105);
+  EXPECT_EQ(root.FindByPath("x/Down")->GetOpacity(), 1.0);
+  EXPECT_EQ(Log(stage), "A.Focus,B.Up,A.Down,");
+  Frame(stage, 500);
+  EXPECT_EQ(root.FindByPath("x/Down")->GetOpacity(), 0.0);
+}
+
+}  // namespace
+
+
+namespace {
+
+CScriptValue DecorOf(CNodeBase* node) {
+  CScriptValue value;
+  value.SetDecor(CDecorRef(node));
+  return value;
+}
+
+TEST_F(ButtonTest, FocusStatementTakesAControlOrACandidateList) {
+  CStage& stage = StartButtons(MakeButton("a", "A", 100, 100, ", tab = 1") + MakeButton("b", "B", 300, 100));
+  Log(stage);
+  CNodeBase& root = stage.GetRoot();
+  const auto focus = [&stage](CScriptValue target) {
+    CFocusAction action(std::move(target));
+    stage.Execute(action);
+  };
+  focus(DecorOf(root.FindByPath("b")));
+  focus(DecorOf(root.FindByPath("b")));
+  EXPECT_EQ(Log(stage), "B.Focus,");
+  // A node that is no control drops the focus.
+  focus(DecorOf(root.FindByPath("a/face")));
+  EXPECT_EQ(Log(stage), "B.UnFocus,");
+  focus(MakeStringValue("missing,a"));
+  EXPECT_EQ(Log(stage), "A.Focus,");
+  focus(MakeStringValue(""));
+  EXPECT_EQ(Log(stage), "A.UnFocus,");
+  EXPECT_THROW(focus(MakeIntValue(3)), CException_Abort);
+}
+
+TEST_F(ButtonTest, FocusPathsFromAScriptObjectLieBelowItButSpecialNamesStaySpecial) {
+  CStage& stage = StartButtons(MakeButton("a", "A", 100, 100, ", tab = 1") +
+                               "  CreateButton(name = \"a/inner\", class = @B(), x = 0, y = 40, tab = 2);\n"
+                               "  CreateColor(name = \"a/inner/face\", w = 80, h = 20, color = #00FF00FF);\n");
+  Log(stage);
+  auto* a = dynamic_cast<CButton*>(stage.GetRoot().FindByPath("a"));
+  ASSERT_NE(a, nullptr);
+  const auto focus = [a](const char* list) {
+    CFocusAction action(MakeStringValue(list));
+    a->Execute(action);
+  };
+  focus(">>");
+  EXPECT_EQ(Log(stage), "A.Focus,");
+  focus("inner");
+  EXPECT_EQ(Log(stage), "A.UnFocus,B.Focus,");
 }
 
 }  // namespace
