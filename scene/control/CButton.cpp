@@ -5,6 +5,7 @@
 #include "scene/control/ButtonRepeat.h"
 #include "scene/control/CFocusManager.h"
 #include "scene/control/ControlInput.h"
+#include "scene/control/LockRequests.h"
 
 namespace {
 
@@ -158,14 +159,10 @@ void CButton::Disable() {
 // ---- Requests. ----
 
 void CButton::Request(const CScriptCommand& message) {
+  if (TakeLockRequest(*this, message)) {
+    return;
+  }
   const std::string& name = message.GetName();
-  if (name == kLockRequest || name == kUnlockRequest) {
-    CControl::Request(message);
-    return;
-  }
-  if (IsLocked()) {
-    return;
-  }
   if (name == "Enable") {
     Enable();
   } else if (name == "Disable") {

@@ -1,6 +1,7 @@
 #include "scene/control/CHit.h"
 
 #include "scene/control/ControlInput.h"
+#include "scene/control/LockRequests.h"
 #include "scene/control/HitArea.h"
 
 CHit::CHit(std::int32_t x, std::int32_t y, std::int32_t depth, std::int32_t width, std::int32_t height,
@@ -45,14 +46,10 @@ void CHit::UnFocusTransition() {
 }
 
 void CHit::Request(const CScriptCommand& message) {
+  if (TakeLockRequest(*this, message)) {
+    return;
+  }
   const std::string& name = message.GetName();
-  if (name == kLockRequest || name == kUnlockRequest) {
-    CObjectNode::Request(message);
-    return;
-  }
-  if (IsLocked()) {
-    return;
-  }
   if (name == "Enable") {
     if (!enabled_) {
       enabled_ = true;

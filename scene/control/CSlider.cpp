@@ -6,6 +6,7 @@
 #include "base/misc/NamePath.h"
 #include "scene/control/CFocusManager.h"
 #include "scene/control/ControlInput.h"
+#include "scene/control/LockRequests.h"
 #include "scene/control/SliderTrack.h"
 #include "scene/node/HandlerReference.h"
 #include "script/runtime/ScriptEngineServices.h"
@@ -135,14 +136,10 @@ void CSlider::RaiseChangedByControl() {
 // ---- Requests. ----
 
 void CSlider::Request(const CScriptCommand& message) {
+  if (TakeLockRequest(*this, message)) {
+    return;
+  }
   const std::string& name = message.GetName();
-  if (name == kLockRequest || name == kUnlockRequest) {
-    CControl::Request(message);
-    return;
-  }
-  if (IsLocked()) {
-    return;
-  }
   if (name == "Enable") {
     if (!enabled_) {
       enabled_ = true;
