@@ -62,13 +62,13 @@ void CButtonEx::PlaySound() {
   if (manager == nullptr) {
     return;
   }
-  const CSoundChannelSpec spec = ParseSoundChannelSpec(settings_.channel);
-  CSoundGroup* group = manager->GetGroupByCode(spec.groupCode);
+  const CSoundChannelSpec channel = ParseSoundChannelSpec(settings_.channel);
+  CSoundGroup* group = manager->GetGroupByCode(channel.groupCode);
   if (group == nullptr) {
     return;
   }
-  group->LoadChannel(spec.channelPath, settings_.sound);
-  group->PlayChannel(spec.channelPath, false, settings_.volume, 0.0, 1.0);
+  group->LoadChannel(channel.channelPath, settings_.sound);
+  group->PlayChannel(channel.channelPath, false, settings_.volume, 0.0, 1.0);
 }
 
 void CButtonEx::SendOrder() {
