@@ -50,6 +50,7 @@ class CCompiledModule final : public CScriptModule {
   const CCompiledClass* FindStruct(std::string_view name) const;
   CTextStyleTable& GetTextStyles() { return styles_; }
   const CTextStyleTable& GetTextStyles() const { return styles_; }
+  const CTextStyleTable* GetTextStyleTable() const override { return &styles_; }
 
  private:
   CPath path_;

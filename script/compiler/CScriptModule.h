@@ -6,6 +6,7 @@
 #include "script/runtime/CScriptStruct.h"
 
 class CScriptClass;
+class CTextStyleTable;
 
 // One compiled script file, as the script run time reads it.
 class CScriptModule {
@@ -21,6 +22,8 @@ class CScriptModule {
   virtual const CScriptClass* FindClass(std::string_view name) const = 0;
   // The path of the module imported under the alias; null when the alias is unknown or has no path.
   virtual const CPath* FindImport(std::string_view alias) const = 0;
+  // The module's own named text styles (searched before the global ones); null when it keeps none.
+  virtual const CTextStyleTable* GetTextStyleTable() const { return nullptr; }
 
  protected:
   CScriptModule() = default;

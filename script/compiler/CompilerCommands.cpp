@@ -51,6 +51,7 @@ const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
         {"CreateMovie", 'H', &CScriptCompiler::CommandCreateMovie},
         {"CreateObject", 'H', &CScriptCompiler::CommandCreateObject},
         {"CreateSubStage", 'H', &CScriptCompiler::CommandCreateSubStage},
+        {"CreateText", 'H', &CScriptCompiler::CommandCreateText},
         {"CreateSnapshot", 'R', &CScriptCompiler::CommandCreateSnapshot},
         {"CreateScrollBar", 'H', &CScriptCompiler::CommandCreateScrollBar},
         {"CreateNumber", 'H', &CScriptCompiler::CommandCreateNumber},

@@ -128,6 +128,8 @@ class CScriptContext {
   virtual void SetResumePoint(const CScriptPassPoint& point);
   virtual void ClearResumePoint(const CScriptPassPoint& point);
   // Message text and back log, answered by the game's in-game screen.
+  // The factor of every text interval, wait and effect time (the player's message speed); 1.0 in a plain stage.
+  virtual double GetTextSpeed() { return 1.0; }
   virtual void GetBackLogOptions(CBackLogOptions& options);
   virtual void AddBackLogEntry(const std::vector<std::string>& names, const std::string& markup,
                                const std::vector<std::string>& voices, bool bracket, bool sameName);

@@ -1,0 +1,174 @@
+// The Create command of text nodes: the prototype text node with its layout, ruby, typing and voice settings. Its
+// mark-up is checked here, so that a mistake in it stops the script while it compiles.
+
+#include <memory>
+
+#include "base/errors/ErrorReport.h"
+#include "base/path/CPath.h"
+#include "base/path/PathText.h"
+#include "base/text/SjisString.h"
+#include "script/compiler/CCompiledModule.h"
+#include "script/compiler/CScriptCompiler.h"
+#include "script/compiler/CompilerErrors.h"
+#include "script/compiler/CreateNodeArgs.h"
+#include "script/compiler/CreateOptionWords.h"
+#include "text/nodes/CText.h"
+#include "text/style/TextStyleTable.h"
+
+namespace {
+
+// The argument set changes at this language level: the four alignment words, voice_repeat and indent_all from
+// it on; text_base, h_align and v_align below it, with older defaults.
+constexpr int kTextArgumentLevel = 600;
+// FindTextStyle's error when the name is in neither table.
+constexpr int kTextStyleLine = 1105;
+
+}  // namespace
+
+void CScriptCompiler::CommandCreateText(const CScriptCall& call, CCompiledBlock& block) {
+  const bool older = GetLevel() < kTextArgumentLevel;
+  CCreateNodeArgs common;
+  CScriptValue w = MakeStringValue("Auto");
+  CScriptValue h = MakeStringValue("Auto");
+  std::string text;
+  std::string textBase;
+  std::int32_t lineSpace = 8;
+  std::int32_t lineMin = older ? 16 : 0;
+  std::int32_t charSpace = 0;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  std::string lineAlignH = "Default";
+  std::string lineAlignV = "Default";
+  std::string charAlignH = "BaseLine";
+  std::string charAlignV = "BaseLine";
+  std::string hAlign = "BaseLine";
+  std::string vAlign = "BaseLine";
+  std::string direction = "Horizonal";
+  std::int32_t rubySize = 8;
+  std::int32_t rubyOffset = 0;
+  std::string rubyFace = "G";
+  bool rubyBreak = older;
+  bool rubyEffect = !older;
+  std::string rubyTiming = "Sync";
+  std::string ids;
+  std::string voices;
+  float voiceVolume = 100.0f;
+  float voicePan = 0.0f;
+  float voiceFrequency = 100.0f;
+  bool voiceRepeat = false;
+  std::string logBracket = older ? "Key" : "None";
+  std::int32_t baseSize = 16;
+  std::int32_t baseInterval = 100;
+  std::int32_t baseSpeed = 200;
+  std::int32_t shortWait = 100;
+  std::int32_t longWait = 500;
+  std::int32_t indentAll = 0;
+  std::int32_t indentHead = 0;
+  std::int32_t indentNext = 0;
+  std::string indentAuto;
+  std::string forbidHead;
+  std::string style;
+
+  std::vector<CNamedArg> args = common.With(
+      {CNamedArg::Any("w", w), CNamedArg::Any("h", h), CNamedArg::String("text", text),
+       CNamedArg::Int("line_space", lineSpace), CNamedArg::Int("line_min", lineMin),
+       CNamedArg::Int("char_space", charSpace), CNamedArg::Blend("blend", blend),
+       CNamedArg::Sampling("sampling", sampling), CNamedArg::String("direction", direction),
+       CNamedArg::Int("ruby_size", rubySize), CNamedArg::Int("ruby_offset", rubyOffset),
+       CNamedArg::String("ruby_face", rubyFace), CNamedArg::Bool("ruby_break", rubyBreak),
+       CNamedArg::Bool("ruby_effect", rubyEffect), CNamedArg::String("ruby_timing", rubyTiming),
+       CNamedArg::String("id", ids), CNamedArg::String("voice", voices),
+       CNamedArg::Percent("voice_volume", voiceVolume), CNamedArg::Percent("voice_pan", voicePan),
+       CNamedArg::Percent("voice_frequency", voiceFrequency), CNamedArg::String("log_bracket", logBracket),
+       CNamedArg::Int("base_size", baseSize), CNamedArg::Int("base_interval", baseInterval),
+       CNamedArg::Int("base_speed", baseSpeed), CNamedArg::Int("short_wait", shortWait),
+       CNamedArg::Int("long_wait", longWait), CNamedArg::Int("indent_head", indentHead),
+       CNamedArg::Int("indent_next", indentNext), CNamedArg::String("indent_auto", indentAuto),
+       CNamedArg::String("forbid_head", forbidHead), CNamedArg::String("style", style)});
+  if (older) {
+    args.insert(args.end(), {CNamedArg::String("text_base", textBase), CNamedArg::String("h_align", hAlign),
+                             CNamedArg::String("v_align", vAlign)});
+  } else {
+    args.insert(args.end(),
+                {CNamedArg::String("line_align_h", lineAlignH), CNamedArg::String("line_align_v", lineAlignV),
+                 CNamedArg::String("char_align_h", charAlignH), CNamedArg::String("char_align_v", charAlignV),
+                 CNamedArg::Bool("voice_repeat", voiceRepeat), CNamedArg::Int("indent_all", indentAll)});
+  }
+  ParseNamedArgs(call, args);
+
+  const bool horizontal = ParseTextDirection(direction);
+  const CTextAlignments align =
+      older ? ParseTextAlignmentsByDirection(hAlign, vAlign, horizontal, TextCommandLines::kTextAndBalloon)
+            : ParseTextAlignments(lineAlignH, lineAlignV, charAlignH, charAlignV, TextCommandLines::kTextAndBalloon);
+  std::vector<std::string> idList;
+  SplitString(ids, ',', idList);
+  std::vector<std::string> voiceList;
+  SplitString(voices, ',', voiceList);
+  for (std::string& voice : voiceList) {
+    voice = CPath(CombinePath(GetBasePathFolder(), voice)).GetRelativePath();
+  }
+  const CTextAreaSize area = ParseTextAreaSize(w, h, horizontal);
+  const std::int32_t bracket = ParseLogBracket(logBracket);
+  const CTextStyleTable* moduleStyles = GetModule() != nullptr ? &GetModule()->GetTextStyles() : nullptr;
+  const CTextOptions* named = nullptr;
+  if (!style.empty()) {
+    named = FindTextStyle(moduleStyles, style);
+    if (named == nullptr) {
+      RaiseSintaxError(kCreateFileId, kTextStyleLine);
+    }
+  }
+  const std::int32_t timing = ParseRubyTiming(rubyTiming, TextCommandLines::kTextAndBalloon);
+  std::set<std::string> indentSet;
+  SplitChars(indentAuto, indentSet);
+  std::set<std::string> forbidSet;
+  SplitChars(forbidHead, forbidSet);
+  if (IsCheckOnly()) {
+    return;
+  }
+
+  auto node = std::make_unique<CText>(0, 0, common.z, area.width, area.height, textBase + text);
+  CText::Settings& s = node->GetSettings();
+  s.horizontal = horizontal;
+  // The base style: the default font style typed with effect 1, then the base values, then the named style's
+  // given fields (which leave the kept base values alone).
+  s.baseStyle = CTextStyle{};
+  s.baseStyle.size = baseSize;
+  s.baseStyle.interval = baseInterval;
+  s.baseStyle.speed = baseSpeed;
+  s.resourcePath = GetSourcePath();
+  s.resourceFolder = GetBasePathFolder();
+  s.wrap = area.wrap;
+  s.lineSpace = lineSpace;
+  s.lineMin = lineMin;
+  s.lineAlignH = align.lineH;
+  s.lineAlignV = align.lineV;
+  s.charAlignH = align.charH;
+  s.charAlignV = align.charV;
+  s.charSpace = charSpace;
+  node->SetBlendMode(blend);
+  node->SetSampling(sampling);
+  node->SetVoiceInfo(std::move(idList), std::move(voiceList), bracket, voiceRepeat, voiceVolume * 0.01,
+                     voicePan * 0.01, voiceFrequency * 0.01);
+  s.baseSize = baseSize;
+  s.baseSpeed = baseSpeed;
+  s.baseInterval = baseInterval;
+  if (named != nullptr) {
+    named->Apply(s.baseStyle);
+  }
+  s.shortWait = shortWait;
+  s.longWait = longWait;
+  s.rubySize = rubySize;
+  s.rubyOffset = rubyOffset;
+  s.rubyFace = rubyFace;
+  s.rubyBreak = rubyBreak;
+  s.rubyEffect = rubyEffect;
+  s.rubyTiming = timing;
+  s.indentAll = indentAll;
+  s.indentHead = indentHead;
+  s.indentNext = indentNext;
+  s.indentAuto = std::move(indentSet);
+  s.forbidHead = std::move(forbidSet);
+  node->SetLanguageLevel(GetLevel());
+  node->CheckMarkup(moduleStyles);
+  ApplyCommonNodeArgs(*this, block, std::move(node), common);
+}

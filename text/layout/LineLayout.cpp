@@ -1,0 +1,402 @@
+#include "text/layout/LineLayout.h"
+
+#include <algorithm>
+
+#include "base/errors/ErrorReport.h"
+#include "base/math/NumberConversion.h"
+
+namespace {
+
+constexpr int kFileId = 20762;
+constexpr int kRubyOpenLine = 120;
+constexpr int kRubyCloseLine = 126;
+constexpr int kCharAlignLine = 240;
+
+// Script values reach every sum: they saturate instead of overflowing.
+std::int32_t Add(std::int64_t a, std::int64_t b) { return ClampToInt32(a + b); }
+
+}  // namespace
+
+CLineLayout::CLineLayout(CLayoutSettings settings) : settings_(std::move(settings)) { Start(); }
+
+void CLineLayout::Start() {
+  pen_ = Pen{};
+  ruby_ = RubyGroup{};
+  lines_.clear();
+  total_ = CRect{};
+  const std::int32_t indent = Add(settings_.indentAll, settings_.indentHead);
+  if (settings_.horizontal) {
+    pen_.x = indent;
+  } else {
+    pen_.y = indent;
+  }
+  pen_.x0 = pen_.x;
+  pen_.y0 = pen_.y;
+}
+
+void CLineLayout::Advance(std::int32_t amount) {
+  if (settings_.horizontal) {
+    pen_.x = Add(pen_.x, amount);
+  } else {
+    pen_.y = Add(pen_.y, amount);
+  }
+}
+
+void CLineLayout::Place(std::vector<CTextElement>& elements, std::size_t from, std::size_t to) {
+  to = std::min(to, elements.size());
+  for (pen_.index = from; pen_.index < to; ++pen_.index) {
+    CTextElement& element = elements[pen_.index];
+    switch (element.kind) {
+      case TextElementKind::kChar:
+        if (pen_.x == pen_.x0 && pen_.y == pen_.y0 && settings_.indentAuto.contains(element.text)) {
+          pen_.autoIndent = settings_.horizontal ? element.boxWidth : element.boxHeight;
+        }
+        PlaceBox(elements, element.boxWidth, element.boxHeight);
+        break;
+      case TextElementKind::kImage:
+        PlaceBox(elements, element.boxWidth, element.boxHeight);
+        break;
+      case TextElementKind::kBreak:
+        NewLine(elements, false);
+        break;
+      case TextElementKind::kRubyOpen:
+        if (ruby_.active) {
+          RaiseInternalError(kFileId, kRubyOpenLine);
+        }
+        ruby_.active = true;
+        ruby_.broken = false;
+        ruby_.saved = pen_;
+        ruby_.open = pen_.index;
+        ruby_.startX = pen_.x;
+        ruby_.startY = pen_.y;
+        ruby_.count = 0;
+        break;
+      case TextElementKind::kRubyClose:
+        if (!ruby_.active) {
+          RaiseInternalError(kFileId, kRubyCloseLine);
+        }
+        elements[ruby_.open].value = ruby_.count;
+        ruby_.active = false;
+        break;
+      case TextElementKind::kSpace:
+        Advance(element.value);
+        if (settings_.horizontal) {
+          pen_.lineWidth = Add(pen_.x, -static_cast<std::int64_t>(pen_.x0));
+        } else {
+          pen_.lineHeight = Add(pen_.y, -static_cast<std::int64_t>(pen_.y0));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool CLineLayout::PlaceBox(std::vector<CTextElement>& elements, std::int32_t w, std::int32_t h) {
+  if (pen_.boxes > 0) {
+    Advance(settings_.charSpace);
+  }
+  CTextElement& element = elements[pen_.index];
+  if (settings_.wrap) {
+    const bool fits = settings_.horizontal ? settings_.width >= static_cast<std::int64_t>(pen_.x) + w
+                                           : settings_.height >= static_cast<std::int64_t>(pen_.y) + h;
+    if (!fits) {
+      bool keep = false;
+      if (element.kind == TextElementKind::kChar) {
+        if (settings_.countEveryOverflow) {
+          ++pen_.overflow;
+        }
+        keep = !settings_.forbidHang.empty() && settings_.forbidHangMax > 0 &&
+               settings_.forbidHang.contains(element.text) && pen_.overflow <= settings_.forbidHangMax;
+        if (!keep && !settings_.forbidHead.empty() && settings_.forbidHeadMax > 0) {
+          if (!settings_.countEveryOverflow) {
+            ++pen_.overflow;
+          }
+          const bool forbidden = settings_.forbidHead.contains(element.text);
+          if (settings_.forbidHeadMode == kForbidHeadEvict) {
+            if (forbidden && Evict(elements)) {
+              return true;
+            }
+          } else {
+            keep = forbidden && pen_.overflow <= settings_.forbidHeadMax;
+          }
+        }
+      }
+      if (!keep && NewLine(elements, true)) {
+        return false;
+      }
+    }
+  }
+  if (ruby_.active && !ruby_.broken) {
+    ++ruby_.count;
+  }
+  ++pen_.boxes;
+  element.rect = CRect{pen_.x, pen_.y, Add(pen_.x, w), Add(pen_.y, h)};
+  if (settings_.horizontal) {
+    pen_.lineWidth = Add(element.rect.right, -static_cast<std::int64_t>(pen_.x0));
+    pen_.lineHeight = std::max(pen_.lineHeight, h);
+  } else {
+    pen_.lineWidth = std::max(pen_.lineWidth, w);
+    pen_.lineHeight = Add(element.rect.bottom, -static_cast<std::int64_t>(pen_.y0));
+  }
+  pen_.ascent = std::max(pen_.ascent, element.ascent);
+  pen_.descent = std::max(pen_.descent, element.descent);
+  Advance(settings_.horizontal ? w : h);
+  return true;
+}
+
+bool CLineLayout::NewLine(std::vector<CTextElement>& elements, bool wrapped) {
+  const bool rewind = ruby_.active && !ruby_.broken && ruby_.count > 0 && !settings_.rubyBreak &&
+                      (settings_.horizontal ? ruby_.startX != pen_.x0 : ruby_.startY != pen_.y0);
+  if (rewind) {
+    pen_ = ruby_.saved;
+  }
+  RecordLine(elements);
+  const CLineRecord& last = lines_.back();
+  const std::int32_t start =
+      Add(Add(wrapped ? settings_.indentNext : settings_.indentHead, settings_.indentAll), pen_.autoIndent);
+  if (settings_.horizontal) {
+    pen_.x = start;
+    const std::int32_t extent = Add(last.rect.bottom, -static_cast<std::int64_t>(last.y0));
+    pen_.y = Add(pen_.y, Add(std::max(settings_.lineMin, extent), settings_.lineSpace));
+  } else {
+    const std::int32_t extent = Add(last.rect.right, -static_cast<std::int64_t>(last.x0));
+    pen_.x = Add(pen_.x, Add(std::max(settings_.lineMin, extent), settings_.lineSpace));
+    pen_.y = start;
+  }
+  pen_.x0 = pen_.x;
+  pen_.y0 = pen_.y;
+  pen_.first = pen_.index;
+  pen_.lineWidth = 0;
+  pen_.lineHeight = 0;
+  pen_.ascent = 0;
+  pen_.descent = 0;
+  pen_.boxes = 0;
+  pen_.overflow = 0;
+  if (rewind) {
+    ruby_.saved = pen_;
+    ruby_.startX = pen_.x;
+    ruby_.startY = pen_.y;
+    ruby_.count = 0;
+  } else if (ruby_.active && !ruby_.broken) {
+    if (ruby_.count == 0) {
+      ruby_.startX = pen_.x;
+      ruby_.startY = pen_.y;
+    } else {
+      ruby_.broken = true;
+    }
+  }
+  return rewind;
+}
+
+void CLineLayout::FinishOpenLine(std::vector<CTextElement>& elements) { RecordLine(elements); }
+
+void CLineLayout::RecordLine(std::vector<CTextElement>& elements) {
+  CLineRecord line;
+  line.x0 = pen_.x0;
+  line.y0 = pen_.y0;
+  line.width = pen_.lineWidth;
+  line.height = pen_.lineHeight;
+  line.first = pen_.first;
+  line.end = std::min(pen_.index, elements.size());
+  line.ascent = pen_.ascent;
+  line.descent = pen_.descent;
+  line.boxes = pen_.boxes;
+  if (settings_.version >= 600) {
+    if (settings_.horizontal) {
+      line.height = std::max(line.height, settings_.lineMin);
+    } else {
+      line.width = std::max(line.width, settings_.lineMin);
+    }
+  }
+  AlignAcross(elements, line);
+  const CRect box{line.x0, line.y0, Add(line.x0, line.width), Add(line.y0, line.height)};
+  total_ = CRect::Union(total_, CRect::Union(box, line.rect));
+  lines_.push_back(line);
+}
+
+void CLineLayout::AlignAcross(std::vector<CTextElement>& elements, CLineRecord& line) const {
+  line.rect = CRect{};
+  for (std::size_t i = line.first; i < line.end; ++i) {
+    CTextElement& element = elements[i];
+    if (!element.IsGlyph()) {
+      continue;
+    }
+    CRect& rect = element.rect;
+    if (settings_.horizontal) {
+      const std::int32_t g = Add(rect.bottom, -static_cast<std::int64_t>(rect.top));
+      std::int32_t top = 0;
+      switch (settings_.charAlignV) {
+        case 1:
+          top = line.y0;
+          break;
+        case 2:
+          top = Add(line.y0, (static_cast<std::int64_t>(line.height) - g) / 2);
+          break;
+        case 3:
+          top = Add(line.y0, static_cast<std::int64_t>(line.height) - g);
+          break;
+        case 4:
+          top = Add(line.y0, static_cast<std::int64_t>(line.ascent) - element.ascent);
+          break;
+        default:
+          RaiseInternalError(kFileId, kCharAlignLine);
+      }
+      const std::int32_t lineBottom = Add(line.y0, line.height);
+      if (settings_.version < 600 && static_cast<std::int64_t>(top) + g > lineBottom) {
+        top = Add(lineBottom, -static_cast<std::int64_t>(g));
+      }
+      rect.top = top;
+      rect.bottom = Add(top, g);
+    } else {
+      const std::int32_t g = Add(rect.right, -static_cast<std::int64_t>(rect.left));
+      std::int32_t left = 0;
+      switch (settings_.charAlignH) {
+        case 1:
+          left = Add(line.x0, static_cast<std::int64_t>(line.width) - g);
+          break;
+        case 2:
+          left = Add(line.x0, (static_cast<std::int64_t>(line.width) - g) / 2);
+          break;
+        case 3:
+        case 4:
+          left = line.x0;
+          break;
+        default:
+          RaiseInternalError(kFileId, kCharAlignLine);
+      }
+      rect.left = left;
+      rect.right = Add(left, g);
+    }
+    line.rect = CRect::Union(line.rect, rect);
+  }
+}
+
+void CLineLayout::AlignLines(std::vector<CTextElement>& elements, std::size_t firstLine) {
+  const std::int64_t widest = total_.right;
+  const std::int64_t tallest = total_.bottom;
+  const std::int64_t n = static_cast<std::int64_t>(lines_.size());
+  // Across the lines (columns): the i-th of n lines moves by its share of the slack. Lines move for "Bottom" 4
+  // and stay for "Top" 2; columns move for "Left" 2 (before the mirror) and stay for "Right" 4.
+  const auto across = [&](std::int32_t align, std::int64_t slack, std::int64_t i, bool lines) {
+    switch (align) {
+      case 2:
+        return lines ? std::int64_t{0} : slack;
+      case 3:
+        return slack / 2;
+      case 4:
+        return lines ? slack : std::int64_t{0};
+      case 5:
+        return n == 1 || slack <= 0 ? slack / 2 : i * slack / (n - 1);
+      default:
+        return std::int64_t{0};
+    }
+  };
+  for (std::size_t index = firstLine; index < lines_.size(); ++index) {
+    const CLineRecord& line = lines_[index];
+    const auto i = static_cast<std::int64_t>(index);
+    if (settings_.horizontal) {
+      std::int64_t along = widest - line.width - line.x0;
+      if (widest < settings_.width) {
+        along += settings_.width - widest;
+      }
+      switch (settings_.lineAlignH) {
+        case 3:
+          Shift(elements, line, ClampToInt32(along / 2), 0);
+          break;
+        case 4:
+          Shift(elements, line, ClampToInt32(along), 0);
+          break;
+        case 5:
+          if (line.boxes == 1) {
+            Shift(elements, line, ClampToInt32(along / 2), 0);
+          } else if (line.boxes >= 2 && along > 0) {
+            Spread(elements, line, ClampToInt32(along));
+          }
+          break;
+        default:
+          break;
+      }
+      Shift(elements, line, 0, ClampToInt32(across(settings_.lineAlignV, settings_.height - tallest, i, true)));
+    } else {
+      Shift(elements, line, ClampToInt32(across(settings_.lineAlignH, settings_.width - widest, i, false)), 0);
+      std::int64_t along = tallest - line.height - line.y0;
+      if (tallest < settings_.height) {
+        along += settings_.height - tallest;
+      }
+      switch (settings_.lineAlignV) {
+        case 3:
+          Shift(elements, line, 0, ClampToInt32(along / 2));
+          break;
+        case 4:
+          Shift(elements, line, 0, ClampToInt32(along));
+          break;
+        case 5:
+          if (line.boxes == 1) {
+            Shift(elements, line, 0, ClampToInt32(along / 2));
+          } else if (line.boxes >= 2 && along > 0) {
+            Spread(elements, line, ClampToInt32(along));
+          }
+          break;
+        default:
+          break;
+      }
+      for (std::size_t k = line.first; k < line.end; ++k) {
+        CTextElement& element = elements[k];
+        if (element.IsGlyph()) {
+          const CRect rect = element.rect;
+          element.rect.left = Add(settings_.width, -static_cast<std::int64_t>(rect.right));
+          element.rect.right = Add(settings_.width, -static_cast<std::int64_t>(rect.left));
+        }
+      }
+    }
+  }
+}
+
+void CLineLayout::Shift(std::vector<CTextElement>& elements, const CLineRecord& line, std::int32_t dx,
+                        std::int32_t dy) const {
+  if (dx == 0 && dy == 0) {
+    return;
+  }
+  for (std::size_t k = line.first; k < line.end; ++k) {
+    CTextElement& element = elements[k];
+    if (element.IsGlyph()) {
+      element.rect = CRect{Add(element.rect.left, dx), Add(element.rect.top, dy), Add(element.rect.right, dx),
+                           Add(element.rect.bottom, dy)};
+    }
+  }
+}
+
+void CLineLayout::Spread(std::vector<CTextElement>& elements, const CLineRecord& line, std::int32_t slack) const {
+  // Single precision, as the spacing has always been computed.
+  const float gap = static_cast<float>(slack) / static_cast<float>(line.boxes - 1);
+  float p = static_cast<float>(settings_.horizontal ? line.x0 : line.y0);
+  bool first = true;
+  for (std::size_t k = line.first; k < line.end; ++k) {
+    CTextElement& element = elements[k];
+    if (element.kind == TextElementKind::kSpace) {
+      p = p + static_cast<float>(element.value);
+      continue;
+    }
+    if (!element.IsGlyph()) {
+      continue;
+    }
+    if (!first) {
+      p = p + static_cast<float>(settings_.charSpace);
+      p = p + gap;
+    }
+    first = false;
+    CRect& rect = element.rect;
+    if (settings_.horizontal) {
+      const auto extent = static_cast<float>(static_cast<std::int64_t>(rect.right) - rect.left);
+      rect.left = SaturateToInt32(p);
+      p = p + extent;
+      rect.right = SaturateToInt32(p);
+    } else {
+      const auto extent = static_cast<float>(static_cast<std::int64_t>(rect.bottom) - rect.top);
+      rect.top = SaturateToInt32(p);
+      p = p + extent;
+      rect.bottom = SaturateToInt32(p);
+    }
+  }
+}

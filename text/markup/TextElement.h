@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/math/CRect.h"
+#include "base/path/CPath.h"
+#include "image/core/PixelBuffer.h"
+#include "text/style/TextStyle.h"
+
+// The kinds of parsed mark-up items. 1 to 9 are those of every typing text; the dynamic text adds 10 to 14.
+enum class TextElementKind : std::int32_t {
+  kChar = 1,
+  kStyle = 2,
+  kWait = 3,
+  kBreak = 4,
+  kImage = 5,
+  kSound = 6,
+  kRubyOpen = 7,
+  kRubyClose = 8,
+  kSpace = 9,
+  kObject = 10,
+  kClickWait = 11,
+  kLogEntry = 12,
+  kBlockStart = 13,
+  kBlockEnd = 14,
+};
+
+// One item of a parsed mark-up text, owned by its text node in text order. Only the fields of its kind are used:
+//   Char       text = the character (one or two bytes); the box and rect fields from the layout
+//   Style      style = the style in force from here on
+//   Wait       value = milliseconds
+//   Image      path; picture, box, rect, ascent (the height) from the layout
+//   Sound      path
+//   RubyOpen   text = the ruby text; value = number of base glyphs, childName, both from the layout
+//   Space      value = pixels along the writing direction
+struct CTextElement {
+  TextElementKind kind = TextElementKind::kChar;
+  std::string text;
+  std::int32_t value = 0;
+  CPath path;
+  std::unique_ptr<CTextStyle> style;
+  std::string childName;
+  // Layout: the measured box, where it stands, and the baseline data.
+  std::int32_t boxWidth = 0;
+  std::int32_t boxHeight = 0;
+  std::int32_t ascent = 0;
+  std::int32_t descent = 0;
+  CRect rect;
+  std::shared_ptr<CPixelBuffer> picture;
+
+  // A glyph is what the layout places and typing reveals: a character or an inline image.
+  bool IsGlyph() const { return kind == TextElementKind::kChar || kind == TextElementKind::kImage; }
+};

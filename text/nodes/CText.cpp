@@ -1,0 +1,867 @@
+#include "text/nodes/CText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "action/ActionCodes.h"
+#include "action/CDrawEffectAction.h"
+#include "app/config/SystemConfig.h"
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
+#include "base/math/CRandom.h"
+#include "base/math/NumberConversion.h"
+#include "base/text/SjisString.h"
+#include "image/draw/DrawImage.h"
+#include "media/CSoundManager.h"
+#include "media/channel/CSoundChannel.h"
+#include "media/channel/CSoundGroup.h"
+#include "scene/redraw/PaintedRect.h"
+#include "script/compiler/CScriptModule.h"
+#include "script/compiler/CScriptModuleSet.h"
+#include "script/runtime/CScriptCommand.h"
+#include "script/runtime/CScriptContext.h"
+#include "text/glyph/GlyphRasterizer.h"
+#include "text/layout/GlyphEffect.h"
+#include "text/layout/RubyLayout.h"
+#include "text/layout/TypingTimeline.h"
+
+namespace {
+
+constexpr int kFileId = 20764;
+constexpr int kLayoutParseLine = 212;
+constexpr int kImageLoadLine = 260;
+constexpr int kPictureLine = 301;
+constexpr int kHitAlphaThreshold = 64;
+// The channel of the SE group that typing sounds play on.
+constexpr const char* kTypingChannel = "0";
+constexpr const char* kRubyPrefix = "RUBY";
+
+std::uint32_t gNextIdentity = 1;
+
+CTransform2D Translation(double x, double y) {
+  CTransform2D t;
+  t.Translate(x, y);
+  t.translationOnly = true;
+  return t;
+}
+
+CRect Offset(const CRect& rect, std::int32_t dx, std::int32_t dy) {
+  return CRect{ClampToInt32(static_cast<std::int64_t>(rect.left) + dx),
+               ClampToInt32(static_cast<std::int64_t>(rect.top) + dy),
+               ClampToInt32(static_cast<std::int64_t>(rect.right) + dx),
+               ClampToInt32(static_cast<std::int64_t>(rect.bottom) + dy)};
+}
+
+std::int32_t Width(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.right) - rect.left); }
+std::int32_t Height(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.bottom) - rect.top); }
+
+// The rectangle's image under the matrix, as the outer integer bounds.
+CRect MapRect(const CRect& rect, const CTransform2D& matrix) {
+  CRectF f{static_cast<double>(rect.left), static_cast<double>(rect.top), static_cast<double>(rect.right),
+           static_cast<double>(rect.bottom)};
+  matrix.TransformRectF(f);
+  return f.ToOuterRect();
+}
+
+}  // namespace
+
+CText::CText(std::int32_t x, std::int32_t y, std::int32_t depth, std::int32_t width, std::int32_t height,
+             std::string source)
+    : CDrawableNode(x, y, depth, 1, kSamplingNearest), source_(std::move(source)), identity_(gNextIdentity++) {
+  settings_.width = width;
+  settings_.height = height;
+  settings_.baseStyle.size = 24;
+  settings_.baseStyle.interval = 0;
+  settings_.baseStyle.speed = 0;
+}
+
+CText::CText(const CText& other)
+    : CDrawableNode(other), source_(other.source_), settings_(other.settings_), identity_(gNextIdentity++) {}
+
+CText::~CText() = default;
+
+std::unique_ptr<CNodeBase> CText::Clone() const { return std::make_unique<CText>(*this); }
+
+void CText::SetVoiceInfo(std::vector<std::string> ids, std::vector<std::string> voices, std::int32_t logBracket,
+                         bool repeat, double volume, double pan, double frequency) {
+  settings_.voiceIds = std::move(ids);
+  settings_.voices = std::move(voices);
+  settings_.logBracket = logBracket;
+  settings_.voiceRepeat = repeat;
+  settings_.voiceVolume = volume;
+  settings_.voicePan = pan;
+  settings_.voiceFrequency = frequency;
+}
+
+CMarkupSettings CText::MakeMarkupSettings(const CTextStyleTable* moduleStyles) const {
+  CMarkupSettings markup;
+  markup.version = GetLanguageLevel();
+  markup.baseStyle = settings_.baseStyle;
+  markup.baseSize = settings_.baseSize;
+  markup.baseSpeed = settings_.baseSpeed;
+  markup.baseInterval = settings_.baseInterval;
+  markup.initialWait = settings_.initialWait;
+  markup.shortWait = settings_.shortWait;
+  markup.longWait = settings_.longWait;
+  markup.resourceFolder = settings_.resourceFolder;
+  markup.moduleStyles = moduleStyles;
+  return markup;
+}
+
+void CText::CheckMarkup(const CTextStyleTable* moduleStyles) {
+  std::vector<CTextElement> checked;
+  CMarkupParser(MakeMarkupSettings(moduleStyles), CMarkupRules{}).ParseText(source_, true, checked);
+}
+
+const CTextStyleTable* CText::FindModuleStyles() const {
+  CScriptContext* owner = const_cast<CText*>(this)->GetOwnerHost();
+  if (owner == nullptr || settings_.resourcePath.GetText().empty()) {
+    return nullptr;
+  }
+  CScriptModuleSet* modules = owner->GetModuleSet();
+  const CScriptModule* module = modules != nullptr ? modules->Find(settings_.resourcePath) : nullptr;
+  return module != nullptr ? module->GetTextStyleTable() : nullptr;
+}
+
+float CText::TakeSpeedFactor() const {
+  CScriptContext* owner = const_cast<CText*>(this)->GetOwnerHost();
+  const double speed = owner != nullptr ? owner->GetTextSpeed() : 1.0;
+  return static_cast<float>(speed * settings_.speedMultiplier);
+}
+
+// ---- Layout. ----
+
+std::int32_t CText::Refresh() {
+  laidOut_ = true;
+  Layout();
+  return 0;
+}
+
+void CText::Layout() {
+  lastRendered_ = -1;
+  lastHandled_ = -1;
+  allRendered_ = false;
+  content_ = CRect{};
+  state_ = kErased;
+  elapsed_ = 0;
+  glyphCount_ = 0;
+  elements_.clear();
+  lines_.clear();
+
+  CMarkupParser parser(MakeMarkupSettings(FindModuleStyles()), CMarkupRules{});
+  try {
+    parser.ParseText(source_, true, elements_);
+  } catch (const CException_Abort&) {
+    // The text passed the parser when it was compiled: only a changed resource gets here.
+    elements_.clear();
+    RaiseInternalError(kFileId, kLayoutParseLine);
+  }
+  glyphCount_ = parser.GetGlyphCount();
+  speedFactor_ = TakeSpeedFactor();
+  totalTime_ = ComputeTotalTypingTime(elements_, settings_.baseStyle, speedFactor_);
+  if (settings_.glyphMode == kGlyphModeAuto) {
+    settings_.glyphMode = GetSystemConfig().IsAntiText ? 3 : 1;
+  }
+
+  MeasureElements();
+  CLayoutSettings layout;
+  layout.width = settings_.width;
+  layout.height = settings_.height;
+  layout.horizontal = settings_.horizontal;
+  layout.wrap = settings_.wrap;
+  layout.lineSpace = settings_.lineSpace;
+  layout.lineMin = settings_.lineMin;
+  layout.charSpace = settings_.charSpace;
+  layout.indentHead = settings_.indentHead;
+  layout.indentNext = settings_.indentNext;
+  layout.indentAll = settings_.indentAll;
+  layout.indentAuto = settings_.indentAuto;
+  layout.forbidHead = settings_.forbidHead;
+  layout.forbidHeadMode = kForbidHeadHang;
+  layout.forbidHeadMax = settings_.hangLimit;
+  layout.countEveryOverflow = false;
+  layout.lineAlignH = settings_.lineAlignH;
+  layout.lineAlignV = settings_.lineAlignV;
+  layout.charAlignH = settings_.charAlignH;
+  layout.charAlignV = settings_.charAlignV;
+  layout.rubyBreak = settings_.rubyBreak;
+  layout.version = GetLanguageLevel();
+  CLineLayout lines(std::move(layout));
+  lines.Place(elements_, 0, elements_.size());
+  lines.FinishOpenLine(elements_);
+  lines.AlignLines(elements_, 0);
+  lines_ = lines.GetLines();
+
+  for (const CTextElement& element : elements_) {
+    if (element.IsGlyph()) {
+      content_ = CRect::Union(content_, element.rect);
+    }
+  }
+  CreateRubyChildren();
+
+  picture_.Destroy();
+  const std::int32_t width = Width(content_);
+  const std::int32_t height = Height(content_);
+  if (width > 0 && height > 0) {
+    if (picture_.CreateFilled(width, height, 0) != 0) {
+      RaiseGraphicError(kFileId, kPictureLine);
+    }
+    picture_.SetHasAlpha(true);
+  }
+  SetChanged();
+}
+
+void CText::MeasureElements() {
+  CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
+  const CTextStyle* style = &settings_.baseStyle;
+  for (CTextElement& element : elements_) {
+    switch (element.kind) {
+      case TextElementKind::kStyle:
+        style = element.style.get();
+        break;
+      case TextElementKind::kChar: {
+        const GlyphMeasure m = rasterizer.MeasureChar(*style, element.text, settings_.horizontal);
+        element.boxWidth = m.boxWidth;
+        element.boxHeight = m.boxHeight;
+        element.ascent = m.ascent;
+        element.descent = m.descent;
+        break;
+      }
+      case TextElementKind::kImage: {
+        auto picture = std::make_shared<CPixelBuffer>();
+        if (CPixelBuffer::LoadFile(element.path, *picture) != 0) {
+          RaiseInternalError(kFileId, kImageLoadLine);
+        }
+        element.boxWidth = picture->IsCreated() ? picture->GetWidth() : 0;
+        element.boxHeight = picture->IsCreated() ? picture->GetHeight() : 0;
+        element.ascent = element.boxHeight;
+        element.descent = 0;
+        element.picture = std::move(picture);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void CText::CreateRubyChildren() {
+  CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
+  const CTextStyle* style = &settings_.baseStyle;
+  std::int32_t counter = 0;
+  bool active = false;
+  std::int32_t seen = 0;
+  std::string name;
+  CRubyGroupInfo group;
+  for (CTextElement& element : elements_) {
+    switch (element.kind) {
+      case TextElementKind::kStyle:
+        style = element.style.get();
+        break;
+      case TextElementKind::kRubyOpen:
+        active = true;
+        seen = 0;
+        group = CRubyGroupInfo{};
+        group.text = element.text;
+        group.baseCount = element.value;
+        name = FormatString("RUBY%03d", counter++);
+        element.childName = name;
+        break;
+      case TextElementKind::kWait:
+        if (active) {
+          group.baseTime = ClampToInt32(static_cast<std::int64_t>(group.baseTime) + element.value);
+        }
+        break;
+      case TextElementKind::kChar:
+      case TextElementKind::kImage:
+        if (!active) {
+          break;
+        }
+        ++seen;
+        group.baseTime = ClampToInt32(static_cast<std::int64_t>(group.baseTime) + style->interval);
+        if (seen == 1) {
+          group.first = element.rect;
+        }
+        if (seen == group.baseCount) {
+          group.last = element.rect;
+          group.baseStyle = *style;
+          active = false;
+          AddRubyChild(name, group, rasterizer);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void CText::AddRubyChild(const std::string& name, CRubyGroupInfo& group, CGlyphRasterizer& rasterizer) {
+  group.horizontal = settings_.horizontal;
+  group.version = GetLanguageLevel();
+  group.rubySize = settings_.rubySize;
+  group.rubyOffset = settings_.rubyOffset;
+  group.rubyFace = settings_.rubyFace;
+  group.rubyTiming = settings_.rubyTiming;
+  group.rubyEffect = settings_.rubyEffect;
+  CRubyChildPlan plan;
+  if (!PlanRubyChild(group, rasterizer, plan)) {
+    return;
+  }
+  auto child = std::make_unique<CText>(plan.x, plan.y, 0, plan.width, plan.height, group.text);
+  Settings& ruby = child->settings_;
+  ruby.resourcePath = settings_.resourcePath;
+  ruby.resourceFolder = settings_.resourceFolder;
+  ruby.messageText = false;
+  ruby.wrap = false;
+  if (settings_.horizontal) {
+    ruby.lineAlignH = 5;
+  } else {
+    ruby.lineAlignV = 5;
+  }
+  ruby.baseStyle = plan.style;
+  ruby.horizontal = settings_.horizontal;
+  ruby.speedMultiplier = settings_.speedMultiplier;
+  ruby.initialWait = plan.initialWait;
+  ruby.glyphMode = settings_.glyphMode;
+  child->SetBlendMode(GetBlendMode());
+  child->SetSampling(GetSampling());
+  // A second layout of the node (a refreshed balloon) replaces the child it made before.
+  if (CNodeBase* old = FindByPath(name)) {
+    EraseChild(old);
+  }
+  CText* added = child.get();
+  AddChildByPath(name, std::move(child));
+  added->Reset();
+}
+
+// ---- Typing. ----
+
+void CText::Reset() {
+  if (!laidOut_) {
+    Refresh();
+  }
+  CDrawableNode::Reset();
+}
+
+void CText::OnEnter(std::int32_t arg) { StartTyping(arg); }
+
+void CText::StartTyping(std::int32_t ms) {
+  SetTypingMode(kTyping);
+  elapsed_ += std::max(ms, 0);
+  CScriptContext* owner = GetOwnerHost();
+  if (owner != nullptr) {
+    if (!settings_.voiceIds.empty() && !settings_.voices.empty()) {
+      owner->PlayTextVoice(settings_.voiceIds, settings_.voices);
+    }
+    if (settings_.messageText) {
+      owner->RegisterMessageText(this);
+    }
+  }
+  Update(0);
+}
+
+void CText::SetTypingMode(std::int32_t state) {
+  switch (state) {
+    case kErased:
+      SendToRubies("Erase");
+      break;
+    case kTyping:
+      speedFactor_ = TakeSpeedFactor();
+      totalTime_ = ComputeTotalTypingTime(elements_, settings_.baseStyle, speedFactor_);
+      SendToRubies("Erase");
+      break;
+    default:
+      if (state_ == state) {
+        return;
+      }
+      StartPendingRubies();
+      SendToRubies("TypeOut");
+      break;
+  }
+  state_ = state;
+  elapsed_ = 0;
+  lastHandled_ = -1;
+  SetChanged();
+}
+
+void CText::SendToRubies(const char* message) {
+  const CScriptCommand command(message);
+  GuardedWalk([&](CNodeBase* child) {
+    if (child->GetName().starts_with(kRubyPrefix)) {
+      child->Request(command);
+    }
+  });
+}
+
+CText* CText::FindRubyChild(const std::string& name) {
+  CNodeBase* child = name.empty() ? nullptr : FindByPath(name);
+  return child != nullptr && child->GetTypeCode() == kTypeCode ? static_cast<CText*>(child) : nullptr;
+}
+
+void CText::ShowRubyChild(const std::string& name, std::int64_t ms) {
+  if (CText* child = FindRubyChild(name)) {
+    if (!child->IsStarted()) {
+      child->SetStarted(true, false);
+    }
+    child->StartTyping(ClampToInt32(ms));
+  }
+}
+
+void CText::StartPendingRubies() {
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    if (static_cast<std::int64_t>(i) > lastHandled_ && elements_[i].kind == TextElementKind::kRubyOpen) {
+      ShowRubyChild(elements_[i].childName, 0);
+    }
+  }
+}
+
+void CText::Request(const CScriptCommand& message) {
+  const std::string& name = message.GetName();
+  if (name == "Erase") {
+    SetTypingMode(kErased);
+  } else if (name == "Typing") {
+    SetTypingMode(kTyping);
+  } else if (name == "TypeOut") {
+    if (state_ != kTypedOut) {
+      ReportTypingEnd();
+    }
+    SetTypingMode(kTypedOut);
+  }
+}
+
+void CText::AddAction(CAction* action) {
+  if (action != nullptr && action->GetCategory() == kActionCategoryDrawEffect) {
+    if (const auto* effect = dynamic_cast<const CDrawEffectAction*>(action)) {
+      effect_.Take(*effect, *this);
+      SetTypingMode(kEffect);
+      SetChanged();
+    }
+    return;
+  }
+  CDrawableNode::AddAction(action);
+}
+
+void CText::UpdateActions(std::uint32_t ms) {
+  switch (state_) {
+    case kErased:
+    case kTypedOut:
+      elapsed_ += ms;
+      break;
+    case kTyping:
+      elapsed_ += ms;
+      HandleEvents();
+      // The typed glyphs and their effects change the picture every frame while typing.
+      SetChanged();
+      if (totalTime_ >= 0 && totalTime_ - elapsed_ <= 0) {
+        EndTyping();
+      }
+      break;
+    case kEffect:
+      elapsed_ += ms;
+      effect_.Advance(*this, ms);
+      break;
+    default:
+      break;
+  }
+  CDrawableNode::UpdateActions(ms);
+}
+
+void CText::HandleEvents() {
+  CTypingWalk walk(elements_, settings_.baseStyle, elapsed_, speedFactor_);
+  CScriptContext* owner = GetOwnerHost();
+  while (walk.Next()) {
+    const auto index = static_cast<std::int64_t>(walk.GetIndex());
+    if (index <= lastHandled_) {
+      continue;
+    }
+    const CTextElement& element = walk.GetElement();
+    if (element.IsGlyph()) {
+      if (owner != nullptr && !walk.GetStyle().sound.GetText().empty()) {
+        PlayTypingSound(walk.GetStyle().sound, true);
+      }
+    } else if (element.kind == TextElementKind::kSound) {
+      if (owner != nullptr) {
+        PlayTypingSound(element.path, false);
+      }
+    } else if (element.kind == TextElementKind::kRubyOpen) {
+      ShowRubyChild(element.childName, walk.GetTime());
+    }
+    lastHandled_ = index;
+  }
+}
+
+void CText::PlayTypingSound(const CPath& path, bool keepLoaded) {
+  CScriptContext* owner = GetOwnerHost();
+  CSoundManager* sounds = owner != nullptr ? owner->GetSoundManager() : nullptr;
+  CSoundGroup* group = sounds != nullptr && IsSoundAvailable() ? sounds->GetSEGroup() : nullptr;
+  if (group == nullptr) {
+    return;
+  }
+  if (!group->HasChannel(kTypingChannel)) {
+    group->AddChannel(kTypingChannel);
+  }
+  CSoundChannel* channel = group->FindChannel(kTypingChannel);
+  if (channel == nullptr) {
+    return;
+  }
+  if (!keepLoaded || !channel->GetSound().GetPath().Equals(path)) {
+    channel->Load(path, false);
+  }
+  channel->SetVolume(1.0);
+  channel->SetPan(0.0);
+  channel->SetFrequency(1.0);
+  channel->Stop();
+  channel->Play(false);
+}
+
+void CText::EndTyping() {
+  SendToRubies("TypeOut");
+  lastHandled_ = -1;
+  state_ = kTypedOut;
+  elapsed_ = 0;
+  SetChanged();
+  ReportTypingEnd();
+}
+
+void CText::ReportTypingEnd() {
+  CScriptContext* owner = GetOwnerHost();
+  if (owner == nullptr) {
+    return;
+  }
+  if (!settings_.voiceIds.empty()) {
+    CBackLogOptions options;
+    options.lineBreaks = false;
+    options.spaces = true;
+    options.brackets = true;
+    owner->GetBackLogOptions(options);
+    const std::string markup = ToMarkup({options.lineBreaks, options.spaces, options.brackets});
+    owner->AddBackLogEntry(settings_.voiceIds, markup, settings_.voices, settings_.logBracket != kLogBracketNone,
+                           false);
+  }
+  if (settings_.messageText) {
+    double x = 0.0;
+    double y = 0.0;
+    GetEndPoint(&x, &y);
+    owner->SetMessageEndPoint(this, CScriptPoint{SaturateToInt32(x), SaturateToInt32(y)}, glyphCount_);
+  }
+}
+
+std::string CText::ToMarkup(const CMarkupWriteOptions& options) const {
+  return WriteMarkup(elements_, options, settings_.logBracket);
+}
+
+void CText::GetEndPoint(double* x, double* y) const {
+  *x = 0.0;
+  *y = 0.0;
+  for (auto line = lines_.rbegin(); line != lines_.rend(); ++line) {
+    for (std::size_t i = line->end; i > line->first; --i) {
+      const CTextElement& element = elements_[i - 1];
+      if (!element.IsGlyph()) {
+        continue;
+      }
+      const CRect& r = element.rect;
+      if (settings_.horizontal) {
+        *x = r.right;
+        *y = r.top + (static_cast<std::int64_t>(r.bottom) - r.top) / 2;
+      } else {
+        *x = r.right - (static_cast<std::int64_t>(r.right) - r.left) / 2;
+        *y = r.bottom;
+      }
+      return;
+    }
+  }
+}
+
+void CText::Finalize() {
+  CScriptContext* owner = GetOwnerHost();
+  if (owner != nullptr && settings_.messageText) {
+    owner->UnregisterMessageText(this);
+  }
+  CDrawableNode::Finalize();
+}
+
+void CText::StopAllActions() {
+  elements_.clear();
+  lines_.clear();
+  picture_.Destroy();
+  effect_.Stop(*this);
+  CDrawableNode::StopAllActions();
+}
+
+// ---- Drawing. ----
+
+CText::GlyphShow CText::ShowGlyph(const CTextElement& element, const CTextStyle& style, std::int64_t glyphTime,
+                                  std::int64_t effectTime) const {
+  GlyphShow show;
+  const std::int32_t w = Width(element.rect);
+  const std::int32_t h = Height(element.rect);
+  std::int32_t r1 = 0;
+  std::int32_t r2 = 0;
+  if (style.effect == kGlyphEffectBang || style.effect == kGlyphEffectOffCenter) {
+    // Seeded anew each frame: the shake moves with the time, and differs between nodes.
+    CRandom random;
+    random.Seed(identity_ * 2654435761u + static_cast<std::uint32_t>(elapsed_));
+    r1 = random.Next();
+    r2 = random.Next();
+  }
+  CGlyphEffectState state;
+  show.animating = ComputeGlyphEffect(style.effect, glyphTime, effectTime, w, h, style.size, r1, r2, state);
+  show.matrix = show.animating ? GlyphEffectMatrix(state, element.rect.left, element.rect.top, w, h)
+                               : Translation(element.rect.left, element.rect.top);
+  return show;
+}
+
+void CText::RenderGlyphs(bool all) {
+  if (allRendered_ || !picture_.IsCreated()) {
+    return;
+  }
+  if (all) {
+    const CTextStyle* style = &settings_.baseStyle;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+      const CTextElement& element = elements_[i];
+      if (element.kind == TextElementKind::kStyle) {
+        style = element.style.get();
+      } else if (element.IsGlyph() && static_cast<std::int64_t>(i) > lastRendered_) {
+        RenderElement(element, *style);
+      }
+    }
+    lastRendered_ = static_cast<std::int64_t>(elements_.size()) - 1;
+    allRendered_ = true;
+    return;
+  }
+  CTypingWalk walk(elements_, settings_.baseStyle, elapsed_, speedFactor_);
+  while (walk.Next()) {
+    const auto index = static_cast<std::int64_t>(walk.GetIndex());
+    if (index > lastRendered_) {
+      if (walk.GetElement().IsGlyph()) {
+        RenderElement(walk.GetElement(), walk.GetStyle());
+      }
+      lastRendered_ = index;
+    }
+  }
+}
+
+void CText::RenderElement(const CTextElement& element, const CTextStyle& style) {
+  const CRect cell = Offset(element.rect, -content_.left, -content_.top);
+  if (element.kind == TextElementKind::kChar) {
+    CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
+    switch (settings_.glyphMode) {
+      case 2:
+        rasterizer.DrawGlyphX2(picture_, element.text, cell, style, settings_.horizontal);
+        break;
+      case 3:
+        rasterizer.DrawGlyphX4(picture_, element.text, cell, style, settings_.horizontal);
+        break;
+      default:
+        rasterizer.DrawGlyphX1(picture_, element.text, cell, style, settings_.horizontal);
+        break;
+    }
+    return;
+  }
+  const CPixelBuffer* source = element.picture.get();
+  CRect target;
+  if (!CRect::Intersect(cell, picture_.GetBounds(), target)) {
+    return;
+  }
+  const bool opaque = source == nullptr || !source->IsCreated() || !source->HasAlpha();
+  for (std::int32_t y = target.top; y < target.bottom; ++y) {
+    std::uint32_t* row = picture_.Row(y);
+    const std::int32_t sy = y - cell.top;
+    for (std::int32_t x = target.left; x < target.right; ++x) {
+      const std::int32_t sx = x - cell.left;
+      std::uint32_t pixel = row[x];
+      if (source != nullptr && source->IsCreated() && sx < source->GetWidth() && sy < source->GetHeight()) {
+        pixel = source->Row(sy)[sx];
+      }
+      row[x] = opaque ? (pixel | 0xFF000000u) : pixel;
+    }
+  }
+}
+
+void CText::Prepare(const CTransform2D& parentMatrix) {
+  CDrawableNode::Prepare(parentMatrix);
+  effect_.Prepare(*this, parentMatrix);
+}
+
+void CText::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
+                     std::int32_t flags) {
+  if (elements_.empty() || state_ == kErased || !picture_.IsCreated()) {
+    return;
+  }
+  const CTransform2D node = PaintMatrix(parentMatrix);
+  const bool smooth = GetSampling() == kSamplingBilinear;
+  if (state_ == kTyping) {
+    RenderGlyphs(false);
+    CTypingWalk walk(elements_, settings_.baseStyle, elapsed_, speedFactor_);
+    while (walk.Next()) {
+      const CTextElement& element = walk.GetElement();
+      if (!element.IsGlyph()) {
+        continue;
+      }
+      const GlyphShow show = ShowGlyph(element, walk.GetStyle(), walk.GetTime(), walk.GetEffectTime());
+      const CRect source = Offset(element.rect, -content_.left, -content_.top);
+      DrawImage(target, picture_, ThenTransform(show.matrix, node), &source, GetBlendMode(), smooth, false, false,
+                GetColor(), GetDynamicBlend(), flags, &clip, nullptr);
+    }
+    return;
+  }
+  RenderGlyphs(true);
+  const CTransform2D matrix = ThenTransform(Translation(content_.left, content_.top), node);
+  const CRect whole = picture_.GetBounds();
+  if (state_ == kEffect && effect_.Get() != nullptr) {
+    effect_.Get()->DrawEffect(target, picture_, matrix, whole, clip, GetBlendMode(), smooth, GetColor(),
+                              GetDynamicBlend(), flags);
+    return;
+  }
+  DrawImage(target, picture_, matrix, &whole, GetBlendMode(), smooth, false, false, GetColor(), GetDynamicBlend(),
+            flags, &clip, nullptr);
+}
+
+// ---- Queries. ----
+
+void CText::GetLocalRect(CRect* rect) {
+  *rect = content_;
+  if (settings_.width > 0) {
+    rect->left = std::min(rect->left, 0);
+    rect->right = std::max(rect->right, settings_.width);
+  }
+  if (settings_.height > 0) {
+    rect->top = std::min(rect->top, 0);
+    rect->bottom = std::max(rect->bottom, settings_.height);
+  }
+}
+
+void CText::GetSize(std::int32_t* width, std::int32_t* height) {
+  CRect rect;
+  GetLocalRect(&rect);
+  *width = Width(rect);
+  *height = Height(rect);
+}
+
+void CText::GetDrawRect(CRect* rect) {
+  *rect = CRect{};
+  switch (state_) {
+    case kTyping: {
+      CTypingWalk walk(elements_, settings_.baseStyle, elapsed_, speedFactor_);
+      while (walk.Next()) {
+        const CTextElement& element = walk.GetElement();
+        if (element.IsGlyph()) {
+          const GlyphShow show = ShowGlyph(element, walk.GetStyle(), walk.GetTime(), walk.GetEffectTime());
+          *rect = CRect::Union(*rect, MapRect(CRect{0, 0, Width(element.rect), Height(element.rect)}, show.matrix));
+        }
+      }
+      return;
+    }
+    case kTypedOut:
+      *rect = content_;
+      return;
+    case kEffect:
+      if (CDrawEffectAction* effect = effect_.Get()) {
+        CRect source;
+        effect->ExpandRect(source, Width(content_), Height(content_));
+        *rect = Offset(source, content_.left, content_.top);
+      } else {
+        *rect = content_;
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+bool CText::IsVisibleUnder(const CTransform2D& parentMatrix) {
+  return IsActive() && state_ != kErased && picture_.IsCreated() && PaintMatrix(parentMatrix).IsVisible();
+}
+
+void CText::UpdateCurrentRect(const CTransform2D& parentMatrix, const CRect* /*clip*/) {
+  if (IsVisibleUnder(parentMatrix)) {
+    CTransform2D content;
+    UnitePaintedRect(*this, ComputeContentMatrix(content));
+  }
+}
+
+bool CText::IsActing(std::int32_t kind) {
+  const bool typingKind = kind == kChannelAll || kind == kChannelEffect;
+  return CDrawableNode::IsActing(kind) || effect_.IsActing(kind) || (typingKind && state_ == kTyping);
+}
+
+bool CText::TestActionFlag(std::int32_t kind) {
+  const bool typingKind = kind == kChannelAll || kind == kChannelEffect;
+  return CDrawableNode::TestActionFlag(kind) || effect_.TestFlag(kind) ||
+         (typingKind && state_ == kTyping && elapsed_ > 0);
+}
+
+std::uint32_t CText::GetRestActionTime(std::int32_t kind) {
+  std::uint32_t rest = std::max(CDrawableNode::GetRestActionTime(kind), effect_.GetRestTime(kind));
+  if ((kind == kChannelAll || kind == kChannelEffect) && state_ == kTyping) {
+    const std::uint32_t typing =
+        totalTime_ < 0 ? 0xFFFFFFFFu
+                       : static_cast<std::uint32_t>(std::clamp<std::int64_t>(totalTime_ - elapsed_, 0, 0xFFFFFFFF));
+    rest = std::max(rest, typing);
+  }
+  return rest;
+}
+
+bool CText::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
+  if ((!force && GetHitMode() == kHitNone) || !IsActive() || elements_.empty() || !picture_.IsCreated()) {
+    return false;
+  }
+  const CTransform2D node = PaintMatrix(parentMatrix);
+  if (!node.IsVisible()) {
+    return false;
+  }
+  const bool detail = force || GetHitMode() == kHitDetail;
+  // The glyph under the matrix: its box, and with detail its picture alpha there.
+  const auto hitsGlyph = [&](const CTextElement& element, const CTransform2D& matrix) {
+    double px = x;
+    double py = y;
+    InverseTransformPoint(matrix, px, py);
+    const double w = Width(element.rect);
+    const double h = Height(element.rect);
+    if (!detail && GetHitMode() == kHitEllipse) {
+      return PointInEllipse(px, py, CRectF{0.0, 0.0, w, h});
+    }
+    if (!(px >= 0.0 && py >= 0.0 && px < w && py < h)) {
+      return false;
+    }
+    if (!detail) {
+      return true;
+    }
+    const std::int64_t sx = static_cast<std::int64_t>(element.rect.left) - content_.left + static_cast<std::int64_t>(px);
+    const std::int64_t sy = static_cast<std::int64_t>(element.rect.top) - content_.top + static_cast<std::int64_t>(py);
+    if (sx < 0 || sy < 0 || sx >= picture_.GetWidth() || sy >= picture_.GetHeight()) {
+      return false;
+    }
+    const int alpha = static_cast<int>(picture_.Row(static_cast<int>(sy))[sx] >> 24);
+    return matrix.ApplyOpacity(alpha) > kHitAlphaThreshold;
+  };
+  if (state_ == kTyping) {
+    RenderGlyphs(false);
+    CTypingWalk walk(elements_, settings_.baseStyle, elapsed_, speedFactor_);
+    while (walk.Next()) {
+      const CTextElement& element = walk.GetElement();
+      if (element.IsGlyph()) {
+        const GlyphShow show = ShowGlyph(element, walk.GetStyle(), walk.GetTime(), walk.GetEffectTime());
+        if (hitsGlyph(element, ThenTransform(show.matrix, node))) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  if (state_ != kTypedOut) {
+    return false;
+  }
+  RenderGlyphs(true);
+  if (detail) {
+    CTextElement whole;
+    whole.rect = content_;
+    return hitsGlyph(whole, ThenTransform(Translation(content_.left, content_.top), node));
+  }
+  for (const CTextElement& element : elements_) {
+    if (element.IsGlyph() && hitsGlyph(element, ThenTransform(Translation(element.rect.left, element.rect.top), node))) {
+      return true;
+    }
+  }
+  return false;
+}

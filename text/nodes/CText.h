@@ -1,0 +1,192 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/path/CPath.h"
+#include "image/core/PixelBuffer.h"
+#include "scene/node/CActionSlot.h"
+#include "scene/node/CDrawableNode.h"
+#include "text/layout/LineLayout.h"
+#include "text/markup/MarkupParser.h"
+#include "text/markup/MarkupWriter.h"
+#include "text/markup/TextElement.h"
+#include "text/style/TextStyle.h"
+
+class CGlyphRasterizer;
+class CTextStyleTable;
+struct CRubyGroupInfo;
+
+// The text node (type 1005): one fixed piece of mark-up, parsed into elements, laid out into lines with ruby
+// children ("RUBY%03d", small text nodes over their base glyphs), rendered once into a picture of its own and then
+// shown at once or typed out glyph by glyph with an appearance effect. When typing ends it reports to its owner
+// stage: the back-log entry, the voices and the end point of a message.
+//
+// Typing states: 1 Erased, 2 Typing, 3 TypedOut, 4 Effect (drawn through a draw effect). A node lays itself out at
+// its first Reset in a stage (the owner gives the text speed); a prototype is only checked for mark-up errors.
+class CText : public CDrawableNode {
+ public:
+  static constexpr std::int32_t kTypeCode = 1005;
+  enum TypingState : std::int32_t { kErased = 1, kTyping = 2, kTypedOut = 3, kEffect = 4 };
+  // Glyph drawing: 1 direct, 2 and 3 supersampled; 4 = decided at the first layout by the anti-aliasing setting.
+  static constexpr std::int32_t kGlyphModeAuto = 4;
+
+  // The settings of a text node; the creating command (or the parent's layout, for a ruby child) fills them.
+  struct Settings {
+    CPath resourcePath;          // the script that created the node: its module's named styles
+    std::string resourceFolder;  // IMG and SOUND paths are joined to it
+    bool messageText = true;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool horizontal = true;
+    std::int32_t lineAlignH = 1;
+    std::int32_t lineAlignV = 1;
+    std::int32_t charAlignH = 4;
+    std::int32_t charAlignV = 4;
+    bool wrap = true;
+    std::int32_t lineSpace = 8;
+    std::int32_t lineMin = 0;
+    std::int32_t charSpace = 0;
+    std::int32_t indentHead = 0;
+    std::int32_t indentNext = 0;
+    std::int32_t indentAll = 0;
+    std::set<std::string> indentAuto;
+    std::set<std::string> forbidHead;
+    std::int32_t hangLimit = 1;
+    CTextStyle baseStyle;
+    std::int32_t baseSize = 16;
+    std::int32_t baseSpeed = 200;
+    std::int32_t baseInterval = 100;
+    std::int32_t glyphMode = kGlyphModeAuto;
+    std::int32_t rubySize = 8;
+    std::int32_t rubyOffset = 0;
+    std::string rubyFace = "G";
+    bool rubyBreak = false;
+    bool rubyEffect = true;
+    std::int32_t rubyTiming = 1;
+    std::int32_t initialWait = 0;
+    std::int32_t shortWait = 100;
+    std::int32_t longWait = 500;
+    double speedMultiplier = 1.0;
+    std::vector<std::string> voiceIds;
+    std::vector<std::string> voices;
+    bool voiceRepeat = false;
+    double voiceVolume = 1.0;
+    double voicePan = 0.0;
+    double voiceFrequency = 1.0;
+    std::int32_t logBracket = kLogBracketNone;
+  };
+
+  // At (x, y) with the depth, the box and the mark-up; every other setting at its default (base style: size 24,
+  // black, face "M", effect 1, interval 0, speed 0).
+  CText(std::int32_t x, std::int32_t y, std::int32_t depth, std::int32_t width, std::int32_t height,
+        std::string source);
+  // The settings and the source; elements, lines, picture and draw effect stay empty, so a clone lays itself out
+  // again at its first Reset.
+  CText(const CText& other);
+  ~CText() override;
+
+  Settings& GetSettings() { return settings_; }
+  const Settings& GetSettings() const { return settings_; }
+  const std::string& GetSource() const { return source_; }
+  void SetResourcePath(const CPath& path) { settings_.resourcePath = path; }
+  void SetVoiceInfo(std::vector<std::string> ids, std::vector<std::string> voices, std::int32_t logBracket,
+                    bool repeat, double volume, double pan, double frequency);
+
+  // Parses the source (closing every open tag) and drops the result, so that mark-up errors are reported while the
+  // script compiles. moduleStyles: the named styles of the module being compiled.
+  void CheckMarkup(const CTextStyleTable* moduleStyles);
+  // The point beside the last glyph of the last line that holds one, (0, 0) when none does.
+  void GetEndPoint(double* x, double* y) const;
+  // The shown text as mark-up for the back log.
+  std::string ToMarkup(const CMarkupWriteOptions& options) const;
+  // The enter notification: typing starts with ms already due.
+  void StartTyping(std::int32_t ms);
+  void SetTypingMode(std::int32_t state);
+
+  std::int32_t GetTypingState() const { return state_; }
+  std::int64_t GetElapsed() const { return elapsed_; }
+  std::int64_t GetTotalTypingTime() const { return totalTime_; }
+  std::int32_t GetGlyphCount() const { return glyphCount_; }
+  bool IsLaidOut() const { return laidOut_; }
+  const std::vector<CTextElement>& GetElements() const { return elements_; }
+  const std::vector<CLineRecord>& GetLines() const { return lines_; }
+  const CRect& GetContentRect() const { return content_; }
+  const CPixelBuffer* GetPicture() const { return picture_.IsCreated() ? &picture_ : nullptr; }
+
+  // ---- Node operations. ----
+  std::int32_t Refresh() override;
+  void Reset() override;
+  void Finalize() override;
+  void StopAllActions() override;
+  std::unique_ptr<CNodeBase> Clone() const override;
+  void Prepare(const CTransform2D& parentMatrix) override;
+  void Request(const CScriptCommand& message) override;
+  void AddAction(CAction* action) override;
+  std::int32_t GetTypeCode() const override { return kTypeCode; }
+  void GetSize(std::int32_t* width, std::int32_t* height) override;
+  void GetLocalRect(CRect* rect) override;
+  void GetDrawRect(CRect* rect) override;
+  bool IsVisibleUnder(const CTransform2D& parentMatrix) override;
+  bool IsActing(std::int32_t kind) override;
+  bool TestActionFlag(std::int32_t kind) override;
+  std::uint32_t GetRestActionTime(std::int32_t kind) override;
+  bool HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) override;
+  void OnEnter(std::int32_t arg) override;
+  void DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
+                std::int32_t flags) override;
+  void UpdateActions(std::uint32_t ms) override;
+  void UpdateCurrentRect(const CTransform2D& parentMatrix, const CRect* clip) override;
+
+ private:
+  // The glyph of a walk whose turn has come: its draw matrix inside the node, and whether its effect still runs.
+  struct GlyphShow {
+    CTransform2D matrix;
+    bool animating = false;
+  };
+
+  void Layout();
+  CMarkupSettings MakeMarkupSettings(const CTextStyleTable* moduleStyles) const;
+  const CTextStyleTable* FindModuleStyles() const;
+  void MeasureElements();
+  void CreateRubyChildren();
+  void AddRubyChild(const std::string& name, CRubyGroupInfo& group, CGlyphRasterizer& rasterizer);
+  CText* FindRubyChild(const std::string& name);
+  // Shows the ruby child if hidden and starts its typing with ms already due.
+  void ShowRubyChild(const std::string& name, std::int64_t ms);
+  float TakeSpeedFactor() const;
+  GlyphShow ShowGlyph(const CTextElement& element, const CTextStyle& style, std::int64_t glyphTime,
+                      std::int64_t effectTime) const;
+  // Renders the due glyphs (all: every glyph) into the picture.
+  void RenderGlyphs(bool all);
+  void RenderElement(const CTextElement& element, const CTextStyle& style);
+  // The walk of the typing events: sounds and ruby starts past the last handled element.
+  void HandleEvents();
+  void EndTyping();
+  void ReportTypingEnd();
+  // On channel "0" of the SE group, from the start; keepLoaded: load only when the channel holds another sound.
+  void PlayTypingSound(const CPath& path, bool keepLoaded);
+  void SendToRubies(const char* message);
+  void StartPendingRubies();
+
+  std::string source_;
+  Settings settings_;
+  std::uint32_t identity_;
+  std::vector<CTextElement> elements_;
+  std::vector<CLineRecord> lines_;
+  std::int32_t glyphCount_ = 0;
+  CPixelBuffer picture_;
+  CRect content_;
+  std::int32_t state_ = kTyping;
+  std::int64_t elapsed_ = 0;
+  bool laidOut_ = false;
+  bool allRendered_ = false;
+  std::int64_t lastRendered_ = -1;
+  std::int64_t lastHandled_ = -1;
+  float speedFactor_ = 1.0f;
+  std::int64_t totalTime_ = -1;
+  CDrawEffectSlot effect_;
+};
