@@ -31,6 +31,8 @@
 #include "script/compiler/CStatement.h"
 #include "script/compiler/CompilerTestSupport.h"
 #include "script/compiler/CreateOptionWords.h"
+#include "text/nodes/CText.h"
+#include "text/style/TextStyleTable.h"
 
 namespace {
 
@@ -595,6 +597,112 @@ TEST_F(ControlCreateCommandsTest, Errors) {
 }  // namespace
 
 namespace {
+
+TEST_F(CreateCommandsTest, TextPrototypes) {
+  // The box: a number along the writing direction sets wrap, "Auto" is 0.
+  const struct {
+    const char* args;
+    std::int32_t width;
+    std::int32_t height;
+    bool wrap;
+  } areas[] = {
+      {"w = 400", 400, 0, true},
+      {"h = 300", 0, 300, false},
+      {"h = 300, direction = \"Vertical\"", 0, 300, true},
+      {"w = 400, direction = \"Vertical\"", 400, 0, false},
+      {"w = \"Auto\"", 0, 0, false},
+  };
+  for (const auto& a : areas) {
+    const auto* text = Prototype<CText>(std::string("CreateText(name = \"t\", text = \"ab\", ") + a.args + ");");
+    ASSERT_NE(text, nullptr) << a.args;
+    EXPECT_EQ(text->GetSettings().width, a.width) << a.args;
+    EXPECT_EQ(text->GetSettings().height, a.height) << a.args;
+    EXPECT_EQ(text->GetSettings().wrap, a.wrap) << a.args;
+  }
+
+  auto bold = std::make_unique<CTextOptions>();
+  bold->bold = true;
+  bold->SetGiven(TextAttribute::kBold);
+  bold->interval = 30;
+  bold->SetGiven(TextAttribute::kInterval);
+  GetGlobalTextStyles().Add("Bold", std::move(bold));
+  const auto* text = Prototype<CText>(
+      "CreateText(name = \"t\", text = \"hi\", z = 2, base_size = 20, base_interval = 50, base_speed = 0, "
+      "style = \"Bold\", id = \"hero, maid\", voice = \"v/a.ogg, b.ogg\", voice_volume = 50%, log_bracket = \"Paren\", "
+      "indent_auto = \"\x81\x75(\", forbid_head = \"\x81\x42\", ruby_timing = \"After\", line_align_h = \"JustFit\", "
+      "char_align_v = \"Top\", blend = \"Add\", indent_all = 3, voice_repeat = true);");
+  GetGlobalTextStyles().GetRegistry().Clear();
+  ASSERT_NE(text, nullptr);
+  const CText::Settings& s = text->GetSettings();
+  EXPECT_EQ(text->GetSource(), "hi");
+  EXPECT_EQ(text->GetDepth(), 2);
+  EXPECT_EQ(s.baseStyle.size, 20);
+  EXPECT_TRUE(s.baseStyle.bold);
+  EXPECT_EQ(s.baseStyle.interval, 30);  // the style's given interval
+  EXPECT_EQ(s.baseInterval, 50);        // the kept base value is the argument's
+  EXPECT_EQ(s.baseStyle.speed, 0);
+  EXPECT_EQ(s.baseStyle.face, "M");
+  EXPECT_EQ(s.voiceIds, (std::vector<std::string>{"hero", "maid"}));
+  ASSERT_EQ(s.voices.size(), 2u);
+  EXPECT_NE(s.voices[0].find("v\\a.ogg"), std::string::npos);
+  EXPECT_DOUBLE_EQ(s.voiceVolume, 0.5);
+  EXPECT_DOUBLE_EQ(s.voiceFrequency, 1.0);
+  EXPECT_TRUE(s.voiceRepeat);
+  EXPECT_EQ(s.logBracket, 5);
+  EXPECT_EQ(s.indentAuto.size(), 2u);  // a two-byte and a one-byte character
+  EXPECT_EQ(s.forbidHead.size(), 1u);
+  EXPECT_EQ(s.rubyTiming, 2);
+  EXPECT_EQ(s.lineAlignH, 5);
+  EXPECT_EQ(s.charAlignV, 1);
+  EXPECT_EQ(s.indentAll, 3);
+  EXPECT_NE(text->GetBlendMode(), 1);
+  EXPECT_EQ(s.resourcePath.GetText(), "Z:\\data\\script\\test.txt");
+  EXPECT_FALSE(text->IsLaidOut());  // only checked
+
+  // Older scripts: h_align and v_align by the direction, text_base in front, older defaults.
+  const auto* older = Prototype<CText>(
+      "CreateText(name = \"t\", text = \"b\", text_base = \"a\", h_align = \"Center\", direction = \"Vertical\");",
+      500);
+  ASSERT_NE(older, nullptr);
+  EXPECT_EQ(older->GetSource(), "ab");
+  EXPECT_EQ(older->GetSettings().charAlignH, 2);
+  EXPECT_EQ(older->GetSettings().lineAlignH, 1);
+  EXPECT_EQ(older->GetSettings().lineMin, 16);
+  EXPECT_TRUE(older->GetSettings().rubyBreak);
+  EXPECT_FALSE(older->GetSettings().rubyEffect);
+  EXPECT_EQ(older->GetSettings().logBracket, 3);
+  const auto* current = Prototype<CText>("CreateText(name = \"t\");");
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->GetSettings().lineMin, 0);
+  EXPECT_FALSE(current->GetSettings().rubyBreak);
+  EXPECT_TRUE(current->GetSettings().rubyEffect);
+  EXPECT_EQ(current->GetSettings().logBracket, 1);
+  EXPECT_EQ(current->GetSettings().baseStyle.size, 16);
+}
+
+TEST_F(CreateCommandsTest, TextErrors) {
+  const struct {
+    const char* body;
+    Box box;
+    int level;
+  } cases[] = {
+      // The mark-up is checked while the script compiles.
+      {"CreateText(name = \"t\", text = \"<B x=1>\");", {"Sintax Error", 20760, 0}, 700},
+      {"CreateText(name = \"t\", text = \"ab&\");", {"Internal Error", 20760, 0}, 700},
+      {"CreateText(name = \"t\", style = \"Missing\");", {"Sintax Error", 20557, 0}, 700},
+      {"CreateText(name = \"t\", ruby_timing = \"Late\");", {"Sintax Error", 20557, 0}, 700},
+      {"CreateText(name = \"t\", log_bracket = \"Brace\");", {"Sintax Error", 20557, 0}, 700},
+      {"CreateText(name = \"t\", direction = \"Diagonal\");", {"Sintax Error", 20557, 0}, 700},
+      {"CreateText(name = \"t\", line_align_h = \"Center\");", {"Sintax Error", 20555, 0}, 500},
+      {"CreateText(name = \"t\", text_base = \"a\");", {"Sintax Error", 20555, 0}, 600},
+      {"CreateText(name = \"t\", forbid_head_mode = \"Hang\");", {"Sintax Error", 20555, 0}, 700},
+  };
+  for (const auto& c : cases) {
+    const Box box = FirstBox(c.body, c.level);
+    EXPECT_EQ(box.title, c.box.title) << c.body;
+    EXPECT_EQ(box.fileId, c.box.fileId) << c.body;
+  }
+}
 
 class OtherCommandsTest : public CreateCommandsTest {};
 
