@@ -128,7 +128,7 @@ void CScriptCompiler::CommandCreateText(const CScriptCall& call, CCompiledBlock&
 
   auto node = std::make_unique<CText>(0, 0, common.z, area.width, area.height, textBase + text);
   CText::Settings& s = node->GetSettings();
-  s.horizontal = horizontal;
+  s.layout.horizontal = horizontal;
   // The base style: the default font style typed with effect 1, then the base values, then the named style's
   // given fields (which leave the kept base values alone).
   s.baseStyle = CTextStyle{};
@@ -137,14 +137,14 @@ void CScriptCompiler::CommandCreateText(const CScriptCall& call, CCompiledBlock&
   s.baseStyle.speed = baseSpeed;
   s.resourcePath = GetSourcePath();
   s.resourceFolder = GetBasePathFolder();
-  s.wrap = area.wrap;
-  s.lineSpace = lineSpace;
-  s.lineMin = lineMin;
-  s.lineAlignH = align.lineH;
-  s.lineAlignV = align.lineV;
-  s.charAlignH = align.charH;
-  s.charAlignV = align.charV;
-  s.charSpace = charSpace;
+  s.layout.wrap = area.wrap;
+  s.layout.lineSpace = lineSpace;
+  s.layout.lineMin = lineMin;
+  s.layout.lineAlignH = align.lineH;
+  s.layout.lineAlignV = align.lineV;
+  s.layout.charAlignH = align.charH;
+  s.layout.charAlignV = align.charV;
+  s.layout.charSpace = charSpace;
   node->SetBlendMode(blend);
   node->SetSampling(sampling);
   node->SetVoiceInfo(std::move(idList), std::move(voiceList), bracket, voiceRepeat, voiceVolume * 0.01,
@@ -160,14 +160,14 @@ void CScriptCompiler::CommandCreateText(const CScriptCall& call, CCompiledBlock&
   s.rubySize = rubySize;
   s.rubyOffset = rubyOffset;
   s.rubyFace = rubyFace;
-  s.rubyBreak = rubyBreak;
+  s.layout.rubyBreak = rubyBreak;
   s.rubyEffect = rubyEffect;
   s.rubyTiming = timing;
-  s.indentAll = indentAll;
-  s.indentHead = indentHead;
-  s.indentNext = indentNext;
-  s.indentAuto = std::move(indentSet);
-  s.forbidHead = std::move(forbidSet);
+  s.layout.indentAll = indentAll;
+  s.layout.indentHead = indentHead;
+  s.layout.indentNext = indentNext;
+  s.layout.indentAuto = std::move(indentSet);
+  s.layout.forbidHead = std::move(forbidSet);
   node->SetLanguageLevel(GetLevel());
   node->CheckMarkup(moduleStyles);
   ApplyCommonNodeArgs(*this, block, std::move(node), common);

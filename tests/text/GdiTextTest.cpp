@@ -4,28 +4,15 @@
 #include <vector>
 
 #include "image/core/PixelBuffer.h"
-#include "platform/headless/BoxFontSystem.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/style/FontStyle.h"
 
 namespace {
 
-class GdiTextTest : public TextTest {
+class GdiTextTest : public BoxFontTextTest {
  protected:
-  void SetUp() override {
-    TextTest::SetUp();
-    previous_ = platform::SetFontSystem(&fonts_);
-  }
-  void TearDown() override {
-    platform::SetFontSystem(previous_);
-    TextTest::TearDown();
-  }
-
   static std::string Gothic() { return Sjis("ＭＳ ゴシック"); }
   static std::string Mincho() { return Sjis("ＭＳ 明朝"); }
-
-  platform::CBoxFontSystem fonts_;
-  platform::IFontSystem* previous_ = nullptr;
 };
 
 TEST_F(GdiTextTest, FaceLetters) {

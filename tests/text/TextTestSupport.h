@@ -11,6 +11,7 @@
 #include "base/pack/PackTable.h"
 #include "base/path/ProgramFolder.h"
 #include "image/core/PixelBuffer.h"
+#include "platform/headless/BoxFontSystem.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "tests/base/pack/PackTestSupport.h"
 #include "tests/support/SjisLiteral.h"
@@ -88,4 +89,20 @@ class TextTest : public testing::Test {
 
   TempFolder temp_;
   platform::ScopedHeadlessMessageBoxes boxes_;
+};
+
+// A text test whose glyphs come from the box font, whatever the run.
+class BoxFontTextTest : public TextTest {
+ protected:
+  void SetUp() override {
+    TextTest::SetUp();
+    previous_ = platform::SetFontSystem(&fonts_);
+  }
+  void TearDown() override {
+    platform::SetFontSystem(previous_);
+    TextTest::TearDown();
+  }
+
+  platform::CBoxFontSystem fonts_;
+  platform::IFontSystem* previous_ = nullptr;
 };

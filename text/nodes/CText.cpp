@@ -68,8 +68,8 @@ CRect MapRect(const CRect& rect, const CTransform2D& matrix) {
 CText::CText(std::int32_t x, std::int32_t y, std::int32_t depth, std::int32_t width, std::int32_t height,
              std::string source)
     : CDrawableNode(x, y, depth, 1, kSamplingNearest), source_(std::move(source)), identity_(gNextIdentity++) {
-  settings_.width = width;
-  settings_.height = height;
+  settings_.layout.width = width;
+  settings_.layout.height = height;
   settings_.baseStyle.size = 24;
   settings_.baseStyle.interval = 0;
   settings_.baseStyle.speed = 0;
@@ -164,27 +164,11 @@ void CText::Layout() {
   }
 
   MeasureElements();
-  CLayoutSettings layout;
-  layout.width = settings_.width;
-  layout.height = settings_.height;
-  layout.horizontal = settings_.horizontal;
-  layout.wrap = settings_.wrap;
-  layout.lineSpace = settings_.lineSpace;
-  layout.lineMin = settings_.lineMin;
-  layout.charSpace = settings_.charSpace;
-  layout.indentHead = settings_.indentHead;
-  layout.indentNext = settings_.indentNext;
-  layout.indentAll = settings_.indentAll;
-  layout.indentAuto = settings_.indentAuto;
-  layout.forbidHead = settings_.forbidHead;
+  CLayoutSettings layout = settings_.layout;
+  // The text node knows only the "Hang" rule, and counts an overflow only while that rule applies.
   layout.forbidHeadMode = kForbidHeadHang;
-  layout.forbidHeadMax = settings_.hangLimit;
   layout.countEveryOverflow = false;
-  layout.lineAlignH = settings_.lineAlignH;
-  layout.lineAlignV = settings_.lineAlignV;
-  layout.charAlignH = settings_.charAlignH;
-  layout.charAlignV = settings_.charAlignV;
-  layout.rubyBreak = settings_.rubyBreak;
+  layout.forbidHang.clear();
   layout.version = GetLanguageLevel();
   CLineLayout lines(std::move(layout));
   lines.Place(elements_, 0, elements_.size());
@@ -220,7 +204,7 @@ void CText::MeasureElements() {
         style = element.style.get();
         break;
       case TextElementKind::kChar: {
-        const GlyphMeasure m = rasterizer.MeasureChar(*style, element.text, settings_.horizontal);
+        const GlyphMeasure m = rasterizer.MeasureChar(*style, element.text, settings_.layout.horizontal);
         element.boxWidth = m.boxWidth;
         element.boxHeight = m.boxHeight;
         element.ascent = m.ascent;
@@ -296,7 +280,7 @@ void CText::CreateRubyChildren() {
 }
 
 void CText::AddRubyChild(const std::string& name, CRubyGroupInfo& group, CGlyphRasterizer& rasterizer) {
-  group.horizontal = settings_.horizontal;
+  group.horizontal = settings_.layout.horizontal;
   group.version = GetLanguageLevel();
   group.rubySize = settings_.rubySize;
   group.rubyOffset = settings_.rubyOffset;
@@ -312,14 +296,14 @@ void CText::AddRubyChild(const std::string& name, CRubyGroupInfo& group, CGlyphR
   ruby.resourcePath = settings_.resourcePath;
   ruby.resourceFolder = settings_.resourceFolder;
   ruby.messageText = false;
-  ruby.wrap = false;
-  if (settings_.horizontal) {
-    ruby.lineAlignH = 5;
+  ruby.layout.wrap = false;
+  if (settings_.layout.horizontal) {
+    ruby.layout.lineAlignH = 5;
   } else {
-    ruby.lineAlignV = 5;
+    ruby.layout.lineAlignV = 5;
   }
   ruby.baseStyle = plan.style;
-  ruby.horizontal = settings_.horizontal;
+  ruby.layout.horizontal = settings_.layout.horizontal;
   ruby.speedMultiplier = settings_.speedMultiplier;
   ruby.initialWait = plan.initialWait;
   ruby.glyphMode = settings_.glyphMode;
@@ -560,7 +544,7 @@ void CText::GetEndPoint(double* x, double* y) const {
         continue;
       }
       const CRect& r = element.rect;
-      if (settings_.horizontal) {
+      if (settings_.layout.horizontal) {
         *x = r.right;
         *y = r.top + (static_cast<std::int64_t>(r.bottom) - r.top) / 2;
       } else {
@@ -647,13 +631,13 @@ void CText::RenderElement(const CTextElement& element, const CTextStyle& style) 
     CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
     switch (settings_.glyphMode) {
       case 2:
-        rasterizer.DrawGlyphX2(picture_, element.text, cell, style, settings_.horizontal);
+        rasterizer.DrawGlyphX2(picture_, element.text, cell, style, settings_.layout.horizontal);
         break;
       case 3:
-        rasterizer.DrawGlyphX4(picture_, element.text, cell, style, settings_.horizontal);
+        rasterizer.DrawGlyphX4(picture_, element.text, cell, style, settings_.layout.horizontal);
         break;
       default:
-        rasterizer.DrawGlyphX1(picture_, element.text, cell, style, settings_.horizontal);
+        rasterizer.DrawGlyphX1(picture_, element.text, cell, style, settings_.layout.horizontal);
         break;
     }
     return;
@@ -721,13 +705,13 @@ void CText::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, con
 
 void CText::GetLocalRect(CRect* rect) {
   *rect = content_;
-  if (settings_.width > 0) {
+  if (settings_.layout.width > 0) {
     rect->left = std::min(rect->left, 0);
-    rect->right = std::max(rect->right, settings_.width);
+    rect->right = std::max(rect->right, settings_.layout.width);
   }
-  if (settings_.height > 0) {
+  if (settings_.layout.height > 0) {
     rect->top = std::min(rect->top, 0);
-    rect->bottom = std::max(rect->bottom, settings_.height);
+    rect->bottom = std::max(rect->bottom, settings_.layout.height);
   }
 }
 

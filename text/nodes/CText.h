@@ -39,23 +39,9 @@ class CText : public CDrawableNode {
     CPath resourcePath;          // the script that created the node: its module's named styles
     std::string resourceFolder;  // IMG and SOUND paths are joined to it
     bool messageText = true;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    bool horizontal = true;
-    std::int32_t lineAlignH = 1;
-    std::int32_t lineAlignV = 1;
-    std::int32_t charAlignH = 4;
-    std::int32_t charAlignV = 4;
-    bool wrap = true;
-    std::int32_t lineSpace = 8;
-    std::int32_t lineMin = 0;
-    std::int32_t charSpace = 0;
-    std::int32_t indentHead = 0;
-    std::int32_t indentNext = 0;
-    std::int32_t indentAll = 0;
-    std::set<std::string> indentAuto;
-    std::set<std::string> forbidHead;
-    std::int32_t hangLimit = 1;
+    // The box (0 = none in that direction), writing direction, wrap, spacing, indents, the forbid_head set with its
+    // hang limit, the alignments and ruby_break; the line-head rule is always "Hang".
+    CLayoutSettings layout;
     CTextStyle baseStyle;
     std::int32_t baseSize = 16;
     std::int32_t baseSpeed = 200;
@@ -64,7 +50,6 @@ class CText : public CDrawableNode {
     std::int32_t rubySize = 8;
     std::int32_t rubyOffset = 0;
     std::string rubyFace = "G";
-    bool rubyBreak = false;
     bool rubyEffect = true;
     std::int32_t rubyTiming = 1;
     std::int32_t initialWait = 0;

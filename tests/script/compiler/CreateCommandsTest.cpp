@@ -615,9 +615,9 @@ TEST_F(CreateCommandsTest, TextPrototypes) {
   for (const auto& a : areas) {
     const auto* text = Prototype<CText>(std::string("CreateText(name = \"t\", text = \"ab\", ") + a.args + ");");
     ASSERT_NE(text, nullptr) << a.args;
-    EXPECT_EQ(text->GetSettings().width, a.width) << a.args;
-    EXPECT_EQ(text->GetSettings().height, a.height) << a.args;
-    EXPECT_EQ(text->GetSettings().wrap, a.wrap) << a.args;
+    EXPECT_EQ(text->GetSettings().layout.width, a.width) << a.args;
+    EXPECT_EQ(text->GetSettings().layout.height, a.height) << a.args;
+    EXPECT_EQ(text->GetSettings().layout.wrap, a.wrap) << a.args;
   }
 
   auto bold = std::make_unique<CTextOptions>();
@@ -649,12 +649,12 @@ TEST_F(CreateCommandsTest, TextPrototypes) {
   EXPECT_DOUBLE_EQ(s.voiceFrequency, 1.0);
   EXPECT_TRUE(s.voiceRepeat);
   EXPECT_EQ(s.logBracket, 5);
-  EXPECT_EQ(s.indentAuto.size(), 2u);  // a two-byte and a one-byte character
-  EXPECT_EQ(s.forbidHead.size(), 1u);
+  EXPECT_EQ(s.layout.indentAuto.size(), 2u);  // a two-byte and a one-byte character
+  EXPECT_EQ(s.layout.forbidHead.size(), 1u);
   EXPECT_EQ(s.rubyTiming, 2);
-  EXPECT_EQ(s.lineAlignH, 5);
-  EXPECT_EQ(s.charAlignV, 1);
-  EXPECT_EQ(s.indentAll, 3);
+  EXPECT_EQ(s.layout.lineAlignH, 5);
+  EXPECT_EQ(s.layout.charAlignV, 1);
+  EXPECT_EQ(s.layout.indentAll, 3);
   EXPECT_NE(text->GetBlendMode(), 1);
   EXPECT_EQ(s.resourcePath.GetText(), "Z:\\data\\script\\test.txt");
   EXPECT_FALSE(text->IsLaidOut());  // only checked
@@ -665,16 +665,16 @@ TEST_F(CreateCommandsTest, TextPrototypes) {
       500);
   ASSERT_NE(older, nullptr);
   EXPECT_EQ(older->GetSource(), "ab");
-  EXPECT_EQ(older->GetSettings().charAlignH, 2);
-  EXPECT_EQ(older->GetSettings().lineAlignH, 1);
-  EXPECT_EQ(older->GetSettings().lineMin, 16);
-  EXPECT_TRUE(older->GetSettings().rubyBreak);
+  EXPECT_EQ(older->GetSettings().layout.charAlignH, 2);
+  EXPECT_EQ(older->GetSettings().layout.lineAlignH, 1);
+  EXPECT_EQ(older->GetSettings().layout.lineMin, 16);
+  EXPECT_TRUE(older->GetSettings().layout.rubyBreak);
   EXPECT_FALSE(older->GetSettings().rubyEffect);
   EXPECT_EQ(older->GetSettings().logBracket, 3);
   const auto* current = Prototype<CText>("CreateText(name = \"t\");");
   ASSERT_NE(current, nullptr);
-  EXPECT_EQ(current->GetSettings().lineMin, 0);
-  EXPECT_FALSE(current->GetSettings().rubyBreak);
+  EXPECT_EQ(current->GetSettings().layout.lineMin, 0);
+  EXPECT_FALSE(current->GetSettings().layout.rubyBreak);
   EXPECT_TRUE(current->GetSettings().rubyEffect);
   EXPECT_EQ(current->GetSettings().logBracket, 1);
   EXPECT_EQ(current->GetSettings().baseStyle.size, 16);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/BoxFontSystem.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/glyph/GlyphRasterizer.h"
 #include "text/layout/GlyphEffect.h"
@@ -113,17 +112,8 @@ TEST(GlyphEffectTest, StatesAndRestTimes) {
   EXPECT_DOUBLE_EQ(y, 60.0);
 }
 
-class RubyPlanTest : public TextTest {
+class RubyPlanTest : public BoxFontTextTest {
  protected:
-  void SetUp() override {
-    TextTest::SetUp();
-    previous_ = platform::SetFontSystem(&fonts_);
-  }
-  void TearDown() override {
-    platform::SetFontSystem(previous_);
-    TextTest::TearDown();
-  }
-
   // A group over base glyphs of 16 x 16 at y 30 from x 0, typed at 100 ms each.
   static CRubyGroupInfo Group(const std::string& ruby, std::int32_t bases, std::int32_t version) {
     CRubyGroupInfo group;
@@ -144,9 +134,6 @@ class RubyPlanTest : public TextTest {
     EXPECT_TRUE(PlanRubyChild(group, rasterizer, plan));
     return plan;
   }
-
-  platform::CBoxFontSystem fonts_;
-  platform::IFontSystem* previous_ = nullptr;
 };
 
 TEST_F(RubyPlanTest, BoxesBeforeAndFromVersion600) {

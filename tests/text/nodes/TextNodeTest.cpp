@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "image/core/PixelBuffer.h"
-#include "platform/headless/BoxFontSystem.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/StandInContext.h"
 #include "tests/text/TextTestSupport.h"
@@ -38,17 +37,8 @@ class TextHost : public standin::Context {
   int registered = 0;
 };
 
-class TextNodeTest : public TextTest {
+class TextNodeTest : public BoxFontTextTest {
  protected:
-  void SetUp() override {
-    TextTest::SetUp();
-    previous_ = platform::SetFontSystem(&fonts_);
-  }
-  void TearDown() override {
-    platform::SetFontSystem(previous_);
-    TextTest::TearDown();
-  }
-
   // A text of 16-pixel glyphs typed at 100 ms each without effect, owned by the host.
   std::unique_ptr<CText> Make(const std::string& utf8, std::int32_t width = 0, std::int32_t height = 0) {
     auto node = std::make_unique<CText>(0, 0, 0, width, height, Sjis(utf8));
@@ -56,7 +46,7 @@ class TextNodeTest : public TextTest {
     s.baseStyle.size = 16;
     s.baseStyle.interval = 100;
     s.baseStyle.speed = 0;
-    s.wrap = width > 0;
+    s.layout.wrap = width > 0;
     node->SetOwner(&host_);
     return node;
   }
@@ -73,8 +63,6 @@ class TextNodeTest : public TextTest {
   }
 
   TextHost host_;
-  platform::CBoxFontSystem fonts_;
-  platform::IFontSystem* previous_ = nullptr;
 };
 
 TEST_F(TextNodeTest, LaysOutWithTheBoxFont) {
@@ -100,7 +88,7 @@ TEST_F(TextNodeTest, LaysOutWithTheBoxFont) {
   EXPECT_EQ(y, 32.0);
 
   auto vertical = Make("AB");
-  vertical->GetSettings().horizontal = false;
+  vertical->GetSettings().layout.horizontal = false;
   vertical->Reset();
   EXPECT_EQ(Rects(*vertical), "(-16,0,0,8)(-16,8,0,16)");
   vertical->GetEndPoint(&x, &y);
@@ -239,7 +227,7 @@ TEST_F(TextNodeTest, RubyChildrenTypeWithTheirBase) {
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(child->GetTypeCode(), 1005);
   EXPECT_FALSE(child->GetSettings().messageText);
-  EXPECT_EQ(child->GetSettings().lineAlignH, 5);
+  EXPECT_EQ(child->GetSettings().layout.lineAlignH, 5);
   // From version 600 the first and last ruby characters stand over the centres of the first and last kanji.
   EXPECT_EQ(child->GetPosX(), 12.0);
   EXPECT_EQ(child->GetPosY(), -8.0);
