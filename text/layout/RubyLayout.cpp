@@ -6,7 +6,6 @@
 #include "base/math/NumberConversion.h"
 #include "base/text/SjisString.h"
 #include "text/glyph/GlyphRasterizer.h"
-#include "text/style/TextEffect.h"
 
 namespace {
 

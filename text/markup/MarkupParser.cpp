@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/errors/ErrorReport.h"
+#include "base/math/NumberConversion.h"
 #include "base/path/PathText.h"
 #include "base/text/OperatorTable.h"
 #include "base/text/ScriptLexer.h"
@@ -469,10 +470,7 @@ std::int32_t CMarkupParser::ReadSize(const CScriptValue& value, std::int32_t bas
     const double percent = value.GetFloat();
     if (percent >= 0.0) {
       // Saturated: a huge percentage of the base stays a usable int.
-      const double pixels = std::floor(percent * base / 100.0 + 0.5);
-      return pixels >= static_cast<double>(std::numeric_limits<std::int32_t>::max())
-                 ? std::numeric_limits<std::int32_t>::max()
-                 : static_cast<std::int32_t>(pixels);
+      return SaturateToInt32(std::floor(percent * base / 100.0 + 0.5));
     }
   }
   Fail(kSizeLine);
