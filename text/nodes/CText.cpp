@@ -579,17 +579,17 @@ CText::GlyphShow CText::ShowGlyph(const CTextElement& element, const CTextStyle&
   GlyphShow show;
   const std::int32_t w = Width(element.rect);
   const std::int32_t h = Height(element.rect);
-  std::int32_t r1 = 0;
-  std::int32_t r2 = 0;
-  if (style.effect == kGlyphEffectBang || style.effect == kGlyphEffectOffCenter) {
-    // Seeded anew each frame: the shake moves with the time, and differs between nodes.
+  if ((style.effect == kGlyphEffectBang || style.effect == kGlyphEffectOffCenter) && shakeTime_ != elapsed_) {
+    // Seeded anew for each time: the shake moves from frame to frame, and differs between nodes.
     CRandom random;
     random.Seed(identity_ * 2654435761u + static_cast<std::uint32_t>(elapsed_));
-    r1 = random.Next();
-    r2 = random.Next();
+    shake_[0] = random.Next();
+    shake_[1] = random.Next();
+    shakeTime_ = elapsed_;
   }
   CGlyphEffectState state;
-  show.animating = ComputeGlyphEffect(style.effect, glyphTime, effectTime, w, h, style.size, r1, r2, state);
+  show.animating =
+      ComputeGlyphEffect(style.effect, glyphTime, effectTime, w, h, style.size, shake_[0], shake_[1], state);
   show.matrix = show.animating ? GlyphEffectMatrix(state, element.rect.left, element.rect.top, w, h)
                                : Translation(element.rect.left, element.rect.top);
   return show;

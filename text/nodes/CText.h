@@ -20,7 +20,7 @@ class CGlyphRasterizer;
 class CTextStyleTable;
 struct CRubyGroupInfo;
 
-// The text node (type 1005): one fixed piece of mark-up, parsed into elements, laid out into lines with ruby
+// The text node (type 1005): one fixed mark-up text, parsed into elements, laid out into lines with ruby
 // children ("RUBY%03d", small text nodes over their base glyphs), rendered once into a picture of its own and then
 // shown at once or typed out glyph by glyph with an appearance effect. When typing ends it reports to its owner
 // stage: the back-log entry, the voices and the end point of a message.
@@ -174,4 +174,7 @@ class CText : public CDrawableNode {
   float speedFactor_ = 1.0f;
   std::int64_t totalTime_ = -1;
   CDrawEffectSlot effect_;
+  // The two random numbers of the shaking effects, drawn once per elapsed time.
+  mutable std::int64_t shakeTime_ = -1;
+  mutable std::int32_t shake_[2] = {0, 0};
 };

@@ -1,6 +1,7 @@
 // The text node on the box font: its layout and picture, the typing states and time line, what it reports to its
 // owner when typing ends, its ruby children (laid out again without a clash), drawing, hit tests and the back-log
 // mark-up.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +164,26 @@ TEST_F(TextNodeTest, SpeedsScaleTheTimeline) {
     node->Update(1);
     EXPECT_EQ(node->GetTypingState(), CText::kTypedOut);
   }
+}
+
+TEST_F(TextNodeTest, BangGrowsThenShakes) {
+  auto node = Make("A");
+  node->GetSettings().baseStyle.speed = 100;
+  node->GetSettings().baseStyle.effect = 3;
+  node->Reset();
+  node->Start();
+  node->Update(20);  // 1.96 times as large about the glyph's centre
+  CRect draw;
+  node->GetDrawRect(&draw);
+  EXPECT_EQ(draw, (CRect{-4, -8, 12, 24}));
+  node->Update(130);  // after its effect time: moved by at most 2 pixels each way
+  node->GetDrawRect(&draw);
+  EXPECT_EQ(draw.right - draw.left, 8);
+  EXPECT_LE(std::abs(draw.left), 2);
+  EXPECT_LE(std::abs(draw.top), 2);
+  EXPECT_EQ(node->GetTypingState(), CText::kTyping);
+  node->Update(200);  // 100 + 250
+  EXPECT_EQ(node->GetTypingState(), CText::kTypedOut);
 }
 
 TEST_F(TextNodeTest, EmptyTextHasNoPicture) {
