@@ -30,7 +30,9 @@ bool IsPercent100(const CScriptValue& value) {
   return value.GetKind() == kKindPercent && value.GetFloat() == 100.0;
 }
 
-std::int32_t HitMode(const std::string& word) {
+}  // namespace
+
+std::int32_t FindHitMode(const std::string& word) {
   if (word == "None") {
     return CNodeBase::kHitNone;
   }
@@ -43,10 +45,43 @@ std::int32_t HitMode(const std::string& word) {
   if (word == "Detail") {
     return CNodeBase::kHitDetail;
   }
-  RaiseSintaxError(kCreateFileId, kHitLine);
+  return 0;
 }
 
-}  // namespace
+void CheckNodePlacement(const CNodePlacement& placement) {
+  ParseHorizontalPosition(placement.x);
+  ParseVerticalPosition(placement.y);
+  CheckZoomValueX(placement.sx);
+  CheckZoomValueY(placement.sy);
+  CheckRotateValue(placement.angle);
+  ParseOpacityValue(placement.alpha);
+  ParseHorizontalAlign(placement.ox);
+  ParseVerticalAlign(placement.oy);
+}
+
+void AppendNodePlacement(CCompiledBlock& block, const std::string& target, const CNodePlacement& placement) {
+  if (!IsIntZero(placement.ox) || !IsIntZero(placement.oy)) {
+    block.AppendNamedStatement(target, std::make_unique<CSetOriginAction>(placement.ox, placement.oy, false));
+  }
+  if (!IsIntZero(placement.x) || !IsIntZero(placement.y)) {
+    block.AppendNamedStatement(
+        target, std::make_unique<CMoveAction>(0, placement.x, placement.y, false, false, 1, false, nullptr));
+  }
+  if (!IsPercent100(placement.sx) || !IsPercent100(placement.sy)) {
+    block.AppendNamedStatement(target,
+                               std::make_unique<CZoomAction>(0, placement.sx, placement.sy, false, false, nullptr));
+  }
+  if (!IsIntZero(placement.angle)) {
+    block.AppendNamedStatement(target, std::make_unique<CRotateAction>(0, placement.angle, false, nullptr));
+  }
+  if (!IsPercent100(placement.alpha)) {
+    block.AppendNamedStatement(target, std::make_unique<COpaqueAction>(0, nullptr, placement.alpha, false));
+  }
+  if (placement.tempo != 100.0f) {
+    block.AppendNamedStatement(
+        target, std::make_unique<CTempoAction>(0, nullptr, false, static_cast<double>(placement.tempo) * 0.01));
+  }
+}
 
 std::vector<CNamedArg> CCreateNodeArgs::With(std::initializer_list<CNamedArg> own) {
   std::vector<CNamedArg> args{
@@ -68,14 +103,7 @@ void ApplyCommonNodeArgs(CScriptCompiler& compiler, CCompiledBlock& block, std::
   if (args.name.empty()) {
     RaiseSintaxError(kCreateFileId, kEmptyNameLine);
   }
-  ParseHorizontalPosition(args.x);
-  ParseVerticalPosition(args.y);
-  CheckZoomValueX(args.sx);
-  CheckZoomValueY(args.sy);
-  CheckRotateValue(args.angle);
-  ParseOpacityValue(args.alpha);
-  ParseHorizontalAlign(args.ox);
-  ParseVerticalAlign(args.oy);
+  CheckNodePlacement(args);
   // Every check comes before the first statement, so that a refused line appends nothing.
   if (args.propagation.GetKind() == kKindString) {
     RaiseSintaxError(kCreateFileId, kPropagationStringLine);
@@ -99,7 +127,10 @@ void ApplyCommonNodeArgs(CScriptCompiler& compiler, CCompiledBlock& block, std::
     default:
       RaiseSintaxError(kCreateFileId, kFollowKindLine);
   }
-  const std::int32_t hit = HitMode(args.hit);
+  const std::int32_t hit = FindHitMode(args.hit);
+  if (hit == 0) {
+    RaiseSintaxError(kCreateFileId, kHitLine);
+  }
 
   prototype->SetLanguageLevel(compiler.GetLevel());
   const bool propagation = args.propagation.GetBool();
@@ -111,24 +142,5 @@ void ApplyCommonNodeArgs(CScriptCompiler& compiler, CCompiledBlock& block, std::
   if (extra != nullptr) {
     block.AppendStatements(*extra);
   }
-  if (!IsIntZero(args.ox) || !IsIntZero(args.oy)) {
-    block.AppendNamedStatement(args.name, std::make_unique<CSetOriginAction>(args.ox, args.oy, false));
-  }
-  if (!IsIntZero(args.x) || !IsIntZero(args.y)) {
-    block.AppendNamedStatement(args.name,
-                               std::make_unique<CMoveAction>(0, args.x, args.y, false, false, 1, false, nullptr));
-  }
-  if (!IsPercent100(args.sx) || !IsPercent100(args.sy)) {
-    block.AppendNamedStatement(args.name, std::make_unique<CZoomAction>(0, args.sx, args.sy, false, false, nullptr));
-  }
-  if (!IsIntZero(args.angle)) {
-    block.AppendNamedStatement(args.name, std::make_unique<CRotateAction>(0, args.angle, false, nullptr));
-  }
-  if (!IsPercent100(args.alpha)) {
-    block.AppendNamedStatement(args.name, std::make_unique<COpaqueAction>(0, nullptr, args.alpha, false));
-  }
-  if (args.tempo != 100.0f) {
-    block.AppendNamedStatement(args.name,
-                               std::make_unique<CTempoAction>(0, nullptr, false, static_cast<double>(args.tempo) * 0.01));
-  }
+  AppendNodePlacement(block, args.name, args);
 }

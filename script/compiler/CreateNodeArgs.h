@@ -12,20 +12,34 @@ class CCompiledBlock;
 class CNodeBase;
 class CScriptCompiler;
 
-// The fifteen arguments every 2D Create command reads first, with their defaults: the name the node is created
-// under, its placement (origin, position, depth, scale, opacity, angle, tempo) and its flags.
-struct CCreateNodeArgs {
-  std::string name;
+// Where a new node stands and how it shows: origin, position, scale, opacity, angle and tempo. The defaults are
+// the node's own and add no statement.
+struct CNodePlacement {
   CScriptValue ox = MakeIntValue(0);
   CScriptValue oy = MakeIntValue(0);
   CScriptValue x = MakeIntValue(0);
   CScriptValue y = MakeIntValue(0);
-  std::int32_t z = 0;
   CScriptValue sx = MakePercentValue(100.0);
   CScriptValue sy = MakePercentValue(100.0);
   CScriptValue alpha = MakePercentValue(100.0);
   CScriptValue angle = MakeIntValue(0);
   float tempo = 100.0f;
+};
+
+// The value checks of a placement: x, y, sx, sy, angle, alpha, ox, oy in this order; each fault is the check's own.
+void CheckNodePlacement(const CNodePlacement& placement);
+// The statements on the node at target that set origin, position, scale, angle, opacity and tempo, each only when
+// its value differs from the node's own default (only the int 0 counts as the default of origin, position and
+// angle, only the percent 100 as that of scale and opacity).
+void AppendNodePlacement(CCompiledBlock& block, const std::string& target, const CNodePlacement& placement);
+// The hit-test mode of "None", "Rect", "Ellipse" or "Detail" (exact); 0 for any other word.
+std::int32_t FindHitMode(const std::string& word);
+
+// The fifteen arguments every 2D Create command reads first, with their defaults: the name the node is created
+// under, its placement (origin, position, depth, scale, opacity, angle, tempo) and its flags.
+struct CCreateNodeArgs : CNodePlacement {
+  std::string name;
+  std::int32_t z = 0;
   CScriptValue propagation = MakeBoolValue(true);
   CScriptValue follow = MakeBoolValue(true);
   std::string hit = "Detail";

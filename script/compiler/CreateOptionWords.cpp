@@ -74,12 +74,16 @@ std::string_view Trim(std::string_view text) {
 }  // namespace
 
 std::int32_t LookupCreateWord(std::string_view word, std::initializer_list<CCreateWord> table, int line) {
+  return LookupCreateWord(word, table, kCreateFileId, line);
+}
+
+std::int32_t LookupCreateWord(std::string_view word, std::initializer_list<CCreateWord> table, int fileId, int line) {
   for (const CCreateWord& entry : table) {
     if (entry.word == word) {
       return entry.code;
     }
   }
-  RaiseSintaxError(kCreateFileId, line);
+  RaiseSintaxError(fileId, line);
 }
 
 std::int32_t ParseRubyTiming(const std::string& word, TextCommandLines lines) {
@@ -141,13 +145,15 @@ std::int32_t ParseRenderMode(const std::string& word) {
                 kRenderModeLine);
 }
 
-std::int32_t ParseEdgeParts(const std::string& list) {
+std::int32_t ParseEdgeParts(const std::string& list) { return ParseEdgeParts(list, kCreateFileId, kEdgePartsLine); }
+
+std::int32_t ParseEdgeParts(const std::string& list, int fileId, int line) {
   std::int32_t parts = 0;
   std::string_view rest = list;
   while (!rest.empty()) {
     const std::size_t comma = rest.find(',');
     const std::string_view item = Trim(rest.substr(0, comma));
-    parts |= Lookup(item, {{"Left", 1}, {"Top", 2}, {"Right", 4}, {"Bottom", 8}, {"All", 15}}, kEdgePartsLine);
+    parts |= LookupCreateWord(item, {{"Left", 1}, {"Top", 2}, {"Right", 4}, {"Bottom", 8}, {"All", 15}}, fileId, line);
     if (comma == std::string_view::npos) {
       break;
     }

@@ -17,6 +17,8 @@ struct CCreateWord {
 };
 // The code of the word in the table; any other word is a "Sintax Error" at the line.
 std::int32_t LookupCreateWord(std::string_view word, std::initializer_list<CCreateWord> table, int line);
+// The same with the fault reported under another source file.
+std::int32_t LookupCreateWord(std::string_view word, std::initializer_list<CCreateWord> table, int fileId, int line);
 
 // The three commands whose text arguments carry errors of their own lines.
 enum class TextCommandLines { kTextAndBalloon, kDynamicText, kStaticText };
@@ -55,3 +57,5 @@ std::int32_t ParseRenderMode(const std::string& word);
 // A comma list of "Left" 1, "Top" 2, "Right" 4, "Bottom" 8, "All" 15, united; the empty string 0. A trailing
 // comma adds nothing; an empty item between commas is refused.
 std::int32_t ParseEdgeParts(const std::string& list);
+// The same with the fault reported under another source file and line.
+std::int32_t ParseEdgeParts(const std::string& list, int fileId, int line);

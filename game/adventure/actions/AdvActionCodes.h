@@ -1,14 +1,31 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // Categories and type codes of the adventure layer's actions. The type codes lie above every engine code: the
 // number with the high bit set, held in an int as the engine's codes are.
 inline constexpr int kActionCategoryAdventureStatement = 40;
 inline constexpr int kActionCategoryAdventure = 41;
 
+// The helper engine script whose labels the adventure pages and actions call.
+inline constexpr std::string_view kAdvHelperScript = "ZAZazadoz/Script/AdventureSub.txt";
+
 constexpr int AdventureTypeCode(std::uint32_t number) { return static_cast<int>(0x80000000u | number); }
 
 inline constexpr int kAdvActionStepBegin = AdventureTypeCode(0x03);
 inline constexpr int kAdvActionStepEnd = AdventureTypeCode(0x04);
+inline constexpr int kAdvActionSubScriptCall = AdventureTypeCode(0x08);
+inline constexpr int kAdvActionFlipBegin = AdventureTypeCode(0x0C);
+inline constexpr int kAdvActionFlipStart = AdventureTypeCode(0x0D);
+inline constexpr int kAdvActionFlipEnd = AdventureTypeCode(0x0E);
+inline constexpr int kAdvActionBack = AdventureTypeCode(0x0F);
+inline constexpr int kAdvActionChar = AdventureTypeCode(0x10);
+inline constexpr int kAdvActionSprite = AdventureTypeCode(0x11);
+inline constexpr int kAdvActionAddBack = AdventureTypeCode(0x12);
+inline constexpr int kAdvActionAddChar = AdventureTypeCode(0x13);
+inline constexpr int kAdvActionAddSprite = AdventureTypeCode(0x14);
+inline constexpr int kAdvActionRemoveObject = AdventureTypeCode(0x15);
+inline constexpr int kAdvActionClearTexts = AdventureTypeCode(0x16);
+inline constexpr int kAdvActionClear = AdventureTypeCode(0x1F);
 inline constexpr int kAdvActionLabelMarker = AdventureTypeCode(0x29);

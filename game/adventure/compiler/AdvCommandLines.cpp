@@ -11,6 +11,30 @@
 #include "script/compiler/CCompiledBlock.h"
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CScriptExpr.h"
+#include "script/runtime/ScriptLiteral.h"
+
+namespace {
+
+// One constant argument value. A colour written RGB(...) or RGBA(...) is a literal here, not a call of the engine's
+// colour functions (constant arguments resolve no names).
+CScriptValue ReadArgumentValue(CLineLexer& lexer) {
+  lexer.IsEndOfLine();  // skips the blanks before the value
+  if (lexer.StartsWith("RGB(") || lexer.StartsWith("RGBA(")) {
+    return ParseScriptLiteral(lexer, false, false);
+  }
+  CExprEnvironment env;
+  const CScriptExpr expression = CompileExpression(lexer, env);
+  if (expression.IsEmpty() || !expression.GetRoot()->IsConstant()) {
+    RaiseSintaxError(kAdvCompilerFileId, 659);
+  }
+  CScriptValue value = expression.EvaluateValue(env);
+  if (value.IsEmpty()) {
+    RaiseSintaxError(kAdvCompilerFileId, 663);
+  }
+  return value;
+}
+
+}  // namespace
 
 void CAdvCompiler::ParseCommandLine(CLineLexer& lexer, CCompiledBlock& block) {
   std::string name;
@@ -141,17 +165,7 @@ void CAdvCompiler::ReadCommandArguments(CLineLexer& lexer, const std::string& na
       if (lexer.ExpectOperator("=") != kLexOk) {
         RaiseSintaxError(kAdvCompilerFileId, 653);
       }
-      // Arguments are constants: no names to resolve.
-      CExprEnvironment env;
-      const CScriptExpr expression = CompileExpression(lexer, env);
-      if (expression.IsEmpty() || !expression.GetRoot()->IsConstant()) {
-        RaiseSintaxError(kAdvCompilerFileId, 659);
-      }
-      CScriptValue value = expression.EvaluateValue(env);
-      if (value.IsEmpty()) {
-        RaiseSintaxError(kAdvCompilerFileId, 663);
-      }
-      arguments.AddValue(std::move(argument), value);
+      arguments.AddValue(std::move(argument), ReadArgumentValue(lexer));
       if (lexer.IsEndOfLine()) {
         return;
       }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/path/CPath.h"
+#include "game/adventure/actions/AdvActionCodes.h"
 #include "game/adventure/compiler/AdvCommandMaps.h"
 #include "game/adventure/compiler/CAdvCallDef.h"
 #include "script/runtime/CScriptCommand.h"
@@ -37,7 +38,7 @@ class CAdvCompiler {
   using BaseInstructionTable = std::map<std::string, CScriptCommand, std::less<>>;
 
   // The engine script whose label "PageWait" ends every compiled file.
-  static constexpr std::string_view kHelperScript = "ZAZazadoz/Script/AdventureSub.txt";
+  static constexpr std::string_view kHelperScript = kAdvHelperScript;
 
   CAdvCompiler() = default;
   virtual ~CAdvCompiler() = default;
@@ -104,6 +105,50 @@ class CAdvCompiler {
   void DirectiveVoiceScene(CLineLexer& lexer, CCompiledBlock& block);
   // A string joined to the folder of the file being read, into one kind folder.
   void ReadKindFolder(CLineLexer& lexer, std::string& folder);
+
+  // Scene commands. Main map: a change at once, shown through a flip when it takes time; motions wait for their
+  // time.
+  void CommandBack(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandChar(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandSprite(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandDelete(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandMove(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandZoom(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandRotate(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandOpaque(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandDepth(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  // Action block: pictures come and go through an effect thread, motions run while the page goes on.
+  void ActionBack(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void ActionChar(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void ActionSprite(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void ActionDelete(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void ActionMove(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void ActionZoom(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void ActionRotate(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void ActionOpaque(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void ActionClear(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void ActionMessageClear(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void ActionWait(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  // Flip block: every change at once, for the flip's transition to show. Depth and request serve the action
+  // block as well, request the main map too.
+  void InstantBack(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void InstantChar(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void InstantSprite(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void InstantDelete(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void InstantMove(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void InstantZoom(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void InstantRotate(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void InstantOpaque(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void InstantDepth(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void InstantRequest(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void InstantClear(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  // Plain scene nodes on the field, the same in all three maps.
+  void CommandNode(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandColor(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandImage(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandFrame(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandOutline(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandWindow(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
 
   // Folders and state read by the handlers.
   const CPath& GetScriptPath() const { return scriptPath_; }

@@ -1,0 +1,11 @@
+#include "game/adventure/actions/BackCharActions.h"
+
+std::string CBackPicture::Describe() const {
+  return picture.ToDebugString() + " " + x.ToDebugString() + " " + y.ToDebugString() + " " + originX.ToDebugString() +
+         " " + originY.ToDebugString();
+}
+
+std::string CCharPicture::Describe() const {
+  return "\"" + name + "\" \"" + id + "\" \"" + picture + "\" " + x.ToDebugString() + " " + y.ToDebugString() + " " +
+         z.ToDebugString() + " " + originX.ToDebugString() + " " + originY.ToDebugString();
+}

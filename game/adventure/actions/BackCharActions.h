@@ -1,0 +1,94 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/adventure/actions/AdvTransition.h"
+#include "game/adventure/actions/CAdventureAction.h"
+#include "script/runtime/CScriptValue.h"
+
+// The background and the characters of a scene, the nodes "Space/Field/Back" and "Space/Field/<name>" below the
+// adventure view. The instant forms replace the node at once; the forms with a transition build the new node under
+// a temporary name and leave the change to an effect thread. Running them belongs to the view.
+
+// A background as its command resolved it: a colour, a back class name or an image file's full path; position
+// values or words; origins or "Default".
+struct CBackPicture {
+  CScriptValue picture;
+  CScriptValue x;
+  CScriptValue y;
+  CScriptValue originX;
+  CScriptValue originY;
+
+  std::string Describe() const;
+};
+
+// A character as its command resolved it: the node name below "Space/Field", the character id, a class name of the
+// character or an image file's full path, position values or "L", "C", "R", "Intact", the depth or "Intact",
+// origins or "Default".
+struct CCharPicture {
+  std::string name;
+  std::string id;
+  std::string picture;
+  CScriptValue x;
+  CScriptValue y;
+  CScriptValue z;
+  CScriptValue originX;
+  CScriptValue originY;
+
+  std::string Describe() const;
+};
+
+class CBackAction final : public CAdventureAction {
+ public:
+  explicit CBackAction(CBackPicture back) : back_(std::move(back)) {}
+  int GetTypeCode() const override { return kAdvActionBack; }
+  std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CBackAction>(*this); }
+  std::string DescribeFields() const override { return back_.Describe(); }
+  const CBackPicture& GetBack() const { return back_; }
+
+ private:
+  CBackPicture back_;
+};
+
+class CAddBackAction final : public CAdventureAction {
+ public:
+  CAddBackAction(CBackPicture back, CAdvTransition transition)
+      : back_(std::move(back)), transition_(std::move(transition)) {}
+  int GetTypeCode() const override { return kAdvActionAddBack; }
+  std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CAddBackAction>(*this); }
+  std::string DescribeFields() const override { return back_.Describe() + " " + transition_.Describe(); }
+  const CBackPicture& GetBack() const { return back_; }
+  const CAdvTransition& GetTransition() const { return transition_; }
+
+ private:
+  CBackPicture back_;
+  CAdvTransition transition_;
+};
+
+class CCharAction final : public CAdventureAction {
+ public:
+  explicit CCharAction(CCharPicture character) : char_(std::move(character)) {}
+  int GetTypeCode() const override { return kAdvActionChar; }
+  std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CCharAction>(*this); }
+  std::string DescribeFields() const override { return char_.Describe(); }
+  const CCharPicture& GetChar() const { return char_; }
+
+ private:
+  CCharPicture char_;
+};
+
+class CAddCharAction final : public CAdventureAction {
+ public:
+  CAddCharAction(CCharPicture character, CAdvTransition transition)
+      : char_(std::move(character)), transition_(std::move(transition)) {}
+  int GetTypeCode() const override { return kAdvActionAddChar; }
+  std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CAddCharAction>(*this); }
+  std::string DescribeFields() const override { return char_.Describe() + " " + transition_.Describe(); }
+  const CCharPicture& GetChar() const { return char_; }
+  const CAdvTransition& GetTransition() const { return transition_; }
+
+ private:
+  CCharPicture char_;
+  CAdvTransition transition_;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/adventure/actions/AdvTransition.h"
+#include "game/adventure/actions/CAdventureAction.h"
+#include "script/runtime/CScriptCommand.h"
+
+// The flip frame: a change of the whole screen shown through one transition is appended as a begin, the change, a
+// start (which plays the transition in the thread "@Flip") and an end (which may cut short effects still running).
+// Running them belongs to the view.
+
+class CFlipBeginAction final : public CAdventureAction {
+ public:
+  CFlipBeginAction() = default;
+  int GetTypeCode() const override { return kAdvActionFlipBegin; }
+  std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CFlipBeginAction>(*this); }
+};
+
+class CFlipStartAction final : public CAdventureAction {
+ public:
+  explicit CFlipStartAction(CAdvTransition transition) : transition_(std::move(transition)) {}
+  int GetTypeCode() const override { return kAdvActionFlipStart; }
+  std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CFlipStartAction>(*this); }
+  std::string DescribeFields() const override { return transition_.Describe(); }
+  const CAdvTransition& GetTransition() const { return transition_; }
+
+ private:
+  CAdvTransition transition_;
+};
+
+class CFlipEndAction final : public CAdventureAction {
+ public:
+  CFlipEndAction(bool skippable, CScriptCommand skipEffect)
+      : skippable_(skippable), skipEffect_(std::move(skipEffect)) {}
+  int GetTypeCode() const override { return kAdvActionFlipEnd; }
+  std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CFlipEndAction>(*this); }
+  // <skippable> <skip effect>
+  std::string DescribeFields() const override {
+    return std::string(skippable_ ? "true " : "false ") + skipEffect_.ToSource();
+  }
+  bool IsSkippable() const { return skippable_; }
+  const CScriptCommand& GetSkipEffect() const { return skipEffect_; }
+
+ private:
+  bool skippable_;
+  CScriptCommand skipEffect_;
+};

@@ -1,0 +1,218 @@
+// The scene-node commands: plain engine nodes put on the field of the adventure view.
+#include "game/adventure/compiler/AdvFieldNodes.h"
+
+#include "action/decor/AppearanceActions.h"
+#include "action/lifecycle/NodeTreeActions.h"
+#include "base/errors/ErrorReport.h"
+#include "game/adventure/compiler/AdvErrors.h"
+#include "game/adventure/compiler/AdvSceneArgs.h"
+#include "game/adventure/compiler/CAdvCompiler.h"
+#include "scene/node/CColorNode.h"
+#include "scene/node/CFrameNode.h"
+#include "scene/node/CImageNode.h"
+#include "scene/node/CNode.h"
+#include "scene/node/COutlineNode.h"
+#include "scene/node/CWindowNode.h"
+#include "scene/node/WindowShapeStyle.h"
+#include "script/compiler/CCompiledBlock.h"
+#include "script/compiler/CreateOptionWords.h"
+
+namespace {
+
+constexpr int kEmptyNameLine = 4010;
+constexpr int kPropagationLine = 4012;
+constexpr int kHitLine = 4014;
+constexpr int kImagePathLine = 4020;
+constexpr int kFrameShapeLine = 4030;
+constexpr int kFramePartLine = 4032;
+constexpr int kOutlinePartLine = 4040;
+constexpr int kOutlineShapeLine = 4042;
+constexpr int kOutlineWidthLine = 4044;
+constexpr int kOutlineHeightLine = 4046;
+constexpr int kWindowWidthLine = 4050;
+constexpr int kWindowHeightLine = 4052;
+
+// The appearance effect of an entrance without effect.
+constexpr std::int32_t kInstantEntrance = 1;
+// An outline's defaults: opaque white, 12 pixels thick.
+constexpr std::uint32_t kOutlineDefaultColor = 0xFFFFFFFFu;
+constexpr std::int32_t kOutlineDefaultThick = 12;
+
+std::int32_t RequireShape(const std::string& word, int line) {
+  const std::int32_t shape = ParseWindowShapeStyle(word);
+  if (shape == 0) {
+    RaiseSintaxError(kAdvMainCommandFileId, line);
+  }
+  return shape;
+}
+
+// Sizes default to percents so that they must be given, as ints.
+std::int32_t RequireIntSize(const CScriptValue& value, int line) {
+  if (value.GetKind() != kKindInt) {
+    RaiseSintaxError(kAdvMainCommandFileId, line);
+  }
+  return value.GetInt();
+}
+
+}  // namespace
+
+std::vector<CAdvArg> CFieldNodeArgs::With(std::initializer_list<CAdvArg> own) {
+  std::vector<CAdvArg> args{
+      CAdvArg::ObjectName("name", name),
+      CAdvArg::Any("ox", ox),
+      CAdvArg::Any("oy", oy),
+      CAdvArg::Any("x", x),
+      CAdvArg::Any("y", y),
+      CAdvArg::Int("z", z),
+      CAdvArg::Any("sx", sx),
+      CAdvArg::Any("sy", sy),
+      CAdvArg::Any("alpha", alpha),
+      CAdvArg::Any("angle", angle),
+      CAdvArg::Percent("tempo", tempo),
+      CAdvArg::Any("propagation", propagation),
+      CAdvArg::String("hit", hit),
+  };
+  args.insert(args.end(), own.begin(), own.end());
+  return args;
+}
+
+void CreateFieldNode(const CFieldNodeArgs& args, CCompiledBlock& block, std::unique_ptr<CNodeBase> prototype) {
+  if (args.name.empty()) {
+    RaiseSintaxError(kAdvMainCommandFileId, kEmptyNameLine);
+  }
+  CheckNodePlacement(args);
+  if (args.propagation.GetKind() != kKindBool) {
+    RaiseSintaxError(kAdvMainCommandFileId, kPropagationLine);
+  }
+  const std::int32_t hit = FindHitMode(args.hit);
+  if (hit == 0) {
+    RaiseSintaxError(kAdvMainCommandFileId, kHitLine);
+  }
+  // Every check comes before the first statement, so that a refused line appends nothing.
+  const std::string path = FieldObjectPath(args.name);
+  prototype->SetLanguageLevel(kAdvNodeLevel);
+  const bool propagation = args.propagation.GetBool();
+  prototype->SetPropagation(propagation, propagation, propagation, propagation);
+  prototype->SetHitMode(hit);
+  block.AppendStatement(std::make_unique<CCreateAction>(path, std::move(prototype)));
+  AppendNodePlacement(block, path, args);
+  block.AppendNamedStatement(path, std::make_unique<CEnterAction>(0, kInstantEntrance, false, nullptr));
+}
+
+void CAdvCompiler::CommandNode(CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
+  CFieldNodeArgs common;
+  ReadNamedArgs(*this, arguments, common.With({}));
+  CreateFieldNode(common, block, std::make_unique<CNode>(0, 0, common.z));
+}
+
+void CAdvCompiler::CommandColor(CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
+  CFieldNodeArgs common;
+  std::int32_t w = 0;
+  std::int32_t h = 0;
+  std::uint32_t color = CColorNode::kDefaultColor;
+  std::int32_t blend = 1;
+  ReadNamedArgs(*this, arguments,
+                common.With({CAdvArg::Int("w", w), CAdvArg::Int("h", h), CAdvArg::Color("color", color),
+                             CAdvArg::Blend("blend", blend)}));
+  CreateFieldNode(common, block, std::make_unique<CColorNode>(0, 0, common.z, w, h, color, blend));
+}
+
+void CAdvCompiler::CommandImage(CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
+  CFieldNodeArgs common;
+  CPath image;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  bool flipH = false;
+  bool flipV = false;
+  std::uint32_t dynamicColor = 0;
+  std::int32_t dynamicBlend = 1;
+  std::uint32_t staticColor = 0;
+  std::int32_t staticBlend = 1;
+  CScriptValue sourceX = MakePercentValue(0.0);
+  CScriptValue sourceY = MakePercentValue(0.0);
+  CScriptValue sourceW = MakePercentValue(100.0);
+  CScriptValue sourceH = MakePercentValue(100.0);
+  ReadNamedArgs(*this, arguments,
+                common.With({CAdvArg::Path("image", image), CAdvArg::Blend("blend", blend),
+                             CAdvArg::Sampling("sampling", sampling), CAdvArg::Bool("flip_h", flipH),
+                             CAdvArg::Bool("flip_v", flipV), CAdvArg::Color("dynamic_color", dynamicColor),
+                             CAdvArg::Blend("dynamic_blend", dynamicBlend), CAdvArg::Color("static_color", staticColor),
+                             CAdvArg::Blend("static_blend", staticBlend), CAdvArg::Any("source_x", sourceX),
+                             CAdvArg::Any("source_y", sourceY), CAdvArg::Any("source_w", sourceW),
+                             CAdvArg::Any("source_h", sourceH)}));
+  if (image.GetText().empty()) {
+    RaiseSintaxError(kAdvMainCommandFileId, kImagePathLine);
+  }
+  auto node = std::make_unique<CImageNode>(0, 0, common.z, blend, sampling);
+  node->SetFilePath(image);
+  node->SetFlipH(flipH);
+  node->SetFlipV(flipV);
+  node->SetColor(dynamicColor);
+  node->SetDynamicBlend(dynamicBlend);
+  node->SetStaticTint(staticColor, staticBlend);
+  node->SetSourceRectValues(sourceX, sourceY, sourceW, sourceH);
+  CreateFieldNode(common, block, std::move(node));
+}
+
+void CAdvCompiler::CommandFrame(CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
+  CFieldNodeArgs common;
+  CPath image;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  std::string shape = "Fade";
+  std::uint32_t color = kOutlineDefaultColor;
+  std::int32_t thick = kOutlineDefaultThick;
+  std::int32_t outlineBlend = 1;
+  std::uint8_t outlineSampling = 0;
+  std::string part = "All";
+  bool adaptive = false;
+  ReadNamedArgs(*this, arguments,
+                common.With({CAdvArg::Path("image", image), CAdvArg::Blend("blend", blend),
+                             CAdvArg::Sampling("sampling", sampling), CAdvArg::String("outline_shape", shape),
+                             CAdvArg::Color("outline_color", color), CAdvArg::Int("outline_thick", thick),
+                             CAdvArg::Blend("outline_blend", outlineBlend),
+                             CAdvArg::Sampling("outline_sampling", outlineSampling),
+                             CAdvArg::String("outline_part", part), CAdvArg::Bool("outline_adaptive", adaptive)}));
+  const std::int32_t shapeCode = RequireShape(shape, kFrameShapeLine);
+  const std::int32_t sides = ParseEdgeParts(part, kAdvMainCommandFileId, kFramePartLine);
+  auto node = std::make_unique<CFrameNode>(
+      0, 0, common.z, blend, sampling,
+      CFrameNode::Outline{shapeCode, color, thick, sides, outlineBlend, outlineSampling, adaptive});
+  node->SetFilePath(image);
+  CreateFieldNode(common, block, std::move(node));
+}
+
+void CAdvCompiler::CommandOutline(CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
+  CFieldNodeArgs common;
+  CScriptValue w = MakePercentValue(100.0);
+  CScriptValue h = MakePercentValue(100.0);
+  std::string shape = "Fade";
+  std::uint32_t color = kOutlineDefaultColor;
+  std::int32_t thick = kOutlineDefaultThick;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  std::string part = "All";
+  bool adaptive = false;
+  ReadNamedArgs(*this, arguments,
+                common.With({CAdvArg::Any("w", w), CAdvArg::Any("h", h), CAdvArg::String("shape", shape),
+                             CAdvArg::Color("color", color), CAdvArg::Int("thick", thick),
+                             CAdvArg::Blend("blend", blend), CAdvArg::Sampling("sampling", sampling),
+                             CAdvArg::String("part", part), CAdvArg::Bool("adaptive", adaptive)}));
+  const std::int32_t sides = ParseEdgeParts(part, kAdvMainCommandFileId, kOutlinePartLine);
+  const std::int32_t shapeCode = RequireShape(shape, kOutlineShapeLine);
+  const std::int32_t width = RequireIntSize(w, kOutlineWidthLine);
+  const std::int32_t height = RequireIntSize(h, kOutlineHeightLine);
+  CreateFieldNode(common, block,
+                  std::make_unique<COutlineNode>(0, 0, common.z, width, height, shapeCode, color, thick, sides, blend,
+                                                 sampling, adaptive));
+}
+
+void CAdvCompiler::CommandWindow(CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
+  CFieldNodeArgs common;
+  CScriptValue w = MakePercentValue(100.0);
+  CScriptValue h = MakePercentValue(100.0);
+  ReadNamedArgs(*this, arguments, common.With({CAdvArg::Any("w", w), CAdvArg::Any("h", h)}));
+  const std::int32_t width = RequireIntSize(w, kWindowWidthLine);
+  const std::int32_t height = RequireIntSize(h, kWindowHeightLine);
+  CreateFieldNode(common, block, std::make_unique<CWindowNode>(0, 0, common.z, width, height));
+}
