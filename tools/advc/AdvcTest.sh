@@ -31,8 +31,12 @@ for fixture in "$fixtures"/*/; do
   find "$data" -mindepth 1 -type d -empty -delete
   read -r -a args < "$fixture/args"
   options=("${args[@]:0:${#args[@]}-1}")
-  "$advc" "${options[@]}" "$data" "${args[-1]}" > "$work/$name.stdout" 2> "$work/$name.stderr"
-  echo $? > "$work/$name.status"
+  # Full paths name the data folder as the program sees it (a drive letter, backslashes): "<data>" in the listings.
+  shown="Z:${data//\//\\}"
+  "$advc" "${options[@]}" "$data" "${args[-1]}" 2> "$work/$name.stderr" | sed "s|${shown//\\/\\\\}|<data>|g" \
+    > "$work/$name.stdout"
+  status=${PIPESTATUS[0]}
+  echo "$status" > "$work/$name.status"
   for stream in stdout stderr status; do
     if [[ $update == --update ]]; then
       cp "$work/$name.$stream" "$fixture/$stream"

@@ -2,10 +2,11 @@
 //
 //   advc [--no-sound] [--tables] <data-folder> <script>
 //
-// The data folder stands where the program folder stands; the script path is relative to it. The game database is
-// loaded first as the game loads it, when the folder has "VPSystem/FilePath.txt"; scripts and definition files
-// are read from the packs of their folders. The listing: the label table ("label <name> <index>"), every statement
-// of "Main" ("<index>: <type-code> <category> <target> <class> <fields>"), then the effect and skip tables.
+// The data folder stands where the program folder stands; the script path is relative to it. The game database and
+// the class files it names are loaded first as the game loads them, when the folder has "VPSystem/FilePath.txt";
+// scripts and definition files are read from the packs of their folders. The listing: the label table ("label
+// <name> <index>"), every statement of "Main" ("<index>: <type-code> <category> <target> <class> <fields>"), then
+// the effect and skip tables.
 // --tables adds the compiler's per-level tables as they stand at the end of the parse, before the base
 // instructions are emptied; --no-sound compiles as when sound output does not work. A fault prints the boxes the
 // game would show on stderr ("box: <title>: <text>") and ends with status 1; a wrong command line ends with 2.
@@ -22,6 +23,7 @@
 #include "game/adventure/compiler/AdvPageListing.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "game/adventure/compiler/IAdvCompileHost.h"
+#include "game/data/CClassRegistry.h"
 #include "game/data/CGameDatabase.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
@@ -43,6 +45,23 @@ class CListingCompiler final : public CAdvCompiler {
  protected:
   void OnParsed() override { tables = ListCompilerTables(*this); }
 };
+
+// The class files the list names, in the first screen's order: backgrounds, characters, faces, sprites.
+void LoadClasses(const CGameDatabase& database) {
+  static constexpr std::pair<CFilePathList::Key, CClassRegistry::FileKind> kFiles[] = {
+      {CFilePathList::kResourceBack, CClassRegistry::kBackFile},
+      {CFilePathList::kResourceChar, CClassRegistry::kCharFile},
+      {CFilePathList::kResourceFace, CClassRegistry::kFaceFile},
+      {CFilePathList::kResourceSprite, CClassRegistry::kSpriteFile},
+  };
+  CClassRegistry& registry = GetClassRegistry();
+  registry.Clear();
+  for (const auto& [key, kind] : kFiles) {
+    if (!database.GetPath(key).GetText().empty()) {
+      registry.Load(database.GetPath(key), kind, nullptr);
+    }
+  }
+}
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -90,6 +109,7 @@ int main(int argc, char** argv) {
     database.Reset();
     if (FindPackedFile(CPath("VPSystem/FilePath.txt")) == 0) {
       database.Load(nullptr, nullptr, nullptr, nullptr);
+      LoadClasses(database);
     }
     compiler.Compile(script, module, nullptr, &host);
   } catch (const CException&) {
@@ -106,6 +126,7 @@ int main(int argc, char** argv) {
     std::fputs(platform::Cp932ToUtf8(listing).c_str(), stdout);
   }
   database.Reset();
+  GetClassRegistry().Clear();
   GetSharedModuleCache().Purge();
   return status;
 }
