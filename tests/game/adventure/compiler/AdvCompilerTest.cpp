@@ -80,7 +80,7 @@ TEST_F(AdvCompilerTest, FaultCascades) {
        {"Sintax Error 38145-118", "Script Error 38140-80", "Script Error 38140-80"}},
       {"self include", {{kMain, "#include \"Main.TXT\"\n"}}, {"Sintax Error 38145-118", "Script Error 38140-80"}},
       {"unknown command", {{kMain, "@Back\n"}}, {sintax + "631", "Script Error 38140-80"}},
-      {"command not built yet", {{kMain, "@back\n"}}, {sintax + "635", "Script Error 38140-80"}},
+      {"command not built yet", {{kMain, "@select\n"}}, {sintax + "635", "Script Error 38140-80"}},
       {"text line at the top", {{kMain, "hello\n"}}, {sintax + "105", "Script Error 38140-80"}},
       {"block line at the top", {{kMain, "-back\n"}}, {sintax + "105", "Script Error 38140-80"}},
       {"terminator at the top", {{kMain, "\\\n"}}, {sintax + "105", "Script Error 38140-80"}},
