@@ -61,6 +61,11 @@ class AdvSceneCommandsTest : public AdvCompilerTest {
  protected:
   // The database and the class files of the tree with the main script, loaded as the first screen loads them.
   DataTree Scene(const std::string& script) {
+    // The script alone seeds the compiler's fuzz corpus, one seed a test.
+    std::string bytes = Sjis(script);
+    ReplaceAll(bytes, "\n", "\r\n");
+    WriteCorpusSeed("AdvCompiler",
+                    std::string("scene-") + testing::UnitTest::GetInstance()->current_test_info()->name(), bytes);
     DataTree tree = kSceneTree;
     tree[kMain] = script;
     GetGameDatabase().Reset();
@@ -79,7 +84,7 @@ class AdvSceneCommandsTest : public AdvCompilerTest {
 
   // The listing of the page without its frame (step begin, closing call and step end), without the indices.
   Lines Body(const std::string& script) {
-    module_ = Compile(Scene(script), "scene");
+    module_ = Compile(Scene(script));
     std::istringstream listing(ListAdventurePage(Main(*module_)));
     Lines lines;
     for (std::string line; std::getline(listing, line);) {
@@ -90,7 +95,7 @@ class AdvSceneCommandsTest : public AdvCompilerTest {
 
   // "<title> <file id>" of the first box of a compile that must fail.
   std::string FirstFault(const std::string& script) {
-    const Lines boxes = Fails(Scene(script), "scene-fault");
+    const Lines boxes = Fails(Scene(script));
     return boxes.empty() ? "" : boxes.front().substr(0, boxes.front().rfind('-'));
   }
 
