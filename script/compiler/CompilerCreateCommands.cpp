@@ -92,50 +92,35 @@ void CScriptCompiler::CommandCreateNode(const CScriptCall& call, CCompiledBlock&
 
 void CScriptCompiler::CommandCreateImage(const CScriptCall& call, CCompiledBlock& block) {
   CCreateNodeArgs common;
-  CPath image;
-  std::int32_t blend = 1;
-  std::uint8_t sampling = 0;
-  bool flipH = false;
-  bool flipV = false;
-  std::uint32_t dynamicColor = 0;
-  std::int32_t dynamicBlend = 1;
-  std::uint32_t staticColor = 0;
-  std::int32_t staticBlend = 1;
-  CScriptValue sourceX = MakePercentValue(0.0);
-  CScriptValue sourceY = MakePercentValue(0.0);
-  CScriptValue sourceW = MakePercentValue(100.0);
-  CScriptValue sourceH = MakePercentValue(100.0);
+  CImageNodeArgs picture;
   bool adaptiveH = false;
   bool adaptiveV = false;
   bool cover = true;
-  ParseNamedArgs(call, common.With({CNamedArg::Path("image", image), CNamedArg::Blend("blend", blend),
-                                    CNamedArg::Sampling("sampling", sampling), CNamedArg::Bool("flip_h", flipH),
-                                    CNamedArg::Bool("flip_v", flipV), CNamedArg::Color("dynamic_color", dynamicColor),
-                                    CNamedArg::Blend("dynamic_blend", dynamicBlend),
-                                    CNamedArg::Color("static_color", staticColor),
-                                    CNamedArg::Blend("static_blend", staticBlend), CNamedArg::Any("source_x", sourceX),
-                                    CNamedArg::Any("source_y", sourceY), CNamedArg::Any("source_w", sourceW),
-                                    CNamedArg::Any("source_h", sourceH), CNamedArg::Bool("adaptive_h", adaptiveH),
+  ParseNamedArgs(call, common.With({CNamedArg::Path("image", picture.image), CNamedArg::Blend("blend", picture.blend),
+                                    CNamedArg::Sampling("sampling", picture.sampling),
+                                    CNamedArg::Bool("flip_h", picture.flipH), CNamedArg::Bool("flip_v", picture.flipV),
+                                    CNamedArg::Color("dynamic_color", picture.dynamicColor),
+                                    CNamedArg::Blend("dynamic_blend", picture.dynamicBlend),
+                                    CNamedArg::Color("static_color", picture.staticColor),
+                                    CNamedArg::Blend("static_blend", picture.staticBlend),
+                                    CNamedArg::Any("source_x", picture.sourceX),
+                                    CNamedArg::Any("source_y", picture.sourceY),
+                                    CNamedArg::Any("source_w", picture.sourceW),
+                                    CNamedArg::Any("source_h", picture.sourceH), CNamedArg::Bool("adaptive_h", adaptiveH),
                                     CNamedArg::Bool("adaptive_v", adaptiveV), CNamedArg::Bool("cover", cover)}));
   if (IsCheckOnly()) {
     return;
   }
-  if (image.GetText().empty()) {
+  if (picture.image.GetText().empty()) {
     RaiseSintaxError(kCreateFileId, kImagePathLine);
   }
   std::unique_ptr<CImageNode> node;
   if (adaptiveH || adaptiveV) {
-    node = std::make_unique<CAdaptiveImageNode>(0, 0, common.z, blend, sampling, adaptiveH, adaptiveV);
+    node = std::make_unique<CAdaptiveImageNode>(0, 0, common.z, picture.blend, picture.sampling, adaptiveH, adaptiveV);
   } else {
-    node = std::make_unique<CImageNode>(0, 0, common.z, blend, sampling);
+    node = std::make_unique<CImageNode>(0, 0, common.z, picture.blend, picture.sampling);
   }
-  node->SetFilePath(image);
-  node->SetFlipH(flipH);
-  node->SetFlipV(flipV);
-  node->SetColor(dynamicColor);
-  node->SetDynamicBlend(dynamicBlend);
-  node->SetStaticTint(staticColor, staticBlend);
-  node->SetSourceRectValues(sourceX, sourceY, sourceW, sourceH);
+  picture.ApplyTo(*node);
   node->SetCover(cover);
   ApplyCommonNodeArgs(*this, block, std::move(node), common);
 }

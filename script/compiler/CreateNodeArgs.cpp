@@ -8,6 +8,7 @@
 #include "action/lifecycle/NodeSettingActions.h"
 #include "action/lifecycle/NodeTreeActions.h"
 #include "base/errors/ErrorReport.h"
+#include "scene/node/CImageNode.h"
 #include "scene/node/CNodeBase.h"
 #include "script/compiler/CCompiledBlock.h"
 #include "script/compiler/CScriptCompiler.h"
@@ -81,6 +82,16 @@ void AppendNodePlacement(CCompiledBlock& block, const std::string& target, const
     block.AppendNamedStatement(
         target, std::make_unique<CTempoAction>(0, nullptr, false, static_cast<double>(placement.tempo) * 0.01));
   }
+}
+
+void CImageNodeArgs::ApplyTo(CImageNode& node) const {
+  node.SetFilePath(image);
+  node.SetFlipH(flipH);
+  node.SetFlipV(flipV);
+  node.SetColor(dynamicColor);
+  node.SetDynamicBlend(dynamicBlend);
+  node.SetStaticTint(staticColor, staticBlend);
+  node.SetSourceRectValues(sourceX, sourceY, sourceW, sourceH);
 }
 
 std::vector<CNamedArg> CCreateNodeArgs::With(std::initializer_list<CNamedArg> own) {

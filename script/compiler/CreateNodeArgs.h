@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/path/CPath.h"
 #include "script/compiler/NamedArgs.h"
 #include "script/runtime/CScriptValue.h"
 
 class CCompiledBlock;
+class CImageNode;
 class CNodeBase;
 class CScriptCompiler;
 
@@ -47,6 +49,27 @@ struct CCreateNodeArgs : CNodePlacement {
 
   // The common arguments in their order, then the command's own.
   std::vector<CNamedArg> With(std::initializer_list<CNamedArg> own);
+};
+
+// The picture arguments of an image node with their defaults: the file, blend mode, sampling, mirroring, the
+// dynamic and static tints and the source rectangle.
+struct CImageNodeArgs {
+  CPath image;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  bool flipH = false;
+  bool flipV = false;
+  std::uint32_t dynamicColor = 0;
+  std::int32_t dynamicBlend = 1;
+  std::uint32_t staticColor = 0;
+  std::int32_t staticBlend = 1;
+  CScriptValue sourceX = MakePercentValue(0.0);
+  CScriptValue sourceY = MakePercentValue(0.0);
+  CScriptValue sourceW = MakePercentValue(100.0);
+  CScriptValue sourceH = MakePercentValue(100.0);
+
+  // The node made with the blend mode and sampling, given the file and the other settings.
+  void ApplyTo(CImageNode& node) const;
 };
 
 // Checks the common values, gives the prototype the language level and the flags, appends the create statement

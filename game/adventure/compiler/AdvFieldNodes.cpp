@@ -119,38 +119,22 @@ void CAdvCompiler::CommandColor(CLineLexer&, CScriptCommand& arguments, CCompile
 
 void CAdvCompiler::CommandImage(CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
   CFieldNodeArgs common;
-  CPath image;
-  std::int32_t blend = 1;
-  std::uint8_t sampling = 0;
-  bool flipH = false;
-  bool flipV = false;
-  std::uint32_t dynamicColor = 0;
-  std::int32_t dynamicBlend = 1;
-  std::uint32_t staticColor = 0;
-  std::int32_t staticBlend = 1;
-  CScriptValue sourceX = MakePercentValue(0.0);
-  CScriptValue sourceY = MakePercentValue(0.0);
-  CScriptValue sourceW = MakePercentValue(100.0);
-  CScriptValue sourceH = MakePercentValue(100.0);
-  ReadNamedArgs(*this, arguments,
-                common.With({CAdvArg::Path("image", image), CAdvArg::Blend("blend", blend),
-                             CAdvArg::Sampling("sampling", sampling), CAdvArg::Bool("flip_h", flipH),
-                             CAdvArg::Bool("flip_v", flipV), CAdvArg::Color("dynamic_color", dynamicColor),
-                             CAdvArg::Blend("dynamic_blend", dynamicBlend), CAdvArg::Color("static_color", staticColor),
-                             CAdvArg::Blend("static_blend", staticBlend), CAdvArg::Any("source_x", sourceX),
-                             CAdvArg::Any("source_y", sourceY), CAdvArg::Any("source_w", sourceW),
-                             CAdvArg::Any("source_h", sourceH)}));
-  if (image.GetText().empty()) {
+  CImageNodeArgs picture;
+  ReadNamedArgs(
+      *this, arguments,
+      common.With({CAdvArg::Path("image", picture.image), CAdvArg::Blend("blend", picture.blend),
+                   CAdvArg::Sampling("sampling", picture.sampling), CAdvArg::Bool("flip_h", picture.flipH),
+                   CAdvArg::Bool("flip_v", picture.flipV), CAdvArg::Color("dynamic_color", picture.dynamicColor),
+                   CAdvArg::Blend("dynamic_blend", picture.dynamicBlend),
+                   CAdvArg::Color("static_color", picture.staticColor),
+                   CAdvArg::Blend("static_blend", picture.staticBlend), CAdvArg::Any("source_x", picture.sourceX),
+                   CAdvArg::Any("source_y", picture.sourceY), CAdvArg::Any("source_w", picture.sourceW),
+                   CAdvArg::Any("source_h", picture.sourceH)}));
+  if (picture.image.GetText().empty()) {
     RaiseSintaxError(kAdvMainCommandFileId, kImagePathLine);
   }
-  auto node = std::make_unique<CImageNode>(0, 0, common.z, blend, sampling);
-  node->SetFilePath(image);
-  node->SetFlipH(flipH);
-  node->SetFlipV(flipV);
-  node->SetColor(dynamicColor);
-  node->SetDynamicBlend(dynamicBlend);
-  node->SetStaticTint(staticColor, staticBlend);
-  node->SetSourceRectValues(sourceX, sourceY, sourceW, sourceH);
+  auto node = std::make_unique<CImageNode>(0, 0, common.z, picture.blend, picture.sampling);
+  picture.ApplyTo(*node);
   CreateFieldNode(common, block, std::move(node));
 }
 

@@ -52,6 +52,15 @@ void ReadTransitionAt(const CAdvCompiler& compiler, const CEffectArgs& args, int
 // A picture name with "." (Shift-JIS aware) names an image file.
 bool IsFileName(const std::string& name) { return FindChar('.', name) >= 0; }
 
+// The placement of a character or sprite: "L", "C", "R" or a position, a position, the depth or "Intact", origins.
+void CheckObjectPlacement(const CScriptValue& x, const CScriptValue& y, const CScriptValue& z, const CScriptValue& ox,
+                          const CScriptValue& oy) {
+  CheckPositionX(x);
+  ParseVerticalPosition(y);
+  CheckIntactOrInteger(z);
+  CheckOriginValues(ox, oy);
+}
+
 std::string FullPathUnder(const std::string& folder, const std::string& name) {
   return MakeResourcePath(folder, name).GetFullPath();
 }
@@ -160,10 +169,7 @@ CCharPicture ReadCharArgs(const CAdvCompiler& compiler, const CScriptCommand& ar
       RaiseSintaxError(fileId, kCharClassLine);
     }
   }
-  CheckPositionX(character.x);
-  ParseVerticalPosition(character.y);
-  CheckIntactOrInteger(character.z);
-  CheckOriginValues(character.originX, character.originY);
+  CheckObjectPlacement(character.x, character.y, character.z, character.originX, character.originY);
   ReadTransitionAt(compiler, effect, level, transition);
   return character;
 }
@@ -195,10 +201,7 @@ CSpritePicture ReadSpriteArgs(const CAdvCompiler& compiler, const CScriptCommand
   } else if (!sprite.picture.empty() && GetClassRegistry().FindSpriteClass(sprite.picture) == nullptr) {
     RaiseSintaxError(fileId, kSpriteClassLine);
   }
-  CheckPositionX(sprite.x);
-  ParseVerticalPosition(sprite.y);
-  CheckIntactOrInteger(sprite.z);
-  CheckOriginValues(sprite.originX, sprite.originY);
+  CheckObjectPlacement(sprite.x, sprite.y, sprite.z, sprite.originX, sprite.originY);
   ReadTransitionAt(compiler, effect, level, transition);
   return sprite;
 }
