@@ -84,7 +84,7 @@ class CStage : public CScene,
   // Loads a script into the host's module set (this stage, or a script object with its own set).
   void LoadScript(CScriptContext& host, const CPath& path, bool passMarkers, bool shared);
   // Starts the script anew at the start command's label.
-  void RunScript(const CPath& path, const CScriptCommand& startCommand);
+  virtual void RunScript(const CPath& path, const CScriptCommand& startCommand);
   // One step of stage time: the sound groups, then the node tree.
   virtual void AdvanceTime(std::uint32_t ms);
   virtual int PreDispatch(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
