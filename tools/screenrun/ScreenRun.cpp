@@ -6,6 +6,8 @@
 // The data folder stands where the program folder stands; the user folder takes the user files ("VPConfig.ini",
 // "VPKeyMap.dat", "VPPass.dat", "VPShare.dat"), made when missing. Screen kinds and their arguments:
 //   plain <script> <label>    a screen that runs its script from the label
+//   game <system> <page>      an in-game screen playing the page (label "Main") over a plain screen, its System
+//                             layer running the system script (the adventure mode is a stand-in)
 // The input file holds one input a line, delivered at the start of its frame (frames count from 1; "#" starts a
 // comment line):
 //   <frame> key <vk> | click <x> <y> [right] | wheel <notches> | ctrl down|up | event <name> [a=v]...
@@ -33,6 +35,7 @@
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
 #include "game/adventure/CAdvScriptParser.h"
+#include "game/screens/GameScreenMakers.h"
 #include "image/core/PixelBuffer.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -44,6 +47,7 @@
 #include "script/compiler/CSharedModuleCache.h"
 #include "script/runtime/ScriptEngineServices.h"
 #include "tools/screenrun/ScreenTrace.h"
+#include "tools/screenrun/StandInAdventureMode.h"
 #include "tools/ToolArguments.h"
 
 namespace {
@@ -51,7 +55,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: screenrun <data-folder> --user <folder> --screen <kind> [args] --frames N [--ms 17] [--input <file>]\n"
     "                 [--answer yes|no]... [--png out.png]\n"
-    "kinds: plain <script> <label>\n";
+    "kinds: plain <script> <label> | game <system-script> <page-script>\n";
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kVkControl = 0x11;
@@ -76,10 +80,12 @@ struct Input {
   std::vector<std::string> words;
 };
 
-// The screen kinds: the number of arguments and the screen they make.
+// The screen kinds: the number of arguments, the screen they make and, for a screen pushed over another, the one
+// below.
 struct ScreenKind {
   std::size_t argCount;
   std::function<std::unique_ptr<CScreen>(const std::vector<std::string>&)> make;
+  std::function<std::unique_ptr<CScreen>()> below;
 };
 
 const std::map<std::string, ScreenKind>& ScreenKinds() {
@@ -89,6 +95,21 @@ const std::map<std::string, ScreenKind>& ScreenKinds() {
         [](const std::vector<std::string>& args) -> std::unique_ptr<CScreen> {
           return std::make_unique<CTracedPlainScreen>(CPath(platform::Utf8ToCp932(args[0])),
                                                       CScriptCommand(platform::Utf8ToCp932(args[1])));
+        },
+        nullptr}},
+      {"game",
+       {2,
+        [](const std::vector<std::string>& args) -> std::unique_ptr<CScreen> {
+          const CPath system(platform::Utf8ToCp932(args[0]));
+          SetAdventureModeMaker([system](std::int32_t, CGameScreen& screen) {
+            return std::make_unique<CStandInAdventureMode>(screen, system);
+          });
+          return std::make_unique<CTracedGameScreen>(CPath(platform::Utf8ToCp932(args[1])), CScriptCommand("Main"),
+                                                     1);
+        },
+        []() -> std::unique_ptr<CScreen> {
+          // The story screen's place: a screen without a script.
+          return std::make_unique<CTracedPlainScreen>(CPath(), CScriptCommand());
         }}},
   };
   return kinds;
@@ -241,7 +262,12 @@ class Runner {
         start += " " + arg;
       }
       std::printf("start: %s\n", start.c_str());
-      manager.StartScene(std::move(screen));
+      if (kind.below) {
+        manager.StartScene(kind.below());
+        manager.PushScene(std::move(screen));
+      } else {
+        manager.StartScene(std::move(screen));
+      }
       PrintBoxes();
       std::size_t next = 0;
       const CTransform2D identity;

@@ -1,6 +1,7 @@
 #!/bin/bash
 # screenrun on a small data tree packed with packtool: a plain screen runs 3 frames with scripted input, its
-# output is compared with the expected lines and the four user files must be written. Then a damaged
+# output is compared with the expected lines and the four user files must be written; an in-game screen plays a
+# page with scripted input and its output is compared too. Then a damaged
 # "VPShare.dat" answered No ends the run with 1 and leaves every user file as it was.
 #   ScreenRunTest.sh <screenrun> <packtool>
 set -u
@@ -29,6 +30,13 @@ for file in VPConfig.ini VPKeyMap.dat VPPass.dat VPShare.dat; do
   [ -s "$user/$file" ] || { echo "$file not written"; failed=1; }
 done
 grep -q '^MessageSpeed' "$user/VPConfig.ini" || { echo "VPConfig.ini holds no MessageSpeed"; failed=1; }
+
+# The in-game screen over a plain one: clicks, auto mode, a key, hiding and the end of the page.
+"$screenrun" "$data" --user "$work/user-game" --screen game 'Script\System.txt' 'Script\Page.txt' --frames 34 \
+    --input "$here/fixture/input-game.txt" > "$work/stdout-game" 2> "$work/stderr-game"
+status=$?
+[ $status -eq 0 ] || { echo "screenrun --screen game ended with $status"; cat "$work/stderr-game"; failed=1; }
+diff -u "$here/fixture/stdout-game" "$work/stdout-game" || { echo "screenrun --screen game output differs"; failed=1; }
 
 # One byte of the magic flipped: the prompt, No, status 1, nothing rewritten.
 printf 'X' | dd of="$user/VPShare.dat" bs=1 seek=0 conv=notrunc 2> /dev/null

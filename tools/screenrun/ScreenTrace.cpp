@@ -29,3 +29,26 @@ std::int32_t CTracedPlainScreen::OnEnterState(std::int32_t state) {
 }
 
 void CTracedPlainScreen::OnLeaveState(std::int32_t state) { std::printf("  leave state %d\n", state); }
+
+void CTracedGameScreen::OnEvent(const CScriptCommand& event) {
+  std::printf("  event %s\n", FormatCommand(event).c_str());
+  CGameScreen::OnEvent(event);
+}
+
+bool CTracedGameScreen::RunStateLabel(const CScriptCommand& command) {
+  const bool ran = CGameScreen::RunStateLabel(command);
+  std::printf("  label %s%s\n", FormatCommand(command).c_str(), ran ? "" : " (none)");
+  return ran;
+}
+
+std::int32_t CTracedGameScreen::OnEnterState(std::int32_t state) {
+  std::printf("  enter state %d\n", state);
+  return CGameScreen::OnEnterState(state);
+}
+
+void CTracedGameScreen::OnLeaveState(std::int32_t state) {
+  std::printf("  leave state %d\n", state);
+  CGameScreen::OnLeaveState(state);
+}
+
+void CTracedGameScreen::OnKeyFunction(std::int32_t function) { std::printf("  key function %d\n", function); }

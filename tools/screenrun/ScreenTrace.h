@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/screens/CGameScreen.h"
 #include "game/screens/CScreen.h"
 
 // What screenrun prints of a screen besides its frames: each event it is offered and each state label it runs,
@@ -22,4 +23,18 @@ class CTracedPlainScreen final : public CScreen {
   bool RunStateLabel(const CScriptCommand& command) override;
   std::int32_t OnEnterState(std::int32_t state) override;
   void OnLeaveState(std::int32_t state) override;
+};
+
+// The in-game screen, traced: its events, state labels, states and the key functions its input turned into.
+class CTracedGameScreen final : public CGameScreen {
+ public:
+  using CGameScreen::CGameScreen;
+
+  void OnEvent(const CScriptCommand& event) override;
+  bool RunStateLabel(const CScriptCommand& command) override;
+  std::int32_t OnEnterState(std::int32_t state) override;
+  void OnLeaveState(std::int32_t state) override;
+
+ protected:
+  void OnKeyFunction(std::int32_t function) override;
 };
