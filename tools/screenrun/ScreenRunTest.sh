@@ -31,9 +31,10 @@ for file in VPConfig.ini VPKeyMap.dat VPPass.dat VPShare.dat; do
 done
 grep -q '^MessageSpeed' "$user/VPConfig.ini" || { echo "VPConfig.ini holds no MessageSpeed"; failed=1; }
 
-# The in-game screen over a plain one: clicks, auto mode, a key, hiding and the end of the page.
-"$screenrun" "$data" --user "$work/user-game" --screen game 'Script\System.txt' 'Script\Page.txt' --frames 34 \
-    --input "$here/fixture/input-game.txt" > "$work/stdout-game" 2> "$work/stderr-game"
+# The in-game screen over a plain one, its System layer the game's: clicks, auto mode, a key, the Auto button,
+# hiding and the end of the page.
+"$screenrun" "$data" --user "$work/user-game" --screen game 'ZAZazadoz\Script\Adventure.txt' 'Script\Page.txt' \
+    --frames 52 --input "$here/fixture/input-game.txt" > "$work/stdout-game" 2> "$work/stderr-game"
 status=$?
 [ $status -eq 0 ] || { echo "screenrun --screen game ended with $status"; cat "$work/stderr-game"; failed=1; }
 diff -u "$here/fixture/stdout-game" "$work/stdout-game" || { echo "screenrun --screen game output differs"; failed=1; }

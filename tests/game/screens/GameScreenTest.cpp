@@ -469,6 +469,18 @@ TEST_F(GameScreenTest, HidingTwiceReplacesTheKeptHideImage) {
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
+TEST_F(GameScreenTest, AHideEndLabelCanTakeTheHideImageAway) {
+  WriteData(kPageScript, std::string(kSystemScript) + "motion HideEnd() { Delete(to = \"../HideImage\"); }\n");
+  ProbeScreen& screen = Push(Make());
+  screen.FireEvent("Hide");
+  Frames(20, 17);
+  ASSERT_EQ(screen.GetState(), kGameHidden);
+  ASSERT_NE(screen.GetRoot().FindByPath("HideImage"), nullptr);
+  screen.FireEvent("Cancel");
+  EXPECT_EQ(Labels(log_).back(), "HideEnd");
+  EXPECT_EQ(screen.GetRoot().FindByPath("HideImage"), nullptr);
+}
+
 TEST_F(GameScreenTest, ShortSkipFinishesTypingOrLocksUntilTheNextWait) {
   WriteData("motion Main() { WaitKey(); WaitKey(); WaitKey(); }\n");
   ProbeScreen& screen = Push(Make());
