@@ -72,10 +72,10 @@ struct CMenuKey {
   const char* item;
 };
 constexpr CMenuKey kMenuKeys[] = {
-    {kKeyBackLog, "System/Menu/Items/BackLog"}, {kKeyHide, "System/Menu/Items/Hide"},
-    {kKeySave, "System/Menu/Items/Save"},       {kKeyLoad, "System/Menu/Items/Load"},
-    {kKeyConfig, "System/Menu/Items/Config"},   {kKeyGoTitle, "System/Menu/Items/Title"},
-    {kKeyEndGame, "System/Menu/Items/EndGame"},
+    {kKeyFunctionBackLog, "System/Menu/Items/BackLog"}, {kKeyFunctionHideMessage, "System/Menu/Items/Hide"},
+    {kKeyFunctionSave, "System/Menu/Items/Save"},       {kKeyFunctionLoad, "System/Menu/Items/Load"},
+    {kKeyFunctionConfig, "System/Menu/Items/Config"},   {kKeyFunctionTitle, "System/Menu/Items/Title"},
+    {kKeyFunctionExit, "System/Menu/Items/EndGame"},
 };
 
 // The key function of a mouse or key message; 0 for any other message and for a wheel turn below one notch.
@@ -91,14 +91,14 @@ std::int32_t KeyFunctionOf(std::uint32_t message, platform::WPARAM wParam) {
     case platform::WM_MOUSEWHEEL: {
       const int notches = static_cast<std::int16_t>((wParam >> 16) & 0xFFFF) / kWheelNotch;
       if (notches == 0) {
-        return kKeyNone;
+        return kKeyFunctionUnassigned;
       }
       return keys.slots[notches > 0 ? kSlotWheelAway : kSlotWheelToward];
     }
     case kMsgKeyPressed:
       return GetKeyFunction(static_cast<int>(wParam));
     default:
-      return kKeyNone;
+      return kKeyFunctionUnassigned;
   }
 }
 
@@ -306,7 +306,7 @@ int CGameScreen::PostDispatch(platform::WindowHandle /*window*/, std::uint32_t m
     return 0;
   }
   const std::int32_t function = KeyFunctionOf(message, wParam);
-  if (message == platform::WM_MOUSEWHEEL && function == kKeyNone) {
+  if (message == platform::WM_MOUSEWHEEL && function == kKeyFunctionUnassigned) {
     return 0;
   }
   OnKeyFunction(function);
@@ -323,62 +323,31 @@ bool CGameScreen::IsLeftClickOver(const std::string& path) {
 }
 
 bool CGameScreen::HandleReadingKey(std::int32_t function) {
-  switch (function) {
-    case kKeyCancel:
-      FireEvent("Cancel");
-      break;
-    case kKeyAuto:
-      Press(kAutoButton);
-      break;
-    case kKeyAutoMax:
-      FireEvent("AutoMAX");
-      break;
-    case kKeyAutoSlower:
-      FireEvent("RAuto");
-      break;
-    case kKeySystem:
-      Press(kSystemButton);
-      break;
-    case kKeyBackLog:
-      FireEvent("BackLog");
-      break;
-    case kKeyHide:
-      Press(kHideButton);
-      break;
-    case kKeySave:
-      FireEvent("Save");
-      break;
-    case kKeyLoad:
-      FireEvent("Load");
-      break;
-    case kKeyConfig:
-      FireEvent("Config");
-      break;
-    case kKeyGoTitle:
-      FireEvent("GoTitle");
-      break;
-    case kKeyEndGame:
-      FireEvent("EndGame");
-      break;
-    case kKeyRestart:
-      FireEvent("Restart");
-      break;
-    case kKeyBefore:
-      FireEvent("Before");
-      break;
-    case kKeyReturn:
-      FireEvent("Return");
-      break;
-    case kKeyQuickSave:
-      Press(kQuickSaveButton);
-      break;
-    case kKeyQuickLoad:
-      Press(kQuickLoadButton);
-      break;
-    default:
-      return false;
+  // What a key function does while reading or choosing: press a control-bar button, or send an event.
+  struct CKeyAction {
+    std::int32_t function;
+    bool press;
+    const char* target;
+  };
+  static constexpr CKeyAction kActions[] = {
+      {kKeyFunctionCancel, false, "Cancel"},        {kKeyFunctionAuto, true, kAutoButton},      {kKeyFunctionAutoFast, false, "AutoMAX"},
+      {kKeyFunctionAutoSlow, false, "RAuto"},     {kKeyFunctionMenu, true, kSystemButton},  {kKeyFunctionBackLog, false, "BackLog"},
+      {kKeyFunctionHideMessage, true, kHideButton},        {kKeyFunctionSave, false, "Save"},          {kKeyFunctionLoad, false, "Load"},
+      {kKeyFunctionConfig, false, "Config"},        {kKeyFunctionTitle, false, "GoTitle"},    {kKeyFunctionExit, false, "EndGame"},
+      {kKeyFunctionSceneStart, false, "Restart"},      {kKeyFunctionPreviousScene, false, "Before"},      {kKeyFunctionPreviousChoice, false, "Return"},
+      {kKeyFunctionQuickSave, true, kQuickSaveButton}, {kKeyFunctionQuickLoad, true, kQuickLoadButton},
+  };
+  for (const CKeyAction& action : kActions) {
+    if (action.function == function) {
+      if (action.press) {
+        Press(action.target);
+      } else {
+        FireEvent(action.target);
+      }
+      return true;
+    }
   }
-  return true;
+  return false;
 }
 
 bool CGameScreen::OnReadingInput(std::int32_t function, bool leftClick) {
@@ -387,30 +356,21 @@ bool CGameScreen::OnReadingInput(std::int32_t function, bool leftClick) {
     return false;
   }
   if (GetGameConfig().IsAutoShortSkip && autoMode_ == 2) {
-    switch (function) {
-      case kKeyOK:
-        FireEvent("ShortSkip");
-        break;
-      case kKeyAuto:
-        Press(kAutoButton);
-        break;
-      case kKeyAutoMax:
-        FireEvent("AutoMAX");
-        break;
-      case kKeyAutoSlower:
-        FireEvent("RAuto");
-        break;
-      default:
-        FireEvent("Cancel");
-        break;
+    // OK short-skips, the auto keys act as usual, every other key stops auto mode.
+    if (function == kKeyFunctionAdvance) {
+      FireEvent("ShortSkip");
+    } else if (function == kKeyFunctionAuto || function == kKeyFunctionAutoFast || function == kKeyFunctionAutoSlow) {
+      HandleReadingKey(function);
+    } else {
+      FireEvent("Cancel");
     }
     return true;
   }
-  if (function == kKeyOK) {
+  if (function == kKeyFunctionAdvance) {
     FireEvent(autoMode_ == 1 ? "ShortSkip" : "OK");
     return true;
   }
-  if (function == kKeySkip) {
+  if (function == kKeyFunctionSkip) {
     if (GetGameConfig().IsFullSkip || messageRead_) {
       Press(kSkipButton);
     } else {
@@ -422,10 +382,10 @@ bool CGameScreen::OnReadingInput(std::int32_t function, bool leftClick) {
 }
 
 bool CGameScreen::OnSkippingInput(std::int32_t function, bool /*leftClick*/) {
-  if (function == kKeyNone) {
+  if (function == kKeyFunctionUnassigned) {
     return false;
   }
-  const bool autoKey = function == kKeyAuto || function == kKeyAutoMax || function == kKeyAutoSlower;
+  const bool autoKey = function == kKeyFunctionAuto || function == kKeyFunctionAutoFast || function == kKeyFunctionAutoSlow;
   FireEvent(autoKey ? "Cancel" : "Manual");
   return true;
 }
@@ -434,7 +394,7 @@ bool CGameScreen::OnChoosingInput(std::int32_t function, bool leftClick) {
   if (leftClick && IsLeftClickOver(kAutoButton)) {
     return false;
   }
-  if (function == kKeyOK) {
+  if (function == kKeyFunctionAdvance) {
     // In normal mode the choice takes the click.
     if (autoMode_ == 1) {
       return false;
@@ -442,7 +402,7 @@ bool CGameScreen::OnChoosingInput(std::int32_t function, bool leftClick) {
     FireEvent("Cancel");
     return true;
   }
-  if (function == kKeySkip) {
+  if (function == kKeyFunctionSkip) {
     FireEvent("Cancel");
     return true;
   }
@@ -450,7 +410,7 @@ bool CGameScreen::OnChoosingInput(std::int32_t function, bool leftClick) {
 }
 
 bool CGameScreen::OnSystemMenuInput(std::int32_t function, bool /*leftClick*/) {
-  if (function == kKeyNone) {
+  if (function == kKeyFunctionUnassigned) {
     return false;
   }
   if (GetGameConfig().IsMenuControl) {
@@ -461,16 +421,16 @@ bool CGameScreen::OnSystemMenuInput(std::int32_t function, bool /*leftClick*/) {
       }
     }
     switch (function) {
-      case kKeyRestart:
+      case kKeyFunctionSceneStart:
         FireEvent("Restart");
         return true;
-      case kKeyBefore:
+      case kKeyFunctionPreviousScene:
         FireEvent("Before");
         return true;
-      case kKeyReturn:
+      case kKeyFunctionPreviousChoice:
         FireEvent("Return");
         return true;
-      case kKeyQuickLoad:
+      case kKeyFunctionQuickLoad:
         FireEvent("QuickLoad");
         return true;
       default:
@@ -486,7 +446,7 @@ bool CGameScreen::OnSystemMenuInput(std::int32_t function, bool /*leftClick*/) {
 }
 
 bool CGameScreen::OnHiddenInput(std::int32_t function, bool /*leftClick*/) {
-  if (function == kKeyNone) {
+  if (function == kKeyFunctionUnassigned) {
     return false;
   }
   FireEvent("Cancel");
@@ -497,7 +457,7 @@ bool CGameScreen::OnConfirmInput(std::int32_t function, bool leftClick) {
   if (leftClick && IsLeftClickOver(kCaution)) {
     return false;
   }
-  if (function == kKeyNone) {
+  if (function == kKeyFunctionUnassigned) {
     return false;
   }
   Press(kCautionNo);
@@ -505,7 +465,7 @@ bool CGameScreen::OnConfirmInput(std::int32_t function, bool leftClick) {
 }
 
 bool CGameScreen::OnLoadErrorInput(std::int32_t function, bool /*leftClick*/) {
-  if (function == kKeyNone) {
+  if (function == kKeyFunctionUnassigned) {
     return false;
   }
   FireEvent("OK");
@@ -514,7 +474,7 @@ bool CGameScreen::OnLoadErrorInput(std::int32_t function, bool /*leftClick*/) {
 
 bool CGameScreen::IsDecideMessage(std::int32_t message) {
   const CKeyMap& keys = GetKeyMap();
-  std::int32_t function = kKeyNone;
+  std::int32_t function = kKeyFunctionUnassigned;
   switch (message) {
     case static_cast<std::int32_t>(platform::WM_LBUTTONDOWN):
       function = keys.slots[kSlotLeftClick];
@@ -534,10 +494,10 @@ bool CGameScreen::IsDecideMessage(std::int32_t message) {
     default:
       return false;
   }
-  return function == kKeyOK;
+  return function == kKeyFunctionAdvance;
 }
 
-bool CGameScreen::IsDecideKey(std::int32_t virtualKey) { return GetKeyFunction(virtualKey) == kKeyOK; }
+bool CGameScreen::IsDecideKey(std::int32_t virtualKey) { return GetKeyFunction(virtualKey) == kKeyFunctionAdvance; }
 
 // ---- Control bar. ----
 

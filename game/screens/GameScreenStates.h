@@ -32,27 +32,3 @@ enum GameScreenState : std::int32_t {
   kGameExiting = 123,
   kGameLoadErrorShown = 124,
 };
-
-// Key functions as the in-game screen reads them (the values of the key assignment).
-enum GameKeyFunction : std::int32_t {
-  kKeyNone = 0,
-  kKeyOK = 2,
-  kKeyCancel = 3,
-  kKeyAuto = 4,
-  kKeyAutoMax = 5,
-  kKeyAutoSlower = 6,
-  kKeySkip = 7,
-  kKeySystem = 8,
-  kKeyBackLog = 9,
-  kKeyHide = 10,
-  kKeySave = 11,
-  kKeyLoad = 12,
-  kKeyConfig = 13,
-  kKeyGoTitle = 14,
-  kKeyEndGame = 15,
-  kKeyRestart = 16,
-  kKeyBefore = 17,
-  kKeyReturn = 18,
-  kKeyQuickSave = 19,
-  kKeyQuickLoad = 20,
-};

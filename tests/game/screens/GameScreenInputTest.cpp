@@ -119,11 +119,11 @@ TEST_F(GameScreenInputTest, ButtonsWheelAndKeysBecomeTheirFunctions) {
   ProbeScreen& screen = Start();
   screen.swallowEvents = true;
   CKeyMap& keys = GetKeyMap();
-  keys.slots[kSlotLeftClick] = kKeyCancel;
-  keys.slots[kSlotRightClick] = kKeyBackLog;
-  keys.slots[kSlotMiddleClick] = kKeyConfig;
-  keys.slots[kSlotWheelAway] = kKeyAutoMax;
-  keys.slots[kSlotWheelToward] = kKeyAutoSlower;
+  keys.slots[kSlotLeftClick] = kKeyFunctionCancel;
+  keys.slots[kSlotRightClick] = kKeyFunctionBackLog;
+  keys.slots[kSlotMiddleClick] = kKeyFunctionConfig;
+  keys.slots[kSlotWheelAway] = kKeyFunctionAutoFast;
+  keys.slots[kSlotWheelToward] = kKeyFunctionAutoSlow;
   const auto wheel = [](int delta) {
     return static_cast<platform::WPARAM>(static_cast<std::uint16_t>(static_cast<std::int16_t>(delta))) << 16;
   };
@@ -155,8 +155,8 @@ TEST_F(GameScreenInputTest, ButtonsWheelAndKeysBecomeTheirFunctions) {
 TEST_F(GameScreenInputTest, AClickOverTheAutoButtonOrTheDialogIsLeftToThem) {
   ProbeScreen& screen = Start();
   screen.swallowEvents = true;
-  GetKeyMap().slots[kSlotLeftClick] = kKeyCancel;
-  GetKeyMap().slots[kSlotRightClick] = kKeyBackLog;
+  GetKeyMap().slots[kSlotLeftClick] = kKeyFunctionCancel;
+  GetKeyMap().slots[kSlotRightClick] = kKeyFunctionBackLog;
   const auto at = [](int x, int y) { return static_cast<platform::LPARAM>((y << 16) | x); };
   for (const std::int32_t state : {kGameReading, kGameChoosing}) {
     screen.ForceState(state);
@@ -182,11 +182,11 @@ TEST_F(GameScreenInputTest, AClickOverTheAutoButtonOrTheDialogIsLeftToThem) {
 TEST_F(GameScreenInputTest, OnlyInputsAssignedOKAdvanceAWait) {
   ProbeScreen& screen = Start();
   CKeyMap& keys = GetKeyMap();
-  keys.slots[kSlotLeftClick] = kKeyOK;
-  keys.slots[kSlotRightClick] = kKeyCancel;
-  keys.slots[kSlotMiddleClick] = kKeyOK;
-  keys.slots[kSlotWheelAway] = kKeyBackLog;
-  keys.slots[kSlotWheelToward] = kKeyOK;
+  keys.slots[kSlotLeftClick] = kKeyFunctionAdvance;
+  keys.slots[kSlotRightClick] = kKeyFunctionCancel;
+  keys.slots[kSlotMiddleClick] = kKeyFunctionAdvance;
+  keys.slots[kSlotWheelAway] = kKeyFunctionBackLog;
+  keys.slots[kSlotWheelToward] = kKeyFunctionAdvance;
   EXPECT_TRUE(screen.IsDecideMessage(static_cast<std::int32_t>(platform::WM_LBUTTONDOWN)));
   EXPECT_FALSE(screen.IsDecideMessage(static_cast<std::int32_t>(platform::WM_RBUTTONDOWN)));
   EXPECT_TRUE(screen.IsDecideMessage(static_cast<std::int32_t>(platform::WM_MBUTTONDOWN)));
