@@ -30,7 +30,7 @@ class CWaitAction final : public CWaitingAction {
   // A non-empty channelSpec sets the sound condition; an empty one clears it.
   void SetNameTarget(const std::string& channelSpec, std::int32_t kind);
   void ClearNameTarget();
-  // The sound condition's channel spec, or null when the wait sets none.
+  // The sound condition's channel list, or null when the wait sets none.
   const std::string* GetNameTarget() const { return hasSound_ ? &sound_ : nullptr; }
   void SetWaitForKey(bool waitForKey) { waitForKey_ = waitForKey; }
   // The node condition's target, or null when the wait sets none.
