@@ -52,6 +52,7 @@ const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
         {"CreateObject", 'H', &CScriptCompiler::CommandCreateObject},
         {"CreateSubStage", 'H', &CScriptCompiler::CommandCreateSubStage},
         {"CreateText", 'H', &CScriptCompiler::CommandCreateText},
+        {"CreateStaticText", 'H', &CScriptCompiler::CommandCreateStaticText},
         {"CreateSnapshot", 'R', &CScriptCompiler::CommandCreateSnapshot},
         {"CreateScrollBar", 'H', &CScriptCompiler::CommandCreateScrollBar},
         {"CreateNumber", 'H', &CScriptCompiler::CommandCreateNumber},

@@ -1,5 +1,6 @@
-// The Create command of text nodes: the prototype text node with its layout, ruby, typing and voice settings. Its
-// mark-up is checked here, so that a mistake in it stops the script while it compiles.
+// The Create commands of text nodes: the prototype text node with its layout, ruby, typing and voice settings, and
+// the static text with its list settings and item face. Their mark-up is checked here, so that a mistake in it stops
+// the script while it compiles.
 
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "script/compiler/CompilerErrors.h"
 #include "script/compiler/CreateNodeArgs.h"
 #include "script/compiler/CreateOptionWords.h"
+#include "text/nodes/CStaticText.h"
 #include "text/nodes/CText.h"
 #include "text/style/TextStyleTable.h"
 
@@ -168,6 +170,139 @@ void CScriptCompiler::CommandCreateText(const CScriptCall& call, CCompiledBlock&
   s.layout.indentNext = indentNext;
   s.layout.indentAuto = std::move(indentSet);
   s.layout.forbidHead = std::move(forbidSet);
+  node->SetLanguageLevel(GetLevel());
+  node->CheckMarkup(moduleStyles);
+  ApplyCommonNodeArgs(*this, block, std::move(node), common);
+}
+
+namespace {
+
+constexpr int kForbidHeadModeLine = 2284;
+
+// "Hang" 1, "Pack" 2, "Evict" 3.
+std::int32_t ParseForbidHeadMode(const std::string& word, int line) {
+  static constexpr const char* kWords[] = {"Hang", "Pack", "Evict"};
+  for (std::int32_t i = 0; i < 3; ++i) {
+    if (word == kWords[i]) {
+      return i + 1;
+    }
+  }
+  RaiseSintaxError(kCreateFileId, line);
+}
+
+}  // namespace
+
+void CScriptCompiler::CommandCreateStaticText(const CScriptCall& call, CCompiledBlock& block) {
+  const bool older = GetLevel() < kTextArgumentLevel;
+  CCreateNodeArgs common;
+  CScriptValue w = MakeStringValue("Auto");
+  CScriptValue h = MakeStringValue("Auto");
+  std::string text;
+  std::int32_t lineSpace = 8;
+  std::int32_t lineMin = older ? 16 : 0;
+  std::int32_t charSpace = 0;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  std::string lineAlignH = "Default";
+  std::string lineAlignV = "Default";
+  std::string charAlignH = "BaseLine";
+  std::string charAlignV = "BaseLine";
+  std::string hAlign = "BaseLine";
+  std::string vAlign = "BaseLine";
+  std::string direction = "Horizonal";
+  std::int32_t rubySize = 8;
+  std::int32_t rubyOffset = 0;
+  std::string rubyFace = "G";
+  bool rubyBreak = older;
+  std::int32_t indentAll = 0;
+  std::int32_t indentHead = 0;
+  std::int32_t indentNext = 0;
+  std::string indentAuto;
+  std::string forbidHead;
+  std::string forbidHeadMode = "Hang";
+  std::int32_t forbidHeadMax = 1;
+  std::string forbidHang;
+  std::int32_t forbidHangMax = 1;
+  std::string style;
+
+  std::vector<CNamedArg> args = common.With(
+      {CNamedArg::Any("w", w), CNamedArg::Any("h", h), CNamedArg::String("text", text),
+       CNamedArg::Int("line_space", lineSpace), CNamedArg::Int("line_min", lineMin),
+       CNamedArg::Int("char_space", charSpace), CNamedArg::Blend("blend", blend),
+       CNamedArg::Sampling("sampling", sampling), CNamedArg::String("direction", direction),
+       CNamedArg::Int("ruby_size", rubySize), CNamedArg::Int("ruby_offset", rubyOffset),
+       CNamedArg::String("ruby_face", rubyFace), CNamedArg::Bool("ruby_break", rubyBreak),
+       CNamedArg::Int("indent_head", indentHead), CNamedArg::Int("indent_next", indentNext),
+       CNamedArg::String("indent_auto", indentAuto), CNamedArg::String("forbid_head", forbidHead)});
+  if (older) {
+    args.insert(args.end(), {CNamedArg::String("h_align", hAlign), CNamedArg::String("v_align", vAlign),
+                             CNamedArg::String("style", style)});
+  } else {
+    args.insert(args.end(),
+                {CNamedArg::String("line_align_h", lineAlignH), CNamedArg::String("line_align_v", lineAlignV),
+                 CNamedArg::String("char_align_h", charAlignH), CNamedArg::String("char_align_v", charAlignV),
+                 CNamedArg::Int("indent_all", indentAll), CNamedArg::String("forbid_head_mode", forbidHeadMode),
+                 CNamedArg::Int("forbid_head_max", forbidHeadMax), CNamedArg::String("forbid_hang", forbidHang),
+                 CNamedArg::Int("forbid_hang_max", forbidHangMax)});
+  }
+  ParseNamedArgs(call, args);
+
+  const bool horizontal = ParseTextDirection(direction);
+  const CTextAlignments align =
+      older ? ParseTextAlignmentsByDirection(hAlign, vAlign, horizontal, TextCommandLines::kStaticText)
+            : ParseTextAlignments(lineAlignH, lineAlignV, charAlignH, charAlignV, TextCommandLines::kStaticText);
+  const CTextAreaSize area = ParseTextAreaSize(w, h, horizontal);
+  // The items' face: the default font style, with the named style's given font fields.
+  CFontStyle face;
+  const CTextStyleTable* moduleStyles = GetModule() != nullptr ? &GetModule()->GetTextStyles() : nullptr;
+  if (!style.empty()) {
+    const CTextOptions* named = FindTextStyle(moduleStyles, style);
+    if (named == nullptr) {
+      RaiseSintaxError(kCreateFileId, kTextStyleLine);
+    }
+    named->ApplyFont(face);
+  }
+  std::set<std::string> indentSet;
+  SplitChars(indentAuto, indentSet);
+  std::set<std::string> forbidHeadSet;
+  SplitChars(forbidHead, forbidHeadSet);
+  std::set<std::string> forbidHangSet;
+  SplitChars(forbidHang, forbidHangSet);
+  const std::int32_t headMode = ParseForbidHeadMode(forbidHeadMode, kForbidHeadModeLine);
+  if (IsCheckOnly()) {
+    return;
+  }
+
+  auto node = std::make_unique<CStaticText>(0, 0, common.z, area.width, area.height);
+  CStaticText::Settings& s = node->GetSettings();
+  s.layout.horizontal = horizontal;
+  s.scriptPath = GetSourcePath();
+  s.baseFolder = GetBasePathFolder();
+  s.layout.wrap = area.wrap;
+  s.layout.lineSpace = lineSpace;
+  s.layout.lineAlignH = align.lineH;
+  s.layout.lineAlignV = align.lineV;
+  s.layout.charAlignH = align.charH;
+  s.layout.charAlignV = align.charV;
+  s.layout.lineMin = lineMin;
+  s.layout.charSpace = charSpace;
+  node->SetBlendMode(blend);
+  node->SetSampling(sampling);
+  s.rubySize = rubySize;
+  s.rubyOffset = rubyOffset;
+  s.rubyFace = rubyFace;
+  s.layout.rubyBreak = rubyBreak;
+  s.layout.indentAll = indentAll;
+  s.layout.indentHead = indentHead;
+  s.layout.indentNext = indentNext;
+  s.layout.indentAuto = std::move(indentSet);
+  s.layout.forbidHeadMode = headMode;
+  s.layout.forbidHead = std::move(forbidHeadSet);
+  s.layout.forbidHeadMax = forbidHeadMax;
+  s.layout.forbidHang = std::move(forbidHangSet);
+  s.layout.forbidHangMax = forbidHangMax;
+  node->SetItemFace(0, face);
+  s.text = text;
   node->SetLanguageLevel(GetLevel());
   node->CheckMarkup(moduleStyles);
   ApplyCommonNodeArgs(*this, block, std::move(node), common);

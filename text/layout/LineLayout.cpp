@@ -154,7 +154,8 @@ bool CLineLayout::NewLine(std::vector<CTextElement>& elements, bool wrapped) {
   RecordLine(elements);
   const CLineRecord& last = lines_.back();
   const std::int32_t start =
-      Add(Add(wrapped ? settings_.indentNext : settings_.indentHead, settings_.indentAll), pen_.autoIndent);
+      Add(Add(Add(wrapped ? settings_.indentNext : settings_.indentHead, settings_.indentAll), pen_.autoIndent),
+          settings_.indentExtra);
   if (settings_.horizontal) {
     pen_.x = start;
     const std::int32_t extent = Add(last.rect.bottom, -static_cast<std::int64_t>(last.y0));

@@ -27,6 +27,8 @@ struct CLayoutSettings {
   std::int32_t indentHead = 0;
   std::int32_t indentNext = 0;
   std::int32_t indentAll = 0;
+  // Further indent of every line after the first (the static text's measuring of back-log entries).
+  std::int32_t indentExtra = 0;
   std::set<std::string> indentAuto;
   std::set<std::string> forbidHead;
   std::int32_t forbidHeadMode = kForbidHeadHang;

@@ -39,6 +39,7 @@ constexpr int kRubyUnclosedLine = 334;
 constexpr int kRubyEmptyLine = 338;
 constexpr int kRubyBaseLine = 342;
 constexpr int kRubyNoKanjiLine = 346;
+constexpr int kRubyNestedLine = 350;
 
 constexpr std::int32_t kTypeTagLevel = 500;
 
@@ -79,10 +80,10 @@ void CMarkupParser::Parse(const std::string& source, bool closeAll, std::vector<
     const char c = source[i];
     if (c == '<') {
       i = ReadTag(source, i + 1, out);
-    } else if (c == ',') {
+    } else if (c == ',' && rules_.typingMarkup) {
       AppendSimple(out, TextElementKind::kWait, settings_.longWait);
       ++i;
-    } else if (c == '.') {
+    } else if (c == '.' && rules_.typingMarkup) {
       AppendSimple(out, TextElementKind::kWait, settings_.shortWait);
       ++i;
     } else if (c == '(' && settings_.version >= rules_.rubyShortFormLevel) {
@@ -160,6 +161,9 @@ void CMarkupParser::ExecuteTag(const std::string& name, bool closing, const Mark
   if (typeTag && settings_.version >= kTypeTagLevel) {
     Fail(kTypeLevelLine);
   }
+  if (!rules_.typingMarkup && name != "BR" && name != "FONT" && name != "RUBY" && name != "IMG") {
+    Fail(kUnknownTagLine);
+  }
   if (closing) {
     std::int32_t kind = 0;
     for (const Simple& flag : kFlags) {
@@ -219,9 +223,12 @@ void CMarkupParser::ExecuteTag(const std::string& name, bool closing, const Mark
     RequireOnly(attributes, {});
     AppendSimple(out, TextElementKind::kBreak, 0);
   } else if (name == "FONT") {
-    RequireOnly(attributes,
-                {"bold", "color", "effect", "face", "interval", "italic", "rim", "shadow", "size", "sound", "speed",
-                 "strike", "style", "under"});
+    if (rules_.typingMarkup) {
+      RequireOnly(attributes, {"bold", "color", "effect", "face", "interval", "italic", "rim", "shadow", "size",
+                               "sound", "speed", "strike", "style", "under"});
+    } else {
+      RequireOnly(attributes, {"bold", "color", "face", "italic", "rim", "shadow", "size", "strike", "style", "under"});
+    }
     OpenStyleTag(kTagFont, attributes, out);
   } else if (typeTag) {
     RequireOnly(attributes, {"interval", "sound", "speed", "style"});
@@ -229,7 +236,7 @@ void CMarkupParser::ExecuteTag(const std::string& name, bool closing, const Mark
   } else if (name == "RUBY") {
     RequireOnly(attributes, {"text"});
     const auto it = attributes.find("text");
-    tags_.push_back(kTagRuby);
+    OpenRuby();
     CTextElement& element = out.emplace_back();
     element.kind = TextElementKind::kRubyOpen;
     element.text = it == attributes.end() ? std::string() : ReadString(it->second);
@@ -281,7 +288,8 @@ void CMarkupParser::ApplyAttribute(const std::string& name, const CScriptValue& 
   } else if (name == "rim") {
     current_.rim = ReadColor(value);
   } else if (name == "size") {
-    current_.size = ReadSize(value, settings_.baseSize);
+    current_.size = rules_.typingMarkup || value.GetKind() == kKindInt ? ReadSize(value, settings_.baseSize)
+                                                                        : ReadInt(value);
   } else if (name == "bold") {
     current_.bold = ReadBool(value);
   } else if (name == "italic") {
@@ -372,8 +380,8 @@ std::size_t CMarkupParser::ReadRubyForm(const std::string& source, std::size_t s
     CTextElement open;
     open.kind = TextElementKind::kRubyOpen;
     open.text = std::move(ruby);
+    OpenRuby();
     out.insert(out.begin() + static_cast<std::ptrdiff_t>(first), std::move(open));
-    tags_.push_back(kTagRuby);
     Close(kTagRuby, out);
     return i;
   }
@@ -386,12 +394,22 @@ std::size_t CMarkupParser::ReadRubyForm(const std::string& source, std::size_t s
   CTextElement& open = out.emplace_back();
   open.kind = TextElementKind::kRubyOpen;
   open.text = std::move(ruby);
-  tags_.push_back(kTagRuby);
+  OpenRuby();
   for (std::string& character : base) {
     AppendChar(out, std::move(character));
   }
   Close(kTagRuby, out);
   return i;
+}
+
+void CMarkupParser::OpenRuby() {
+  // A group inside a group has no place in any layout: refused while the script compiles.
+  for (const std::int32_t tag : tags_) {
+    if (tag == kTagRuby) {
+      Fail(kRubyNestedLine);
+    }
+  }
+  tags_.push_back(kTagRuby);
 }
 
 void CMarkupParser::Close(std::int32_t kind, std::vector<CTextElement>& out) {

@@ -18,6 +18,10 @@ struct CMarkupRules {
   // The tag reader skips one quote character right after the tag name and after each attribute value (the dynamic
   // text does not).
   bool skipQuoteInTags = true;
+  // The typing extras: "," and "." waits; WAIT, SPACE, SOUND, TYPE, B, I, S and U; FONT's effect, interval, speed
+  // and sound, and sizes in percent. Without them (the static text) "," and "." are characters, the tags are BR,
+  // FONT, RUBY and IMG, and a size is an int.
+  bool typingMarkup = true;
 };
 
 // What a text gives its parser: the version and base values of the node and where names and paths are resolved.
@@ -39,13 +43,14 @@ struct CMarkupSettings {
 // The attributes of one tag, by name in byte order (the order in which they are applied).
 using MarkupAttributes = std::map<std::string, CScriptValue>;
 
-// Reads the mark-up of the typing texts into elements:
+// Reads the mark-up of the text nodes into elements:
 //   plain Shift-JIS text, one Char per character ("&" takes the next character literally);
 //   "," a Wait of the long wait, "." a Wait of the short wait;
 //   <WAIT time=ms> <SPACE size=px> <BR> <FONT ...> </FONT> <B> <I> <S> <U> and their closers,
 //   <RUBY text="..."> </RUBY> <IMG src="..."> <SOUND src="...">, <TYPE ...> </TYPE> below version 500;
 //   "(base/ruby)" and "(ruby)" over the kanji just before, from the rules' version on.
-// A closing tag pops every tag opened after its partner; a closer without partner closes everything. The state
+// A ruby inside an open ruby group is a "Sintax Error" (no layout can place it). A closing tag pops every tag opened
+// after its partner; a closer without partner closes everything. The state
 // (style, style stack, tag stack) lives in the parser, so a text fed in blocks continues where the last block
 // ended. Mark-up errors end in a fatal "Sintax Error"; a final "&" or a cut two-byte character in an "Internal
 // Error".
@@ -113,6 +118,8 @@ class CMarkupParser {
   // The ruby forms from just after "("; returns the index after ")".
   std::size_t ReadRubyForm(const std::string& source, std::size_t start, std::vector<CTextElement>& out);
   void AppendChar(std::vector<CTextElement>& out, std::string character);
+  // Pushes a ruby group on the tag stack; one inside another is refused.
+  void OpenRuby();
 
   CMarkupSettings settings_;
   CMarkupRules rules_;
