@@ -220,7 +220,9 @@ void CMarkupParser::ExecuteTag(const std::string& name, bool closing, const Mark
     const auto it = attributes.find("size");
     AppendSimple(out, TextElementKind::kSpace, it == attributes.end() ? 0 : ReadInt(it->second));
   } else if (name == "BR") {
-    RequireOnly(attributes, {});
+    if (rules_.typingMarkup) {
+      RequireOnly(attributes, {});
+    }
     AppendSimple(out, TextElementKind::kBreak, 0);
   } else if (name == "FONT") {
     if (rules_.typingMarkup) {

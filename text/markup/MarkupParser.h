@@ -19,8 +19,8 @@ struct CMarkupRules {
   // text does not).
   bool skipQuoteInTags = true;
   // The typing extras: "," and "." waits; WAIT, SPACE, SOUND, TYPE, B, I, S and U; FONT's effect, interval, speed
-  // and sound, and sizes in percent. Without them (the static text) "," and "." are characters, the tags are BR,
-  // FONT, RUBY and IMG, and a size is an int.
+  // and sound, and sizes in percent. Without them (the static text) "," and "." are characters, the tags are BR
+  // (whose attributes are ignored), FONT, RUBY and IMG, and a size is an int.
   bool typingMarkup = true;
 };
 

@@ -193,6 +193,49 @@ TEST_F(MarkupParserTest, DynamicTextRules) {
   ExpectFatal([&] { Parse("<BR'>", 700, dynamic); }, {"Sintax Error"});
 }
 
+TEST_F(MarkupParserTest, StaticTextRules) {
+  // The static text's small language: no waits, BR FONT RUBY IMG only, int sizes, "(" forms from 600.
+  CMarkupRules plain;
+  plain.rubyShortFormLevel = 600;
+  plain.skipQuoteInTags = false;
+  plain.typingMarkup = false;
+  const struct {
+    std::string source;
+    std::int32_t version;
+    std::string elements;
+  } cases[] = {
+      {"a,b.c", 700, "[S]a,b.c"},
+      {"A&<B&&", 700, "[S]A<B&"},
+      {"<BR x=1 y=\"z\">", 700, "[S][BR]"},
+      {Sjis("漢字(かんじ)"), 700, Sjis("[S][R:かんじ]漢字[/R]")},
+      {Sjis("あ漢(かん)"), 700, Sjis("[S]あ[R:かん]漢[/R]")},
+      {Sjis("(人々/ひとびと)"), 700, Sjis("[S][R:ひとびと]人々[/R]")},
+      {Sjis("&(a)"), 700, "[S](a)"},
+      {Sjis("漢(a)"), 599, Sjis("[S]漢(a)")},
+      {"</FONT>x", 700, "[S]x"},
+      {"<FONT size=10 size=12>x", 700, "[S][S]x[S]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Describe(Parse(c.source, c.version, plain)), c.elements) << c.source;
+  }
+  std::vector<CTextElement> sized = Parse("<FONT size=10 size=12>x", 700, plain);
+  EXPECT_EQ(sized[1].style->size, 12);
+  for (const std::string& source : std::vector<std::string>{
+           "<B>", "<WAIT time=1>", "<SPACE size=2>", "<SOUND src=\"a\">", "<FONT effect=\"Fade\">",
+        "<FONT speed=1>", "<FONT size=50%>", "<BR/>", "<IMG src=\"a\" x=1>", Sjis("あ(か)"), Sjis("人々(ひとびと)")}) {
+    ExpectFatal([&] { Parse(source, 700, plain); }, {"Sintax Error"});
+  }
+}
+
+TEST_F(MarkupParserTest, NestedRubiesAreRefused) {
+  for (const std::string& source : {Sjis("<RUBY text='a'><RUBY text='b'>x"), Sjis("<RUBY text='a'>漢(かん)"),
+                                    Sjis("<RUBY text='a'>(漢/かん)")}) {
+    ExpectFatal([&] { Parse(source); }, {"Sintax Error"});
+  }
+  // One after another is fine.
+  EXPECT_EQ(Describe(Parse(Sjis("<RUBY text='a'>x</RUBY>漢(かん)"))), Sjis("[S][R:a]x[/R][R:かん]漢[/R]"));
+}
+
 TEST_F(MarkupParserTest, Errors) {
   const struct {
     std::string source;
