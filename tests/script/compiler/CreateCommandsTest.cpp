@@ -31,6 +31,7 @@
 #include "script/compiler/CStatement.h"
 #include "script/compiler/CompilerTestSupport.h"
 #include "script/compiler/CreateOptionWords.h"
+#include "text/nodes/CStaticText.h"
 #include "text/nodes/CText.h"
 #include "text/style/TextStyleTable.h"
 
@@ -701,6 +702,84 @@ TEST_F(CreateCommandsTest, TextErrors) {
     const Box box = FirstBox(c.body, c.level);
     EXPECT_EQ(box.title, c.box.title) << c.body;
     EXPECT_EQ(box.fileId, c.box.fileId) << c.body;
+  }
+}
+
+TEST_F(CreateCommandsTest, StaticTextPrototypes) {
+  const auto* list = Prototype<CStaticText>(
+      "CreateStaticText(name = \"s\", text = \"ab\", z = 3, w = 200, line_space = 2, char_space = 1, "
+      "line_align_h = \"Right\", indent_all = 4, indent_auto = \"\x81\x75(\", forbid_head = \"\x81\x42\", "
+      "forbid_head_mode = \"Evict\", forbid_head_max = 2, forbid_hang = \"\x81\x41\", forbid_hang_max = 3, "
+      "ruby_size = 10, ruby_face = \"M\", sampling = \"BieLinear\");");
+  ASSERT_NE(list, nullptr);
+  const CStaticText::Settings& s = list->GetSettings();
+  EXPECT_EQ(s.text, "ab");
+  EXPECT_EQ(list->GetDepth(), 3);
+  EXPECT_EQ(s.layout.width, 200);
+  EXPECT_TRUE(s.layout.wrap);
+  EXPECT_EQ(s.layout.lineSpace, 2);
+  EXPECT_EQ(s.layout.charSpace, 1);
+  EXPECT_EQ(s.layout.lineAlignH, 4);
+  EXPECT_EQ(s.layout.indentAll, 4);
+  EXPECT_EQ(s.layout.indentAuto.size(), 2u);
+  EXPECT_EQ(s.layout.forbidHead.size(), 1u);
+  EXPECT_EQ(s.layout.forbidHeadMode, 3);
+  EXPECT_EQ(s.layout.forbidHeadMax, 2);
+  EXPECT_EQ(s.layout.forbidHang.size(), 1u);
+  EXPECT_EQ(s.layout.forbidHangMax, 3);
+  EXPECT_EQ(s.rubySize, 10);
+  EXPECT_EQ(s.rubyFace, "M");
+  EXPECT_EQ(list->GetSampling(), 1);
+  EXPECT_EQ(s.scriptPath.GetText(), "Z:\\data\\script\\test.txt");
+  EXPECT_TRUE(list->GetBands().empty());  // only checked
+
+  // Below level 600: h_align, v_align and style; the older defaults; the style's font part becomes face 0.
+  auto big = std::make_unique<CTextOptions>();
+  big->size = 30;
+  big->SetGiven(TextAttribute::kSize);
+  GetGlobalTextStyles().Add("Big", std::move(big));
+  const auto* older = Prototype<CStaticText>(
+      "CreateStaticText(name = \"s\", text = \"x\", style = \"Big\", h_align = \"Center\", "
+      "direction = \"Vertical\");",
+      500);
+  ASSERT_NE(older, nullptr);
+  auto copy = std::unique_ptr<CStaticText>(static_cast<CStaticText*>(older->Clone().release()));
+  GetGlobalTextStyles().GetRegistry().Clear();
+  EXPECT_EQ(older->GetSettings().layout.charAlignH, 2);
+  EXPECT_FALSE(older->GetSettings().layout.horizontal);
+  EXPECT_EQ(older->GetSettings().layout.lineMin, 16);
+  EXPECT_TRUE(older->GetSettings().layout.rubyBreak);
+  EXPECT_EQ(older->GetSettings().layout.forbidHeadMode, 1);
+  copy->GetSettings().layout.wrap = false;
+  copy->Reset();
+  ASSERT_EQ(copy->GetBands().size(), 1u);
+  EXPECT_EQ(copy->GetContentRect().bottom - copy->GetContentRect().top, 15);  // "x" of the style's size 30 along the column
+}
+
+TEST_F(CreateCommandsTest, StaticTextErrors) {
+  const struct {
+    const char* body;
+    Box box;
+    int level;
+  } cases[] = {
+      // The static mark-up is checked while the script compiles.
+      {"CreateStaticText(name = \"s\", text = \"<WAIT time=1>\");", {"Sintax Error", 20760, 0}, 700},
+      {"CreateStaticText(name = \"s\", text = \"<RUBY text='a'><RUBY text='b'>\");", {"Sintax Error", 20760, 0},
+       700},
+      {"CreateStaticText(name = \"s\", forbid_head_mode = \"Squeeze\");", {"Sintax Error", 20557, 2284}, 700},
+      {"CreateStaticText(name = \"s\", style = \"Big\");", {"Sintax Error", 20555, 0}, 700},
+      {"CreateStaticText(name = \"s\", style = \"Missing\");", {"Sintax Error", 20557, 0}, 500},
+      {"CreateStaticText(name = \"s\", forbid_hang = \"a\");", {"Sintax Error", 20555, 0}, 500},
+      {"CreateStaticText(name = \"s\", ruby_effect = true);", {"Sintax Error", 20555, 0}, 700},
+      {"CreateStaticText(name = \"s\", line_align_h = \"Up\");", {"Sintax Error", 20557, 0}, 700},
+  };
+  for (const auto& c : cases) {
+    const Box box = FirstBox(c.body, c.level);
+    EXPECT_EQ(box.title, c.box.title) << c.body;
+    EXPECT_EQ(box.fileId, c.box.fileId) << c.body;
+    if (c.box.line != 0) {
+      EXPECT_EQ(box.line, c.box.line) << c.body;
+    }
   }
 }
 
