@@ -783,7 +783,7 @@ void CStaticText::GetSize(std::int32_t* width, std::int32_t* height) {
 }
 
 bool CStaticText::IsVisibleUnder(const CTransform2D& parentMatrix) {
-  return IsActive() && !bands_.empty() && PaintMatrix(parentMatrix).IsVisible();
+  return IsActive() && PaintMatrix(parentMatrix).IsVisible();
 }
 
 void CStaticText::UpdateCurrentRect(const CTransform2D& parentMatrix, const CRect* /*clip*/) {
