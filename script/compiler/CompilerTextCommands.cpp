@@ -179,17 +179,6 @@ namespace {
 
 constexpr int kForbidHeadModeLine = 2284;
 
-// "Hang" 1, "Pack" 2, "Evict" 3.
-std::int32_t ParseForbidHeadMode(const std::string& word, int line) {
-  static constexpr const char* kWords[] = {"Hang", "Pack", "Evict"};
-  for (std::int32_t i = 0; i < 3; ++i) {
-    if (word == kWords[i]) {
-      return i + 1;
-    }
-  }
-  RaiseSintaxError(kCreateFileId, line);
-}
-
 }  // namespace
 
 void CScriptCompiler::CommandCreateStaticText(const CScriptCall& call, CCompiledBlock& block) {
@@ -268,7 +257,9 @@ void CScriptCompiler::CommandCreateStaticText(const CScriptCall& call, CCompiled
   SplitChars(forbidHead, forbidHeadSet);
   std::set<std::string> forbidHangSet;
   SplitChars(forbidHang, forbidHangSet);
-  const std::int32_t headMode = ParseForbidHeadMode(forbidHeadMode, kForbidHeadModeLine);
+  const std::int32_t headMode = LookupCreateWord(
+      forbidHeadMode, {{"Hang", kForbidHeadHang}, {"Pack", kForbidHeadPack}, {"Evict", kForbidHeadEvict}},
+      kForbidHeadModeLine);
   if (IsCheckOnly()) {
     return;
   }

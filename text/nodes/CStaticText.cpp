@@ -28,7 +28,6 @@ constexpr int kFaceLine = 118;
 constexpr int kOriginLine = 236;
 constexpr int kMeasureImageLine = 262;
 constexpr int kHitAlphaThreshold = 64;
-constexpr std::int32_t kRubyAlignJustFit = 5;
 constexpr const char* kFocusEvent = "OnStaticText_FocusText";
 
 // The static mark-up: BR, FONT, RUBY and IMG without quote skipping, and the "(" ruby forms from version 600.
@@ -375,21 +374,8 @@ void CStaticText::MakeRubyChildren(CStaticTextTextItem& item) {
           plan.style.interval = 0;
           plan.style.speed = 0;
           plan.style.sound = CPath();
-          auto child = std::make_unique<CText>(plan.x, plan.y, 0, plan.width, plan.height, group.text);
-          CText::Settings& ruby = child->GetSettings();
-          ruby.resourcePath = settings_.scriptPath;
-          ruby.resourceFolder = settings_.baseFolder;
-          ruby.messageText = false;
-          ruby.layout.horizontal = settings_.layout.horizontal;
-          ruby.layout.wrap = false;
-          if (settings_.layout.horizontal) {
-            ruby.layout.lineAlignH = kRubyAlignJustFit;
-          } else {
-            ruby.layout.lineAlignV = kRubyAlignJustFit;
-          }
-          ruby.baseStyle = plan.style;
-          child->SetBlendMode(GetBlendMode());
-          child->SetSampling(GetSampling());
+          auto child = CText::MakeRubyChild(plan, group.text, settings_.layout.horizontal, settings_.scriptPath,
+                                            settings_.baseFolder, *this);
           // A Reset numbers the rubies from 0 again: the child of an earlier layout gives way.
           if (CNodeBase* old = FindByPath(name)) {
             EraseChild(old);

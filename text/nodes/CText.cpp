@@ -35,6 +35,7 @@ constexpr int kHitAlphaThreshold = 64;
 // The channel of the SE group that typing sounds play on.
 constexpr const char* kTypingChannel = "0";
 constexpr const char* kRubyPrefix = "RUBY";
+constexpr std::int32_t kLineAlignJustFit = 5;
 
 std::uint32_t gNextIdentity = 1;
 
@@ -291,24 +292,12 @@ void CText::AddRubyChild(const std::string& name, CRubyGroupInfo& group, CGlyphR
   if (!PlanRubyChild(group, rasterizer, plan)) {
     return;
   }
-  auto child = std::make_unique<CText>(plan.x, plan.y, 0, plan.width, plan.height, group.text);
+  auto child = MakeRubyChild(plan, group.text, settings_.layout.horizontal, settings_.resourcePath,
+                             settings_.resourceFolder, *this);
   Settings& ruby = child->settings_;
-  ruby.resourcePath = settings_.resourcePath;
-  ruby.resourceFolder = settings_.resourceFolder;
-  ruby.messageText = false;
-  ruby.layout.wrap = false;
-  if (settings_.layout.horizontal) {
-    ruby.layout.lineAlignH = 5;
-  } else {
-    ruby.layout.lineAlignV = 5;
-  }
-  ruby.baseStyle = plan.style;
-  ruby.layout.horizontal = settings_.layout.horizontal;
   ruby.speedMultiplier = settings_.speedMultiplier;
   ruby.initialWait = plan.initialWait;
   ruby.glyphMode = settings_.glyphMode;
-  child->SetBlendMode(GetBlendMode());
-  child->SetSampling(GetSampling());
   // A second layout of the node (a refreshed balloon) replaces the child it made before.
   if (CNodeBase* old = FindByPath(name)) {
     EraseChild(old);
@@ -316,6 +305,27 @@ void CText::AddRubyChild(const std::string& name, CRubyGroupInfo& group, CGlyphR
   CText* added = child.get();
   AddChildByPath(name, std::move(child));
   added->Reset();
+}
+
+std::unique_ptr<CText> CText::MakeRubyChild(const CRubyChildPlan& plan, const std::string& ruby, bool horizontal,
+                                           const CPath& resourcePath, const std::string& resourceFolder,
+                                           const CDrawableNode& parent) {
+  auto child = std::make_unique<CText>(plan.x, plan.y, 0, plan.width, plan.height, ruby);
+  Settings& s = child->settings_;
+  s.resourcePath = resourcePath;
+  s.resourceFolder = resourceFolder;
+  s.messageText = false;
+  s.layout.horizontal = horizontal;
+  s.layout.wrap = false;
+  if (horizontal) {
+    s.layout.lineAlignH = kLineAlignJustFit;
+  } else {
+    s.layout.lineAlignV = kLineAlignJustFit;
+  }
+  s.baseStyle = plan.style;
+  child->SetBlendMode(parent.GetBlendMode());
+  child->SetSampling(parent.GetSampling());
+  return child;
 }
 
 // ---- Typing. ----

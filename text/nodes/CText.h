@@ -18,6 +18,7 @@
 
 class CGlyphRasterizer;
 class CTextStyleTable;
+struct CRubyChildPlan;
 struct CRubyGroupInfo;
 
 // The text node (type 1005): one fixed mark-up text, parsed into elements, laid out into lines with ruby
@@ -73,6 +74,12 @@ class CText : public CDrawableNode {
   // again at its first Reset.
   CText(const CText& other);
   ~CText() override;
+
+  // A ruby child over its base glyphs, at the plan's place and box and in its style: not a message text, no wrap,
+  // spread along the writing direction; the parent's direction, resources, blend and sampling.
+  static std::unique_ptr<CText> MakeRubyChild(const CRubyChildPlan& plan, const std::string& ruby, bool horizontal,
+                                              const CPath& resourcePath, const std::string& resourceFolder,
+                                              const CDrawableNode& parent);
 
   Settings& GetSettings() { return settings_; }
   const Settings& GetSettings() const { return settings_; }
