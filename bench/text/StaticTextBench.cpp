@@ -23,7 +23,8 @@ std::unique_ptr<CStaticText> MakeList() {
   face.size = 16;
   face.color = 0xFFFFFFFFu;
   node->SetItemFace(0, face);
-  const std::string line = platform::Utf8ToCp932("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗い");
+  const std::string line =
+      platform::Utf8ToCp932("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗い");
   for (int i = 0; i < kItems; ++i) {
     const CRect planned{20, i * kStep, 760, i * kStep + 40};
     node->InsertItem(720, 0, 20, i * kStep, line + line, &planned, 0, i);

@@ -50,10 +50,9 @@ using MarkupAttributes = std::map<std::string, CScriptValue>;
 //   <RUBY text="..."> </RUBY> <IMG src="..."> <SOUND src="...">, <TYPE ...> </TYPE> below version 500;
 //   "(base/ruby)" and "(ruby)" over the kanji just before, from the rules' version on.
 // A ruby inside an open ruby group is a "Sintax Error" (no layout can place it). A closing tag pops every tag opened
-// after its partner; a closer without partner closes everything. The state
-// (style, style stack, tag stack) lives in the parser, so a text fed in blocks continues where the last block
-// ended. Mark-up errors end in a fatal "Sintax Error"; a final "&" or a cut two-byte character in an "Internal
-// Error".
+// after its partner; a closer without partner closes everything. The state (style, style stack, tag stack) lives in
+// the parser, so a text fed in blocks continues where the last block ended. Mark-up errors end in a fatal "Sintax
+// Error"; a final "&" or a cut two-byte character in an "Internal Error".
 class CMarkupParser {
  public:
   // Tag kinds of the open-tag stack.

@@ -753,7 +753,8 @@ TEST_F(CreateCommandsTest, StaticTextPrototypes) {
   copy->GetSettings().layout.wrap = false;
   copy->Reset();
   ASSERT_EQ(copy->GetBands().size(), 1u);
-  EXPECT_EQ(copy->GetContentRect().bottom - copy->GetContentRect().top, 15);  // "x" of the style's size 30 along the column
+  // "x" of the style's size 30: 15 along the column.
+  EXPECT_EQ(copy->GetContentRect().bottom - copy->GetContentRect().top, 15);
 }
 
 TEST_F(CreateCommandsTest, StaticTextErrors) {
