@@ -45,8 +45,8 @@ CRect Mapped(CRect rect, const CTransform2D& matrix) {
 }
 
 bool Meets(const CRect& rect, const CRect* clip) {
-  return clip == nullptr || (rect.left < clip->right && rect.top < clip->bottom && rect.right > clip->left &&
-                             rect.bottom > clip->top);
+  return clip == nullptr ||
+         (rect.left < clip->right && rect.top < clip->bottom && rect.right > clip->left && rect.bottom > clip->top);
 }
 
 bool Contains(const CRect& rect, std::int64_t x, std::int64_t y) {
@@ -138,8 +138,8 @@ void CStaticText::Insert(std::unique_ptr<CStaticTextItem> item) {
 }
 
 CStaticTextTextItem& CStaticText::InsertItem(std::int32_t maxWidth, std::int32_t maxHeight, std::int32_t x,
-                                             std::int32_t y, std::string text, const CRect* rect,
-                                             std::int32_t faceId, std::int32_t data) {
+                                             std::int32_t y, std::string text, const CRect* rect, std::int32_t faceId,
+                                             std::int32_t data) {
   auto item = std::make_unique<CStaticTextTextItem>();
   item->maxWidth = maxWidth;
   item->maxHeight = maxHeight;
@@ -175,8 +175,7 @@ CStaticTextImageItem& CStaticText::InsertImage(const CStaticTextItemData& itemDa
   return inserted;
 }
 
-CStaticTextImageItem& CStaticText::InsertImageAt(const CPath& path, std::int32_t x, std::int32_t y,
-                                                 const CRect* rect) {
+CStaticTextImageItem& CStaticText::InsertImageAt(const CPath& path, std::int32_t x, std::int32_t y, const CRect* rect) {
   CStaticTextItemData itemData;
   itemData.x = x;
   itemData.y = y;
@@ -549,8 +548,8 @@ void CStaticText::DrawTextItem(CStaticTextTextItem& item, CPixelBuffer& target, 
         }
         std::uint16_t code = 0;
         ReadCharCode(element.text, 0, code);
-        const CPixelBuffer& glyph = GetGlyphCache().GetGlyphImage(style->face, settings_.layout.horizontal,
-                                                                  style->size, style->color, code, GetLanguageLevel());
+        const CPixelBuffer& glyph = GetGlyphCache().GetGlyphImage(style->face, settings_.layout.horizontal, style->size,
+                                                                  style->color, code, GetLanguageLevel());
         if (glyph.IsCreated()) {
           DrawPicture(target, glyph, matrix, element.rect.left, element.rect.top, clip, flags);
         }
@@ -587,8 +586,8 @@ bool CStaticText::HitsPicture(const CPixelBuffer* picture, std::int32_t x, std::
       return std::floor(alpha * opacity + 0.5) > kHitAlphaThreshold;
     }
     case kHitEllipse:
-      return PointInEllipse(x, y, CRectF{0.0, 0.0, static_cast<double>(picture->GetWidth()),
-                                         static_cast<double>(picture->GetHeight())});
+      return PointInEllipse(
+          x, y, CRectF{0.0, 0.0, static_cast<double>(picture->GetWidth()), static_cast<double>(picture->GetHeight())});
     case kHitRect:
       return true;
     default:
@@ -643,8 +642,8 @@ bool CStaticText::HitTestSelf(double x, double y, const CTransform2D& parentMatr
       if (element.kind == TextElementKind::kChar) {
         std::uint16_t code = 0;
         ReadCharCode(element.text, 0, code);
-        picture = &GetGlyphCache().GetGlyphImage(style->face, settings_.layout.horizontal, style->size,
-                                                 style->color, code, GetLanguageLevel());
+        picture = &GetGlyphCache().GetGlyphImage(style->face, settings_.layout.horizontal, style->size, style->color,
+                                                 code, GetLanguageLevel());
       }
       if (HitsPicture(picture, px - element.rect.left, py - element.rect.top, matrix.opacity, force)) {
         return true;

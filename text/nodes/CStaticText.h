@@ -109,8 +109,7 @@ class CStaticText : public CDrawableNode, public CMessageListener {
   void GetDrawRect(CRect* rect) override { *rect = content_; }
   bool IsVisibleUnder(const CTransform2D& parentMatrix) override;
   bool HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) override;
-  void DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
-                std::int32_t flags) override;
+  void DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip, std::int32_t flags) override;
   void UpdateActions(std::uint32_t ms) override;
   void UpdateCurrentRect(const CTransform2D& parentMatrix, const CRect* clip) override;
 
@@ -135,8 +134,8 @@ class CStaticText : public CDrawableNode, public CMessageListener {
   void PreloadGlyphs(CStaticTextTextItem& item, const CTransform2D& transform, const CRect* clip);
   void DrawTextItem(CStaticTextTextItem& item, CPixelBuffer& target, const CTransform2D& matrix, const CRect& clip,
                     std::int32_t flags);
-  void DrawImageItem(CStaticTextImageItem& item, CPixelBuffer& target, const CTransform2D& matrix,
-                     const CRect& clip, std::int32_t flags);
+  void DrawImageItem(CStaticTextImageItem& item, CPixelBuffer& target, const CTransform2D& matrix, const CRect& clip,
+                     std::int32_t flags);
   void DrawPicture(CPixelBuffer& target, const CPixelBuffer& picture, const CTransform2D& matrix, std::int32_t left,
                    std::int32_t top, const CRect& clip, std::int32_t flags);
   bool HitsPicture(const CPixelBuffer* picture, std::int32_t x, std::int32_t y, double opacity, bool force) const;

@@ -98,14 +98,13 @@ TEST_F(StaticTextTest, LinesOfAnItem) {
     std::string rects;
   } cases[] = {
       // Wrap off: a line per break; a break after a break advances by line_min + line_space only.
-      {"breaks", none, 0, 0, "AB<BR><BR>C",
-       "(0,0,8,16)(8,0,16,16)(0,32,8,48)"},
+      {"breaks", none, 0, 0, "AB<BR><BR>C", "(0,0,8,16)(8,0,16,16)(0,32,8,48)"},
       // Wrap at width 0: the first line stays empty and every character takes a line of its own.
       {"width 0", [](CStaticText::Settings& s) { s.layout.wrap = true; }, 0, 0, "AB", "(0,8,8,24)(0,32,8,48)"},
       {"placed at the item", none, 100, 40, "AB", "(100,0,108,16)(108,0,116,16)"},
       // A line starting with an indent_auto character indents the later lines, also after breaks.
-      {"auto indent", [](CStaticText::Settings& s) { s.layout.indentAuto = {Sjis("「")}; }, 0, 40,
-       Sjis("「ABCD<BR>E"), "(0,0,16,16)(16,0,24,16)(24,0,32,16)(32,0,40,16)(16,24,24,40)(16,48,24,64)"},
+      {"auto indent", [](CStaticText::Settings& s) { s.layout.indentAuto = {Sjis("「")}; }, 0, 40, Sjis("「ABCD<BR>E"),
+       "(0,0,16,16)(16,0,24,16)(24,0,32,16)(32,0,40,16)(16,24,24,40)(16,48,24,64)"},
       {"extra indent", [](CStaticText::Settings& s) { s.layout.indentExtra = 5; }, 0, 16, "ABC",
        "(0,0,8,16)(8,0,16,16)(5,24,13,40)"},
       // forbid_hang_max 1: the first overflowing "。" hangs, the second breaks.
@@ -332,7 +331,7 @@ TEST_F(StaticTextTest, FocusEvent) {
   node->GetSettings().focusEnabled = true;
   EXPECT_EQ(node->HandleMessage(nullptr, platform::WM_MOUSEMOVE, 0, 0), 1);
   EXPECT_EQ(node->HandleMessage(nullptr, platform::WM_MOUSEMOVE, 0, 0), 1);  // every move raises it again
-  input.cursorY = 110;                                                        // a planned item: its rectangle counts
+  input.cursorY = 110;                                                       // a planned item: its rectangle counts
   EXPECT_EQ(node->HandleMessage(nullptr, platform::WM_MOUSEMOVE, 0, 0), 1);
   input.cursorY = 200;  // the image item raises nothing
   EXPECT_EQ(node->HandleMessage(nullptr, platform::WM_MOUSEMOVE, 0, 0), 0);
