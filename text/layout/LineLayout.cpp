@@ -54,6 +54,7 @@ void CLineLayout::Place(std::vector<CTextElement>& elements, std::size_t from, s
         PlaceBox(elements, element.boxWidth, element.boxHeight);
         break;
       case TextElementKind::kImage:
+      case TextElementKind::kObject:
         PlaceBox(elements, element.boxWidth, element.boxHeight);
         break;
       case TextElementKind::kBreak:
@@ -132,6 +133,7 @@ bool CLineLayout::PlaceBox(std::vector<CTextElement>& elements, std::int32_t w, 
   }
   ++pen_.boxes;
   element.rect = CRect{pen_.x, pen_.y, Add(pen_.x, w), Add(pen_.y, h)};
+  element.placed = element.rect;
   if (settings_.horizontal) {
     pen_.lineWidth = Add(element.rect.right, -static_cast<std::int64_t>(pen_.x0));
     pen_.lineHeight = std::max(pen_.lineHeight, h);
@@ -220,10 +222,11 @@ void CLineLayout::AlignAcross(std::vector<CTextElement>& elements, CLineRecord& 
   line.rect = CRect{};
   for (std::size_t i = line.first; i < line.end; ++i) {
     CTextElement& element = elements[i];
-    if (!element.IsGlyph()) {
+    if (!element.IsPlaced()) {
       continue;
     }
     CRect& rect = element.rect;
+    rect = element.placed;
     if (settings_.horizontal) {
       const std::int32_t g = Add(rect.bottom, -static_cast<std::int64_t>(rect.top));
       std::int32_t top = 0;
@@ -269,6 +272,7 @@ void CLineLayout::AlignAcross(std::vector<CTextElement>& elements, CLineRecord& 
       rect.left = left;
       rect.right = Add(left, g);
     }
+    element.aligned = rect;
     line.rect = CRect::Union(line.rect, rect);
   }
 }
@@ -296,6 +300,15 @@ void CLineLayout::AlignLines(std::vector<CTextElement>& elements, std::size_t fi
   for (std::size_t index = firstLine; index < lines_.size(); ++index) {
     const CLineRecord& line = lines_[index];
     const auto i = static_cast<std::int64_t>(index);
+    // Aligned afresh from the glyph alignment, so that a text laid out in blocks can align a line again.
+    for (std::size_t k = line.first; k < line.end; ++k) {
+      CTextElement& element = elements[k];
+      if (element.IsPlaced()) {
+        element.rect = element.aligned;
+      } else if (element.kind == TextElementKind::kBlockEnd) {
+        element.rect = element.placed;
+      }
+    }
     if (settings_.horizontal) {
       std::int64_t along = widest - line.width - line.x0;
       if (widest < settings_.width) {
@@ -344,7 +357,7 @@ void CLineLayout::AlignLines(std::vector<CTextElement>& elements, std::size_t fi
       }
       for (std::size_t k = line.first; k < line.end; ++k) {
         CTextElement& element = elements[k];
-        if (element.IsGlyph()) {
+        if (element.IsPlaced() || element.kind == TextElementKind::kBlockEnd) {
           const CRect rect = element.rect;
           element.rect.left = Add(settings_.width, -static_cast<std::int64_t>(rect.right));
           element.rect.right = Add(settings_.width, -static_cast<std::int64_t>(rect.left));
@@ -361,7 +374,7 @@ void CLineLayout::Shift(std::vector<CTextElement>& elements, const CLineRecord& 
   }
   for (std::size_t k = line.first; k < line.end; ++k) {
     CTextElement& element = elements[k];
-    if (element.IsGlyph()) {
+    if (element.IsPlaced() || element.kind == TextElementKind::kBlockEnd) {
       element.rect = CRect{Add(element.rect.left, dx), Add(element.rect.top, dy), Add(element.rect.right, dx),
                            Add(element.rect.bottom, dy)};
     }
@@ -379,7 +392,17 @@ void CLineLayout::Spread(std::vector<CTextElement>& elements, const CLineRecord&
       p = p + static_cast<float>(element.value);
       continue;
     }
-    if (!element.IsGlyph()) {
+    if (element.kind == TextElementKind::kBlockEnd) {
+      // A block's end point stays beside the glyph before it.
+      const std::int32_t at = SaturateToInt32(p);
+      if (settings_.horizontal) {
+        element.rect.left = element.rect.right = at;
+      } else {
+        element.rect.top = element.rect.bottom = at;
+      }
+      continue;
+    }
+    if (!element.IsPlaced()) {
       continue;
     }
     if (!first) {

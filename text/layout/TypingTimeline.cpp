@@ -19,7 +19,7 @@ CTypingWalk::CTypingWalk(const std::vector<CTextElement>& elements, const CTextS
 
 bool CTypingWalk::Next() {
   std::size_t next = started_ ? index_ + 1 : 0;
-  if (next >= elements_->size() || budget_ < 0) {
+  if (blocked_ || next >= elements_->size() || budget_ < 0) {
     return false;
   }
   started_ = true;
@@ -37,7 +37,16 @@ bool CTypingWalk::Next() {
       break;
     case TextElementKind::kChar:
     case TextElementKind::kImage:
+    case TextElementKind::kObject:
       budget_ -= ScaleTypingTime(factor_, style_->interval);
+      break;
+    case TextElementKind::kClickWait:
+      // A released click wait holds typing for the time it was held; an unreleased one stops the walk.
+      if (element.done) {
+        budget_ -= element.time;
+      } else {
+        blocked_ = true;
+      }
       break;
     default:
       break;
@@ -45,14 +54,24 @@ bool CTypingWalk::Next() {
   return true;
 }
 
+void CTypingWalk::Unblock() {
+  if (blocked_ && started_) {
+    blocked_ = false;
+    budget_ -= (*elements_)[index_].time;
+  }
+}
+
 std::int64_t CTypingWalk::GetEffectTime() const { return ScaleTypingTime(factor_, style_->speed); }
 
-std::int64_t ComputeTotalTypingTime(const std::vector<CTextElement>& elements, const CTextStyle& baseStyle,
-                                    float factor) {
-  // Walked without a budget: the start of each glyph and when its effect ends.
+namespace {
+
+// Walked without a budget up to the end or the first unreleased click wait: the sum of every step, and when the
+// latest glyph effect ends.
+void SumTypingTimes(const std::vector<CTextElement>& elements, const CTextStyle& baseStyle, float factor,
+                    std::int64_t& sum, std::int64_t& latestEnd) {
   const CTextStyle* style = &baseStyle;
-  std::int64_t sum = 0;
-  std::int64_t latestEnd = 0;
+  sum = 0;
+  latestEnd = 0;
   for (const CTextElement& element : elements) {
     switch (element.kind) {
       case TextElementKind::kStyle:
@@ -71,9 +90,35 @@ std::int64_t ComputeTotalTypingTime(const std::vector<CTextElement>& elements, c
         sum += ScaleTypingTime(factor, style->interval);
         break;
       }
+      case TextElementKind::kObject:
+        sum += ScaleTypingTime(factor, style->interval);
+        break;
+      case TextElementKind::kClickWait:
+        if (!element.done) {
+          return;
+        }
+        sum += element.time;
+        break;
       default:
         break;
     }
   }
+}
+
+}  // namespace
+
+std::int64_t ComputeTotalTypingTime(const std::vector<CTextElement>& elements, const CTextStyle& baseStyle,
+                                    float factor) {
+  std::int64_t sum = 0;
+  std::int64_t latestEnd = 0;
+  SumTypingTimes(elements, baseStyle, factor, sum, latestEnd);
   return sum + std::max<std::int64_t>(0, latestEnd - sum);
+}
+
+std::int64_t ComputeTypingTime(const std::vector<CTextElement>& elements, const CTextStyle& baseStyle,
+                               float factor) {
+  std::int64_t sum = 0;
+  std::int64_t latestEnd = 0;
+  SumTypingTimes(elements, baseStyle, factor, sum, latestEnd);
+  return sum;
 }

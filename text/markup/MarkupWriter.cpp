@@ -2,6 +2,7 @@
 
 #include "base/text/SjisString.h"
 #include "script/runtime/MarkupEscape.h"
+#include "script/runtime/ScriptConversions.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ std::string QuoteMarkupString(const std::string& text, char quote) {
   return result;
 }
 
-std::string WriteMarkup(const std::vector<CTextElement>& elements, const CMarkupWriteOptions& options,
+std::string WriteMarkup(std::span<const CTextElement> elements, const CMarkupWriteOptions& options,
                         std::int32_t logBracket) {
   static const std::string kFullWidthSpace = "\x81\x40";
   std::string text;
@@ -88,6 +89,11 @@ std::string WriteMarkup(const std::vector<CTextElement>& elements, const CMarkup
         break;
       case TextElementKind::kRubyClose:
         text += "</RUBY>";
+        break;
+      case TextElementKind::kObject:
+        if (element.command.GetKind() == kKindCommand) {
+          text += "<OBJECT src=" + ToText(element.command).GetString() + ">";
+        }
         break;
       default:
         break;

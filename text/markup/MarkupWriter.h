@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "text/markup/TextElement.h"
 
@@ -18,8 +18,9 @@ inline constexpr std::int32_t kLogBracketNone = 1;
 
 // The shown text of an element list written back as mark-up: characters (ASCII punctuation behind "&"), breaks,
 // images by their path relative to the base folder with "/" separators, ruby groups; styles, waits, sounds and
-// spaces write nothing. Ruby texts and image paths are quoted so that the mark-up parser reads them back whole.
-std::string WriteMarkup(const std::vector<CTextElement>& elements, const CMarkupWriteOptions& options,
+// spaces write nothing; an inline object writes its command. Ruby texts and image paths are quoted so that the
+// mark-up parser reads them back whole.
+std::string WriteMarkup(std::span<const CTextElement> elements, const CMarkupWriteOptions& options,
                         std::int32_t logBracket);
 
 // A string literal in the quote character that the mark-up reader takes back unchanged: the quote and the

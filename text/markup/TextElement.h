@@ -7,6 +7,7 @@
 #include "base/math/CRect.h"
 #include "base/path/CPath.h"
 #include "image/core/PixelBuffer.h"
+#include "script/runtime/CScriptValue.h"
 #include "text/style/TextStyle.h"
 
 // The kinds of parsed mark-up items. 1 to 9 are those of every typing text; the dynamic text adds 10 to 14.
@@ -35,6 +36,12 @@ enum class TextElementKind : std::int32_t {
 //   Sound      path
 //   RubyOpen   text = the ruby text; value = number of base glyphs, childName, both from the layout
 //   Space      value = pixels along the writing direction
+//   Object     command = the object's command literal; childName "OBJECT%03d" once made; box and rects
+//   ClickWait  value = its number; done = released; time = how long it held typing
+//   LogEntry   text = the name; markup; time = delay; done = fired; sameName
+//   BlockStart nothing
+//   BlockEnd   placed = the end point in line coordinates (left, top), rect = the same after line alignment;
+//              time = delay; done = fired; value = characters the block added
 struct CTextElement {
   TextElementKind kind = TextElementKind::kChar;
   std::string text;
@@ -49,7 +56,22 @@ struct CTextElement {
   std::int32_t descent = 0;
   CRect rect;
   std::shared_ptr<CPixelBuffer> picture;
+  // Where the layout put the box on its line, and the box after glyph alignment across the line; rect is the box
+  // after line alignment. A text laid out in blocks aligns its lines again from these.
+  CRect placed;
+  CRect aligned;
+  // Dynamic text: the glyph image and its outline, rendered once, with their rectangles in the node.
+  std::unique_ptr<CPixelBuffer> glyph;
+  std::unique_ptr<CPixelBuffer> outline;
+  CRect outlineRect;
+  CScriptValue command;
+  std::string markup;
+  std::int64_t time = 0;
+  bool done = false;
+  bool sameName = false;
 
   // A glyph is what the layout places and typing reveals: a character or an inline image.
   bool IsGlyph() const { return kind == TextElementKind::kChar || kind == TextElementKind::kImage; }
+  // What takes room on a line: glyphs and inline objects.
+  bool IsPlaced() const { return IsGlyph() || kind == TextElementKind::kObject; }
 };

@@ -1,0 +1,1355 @@
+#include "text/nodes/CDynamicText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "action/ActionCodes.h"
+#include "action/TextActions.h"
+#include "app/config/SystemConfig.h"
+#include "base/errors/ErrorReport.h"
+#include "base/math/CRandom.h"
+#include "base/math/NumberConversion.h"
+#include "base/text/SjisString.h"
+#include "image/draw/DrawImage.h"
+#include "image/effects/MaskOperations.h"
+#include "image/kernels/BilinearKernels.h"
+#include "image/kernels/NormalKernels.h"
+#include "media/CSoundManager.h"
+#include "media/channel/CSoundChannel.h"
+#include "media/channel/CSoundGroup.h"
+#include "scene/redraw/PaintedRect.h"
+#include "scene/script/CScriptObject.h"
+#include "script/compiler/CScriptModule.h"
+#include "script/compiler/CScriptModuleSet.h"
+#include "script/runtime/CScriptCommand.h"
+#include "script/runtime/CScriptContext.h"
+#include "text/glyph/GlyphRasterizer.h"
+#include "text/layout/GlyphEffect.h"
+#include "text/layout/RubyLayout.h"
+#include "text/layout/TypingTimeline.h"
+#include "text/nodes/DynamicLineLayout.h"
+#include "text/nodes/DynamicMarkupParser.h"
+
+namespace {
+
+constexpr int kFileId = 20765;
+constexpr int kImageLoadLine = 410;
+constexpr int kPictureLine = 420;
+constexpr int kHitAlphaThreshold = 64;
+// The outline mask becomes colour at three times its value, never above 192.
+constexpr int kOutlineFactor = 3;
+constexpr const char* kTypingChannel = "0";
+constexpr const char* kRubyPrefix = "RUBY";
+constexpr const char* kObjectPrefix = "OBJECT";
+
+CTransform2D Translation(double x, double y) {
+  CTransform2D t;
+  t.Translate(x, y);
+  t.translationOnly = true;
+  return t;
+}
+
+std::int32_t Width(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.right) - rect.left); }
+std::int32_t Height(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.bottom) - rect.top); }
+
+CRect Grow(const CRect& rect, std::int32_t by) {
+  return CRect{ClampToInt32(static_cast<std::int64_t>(rect.left) - by),
+               ClampToInt32(static_cast<std::int64_t>(rect.top) - by),
+               ClampToInt32(static_cast<std::int64_t>(rect.right) + by),
+               ClampToInt32(static_cast<std::int64_t>(rect.bottom) + by)};
+}
+
+CRect MapRect(const CRect& rect, const CTransform2D& matrix) {
+  CRectF f{static_cast<double>(rect.left), static_cast<double>(rect.top), static_cast<double>(rect.right),
+           static_cast<double>(rect.bottom)};
+  matrix.TransformRectF(f);
+  return f.ToOuterRect();
+}
+
+// A fully transparent picture with alpha; false when it cannot be made.
+bool MakeClear(CPixelBuffer& picture, std::int32_t w, std::int32_t h) {
+  if (picture.CreateFilled(w, h, 0) != 0) {
+    return false;
+  }
+  picture.SetHasAlpha(true);
+  return true;
+}
+
+}  // namespace
+
+CDynamicText::CDynamicText(std::int32_t depth, std::int32_t width, std::int32_t height)
+    : CDrawableNode(0, 0, depth, 1, kSamplingNearest) {
+  settings_.layout.width = width;
+  settings_.layout.height = height;
+  settings_.baseStyle.size = 24;
+  settings_.baseStyle.interval = 100;
+  settings_.baseStyle.speed = 100;
+}
+
+CDynamicText::CDynamicText(const CDynamicText& other) : CDrawableNode(other), settings_(other.settings_) {}
+
+CDynamicText::~CDynamicText() = default;
+
+std::unique_ptr<CNodeBase> CDynamicText::Clone() const { return std::make_unique<CDynamicText>(*this); }
+
+bool CDynamicText::HasOutline() const {
+  return (settings_.outlineColor >> 24) != 0 && settings_.outlineThickness > 0;
+}
+
+CMarkupSettings CDynamicText::MakeMarkupSettings(const CTextStyleTable* moduleStyles) const {
+  CMarkupSettings markup;
+  markup.version = GetLanguageLevel();
+  markup.baseStyle = settings_.baseStyle;
+  markup.baseSize = settings_.baseSize;
+  markup.baseSpeed = settings_.baseSpeed;
+  markup.baseInterval = settings_.baseInterval;
+  // SetText appends the initial wait itself.
+  markup.initialWait = 0;
+  markup.shortWait = settings_.shortWait;
+  markup.longWait = settings_.longWait;
+  markup.resourceFolder = settings_.resourceFolder;
+  markup.moduleStyles = moduleStyles;
+  return markup;
+}
+
+const CTextStyleTable* CDynamicText::FindModuleStyles() const {
+  CScriptContext* owner = const_cast<CDynamicText*>(this)->GetOwnerHost();
+  if (owner == nullptr || settings_.resourcePath.GetText().empty()) {
+    return nullptr;
+  }
+  CScriptModuleSet* modules = owner->GetModuleSet();
+  const CScriptModule* module = modules != nullptr ? modules->Find(settings_.resourcePath) : nullptr;
+  return module != nullptr ? module->GetTextStyleTable() : nullptr;
+}
+
+float CDynamicText::TakeSpeedFactor() const {
+  CScriptContext* owner = const_cast<CDynamicText*>(this)->GetOwnerHost();
+  const double speed = owner != nullptr ? owner->GetTextSpeed() : 1.0;
+  return static_cast<float>(speed * settings_.speedMultiplier);
+}
+
+void CDynamicText::PrepareParse(const CTextStyleTable* moduleStyles) {
+  std::vector<CTextElement> checked;
+  CDynamicMarkupParser(MakeMarkupSettings(moduleStyles)).ParseClosed(source_, checked);
+  StopAllActions();
+}
+
+// ---- Content. ----
+
+void CDynamicText::ClearContent() {
+  elements_.clear();
+  lines_.clear();
+  parser_.reset();
+  layout_.reset();
+}
+
+void CDynamicText::SetText() {
+  SetChanged();
+  source_.clear();
+  rubyCounter_ = 0;
+  objectCounter_ = 0;
+  totalTime_ = 0;
+  localRect_ = CRect{};
+  typedOutRect_ = CRect{};
+  state_ = kErased;
+  elapsed_ = 0;
+  nextCount_ = 0;
+  waitingIndex_ = -1;
+  lastRendered_ = -1;
+  lastFired_ = -1;
+  characters_ = 0;
+  allRendered_ = false;
+  lastName_.clear();
+  lastElementCount_ = 0;
+  lastLineCount_ = 0;
+  ClearContent();
+  DeleteChildren(kObjectPrefix);
+  DeleteChildren(kRubyPrefix);
+
+  parser_ = std::make_unique<CDynamicMarkupParser>(MakeMarkupSettings(FindModuleStyles()));
+  CLayoutSettings layout = settings_.layout;
+  layout.version = GetLanguageLevel();
+  layout_ = std::make_unique<CDynamicLineLayout>(std::move(layout));
+  if (settings_.initialWait != 0) {
+    CTextElement& wait = elements_.emplace_back();
+    wait.kind = TextElementKind::kWait;
+    wait.value = settings_.initialWait;
+  }
+  AddText(settings_.sourceText, std::string());
+}
+
+void CDynamicText::SetTextWithSize(std::int32_t width, std::int32_t height) {
+  SetText();
+  settings_.layout.width = width;
+  settings_.layout.height = height;
+  if (layout_ != nullptr) {
+    layout_->SetBox(width, height);
+  }
+}
+
+void CDynamicText::AddText(const std::string& text, const std::string& name) {
+  if (text.empty()) {
+    return;
+  }
+  if (parser_ == nullptr || layout_ == nullptr) {
+    // Content destroyed by StopAllActions: blocks start afresh.
+    const std::string kept = settings_.sourceText;
+    settings_.sourceText.clear();
+    SetText();
+    settings_.sourceText = kept;
+  }
+  if (IsStarted() && state_ != kTyping && state_ != kWaiting) {
+    speedFactor_ = TakeSpeedFactor();
+    state_ = kTyping;
+  }
+  allRendered_ = false;
+  elements_.emplace_back().kind = TextElementKind::kBlockStart;
+  const std::int64_t typing = GetTypingTime();
+  if (elapsed_ > typing) {
+    // The new block starts typing now instead of having typed already. The wait is scaled by the speed factor
+    // like every wait, so it is stored unscaled.
+    const double factor = speedFactor_ > 0.0f ? speedFactor_ : 1.0;
+    CTextElement& wait = elements_.emplace_back();
+    wait.kind = TextElementKind::kWait;
+    wait.value = SaturateToInt32(std::ceil(static_cast<double>(elapsed_ - typing) / factor));
+  }
+  // Lines whose alignment cannot change by what comes are left alone.
+  const bool horizontal = settings_.layout.horizontal;
+  const std::int32_t across = horizontal ? settings_.layout.lineAlignV : settings_.layout.lineAlignH;
+  const bool realignAll = horizontal ? across > 2 : (across == 2 || across == 3 || across == 5);
+
+  const std::size_t blockFirst = elements_.size();
+  source_ += text;
+  parser_->ParseBlock(text, elements_);
+  for (std::size_t i = blockFirst; i < elements_.size(); ++i) {
+    CTextElement& element = elements_[i];
+    if (element.IsPlaced()) {
+      ++characters_;
+    } else if (element.kind == TextElementKind::kRubyOpen && element.childName.empty()) {
+      element.childName = FormatString("RUBY%03d", rubyCounter_++);
+    }
+  }
+  const std::int32_t blockCharacters = [&] {
+    std::int32_t n = 0;
+    for (std::size_t i = blockFirst; i < elements_.size(); ++i) {
+      n += elements_[i].IsPlaced() ? 1 : 0;
+    }
+    return n;
+  }();
+  if (settings_.glyphMode == kGlyphModeAuto) {
+    settings_.glyphMode = GetSystemConfig().IsAntiText ? 3 : 1;
+  }
+  const std::int64_t tail =
+      std::max<std::int64_t>(0, ComputeTotalTypingTime(elements_, settings_.baseStyle, speedFactor_) -
+                                    ComputeTypingTime(elements_, settings_.baseStyle, speedFactor_));
+  if (!name.empty()) {
+    CBackLogOptions options;
+    options.lineBreaks = true;
+    options.spaces = true;
+    options.brackets = true;
+    if (CScriptContext* owner = GetOwnerHost()) {
+      owner->GetBackLogOptions(options);
+    }
+    std::string markup = SerializeMarkup(blockFirst, elements_.size(), {options.lineBreaks, options.spaces, false});
+    CTextElement& entry = elements_.emplace_back();
+    entry.kind = TextElementKind::kLogEntry;
+    entry.text = name;
+    entry.markup = std::move(markup);
+    entry.time = tail;
+    entry.sameName = name == lastName_;
+  }
+
+  const std::size_t end = elements_.size();
+  MeasureElements(blockFirst, end);
+  if (layout_->Reopen() && lastLineCount_ > 0) {
+    --lastLineCount_;
+  }
+  layout_->Place(elements_, blockFirst, end);
+  layout_->CloseBlock(elements_);
+
+  CTextElement& blockEnd = elements_.emplace_back();
+  blockEnd.kind = TextElementKind::kBlockEnd;
+  blockEnd.time = tail;
+  blockEnd.value = blockCharacters;
+  std::int32_t ex = 0;
+  std::int32_t ey = 0;
+  LastPlacedPoint(true, ex, ey);
+  blockEnd.placed = CRect{ex, ey, ex, ey};
+  layout_->ExtendLastLine();
+
+  layout_->AlignLines(elements_, realignAll ? 0 : lastLineCount_);
+  lines_ = layout_->GetLines();
+  FinishPlacement();
+  LayoutRubies();
+
+  lastElementCount_ = elements_.size();
+  totalTime_ = ComputeTotalTypingTime(elements_, settings_.baseStyle, speedFactor_);
+  lastLineCount_ = lines_.size();
+  lastName_ = name;
+  if (!settings_.lazyGlyphs) {
+    RenderAllGlyphs();
+  }
+  SetChanged();
+}
+
+bool CDynamicText::LastPlacedPoint(bool aligned, std::int32_t& x, std::int32_t& y) const {
+  x = 0;
+  y = 0;
+  for (auto line = lines_.rbegin(); line != lines_.rend(); ++line) {
+    for (std::size_t i = std::min(line->end, elements_.size()); i > line->first; --i) {
+      const CTextElement& element = elements_[i - 1];
+      if (!element.IsPlaced()) {
+        continue;
+      }
+      const CRect& r = aligned ? element.aligned : element.rect;
+      if (settings_.layout.horizontal) {
+        x = r.right;
+        y = ClampToInt32(r.top + (static_cast<std::int64_t>(r.bottom) - r.top) / 2);
+      } else {
+        x = ClampToInt32(r.right - (static_cast<std::int64_t>(r.right) - r.left) / 2);
+        y = r.bottom;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+void CDynamicText::MeasureElements(std::size_t from, std::size_t to) {
+  CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
+  // The style in force at `from`: the last Style element before it.
+  const CTextStyle* style = &settings_.baseStyle;
+  for (std::size_t i = from; i-- > 0;) {
+    if (elements_[i].kind == TextElementKind::kStyle && elements_[i].style != nullptr) {
+      style = elements_[i].style.get();
+      break;
+    }
+  }
+  for (std::size_t i = from; i < to; ++i) {
+    CTextElement& element = elements_[i];
+    switch (element.kind) {
+      case TextElementKind::kStyle:
+        style = element.style.get();
+        break;
+      case TextElementKind::kChar: {
+        const GlyphMeasure m = rasterizer.MeasureChar(*style, element.text, settings_.layout.horizontal);
+        element.boxWidth = m.boxWidth;
+        element.boxHeight = m.boxHeight;
+        element.ascent = m.ascent;
+        element.descent = m.descent;
+        break;
+      }
+      case TextElementKind::kImage:
+        MeasureImage(element, *style);
+        break;
+      case TextElementKind::kObject:
+        MeasureObject(element);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void CDynamicText::MeasureImage(CTextElement& element, const CTextStyle& style) {
+  if (element.picture == nullptr) {
+    auto picture = std::make_shared<CPixelBuffer>();
+    if (CPixelBuffer::LoadFile(element.path, *picture) != 0) {
+      RaiseInternalError(kFileId, kImageLoadLine);
+    }
+    element.picture = std::move(picture);
+  }
+  std::int32_t w = element.picture->IsCreated() ? element.picture->GetWidth() : 0;
+  std::int32_t h = element.picture->IsCreated() ? element.picture->GetHeight() : 0;
+  if ((element.value & kImageFontSize) != 0 && h != 0) {
+    w = ClampToInt32(static_cast<std::int64_t>(w) * style.size / h);
+    h = style.size;
+  }
+  element.boxWidth = w;
+  element.boxHeight = h;
+  element.ascent = h;
+  element.descent = 0;
+  if ((element.value & kImageFontShape) != 0) {
+    if ((style.shadow >> 24) != 0) {
+      element.boxWidth = ClampToInt32(static_cast<std::int64_t>(element.boxWidth) + 1);
+      element.boxHeight = ClampToInt32(static_cast<std::int64_t>(element.boxHeight) + 1);
+    }
+    if ((style.rim >> 24) != 0) {
+      element.boxWidth = ClampToInt32(static_cast<std::int64_t>(element.boxWidth) + 2);
+      element.boxHeight = ClampToInt32(static_cast<std::int64_t>(element.boxHeight) + 2);
+    }
+  }
+}
+
+void CDynamicText::MeasureObject(CTextElement& element) {
+  if (!element.childName.empty() || element.command.GetKind() != kKindCommand) {
+    return;
+  }
+  const std::string name = FormatString("OBJECT%03d", objectCounter_++);
+  auto object = std::make_unique<CScriptObject>(0, 0, 0, settings_.resourcePath, *element.command.GetCommand());
+  CScriptObject* added = object.get();
+  AddChildByPath(name, std::move(object));
+  added->Reset();
+  element.childName = name;
+  CRect bounds;
+  added->GetSubtreeBounds(&bounds);
+  element.boxWidth = Width(bounds);
+  element.boxHeight = Height(bounds);
+  element.ascent = element.boxHeight;
+  element.descent = 0;
+}
+
+void CDynamicText::FinishPlacement() {
+  const std::int32_t t = HasOutline() ? settings_.outlineThickness : 0;
+  typedOutRect_ = CRect{};
+  CRect glyphs;
+  for (CTextElement& element : elements_) {
+    if (!element.IsPlaced()) {
+      continue;
+    }
+    if (t > 0 && (element.kind == TextElementKind::kChar ||
+                  (element.kind == TextElementKind::kImage && (element.value & kImageFontShape) != 0))) {
+      element.outlineRect = Grow(element.rect, t);
+    } else {
+      element.outlineRect = CRect{};
+    }
+    if (element.kind == TextElementKind::kObject) {
+      if (CNodeBase* child = element.childName.empty() ? nullptr : FindByPath(element.childName)) {
+        if (child->GetPosX() != element.rect.left || child->GetPosY() != element.rect.top) {
+          child->SetPosition(element.rect.left, element.rect.top);
+        }
+      }
+      continue;
+    }
+    glyphs = CRect::Union(glyphs, element.rect);
+    typedOutRect_ = CRect::Union(typedOutRect_, CRect::Union(element.rect, element.outlineRect));
+  }
+  switch (settings_.sizeMode) {
+    case kSizeBox:
+      localRect_ = CRect{0, 0, settings_.layout.width, settings_.layout.height};
+      break;
+    case kSizeGlyphsInBox:
+      localRect_ = glyphs;
+      if (settings_.layout.width > 0) {
+        localRect_.left = std::min(localRect_.left, 0);
+        localRect_.right = std::max(localRect_.right, settings_.layout.width);
+      }
+      if (settings_.layout.height > 0) {
+        localRect_.top = std::min(localRect_.top, 0);
+        localRect_.bottom = std::max(localRect_.bottom, settings_.layout.height);
+      }
+      break;
+    case kSizeGlyphs:
+      localRect_ = glyphs;
+      break;
+    default:
+      localRect_ = CRect{};
+      break;
+  }
+}
+
+// ---- Ruby. ----
+
+void CDynamicText::LayoutRubies() {
+  CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
+  const CTextStyle* style = &settings_.baseStyle;
+  CTextElement* open = nullptr;
+  std::int32_t seen = 0;
+  CRubyGroupInfo group;
+  for (CTextElement& element : elements_) {
+    switch (element.kind) {
+      case TextElementKind::kStyle:
+        style = element.style.get();
+        break;
+      case TextElementKind::kRubyOpen:
+        open = &element;
+        seen = 0;
+        group = CRubyGroupInfo{};
+        group.text = element.text;
+        group.baseCount = element.value;
+        break;
+      case TextElementKind::kWait:
+        if (open != nullptr) {
+          group.baseTime = ClampToInt32(static_cast<std::int64_t>(group.baseTime) + element.value);
+        }
+        break;
+      case TextElementKind::kChar:
+      case TextElementKind::kImage:
+      case TextElementKind::kObject:
+        if (open == nullptr || group.baseCount <= 0) {
+          break;
+        }
+        ++seen;
+        group.baseTime = ClampToInt32(static_cast<std::int64_t>(group.baseTime) + style->interval);
+        if (seen == 1) {
+          group.first = element.rect;
+        }
+        if (seen == group.baseCount) {
+          group.last = element.rect;
+          group.baseStyle = *style;
+          PlaceRubyChild(*open, group, rasterizer);
+          open = nullptr;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void CDynamicText::PlaceRubyChild(CTextElement& open, CRubyGroupInfo& group, CGlyphRasterizer& rasterizer) {
+  group.horizontal = settings_.layout.horizontal;
+  group.version = GetLanguageLevel();
+  group.rubySize = settings_.rubySize;
+  group.rubyOffset = settings_.rubyOffset;
+  group.rubyFace = settings_.rubyFace;
+  group.rubyTiming = settings_.rubyTiming;
+  group.rubyEffect = settings_.rubyEffect;
+  CRubyChildPlan plan;
+  if (!PlanRubyChild(group, rasterizer, plan)) {
+    return;
+  }
+  if (CDynamicText* child = FindDynamicChild(open.childName)) {
+    // Made before: only its box and place change.
+    child->settings_.layout.width = plan.width;
+    child->settings_.layout.height = plan.height;
+    if (child->layout_ != nullptr) {
+      child->layout_->SetBox(plan.width, plan.height);
+      child->layout_->AlignLines(child->elements_, 0);
+      child->lines_ = child->layout_->GetLines();
+      child->FinishPlacement();
+    }
+    if (child->GetPosX() != plan.x || child->GetPosY() != plan.y) {
+      child->SetPosition(plan.x, plan.y);
+    }
+    return;
+  }
+  auto child = std::make_unique<CDynamicText>(0, plan.width, plan.height);
+  Settings& ruby = child->settings_;
+  ruby.resourcePath = settings_.resourcePath;
+  ruby.resourceFolder = settings_.resourceFolder;
+  ruby.messageText = false;
+  ruby.layout.wrap = false;
+  ruby.layout.horizontal = settings_.layout.horizontal;
+  if (settings_.layout.horizontal) {
+    ruby.layout.lineAlignH = 5;
+  } else {
+    ruby.layout.lineAlignV = 5;
+  }
+  ruby.baseStyle = plan.style;
+  ruby.speedMultiplier = settings_.speedMultiplier;
+  ruby.outlineColor = settings_.outlineColor;
+  ruby.outlineBlend = settings_.outlineBlend;
+  ruby.outlineThickness = 2;
+  ruby.initialWait = plan.initialWait;
+  ruby.glyphMode = settings_.glyphMode;
+  child->SetBlendMode(GetBlendMode());
+  child->SetSampling(GetSampling());
+  child->SetPosition(plan.x, plan.y);
+  CDynamicText* added = child.get();
+  AddChildByPath(open.childName, std::move(child));
+  added->Reset();
+  added->AddText(group.text, std::string());
+}
+
+CDynamicText* CDynamicText::FindDynamicChild(const std::string& name) {
+  CNodeBase* child = name.empty() ? nullptr : FindByPath(name);
+  return child != nullptr && child->GetTypeCode() == kTypeCode ? static_cast<CDynamicText*>(child) : nullptr;
+}
+
+void CDynamicText::ShowRubyChild(const std::string& name, std::int64_t ms) {
+  if (CDynamicText* child = FindDynamicChild(name)) {
+    if (!child->IsStarted()) {
+      child->SetStarted(true, false);
+    }
+    child->StartTyping(ClampToInt32(ms));
+  }
+}
+
+void CDynamicText::SendToRubies(const char* message) {
+  const CScriptCommand command(message);
+  GuardedWalk([&](CNodeBase* child) {
+    if (child->GetName().starts_with(kRubyPrefix)) {
+      child->Request(command);
+    }
+  });
+}
+
+void CDynamicText::DeleteChildren(const char* prefix) {
+  GuardedWalk([&](CNodeBase* child) {
+    if (child->GetName().starts_with(prefix)) {
+      EraseChild(child);
+    }
+  });
+}
+
+void CDynamicText::TypeOutRubies() {
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    if (static_cast<std::int64_t>(i) > lastFired_ && elements_[i].kind == TextElementKind::kRubyOpen) {
+      ShowRubyChild(elements_[i].childName, 0);
+    }
+  }
+  SendToRubies("TypeOut");
+}
+
+// ---- Typing. ----
+
+std::int64_t CDynamicText::GetTotalTypingTime() const {
+  return ComputeTotalTypingTime(elements_, settings_.baseStyle, speedFactor_);
+}
+
+std::int64_t CDynamicText::GetTypingTime() const {
+  return ComputeTypingTime(elements_, settings_.baseStyle, speedFactor_);
+}
+
+void CDynamicText::SetTypingMode(std::int32_t mode) {
+  switch (mode) {
+    case kErased:
+      SendToRubies("Erase");
+      state_ = kErased;
+      break;
+    case kTyping:
+      speedFactor_ = TakeSpeedFactor();
+      totalTime_ = GetTotalTypingTime();
+      SendToRubies("Erase");
+      state_ = kTyping;
+      break;
+    case kTypedOut:
+      if (state_ == kTypedOut) {
+        return;
+      }
+      elapsed_ = totalTime_;
+      TypeOutRubies();
+      state_ = kTypedOut;
+      break;
+    default:
+      state_ = mode;
+      break;
+  }
+  SetChanged();
+}
+
+void CDynamicText::StartTyping(std::int32_t ms) {
+  SetTypingMode(kTyping);
+  elapsed_ = ms;
+  Update(0);
+}
+
+void CDynamicText::OnEnter(std::int32_t arg) { StartTyping(arg); }
+
+void CDynamicText::Next() {
+  ++nextCount_;
+  if (state_ != kWaiting || waitingIndex_ < 0 || waitingIndex_ >= static_cast<std::int64_t>(elements_.size())) {
+    return;
+  }
+  const std::int64_t typing = GetTypingTime();
+  CTextElement& held = elements_[static_cast<std::size_t>(waitingIndex_)];
+  held.done = true;
+  held.time = std::max<std::int64_t>(0, elapsed_ - typing);
+  waitingIndex_ = -1;
+  state_ = kTyping;
+  totalTime_ = GetTotalTypingTime();
+  SetChanged();
+}
+
+void CDynamicText::Request(const CScriptCommand& message) {
+  const std::string& name = message.GetName();
+  if (name == "Erase") {
+    SetTypingMode(kErased);
+  } else if (name == "Typing") {
+    SetTypingMode(kTyping);
+  } else if (name == "TypeOut") {
+    SetTypingMode(kTypedOut);
+  } else if (name == "Next") {
+    Next();
+  }
+}
+
+void CDynamicText::AddAction(CAction* action) {
+  if (action != nullptr && action->GetTypeCode() == kActionTextAdd) {
+    const auto* add = static_cast<const CTextAddAction*>(action);
+    AddText(add->text, add->id);
+    return;
+  }
+  if (action != nullptr && action->GetTypeCode() == kActionTextClear) {
+    SetText();
+    return;
+  }
+  CDrawableNode::AddAction(action);
+}
+
+void CDynamicText::UpdateActions(std::uint32_t ms) {
+  switch (state_) {
+    case kTyping:
+      elapsed_ += ms;
+      TypingStep();
+      // Typed glyphs and their effects change the picture every frame while typing.
+      SetChanged();
+      if (state_ == kTyping && elapsed_ >= totalTime_) {
+        SendToRubies("TypeOut");
+        state_ = kTypedOut;
+      }
+      break;
+    case kWaiting:
+      elapsed_ += ms;
+      TypingStep();
+      break;
+    case kTypedOut:
+      elapsed_ += ms;
+      break;
+    default:
+      break;
+  }
+  CDrawableNode::UpdateActions(ms);
+}
+
+void CDynamicText::TypingStep() {
+  CTypingWalk walk(elements_, settings_.baseStyle, elapsed_, speedFactor_);
+  CScriptContext* owner = GetOwnerHost();
+  while (walk.Next()) {
+    const auto index = static_cast<std::int64_t>(walk.GetIndex());
+    CTextElement& element = elements_[walk.GetIndex()];
+    const bool first = index > lastFired_;
+    switch (element.kind) {
+      case TextElementKind::kChar:
+      case TextElementKind::kImage:
+        if (first) {
+          if (!walk.GetStyle().sound.GetText().empty()) {
+            PlayTypingSound(walk.GetStyle().sound, true);
+          }
+          lastFired_ = index;
+        }
+        break;
+      case TextElementKind::kSound:
+        if (first) {
+          PlayTypingSound(element.path, false);
+          lastFired_ = index;
+        }
+        break;
+      case TextElementKind::kRubyOpen:
+        if (first) {
+          ShowRubyChild(element.childName, walk.GetTime());
+          lastFired_ = index;
+        }
+        break;
+      case TextElementKind::kObject:
+        if (first) {
+          if (CNodeBase* child = element.childName.empty() ? nullptr : FindByPath(element.childName)) {
+            child->Start();
+          }
+        }
+        break;
+      case TextElementKind::kClickWait:
+        if (element.done) {
+          break;
+        }
+        if (nextCount_ > element.value) {
+          // Released in advance by an earlier "Next".
+          element.done = true;
+          element.time = 0;
+          walk.Unblock();
+          totalTime_ = GetTotalTypingTime();
+        } else if (state_ == kTyping) {
+          state_ = kWaiting;
+          waitingIndex_ = index;
+        }
+        break;
+      case TextElementKind::kLogEntry:
+        if (!element.done && walk.GetTime() >= element.time) {
+          element.done = true;
+          if (owner != nullptr && !element.text.empty()) {
+            owner->AddBackLogEntry({element.text}, element.markup, {}, false, element.sameName);
+          }
+        }
+        break;
+      case TextElementKind::kBlockStart:
+        if (first) {
+          if (owner != nullptr && settings_.messageText) {
+            owner->RegisterMessageText(this);
+          }
+          lastFired_ = index;
+        }
+        break;
+      case TextElementKind::kBlockEnd:
+        if (!element.done && walk.GetTime() >= element.time) {
+          element.done = true;
+          if (owner != nullptr && settings_.messageText) {
+            owner->SetMessageEndPoint(this, CScriptPoint{element.rect.left, element.rect.top}, element.value);
+          }
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void CDynamicText::PlayTypingSound(const CPath& path, bool keepLoaded) {
+  CScriptContext* owner = GetOwnerHost();
+  CSoundManager* sounds = owner != nullptr ? owner->GetSoundManager() : nullptr;
+  CSoundGroup* group = sounds != nullptr && IsSoundAvailable() ? sounds->GetSEGroup() : nullptr;
+  if (group == nullptr) {
+    return;
+  }
+  if (!group->HasChannel(kTypingChannel)) {
+    group->AddChannel(kTypingChannel);
+  }
+  CSoundChannel* channel = group->FindChannel(kTypingChannel);
+  if (channel == nullptr) {
+    return;
+  }
+  if (!keepLoaded || !channel->GetSound().GetPath().Equals(path)) {
+    channel->Load(path, false);
+  }
+  channel->SetVolume(1.0);
+  channel->SetPan(0.0);
+  channel->SetFrequency(1.0);
+  channel->Stop();
+  channel->Play(false);
+}
+
+// ---- Lifecycle. ----
+
+std::int32_t CDynamicText::Refresh() {
+  refreshed_ = true;
+  SetText();
+  return 0;
+}
+
+void CDynamicText::Reset() {
+  state_ = kErased;
+  rubyCounter_ = 0;
+  if (!refreshed_) {
+    Refresh();
+  }
+  CDrawableNode::Reset();
+}
+
+void CDynamicText::Finalize() {
+  CScriptContext* owner = GetOwnerHost();
+  if (owner != nullptr && settings_.messageText) {
+    owner->UnregisterMessageText(this);
+  }
+  CDrawableNode::Finalize();
+}
+
+void CDynamicText::StopAllActions() {
+  ClearContent();
+  CDrawableNode::StopAllActions();
+}
+
+// ---- Geometry and carets. ----
+
+void CDynamicText::GetEndPoint(double* x, double* y) const {
+  std::int32_t ix = 0;
+  std::int32_t iy = 0;
+  LastPlacedPoint(false, ix, iy);
+  *x = ix;
+  *y = iy;
+}
+
+std::int32_t CDynamicText::GetElementRect(std::int32_t index, CRect* rect) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= elements_.size() ||
+      !elements_[static_cast<std::size_t>(index)].IsPlaced()) {
+    return -1;
+  }
+  *rect = elements_[static_cast<std::size_t>(index)].rect;
+  return 0;
+}
+
+std::int32_t CDynamicText::FindPrevPlaced(std::int32_t index) const {
+  std::int64_t i = std::min<std::int64_t>(index, static_cast<std::int64_t>(elements_.size()));
+  while (--i >= 0) {
+    if (elements_[static_cast<std::size_t>(i)].IsPlaced()) {
+      return static_cast<std::int32_t>(i);
+    }
+  }
+  return -1;
+}
+
+namespace {
+
+// The line holding the element; a caret in no line counts as index -1 of the first line.
+std::size_t LineOf(const std::vector<CLineRecord>& lines, std::int32_t& index) {
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    if (index >= 0 && static_cast<std::size_t>(index) >= lines[l].first &&
+        static_cast<std::size_t>(index) < lines[l].end) {
+      return l;
+    }
+  }
+  index = -1;
+  return 0;
+}
+
+}  // namespace
+
+void CDynamicText::CaretPrev(Caret& caret) const {
+  if (lines_.empty()) {
+    return;
+  }
+  std::int32_t index = caret.index;
+  const std::size_t l = LineOf(lines_, index);
+  const CLineRecord& line = lines_[l];
+  // The nearest placed element in front of the caret on its line.
+  std::int64_t i = caret.after && index >= 0 ? index : static_cast<std::int64_t>(index) - 1;
+  for (; i >= static_cast<std::int64_t>(line.first); --i) {
+    if (elements_[static_cast<std::size_t>(i)].IsPlaced()) {
+      caret.index = static_cast<std::int32_t>(i);
+      caret.after = false;
+      return;
+    }
+  }
+  if (l == 0) {
+    return;
+  }
+  const CLineRecord& previous = lines_[l - 1];
+  for (std::size_t k = previous.end; k > previous.first; --k) {
+    if (elements_[k - 1].IsPlaced()) {
+      caret.index = static_cast<std::int32_t>(k - 1);
+      caret.after = true;
+      return;
+    }
+  }
+}
+
+void CDynamicText::CaretNext(Caret& caret) const {
+  if (lines_.empty()) {
+    return;
+  }
+  std::int32_t index = caret.index;
+  const std::size_t l = LineOf(lines_, index);
+  if (!caret.after) {
+    const CLineRecord& line = lines_[l];
+    const std::size_t from = index < 0 ? line.first : static_cast<std::size_t>(index) + 1;
+    for (std::size_t i = from; i < line.end && i < elements_.size(); ++i) {
+      if (elements_[i].IsPlaced()) {
+        caret.index = static_cast<std::int32_t>(i);
+        return;
+      }
+    }
+    caret.after = true;
+    return;
+  }
+  if (l + 1 >= lines_.size()) {
+    return;
+  }
+  const CLineRecord& next = lines_[l + 1];
+  for (std::size_t i = next.first; i < next.end && i < elements_.size(); ++i) {
+    if (elements_[i].IsPlaced()) {
+      caret.index = static_cast<std::int32_t>(i);
+      caret.after = false;
+      return;
+    }
+  }
+}
+
+std::int32_t CDynamicText::LineAtPoint(double x, double y, const CTransform2D& parentMatrix) {
+  if (GetHitMode() == CNodeBase::kHitNone || !IsActive()) {
+    return -1;
+  }
+  const CTransform2D node = PaintMatrix(parentMatrix);
+  if (!node.IsVisible()) {
+    return -1;
+  }
+  InverseTransformPoint(node, x, y);
+  const bool horizontal = settings_.layout.horizontal;
+  for (std::size_t l = 0; l < lines_.size(); ++l) {
+    const CLineRecord& line = lines_[l];
+    const double w = horizontal ? std::max(line.width, settings_.layout.width) : line.width;
+    const double h = horizontal ? line.height : std::max(line.height, settings_.layout.height);
+    if (x >= line.x0 && x < line.x0 + w && y >= line.y0 && y < line.y0 + h) {
+      return static_cast<std::int32_t>(l);
+    }
+  }
+  return -1;
+}
+
+std::int32_t CDynamicText::GetFirstLineExtent() const {
+  if (lines_.empty()) {
+    return settings_.layout.lineMin;
+  }
+  const CLineRecord& line = lines_.front();
+  return std::max(settings_.layout.lineMin, settings_.layout.horizontal ? line.height : line.width);
+}
+
+std::string CDynamicText::SerializeMarkup(std::size_t from, std::size_t to, const CMarkupWriteOptions& options) const {
+  to = std::min(to, elements_.size());
+  if (from >= to) {
+    return std::string();
+  }
+  CMarkupWriteOptions plain = options;
+  plain.brackets = false;
+  return WriteMarkup(std::span<const CTextElement>(elements_).subspan(from, to - from), plain, 0);
+}
+
+void CDynamicText::GetLocalRect(CRect* rect) { *rect = localRect_; }
+
+void CDynamicText::GetSize(std::int32_t* width, std::int32_t* height) {
+  *width = Width(localRect_);
+  *height = Height(localRect_);
+}
+
+// ---- Glyph images. ----
+
+void CDynamicText::RenderAllGlyphs() {
+  const CTextStyle* style = &settings_.baseStyle;
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    CTextElement& element = elements_[i];
+    if (element.kind == TextElementKind::kStyle) {
+      style = element.style.get();
+    } else if (element.IsGlyph() && static_cast<std::int64_t>(i) > lastRendered_) {
+      RenderElement(element, *style);
+    }
+  }
+  lastRendered_ = static_cast<std::int64_t>(elements_.size()) - 1;
+  allRendered_ = true;
+}
+
+void CDynamicText::RenderReachedGlyphs() {
+  CTypingWalk walk(elements_, settings_.baseStyle, elapsed_, speedFactor_);
+  bool reachedEnd = true;
+  std::size_t last = 0;
+  bool any = false;
+  while (walk.Next()) {
+    const auto index = static_cast<std::int64_t>(walk.GetIndex());
+    last = walk.GetIndex();
+    any = true;
+    if (index > lastRendered_) {
+      if (walk.GetElement().IsGlyph()) {
+        RenderElement(elements_[walk.GetIndex()], walk.GetStyle());
+      }
+      lastRendered_ = index;
+    }
+  }
+  reachedEnd = any && last + 1 == elements_.size() && !(elements_[last].kind == TextElementKind::kClickWait &&
+                                                        !elements_[last].done);
+  if (reachedEnd) {
+    allRendered_ = true;
+  }
+}
+
+void CDynamicText::RenderElement(CTextElement& element, const CTextStyle& style) {
+  const std::int32_t w = Width(element.rect);
+  const std::int32_t h = Height(element.rect);
+  if (w <= 0 || h <= 0) {
+    return;
+  }
+  auto glyph = std::make_unique<CPixelBuffer>();
+  if (element.kind == TextElementKind::kChar) {
+    if (!MakeClear(*glyph, w, h)) {
+      RaiseGraphicError(kFileId, kPictureLine);
+    }
+    CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
+    const CRect cell{0, 0, w, h};
+    switch (settings_.glyphMode) {
+      case 2:
+        rasterizer.DrawGlyphX2(*glyph, element.text, cell, style, settings_.layout.horizontal);
+        break;
+      case 3:
+        rasterizer.DrawGlyphX4(*glyph, element.text, cell, style, settings_.layout.horizontal);
+        break;
+      default:
+        rasterizer.DrawGlyphX1(*glyph, element.text, cell, style, settings_.layout.horizontal);
+        break;
+    }
+    element.glyph = std::move(glyph);
+    if (!element.outlineRect.IsEmpty()) {
+      RenderOutline(element, *element.glyph, style, true);
+    }
+    return;
+  }
+  // An inline picture: tinted, sized to the font, and given the style's rim and shadow as the flags ask.
+  if (element.picture == nullptr || !element.picture->IsCreated()) {
+    return;
+  }
+  CPixelBuffer picture;
+  if (CPixelBuffer::Clone(*element.picture, picture) != 0) {
+    RaiseGraphicError(kFileId, kPictureLine);
+  }
+  picture.SetHasAlpha(true);
+  if ((element.value & kImageFontColor) != 0) {
+    FillRectKeepAlpha(nullptr, style.color, picture);
+  }
+  if ((element.value & kImageFontSize) != 0 && picture.GetHeight() != style.size && picture.GetHeight() != 0) {
+    const std::int64_t sw = static_cast<std::int64_t>(picture.GetWidth()) * style.size / picture.GetHeight();
+    CPixelBuffer scaled;
+    if (sw > 0 && style.size > 0) {
+      if (!MakeClear(scaled, ClampToInt32(sw), style.size)) {
+        RaiseGraphicError(kFileId, kPictureLine);
+      }
+      const CRectF to{0.0, 0.0, static_cast<double>(sw), static_cast<double>(style.size)};
+      StretchBlitBilinear(scaled, &to, picture, nullptr, nullptr);
+      scaled.SetHasAlpha(true);
+    }
+    picture = std::move(scaled);
+  }
+  const bool rim = (style.rim >> 24) != 0;
+  const bool shadow = (style.shadow >> 24) != 0;
+  if ((element.value & kImageFontShape) != 0 && (rim || shadow) && picture.IsCreated()) {
+    if (!MakeClear(*glyph, w, h)) {
+      RaiseGraphicError(kFileId, kPictureLine);
+    }
+    const int at = rim ? 1 : 0;
+    const CRect all = glyph->GetBounds();
+    BlitCopy(picture, nullptr, *glyph, at, at, &all);
+    if (rim) {
+      static constexpr int kRim[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+      for (const auto& d : kRim) {
+        DrawMaskColored(*glyph, at + d[0], at + d[1], picture, style.rim, &all);
+      }
+    }
+    if (shadow) {
+      static constexpr int kShadowWithRim[4][2] = {{1, 0}, {1, 2}, {0, 1}, {2, 1}};
+      static constexpr int kShadowAlone[1][2] = {{1, 1}};
+      if (rim) {
+        for (const auto& d : kShadowWithRim) {
+          DrawMaskColored(*glyph, at + d[0], at + d[1], picture, style.shadow, &all);
+        }
+      } else {
+        for (const auto& d : kShadowAlone) {
+          DrawMaskColored(*glyph, at + d[0], at + d[1], picture, style.shadow, &all);
+        }
+      }
+    }
+  } else {
+    *glyph = std::move(picture);
+  }
+  element.glyph = std::move(glyph);
+  if (!element.outlineRect.IsEmpty() && element.glyph->IsCreated()) {
+    RenderOutline(element, *element.glyph, style, false);
+  }
+}
+
+void CDynamicText::RenderOutline(CTextElement& element, const CPixelBuffer& source, const CTextStyle& style,
+                                 bool character) {
+  const std::int32_t t = settings_.outlineThickness;
+  const std::int32_t w = Width(element.outlineRect);
+  const std::int32_t h = Height(element.outlineRect);
+  auto mask = std::make_unique<CPixelBuffer>();
+  CPixelBuffer other;
+  if (!MakeClear(*mask, w, h) || !MakeClear(other, w, h)) {
+    RaiseGraphicError(kFileId, kPictureLine);
+  }
+  if (character) {
+    // The glyph again without its shadow and rim: the outline follows the letter's own shape.
+    CTextStyle plain = style;
+    plain.shadow = 0;
+    plain.rim = 0;
+    CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
+    const CRect cell{t, t, t + source.GetWidth(), t + source.GetHeight()};
+    switch (settings_.glyphMode) {
+      case 2:
+        rasterizer.DrawGlyphX2(*mask, element.text, cell, plain, settings_.layout.horizontal);
+        break;
+      case 3:
+        rasterizer.DrawGlyphX4(*mask, element.text, cell, plain, settings_.layout.horizontal);
+        break;
+      default:
+        rasterizer.DrawGlyphX1(*mask, element.text, cell, plain, settings_.layout.horizontal);
+        break;
+    }
+  } else {
+    const CRect all = mask->GetBounds();
+    BlitCopy(source, nullptr, *mask, t, t, &all);
+  }
+  AlphaToValue(*mask);
+  for (std::int32_t step = 0; step < t; ++step) {
+    ExpandMask(nullptr, other, *mask);
+    std::swap(*mask, other);
+  }
+  MaskToShadow(kOutlineFactor, settings_.outlineColor, *mask);
+  mask->SetHasAlpha(true);
+  element.outline = std::move(mask);
+}
+
+// ---- Effects and drawing. ----
+
+bool CDynamicText::GlyphEffect(const CTextStyle& style, std::int64_t glyphTime, std::int32_t w, std::int32_t h,
+                               CGlyphEffectState& state) const {
+  const std::int64_t duration = ScaleTypingTime(speedFactor_, style.speed);
+  std::int32_t r[2] = {0, 0};
+  if (style.effect == kGlyphEffectBang || style.effect == kGlyphEffectOffCenter) {
+    // "Bang" shakes each glyph by its own time, "OffCenter" scatters every glyph alike at one moment.
+    const std::int64_t seed = style.effect == kGlyphEffectBang ? elapsed_ + glyphTime : elapsed_;
+    CRandom random;
+    random.Seed(static_cast<std::uint32_t>(seed));
+    r[0] = random.Next();
+    r[1] = random.Next();
+  }
+  return ComputeGlyphEffect(style.effect, glyphTime, duration, w, h, style.size, r[0], r[1], state);
+}
+
+CTransform2D CDynamicText::GlyphMatrix(const CRect& rect, const CTextStyle& style, std::int64_t glyphTime,
+                                       bool effect) const {
+  CGlyphEffectState state;
+  if (effect && GlyphEffect(style, glyphTime, Width(rect), Height(rect), state)) {
+    return GlyphEffectMatrix(state, rect.left, rect.top, Width(rect), Height(rect));
+  }
+  return Translation(rect.left, rect.top);
+}
+
+template <class Visit>
+void CDynamicText::ForShownGlyphs(Visit visit) {
+  if (state_ == kTypedOut) {
+    const CTextStyle* style = &settings_.baseStyle;
+    for (CTextElement& element : elements_) {
+      if (element.kind == TextElementKind::kStyle) {
+        style = element.style.get();
+      } else if (element.IsGlyph()) {
+        visit(element, *style, std::int64_t{0}, false);
+      }
+    }
+    return;
+  }
+  CTypingWalk walk(elements_, settings_.baseStyle, elapsed_, speedFactor_);
+  while (walk.Next()) {
+    if (walk.GetElement().IsGlyph()) {
+      visit(elements_[walk.GetIndex()], walk.GetStyle(), walk.GetTime(), true);
+    }
+  }
+}
+
+void CDynamicText::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
+                            std::int32_t flags) {
+  if (elements_.empty() || state_ == kErased) {
+    return;
+  }
+  if (!allRendered_) {
+    if (state_ == kTypedOut) {
+      RenderAllGlyphs();
+    } else {
+      RenderReachedGlyphs();
+    }
+  }
+  const CTransform2D node = PaintMatrix(parentMatrix);
+  const bool smooth = GetSampling() == kSamplingBilinear;
+  if (HasOutline()) {
+    const int blend = settings_.outlineBlend != 0 ? settings_.outlineBlend : GetBlendMode();
+    ForShownGlyphs([&](CTextElement& element, const CTextStyle& style, std::int64_t time, bool effect) {
+      if (element.outline != nullptr && element.outline->IsCreated()) {
+        const CTransform2D m = GlyphMatrix(element.outlineRect, style, time, effect);
+        const CRect source = element.outline->GetBounds();
+        DrawImage(target, *element.outline, ThenTransform(m, node), &source, blend, smooth, false, false,
+                  GetColor(), GetDynamicBlend(), flags, &clip, nullptr);
+      }
+    });
+  }
+  ForShownGlyphs([&](CTextElement& element, const CTextStyle& style, std::int64_t time, bool effect) {
+    if (element.glyph != nullptr && element.glyph->IsCreated()) {
+      const CTransform2D m = GlyphMatrix(element.rect, style, time, effect);
+      const CRect source = element.glyph->GetBounds();
+      DrawImage(target, *element.glyph, ThenTransform(m, node), &source, GetBlendMode(), smooth, false, false,
+                GetColor(), GetDynamicBlend(), flags, &clip, nullptr);
+    }
+  });
+}
+
+void CDynamicText::GetDrawRect(CRect* rect) {
+  *rect = CRect{};
+  switch (state_) {
+    case kTyping:
+    case kWaiting:
+      ForShownGlyphs([&](CTextElement& element, const CTextStyle& style, std::int64_t time, bool effect) {
+        const CRect box{0, 0, Width(element.rect), Height(element.rect)};
+        *rect = CRect::Union(*rect, MapRect(box, GlyphMatrix(element.rect, style, time, effect)));
+        if (!element.outlineRect.IsEmpty()) {
+          const CRect outline{0, 0, Width(element.outlineRect), Height(element.outlineRect)};
+          *rect = CRect::Union(*rect, MapRect(outline, GlyphMatrix(element.outlineRect, style, time, effect)));
+        }
+      });
+      return;
+    case kTypedOut:
+      *rect = typedOutRect_;
+      return;
+    default:
+      return;
+  }
+}
+
+bool CDynamicText::IsVisibleUnder(const CTransform2D& parentMatrix) {
+  return IsActive() && state_ != kErased && !elements_.empty() && PaintMatrix(parentMatrix).IsVisible();
+}
+
+void CDynamicText::UpdateCurrentRect(const CTransform2D& parentMatrix, const CRect* /*clip*/) {
+  if (IsVisibleUnder(parentMatrix)) {
+    CTransform2D content;
+    UnitePaintedRect(*this, ComputeContentMatrix(content));
+  }
+}
+
+bool CDynamicText::IsActing(std::int32_t kind) {
+  const bool typingKind = kind == kChannelAll || kind == kChannelEffect;
+  return CDrawableNode::IsActing(kind) || (typingKind && state_ == kTyping);
+}
+
+bool CDynamicText::TestActionFlag(std::int32_t kind) {
+  const bool typingKind = kind == kChannelAll || kind == kChannelEffect;
+  return CDrawableNode::TestActionFlag(kind) || (typingKind && state_ == kTyping && elapsed_ > 0);
+}
+
+std::uint32_t CDynamicText::GetRestActionTime(std::int32_t kind) {
+  std::uint32_t rest = CDrawableNode::GetRestActionTime(kind);
+  if ((kind == kChannelAll || kind == kChannelEffect) && (state_ == kTyping || state_ == kWaiting)) {
+    rest = std::max(rest, static_cast<std::uint32_t>(std::clamp<std::int64_t>(totalTime_ - elapsed_, 0, 0xFFFFFFFF)));
+  }
+  return rest;
+}
+
+std::int32_t CDynamicText::GlyphAtPoint(bool force, double x, double y, double* fx, double* fy,
+                                        const CTransform2D& parentMatrix) {
+  if (GetHitMode() == CNodeBase::kHitNone || !IsActive() || elements_.empty() || state_ == kErased) {
+    return -1;
+  }
+  const CTransform2D node = PaintMatrix(parentMatrix);
+  if (!node.IsVisible()) {
+    return -1;
+  }
+  if (!allRendered_) {
+    if (state_ == kTypedOut) {
+      RenderAllGlyphs();
+    } else {
+      RenderReachedGlyphs();
+    }
+  }
+  const bool detail = force || GetHitMode() == CNodeBase::kHitDetail;
+  std::int32_t found = -1;
+  ForShownGlyphs([&](CTextElement& element, const CTextStyle& style, std::int64_t time, bool effect) {
+    if (found >= 0) {
+      return;
+    }
+    const CTransform2D matrix = ThenTransform(GlyphMatrix(element.rect, style, time, effect), node);
+    double px = x;
+    double py = y;
+    InverseTransformPoint(matrix, px, py);
+    const double w = Width(element.rect);
+    const double h = Height(element.rect);
+    const double u = std::floor(px);
+    const double v = std::floor(py);
+    if (!(u >= 0.0 && v >= 0.0 && u < w && v < h)) {
+      return;
+    }
+    bool hit = true;
+    if (detail) {
+      const CPixelBuffer* glyph = element.glyph.get();
+      hit = glyph != nullptr && glyph->IsCreated() && u < glyph->GetWidth() && v < glyph->GetHeight() &&
+            matrix.ApplyOpacity(static_cast<int>(glyph->Row(static_cast<int>(v))[static_cast<int>(u)] >> 24)) >
+                kHitAlphaThreshold;
+    } else if (GetHitMode() == CNodeBase::kHitEllipse) {
+      hit = PointInEllipse(px, py, CRectF{0.0, 0.0, w, h});
+    }
+    if (hit) {
+      found = static_cast<std::int32_t>(&element - elements_.data());
+      if (fx != nullptr) {
+        *fx = px / w;
+      }
+      if (fy != nullptr) {
+        *fy = py / h;
+      }
+    }
+  });
+  return found;
+}
+
+bool CDynamicText::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
+  return GlyphAtPoint(force, x, y, nullptr, nullptr, parentMatrix) >= 0;
+}

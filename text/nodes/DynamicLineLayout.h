@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "text/layout/LineLayout.h"
+
+// The line layout of the dynamic text: placed in blocks (the open last line is taken back and recorded again when
+// the next block arrives), every overflowing character counted, and the "Evict" line-head rule, which carries a
+// character of forbid_head to the next line together with the characters before it.
+class CDynamicLineLayout : public CLineLayout {
+ public:
+  explicit CDynamicLineLayout(CLayoutSettings settings);
+
+  // Takes back the open line recorded at the end of the previous block; true when there was one.
+  bool Reopen();
+  // Records the open line; Reopen takes it back.
+  void CloseBlock(std::vector<CTextElement>& elements);
+  // The last line's range grows by one element (the block's end, appended after it).
+  void ExtendLastLine();
+  // The box, applied from the next line alignment on.
+  void SetBox(std::int32_t width, std::int32_t height);
+
+ protected:
+  bool Evict(std::vector<CTextElement>& elements) override;
+
+ private:
+  // The line's pen values as they were before element `start` was placed (the elements from start on leave it).
+  void CutLineBefore(std::vector<CTextElement>& elements, std::size_t start);
+
+  bool openRecorded_ = false;
+};
