@@ -53,6 +53,7 @@ const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
         {"CreateSubStage", 'H', &CScriptCompiler::CommandCreateSubStage},
         {"CreateText", 'H', &CScriptCompiler::CommandCreateText},
         {"CreateStaticText", 'H', &CScriptCompiler::CommandCreateStaticText},
+        {"CreateDynamicText", 'H', &CScriptCompiler::CommandCreateDynamicText},
         {"CreateSnapshot", 'R', &CScriptCompiler::CommandCreateSnapshot},
         {"CreateScrollBar", 'H', &CScriptCompiler::CommandCreateScrollBar},
         {"CreateNumber", 'H', &CScriptCompiler::CommandCreateNumber},

@@ -128,9 +128,9 @@ float CDynamicText::TakeSpeedFactor() const {
   return static_cast<float>(speed * settings_.speedMultiplier);
 }
 
-void CDynamicText::PrepareParse(const CTextStyleTable* moduleStyles) {
+void CDynamicText::PrepareParse(const CTextStyleTable* moduleStyles, const std::string& coming) {
   std::vector<CTextElement> checked;
-  CDynamicMarkupParser(MakeMarkupSettings(moduleStyles)).ParseClosed(source_, checked);
+  CDynamicMarkupParser(MakeMarkupSettings(moduleStyles)).ParseClosed(settings_.sourceText + coming, checked);
   StopAllActions();
 }
 
@@ -266,6 +266,7 @@ void CDynamicText::AddText(const std::string& text, const std::string& name) {
   }
   layout_->Place(elements_, blockFirst, end);
   layout_->CloseBlock(elements_);
+  lines_ = layout_->GetLines();
 
   CTextElement& blockEnd = elements_.emplace_back();
   blockEnd.kind = TextElementKind::kBlockEnd;

@@ -81,8 +81,9 @@ class CDynamicText : public CDrawableNode {
   Settings& GetSettings() { return settings_; }
   const Settings& GetSettings() const { return settings_; }
 
-  // Parses the source text with every tag closed and drops the result: mark-up errors stop the compile.
-  void PrepareParse(const CTextStyleTable* moduleStyles);
+  // Parses the source text followed by the text still to come (the creating command's TextAdd) with every tag closed
+  // and drops the result, so that mark-up errors stop the compile.
+  void PrepareParse(const CTextStyleTable* moduleStyles, const std::string& coming);
 
   // ---- Content. ----
   void AddText(const std::string& text, const std::string& name);

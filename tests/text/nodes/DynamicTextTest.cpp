@@ -1,0 +1,401 @@
+// The dynamic text on the box font: blocks laid out in turn with catch-up waits, click waits and "Next", type-out,
+// the line-head rules, back-log mark-up and its round trip, carets, outlines, glyph hits, the TextAdd and TextClear
+// actions.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "action/TextActions.h"
+#include "image/core/Transform2D.h"
+#include "script/runtime/CScriptCommand.h"
+#include "script/runtime/StandInContext.h"
+#include "tests/text/TextTestSupport.h"
+#include "text/layout/LineLayout.h"
+#include "text/nodes/CDynamicText.h"
+#include "text/nodes/DynamicMarkupParser.h"
+
+namespace {
+
+// An owner that records what message texts tell it.
+class MessageHost : public standin::Context {
+ public:
+  void AddBackLogEntry(const std::vector<std::string>& names, const std::string& markup,
+                       const std::vector<std::string>& /*voices*/, bool /*bracket*/, bool sameName) override {
+    entries.push_back(names.front() + ":" + markup + (sameName ? " (same)" : ""));
+  }
+  void SetMessageEndPoint(CNodeBase* /*node*/, CScriptPoint point, std::int32_t count) override {
+    endPoints.push_back(std::to_string(point.x) + "," + std::to_string(point.y) + "," + std::to_string(count));
+  }
+  void RegisterMessageText(CNodeBase* /*node*/) override { ++registered; }
+
+  std::vector<std::string> entries;
+  std::vector<std::string> endPoints;
+  int registered = 0;
+};
+
+class DynamicTextTest : public BoxFontTextTest {
+ protected:
+  // 16-pixel glyphs (one-byte 8 wide, two-byte 16 wide) typed at 100 ms each without effect.
+  std::unique_ptr<CDynamicText> Make(std::int32_t width = 0) {
+    auto node = std::make_unique<CDynamicText>(0, width, 0);
+    CDynamicText::Settings& s = node->GetSettings();
+    s.baseStyle.size = 16;
+    s.baseStyle.interval = 100;
+    s.baseStyle.speed = 0;
+    s.layout.wrap = width > 0;
+    node->SetOwner(&host_);
+    return node;
+  }
+
+  // Each line's characters, lines joined by "|".
+  static std::string LineTexts(const CDynamicText& node) {
+    std::string out;
+    for (const CLineRecord& line : node.GetLines()) {
+      out += out.empty() ? "" : "|";
+      for (std::size_t i = line.first; i < line.end; ++i) {
+        if (node.GetElements()[i].kind == TextElementKind::kChar) {
+          out += node.GetElements()[i].text;
+        }
+      }
+    }
+    return out;
+  }
+
+  static std::int32_t IndexOf(const CDynamicText& node, const std::string& character) {
+    const auto& elements = node.GetElements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      if (elements[i].kind == TextElementKind::kChar && elements[i].text == character) {
+        return static_cast<std::int32_t>(i);
+      }
+    }
+    return -1;
+  }
+
+  MessageHost host_;
+};
+
+TEST_F(DynamicTextTest, BlocksContinueTheLineAndCatchUpAfterIdleTime) {
+  auto node = Make();
+  node->Reset();
+  node->AddText("", "hero");
+  EXPECT_TRUE(node->GetElements().empty());  // not even the block marks
+  node->Start();
+  node->AddText("ab", "hero");
+  EXPECT_EQ(node->GetTypingState(), CDynamicText::kTyping);
+  EXPECT_EQ(host_.registered, 0);
+  node->Update(0);
+  EXPECT_EQ(host_.registered, 1);
+  node->Update(199);
+  EXPECT_TRUE(host_.endPoints.empty());
+  node->Update(1);
+  EXPECT_EQ(node->GetTypingState(), CDynamicText::kTypedOut);
+  EXPECT_EQ(host_.entries, (std::vector<std::string>{"hero:ab"}));
+  EXPECT_EQ(host_.endPoints, (std::vector<std::string>{"16,8,2"}));
+
+  // Long after: the second block starts typing now, on the same line.
+  node->Update(1000);
+  node->AddText("cd", "hero");
+  EXPECT_EQ(node->GetTypingState(), CDynamicText::kTyping);
+  EXPECT_EQ(node->GetTotalTypingTime(), 1400);
+  CRect c;
+  ASSERT_EQ(node->GetElementRect(IndexOf(*node, "c"), &c), 0);
+  EXPECT_EQ(c, (CRect{16, 0, 24, 16}));
+  node->Update(199);
+  EXPECT_EQ(host_.endPoints.size(), 1u);
+  node->Update(1);
+  EXPECT_EQ(host_.entries, (std::vector<std::string>{"hero:ab", "hero:cd (same)"}));
+  EXPECT_EQ(host_.endPoints.back(), "32,8,2");
+  EXPECT_EQ(node->GetLineCount(), 1);
+  EXPECT_EQ(node->GetAccumulatedSource(), "abcd");
+  EXPECT_EQ(node->GetCharacterCount(), 4);
+}
+
+TEST_F(DynamicTextTest, NodeNotShownKeepsItsTextUntilEntered) {
+  auto node = Make();
+  node->Reset();
+  node->AddText("ab", "");
+  EXPECT_EQ(node->GetTypingState(), CDynamicText::kErased);
+  node->Update(1000);
+  node->Start();  // the enter notification starts typing from the beginning
+  EXPECT_EQ(node->GetTypingState(), CDynamicText::kTyping);
+  EXPECT_EQ(node->GetElapsed(), 0);
+  EXPECT_EQ(node->GetRestActionTime(1), 200u);
+}
+
+TEST_F(DynamicTextTest, ClickWaitsHoldTypingUntilNext) {
+  auto node = Make();
+  node->Reset();
+  node->Start();
+  node->AddText("a<W>b<W>c", "");
+  node->Update(100);
+  EXPECT_EQ(node->GetTypingState(), CDynamicText::kWaiting);
+  node->Update(500);
+  EXPECT_EQ(node->GetTypingState(), CDynamicText::kWaiting);
+  node->Request(CScriptCommand("Next"));
+  EXPECT_EQ(node->GetTypingState(), CDynamicText::kTyping);
+  // Held 500 ms: b starts at 600; a "Next" before the second wait releases it in advance.
+  node->Update(50);
+  node->Request(CScriptCommand("Next"));
+  node->Update(50);
+  EXPECT_EQ(node->GetTypingState(), CDynamicText::kTyping);
+  EXPECT_EQ(node->GetTotalTypingTime(), 800);
+  node->Update(100);
+  EXPECT_EQ(node->GetTypingState(), CDynamicText::kTypedOut);
+}
+
+TEST_F(DynamicTextTest, TypeOutShowsEverythingOnce) {
+  auto node = Make();
+  node->Reset();
+  node->Start();
+  node->AddText("a<W>b", "");
+  node->Request(CScriptCommand("TypeOut"));
+  EXPECT_EQ(node->GetTypingState(), CDynamicText::kTypedOut);
+  const std::int64_t elapsed = node->GetElapsed();
+  node->Request(CScriptCommand("TypeOut"));
+  EXPECT_EQ(node->GetElapsed(), elapsed);
+  CRect drawn;
+  node->GetDrawRect(&drawn);
+  EXPECT_EQ(drawn, (CRect{0, 0, 16, 16}));
+  node->Request(CScriptCommand("Erase"));
+  node->GetDrawRect(&drawn);
+  EXPECT_TRUE(drawn.IsEmpty());
+}
+
+TEST_F(DynamicTextTest, EffectTailsLengthenTheTotalTypingTime) {
+  const struct {
+    std::int32_t effect;
+    std::int32_t speed;
+    std::int64_t total;
+  } cases[] = {{1, 0, 200}, {1, 200, 300}, {3, 200, 550}, {6, 50, 200}};
+  for (const auto& c : cases) {
+    auto node = Make();
+    node->GetSettings().baseStyle.effect = c.effect;
+    node->GetSettings().baseStyle.speed = c.speed;
+    node->Reset();
+    node->Start();
+    node->AddText("ab", "");
+    EXPECT_EQ(node->GetTotalTypingTime(), c.total) << c.effect << " " << c.speed;
+  }
+  // "Shutter" at its start has no width: the glyph is not visible yet.
+  auto node = Make();
+  node->GetSettings().baseStyle.effect = 6;
+  node->GetSettings().baseStyle.speed = 100;
+  node->Reset();
+  node->Start();
+  node->AddText("a", "");
+  CRect drawn;
+  node->GetDrawRect(&drawn);
+  EXPECT_LE(drawn.right - drawn.left, 1);
+}
+
+TEST_F(DynamicTextTest, LineHeadRules) {
+  const std::string kClose = Sjis("」");
+  const std::string kComma = Sjis("、");
+  const std::string kStop = Sjis("。");
+  const struct {
+    const char* name;
+    std::int32_t mode;
+    std::string forbidHead;
+    std::string forbidHang;
+    std::string text;
+    std::string lines;
+  } cases[] = {
+      {"evict carries the character before", kForbidHeadEvict, kClose, "", Sjis("あいう」"), Sjis("あい|う」")},
+      {"evict gives up at a forbidden one", kForbidHeadEvict, kClose + kComma, "", Sjis("あい、」"),
+       Sjis("あい、|」")},
+      {"hang stays past the edge", kForbidHeadHang, kClose, "", Sjis("あいう」え"), Sjis("あいう」|え")},
+      {"one hanging stop, the next wraps", kForbidHeadHang, "", kStop, Sjis("あいう。。"), Sjis("あいう。|。")},
+      {"a fit at the edge stays", kForbidHeadEvict, kClose, "", Sjis("あい」"), Sjis("あい」")},
+  };
+  for (const auto& c : cases) {
+    auto node = Make(48);
+    CLayoutSettings& layout = node->GetSettings().layout;
+    layout.forbidHeadMode = c.mode;
+    for (std::size_t i = 0; i + 1 < c.forbidHead.size(); i += 2) {
+      layout.forbidHead.insert(c.forbidHead.substr(i, 2));
+    }
+    for (std::size_t i = 0; i + 1 < c.forbidHang.size(); i += 2) {
+      layout.forbidHang.insert(c.forbidHang.substr(i, 2));
+    }
+    node->Reset();
+    node->AddText(c.text, "");
+    EXPECT_EQ(LineTexts(*node), c.lines) << c.name;
+  }
+}
+
+TEST_F(DynamicTextTest, EvictionAcrossBlocksAndAlignment) {
+  // The second block overflows the line the first left open: the open line is taken back and evicts.
+  auto node = Make(48);
+  node->GetSettings().layout.forbidHeadMode = kForbidHeadEvict;
+  node->GetSettings().layout.forbidHead.insert(Sjis("」"));
+  node->GetSettings().layout.lineAlignH = 4;  // Right
+  node->Reset();
+  node->AddText(Sjis("あいう"), "");
+  node->AddText(Sjis("」"), "");
+  EXPECT_EQ(LineTexts(*node), Sjis("あい|う」"));
+  CRect rect;
+  ASSERT_EQ(node->GetElementRect(IndexOf(*node, Sjis("う")), &rect), 0);
+  EXPECT_EQ(rect, (CRect{16, 24, 32, 40}));  // the second line, moved right against the box
+  double x = 0.0;
+  double y = 0.0;
+  node->GetEndPoint(&x, &y);
+  EXPECT_EQ(x, 48.0);
+  EXPECT_EQ(y, 32.0);
+}
+
+TEST_F(DynamicTextTest, BackLogMarkupRoundTrip) {
+  auto node = Make();
+  node->Reset();
+  node->AddText(Sjis("A&<b,(漢字/かんじ)<BR>c "), "");
+  const CMarkupWriteOptions options{true, true, false};
+  const std::string markup = node->SerializeRange(0, options);
+  EXPECT_EQ(markup, Sjis("A&<b<RUBY text='かんじ'>漢字</RUBY><BR>c "));
+  auto again = Make();
+  again->Reset();
+  again->AddText(markup, "");
+  EXPECT_EQ(again->SerializeRange(0, options), markup);
+  // Without line breaks and spaces.
+  EXPECT_EQ(node->SerializeRange(0, {false, false, false}), Sjis("A&<b<RUBY text='かんじ'>漢字</RUBY>c"));
+}
+
+TEST_F(DynamicTextTest, CaretsWalkPlacedElementsByLine) {
+  auto node = Make();
+  node->Reset();
+  node->AddText("ab<BR>c", "");
+  node->Start();
+  const std::int32_t a = IndexOf(*node, "a");
+  const std::int32_t b = IndexOf(*node, "b");
+  const std::int32_t c = IndexOf(*node, "c");
+  using Caret = CDynamicText::Caret;
+  const auto next = [&](Caret caret) {
+    node->CaretNext(caret);
+    return std::make_pair(caret.index, caret.after);
+  };
+  const auto prev = [&](Caret caret) {
+    node->CaretPrev(caret);
+    return std::make_pair(caret.index, caret.after);
+  };
+  EXPECT_EQ(next({a, false}), std::make_pair(b, false));
+  EXPECT_EQ(next({b, false}), std::make_pair(b, true));  // the line end
+  EXPECT_EQ(next({b, true}), std::make_pair(c, false));
+  EXPECT_EQ(next({c, true}), std::make_pair(c, true));  // no next line
+  EXPECT_EQ(prev({c, false}), std::make_pair(b, true));
+  EXPECT_EQ(prev({b, true}), std::make_pair(b, false));
+  EXPECT_EQ(prev({a, false}), std::make_pair(a, false));  // the first line keeps it
+  EXPECT_EQ(next({9999, false}), std::make_pair(a, false));  // in no line: index -1 of the first line
+  EXPECT_EQ(node->FindPrevPlaced(c), b);
+  EXPECT_EQ(node->FindPrevPlaced(a), -1);
+  EXPECT_EQ(node->FindPrevPlaced(9999), c);
+  EXPECT_EQ(node->GetElementRect(0, nullptr), -1);  // a block mark
+  EXPECT_EQ(node->GetLineCount(), 2);
+  EXPECT_EQ(node->GetFirstLineExtent(), 16);
+  EXPECT_EQ(node->LineAtPoint(4.0, 30.0, CTransform2D{}), 1);
+  EXPECT_EQ(node->LineAtPoint(4.0, 20.0, CTransform2D{}), -1);  // the line space
+}
+
+TEST_F(DynamicTextTest, OutlinesStayBelowFullOpacity) {
+  const struct {
+    std::uint32_t colour;
+    std::int32_t thickness;
+    bool outline;
+  } cases[] = {{0xFF0000FFu, 2, true}, {0x00FFFFFFu, 2, false}, {0xFFFFFFFFu, 0, false}};
+  for (const auto& c : cases) {
+    auto node = Make();
+    node->GetSettings().outlineColor = c.colour;
+    node->GetSettings().outlineThickness = c.thickness;
+    node->Reset();
+    node->AddText("A", "");
+    const CTextElement& glyph = node->GetElements()[static_cast<std::size_t>(IndexOf(*node, "A"))];
+    ASSERT_NE(glyph.glyph, nullptr);
+    ASSERT_EQ(glyph.outline != nullptr, c.outline) << c.colour;
+    if (!c.outline) {
+      continue;
+    }
+    EXPECT_EQ(glyph.outline->GetWidth(), 8 + 4);
+    EXPECT_EQ(glyph.outline->GetHeight(), 16 + 4);
+    int most = 0;
+    for (int y = 0; y < glyph.outline->GetHeight(); ++y) {
+      for (int x = 0; x < glyph.outline->GetWidth(); ++x) {
+        most = std::max(most, static_cast<int>(glyph.outline->Row(y)[x] >> 24));
+      }
+    }
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, 192);
+    node->Request(CScriptCommand("TypeOut"));
+    CRect drawn;
+    node->GetDrawRect(&drawn);
+    EXPECT_EQ(drawn, (CRect{-2, -2, 10, 18}));
+  }
+}
+
+TEST_F(DynamicTextTest, GlyphHitsGiveFractions) {
+  auto node = Make();
+  node->SetHitMode(CNodeBase::kHitRect);
+  node->Reset();
+  node->AddText("ab", "");
+  node->Start();
+  node->Request(CScriptCommand("TypeOut"));
+  double fx = 0.0;
+  double fy = 0.0;
+  EXPECT_EQ(node->GlyphAtPoint(false, 12.0, 4.0, &fx, &fy, CTransform2D{}), IndexOf(*node, "b"));
+  EXPECT_DOUBLE_EQ(fx, 0.5);
+  EXPECT_DOUBLE_EQ(fy, 0.25);
+  EXPECT_EQ(node->GlyphAtPoint(false, 20.0, 4.0, &fx, &fy, CTransform2D{}), -1);
+  EXPECT_TRUE(node->HitTestSelf(2.0, 2.0, CTransform2D{}, false));
+  node->SetHitMode(CNodeBase::kHitNone);
+  EXPECT_EQ(node->GlyphAtPoint(true, 12.0, 4.0, &fx, &fy, CTransform2D{}), -1);  // force does not override None
+}
+
+TEST_F(DynamicTextTest, MarkupOfItsOwn) {
+  auto node = Make();
+  node->Reset();
+  node->AddText("<B>a", "");
+  node->AddText("b</B>c<W><W>", "");
+  const auto& elements = node->GetElements();
+  const auto boldAt = [&](std::int32_t index) {
+    const CTextStyle* style = nullptr;
+    for (std::int32_t i = 0; i <= index; ++i) {
+      if (elements[static_cast<std::size_t>(i)].kind == TextElementKind::kStyle) {
+        style = elements[static_cast<std::size_t>(i)].style.get();
+      }
+    }
+    return style != nullptr && style->bold;
+  };
+  EXPECT_TRUE(boldAt(IndexOf(*node, "b")));  // the tag stays open across blocks
+  EXPECT_FALSE(boldAt(IndexOf(*node, "c")));
+  std::vector<std::int32_t> numbers;
+  for (const CTextElement& e : elements) {
+    if (e.kind == TextElementKind::kClickWait) {
+      numbers.push_back(e.value);
+    }
+  }
+  EXPECT_EQ(numbers, (std::vector<std::int32_t>{0, 1}));
+
+  for (const char* bad : {"<PR>", "<br>", "<W x=1>", "</W>", "<OBJECT src=1>", "<IMG src=\"a.png\" size=1>"}) {
+    auto checked = Make();
+    ExpectFatal([&] { checked->PrepareParse(nullptr, bad); }, {"Sintax Error"});
+  }
+  EXPECT_EQ(EscapeTextForMarkup("a&b,c.d(e<f>g"), "a&&b&,c&.d&(e&<f&>g");
+  EXPECT_EQ(EscapeTextForMarkup("\x83\x5C)"), "\x83\x5C)");  // a trail byte is never looked at
+}
+
+TEST_F(DynamicTextTest, TextActionsAndClearing) {
+  auto node = Make(100);
+  node->GetSettings().initialWait = 50;
+  node->Reset();
+  CTextAddAction add("ab", "hero");
+  node->AddAction(&add);
+  EXPECT_EQ(node->GetCharacterCount(), 2);
+  CTextClearAction clear;
+  node->AddAction(&clear);
+  EXPECT_EQ(node->GetTypingState(), CDynamicText::kErased);
+  ASSERT_EQ(node->GetElements().size(), 1u);  // the initial wait alone
+  EXPECT_EQ(node->GetElements()[0].kind, TextElementKind::kWait);
+
+  node->SetTextWithSize(16, 0);
+  node->AddText("abc", "");
+  EXPECT_EQ(LineTexts(*node), "ab|c");
+}
+
+}  // namespace
