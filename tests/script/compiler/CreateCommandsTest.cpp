@@ -31,6 +31,7 @@
 #include "script/compiler/CStatement.h"
 #include "script/compiler/CompilerTestSupport.h"
 #include "script/compiler/CreateOptionWords.h"
+#include "text/nodes/CDynamicText.h"
 #include "text/nodes/CStaticText.h"
 #include "text/nodes/CText.h"
 #include "text/style/TextStyleTable.h"
@@ -775,6 +776,57 @@ TEST_F(CreateCommandsTest, StaticTextErrors) {
       {"CreateStaticText(name = \"s\", line_align_h = \"Up\");", {"Sintax Error", 20557, 0}, 700},
   };
   for (const auto& c : cases) {
+    const Box box = FirstBox(c.body, c.level);
+    EXPECT_EQ(box.title, c.box.title) << c.body;
+    EXPECT_EQ(box.fileId, c.box.fileId) << c.body;
+    if (c.box.line != 0) {
+      EXPECT_EQ(box.line, c.box.line) << c.body;
+    }
+  }
+}
+
+TEST_F(CreateCommandsTest, DynamicTextPrototypes) {
+  const auto* node = Prototype<CDynamicText>(
+      "CreateDynamicText(name = \"m\", w = 300, text = \"hi\", base_size = 20, forbid_head_mode = \"Evict\", "
+      "forbid_head_max = 2, forbid_hang = \"\x81\x42\", shadow_color = #0000FFFF, shadow_thick = 3, "
+      "ruby_timing = \"After\");");
+  ASSERT_NE(node, nullptr);
+  const CDynamicText::Settings& s = node->GetSettings();
+  EXPECT_EQ(s.layout.width, 300);
+  EXPECT_TRUE(s.layout.wrap);
+  EXPECT_EQ(s.baseStyle.size, 20);
+  EXPECT_EQ(s.layout.forbidHeadMode, 3);
+  EXPECT_EQ(s.layout.forbidHeadMax, 2);
+  EXPECT_EQ(s.layout.forbidHang.size(), 1u);
+  EXPECT_EQ(s.outlineColor, 0xFF0000FFu);
+  EXPECT_EQ(s.outlineThickness, 3);
+  EXPECT_EQ(s.rubyTiming, 2);
+  EXPECT_EQ(s.sizeMode, CDynamicText::kSizeGlyphsInBox);
+  EXPECT_TRUE(node->GetElements().empty());  // the text comes by a statement
+  const auto* older = Prototype<CDynamicText>("CreateDynamicText(name = \"m\", base = \"a\", shadow = #FF0000FF);", 500);
+  ASSERT_NE(older, nullptr);
+  EXPECT_EQ(older->GetSettings().sourceText, "a");
+  EXPECT_EQ(older->GetSettings().sizeMode, CDynamicText::kSizeGlyphs);
+  EXPECT_EQ(older->GetSettings().layout.lineMin, 16);
+
+  // The TextAdd statement runs right after the create statement from level 600, after the placement below it.
+  const std::string current = Lines("CreateDynamicText(name = \"m\", text = \"hi\", x = 10);");
+  const std::string old = Lines("CreateDynamicText(name = \"m\", text = \"hi\", x = 10);", 500);
+  const std::size_t add = current.find("50021");
+  ASSERT_NE(add, std::string::npos) << current;
+  EXPECT_EQ(current.find(" | "), current.rfind(" | ", add)) << current;
+  EXPECT_EQ(old.find("50021"), old.rfind(" | ") + 3) << old;
+
+  const struct {
+    const char* body;
+    Box box;
+    int level;
+  } errors[] = {
+      {"CreateDynamicText(name = \"m\", forbid_head_mode = \"Squeeze\");", {"Sintax Error", 20557, 2064}, 700},
+      {"CreateDynamicText(name = \"m\", text = \"<PR>\");", {"Sintax Error", 20766, 120}, 700},
+      {"CreateDynamicText(name = \"m\", shadow = #FF0000FF);", {"Sintax Error", 20555, 0}, 700},
+  };
+  for (const auto& c : errors) {
     const Box box = FirstBox(c.body, c.level);
     EXPECT_EQ(box.title, c.box.title) << c.body;
     EXPECT_EQ(box.fileId, c.box.fileId) << c.body;
