@@ -27,8 +27,8 @@
 #include "text/layout/GlyphEffect.h"
 #include "text/layout/RubyLayout.h"
 #include "text/layout/TypingTimeline.h"
-#include "text/nodes/DynamicLineLayout.h"
-#include "text/nodes/DynamicMarkupParser.h"
+#include "text/layout/DynamicLineLayout.h"
+#include "text/markup/DynamicMarkupParser.h"
 
 namespace {
 

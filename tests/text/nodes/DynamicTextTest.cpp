@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "action/TextActions.h"
+#include "image/blend/BlendOperatorSet.h"
 #include "image/core/Transform2D.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/StandInContext.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/layout/LineLayout.h"
 #include "text/nodes/CDynamicText.h"
-#include "text/nodes/DynamicMarkupParser.h"
+#include "text/markup/DynamicMarkupParser.h"
 
 namespace {
 
@@ -327,6 +328,36 @@ TEST_F(DynamicTextTest, OutlinesStayBelowFullOpacity) {
     node->GetDrawRect(&drawn);
     EXPECT_EQ(drawn, (CRect{-2, -2, 10, 18}));
   }
+}
+
+TEST_F(DynamicTextTest, DrawsOutlinesUnderGlyphs) {
+  auto node = Make();
+  node->GetSettings().baseStyle.color = 0xFFFFFFFFu;
+  node->GetSettings().outlineColor = 0xFF0000FFu;
+  node->GetSettings().outlineThickness = 2;
+  node->GetSettings().glyphMode = 3;
+  node->Reset();
+  node->Start();
+  node->AddText("A", "");
+  node->Request(CScriptCommand("TypeOut"));
+  CPixelBuffer target;
+  ASSERT_EQ(target.CreateFilled(40, 40, 0xFF000000u), 0);
+  node->SetPosition(10, 10);
+  node->DrawSelf(target, CTransform2D{}, target.GetBounds(), kDrawKindKernels);
+  int glyph = 0;
+  int outline = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const std::uint32_t p = target.Row(y)[x];
+      glyph += (p & 0xFF0000u) != 0 ? 1 : 0;  // only the white glyph brings red
+      outline += (p & 0xFF) != 0 && (p & 0xFF0000u) == 0 ? 1 : 0;
+      if (x < 8 || y < 8 || x >= 20 || y >= 28) {
+        EXPECT_EQ(p, 0xFF000000u) << x << "," << y;  // nothing outside the glyph and its outline
+      }
+    }
+  }
+  EXPECT_GT(glyph, 0);
+  EXPECT_GT(outline, 0);
 }
 
 TEST_F(DynamicTextTest, GlyphHitsGiveFractions) {

@@ -1,4 +1,4 @@
-#include "text/nodes/DynamicLineLayout.h"
+#include "text/layout/DynamicLineLayout.h"
 
 #include <algorithm>
 

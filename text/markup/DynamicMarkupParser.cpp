@@ -1,4 +1,4 @@
-#include "text/nodes/DynamicMarkupParser.h"
+#include "text/markup/DynamicMarkupParser.h"
 
 #include "base/errors/ErrorReport.h"
 #include "base/text/SjisString.h"
