@@ -60,6 +60,7 @@ enum : std::uint32_t {
   WM_SYSKEYDOWN = 0x0104,
   WM_SYSKEYUP = 0x0105,
   WM_SYSCHAR = 0x0106,
+  WM_IME_STARTCOMPOSITION = 0x010D,
   WM_IME_COMPOSITION = 0x010F,
   WM_COMMAND = 0x0111,
   WM_SYSCOMMAND = 0x0112,
@@ -120,6 +121,8 @@ enum : int {
 // WM_POWER wParam; WM_POWERBROADCAST wParam and the answer that refuses a suspension; WM_IME_NOTIFY wParam.
 enum : std::uint32_t { PWR_SUSPENDREQUEST = 1, PBT_APMQUERYSUSPEND = 0, IMN_OPENSTATUSWINDOW = 0x0002 };
 inline constexpr LRESULT BROADCAST_QUERY_DENY = 0x424D5144;
+// WM_IME_COMPOSITION lParam: the composition result string is ready.
+inline constexpr LPARAM GCS_RESULTSTR = 0x0800;
 
 // Mouse-message wParam key flags.
 enum : std::uint32_t { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08, MK_MBUTTON = 0x10 };

@@ -190,6 +190,21 @@ LRESULT WindowSystem::SendMessage(WindowHandle handle, std::uint32_t message, WP
   return window->proc(handle, message, wParam, lParam);
 }
 
+void WindowSystem::SetTextInput(bool on) {
+  if (textInput_ != on) {
+    textInput_ = on;
+    ApplyTextInput(on);
+  }
+}
+
+void WindowSystem::OnTextInput(WindowHandle window, std::string text) {
+  if (!textInput_ || text.empty()) {
+    return;
+  }
+  compositionResult_ = std::move(text);
+  queue_.push_back(WindowMessage{window, WM_IME_COMPOSITION, 0, GCS_RESULTSTR});
+}
+
 bool WindowSystem::PostMessage(WindowHandle handle, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
   if (handle != nullptr && Find(handle) == nullptr) {
     return false;

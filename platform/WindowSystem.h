@@ -140,6 +140,12 @@ class WindowSystem {
   // The key and mouse-button state as of the last input taken from the backend (GetAsyncKeyState).
   bool IsKeyDown(int virtualKey) const;
 
+  // Text input, the input method's place: on while an edit control takes text. Each text it brings (CP932)
+  // arrives as WM_IME_COMPOSITION with GCS_RESULTSTR and is kept, as the composition result, until the next.
+  void SetTextInput(bool on);
+  bool IsTextInputOn() const { return textInput_; }
+  const std::string& GetCompositionResult() const { return compositionResult_; }
+
   // Messages.
   LRESULT SendMessage(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
   bool PostMessage(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
@@ -195,6 +201,7 @@ class WindowSystem {
   virtual void ApplyCursorVisible(bool visible) = 0;
   virtual void ApplyCapture(bool captured) = 0;
   virtual void ApplyScreenSaver(bool allow) = 0;
+  virtual void ApplyTextInput(bool /*on*/) {}
   // Turns the backend's pending events into messages (through the input translation below).
   virtual void PollEvents() = 0;
 
@@ -214,6 +221,8 @@ class WindowSystem {
   void OnCloseRequested(WindowHandle window);
   void OnQuitRequested(WindowHandle window);
   void OnExposed(WindowHandle window);
+  // Text that the text input finished (CP932); ignored while text input is off.
+  void OnTextInput(WindowHandle window, std::string text);
 
   PlatformWindow* Find(WindowHandle window) const;
   const std::vector<PlatformWindow*>& Windows() const { return windows_; }
@@ -236,6 +245,8 @@ class WindowSystem {
   int quitCode_ = 0;
   int cursorCount_ = 0;
   bool screenSaverAllowed_ = true;
+  bool textInput_ = false;
+  std::string compositionResult_;
   WindowHandle capture_ = nullptr;
   WindowHandle active_ = nullptr;
   bool keyDown_[256] = {};

@@ -60,6 +60,8 @@ class HeadlessWindowSystem : public WindowSystem {
   void InjectFocus(WindowHandle window, bool gained, bool byClick = false);
   void InjectCloseRequest(WindowHandle window) { OnCloseRequested(window); }
   void InjectExpose(WindowHandle window) { OnExposed(window); }
+  // Text the input method finished, in CP932.
+  void InjectTextInput(WindowHandle window, std::string text) { OnTextInput(window, std::move(text)); }
 
  protected:
   PlatformWindow* NewWindow(std::string_view titleUtf8, std::uint32_t style, const WindowClass& cls) override;

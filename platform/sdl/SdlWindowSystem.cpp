@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/KeyTable.h"
 #include "platform/PlatformWindow.h"
 
@@ -313,6 +316,14 @@ class SdlWindowSystem : public WindowSystem {
     }
   }
 
+  void ApplyTextInput(bool on) override {
+    if (on) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+    }
+  }
+
   void PollEvents() override {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
@@ -420,6 +431,14 @@ class SdlWindowSystem : public WindowSystem {
       case SDL_KEYUP:
         TranslateKey(e.key);
         break;
+      case SDL_TEXTINPUT:
+        // What the desktop's input method finished; text that CP932 cannot hold is dropped.
+        if (SdlWindow* w = ById(e.text.windowID)) {
+          if (std::optional<std::string> text = Utf8ToCp932Checked(e.text.text)) {
+            OnTextInput(w, std::move(*text));
+          }
+        }
+        break;
       default:
         break;
     }
@@ -509,7 +528,7 @@ std::unique_ptr<WindowSystem> CreateSdlWindowSystem() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return nullptr;
   }
-  // The game has no text entry of its own here: keys arrive as key messages only.
+  // Text input runs only while an edit control takes text (SetTextInput): keys arrive as key messages otherwise.
   SDL_StopTextInput();
   return std::make_unique<SdlWindowSystem>();
 }

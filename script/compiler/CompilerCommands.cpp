@@ -64,6 +64,7 @@ const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
         {"CreateButton", 'H', &CScriptCompiler::CommandCreateButton},
         {"CreateButtonEx", 'H', &CScriptCompiler::CommandCreateButtonEx},
         {"CreateSlider", 'H', &CScriptCompiler::CommandCreateSlider},
+        {"CreateEdit", 'H', &CScriptCompiler::CommandCreateEdit},
         {"Move3D", 'R', nullptr},
         {"MoveBSpline3D", 'R', nullptr},
         {"Zoom3D", 'R', nullptr},

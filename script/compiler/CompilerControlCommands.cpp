@@ -13,7 +13,11 @@
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/compiler/CreateNodeArgs.h"
+#include "script/compiler/CCompiledModule.h"
+#include "script/compiler/CreateOptionWords.h"
 #include "script/runtime/CScriptCommand.h"
+#include "text/nodes/CEdit.h"
+#include "text/style/TextStyleTable.h"
 
 namespace {
 
@@ -169,4 +173,47 @@ void CScriptCompiler::CommandCreateHit(const CScriptCall& call, CCompiledBlock& 
                       std::make_unique<CHit>(0, 0, common.z, width.GetInt(), height.GetInt(), GetSourcePath(),
                                              std::move(creation), hold),
                       common);
+}
+
+void CScriptCompiler::CommandCreateEdit(const CScriptCall& call, CCompiledBlock& block) {
+  // FindTextStyle's error when the name is in neither table.
+  constexpr int kEditStyleLine = 1105;
+  CCreateNodeArgs common;
+  CControlArgs control;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::string direction = "Horizonal";
+  std::string style;
+  CEdit::Settings settings;
+  std::vector<CNamedArg> args = common.With({});
+  control.AddShared(args);
+  args.insert(args.end(),
+              {CNamedArg::Int("w", width), CNamedArg::Int("h", height), CNamedArg::String("direction", direction),
+               CNamedArg::String("style", style), CNamedArg::String("text", settings.text),
+               CNamedArg::Bool("break", settings.lineBreaks), CNamedArg::Bool("tag", settings.markupInput),
+               CNamedArg::Int("limit", settings.limit), CNamedArg::Bool("ime", settings.imeAllowed)});
+  ParseNamedArgs(call, args);
+  bool tabStop = false;
+  const std::int32_t tabOrder = ReadIntOrInvalid(control.tab, tabStop);
+  settings.horizontal = ParseTextDirection(direction);
+  const CTextOptions* named = nullptr;
+  if (!style.empty()) {
+    named = FindTextStyle(GetModule() != nullptr ? &GetModule()->GetTextStyles() : nullptr, style);
+    if (named == nullptr) {
+      RaiseSintaxError(kCreateFileId, kEditStyleLine);
+    }
+  }
+  if (IsCheckOnly()) {
+    return;
+  }
+  auto edit = std::make_unique<CEdit>(common.z, width, height, GetSourcePath(), control.creation, tabStop, tabOrder);
+  settings.style = CTextStyle{};
+  settings.style.interval = 100;
+  settings.style.speed = 200;
+  if (named != nullptr) {
+    named->Apply(settings.style);
+  }
+  edit->GetSettings() = std::move(settings);
+  edit->SetGroupNames(control.group);
+  ApplyCommonNodeArgs(*this, block, std::move(edit), common);
 }

@@ -32,6 +32,7 @@
 #include "script/compiler/CompilerTestSupport.h"
 #include "script/compiler/CreateOptionWords.h"
 #include "text/nodes/CDynamicText.h"
+#include "text/nodes/CEdit.h"
 #include "text/nodes/CStaticText.h"
 #include "text/nodes/CText.h"
 #include "text/style/TextStyleTable.h"
@@ -833,6 +834,32 @@ TEST_F(CreateCommandsTest, DynamicTextPrototypes) {
     if (c.box.line != 0) {
       EXPECT_EQ(box.line, c.box.line) << c.body;
     }
+  }
+}
+
+TEST_F(CreateCommandsTest, EditPrototypes) {
+  const auto* edit = Prototype<CEdit>(
+      "CreateEdit(name = \"e\", w = 200, h = 30, direction = \"Vertical\", text = \"hi\", break = true, tag = true, "
+      "ime = false, tab = \"Invalid\", group = \"menu\");");
+  ASSERT_NE(edit, nullptr);
+  const CEdit::Settings& s = edit->GetSettings();
+  EXPECT_FALSE(s.horizontal);
+  EXPECT_EQ(s.text, "hi");
+  EXPECT_TRUE(s.lineBreaks);
+  EXPECT_TRUE(s.markupInput);
+  EXPECT_FALSE(s.imeAllowed);
+  EXPECT_EQ(s.limit, -1);
+  EXPECT_EQ(s.style.interval, 100);
+  EXPECT_EQ(s.style.speed, 200);
+  EXPECT_FALSE(edit->IsTabStop());
+  EXPECT_EQ(const_cast<CEdit*>(edit)->GetGroupNames(), "menu");
+  EXPECT_TRUE(Prototype<CEdit>("CreateEdit(name = \"e\", tab = 3);")->IsTabStop());
+  EXPECT_EQ(Prototype<CEdit>("CreateEdit(name = \"e\", limit = 8);")->GetSettings().limit, 8);
+  for (const char* body : {"CreateEdit(name = \"e\", direction = \"Sideways\");",
+                           "CreateEdit(name = \"e\", style = \"Missing\");"}) {
+    const Box box = FirstBox(body);
+    EXPECT_EQ(box.title, "Sintax Error") << body;
+    EXPECT_EQ(box.fileId, 20557) << body;
   }
 }
 
