@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "image/core/PixelBuffer.h"
 #include "image/blend/BlendOperatorSet.h"
+#include "image/core/PixelBuffer.h"
 #include "image/core/Transform2D.h"
 #include "platform/CodePage.h"
 #include "platform/FontSystem.h"

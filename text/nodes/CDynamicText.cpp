@@ -24,11 +24,12 @@
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
 #include "text/glyph/GlyphRasterizer.h"
+#include "text/layout/DynamicLineLayout.h"
 #include "text/layout/GlyphEffect.h"
 #include "text/layout/RubyLayout.h"
 #include "text/layout/TypingTimeline.h"
-#include "text/layout/DynamicLineLayout.h"
 #include "text/markup/DynamicMarkupParser.h"
+#include "text/nodes/TextNodeSupport.h"
 
 namespace {
 
@@ -38,16 +39,8 @@ constexpr int kPictureLine = 420;
 constexpr int kHitAlphaThreshold = 64;
 // The outline mask becomes colour at three times its value, never above 192.
 constexpr int kOutlineFactor = 3;
-constexpr const char* kTypingChannel = "0";
 constexpr const char* kRubyPrefix = "RUBY";
 constexpr const char* kObjectPrefix = "OBJECT";
-
-CTransform2D Translation(double x, double y) {
-  CTransform2D t;
-  t.Translate(x, y);
-  t.translationOnly = true;
-  return t;
-}
 
 std::int32_t Width(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.right) - rect.left); }
 std::int32_t Height(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.bottom) - rect.top); }
@@ -57,13 +50,6 @@ CRect Grow(const CRect& rect, std::int32_t by) {
                ClampToInt32(static_cast<std::int64_t>(rect.top) - by),
                ClampToInt32(static_cast<std::int64_t>(rect.right) + by),
                ClampToInt32(static_cast<std::int64_t>(rect.bottom) + by)};
-}
-
-CRect MapRect(const CRect& rect, const CTransform2D& matrix) {
-  CRectF f{static_cast<double>(rect.left), static_cast<double>(rect.top), static_cast<double>(rect.right),
-           static_cast<double>(rect.bottom)};
-  matrix.TransformRectF(f);
-  return f.ToOuterRect();
 }
 
 // A fully transparent picture with alpha; false when it cannot be made.
@@ -92,9 +78,7 @@ CDynamicText::~CDynamicText() = default;
 
 std::unique_ptr<CNodeBase> CDynamicText::Clone() const { return std::make_unique<CDynamicText>(*this); }
 
-bool CDynamicText::HasOutline() const {
-  return (settings_.outlineColor >> 24) != 0 && settings_.outlineThickness > 0;
-}
+bool CDynamicText::HasOutline() const { return (settings_.outlineColor >> 24) != 0 && settings_.outlineThickness > 0; }
 
 CMarkupSettings CDynamicText::MakeMarkupSettings(const CTextStyleTable* moduleStyles) const {
   CMarkupSettings markup;
@@ -110,22 +94,6 @@ CMarkupSettings CDynamicText::MakeMarkupSettings(const CTextStyleTable* moduleSt
   markup.resourceFolder = settings_.resourceFolder;
   markup.moduleStyles = moduleStyles;
   return markup;
-}
-
-const CTextStyleTable* CDynamicText::FindModuleStyles() const {
-  CScriptContext* owner = const_cast<CDynamicText*>(this)->GetOwnerHost();
-  if (owner == nullptr || settings_.resourcePath.GetText().empty()) {
-    return nullptr;
-  }
-  CScriptModuleSet* modules = owner->GetModuleSet();
-  const CScriptModule* module = modules != nullptr ? modules->Find(settings_.resourcePath) : nullptr;
-  return module != nullptr ? module->GetTextStyleTable() : nullptr;
-}
-
-float CDynamicText::TakeSpeedFactor() const {
-  CScriptContext* owner = const_cast<CDynamicText*>(this)->GetOwnerHost();
-  const double speed = owner != nullptr ? owner->GetTextSpeed() : 1.0;
-  return static_cast<float>(speed * settings_.speedMultiplier);
 }
 
 void CDynamicText::PrepareParse(const CTextStyleTable* moduleStyles, const std::string& coming) {
@@ -166,7 +134,8 @@ void CDynamicText::SetText() {
   DeleteChildren(kObjectPrefix);
   DeleteChildren(kRubyPrefix);
 
-  parser_ = std::make_unique<CDynamicMarkupParser>(MakeMarkupSettings(FindModuleStyles()));
+  parser_ =
+      std::make_unique<CDynamicMarkupParser>(MakeMarkupSettings(FindNodeModuleStyles(*this, settings_.resourcePath)));
   CLayoutSettings layout = settings_.layout;
   layout.version = GetLanguageLevel();
   layout_ = std::make_unique<CDynamicLineLayout>(std::move(layout));
@@ -199,7 +168,7 @@ void CDynamicText::AddText(const std::string& text, const std::string& name) {
     settings_.sourceText = kept;
   }
   if (IsStarted() && state_ != kTyping && state_ != kWaiting) {
-    speedFactor_ = TakeSpeedFactor();
+    speedFactor_ = TakeTextSpeedFactor(*this, settings_.speedMultiplier);
     state_ = kTyping;
   }
   allRendered_ = false;
@@ -610,7 +579,7 @@ void CDynamicText::SetTypingMode(std::int32_t mode) {
       state_ = kErased;
       break;
     case kTyping:
-      speedFactor_ = TakeSpeedFactor();
+      speedFactor_ = TakeTextSpeedFactor(*this, settings_.speedMultiplier);
       totalTime_ = GetTotalTypingTime();
       SendToRubies("Erase");
       state_ = kTyping;
@@ -716,14 +685,14 @@ void CDynamicText::TypingStep() {
       case TextElementKind::kImage:
         if (first) {
           if (!walk.GetStyle().sound.GetText().empty()) {
-            PlayTypingSound(walk.GetStyle().sound, true);
+            PlayTypingSound(*this, walk.GetStyle().sound, true);
           }
           lastFired_ = index;
         }
         break;
       case TextElementKind::kSound:
         if (first) {
-          PlayTypingSound(element.path, false);
+          PlayTypingSound(*this, element.path, false);
           lastFired_ = index;
         }
         break;
@@ -783,30 +752,6 @@ void CDynamicText::TypingStep() {
         break;
     }
   }
-}
-
-void CDynamicText::PlayTypingSound(const CPath& path, bool keepLoaded) {
-  CScriptContext* owner = GetOwnerHost();
-  CSoundManager* sounds = owner != nullptr ? owner->GetSoundManager() : nullptr;
-  CSoundGroup* group = sounds != nullptr && IsSoundAvailable() ? sounds->GetSEGroup() : nullptr;
-  if (group == nullptr) {
-    return;
-  }
-  if (!group->HasChannel(kTypingChannel)) {
-    group->AddChannel(kTypingChannel);
-  }
-  CSoundChannel* channel = group->FindChannel(kTypingChannel);
-  if (channel == nullptr) {
-    return;
-  }
-  if (!keepLoaded || !channel->GetSound().GetPath().Equals(path)) {
-    channel->Load(path, false);
-  }
-  channel->SetVolume(1.0);
-  channel->SetPan(0.0);
-  channel->SetFrequency(1.0);
-  channel->Stop();
-  channel->Play(false);
 }
 
 // ---- Lifecycle. ----
@@ -1022,8 +967,8 @@ void CDynamicText::RenderReachedGlyphs() {
       lastRendered_ = index;
     }
   }
-  reachedEnd = any && last + 1 == elements_.size() && !(elements_[last].kind == TextElementKind::kClickWait &&
-                                                        !elements_[last].done);
+  reachedEnd = any && last + 1 == elements_.size() &&
+               !(elements_[last].kind == TextElementKind::kClickWait && !elements_[last].done);
   if (reachedEnd) {
     allRendered_ = true;
   }
@@ -1186,7 +1131,7 @@ CTransform2D CDynamicText::GlyphMatrix(const CRect& rect, const CTextStyle& styl
   if (effect && GlyphEffect(style, glyphTime, Width(rect), Height(rect), state)) {
     return GlyphEffectMatrix(state, rect.left, rect.top, Width(rect), Height(rect));
   }
-  return Translation(rect.left, rect.top);
+  return TranslationMatrix(rect.left, rect.top);
 }
 
 template <class Visit>
@@ -1230,8 +1175,8 @@ void CDynamicText::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatr
       if (element.outline != nullptr && element.outline->IsCreated()) {
         const CTransform2D m = GlyphMatrix(element.outlineRect, style, time, effect);
         const CRect source = element.outline->GetBounds();
-        DrawImage(target, *element.outline, ThenTransform(m, node), &source, blend, smooth, false, false,
-                  GetColor(), GetDynamicBlend(), flags, &clip, nullptr);
+        DrawImage(target, *element.outline, ThenTransform(m, node), &source, blend, smooth, false, false, GetColor(),
+                  GetDynamicBlend(), flags, &clip, nullptr);
       }
     });
   }
@@ -1252,10 +1197,10 @@ void CDynamicText::GetDrawRect(CRect* rect) {
     case kWaiting:
       ForShownGlyphs([&](CTextElement& element, const CTextStyle& style, std::int64_t time, bool effect) {
         const CRect box{0, 0, Width(element.rect), Height(element.rect)};
-        *rect = CRect::Union(*rect, MapRect(box, GlyphMatrix(element.rect, style, time, effect)));
+        *rect = CRect::Union(*rect, MapRectOuter(box, GlyphMatrix(element.rect, style, time, effect)));
         if (!element.outlineRect.IsEmpty()) {
           const CRect outline{0, 0, Width(element.outlineRect), Height(element.outlineRect)};
-          *rect = CRect::Union(*rect, MapRect(outline, GlyphMatrix(element.outlineRect, style, time, effect)));
+          *rect = CRect::Union(*rect, MapRectOuter(outline, GlyphMatrix(element.outlineRect, style, time, effect)));
         }
       });
       return;

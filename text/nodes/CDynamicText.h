@@ -112,8 +112,7 @@ class CDynamicText : public CDrawableNode {
   void CaretNext(Caret& caret) const;
   std::int32_t LineAtPoint(double x, double y, const CTransform2D& parentMatrix);
   // The glyph under the point with the point's place in it as fractions; -1 when none.
-  std::int32_t GlyphAtPoint(bool force, double x, double y, double* fx, double* fy,
-                            const CTransform2D& parentMatrix);
+  std::int32_t GlyphAtPoint(bool force, double x, double y, double* fx, double* fy, const CTransform2D& parentMatrix);
   std::int32_t GetLineCount() const { return static_cast<std::int32_t>(lines_.size()); }
   std::int32_t GetFirstLineExtent() const;
 
@@ -147,15 +146,12 @@ class CDynamicText : public CDrawableNode {
   std::uint32_t GetRestActionTime(std::int32_t kind) override;
   bool HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) override;
   void OnEnter(std::int32_t arg) override;
-  void DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
-                std::int32_t flags) override;
+  void DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip, std::int32_t flags) override;
   void UpdateActions(std::uint32_t ms) override;
   void UpdateCurrentRect(const CTransform2D& parentMatrix, const CRect* clip) override;
 
  private:
   CMarkupSettings MakeMarkupSettings(const CTextStyleTable* moduleStyles) const;
-  const CTextStyleTable* FindModuleStyles() const;
-  float TakeSpeedFactor() const;
   void ClearContent();
   void MeasureElements(std::size_t from, std::size_t to);
   void MeasureImage(CTextElement& element, const CTextStyle& style);
@@ -173,7 +169,6 @@ class CDynamicText : public CDrawableNode {
 
   void TypingStep();
   void Next();
-  void PlayTypingSound(const CPath& path, bool keepLoaded);
 
   void RenderAllGlyphs();
   void RenderReachedGlyphs();

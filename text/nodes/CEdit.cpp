@@ -210,8 +210,7 @@ int CEdit::OnWindowMessage(platform::WindowHandle window, std::uint32_t message,
     case platform::WM_RBUTTONDOWN:
     case platform::WM_MBUTTONDOWN: {
       const auto bits = static_cast<std::uint32_t>(lParam);
-      return Click(message, static_cast<std::int16_t>(bits & 0xFFFFu), static_cast<std::int16_t>(bits >> 16)) ? 1
-                                                                                                              : 0;
+      return Click(message, static_cast<std::int16_t>(bits & 0xFFFFu), static_cast<std::int16_t>(bits >> 16)) ? 1 : 0;
     }
     case kMsgKeyPressed:
     case kMsgKeyRepeated:
@@ -250,8 +249,7 @@ void CEdit::HoverCheck() {
 }
 
 bool CEdit::Click(std::uint32_t message, std::int32_t x, std::int32_t y) {
-  if (!IsDecideMessage(static_cast<std::int32_t>(message)) || !IsTakingInput() || IsLocked() ||
-      !IsGloballyVisible()) {
+  if (!IsDecideMessage(static_cast<std::int32_t>(message)) || !IsTakingInput() || IsLocked() || !IsGloballyVisible()) {
     return false;
   }
   if (!IsPathUnder(GetPath(), PickStagePathAt(*this, x, y))) {

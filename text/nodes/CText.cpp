@@ -24,6 +24,7 @@
 #include "text/layout/GlyphEffect.h"
 #include "text/layout/RubyLayout.h"
 #include "text/layout/TypingTimeline.h"
+#include "text/nodes/TextNodeSupport.h"
 
 namespace {
 
@@ -32,19 +33,10 @@ constexpr int kLayoutParseLine = 212;
 constexpr int kImageLoadLine = 260;
 constexpr int kPictureLine = 301;
 constexpr int kHitAlphaThreshold = 64;
-// The channel of the SE group that typing sounds play on.
-constexpr const char* kTypingChannel = "0";
 constexpr const char* kRubyPrefix = "RUBY";
 constexpr std::int32_t kLineAlignJustFit = 5;
 
 std::uint32_t gNextIdentity = 1;
-
-CTransform2D Translation(double x, double y) {
-  CTransform2D t;
-  t.Translate(x, y);
-  t.translationOnly = true;
-  return t;
-}
 
 CRect Offset(const CRect& rect, std::int32_t dx, std::int32_t dy) {
   return CRect{ClampToInt32(static_cast<std::int64_t>(rect.left) + dx),
@@ -55,14 +47,6 @@ CRect Offset(const CRect& rect, std::int32_t dx, std::int32_t dy) {
 
 std::int32_t Width(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.right) - rect.left); }
 std::int32_t Height(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.bottom) - rect.top); }
-
-// The rectangle's image under the matrix, as the outer integer bounds.
-CRect MapRect(const CRect& rect, const CTransform2D& matrix) {
-  CRectF f{static_cast<double>(rect.left), static_cast<double>(rect.top), static_cast<double>(rect.right),
-           static_cast<double>(rect.bottom)};
-  matrix.TransformRectF(f);
-  return f.ToOuterRect();
-}
 
 }  // namespace
 
@@ -114,22 +98,6 @@ void CText::CheckMarkup(const CTextStyleTable* moduleStyles) {
   CMarkupParser(MakeMarkupSettings(moduleStyles), CMarkupRules{}).ParseText(source_, true, checked);
 }
 
-const CTextStyleTable* CText::FindModuleStyles() const {
-  CScriptContext* owner = const_cast<CText*>(this)->GetOwnerHost();
-  if (owner == nullptr || settings_.resourcePath.GetText().empty()) {
-    return nullptr;
-  }
-  CScriptModuleSet* modules = owner->GetModuleSet();
-  const CScriptModule* module = modules != nullptr ? modules->Find(settings_.resourcePath) : nullptr;
-  return module != nullptr ? module->GetTextStyleTable() : nullptr;
-}
-
-float CText::TakeSpeedFactor() const {
-  CScriptContext* owner = const_cast<CText*>(this)->GetOwnerHost();
-  const double speed = owner != nullptr ? owner->GetTextSpeed() : 1.0;
-  return static_cast<float>(speed * settings_.speedMultiplier);
-}
-
 // ---- Layout. ----
 
 std::int32_t CText::Refresh() {
@@ -149,7 +117,7 @@ void CText::Layout() {
   elements_.clear();
   lines_.clear();
 
-  CMarkupParser parser(MakeMarkupSettings(FindModuleStyles()), CMarkupRules{});
+  CMarkupParser parser(MakeMarkupSettings(FindNodeModuleStyles(*this, settings_.resourcePath)), CMarkupRules{});
   try {
     parser.ParseText(source_, true, elements_);
   } catch (const CException_Abort&) {
@@ -158,7 +126,7 @@ void CText::Layout() {
     RaiseInternalError(kFileId, kLayoutParseLine);
   }
   glyphCount_ = parser.GetGlyphCount();
-  speedFactor_ = TakeSpeedFactor();
+  speedFactor_ = TakeTextSpeedFactor(*this, settings_.speedMultiplier);
   totalTime_ = ComputeTotalTypingTime(elements_, settings_.baseStyle, speedFactor_);
   if (settings_.glyphMode == kGlyphModeAuto) {
     settings_.glyphMode = GetSystemConfig().IsAntiText ? 3 : 1;
@@ -360,7 +328,7 @@ void CText::SetTypingMode(std::int32_t state) {
       SendToRubies("Erase");
       break;
     case kTyping:
-      speedFactor_ = TakeSpeedFactor();
+      speedFactor_ = TakeTextSpeedFactor(*this, settings_.speedMultiplier);
       totalTime_ = ComputeTotalTypingTime(elements_, settings_.baseStyle, speedFactor_);
       SendToRubies("Erase");
       break;
@@ -471,41 +439,17 @@ void CText::HandleEvents() {
     const CTextElement& element = walk.GetElement();
     if (element.IsGlyph()) {
       if (owner != nullptr && !walk.GetStyle().sound.GetText().empty()) {
-        PlayTypingSound(walk.GetStyle().sound, true);
+        PlayTypingSound(*this, walk.GetStyle().sound, true);
       }
     } else if (element.kind == TextElementKind::kSound) {
       if (owner != nullptr) {
-        PlayTypingSound(element.path, false);
+        PlayTypingSound(*this, element.path, false);
       }
     } else if (element.kind == TextElementKind::kRubyOpen) {
       ShowRubyChild(element.childName, walk.GetTime());
     }
     lastHandled_ = index;
   }
-}
-
-void CText::PlayTypingSound(const CPath& path, bool keepLoaded) {
-  CScriptContext* owner = GetOwnerHost();
-  CSoundManager* sounds = owner != nullptr ? owner->GetSoundManager() : nullptr;
-  CSoundGroup* group = sounds != nullptr && IsSoundAvailable() ? sounds->GetSEGroup() : nullptr;
-  if (group == nullptr) {
-    return;
-  }
-  if (!group->HasChannel(kTypingChannel)) {
-    group->AddChannel(kTypingChannel);
-  }
-  CSoundChannel* channel = group->FindChannel(kTypingChannel);
-  if (channel == nullptr) {
-    return;
-  }
-  if (!keepLoaded || !channel->GetSound().GetPath().Equals(path)) {
-    channel->Load(path, false);
-  }
-  channel->SetVolume(1.0);
-  channel->SetPan(0.0);
-  channel->SetFrequency(1.0);
-  channel->Stop();
-  channel->Play(false);
 }
 
 void CText::EndTyping() {
@@ -601,7 +545,7 @@ CText::GlyphShow CText::ShowGlyph(const CTextElement& element, const CTextStyle&
   show.animating =
       ComputeGlyphEffect(style.effect, glyphTime, effectTime, w, h, style.size, shake_[0], shake_[1], state);
   show.matrix = show.animating ? GlyphEffectMatrix(state, element.rect.left, element.rect.top, w, h)
-                               : Translation(element.rect.left, element.rect.top);
+                               : TranslationMatrix(element.rect.left, element.rect.top);
   return show;
 }
 
@@ -677,8 +621,7 @@ void CText::Prepare(const CTransform2D& parentMatrix) {
   effect_.Prepare(*this, parentMatrix);
 }
 
-void CText::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
-                     std::int32_t flags) {
+void CText::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip, std::int32_t flags) {
   if (elements_.empty() || state_ == kErased || !picture_.IsCreated()) {
     return;
   }
@@ -700,7 +643,7 @@ void CText::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, con
     return;
   }
   RenderGlyphs(true);
-  const CTransform2D matrix = ThenTransform(Translation(content_.left, content_.top), node);
+  const CTransform2D matrix = ThenTransform(TranslationMatrix(content_.left, content_.top), node);
   const CRect whole = picture_.GetBounds();
   if (state_ == kEffect && effect_.Get() != nullptr) {
     effect_.Get()->DrawEffect(target, picture_, matrix, whole, clip, GetBlendMode(), smooth, GetColor(),
@@ -741,7 +684,8 @@ void CText::GetDrawRect(CRect* rect) {
         const CTextElement& element = walk.GetElement();
         if (element.IsGlyph()) {
           const GlyphShow show = ShowGlyph(element, walk.GetStyle(), walk.GetTime(), walk.GetEffectTime());
-          *rect = CRect::Union(*rect, MapRect(CRect{0, 0, Width(element.rect), Height(element.rect)}, show.matrix));
+          *rect =
+              CRect::Union(*rect, MapRectOuter(CRect{0, 0, Width(element.rect), Height(element.rect)}, show.matrix));
         }
       }
       return;
@@ -821,7 +765,8 @@ bool CText::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bo
     if (!detail) {
       return true;
     }
-    const std::int64_t sx = static_cast<std::int64_t>(element.rect.left) - content_.left + static_cast<std::int64_t>(px);
+    const std::int64_t sx =
+        static_cast<std::int64_t>(element.rect.left) - content_.left + static_cast<std::int64_t>(px);
     const std::int64_t sy = static_cast<std::int64_t>(element.rect.top) - content_.top + static_cast<std::int64_t>(py);
     if (sx < 0 || sy < 0 || sx >= picture_.GetWidth() || sy >= picture_.GetHeight()) {
       return false;
@@ -850,10 +795,11 @@ bool CText::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bo
   if (detail) {
     CTextElement whole;
     whole.rect = content_;
-    return hitsGlyph(whole, ThenTransform(Translation(content_.left, content_.top), node));
+    return hitsGlyph(whole, ThenTransform(TranslationMatrix(content_.left, content_.top), node));
   }
   for (const CTextElement& element : elements_) {
-    if (element.IsGlyph() && hitsGlyph(element, ThenTransform(Translation(element.rect.left, element.rect.top), node))) {
+    if (element.IsGlyph() &&
+        hitsGlyph(element, ThenTransform(TranslationMatrix(element.rect.left, element.rect.top), node))) {
       return true;
     }
   }

@@ -142,14 +142,12 @@ class CText : public CDrawableNode {
 
   void Layout();
   CMarkupSettings MakeMarkupSettings(const CTextStyleTable* moduleStyles) const;
-  const CTextStyleTable* FindModuleStyles() const;
   void MeasureElements();
   void CreateRubyChildren();
   void AddRubyChild(const std::string& name, CRubyGroupInfo& group, CGlyphRasterizer& rasterizer);
   CText* FindRubyChild(const std::string& name);
   // Shows the ruby child if hidden and starts its typing with ms already due.
   void ShowRubyChild(const std::string& name, std::int64_t ms);
-  float TakeSpeedFactor() const;
   GlyphShow ShowGlyph(const CTextElement& element, const CTextStyle& style, std::int64_t glyphTime,
                       std::int64_t effectTime) const;
   // Renders the due glyphs (all: every glyph) into the picture.
@@ -159,8 +157,6 @@ class CText : public CDrawableNode {
   void HandleEvents();
   void EndTyping();
   void ReportTypingEnd();
-  // On channel "0" of the SE group, from the start; keepLoaded: load only when the channel holds another sound.
-  void PlayTypingSound(const CPath& path, bool keepLoaded);
   void SendToRubies(const char* message);
   void StartPendingRubies();
 

@@ -13,8 +13,8 @@
 #include "script/runtime/StandInContext.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/layout/LineLayout.h"
-#include "text/nodes/CDynamicText.h"
 #include "text/markup/DynamicMarkupParser.h"
+#include "text/nodes/CDynamicText.h"
 
 namespace {
 
@@ -203,8 +203,7 @@ TEST_F(DynamicTextTest, LineHeadRules) {
     std::string lines;
   } cases[] = {
       {"evict carries the character before", kForbidHeadEvict, kClose, "", Sjis("あいう」"), Sjis("あい|う」")},
-      {"evict gives up at a forbidden one", kForbidHeadEvict, kClose + kComma, "", Sjis("あい、」"),
-       Sjis("あい、|」")},
+      {"evict gives up at a forbidden one", kForbidHeadEvict, kClose + kComma, "", Sjis("あい、」"), Sjis("あい、|」")},
       {"hang stays past the edge", kForbidHeadHang, kClose, "", Sjis("あいう」え"), Sjis("あいう」|え")},
       {"one hanging stop, the next wraps", kForbidHeadHang, "", kStop, Sjis("あいう。。"), Sjis("あいう。|。")},
       {"a fit at the edge stays", kForbidHeadEvict, kClose, "", Sjis("あい」"), Sjis("あい」")},
@@ -283,7 +282,7 @@ TEST_F(DynamicTextTest, CaretsWalkPlacedElementsByLine) {
   EXPECT_EQ(next({c, true}), std::make_pair(c, true));  // no next line
   EXPECT_EQ(prev({c, false}), std::make_pair(b, true));
   EXPECT_EQ(prev({b, true}), std::make_pair(b, false));
-  EXPECT_EQ(prev({a, false}), std::make_pair(a, false));  // the first line keeps it
+  EXPECT_EQ(prev({a, false}), std::make_pair(a, false));     // the first line keeps it
   EXPECT_EQ(next({9999, false}), std::make_pair(a, false));  // in no line: index -1 of the first line
   EXPECT_EQ(node->FindPrevPlaced(c), b);
   EXPECT_EQ(node->FindPrevPlaced(a), -1);

@@ -1,0 +1,69 @@
+#include "text/nodes/TextNodeSupport.h"
+
+#include "media/CSoundManager.h"
+#include "media/channel/CSoundChannel.h"
+#include "media/channel/CSoundGroup.h"
+#include "scene/node/CNodeBase.h"
+#include "script/compiler/CScriptModule.h"
+#include "script/compiler/CScriptModuleSet.h"
+#include "script/runtime/CScriptContext.h"
+
+namespace {
+
+constexpr const char* kTypingChannel = "0";
+
+}  // namespace
+
+CTransform2D TranslationMatrix(double x, double y) {
+  CTransform2D t;
+  t.Translate(x, y);
+  t.translationOnly = true;
+  return t;
+}
+
+CRect MapRectOuter(const CRect& rect, const CTransform2D& matrix) {
+  CRectF f{static_cast<double>(rect.left), static_cast<double>(rect.top), static_cast<double>(rect.right),
+           static_cast<double>(rect.bottom)};
+  matrix.TransformRectF(f);
+  return f.ToOuterRect();
+}
+
+const CTextStyleTable* FindNodeModuleStyles(CNodeBase& node, const CPath& scriptPath) {
+  CScriptContext* owner = node.GetOwnerHost();
+  if (owner == nullptr || scriptPath.GetText().empty()) {
+    return nullptr;
+  }
+  CScriptModuleSet* modules = owner->GetModuleSet();
+  const CScriptModule* module = modules != nullptr ? modules->Find(scriptPath) : nullptr;
+  return module != nullptr ? module->GetTextStyleTable() : nullptr;
+}
+
+float TakeTextSpeedFactor(CNodeBase& node, double multiplier) {
+  CScriptContext* owner = node.GetOwnerHost();
+  const double speed = owner != nullptr ? owner->GetTextSpeed() : 1.0;
+  return static_cast<float>(speed * multiplier);
+}
+
+void PlayTypingSound(CNodeBase& node, const CPath& path, bool keepLoaded) {
+  CScriptContext* owner = node.GetOwnerHost();
+  CSoundManager* sounds = owner != nullptr ? owner->GetSoundManager() : nullptr;
+  CSoundGroup* group = sounds != nullptr && IsSoundAvailable() ? sounds->GetSEGroup() : nullptr;
+  if (group == nullptr) {
+    return;
+  }
+  if (!group->HasChannel(kTypingChannel)) {
+    group->AddChannel(kTypingChannel);
+  }
+  CSoundChannel* channel = group->FindChannel(kTypingChannel);
+  if (channel == nullptr) {
+    return;
+  }
+  if (!keepLoaded || !channel->GetSound().GetPath().Equals(path)) {
+    channel->Load(path, false);
+  }
+  channel->SetVolume(1.0);
+  channel->SetPan(0.0);
+  channel->SetFrequency(1.0);
+  channel->Stop();
+  channel->Play(false);
+}
