@@ -193,6 +193,7 @@ void CNodeBase::ResetState() {
   if (ownerHost_ != nullptr) {
     ownerHost_->RegisterNode(this);
   }
+  OnStateReset();
 }
 
 void CNodeBase::Start() {

@@ -167,6 +167,9 @@ class CNodeBase {
   virtual void OnDetach();
   virtual bool IsAncestorOf(const CNodeBase* node) const;
   virtual void OnSignal(std::int32_t /*arg*/) {}
+  // The last step of ResetState, for classes that must settle something once the node's state is fresh and before
+  // a script class runs (3D nodes attach their frames here).
+  virtual void OnStateReset() {}
   // Paints the node's own content through ComputeContentMatrix.
   virtual void DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
                         std::int32_t flags) = 0;

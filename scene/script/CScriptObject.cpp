@@ -410,7 +410,7 @@ void CScriptObject::ExecuteStatement(const CScriptValue& target, CAction& action
   if (tweens_.Take(action, *this)) {
     return;
   }
-  CNode::AddAction(&action);
+  AddOwnAction(action);
 }
 
 void CScriptObject::Execute(CAction& action) { ExecuteStatement(MakeStringValue(std::string()), action); }

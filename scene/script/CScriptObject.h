@@ -133,6 +133,8 @@ class CScriptObject : public CNode, public CNestedScriptContext, private IScript
   void RunScript(std::uint32_t ms);
   // The time of one slice for the children, the node's actions, the waiter and the update list.
   void StepScriptTime(std::uint32_t ms);
+  // A statement of the object's own script that acts on the object itself: the node's slots take it.
+  virtual void AddOwnAction(CAction& action) { CNode::AddAction(&action); }
 
  private:
   // Run pass steps.
