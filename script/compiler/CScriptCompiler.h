@@ -318,6 +318,22 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CommandSetControlGroup(const CScriptCall& call, CCompiledBlock& block);
   void CommandPushControlGroup(const CScriptCall& call, CCompiledBlock& block);
   void CommandPopControlGroup(const CScriptCall& call, CCompiledBlock& block);
+  // The 3D stage and its nodes; the 3D motions and origin command.
+  void CommandCreate3DStage(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreate3DNode(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreate3DObject(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreate3DButton(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreate3DImage(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreate3DColor(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreate3DModel(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreate3DAnimation(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreate3DNumber(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreate3DSnapshot(const CScriptCall& call, CCompiledBlock& block);
+  void CommandMove3D(const CScriptCall& call, CCompiledBlock& block);
+  void CommandMoveBSpline3D(const CScriptCall& call, CCompiledBlock& block);
+  void CommandZoom3D(const CScriptCall& call, CCompiledBlock& block);
+  void CommandRotate3D(const CScriptCall& call, CCompiledBlock& block);
+  void CommandSetOrigin3D(const CScriptCall& call, CCompiledBlock& block);
 
  private:
   struct KeywordEntry;
