@@ -1,0 +1,118 @@
+// A script builds a 3D stage with a camera, a model and a button: the camera's move changes the picture at fixed
+// frames, and the button is hovered, held (auto-repeat) and released through the stage's pick.
+#include "base/pack/PackTable.h"
+#include "render3d/node/C3DButton.h"
+#include "render3d/node/C3DStage.h"
+#include "scene/control/ControlStageTest.h"
+#include "tests/render3d/Render3DTestSupport.h"
+
+namespace {
+
+// The cube of the 3D tests as an LWO2 model, red.
+lwo::Bytes RedCube() {
+  using namespace lwo;
+  Bytes points;
+  for (const Point& p : render3d_test::CubePoints()) {
+    points = points + Vec(p.x, p.y, p.z);
+  }
+  Bytes polygons = Id("FACE");
+  for (const auto& face : render3d_test::CubeFaces()) {
+    polygons = polygons + U2(static_cast<std::uint32_t>(face.size()));
+    for (std::uint32_t index : face) {
+      polygons = polygons + VX(index);
+    }
+  }
+  return Form("LWO2", {Names("TAGS", {"Red"}), Chunk("PNTS", points), Chunk("POLS", polygons),
+                       Chunk("SURF", S0("Red") + S0("") + Sub("COLR", Vec(1.0f, 0.0f, 0.0f) + VX(0)) +
+                                         Sub("DIFF", F4(1.0f) + VX(0)))});
+}
+
+class Scripted3DTest : public controltest::ControlStageTest {
+ protected:
+  CStage& StartScene() {
+    const lwo::Bytes cube = RedCube();
+    // The model lies beside the script, in the script folder's pack.
+    WritePack(temp_, "Script", {{"main.txt", Crlf(
+        "string $log = \"\";\n"
+        "class Knob {\n"
+        "  method OnButton_Focus() { operate $log = $log + \"Focus,\"; }\n"
+        "  method OnButton_UnFocus() { operate $log = $log + \"UnFocus,\"; }\n"
+        "  method OnButton_Down() { operate $log = $log + \"Down,\"; }\n"
+        "  method OnButton_Up() { operate $log = $log + \"Up,\"; }\n"
+        "  method OnButton_Press() { operate $log = $log + \"Press,\"; }\n"
+        "}\n"
+        "motion Main() {\n"
+        "  Create3DStage(name = \"s\", w = 200, h = 100);\n"
+        "  Create3DNode(name = \"s/Camera\", z = -4.0);\n"
+        "  Create3DModel(name = \"s/cube\", model = \"cube.lwo\", x = -1.5, ry = 30.0, hit = \"Normal\");\n"
+        "  Create3DButton(name = \"s/knob\", class = @Knob(), x = 1.5);\n"
+        "  Create3DColor(name = \"s/knob/face\", w = 1.0, h = 1.0, color = #00FF00FF, hit = \"Normal\");\n"
+        "  Move3D(to = \"s/Camera\", z = -8.0, time = 200);\n"
+        "  wait 100000;\n"
+        "}\n")},
+                                {"cube.lwo", std::string(cube.begin(), cube.end())}});
+    return Start("Main");
+  }
+
+  // The stage's picture after the frame.
+  static std::uint32_t DrawnCrc(CStage& stage) {
+    CPixelBuffer screen;
+    screen.CreateFilled(200, 100, 0xFF000000u);
+    stage.GetRoot().Prepare(CTransform2D());
+    stage.GetRoot().Draw(screen, CTransform2D(), CRect{0, 0, 200, 100}, 1);
+    return render3d_test::Crc(screen);
+  }
+};
+
+TEST_F(Scripted3DTest, TheCameraMoveChangesThePictureFrameByFrame) {
+  CStage& stage = StartScene();
+  auto* scene = dynamic_cast<C3DStage*>(stage.GetRoot().FindByPath("s"));
+  ASSERT_NE(scene, nullptr);
+  std::vector<std::uint32_t> crcs;
+  for (int frame = 0; frame < 3; ++frame) {
+    crcs.push_back(DrawnCrc(stage));
+    Frame(stage, 100);
+  }
+  crcs.push_back(DrawnCrc(stage));
+  EXPECT_EQ(scene->GetCameraPosition(), CVector3(0.0, 0.0, -8.0));
+  // Every step of the move shows a new picture; once the camera stands, the picture stands.
+  EXPECT_NE(crcs[0], crcs[1]);
+  EXPECT_NE(crcs[1], crcs[2]);
+  EXPECT_EQ(crcs[2], crcs[3]);
+  EXPECT_EQ(crcs, (std::vector<std::uint32_t>{1282288152u, 3755830414u, 3785148252u, 3785148252u}));
+  EXPECT_TRUE(BoxTitles().empty());
+}
+
+TEST_F(Scripted3DTest, AHeldButtonRepeatsFromSixHundredMillisecondsOn) {
+  CStage& stage = StartScene();
+  Frame(stage, 200);
+  DrawnCrc(stage);
+  auto* knob = dynamic_cast<C3DButton*>(stage.GetRoot().FindByPath("s/knob"));
+  ASSERT_NE(knob, nullptr);
+  double x = 0.0;
+  double y = 0.0;
+  knob->GetGlobalPosition(&x, &y);
+  const auto px = static_cast<std::int32_t>(x);
+  const auto py = static_cast<std::int32_t>(y);
+  Log(stage);
+  // The cube is no part of the button.
+  Move(stage, 200 - px, py);
+  EXPECT_EQ(Log(stage), "");
+  Move(stage, px, py);
+  EXPECT_EQ(Log(stage), "Focus,");
+  EXPECT_EQ(Mouse(stage, platform::WM_LBUTTONDOWN, px, py), 1);
+  std::string presses;
+  for (int step = 0; step < 21; ++step) {
+    clock_.Advance(50);
+    Frame(stage, 50);
+    const std::string fresh = Log(stage);
+    if (!fresh.empty()) {
+      presses += std::to_string(clock_.NowMs() - 1000) + ":" + fresh;
+    }
+  }
+  EXPECT_EQ(presses, "50:Down,600:Press,700:Press,800:Press,900:Press,1000:Press,");
+  Mouse(stage, platform::WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(Log(stage), "Up,");
+}
+
+}  // namespace
