@@ -7,6 +7,12 @@
 
 #include "action/CSetSourceAction.h"
 #include "action/lifecycle/NodeTreeActions.h"
+#include "render3d/mesh/CMesh3D.h"
+#include "render3d/node/C3DAnimation.h"
+#include "render3d/node/C3DButton.h"
+#include "render3d/node/C3DImage.h"
+#include "render3d/node/C3DNumber.h"
+#include "render3d/node/C3DStage.h"
 #include "scene/control/CButton.h"
 #include "scene/control/CButtonEx.h"
 #include "scene/control/CHit.h"
@@ -918,6 +924,112 @@ TEST_F(OtherCommandsTest, ThreadNamesAreChecked) {
   const std::vector<Box> boxes = Cascade("command $c;\nmotion m() { ThreadCreate(name = \"a b\", call = $c); }\n");
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes[0].line, 321);
+}
+
+using Create3DCommandsTest = CreateCommandsTest;
+
+TEST_F(Create3DCommandsTest, ThreeDCreatesAppendOneStatementAndTheImageItsOrigin) {
+  struct Case {
+    const char* body;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"Create3DStage(name = \"s\");", "40000 2 - \"s\" 2004"},
+      {"Create3DNode(name = \"s/n\", x = 1.5);", "40000 2 - \"s/n\" 2005"},
+      {"Create3DObject(name = \"s/o\", class = @Probe());", "40000 2 - \"s/o\" 2006"},
+      {"Create3DButton(name = \"s/b\", class = @Probe(), group = \"g\");", "40000 2 - \"s/b\" 2012"},
+      {"Create3DModel(name = \"s/m\", model = \"cube.lwo\", render = \"Glow\");", "40000 2 - \"s/m\" 2007"},
+      {"Create3DColor(name = \"s/c\", w = 2.0, h = 1.0);", "40000 2 - \"s/c\" 2009"},
+      {"Create3DNumber(name = \"s/d\", image = \"d.bmp\", align = \"Left\");", "40000 2 - \"s/d\" 2013"},
+      {"Create3DSnapshot(name = \"s/p\");", "40000 2 - \"s/p\" 2014"},
+      {"Create3DImage(name = \"s/i\", image = \"a.bmp\");",
+       "40000 2 - \"s/i\" 2008 | 50009 2 \"s/i\" ox=\"Center\" oy=\"Middle\" oz=\"Intact\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lines(c.body), c.lines) << c.body;
+  }
+  EXPECT_EQ(Lines("Create3DAnimation(name = \"s/a\", script = \"a.txt\");", 400), "40000 2 - \"s/a\" 2010");
+}
+
+TEST_F(Create3DCommandsTest, StageArgumentsFollowTheLanguageLevel) {
+  const auto* stage = Prototype<C3DStage>(
+      "Create3DStage(name = \"s\", w = 801, projection = \"Ortho\", render = \"Glow\", fovy = 180.0, "
+      "aspect = 1.5, screen_oy = 7);");
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(stage->GetCentreX(), 400.0);
+  EXPECT_EQ(stage->GetCentreY(), 7.0);
+  EXPECT_TRUE(stage->IsOrthographic());
+  EXPECT_EQ(stage->GetRenderMode(), kDrawModeGlow);
+  EXPECT_DOUBLE_EQ(stage->GetFieldOfView(), 3.141592653589793);
+  EXPECT_EQ(stage->GetAspect(), 1.5);
+  const auto* old = Prototype<C3DStage>("Create3DStage(name = \"s\", proj = \"Ortho\", origin_x = 10);", 500);
+  ASSERT_NE(old, nullptr);
+  EXPECT_TRUE(old->IsOrthographic());
+  EXPECT_EQ(old->GetCentreX(), 10.0);
+  EXPECT_EQ(FirstBox("Create3DStage(name = \"s\", proj = \"Ortho\");").title, "Sintax Error");
+  EXPECT_EQ(FirstBox("Create3DStage(name = \"s\", projection = \"Ortho\");", 500).title, "Sintax Error");
+}
+
+TEST_F(Create3DCommandsTest, CommonThreeDArgumentsGoToThePrototype) {
+  const auto* button = Prototype<C3DButton>(
+      "Create3DButton(name = \"b\", class = @Probe(), x = 1.0, y = 2.0, z = 3.0, sx = 50%, sy = 200%, sz = 100%, "
+      "rx = 90.0, alpha = 25%, sort = 4, hit = \"Detail\", group = \"g\");");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetPosition(), CVector3(1.0, 2.0, 3.0));
+  EXPECT_EQ(button->GetScale(), CVector3(0.5, 2.0, 1.0));
+  EXPECT_DOUBLE_EQ(button->GetRotation().x, 90.0 * 0.017453292519943295);
+  EXPECT_EQ(button->GetOpacity(), 0.25);
+  EXPECT_TRUE(button->GetSortFlag());
+  EXPECT_EQ(button->GetSortKey(), 4);
+  EXPECT_EQ(button->Get3DHitMode(), C3DNodeSide::kHit3DDetail);
+  EXPECT_EQ(const_cast<C3DButton*>(button)->GetGroupNames(), "g");
+  EXPECT_EQ(button->GetPressBegin(), 500);
+  EXPECT_EQ(button->GetPressCycle(), 100);
+  const auto* number = Prototype<C3DNumber>("Create3DNumber(name = \"n\", image = \"d.bmp\", value = 12, digit = 3);");
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->GetValue(), 12);
+  EXPECT_EQ(number->GetCellCount(), 3);
+}
+
+TEST_F(Create3DCommandsTest, ThreeDMotionsBuildTheirActions) {
+  EXPECT_EQ(Lines("Move3D(to = \"n\", x = 1, z = 2.5, time = 100, relative = true);").rfind("50000 12 \"n\"", 0), 0u);
+  EXPECT_EQ(Lines("Zoom3D(to = \"n\", sx = 50%);").rfind("50006 14 \"n\"", 0), 0u);
+  EXPECT_EQ(Lines("Rotate3D(to = \"n\", ry = 90.0);").rfind("50007 13 \"n\"", 0), 0u);
+  EXPECT_EQ(Lines("SetOrigin3D(to = \"n\", ox = \"Left\");").rfind("50009 2 \"n\"", 0), 0u);
+}
+
+TEST_F(Create3DCommandsTest, ThreeDCommandErrorsNameTheirLines) {
+  struct Case {
+    const char* body;
+    Box box;
+    int level;
+  };
+  const Case cases[] = {
+      {"Create3DStage(name = \"s\", projection = \"Fish\");", {"Sintax Error", 20557, 2838}, 700},
+      {"Create3DStage(name = \"s\", render = \"Default\");", {"Sintax Error", 20557, 2844}, 700},
+      {"Create3DStage(name = \"s\", screen_ox = \"Left\");", {"Sintax Error", 20557, 2854}, 700},
+      {"Create3DStage(name = \"s\", screen_ox = 1.5);", {"Sintax Error", 20557, 2864}, 700},
+      {"Create3DStage(name = \"s\", origin_y = \"Top\");", {"Sintax Error", 20557, 2876}, 500},
+      {"Create3DStage(name = \"s\", screen_oy = 50%);", {"Sintax Error", 20557, 2886}, 700},
+      {"Create3DStage(name = \"s\", fovy = 180.5);", {"Sintax Error", 20557, 2892}, 700},
+      {"Create3DStage(name = \"s\", aspect = \"Wide\");", {"Sintax Error", 20557, 2902}, 700},
+      {"Create3DStage(name = \"s\", aspect = 2);", {"Sintax Error", 20557, 2910}, 700},
+      {"Create3DAnimation();", {"Sintax Error", 20557, 3076}, 500},
+      {"Create3DNumber(name = \"n\", align = \"Middle\");", {"Sintax Error", 20557, 3138}, 700},
+      {"Create3DNode(name = \"n\", sort = \"yes\");", {"Sintax Error", 20557, 677}, 700},
+      {"Create3DNode(name = \"n\", hit = \"Rect\");", {"Sintax Error", 20557, 689}, 700},
+      {"Create3DImage(name = \"n\", render = \"Wire\");", {"Sintax Error", 20557, 0}, 700},
+      {"MoveBSpline3D(to = \"n\");", {"Internal Error", 20561, 801}, 700},
+  };
+  for (const Case& c : cases) {
+    Box box = FirstBox(c.body, c.level);
+    if (c.box.line == 0) {
+      box.line = 0;
+    }
+    EXPECT_EQ(box, c.box) << c.body;
+  }
+  // 180 degrees is still a field of view.
+  EXPECT_NE(Prototype<C3DStage>("Create3DStage(name = \"s\", fovy = 180.0, render = \"Glow\");"), nullptr);
 }
 
 }  // namespace
