@@ -1,5 +1,10 @@
 // A script builds a 3D stage with a camera, a model and a button: the camera's move changes the picture at fixed
 // frames, and the button is hovered, held (auto-repeat) and released through the stage's pick.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "base/pack/PackTable.h"
 #include "render3d/node/C3DButton.h"
 #include "render3d/node/C3DStage.h"
@@ -8,29 +13,10 @@
 
 namespace {
 
-// The cube of the 3D tests as an LWO2 model, red.
-lwo::Bytes RedCube() {
-  using namespace lwo;
-  Bytes points;
-  for (const Point& p : render3d_test::CubePoints()) {
-    points = points + Vec(p.x, p.y, p.z);
-  }
-  Bytes polygons = Id("FACE");
-  for (const auto& face : render3d_test::CubeFaces()) {
-    polygons = polygons + U2(static_cast<std::uint32_t>(face.size()));
-    for (std::uint32_t index : face) {
-      polygons = polygons + VX(index);
-    }
-  }
-  return Form("LWO2", {Names("TAGS", {"Red"}), Chunk("PNTS", points), Chunk("POLS", polygons),
-                       Chunk("SURF", S0("Red") + S0("") + Sub("COLR", Vec(1.0f, 0.0f, 0.0f) + VX(0)) +
-                                         Sub("DIFF", F4(1.0f) + VX(0)))});
-}
-
 class Scripted3DTest : public controltest::ControlStageTest {
  protected:
   CStage& StartScene() {
-    const lwo::Bytes cube = RedCube();
+    const lwo::Bytes cube = render3d_test::RedCubeModel();
     // The model lies beside the script, in the script folder's pack.
     WritePack(temp_, "Script", {{"main.txt", Crlf(
         "string $log = \"\";\n"
@@ -113,6 +99,21 @@ TEST_F(Scripted3DTest, AHeldButtonRepeatsFromSixHundredMillisecondsOn) {
   EXPECT_EQ(presses, "50:Down,600:Press,700:Press,800:Press,900:Press,1000:Press,");
   Mouse(stage, platform::WM_LBUTTONUP, 0, 0);
   EXPECT_EQ(Log(stage), "Up,");
+}
+
+// The demo's 3D scene shows this cube; MQ_WRITE_DEMO_MODEL=1 writes it into the demo data tree.
+TEST(DemoModelTest, TheDemoCubeIsTheTestsRedCube) {
+  const std::filesystem::path file =
+      std::filesystem::path(__FILE__).parent_path() / "../../../data/demo/ZAZazadoz/Script/Cube.lwo";
+  const lwo::Bytes cube = render3d_test::RedCubeModel();
+  if (std::getenv("MQ_WRITE_DEMO_MODEL") != nullptr) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(cube.data()), static_cast<std::streamsize>(cube.size()));
+  }
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in.good()) << file;
+  const lwo::Bytes stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(stored, cube);
 }
 
 }  // namespace
