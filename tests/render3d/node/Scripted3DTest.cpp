@@ -7,6 +7,7 @@
 
 #include "base/pack/PackTable.h"
 #include "render3d/node/C3DButton.h"
+#include "render3d/node/C3DObject.h"
 #include "render3d/node/C3DStage.h"
 #include "scene/control/ControlStageTest.h"
 #include "tests/render3d/Render3DTestSupport.h"
@@ -99,6 +100,33 @@ TEST_F(Scripted3DTest, AHeldButtonRepeatsFromSixHundredMillisecondsOn) {
   EXPECT_EQ(presses, "50:Down,600:Press,700:Press,800:Press,900:Press,1000:Press,");
   Mouse(stage, platform::WM_LBUTTONUP, 0, 0);
   EXPECT_EQ(Log(stage), "Up,");
+}
+
+TEST_F(Scripted3DTest, AThreeDObjectBuildsBelowItsFrameAndTurnsItself) {
+  WriteScript(
+      "class Spinner {\n"
+      "  method Spinner() {\n"
+      "    Create3DColor(name = \"face\", w = 1.0, h = 1.0, color = #00FF00FF);\n"
+      "  }\n"
+      "  method OnEnter() { Rotate3D(ry = 90.0, time = 100); }\n"
+      "}\n"
+      "motion Main() {\n"
+      "  Create3DStage(name = \"s\", w = 200, h = 100);\n"
+      "  Create3DObject(name = \"s/spin\", class = @Spinner(), x = 2.0);\n"
+      "  wait 100000;\n"
+      "}\n");
+  CStage& stage = Start("Main");
+  auto* object = dynamic_cast<C3DObject*>(stage.GetRoot().FindByPath("s/spin"));
+  auto* face = dynamic_cast<C3DNodeSide*>(stage.GetRoot().FindByPath("s/spin/face"));
+  ASSERT_NE(object, nullptr);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(object->GetTypeCode(), 2006);
+  EXPECT_EQ(face->GetFrame()->GetParent(), object->GetFrame());
+  EXPECT_EQ(object->GetPosition(), CVector3(2.0, 0.0, 0.0));
+  EXPECT_TRUE(object->IsActing(kChannelRotate));
+  Frame(stage, 100);
+  EXPECT_DOUBLE_EQ(object->GetRotation().y, 90.0 * 0.017453292519943295);
+  EXPECT_TRUE(BoxTitles().empty());
 }
 
 // The demo's 3D scene shows this cube; MQ_WRITE_DEMO_MODEL=1 writes it into the demo data tree.
