@@ -8,6 +8,7 @@
 #include "base/text/SjisString.h"
 #include "image/core/PixelBuffer.h"
 #include "render3d/mesh/CMesh3D.h"
+#include "scene/node/SnapshotCapture.h"
 #include "scene/redraw/CNodeLinkSet.h"
 #include "script/runtime/CScriptCommand.h"
 
@@ -91,20 +92,10 @@ void C3DSnapshot::TakeSnapshot(const CRect& rect, const std::string& target, con
     picture_ = std::move(picture);
   }
 
-  const CTransform2D identity;
-  source->Prepare(identity);
-  CTransform2D translation;
-  translation.m20 = -rect.left;
-  translation.m21 = -rect.top;
   CNodeLinkSet set(true);
-  set.AddRegion(CRect{0, 0, width, height});
+  const CTransform2D translation = BeginCapture(*source, rect, set);
   if (select.empty()) {
-    CTransform2D transform = translation;
-    if (GetLanguageLevel() >= kOwnSpaceLevel) {
-      CTransform2D local;
-      transform = ThenTransform(UndoPlacement(source->ComputeLocalMatrix(local)), translation);
-    }
-    source->CollectDrawList(transform, set, nullptr);
+    CollectCaptureSource(*source, translation, GetLanguageLevel() >= kOwnSpaceLevel, set);
   } else {
     std::vector<std::string> patterns;
     SplitString(select, ',', patterns);

@@ -5,6 +5,7 @@
 
 #include "base/errors/ErrorReport.h"
 #include "image/draw/DrawImage.h"
+#include "scene/node/SnapshotCapture.h"
 #include "scene/redraw/CNodeLinkSet.h"
 #include "script/runtime/CDecorRef.h"
 #include "script/runtime/CScriptCommand.h"
@@ -132,20 +133,11 @@ void CSnapshotNode::TakeSnapshot(const CRect& rect, const CScriptValue& target, 
     explicit CaptureScope(bool& f) : flag(f) { flag = true; }
     ~CaptureScope() { flag = false; }
   } scope(capturing_);
-  const CTransform2D identity;
-  source->Prepare(identity);
-  CTransform2D transform;
-  transform.m20 = -rect.left;
-  transform.m21 = -rect.top;
   CNodeLinkSet set(true);
-  set.AddRegion(CRect{0, 0, w, h});
+  const CTransform2D transform = BeginCapture(*source, rect, set);
   if (select.empty()) {
-    if (GetLanguageLevel() >= kOwnSpaceLevel) {
-      // The target in its own space: its placement is undone.
-      CTransform2D local;
-      transform = ThenTransform(UndoPlacement(source->ComputeLocalMatrix(local)), transform);
-    }
-    source->CollectDrawList(transform, set, nullptr);
+    // From level 600 the target shows in its own space: its placement is undone.
+    CollectCaptureSource(*source, transform, GetLanguageLevel() >= kOwnSpaceLevel, set);
   } else {
     const std::vector<std::string> names = SplitNames(select);
     CTransform2D local;

@@ -54,17 +54,29 @@ inline const std::vector<std::vector<std::uint32_t>>& CubeFaces() {
   return faces;
 }
 
-// The cube as an LWO2 model with one red surface lit by the light alone (the demo's model and the scripted tests').
-inline lwo::Bytes RedCubeModel() {
+// The bodies of the cube's PNTS and POLS chunks.
+inline lwo::Bytes CubePointsBody() {
   using namespace lwo;
   Bytes points;
   for (const Point& p : CubePoints()) {
     points = points + Vec(p.x, p.y, p.z);
   }
+  return points;
+}
+inline lwo::Bytes CubeFacesBody() {
+  using namespace lwo;
   Bytes faces = Id("FACE");
   for (const std::vector<std::uint32_t>& f : CubeFaces()) {
     faces = faces + U2(4) + VX(f[0]) + VX(f[1]) + VX(f[2]) + VX(f[3]);
   }
+  return faces;
+}
+
+// The cube as an LWO2 model with one red surface lit by the light alone (the demo's model and the scripted tests').
+inline lwo::Bytes RedCubeModel() {
+  using namespace lwo;
+  const Bytes points = CubePointsBody();
+  const Bytes faces = CubeFacesBody();
   return Form("LWO2", {Names("TAGS", {"Red"}), Chunk("PNTS", points), Chunk("POLS", faces),
                        Chunk("SURF", S0("Red") + S0("") + Sub("COLR", Vec(1.0f, 0.0f, 0.0f) + VX(0)) +
                                          Sub("DIFF", F4(1.0f) + VX(0)))});
@@ -73,14 +85,8 @@ inline lwo::Bytes RedCubeModel() {
 // The cube with a spherically mapped checker texture from clip 1, as an LWO2 file.
 inline lwo::Bytes TexturedCubeModel() {
   using namespace lwo;
-  Bytes points;
-  for (const Point& p : CubePoints()) {
-    points = points + Vec(p.x, p.y, p.z);
-  }
-  Bytes faces = Id("FACE");
-  for (const std::vector<std::uint32_t>& f : CubeFaces()) {
-    faces = faces + U2(4) + VX(f[0]) + VX(f[1]) + VX(f[2]) + VX(f[3]);
-  }
+  const Bytes points = CubePointsBody();
+  const Bytes faces = CubeFacesBody();
   return Form("LWO2", {Names("TAGS", {"Cube"}), Chunk("CLIP", U4(1) + Sub("STIL", S0("maps/check.bmp"))),
                        Chunk("PNTS", points), Chunk("POLS", faces),
                        Chunk("SURF", S0("Cube") + S0("") + Sub("COLR", Vec(0.9f, 0.8f, 0.6f) + VX(0)) +

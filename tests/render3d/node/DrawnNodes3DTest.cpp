@@ -104,15 +104,15 @@ TEST_F(DrawnNodes3DTest, AColourRectangleIsCentredAndTakesNewColoursAtOnce) {
 TEST_F(DrawnNodes3DTest, AnAnimationShowsItsFramesByTheClockAndFinishesWithoutLoop) {
   auto made = std::make_unique<C3DAnimation>(CPath("pics\\anim.txt"), 100, false, kDrawModeFlat, 1);
   C3DAnimation* node = Add("a", std::move(made));
-  Frame(0);
+  Step(0);
   EXPECT_EQ(node->GetFrameIndex(), 0);
   EXPECT_EQ(Corners(MeshOf(*node))[2], CVector3(1.0, 0.0, 0.0));
-  Frame(300);
+  Step(300);
   EXPECT_EQ(node->GetFrameIndex(), 3);
   EXPECT_EQ(Corners(MeshOf(*node))[0], CVector3(0.0, -4.0, 0.0));
   EXPECT_TRUE(node->IsActing(kChannelAll));
   EXPECT_EQ(node->GetRestActionTime(kChannelEffect), 100u);
-  Frame(100);
+  Step(100);
   EXPECT_TRUE(node->IsFinished());
   EXPECT_FALSE(node->IsActing(kChannelAll));
   EXPECT_EQ(node->GetRestActionTime(kChannelEffect), 0u);
@@ -120,12 +120,12 @@ TEST_F(DrawnNodes3DTest, AnAnimationShowsItsFramesByTheClockAndFinishesWithoutLo
 
   // Looping: frame 1 again at 500 ms; hidden, the clock stands.
   C3DAnimation* loop = Add("l", std::make_unique<C3DAnimation>(CPath("pics\\anim.txt"), 100, true, kDrawModeFlat, 1));
-  Frame(500);
+  Step(500);
   EXPECT_EQ(loop->GetFrameIndex(), 1);
   EXPECT_EQ(loop->GetRestActionTime(kChannelAll), kEndlessRestTime);
   loop->SetStarted(false, false);
   loop->UpdateActive(true);
-  Frame(100);
+  Step(100);
   EXPECT_EQ(loop->GetElapsed(), 500u);
 }
 
@@ -137,7 +137,7 @@ TEST_F(DrawnNodes3DTest, AnAnimationTakesItsHeightFactorOnceAndStepsWithAZeroInt
   node->Start();
   EXPECT_DOUBLE_EQ(node->GetScale().y, std::sqrt(2.0));
   // An interval of 0 counts as 1 ms.
-  Frame(2);
+  Step(2);
   EXPECT_EQ(node->GetFrameIndex(), 2);
 }
 

@@ -24,9 +24,9 @@ TEST_F(Stage3DTest, Move3DMovesTheGivenAxesAndAddsTheStartWhenRelative) {
   node->SetPosition(CVector3(1.0, 2.0, 3.0));
   CMove3DAction along(100, MakeFloatValue(11.0), Intact(), Intact(), false, nullptr);
   node->AddAction(&along);
-  Frame(50);
+  Step(50);
   EXPECT_EQ(node->GetPosition(), CVector3(6.0, 2.0, 3.0));
-  Frame(50);
+  Step(50);
   EXPECT_EQ(node->GetPosition(), CVector3(11.0, 2.0, 3.0));
 
   CMove3DAction offset(0, MakeIntValue(1), MakeIntValue(-2), Intact(), true, nullptr);
@@ -51,7 +51,7 @@ TEST_F(Stage3DTest, TheBSplineStartsAndEndsExactlyOnItsPoints) {
   CMoveBSpline3DAction relative(100, nullptr, points, true);
   node->AddAction(&relative);
   ExpectVector(node->GetPosition(), CVector3(1.0, 1.0, 1.0));
-  Frame(100);
+  Step(100);
   ExpectVector(node->GetPosition(), CVector3(11.0, 21.0, 31.0));
 }
 
@@ -59,7 +59,7 @@ TEST_F(Stage3DTest, Rotate3DTurnsInRadiansAndZoom3DScales) {
   C3DNode* node = AddGroup("n");
   CRotate3DAction turn(false, 100, 90.0, 0.0, -45.0, nullptr);
   node->AddAction(&turn);
-  Frame(100);
+  Step(100);
   EXPECT_EQ(node->GetRotation(), CVector3(90.0 * 0.017453292519943295, 0.0, -45.0 * 0.017453292519943295));
   CRotate3DAction more(true, 0, 90.0, 0.0, 0.0, nullptr);
   node->AddAction(&more);
@@ -67,7 +67,7 @@ TEST_F(Stage3DTest, Rotate3DTurnsInRadiansAndZoom3DScales) {
 
   CZoom3DAction zoom(100, nullptr, 0.5, 2.0, 1.0, false);
   node->AddAction(&zoom);
-  Frame(50);
+  Step(50);
   EXPECT_EQ(node->GetScale(), CVector3(0.75, 1.5, 1.0));
   CZoom3DAction twice(0, nullptr, 1.0, 1.0, 1.0, true);
   node->AddAction(&twice);

@@ -92,7 +92,7 @@ TEST_F(Stage3DTest, ThreeDChannelsReplaceTheirOwnActionsAndRunBesideEachOther) {
   host_.events.clear();
   CMove3DAction first(100, MakeIntValue(10), MakeStringValue("Intact"), MakeStringValue("Intact"), false, nullptr);
   node->AddAction(&first);
-  Frame(50);
+  Step(50);
   EXPECT_DOUBLE_EQ(node->GetPosition().x, 5.0);
   CRotate3DAction turn(false, 200, 90.0, 0.0, 0.0, nullptr);
   node->AddAction(&turn);
@@ -103,7 +103,7 @@ TEST_F(Stage3DTest, ThreeDChannelsReplaceTheirOwnActionsAndRunBesideEachOther) {
   EXPECT_TRUE(node->IsActing(kChannelRotate));
   EXPECT_FALSE(node->IsActing(kChannelZoom));
   EXPECT_EQ(node->GetRestActionTime(kChannelAll), 200u);
-  Frame(100);
+  Step(100);
   EXPECT_DOUBLE_EQ(node->GetPosition().x, -5.0);
   EXPECT_FALSE(node->IsActing(kChannelMove));
   EXPECT_TRUE(node->IsActingTree(kChannelAll, false));
@@ -118,15 +118,15 @@ TEST_F(Stage3DTest, ThreeDChannelsReplaceTheirOwnActionsAndRunBesideEachOther) {
 TEST_F(Stage3DTest, TheTwoDOpacityReachesTheMeshInStepsRoundedHalfUp) {
   C3DColor* square = Add("sq", Square(0.0, 0.0));
   square->SetOpacity(0.5);
-  Frame();
+  Step();
   EXPECT_EQ(MeshOf(*square).opacity, 128);
   stage_->SetOpacity(0.2);
-  Frame();
+  Step();
   EXPECT_EQ(MeshOf(*square).opacity, 26);  // 25.5 rounds up
 }
 
 TEST_F(Stage3DTest, AnEmptyStageDrawsAndHitsNothing) {
-  const CPixelBuffer screen = Frame();
+  const CPixelBuffer screen = Step();
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       ASSERT_EQ(screen.Row(y)[x], 0xFF000000u);
@@ -141,7 +141,7 @@ TEST_F(Stage3DTest, AnEmptyStageDrawsAndHitsNothing) {
 TEST_F(Stage3DTest, TheDefaultCameraLooksAtTheOriginWithTheStagesAspect) {
   // 90 degrees over 100 pixels at distance 1: a unit square is 50 pixels wide on the 2:1 stage.
   C3DColor* square = Add("sq", Square(0.0, 0.0));
-  const CPixelBuffer screen = Frame();
+  const CPixelBuffer screen = Step();
   const CRectF& area = MeshOf(*square).screenRect;
   EXPECT_NEAR(area.right - area.left, 50.0, 1e-6);
   // The renderer's viewport spans one row more than the stage's height.
@@ -156,7 +156,7 @@ TEST_F(Stage3DTest, TheDefaultCameraLooksAtTheOriginWithTheStagesAspect) {
   C3DNode* camera = AddGroup("Camera");
   CMove3DAction back(0, MakeIntValue(0), MakeIntValue(0), MakeFloatValue(-2.0), false, nullptr);
   camera->AddAction(&back);
-  Frame();
+  Step();
   EXPECT_NEAR(MeshOf(*square).screenRect.right - MeshOf(*square).screenRect.left, 25.0, 1e-6);
   EXPECT_EQ(stage_->GetCameraPosition(), CVector3(0.0, 0.0, -2.0));
 }
@@ -165,7 +165,7 @@ TEST_F(Stage3DTest, PicksNameTheNodeUnderThePointAndHitModesDiffer) {
   Add("left", Square(-1.0, 0.0, 0.5f));
   AddGroup("group");
   Add("group/right", Square(1.0, 0.0, 0.5f));
-  Frame();
+  Step();
   std::string path;
   EXPECT_TRUE(stage_->PickNode(150.0, 50.0, CTransform2D(), false, path));
   EXPECT_EQ(path, "group/right");
@@ -186,7 +186,7 @@ TEST_F(Stage3DTest, PicksNameTheNodeUnderThePointAndHitModesDiffer) {
 TEST_F(Stage3DTest, AStageMovedInTwoDCarriesItsViewportAlong) {
   C3DColor* square = Add("sq", Square(0.0, 0.0));
   stage_->SetPosition(30.0, 10.0);
-  Frame();
+  Step();
   const CRectF& area = MeshOf(*square).screenRect;
   EXPECT_NEAR((area.left + area.right) / 2.0, 130.0, 1e-6);
   EXPECT_NEAR((area.top + area.bottom) / 2.0, 60.5, 1e-6);

@@ -11,29 +11,16 @@
 #include "render3d/node/C3DNode.h"
 #include "render3d/node/C3DStage.h"
 #include "scene/SceneTestSupport.h"
+#include "scene/node/StageTreeTest.h"
 
 namespace render3d_test {
 
-// A started 3D stage of 200 x 100 under a started root with its host; 3D nodes are added below it and started.
-class Stage3DTest : public scenetest::BoxTest {
+// A started 3D stage of 200 x 100 in a stage's node tree of that size; 3D nodes are added below it and started.
+class Stage3DTest : public scenetest::StageTreeTest<200, 100> {
  protected:
-  static constexpr int kWidth = 200;
-  static constexpr int kHeight = 100;
-
   void SetUp() override {
-    BoxTest::SetUp();
-    host_.root = &root_;
-    root_.SetStage(&host_);
-    root_.SetNearestHost(&host_);
-    root_.SetOwner(&host_);
-    root_.Reset();
-    root_.Start();
+    StageTreeTest::SetUp();
     stage_ = scenetest::AddStarted<C3DStage>(root_, "stage", 0, 0, 0, kWidth, kHeight, kWidth / 2.0, kHeight / 2.0);
-  }
-  void TearDown() override {
-    root_.RemoveAllChildren();
-    root_.DeleteRemoved();
-    BoxTest::TearDown();
   }
 
   // Adds a started node under the path (relative to the stage).
@@ -47,8 +34,8 @@ class Stage3DTest : public scenetest::BoxTest {
   }
   C3DNode* AddGroup(const std::string& path) { return Add(path, std::make_unique<C3DNode>()); }
 
-  // One frame: update, prepare (the stage projects when it changed), then a draw of the whole stage.
-  CPixelBuffer Frame(std::uint32_t ms = 0) {
+  // One frame: update, prepare (the stage projects when it changed), then a draw of the whole tree.
+  CPixelBuffer Step(std::uint32_t ms = 0) {
     root_.Update(ms);
     root_.Prepare(CTransform2D());
     CPixelBuffer screen;
@@ -59,8 +46,6 @@ class Stage3DTest : public scenetest::BoxTest {
 
   static CMesh3D& MeshOf(C3DNodeSide& node) { return *node.GetMesh(); }
 
-  scenetest::Host host_;
-  CNode root_{0, 0, 0};
   C3DStage* stage_ = nullptr;
 };
 

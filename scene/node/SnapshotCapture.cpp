@@ -1,0 +1,22 @@
+#include "scene/node/SnapshotCapture.h"
+
+#include "scene/node/CNodeBase.h"
+#include "scene/redraw/CNodeLinkSet.h"
+
+CTransform2D BeginCapture(CNodeBase& source, const CRect& rect, CNodeLinkSet& set) {
+  source.Prepare(CTransform2D());
+  CTransform2D translation;
+  translation.m20 = -rect.left;
+  translation.m21 = -rect.top;
+  set.AddRegion(CRect{0, 0, rect.right - rect.left, rect.bottom - rect.top});
+  return translation;
+}
+
+void CollectCaptureSource(CNodeBase& source, const CTransform2D& translation, bool ownSpace, CNodeLinkSet& set) {
+  CTransform2D transform = translation;
+  if (ownSpace) {
+    CTransform2D local;
+    transform = ThenTransform(UndoPlacement(source.ComputeLocalMatrix(local)), translation);
+  }
+  source.CollectDrawList(transform, set, nullptr);
+}
