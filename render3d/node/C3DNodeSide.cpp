@@ -28,7 +28,16 @@ C3DNodeSide::C3DNodeSide(const C3DNodeSide& other, CNodeBase& node)
       sortKey_(other.sortKey_),
       hitMode_(other.hitMode_) {}
 
-C3DNodeSide::~C3DNodeSide() = default;
+C3DNodeSide::~C3DNodeSide() {
+  // A node normally leaves through Finalize; one destroyed while attached must not leave the renderer a frame that
+  // names it.
+  if (frame_ != nullptr && stage_ != nullptr) {
+    if (CMesh3D* mesh = GetMesh()) {
+      mesh->ownerNode = nullptr;
+    }
+    stage_->GetRenderer().GetRootFrame().RemoveChild(frame_);
+  }
+}
 
 std::unique_ptr<C3DFrame> C3DNodeSide::CreateFrame() { return std::make_unique<C3DFrame>(); }
 
@@ -107,13 +116,13 @@ void C3DNodeSide::SetSortGroup(bool flag) {
     frame_->sortGroup = nullptr;
     return;
   }
-  const C3DFrame* container = FindContainer();
+  C3DFrame* container = FindContainer();
   if (container == nullptr) {
     return;
   }
   frame_->sortPath = container->sortPath;
   frame_->sortPath.push_back(sortKey_);
-  frame_->sortGroup = container->sortGroup != nullptr ? container->sortGroup : const_cast<C3DFrame*>(container);
+  frame_->sortGroup = container->sortGroup != nullptr ? container->sortGroup : container;
 }
 
 void C3DNodeSide::SetSortKey(std::int32_t key) {

@@ -58,10 +58,8 @@ void C3DStage::Reset() {
   renderer_->defaultDrawMode = renderMode_;
   renderer_->Clear();
   renderer_->Reserve(kReservedRecords, kReservedRecords);
-  SetChanged();
+  // The base reset marks the stage changed: the first frame projects.
   CNode::Reset();
-  // The base reset starts from a clean state; the first frame must project.
-  SetChanged();
 }
 
 void C3DStage::StopAllActions() {
