@@ -127,9 +127,15 @@ class CGameScreen : public CScreen {
   void EndSelect(CSelectAction* choice, const std::string& chosenName) override;
   void CancelSelect(CSelectAction* choice) override;
 
-  // The quick-save checks of the in-game saving; no quick save is possible and none exists until it is built.
-  virtual bool CanQuickSave() const { return false; }
-  virtual bool HasQuickSave() const { return false; }
+  // ---- Quick save and load. ----
+  // Not in a memory replay, and the play has reached an adventure script.
+  bool CanQuickSave() const;
+  // Not in a memory replay, and a quick save exists.
+  bool HasQuickSave() const;
+  // The newest quick save reads without error (a damaged one is reported with the "Data Error" box).
+  bool CheckNewestQuickSave() const;
+  // 0 saved; 1 no quick save is possible now; 2 the save failed (already reported).
+  int QuickSave();
 
  protected:
   // A hook for traces: each key function the input turned into, before the state's handler sees it.
@@ -188,6 +194,11 @@ class CGameScreen : public CScreen {
 
   // ---- Sub-screens and the states that leave the screen. ----
   void PushSubScreen(std::int32_t state);
+  // The Game layer as the play data's save picture.
+  void DrawSaveThumbnail();
+  // Restarting, GoingBefore, Returning, QuickLoading: the play data steps as the state says, then the game flow
+  // takes over (a failed quick load returns to the saved state instead).
+  void LeaveForGameFlow(std::int32_t state);
   void ReturnBelow(const std::string& argument);
 
   std::int32_t adventureKind_;

@@ -85,17 +85,6 @@ void LoadClassFile(CClassRegistry& registry, const CGameDatabase& database, CFil
   }
 }
 
-// One file of the set: the writer's own report, if any, names this site; a failure it did not report is reported
-// here.
-template <typename Write>
-void SaveUserFile(const CPath& path, int line, Write write) {
-  CSaveErrorSite site(kScreenFileId, line);
-  const int result = write(path);
-  if (result != 0 && !site.WasReported()) {
-    ReportSaveError(kScreenFileId, line, static_cast<std::uint32_t>(result), path);
-  }
-}
-
 }  // namespace
 
 CScriptStruct& GetTempVariables() {

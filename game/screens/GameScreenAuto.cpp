@@ -241,7 +241,7 @@ bool CGameScreen::OnChoosingEvent(const CScriptCommand& event) {
     return true;
   }
   if (name == "QuickSave") {
-    // The in-game saving's; nothing until it is built.
+    QuickSave();
     return true;
   }
   return HandleAutoEvent(name) || HandleCommonAction(name);

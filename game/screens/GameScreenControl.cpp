@@ -267,7 +267,11 @@ bool CGameScreen::HandleCommonAction(const std::string& name) {
     }
   } else if (name == "QuickLoad") {
     if (HasQuickSave()) {
-      BeginConfirmation(kGameConfirmQuickLoad, kGameQuickLoading, config.IsCautionQuickLoad, name);
+      if (CheckNewestQuickSave()) {
+        BeginConfirmation(kGameConfirmQuickLoad, kGameQuickLoading, config.IsCautionQuickLoad, name);
+      } else {
+        PushStateWithScript(kGameLoadErrorShown, "LoadError");
+      }
     }
   } else {
     return false;
@@ -628,10 +632,12 @@ std::int32_t CGameScreen::OnEnterState(std::int32_t state) {
     case kGameGoingBefore:
     case kGameReturning:
     case kGameQuickLoading:
-      // The in-game saving takes these over; until then the screen goes back to where it was.
-      PopState();
+      LeaveForGameFlow(state);
       break;
     case kGameInSaveScreen:
+      DrawSaveThumbnail();
+      PushSubScreen(state);
+      break;
     case kGameInLoadScreen:
     case kGameInBackLogScreen:
     case kGameInConfigScreen:

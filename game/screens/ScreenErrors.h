@@ -1,5 +1,22 @@
 #pragma once
 
+#include <cstdint>
+
+#include "base/errors/ErrorReport.h"
+#include "base/path/CPath.h"
+
 // Source-file ids of the fatal and save-error boxes of the screens.
 inline constexpr int kScreenFileId = 38167;
 inline constexpr int kGameFunctionFileId = 38169;
+
+// Writes one file: the writer's own report, if any, names this site; a failure it did not report is reported
+// here. The writer's code.
+template <typename Write>
+int SaveUserFile(const CPath& path, int line, Write write) {
+  CSaveErrorSite site(kScreenFileId, line);
+  const int result = write(path);
+  if (result != 0 && !site.WasReported()) {
+    ReportSaveError(kScreenFileId, line, static_cast<std::uint32_t>(result), path);
+  }
+  return result;
+}

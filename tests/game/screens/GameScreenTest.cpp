@@ -5,6 +5,7 @@
 #include "base/errors/CException.h"
 #include "game/data/save/CPlayData.h"
 #include "game/data/save/PassData.h"
+#include "game/screens/InGameSaving.h"
 #include "scene/node/CImageNode.h"
 #include "tests/game/screens/GameScreenTestSupport.h"
 
@@ -67,13 +68,14 @@ TEST_F(GameScreenTest, ConfirmationsFollowTheirFlags) {
       {"QuickLoad", &CGameConfig::IsCautionQuickLoad, kGameConfirmQuickLoad, "QuickLoad", false},
   };
   WriteData();
+  // A readable quick save: "QuickLoad" asks.
+  ASSERT_EQ(GetPlayData().Write(MakeSlotPath(kQuickSaveFormat, 1)), 0);
   for (const Case& c : cases) {
     for (const bool caution : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (caution ? " asked" : " instant"));
       manager_ = std::make_unique<CSceneManager>();
       auto made = Make();
       made->IsMemory = c.memory;
-      made->quickSaveExists = true;
       ProbeScreen& screen = Push(std::move(made));
       // Two history steps, the second with a chosen text: "Before" and "Return" can go back.
       CSavePosition chosen;

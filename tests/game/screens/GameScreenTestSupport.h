@@ -76,10 +76,8 @@ class ProbeScreen final : public CGameScreen {
     log_.push_back("label " + Describe(command));
     return CGameScreen::RunStateLabel(command);
   }
-  bool HasQuickSave() const override { return quickSaveExists; }
 
   bool swallowEvents = false;
-  bool quickSaveExists = false;
 
  private:
   std::vector<std::string>& log_;
