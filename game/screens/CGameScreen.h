@@ -116,6 +116,10 @@ class CGameScreen : public CScreen {
   void SetResumePoint(const CScriptPassPoint& page) override;
   void ClearResumePoint(const CScriptPassPoint& page) override;
   void GetBackLogOptions(CBackLogOptions& options) override;
+  // The spoken lines go to the play's back log; the voices play on the system-voice channels.
+  void AddBackLogEntry(const std::vector<std::string>& names, const std::string& markup,
+                       const std::vector<std::string>& voices, bool bracket, bool sameName) override;
+  void PlayTextVoice(const std::vector<std::string>& names, const std::vector<std::string>& voices) override;
   void RegisterMessageText(CNodeBase* node) override;
   void SetMessageEndPoint(CNodeBase* node, CScriptPoint point, std::int32_t characterCount) override;
   void UnregisterMessageText(CNodeBase* node) override;

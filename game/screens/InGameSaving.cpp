@@ -56,7 +56,12 @@ CPath FindQuickSave(std::int32_t index) {
 }  // namespace
 
 CPath MakeSlotPath(const char* format, std::int32_t n) {
-  return CPath(GetGameDataFolder() + FormatString(format, static_cast<int>(n)));
+  // The formats are the program's own slot families, each with one integer conversion.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  std::string name = FormatString(format, static_cast<int>(n));
+#pragma GCC diagnostic pop
+  return CPath(GetGameDataFolder() + name);
 }
 
 int SaveToSlot(std::int32_t highest, const char* format, std::int32_t lowest) {
