@@ -65,7 +65,9 @@ void CGameScreen::StoreAuto(double speed, bool on) {
 CSubStage* CGameScreen::GetGameLayer() { return LayerAt(GetRoot(), "Game"); }
 CSubStage* CGameScreen::GetSystemLayer() { return LayerAt(GetRoot(), "System"); }
 
-bool CGameScreen::IsSkipping() { return GetState() == kGameSkipping || (mode_ != nullptr && mode_->IsLoadSkip()); }
+bool CGameScreen::IsSkipping() {
+  return GetState() == kGameSkipping || (mode_ != nullptr && mode_->IsLoadSkip());
+}
 
 // ---- Lifecycle. ----
 

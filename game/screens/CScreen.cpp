@@ -57,9 +57,9 @@ void ReadUserFile(const CPath& path, std::string_view utf8Text, Read read, Reini
     return;
   }
   CWindow* window = GetCurrentWindow();
-  const int answer =
-      ShowShellBox(window != nullptr ? window->GetHWND() : nullptr, platform::Utf8ToCp932(std::string(utf8Text)),
-                   platform::Utf8ToCp932("エラー"), platform::MB_YESNO | platform::MB_ICONERROR);
+  const int answer = ShowShellBox(window != nullptr ? window->GetHWND() : nullptr,
+                                  platform::Utf8ToCp932(std::string(utf8Text)), platform::Utf8ToCp932("エラー"),
+                                  platform::MB_YESNO | platform::MB_ICONERROR);
   if (answer != platform::IDYES) {
     throw CException_Abort();
   }

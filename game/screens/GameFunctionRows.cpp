@@ -7,7 +7,6 @@
 #include "app/config/GameConfig.h"
 #include "app/config/SystemConfig.h"
 #include "base/errors/ErrorReport.h"
-#include "base/misc/NamePath.h"
 #include "base/path/CPath.h"
 #include "base/system/Clock.h"
 #include "game/data/CGameDatabase.h"
@@ -18,6 +17,7 @@
 #include "game/screens/GameFunctionTable.h"
 #include "game/screens/GameRuleView.h"
 #include "game/screens/ScreenErrors.h"
+#include "base/misc/NamePath.h"
 #include "scene/node/CNodeBase.h"
 #include "script/runtime/ArgumentCheck.h"
 #include "script/runtime/CScriptVector.h"
@@ -140,7 +140,8 @@ void IsActiveDecor(CScriptValue& result, CGameCallEnvironment& env, Args args) {
 
 void IsDoingDecor(CScriptValue& result, CGameCallEnvironment& env, Args args) {
   CNodeBase* decor = env.GetDecor();
-  result = MakeBoolValue(decor != nullptr && decor->TestActionFlagByPath(args[0].GetString(), kEveryActionSlot, false));
+  result =
+      MakeBoolValue(decor != nullptr && decor->TestActionFlagByPath(args[0].GetString(), kEveryActionSlot, false));
 }
 
 // ---- Game rules. ----
@@ -276,9 +277,10 @@ std::vector<CGameFunction> MakeRows() {
       [](CScriptValue& result, CGameCallEnvironment&, Args args) {
         result = MakeStringValue(GetGameDatabase().GetVoiceTable().FindGroupSample(args[0].GetString()).GetFullPath());
       });
-  row("GetVoiceSamplePath_Unit", oneString, kString, false, [](CScriptValue& result, CGameCallEnvironment&, Args args) {
-    result = MakeStringValue(GetGameDatabase().GetVoiceTable().FindUnit(args[0].GetString()).samplePath.GetFullPath());
-  });
+  row("GetVoiceSamplePath_Unit", oneString, kString, false,
+      [](CScriptValue& result, CGameCallEnvironment&, Args args) {
+        result = MakeStringValue(GetGameDatabase().GetVoiceTable().FindUnit(args[0].GetString()).samplePath.GetFullPath());
+      });
   row("IsActiveDecorIgnoreSilent", oneString, kBool, false, IsActiveDecor);
   row("IsDoingDecorIgnoreSilent", oneString, kBool, false, IsDoingDecor);
 
@@ -293,10 +295,12 @@ std::vector<CGameFunction> MakeRows() {
   row("BootNum", none, kInt, false, [](CScriptValue& result, CGameCallEnvironment&, Args) {
     result = MakeIntValue(GetShareData().GetStartUpCount());
   });
-  row("SaveNum", none, kInt, false,
-      [](CScriptValue& result, CGameCallEnvironment&, Args) { result = MakeIntValue(GetShareData().GetSaveCount()); });
-  row("LoadNum", none, kInt, false,
-      [](CScriptValue& result, CGameCallEnvironment&, Args) { result = MakeIntValue(GetShareData().GetLoadCount()); });
+  row("SaveNum", none, kInt, false, [](CScriptValue& result, CGameCallEnvironment&, Args) {
+    result = MakeIntValue(GetShareData().GetSaveCount());
+  });
+  row("LoadNum", none, kInt, false, [](CScriptValue& result, CGameCallEnvironment&, Args) {
+    result = MakeIntValue(GetShareData().GetLoadCount());
+  });
   row("IsUsedImage", oneString, kBool, false, [](CScriptValue& result, CGameCallEnvironment&, Args args) {
     result = MakeBoolValue(GetShareData().IsImageUsed(CPath(args[0].GetString())));
   });
@@ -321,8 +325,9 @@ std::vector<CGameFunction> MakeRows() {
     const IGameRuleView* view = GetGameRuleView();
     result = MakeBoolValue(view != nullptr && view->GetProgress().selectState == 1);
   });
-  row("GetSelectFavor", none, kString, false,
-      [](CScriptValue& result, CGameCallEnvironment&, Args) { result = MakeStringValue(GetSelectedFavor()); });
+  row("GetSelectFavor", none, kString, false, [](CScriptValue& result, CGameCallEnvironment&, Args) {
+    result = MakeStringValue(GetSelectedFavor());
+  });
   row("GetInttruptFilePath", none, kString, false, [](CScriptValue& result, CGameCallEnvironment&, Args) {
     result = MakeStringValue(GetGameDatabase().GetPath(CFilePathList::kGameInterrupt).GetFullPath());
   });

@@ -30,7 +30,7 @@ constexpr const char* kSystemButton = "System/Control/System";
 constexpr const char* kQuickSaveButton = "System/Control/QuickSave";
 constexpr const char* kQuickLoadButton = "System/Control/QuickLoad";
 constexpr const char* kHideButton = "System/Control/Hide";
-constexpr std::array<const char*, 6> kBarButtons = {kAutoButton,      kSkipButton,      kSystemButton,
+constexpr std::array<const char*, 6> kBarButtons = {kAutoButton,      kSkipButton,     kSystemButton,
                                                     kQuickSaveButton, kQuickLoadButton, kHideButton};
 constexpr const char* kControlBar = "System/Control";
 constexpr const char* kMenuExit = "System/Menu/Items/Exit";
@@ -110,7 +110,8 @@ bool IsInputMessage(std::uint32_t message) {
 // Messages that wake the control bar: activation, and every mouse message of the window.
 bool WakesControlBar(std::uint32_t message) {
   return message == platform::WM_ACTIVATE || message == platform::WM_NCACTIVATE ||
-         message == platform::WM_ACTIVATEAPP || (message >= kNonClientMouseFirst && message <= kNonClientMouseLast) ||
+         message == platform::WM_ACTIVATEAPP ||
+         (message >= kNonClientMouseFirst && message <= kNonClientMouseLast) ||
          (message >= platform::WM_MOUSEMOVE && message <= platform::WM_MOUSEWHEEL);
 }
 
@@ -202,7 +203,8 @@ bool CGameScreen::OnConfirmEvent(const CScriptCommand& event) {
   if (confirmation == nullptr) {
     return false;
   }
-  const std::string name = confirmation->askState == kGameConfirmGoTitle && IsMemory ? "GoGallery" : confirmation->name;
+  const std::string name = confirmation->askState == kGameConfirmGoTitle && IsMemory ? "GoGallery"
+                                                                                     : confirmation->name;
   if (event.GetName() == "Yes") {
     SetStateWithScript(confirmation->actState, "DialogOK_" + name);
     return true;
@@ -332,23 +334,12 @@ bool CGameScreen::HandleReadingKey(std::int32_t function) {
     const char* target;
   };
   static constexpr CKeyAction kActions[] = {
-      {kKeyFunctionCancel, false, "Cancel"},
-      {kKeyFunctionAuto, true, kAutoButton},
-      {kKeyFunctionAutoFast, false, "AutoMAX"},
-      {kKeyFunctionAutoSlow, false, "RAuto"},
-      {kKeyFunctionMenu, true, kSystemButton},
-      {kKeyFunctionBackLog, false, "BackLog"},
-      {kKeyFunctionHideMessage, true, kHideButton},
-      {kKeyFunctionSave, false, "Save"},
-      {kKeyFunctionLoad, false, "Load"},
-      {kKeyFunctionConfig, false, "Config"},
-      {kKeyFunctionTitle, false, "GoTitle"},
-      {kKeyFunctionExit, false, "EndGame"},
-      {kKeyFunctionSceneStart, false, "Restart"},
-      {kKeyFunctionPreviousScene, false, "Before"},
-      {kKeyFunctionPreviousChoice, false, "Return"},
-      {kKeyFunctionQuickSave, true, kQuickSaveButton},
-      {kKeyFunctionQuickLoad, true, kQuickLoadButton},
+      {kKeyFunctionCancel, false, "Cancel"},        {kKeyFunctionAuto, true, kAutoButton},      {kKeyFunctionAutoFast, false, "AutoMAX"},
+      {kKeyFunctionAutoSlow, false, "RAuto"},     {kKeyFunctionMenu, true, kSystemButton},  {kKeyFunctionBackLog, false, "BackLog"},
+      {kKeyFunctionHideMessage, true, kHideButton},        {kKeyFunctionSave, false, "Save"},          {kKeyFunctionLoad, false, "Load"},
+      {kKeyFunctionConfig, false, "Config"},        {kKeyFunctionTitle, false, "GoTitle"},    {kKeyFunctionExit, false, "EndGame"},
+      {kKeyFunctionSceneStart, false, "Restart"},      {kKeyFunctionPreviousScene, false, "Before"},      {kKeyFunctionPreviousChoice, false, "Return"},
+      {kKeyFunctionQuickSave, true, kQuickSaveButton}, {kKeyFunctionQuickLoad, true, kQuickLoadButton},
   };
   for (const CKeyAction& action : kActions) {
     if (action.function == function) {
@@ -398,8 +389,7 @@ bool CGameScreen::OnSkippingInput(std::int32_t function, bool /*leftClick*/) {
   if (function == kKeyFunctionUnassigned) {
     return false;
   }
-  const bool autoKey =
-      function == kKeyFunctionAuto || function == kKeyFunctionAutoFast || function == kKeyFunctionAutoSlow;
+  const bool autoKey = function == kKeyFunctionAuto || function == kKeyFunctionAutoFast || function == kKeyFunctionAutoSlow;
   FireEvent(autoKey ? "Cancel" : "Manual");
   return true;
 }

@@ -20,8 +20,7 @@ std::unique_ptr<CAdventureMode> MakeAdventureMode(std::int32_t kind, CGameScreen
 
 enum class GameSubScreen { kSave, kLoad, kBackLog, kConfig };
 // Makes the sub-screen with the snapshot of the screen below as its backdrop.
-using SubScreenMaker =
-    std::function<std::unique_ptr<CScene>(GameSubScreen kind, std::unique_ptr<CPixelBuffer> snapshot)>;
+using SubScreenMaker = std::function<std::unique_ptr<CScene>(GameSubScreen kind, std::unique_ptr<CPixelBuffer> snapshot)>;
 void SetSubScreenMaker(SubScreenMaker maker);
 std::unique_ptr<CScene> MakeSubScreen(GameSubScreen kind, std::unique_ptr<CPixelBuffer> snapshot);
 
