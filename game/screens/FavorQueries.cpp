@@ -6,6 +6,8 @@
 #include "base/text/SjisString.h"
 #include "game/screens/GameRuleView.h"
 #include "game/screens/ScreenErrors.h"
+#include "script/runtime/CScriptContext.h"
+#include "script/runtime/CScriptVariable.h"
 
 namespace {
 
@@ -88,6 +90,31 @@ bool IsFavorValid(const std::string& name) {
 }
 
 bool IsFavorCleared(const std::string& name) { return InProgressSet(name, 1412, &CGameRuleProgress::cleared); }
+
+bool IsFavorAvailable(CScriptContext& screen, const std::string& name) {
+  const IGameRuleView* view = GetGameRuleView();
+  if (view == nullptr) {
+    return false;
+  }
+  const CFavorRule& favor = RequireFavor(*view, name, 1575);
+  const auto& favors = view->GetFavors();
+  const std::set<std::string>& cleared = view->GetProgress().cleared;
+  for (const std::string& prerequisite : favor.prerequisites) {
+    // A prerequisite the rules do not define asks nothing.
+    if (favors.contains(prerequisite) && !cleared.contains(prerequisite)) {
+      return false;
+    }
+  }
+  // A favor without a compiled condition has no bool to give.
+  if (favor.condition.IsEmpty()) {
+    RaiseInternalError(kScreenFileId, 1598);
+  }
+  const CScriptVariable result = screen.Evaluate(favor.condition);
+  if (result.GetType().GetKind() != kKindBool) {
+    RaiseInternalError(kScreenFileId, 1598);
+  }
+  return result.GetValue().GetBool();
+}
 
 bool IsAnyFavorEntered(const std::string& list) { return AnyOf(list, IsFavorEntered); }
 bool IsAnyFavorValid(const std::string& list) { return AnyOf(list, IsFavorValid); }

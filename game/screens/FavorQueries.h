@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class CScriptContext;
+
 // The favor queries of the current play, over the installed game-rule view (GameRuleView.h). A favor name the
 // rules do not define ends the run with an internal-error box. Without a view nothing is entered, valid or cleared.
 
@@ -11,6 +13,10 @@
 bool IsFavorEntered(const std::string& name);
 bool IsFavorValid(const std::string& name);
 bool IsFavorCleared(const std::string& name);
+
+// Every prerequisite the rules define is cleared and the favor's condition, evaluated in the screen's variables,
+// holds; a condition of another type than bool ends the run.
+bool IsFavorAvailable(CScriptContext& screen, const std::string& name);
 
 // The list is split at "," with the pieces trimmed; true as soon as one name (in byte order, each once) passes.
 bool IsAnyFavorEntered(const std::string& list);

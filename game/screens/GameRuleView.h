@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "script/runtime/CScriptExpr.h"
+
 // A favor (an event of the game rules): the heroines it concerns (indices 0 to 4) and the energy each of them
-// must have for it to be valid.
+// must have for it to be valid; the favors that must be cleared first and the condition (a bool expression over the
+// asking screen's variables) under which it is available.
 struct CFavorRule {
   std::vector<std::int32_t> heroines;
   std::int32_t requiredEnergy = 0;
+  std::vector<std::string> prerequisites;
+  CScriptExpr condition;
 };
 
 // The values the play keeps per heroine; the play has records for heroine indices 0 to 2 only.

@@ -2,12 +2,14 @@
 
 #include "base/errors/CException.h"
 #include "game/screens/CDecorNameSets.h"
+#include "game/screens/FavorQueries.h"
 #include "game/screens/GameFunctionRows.h"
 #include "game/screens/GameFunctionTable.h"
 #include "platform/Clock.h"
 #include "scene/node/CColorNode.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 #include "script/runtime/CScriptVector.h"
+#include "tests/script/runtime/StandInContext.h"
 
 namespace screentest {
 namespace {
@@ -301,6 +303,46 @@ TEST_F(GameFunctionsTest, GameRulesAnswerFromTheRuleState) {
   // A favor the rules do not define ends the run.
   EXPECT_THROW(Call("IsFavorEntry", {MakeStringValue("Z")}), CException_Abort);
   EXPECT_EQ(Cascade(), (std::vector<std::string>{"Internal Error 38167-1372"}));
+}
+
+// A screen whose every evaluation gives one value; it counts the evaluations.
+class AnswerContext final : public standin::Context {
+ public:
+  CScriptVariable Evaluate(const CScriptExpr&) override {
+    ++evaluations;
+    return CScriptVariable(CScriptValue(answer));
+  }
+  CScriptValue answer = MakeBoolValue(true);
+  int evaluations = 0;
+};
+
+TEST_F(GameFunctionsTest, FavorsAreAvailableAfterTheirDefinedPrerequisitesWhenTheConditionHolds) {
+  StandInRules rules;
+  const CScriptExpr condition = MakeLiteralExpr(MakeBoolValue(true));
+  rules.favors = {{"Done", {{0}, 0, {}, condition}},
+                  {"Open", {{1}, 0, {}, condition}},
+                  {"Late", {{3, 4}, 50, {"Done", "Undefined"}, condition}},
+                  {"Locked", {{2}, 0, {"Done", "Open"}, condition}}};
+  rules.progress.entered = {"Done", "Late"};
+  rules.progress.cleared = {"Done"};
+  // Heroines 3 and 4 keep no record: entered and not cleared is valid, whatever the energy asked.
+  EXPECT_TRUE(IsFavorValid("Late"));
+
+  AnswerContext screen;
+  EXPECT_TRUE(IsFavorAvailable(screen, "Late"));
+  screen.answer = MakeBoolValue(false);
+  EXPECT_FALSE(IsFavorAvailable(screen, "Late"));
+  // A defined prerequisite not cleared: no condition is asked.
+  const int asked = screen.evaluations;
+  EXPECT_FALSE(IsFavorAvailable(screen, "Locked"));
+  EXPECT_EQ(screen.evaluations, asked);
+
+  EXPECT_THROW(IsFavorAvailable(screen, "Nowhere"), CException_Abort);
+  EXPECT_EQ(Cascade(), (std::vector<std::string>{"Internal Error 38167-1575"}));
+  ResetErrorReportsForTest();
+  screen.answer = MakeIntValue(1);
+  EXPECT_THROW(IsFavorAvailable(screen, "Open"), CException_Abort);
+  EXPECT_EQ(Cascade().back(), "Internal Error 38167-1598");
 }
 
 TEST_F(GameFunctionsTest, UsedImagesAndSoundsAreAskedByPath) {
