@@ -7,7 +7,8 @@
 // "VPKeyMap.dat", "VPPass.dat", "VPShare.dat"), made when missing. Screen kinds and their arguments:
 //   plain <script> <label>    a screen that runs its script from the label
 //   game <system> <page>      an in-game screen playing the page (label "Main") over a plain screen, its System
-//                             layer running the system script (the adventure mode is a stand-in)
+//                             layer running the system script (the adventure mode is a stand-in); the play
+//                             stands in the page, so "QuickSave" writes "VPQuick0001.dat" to the user folder
 // The input file holds one input a line, delivered at the start of its frame (frames count from 1; "#" starts a
 // comment line):
 //   <frame> key <vk> | click <x> <y> [right] | wheel <notches> | ctrl down|up | event <name> [a=v]...
@@ -35,6 +36,7 @@
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
 #include "game/adventure/CAdvScriptParser.h"
+#include "game/data/save/CPlayData.h"
 #include "game/screens/GameScreenMakers.h"
 #include "image/core/PixelBuffer.h"
 #include "platform/Clock.h"
@@ -46,9 +48,9 @@
 #include "scene/stage/StageScreenSize.h"
 #include "script/compiler/CSharedModuleCache.h"
 #include "script/runtime/ScriptEngineServices.h"
+#include "tools/ToolArguments.h"
 #include "tools/screenrun/ScreenTrace.h"
 #include "tools/screenrun/StandInAdventureMode.h"
-#include "tools/ToolArguments.h"
 
 namespace {
 
@@ -101,11 +103,13 @@ const std::map<std::string, ScreenKind>& ScreenKinds() {
        {2,
         [](const std::vector<std::string>& args) -> std::unique_ptr<CScreen> {
           const CPath system(platform::Utf8ToCp932(args[0]));
-          SetAdventureModeMaker([system](std::int32_t, CGameScreen& screen) {
+          const std::string page = platform::Utf8ToCp932(args[1]);
+          SetAdventureModeMaker([system, page](std::int32_t, CGameScreen& screen) {
+            // The play stands in the page, as the story flow would have started it: the page can be quick saved.
+            GetPlayData().StartScript(page);
             return std::make_unique<CStandInAdventureMode>(screen, system);
           });
-          return std::make_unique<CTracedGameScreen>(CPath(platform::Utf8ToCp932(args[1])), CScriptCommand("Main"),
-                                                     1);
+          return std::make_unique<CTracedGameScreen>(CPath(platform::Utf8ToCp932(args[1])), CScriptCommand("Main"), 1);
         },
         []() -> std::unique_ptr<CScreen> {
           // The story screen's place: a screen without a script.

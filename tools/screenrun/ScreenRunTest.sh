@@ -3,9 +3,10 @@
 # output is compared with the expected lines and the four user files must be written; an in-game screen plays a
 # page with scripted input and its output is compared too. Then a damaged
 # "VPShare.dat" answered No ends the run with 1 and leaves every user file as it was.
-#   ScreenRunTest.sh <screenrun> <packtool>
+# The in-game screen quick saves and quick loads its page; the save prints with savedump.
+#   ScreenRunTest.sh <screenrun> <packtool> <savedump>
 set -u
-screenrun=$1 packtool=$2
+screenrun=$1 packtool=$2 savedump=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,6 +39,19 @@ grep -q '^MessageSpeed' "$user/VPConfig.ini" || { echo "VPConfig.ini holds no Me
 status=$?
 [ $status -eq 0 ] || { echo "screenrun --screen game ended with $status"; cat "$work/stderr-game"; failed=1; }
 diff -u "$here/fixture/stdout-game" "$work/stdout-game" || { echo "screenrun --screen game output differs"; failed=1; }
+
+# A quick save of the page, then its quick load, confirmed: the save names the page and the play leaves through the
+# quick-loading state.
+"$screenrun" "$data" --user "$work/user-quick" --screen game 'ZAZazadoz\Script\Adventure.txt' 'Script\Page.txt' \
+    --frames 40 --input "$here/fixture/input-quick.txt" > "$work/stdout-quick" 2> "$work/stderr-quick"
+status=$?
+[ $status -eq 0 ] || { echo "the quick save run ended with $status"; cat "$work/stderr-quick"; failed=1; }
+grep -q '^  label QuickSave' "$work/stdout-quick" || { echo "no QuickSave label"; failed=1; }
+grep -q '^  enter state 118$' "$work/stdout-quick" || { echo "no quick load"; cat "$work/stdout-quick"; failed=1; }
+"$savedump" "$work/user-quick/VPQuick0001.dat" > "$work/quick-dump" \
+  || { echo "savedump cannot read VPQuick0001.dat"; failed=1; }
+grep -q '^position script "Script\\Page.txt"' "$work/quick-dump" || { echo "the quick save names no page"; failed=1; }
+grep -q '^thumbnail 80x60 ' "$work/quick-dump" || { echo "the quick save holds no thumbnail"; failed=1; }
 
 # One byte of the magic flipped: the prompt, No, status 1, nothing rewritten.
 printf 'X' | dd of="$user/VPShare.dat" bs=1 seek=0 conv=notrunc 2> /dev/null
