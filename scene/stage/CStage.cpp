@@ -312,13 +312,17 @@ int CStage::HandleMessage(platform::WindowHandle window, std::uint32_t message, 
 }
 
 int CStage::PreDispatch(platform::WindowHandle, std::uint32_t message, platform::WPARAM, platform::LPARAM lParam) {
+  RecordMouseMove(message, lParam);
+  return 0;
+}
+
+void CStage::RecordMouseMove(std::uint32_t message, platform::LPARAM lParam) {
   if (message == platform::WM_MOUSEMOVE) {
     hitPath_.reset();
     const auto bits = static_cast<std::uint32_t>(lParam);
     cursorX_ = static_cast<std::int16_t>(bits & 0xFFFFu);
     cursorY_ = static_cast<std::int16_t>(bits >> 16);
   }
-  return 0;
 }
 
 std::string CStage::GetHitPath() {

@@ -89,6 +89,9 @@ class CStage : public CScene,
   virtual void AdvanceTime(std::uint32_t ms);
   virtual int PreDispatch(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
                           platform::LPARAM lParam);
+  // The default pre-dispatch hook: a mouse move stores the cursor and forgets the node picked under it. Screens
+  // with hooks of their own call it first. It never takes a message.
+  void RecordMouseMove(std::uint32_t message, platform::LPARAM lParam);
   virtual int PostDispatch(platform::WindowHandle, std::uint32_t, platform::WPARAM, platform::LPARAM) {
     return 0;
   }

@@ -1,0 +1,144 @@
+#include "game/screens/CConfigScreen.h"
+
+#include <string>
+#include <utility>
+
+#include "app/ProgramMessages.h"
+#include "app/config/GameConfig.h"
+#include "game/screens/ScreenReturn.h"
+#include "image/core/PixelBuffer.h"
+#include "platform/WindowMessages.h"
+
+namespace {
+
+constexpr const char* kScriptPath = "ZAZazadoz/Script/Config.txt";
+constexpr const char* kCautionPrefix = "Caution/";
+constexpr int kWheelNotch = 120;
+
+// The keys that leave, on their first press.
+bool IsWayOutKey(platform::WPARAM key) {
+  switch (key) {
+    case 8:   // Backspace
+    case 13:  // Enter
+    case 27:  // Escape
+    case 32:  // Space
+    case 33:  // Page Up
+    case 34:  // Page Down
+    case 35:  // End
+    case 36:  // Home
+    case 45:  // Insert
+    case 46:  // Delete
+    case 93:  // Applications
+      return true;
+    default:
+      return key >= 112 && key <= 123;  // F1-F12
+  }
+}
+
+}  // namespace
+
+CConfigScreen::CConfigScreen(std::unique_ptr<CPixelBuffer> snapshot)
+    : CScreen(CPath(kScriptPath), CScriptCommand("Main")), snapshot_(std::move(snapshot)) {}
+
+CConfigScreen::~CConfigScreen() = default;
+
+std::unique_ptr<CScene> CConfigScreen::Clone() const { return std::make_unique<CConfigScreen>(nullptr); }
+
+void CConfigScreen::Activate(CSceneManager& manager) {
+  CScreen::Activate(manager);
+  AddOldVision(*this, std::move(snapshot_));
+  ForceState(kStarting);
+  SetStateWithScript(kShown, "Enter");
+}
+
+void CConfigScreen::Update(std::uint32_t ms) { CScreen::Update(CtrlScaledTime(ms, true)); }
+
+void CConfigScreen::OnEvent(const CScriptCommand& event) {
+  const std::string& name = event.GetName();
+  switch (GetState()) {
+    case kShown:
+      if (name == "Exit") {
+        SetStateWithScript(kLeaving, "Exit");
+        return;
+      }
+      if (name == "VoiceMenu") {
+        PushStateWithScript(kVoiceMenu, "BeginVoiceMenu");
+        return;
+      }
+      if (name == "Initialize") {
+        // Read at the moment of asking: the script may just have changed it.
+        if (GetGameConfig().IsCautionInitialize) {
+          PushStateWithScript(kResetCaution, "InitializeDialog");
+        } else {
+          RunStateLabelByName("InitializeInstant");
+        }
+        return;
+      }
+      break;
+    case kVoiceMenu:
+      if (name == "Exit") {
+        PopStateWithScript("EndVoiceMenu");
+        return;
+      }
+      break;
+    case kResetCaution:
+      if (name == "Yes") {
+        PopStateWithScript("InitializeYes");
+        return;
+      }
+      if (name == "No") {
+        PopStateWithScript("InitializeNo");
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  CScreen::OnEvent(event);
+}
+
+bool CConfigScreen::PressWayOut() {
+  switch (GetState()) {
+    case kShown:
+      FireButtonPush("Exit");
+      return true;
+    case kVoiceMenu:
+      FireButtonPush("VoiceDetailMenu/Exit");
+      return true;
+    case kResetCaution:
+      FireButtonPush("Caution/Back/No");
+      return true;
+    default:
+      return false;
+  }
+}
+
+int CConfigScreen::PostDispatch(platform::WindowHandle /*window*/, std::uint32_t message, platform::WPARAM wParam,
+                                platform::LPARAM /*lParam*/) {
+  switch (message) {
+    case platform::WM_LBUTTONDOWN: {
+      if (GetState() != kResetCaution) {
+        return 0;
+      }
+      // Outside the dialog answers No; a click on it belongs to its buttons.
+      if (GetHitPath().rfind(kCautionPrefix, 0) == 0) {
+        return 0;
+      }
+      FireButtonPush("Caution/Back/No");
+      return 1;
+    }
+    case platform::WM_RBUTTONDOWN:
+      return PressWayOut() ? 1 : 0;
+    case platform::WM_MOUSEWHEEL:
+      if (static_cast<std::int16_t>((wParam >> 16) & 0xFFFFu) / kWheelNotch < 0) {
+        return PressWayOut() ? 1 : 0;
+      }
+      return 0;
+    case kMsgKeyPressed:
+      return IsWayOutKey(wParam) && PressWayOut() ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+std::int32_t CConfigScreen::OnEnterState(std::int32_t state) { return EnterPushedScreenState(*this, state); }

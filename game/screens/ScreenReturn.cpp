@@ -1,0 +1,55 @@
+#include "game/screens/ScreenReturn.h"
+
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "game/screens/CScreen.h"
+#include "image/core/PixelBuffer.h"
+#include "platform/WindowMessages.h"
+#include "scene/node/CColorNode.h"
+#include "scene/node/CImageNode.h"
+#include "script/runtime/ScriptEngineServices.h"
+
+namespace {
+
+constexpr std::int32_t kBackdropDepth = 1000;
+constexpr std::int32_t kBackdropWidth = 800;
+constexpr std::int32_t kBackdropHeight = 600;
+constexpr std::uint32_t kBackdropColour = 0xFFFFFFFFu;
+constexpr const char* kBackdropName = "OldVision";
+
+}  // namespace
+
+void ReturnToPreviousScreen(CScreen& screen) {
+  const std::string argument;
+  if (screen.GetSceneManager() != nullptr) {
+    screen.PopScene(argument);
+  }
+}
+
+std::int32_t EnterPushedScreenState(CScreen& screen, std::int32_t state) {
+  if (state == kScreenLeaving) {
+    ReturnToPreviousScreen(screen);
+  }
+  return state;
+}
+
+void AddOldVision(CScreen& screen, std::unique_ptr<CPixelBuffer> snapshot) {
+  if (snapshot != nullptr) {
+    auto image = std::make_unique<CImageNode>(0, 0, kBackdropDepth, 1, 0);
+    image->SetImage(std::move(snapshot));
+    screen.InsertNode(kBackdropName, std::move(image));
+    return;
+  }
+  screen.InsertNode(kBackdropName, std::make_unique<CColorNode>(0, 0, kBackdropDepth, kBackdropWidth, kBackdropHeight,
+                                                                kBackdropColour, 1));
+}
+
+std::uint32_t CtrlScaledTime(std::uint32_t ms, bool allowed) {
+  if (!allowed || !GetScriptEngineServices().IsAsyncKeyDown(platform::VK_CONTROL)) {
+    return ms;
+  }
+  constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
+  return ms > kMax / kCtrlTimeFactor ? kMax : ms * kCtrlTimeFactor;
+}
