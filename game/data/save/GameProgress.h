@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "base/serial/CSerializable.h"
@@ -10,6 +11,8 @@
 class IGameProgress : public CSerializable {
  public:
   virtual std::unique_ptr<IGameProgress> Clone() const = 0;
+  // The turn the play has reached (the save/load screen shows it); a progress without fields is at turn 0.
+  virtual std::int32_t GetTurn() const { return 0; }
 };
 
 // Makes the progress of a new play; the story-flow layer installs its own at start. Without one, a play holds a

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -6,10 +7,14 @@
 #include "app/ProgramMessages.h"
 #include "app/config/GameConfig.h"
 #include "game/screens/CConfigScreen.h"
+#include "game/screens/CSaveLoadScreen.h"
+#include "game/screens/SaveSlots.h"
 #include "game/screens/CScriptScreen.h"
 #include "game/screens/ScreenCompiler.h"
 #include "image/core/PixelBuffer.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/WindowMessages.h"
+#include "scene/control/CButton.h"
 #include "scene/node/CImageNode.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/runtime/ScriptEngineServices.h"
@@ -306,6 +311,337 @@ TEST_F(PushedScreenTest, EachScriptScreenCompilesItsOwnModule) {
   Push(std::make_unique<PlainScreen>(CPath("Script\\Play.txt"), CScriptCommand("Wait")));
   Push(std::make_unique<PlainScreen>(CPath("Script\\Play.txt"), CScriptCommand("Wait")));
   EXPECT_EQ(compiles, 3);
+}
+
+}  // namespace
+}  // namespace screentest
+
+namespace screentest {
+namespace {
+
+// Panels build "Node" and "Node/Thumb"; the tests add recorders for "Node/Data" and "Node/New". Every label the
+// screen runs is empty, so each state change completes at once.
+constexpr const char* kSaveLoadScript =
+    "class CPanel { method CPanel(int $number = 0, int $kind = 0) { CreateNode(name = \"Node\"); CreateNode(name = \"Node/Thumb\"); } }\n"
+    "motion Main() { }\nmotion Start(bool $IsSave = false) { CreateNode(name = \"Data\"); }\nmotion Action_Enter() { }\n"
+    "motion Action_ShowPage(int $page = 0) { }\nmotion Action_Exit() { }\nmotion Action_SaveEnd(string $target = \"\") { }\n"
+    "motion Action_SaveCaution() { }\nmotion Action_OverwriteCaution() { }\nmotion Action_SaveCautionOK(string $target = \"\") { }\n"
+    "motion Action_SaveCautionCancel(string $target = \"\") { }\nmotion Action_LoadEnd() { }\nmotion Action_LoadCaution() { }\n"
+    "motion Action_LoadCautionOK() { }\nmotion Action_LoadCautionCancel(string $target = \"\") { }\nmotion Action_MoveFromBegin() { }\n"
+    "motion Action_MoveFromCancel() { }\nmotion Action_MoveToBegin() { }\nmotion Action_MoveToCancel(string $from = \"\") { }\n"
+    "motion Action_MoveEnd() { }\nmotion Action_CopyFromBegin() { }\nmotion Action_CopyFromCancel() { }\n"
+    "motion Action_CopyToBegin() { }\nmotion Action_CopyToCancel(string $from = \"\") { }\nmotion Action_CopyEnd() { }\n"
+    "motion Action_DeleteFromBegin() { }\nmotion Action_DeleteFromCancel() { }\nmotion Action_DeleteCaution() { }\n"
+    "motion Action_DeleteCautionOK(string $target = \"\") { }\nmotion Action_DeleteCautionCancel(string $target = \"\") { }\nmotion Action_DeleteEnd() { }\n";
+
+CScriptCommand Numbered(const char* name, std::int32_t number) {
+  CScriptCommand command(name);
+  command.AddInt("number", number);
+  return command;
+}
+
+class SaveLoadTest : public PushedScreenTest {
+ protected:
+  void SetUp() override {
+    PushedScreenTest::SetUp();
+    DataTree tree = ScreenDataTree("motion Main() { }\n");
+    tree["ZAZazadoz/Script/SaveLoad.txt"] = kSaveLoadScript;
+    WriteTree(tree);
+    GetGameConfig().IsCautionSave = false;
+    GetGameConfig().IsCautionOverwrite = false;
+    GetGameConfig().IsCautionLoad = false;
+    GetGameConfig().IsCautionDelete = false;
+    boxes_.SetEcho(true);
+  }
+
+  // Saves of the current play into the slots, as the game writes them.
+  void WriteSaves(std::initializer_list<std::int32_t> slots) {
+    for (const std::int32_t slot : slots) {
+      ASSERT_EQ(GetPlayData().Write(GetSlotFilePath(slot)), 0) << slot;
+    }
+  }
+  Logged<CSaveLoadScreen>& PushSaveLoad(bool isSave) {
+    auto& screen = Push(std::make_unique<Logged<CSaveLoadScreen>>(log_, nullptr, isSave));
+    AddRecorders(screen);
+    TakeLog();
+    return screen;
+  }
+  void AddRecorders(CSaveLoadScreen& screen) {
+    for (const char* folder : {"Page", "Control", "Caution", "Caution/Back"}) {
+      screen.InsertNode(folder, std::make_unique<CNode>(0, 0, 2000));
+    }
+    for (int page = 1; page <= 11; ++page) {
+      screen.InsertNode("Page/" + std::to_string(page), std::make_unique<RecorderNode>(log_));
+    }
+    for (const char* button : {"Exit", "Control/Cancel"}) {
+      screen.InsertNode(button, std::make_unique<RecorderNode>(log_));
+    }
+    screen.InsertNode("Caution/Back/No", std::make_unique<RecorderNode>(log_, 300, 300, 40, 40));
+  }
+  // The panels' "Node/Data" and "Node/New" of the current page record their requests.
+  void RecordPanels(CSaveLoadScreen& screen) {
+    const std::int32_t first = CSaveLoadScreen::GetCurrentPage() * kSlotsPerPage;
+    for (std::int32_t slot = first; slot < first + kSlotsPerPage; ++slot) {
+      screen.InsertNode(GetPanelName(slot) + "/Node/Data", std::make_unique<RecorderNode>(log_));
+      screen.InsertNode(GetPanelName(slot) + "/Node/New", std::make_unique<RecorderNode>(log_));
+    }
+  }
+  CButton* Panel(CSaveLoadScreen& screen, std::int32_t slot) {
+    return dynamic_cast<CButton*>(screen.GetRoot().FindByPath(GetPanelName(slot)));
+  }
+  // The enabled panels of the page shown.
+  std::vector<std::int32_t> Enabled(CSaveLoadScreen& screen) {
+    std::vector<std::int32_t> slots;
+    const std::int32_t first = CSaveLoadScreen::GetCurrentPage() * kSlotsPerPage;
+    for (std::int32_t slot = first; slot < first + kSlotsPerPage; ++slot) {
+      CButton* panel = Panel(screen, slot);
+      if (panel != nullptr && panel->IsEnabled()) {
+        slots.push_back(slot);
+      }
+    }
+    return slots;
+  }
+  std::vector<std::int32_t> EnabledOn(CSaveLoadScreen& screen, std::int32_t page) {
+    screen.ShowPage(page);
+    return Enabled(screen);
+  }
+  std::vector<std::string> Matching(const std::string& part) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log_) {
+      if (line.find(part) != std::string::npos) {
+        lines.push_back(line);
+      }
+    }
+    return lines;
+  }
+};
+
+using Slots = std::vector<std::int32_t>;
+
+Slots Range(std::int32_t first, std::int32_t last, Slots except = {}) {
+  Slots slots;
+  for (std::int32_t slot = first; slot <= last; ++slot) {
+    if (std::find(except.begin(), except.end(), slot) == except.end()) {
+      slots.push_back(slot);
+    }
+  }
+  return slots;
+}
+
+TEST_F(SaveLoadTest, SlotsNameTheirFilesAndPanels) {
+  const std::pair<std::int32_t, const char*> names[] = {
+      {0, "VPPlay0001.dat"}, {134, "VPPlay0135.dat"}, {135, "VPQuick0001.dat"},
+      {149, "VPQuick0015.dat"}, {150, "VPAuto0001.dat"}, {164, "VPAuto0015.dat"},
+      {-1, ""}, {165, ""}};
+  for (const auto& [slot, name] : names) {
+    EXPECT_EQ(GetSlotFileName(slot), name) << slot;
+  }
+  EXPECT_EQ(GetPanelName(7), "Data/Panel007");
+  auto& screen = PushSaveLoad(true);
+  CButton* panel = Panel(screen, 7);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetPosX(), 400);
+  EXPECT_EQ(panel->GetPosY(), 288);
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kChoose);
+}
+
+TEST_F(SaveLoadTest, EnableModesFollowTheStateAndTheFiles) {
+  WriteSaves({0, 2, 136, 151});
+  struct Row {
+    std::int32_t state;
+    bool isSave;
+    Slots page0;
+    Slots page9;
+    Slots page10;
+  };
+  const Row rows[] = {
+      {CSaveLoadScreen::kChoose, true, Range(0, 14), {}, {}},
+      {CSaveLoadScreen::kChoose, false, {0, 2}, {136}, {151}},
+      {CSaveLoadScreen::kDeleteChoose, true, {0, 2}, {}, {}},
+      {CSaveLoadScreen::kMoveFrom, true, {0, 2}, {}, {}},
+      {CSaveLoadScreen::kCopyFrom, true, {0, 2}, {136}, {151}},
+      {CSaveLoadScreen::kMoveTo, true, Range(0, 14, {0, 2}), {}, {}},
+      {CSaveLoadScreen::kCopyTo, true, Range(0, 14, {0, 2}), {}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.state) + (row.isSave ? " save" : " load"));
+    auto& screen = PushSaveLoad(row.isSave);
+    screen.ForceState(row.state);
+    EXPECT_EQ(EnabledOn(screen, 0), row.page0);
+    EXPECT_EQ(EnabledOn(screen, 9), row.page9);
+    EXPECT_EQ(EnabledOn(screen, 10), row.page10);
+    manager_->PopScene("");
+    Frame(0);
+  }
+  // A screen opening on the auto-save page: nothing to save into, the automatic saves to load.
+  GetShareData().GetScreenValues().saveLoadPage = 10;
+  auto& saving = PushSaveLoad(true);
+  EXPECT_EQ(Enabled(saving), Slots{});
+  manager_->PopScene("");
+  Frame(0);
+  auto& loading = PushSaveLoad(false);
+  EXPECT_EQ(Enabled(loading), Slots{151});
+}
+
+TEST_F(SaveLoadTest, SavingIntoAnEmptySlotMovesTheNewMarkAtOnce) {
+  WriteSaves({2});
+  // The save in slot 2 is the newest one the shared data knows.
+  GetShareData().AddSave();
+  GetShareData().SetLatestSaveTime(GetPlayData().GetSaveTime());
+  auto& screen = PushSaveLoad(true);
+  RecordPanels(screen);
+  TakeLog();
+
+  SetNow(2024, 5, 18, 9, 0, 0);
+  screen.OnEvent(Numbered("Panel", 1));
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kChoose);
+  EXPECT_TRUE(UserFileExists("VPPlay0002.dat"));
+  EXPECT_EQ(GetShareData().GetSaveCount(), 2);
+  EXPECT_EQ(Matching("label "), Lines{"label Action_SaveEnd"});
+  EXPECT_EQ(Matching("Panel001/Node/Data"),
+            (Lines{"Data/Panel001/Node/Data ResetData", "Data/Panel001/Node/Data Update"}));
+  EXPECT_EQ(Matching("/Node/New Show"), Lines{"Data/Panel001/Node/New Show"});
+  EXPECT_EQ(Matching("Panel002/Node/New"), Lines{"Data/Panel002/Node/New Hide"});
+}
+
+TEST_F(SaveLoadTest, AFailedWriteCountsNoSave) {
+  auto& screen = PushSaveLoad(true);
+  platform::InjectAtomicWriteFailure(0, 28);
+  screen.OnEvent(Numbered("Panel", 4));
+  platform::InjectAtomicWriteFailure(std::nullopt, 0);
+  EXPECT_EQ(GetShareData().GetSaveCount(), 0);
+  EXPECT_FALSE(UserFileExists("VPPlay0005.dat"));
+  EXPECT_FALSE(boxes_.Boxes().empty());
+}
+
+TEST_F(SaveLoadTest, MoveCopyAndDeleteWorkOnTheFiles) {
+  WriteSaves({0, 2});
+  auto& screen = PushSaveLoad(false);
+  screen.OnEvent(CScriptCommand("FileMove"));
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kMoveFrom);
+  screen.OnEvent(Numbered("Panel", 0));
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kMoveTo);
+  // The source stays held through paging; only empty slots of the player's own pages are targets.
+  screen.ShowPage(1);
+  EXPECT_EQ(Enabled(screen), Range(15, 29));
+  screen.ShowPage(0);
+  EXPECT_TRUE(Panel(screen, 0)->IsPressLocked());
+  EXPECT_EQ(Enabled(screen), Range(0, 14, {0, 2}));
+  TakeLog();
+  screen.OnEvent(CScriptCommand("Cancel"));
+  EXPECT_EQ(TakeLog(), Lines{"label Action_MoveToCancel"});
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kMoveFrom);
+
+  screen.OnEvent(Numbered("Panel", 0));
+  // Onto itself: nothing happens.
+  screen.OnEvent(Numbered("Panel", 0));
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kMoveTo);
+  screen.OnEvent(Numbered("Panel", 5));
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kMoveFrom);
+  EXPECT_FALSE(UserFileExists("VPPlay0001.dat"));
+  EXPECT_TRUE(UserFileExists("VPPlay0006.dat"));
+  screen.OnEvent(CScriptCommand("Cancel"));
+
+  screen.OnEvent(CScriptCommand("FileCopy"));
+  screen.OnEvent(Numbered("Panel", 2));
+  // The quick-save page is never a target.
+  screen.OnEvent(Numbered("Panel", 140));
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kCopyTo);
+  EXPECT_FALSE(UserFileExists("VPQuick0006.dat"));
+  screen.OnEvent(Numbered("Panel", 7));
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kCopyFrom);
+  EXPECT_TRUE(UserFileExists("VPPlay0003.dat"));
+  EXPECT_TRUE(UserFileExists("VPPlay0008.dat"));
+  screen.OnEvent(CScriptCommand("Cancel"));
+
+  screen.OnEvent(CScriptCommand("FileDelete"));
+  screen.OnEvent(Numbered("Panel", 2));
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kDeleteChoose);
+  EXPECT_FALSE(UserFileExists("VPPlay0003.dat"));
+}
+
+TEST_F(SaveLoadTest, WheelAndPageKeysStepPagesAndLeavePastTheEnds) {
+  GetShareData().GetScreenValues().saveLoadPage = 10;
+  auto& screen = PushSaveLoad(true);
+  const platform::WPARAM toward = static_cast<platform::WPARAM>(static_cast<std::uint16_t>(-120)) << 16;
+  const platform::WPARAM away = static_cast<platform::WPARAM>(120) << 16;
+  const auto wheel = [&](platform::WPARAM w) { return screen.PreDispatch(nullptr, platform::WM_MOUSEWHEEL, w, 0); };
+  for (int notch = 0; notch < 3; ++notch) {
+    EXPECT_EQ(wheel(toward), 1);
+  }
+  EXPECT_EQ(TakeLog(), Lines{});
+  // A notch inside the range clears the count (the page button raises the page change).
+  EXPECT_EQ(wheel(away), 1);
+  EXPECT_EQ(TakeLog(), Lines{"Page/10 ButtonPush"});
+  for (int notch = 0; notch < 3; ++notch) {
+    wheel(toward);
+  }
+  EXPECT_EQ(TakeLog(), Lines{});
+  wheel(toward);
+  EXPECT_EQ(TakeLog(), Lines{"Exit ButtonPush"});
+  // Page Down past the last page leaves at once; in the other choosing states it cancels.
+  EXPECT_EQ(screen.PreDispatch(nullptr, kMsgKeyPressed, 34, 0), 1);
+  EXPECT_EQ(TakeLog(), Lines{"Exit ButtonPush"});
+  screen.ForceState(CSaveLoadScreen::kDeleteChoose);
+  EXPECT_EQ(screen.PreDispatch(nullptr, kMsgKeyRepeated, 34, 0), 1);
+  EXPECT_EQ(TakeLog(), Lines{"Control/Cancel ButtonPush"});
+  EXPECT_EQ(screen.PreDispatch(nullptr, kMsgKeyPressed, '3', 0), 1);
+  EXPECT_EQ(screen.PreDispatch(nullptr, kMsgKeyPressed, 105, 0), 1);
+  EXPECT_EQ(TakeLog(), (Lines{"Page/3 ButtonPush", "Page/9 ButtonPush"}));
+}
+
+TEST_F(SaveLoadTest, PanelsWithoutAUsableNumberAndClicksOutsideTheDialog) {
+  auto& screen = PushSaveLoad(true);
+  GetGameConfig().IsCautionSave = true;
+  screen.OnEvent(CScriptCommand("Panel"));
+  screen.OnEvent(Numbered("Panel", 165));
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kChoose);
+  EXPECT_EQ(Matching("label "), Lines{});
+
+  screen.OnEvent(Numbered("Panel", 3));
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kSaveCaution);
+  Send(platform::WM_MOUSEMOVE, At(310, 310));
+  TakeLog();
+  EXPECT_EQ(screen.PreDispatch(nullptr, platform::WM_LBUTTONDOWN, 0, 0), 0);
+  Send(platform::WM_MOUSEMOVE, At(10, 10));
+  EXPECT_EQ(screen.PreDispatch(nullptr, platform::WM_LBUTTONDOWN, 0, 0), 1);
+  EXPECT_EQ(TakeLog(), Lines{"Caution/Back/No ButtonPush"});
+  screen.OnEvent(CScriptCommand("Yes"));
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kChoose);
+  EXPECT_TRUE(UserFileExists("VPPlay0004.dat"));
+}
+
+TEST_F(SaveLoadTest, PagingBackReadsNoHeaderAgain) {
+  WriteSaves({0, 2, 20});
+  auto& screen = PushSaveLoad(false);
+  EXPECT_EQ(screen.GetHeaderReadCount(), 2);
+  screen.OnEvent(Numbered("Page", 2));
+  EXPECT_EQ(screen.GetHeaderReadCount(), 3);
+  screen.OnEvent(Numbered("Page", 1));
+  EXPECT_EQ(screen.GetHeaderReadCount(), 3);
+}
+
+TEST_F(SaveLoadTest, ADamagedSaveLoadsNothingAndAGoodOneHandsOver) {
+  WriteSaves({0, 1});
+  {
+    std::string bytes = temp_.Read("User/VPPlay0001.dat");
+    bytes[bytes.size() / 2] ^= 0x5A;
+    temp_.Write("User/VPPlay0001.dat", bytes);
+  }
+  GetPlayData().SetSaveNumber(42);
+  auto& screen = PushSaveLoad(false);
+  boxes_.Clear();
+  screen.OnEvent(Numbered("Panel", 0));
+  EXPECT_EQ(Cascade(), Lines{"Data Error 38195-1150"});
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kChoose);
+  EXPECT_EQ(GetShareData().GetLoadCount(), 0);
+  EXPECT_EQ(GetPlayData().GetSaveNumber(), 42);
+
+  screen.OnEvent(Numbered("Panel", 1));
+  EXPECT_EQ(GetShareData().GetLoadCount(), 1);
+  EXPECT_EQ(GetPlayData().GetSaveNumber(), 0);
+  Frame(0);
+  EXPECT_EQ(base_->returns, Lines{"Load"});
 }
 
 }  // namespace
