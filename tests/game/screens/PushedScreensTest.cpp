@@ -351,7 +351,8 @@ class SaveLoadTest : public PushedScreenTest {
     GetGameConfig().IsCautionOverwrite = false;
     GetGameConfig().IsCautionLoad = false;
     GetGameConfig().IsCautionDelete = false;
-    boxes_.SetEcho(true);
+    // The page the last screen showed outlives resets of the shared data.
+    GetShareData().GetScreenValues() = CShareScreenValues();
   }
 
   // Saves of the current play into the slots, as the game writes them.
@@ -628,6 +629,7 @@ TEST_F(SaveLoadTest, ADamagedSaveLoadsNothingAndAGoodOneHandsOver) {
     bytes[bytes.size() / 2] ^= 0x5A;
     temp_.Write("User/VPPlay0001.dat", bytes);
   }
+  const std::int32_t written = GetPlayData().GetSaveNumber();
   GetPlayData().SetSaveNumber(42);
   auto& screen = PushSaveLoad(false);
   boxes_.Clear();
@@ -639,7 +641,7 @@ TEST_F(SaveLoadTest, ADamagedSaveLoadsNothingAndAGoodOneHandsOver) {
 
   screen.OnEvent(Numbered("Panel", 1));
   EXPECT_EQ(GetShareData().GetLoadCount(), 1);
-  EXPECT_EQ(GetPlayData().GetSaveNumber(), 0);
+  EXPECT_EQ(GetPlayData().GetSaveNumber(), written);
   Frame(0);
   EXPECT_EQ(base_->returns, Lines{"Load"});
 }
