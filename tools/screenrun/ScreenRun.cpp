@@ -49,6 +49,9 @@
 #include "script/compiler/CSharedModuleCache.h"
 #include "script/runtime/ScriptEngineServices.h"
 #include "tools/ToolArguments.h"
+#include "game/screens/CConfigScreen.h"
+#include "game/screens/CSaveLoadScreen.h"
+#include "game/screens/CScriptScreen.h"
 #include "tools/screenrun/ScreenTrace.h"
 #include "tools/screenrun/StandInAdventureMode.h"
 
@@ -57,7 +60,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: screenrun <data-folder> --user <folder> --screen <kind> [args] --frames N [--ms 17] [--input <file>]\n"
     "                 [--answer yes|no]... [--png out.png]\n"
-    "kinds: plain <script> <label> | game <system-script> <page-script>\n";
+    "kinds: plain <script> <label> | game <system-script> <page-script> | saveload save|load | config\n"
+    "       | script <path> <label> [--skippable] [--fast]\n";
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kVkControl = 0x11;
@@ -90,6 +94,9 @@ struct ScreenKind {
   std::function<std::unique_ptr<CScreen>()> below;
 };
 
+// The place of the screen the pushed screens return to: a screen without a script.
+std::unique_ptr<CScreen> BelowScreen() { return std::make_unique<CTracedPlainScreen>(CPath(), CScriptCommand()); }
+
 const std::map<std::string, ScreenKind>& ScreenKinds() {
   static const std::map<std::string, ScreenKind> kinds = {
       {"plain",
@@ -111,10 +118,31 @@ const std::map<std::string, ScreenKind>& ScreenKinds() {
           });
           return std::make_unique<CTracedGameScreen>(CPath(platform::Utf8ToCp932(args[1])), CScriptCommand("Main"), 1);
         },
-        []() -> std::unique_ptr<CScreen> {
-          // The story screen's place: a screen without a script.
-          return std::make_unique<CTracedPlainScreen>(CPath(), CScriptCommand());
-        }}},
+        BelowScreen}},
+      {"saveload",
+       {1,
+        [](const std::vector<std::string>& args) -> std::unique_ptr<CScreen> {
+          return std::make_unique<CTracedPushedScreen<CSaveLoadScreen>>(nullptr, args[0] == "save");
+        },
+        BelowScreen}},
+      {"config",
+       {0,
+        [](const std::vector<std::string>&) -> std::unique_ptr<CScreen> {
+          return std::make_unique<CTracedPushedScreen<CConfigScreen>>(nullptr);
+        },
+        BelowScreen}},
+      {"script",
+       {2,
+        [](const std::vector<std::string>& args) -> std::unique_ptr<CScreen> {
+          auto screen = std::make_unique<CTracedPushedScreen<CScriptScreen>>(
+              CPath(platform::Utf8ToCp932(args[0])), CScriptCommand(platform::Utf8ToCp932(args[1])));
+          for (std::size_t i = 2; i < args.size(); ++i) {
+            screen->SetSkippable(screen->IsSkippable() || args[i] == "--skippable");
+            screen->SetFastForward(screen->IsFastForward() || args[i] == "--fast");
+          }
+          return screen;
+        },
+        BelowScreen}},
   };
   return kinds;
 }
@@ -152,6 +180,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
         return std::nullopt;
       }
       options.answers.push_back(answer == "yes" ? platform::IDYES : platform::IDNO);
+    } else if ((arg == "--skippable" || arg == "--fast") && options.kind == "script") {
+      options.kindArgs.push_back(arg);
     } else if (arg == "--png" && hasValue) {
       options.png = args[++i];
     } else if (arg.starts_with("--")) {
@@ -159,6 +189,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
     } else {
       positional.push_back(arg);
     }
+  }
+  if (options.kind == "saveload" && options.kindArgs[0] != "save" && options.kindArgs[0] != "load") {
+    return std::nullopt;
   }
   if (positional.size() != 1 || options.user.empty() || options.kind.empty() || options.frames < 0) {
     return std::nullopt;

@@ -53,6 +53,25 @@ grep -q '^  enter state 118$' "$work/stdout-quick" || { echo "no quick load"; ca
 grep -q '^position script "Script\\Page.txt"' "$work/quick-dump" || { echo "the quick save names no page"; failed=1; }
 grep -q '^thumbnail 80x60 ' "$work/quick-dump" || { echo "the quick save holds no thumbnail"; failed=1; }
 
+
+# The pushed screens over a plain one: the config screen's dialogs and way out; a save, paging and a move on the
+# save/load screen (checked on disk too); a script screen skipped by a click.
+pushed() {
+  local name=$1; shift
+  "$screenrun" "$data" --user "$work/user-$name" --screen "$@" --input "$here/fixture/input-$name.txt" \
+      > "$work/stdout-$name" 2> "$work/stderr-$name"
+  local status=$?
+  [ $status -eq 0 ] || { echo "screenrun --screen $name ended with $status"; cat "$work/stderr-$name"; failed=1; }
+  diff -u "$here/fixture/stdout-$name" "$work/stdout-$name" || { echo "screenrun --screen $name output differs"; failed=1; }
+}
+pushed config config --frames 24
+pushed saveload saveload save --frames 22
+[ -f "$work/user-saveload/VPPlay0008.dat" ] && [ ! -e "$work/user-saveload/VPPlay0004.dat" ] ||
+    { echo "the save did not move from slot 3 to slot 7"; failed=1; }
+pushed script script 'Script\Intro.txt' Main --skippable --frames 8
+"$screenrun" "$data" --user "$work/u" --screen saveload keep --frames 1 2> /dev/null
+[ $? -eq 2 ] || { echo "saveload with neither save nor load does not end with 2"; failed=1; }
+
 # One byte of the magic flipped: the prompt, No, status 1, nothing rewritten.
 printf 'X' | dd of="$user/VPShare.dat" bs=1 seek=0 conv=notrunc 2> /dev/null
 cp -r "$user" "$work/before"

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/screens/CGameScreen.h"
 #include "game/screens/CScreen.h"
@@ -37,4 +39,30 @@ class CTracedGameScreen final : public CGameScreen {
 
  protected:
   void OnKeyFunction(std::int32_t function) override;
+};
+
+// A screen pushed over another (config, save/load, script screen), traced like the plain screen.
+template <class Screen>
+class CTracedPushedScreen final : public Screen {
+ public:
+  template <class... Args>
+  explicit CTracedPushedScreen(Args&&... args) : Screen(std::forward<Args>(args)...) {}
+
+  void OnEvent(const CScriptCommand& event) override {
+    std::printf("  event %s\n", FormatCommand(event).c_str());
+    Screen::OnEvent(event);
+  }
+  bool RunStateLabel(const CScriptCommand& command) override {
+    const bool ran = Screen::RunStateLabel(command);
+    std::printf("  label %s%s\n", FormatCommand(command).c_str(), ran ? "" : " (none)");
+    return ran;
+  }
+  std::int32_t OnEnterState(std::int32_t state) override {
+    std::printf("  enter state %d\n", state);
+    return Screen::OnEnterState(state);
+  }
+  void OnLeaveState(std::int32_t state) override {
+    std::printf("  leave state %d\n", state);
+    Screen::OnLeaveState(state);
+  }
 };
