@@ -61,6 +61,21 @@ constexpr const char* kConfigScript =
 constexpr const char* kPlayScript =
     "motion Main() { }\nmotion Wait() { wait 500; }\nmotion WaitSkip() { wait 500; }\nmotion Skip() { }\n";
 
+// Panels build "Node" and "Node/Thumb"; the tests add recorders for "Node/Data" and "Node/New". Every label the
+// screen runs is empty, so each state change completes at once.
+constexpr const char* kSaveLoadScript =
+    "class CPanel { method CPanel(int $number = 0, int $kind = 0) { CreateNode(name = \"Node\"); CreateNode(name = \"Node/Thumb\"); } }\n"
+    "motion Main() { }\nmotion Start(bool $IsSave = false) { CreateNode(name = \"Data\"); }\nmotion Action_Enter() { }\n"
+    "motion Action_ShowPage(int $page = 0) { }\nmotion Action_Exit() { }\nmotion Action_SaveEnd(string $target = \"\") { }\n"
+    "motion Action_SaveCaution() { }\nmotion Action_OverwriteCaution() { }\nmotion Action_SaveCautionOK(string $target = \"\") { }\n"
+    "motion Action_SaveCautionCancel(string $target = \"\") { }\nmotion Action_LoadEnd() { }\nmotion Action_LoadCaution() { }\n"
+    "motion Action_LoadCautionOK() { }\nmotion Action_LoadCautionCancel(string $target = \"\") { }\nmotion Action_MoveFromBegin() { }\n"
+    "motion Action_MoveFromCancel() { }\nmotion Action_MoveToBegin() { }\nmotion Action_MoveToCancel(string $from = \"\") { }\n"
+    "motion Action_MoveEnd() { }\nmotion Action_CopyFromBegin() { }\nmotion Action_CopyFromCancel() { }\n"
+    "motion Action_CopyToBegin() { }\nmotion Action_CopyToCancel(string $from = \"\") { }\nmotion Action_CopyEnd() { }\n"
+    "motion Action_DeleteFromBegin() { }\nmotion Action_DeleteFromCancel() { }\nmotion Action_DeleteCaution() { }\n"
+    "motion Action_DeleteCautionOK(string $target = \"\") { }\nmotion Action_DeleteCautionCancel(string $target = \"\") { }\nmotion Action_DeleteEnd() { }\n";
+
 platform::LPARAM At(int x, int y) { return static_cast<platform::LPARAM>((y << 16) | x); }
 
 // Pushed screens over a base screen that records what it is returned with.
@@ -71,6 +86,9 @@ class PushedScreenTest : public ScreenTest {
     DataTree tree = ScreenDataTree("motion Main() { }\n");
     tree["ZAZazadoz/Script/Config.txt"] = kConfigScript;
     tree["Script/Play.txt"] = kPlayScript;
+    tree["ZAZazadoz/Script/SaveLoad.txt"] = kSaveLoadScript;
+    tree["VPSystem/Episode.txt"] = "#base_path \"../Story\"\n\"Prologue\", \"logo1.png\", \"\"\n";
+    tree["Story/logo1.png"] = "p";
     WriteTree(tree);
     auto base = std::make_unique<BaseScreen>();
     base_ = base.get();
@@ -319,21 +337,6 @@ TEST_F(PushedScreenTest, EachScriptScreenCompilesItsOwnModule) {
 namespace screentest {
 namespace {
 
-// Panels build "Node" and "Node/Thumb"; the tests add recorders for "Node/Data" and "Node/New". Every label the
-// screen runs is empty, so each state change completes at once.
-constexpr const char* kSaveLoadScript =
-    "class CPanel { method CPanel(int $number = 0, int $kind = 0) { CreateNode(name = \"Node\"); CreateNode(name = \"Node/Thumb\"); } }\n"
-    "motion Main() { }\nmotion Start(bool $IsSave = false) { CreateNode(name = \"Data\"); }\nmotion Action_Enter() { }\n"
-    "motion Action_ShowPage(int $page = 0) { }\nmotion Action_Exit() { }\nmotion Action_SaveEnd(string $target = \"\") { }\n"
-    "motion Action_SaveCaution() { }\nmotion Action_OverwriteCaution() { }\nmotion Action_SaveCautionOK(string $target = \"\") { }\n"
-    "motion Action_SaveCautionCancel(string $target = \"\") { }\nmotion Action_LoadEnd() { }\nmotion Action_LoadCaution() { }\n"
-    "motion Action_LoadCautionOK() { }\nmotion Action_LoadCautionCancel(string $target = \"\") { }\nmotion Action_MoveFromBegin() { }\n"
-    "motion Action_MoveFromCancel() { }\nmotion Action_MoveToBegin() { }\nmotion Action_MoveToCancel(string $from = \"\") { }\n"
-    "motion Action_MoveEnd() { }\nmotion Action_CopyFromBegin() { }\nmotion Action_CopyFromCancel() { }\n"
-    "motion Action_CopyToBegin() { }\nmotion Action_CopyToCancel(string $from = \"\") { }\nmotion Action_CopyEnd() { }\n"
-    "motion Action_DeleteFromBegin() { }\nmotion Action_DeleteFromCancel() { }\nmotion Action_DeleteCaution() { }\n"
-    "motion Action_DeleteCautionOK(string $target = \"\") { }\nmotion Action_DeleteCautionCancel(string $target = \"\") { }\nmotion Action_DeleteEnd() { }\n";
-
 CScriptCommand Numbered(const char* name, std::int32_t number) {
   CScriptCommand command(name);
   command.AddInt("number", number);
@@ -344,9 +347,6 @@ class SaveLoadTest : public PushedScreenTest {
  protected:
   void SetUp() override {
     PushedScreenTest::SetUp();
-    DataTree tree = ScreenDataTree("motion Main() { }\n");
-    tree["ZAZazadoz/Script/SaveLoad.txt"] = kSaveLoadScript;
-    WriteTree(tree);
     GetGameConfig().IsCautionSave = false;
     GetGameConfig().IsCautionOverwrite = false;
     GetGameConfig().IsCautionLoad = false;
@@ -644,6 +644,41 @@ TEST_F(SaveLoadTest, ADamagedSaveLoadsNothingAndAGoodOneHandsOver) {
   EXPECT_EQ(GetPlayData().GetSaveNumber(), written);
   Frame(0);
   EXPECT_EQ(base_->returns, Lines{"Load"});
+}
+
+// A panel's data node that writes each request with its arguments to the log.
+class DataRecorder final : public CColorNode {
+ public:
+  explicit DataRecorder(std::vector<std::string>& log) : CColorNode(0, 0, 0, 0, 0, 0, 1), log_(log) {}
+  void Request(const CScriptCommand& message) override { log_.push_back(Describe(message)); }
+  std::unique_ptr<CNodeBase> Clone() const override { return std::make_unique<DataRecorder>(log_); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TEST_F(SaveLoadTest, PanelsShowTheHeaderAndALogoOnlyForAKnownStory) {
+  GetPlayData().GetPosition().route = "Aoi";
+  GetPlayData().GetPosition().episode = "Prologue";
+  WriteSaves({0});
+  // A save from a story the table no longer holds.
+  GetPlayData().GetPosition().episode = "Gone";
+  WriteSaves({1});
+  auto& screen = PushSaveLoad(false);
+  for (const std::int32_t slot : {5, 6}) {
+    screen.InsertNode(GetPanelName(slot) + "/Node/Data", std::make_unique<DataRecorder>(log_));
+  }
+  screen.OnEvent(CScriptCommand("FileCopy"));
+  for (const std::int32_t slot : {0, 1}) {
+    screen.OnEvent(Numbered("Panel", slot));
+    screen.OnEvent(Numbered("Panel", slot + 5));
+  }
+  const std::string logo =
+      "logo=\"" + GetGameDatabase().GetTables().FindStory("Prologue").logoImage.GetText() + "\"";
+  const std::string rest = " route=\"Aoi\" turn=0 year=2024 month=5 day=17 hour=21 min=30 valid=true";
+  EXPECT_EQ(Matching("Data"), (Lines{"ResetData " + logo + rest, "ResetData" + rest}));
+  EXPECT_TRUE(UserFileExists("VPPlay0006.dat"));
+  EXPECT_TRUE(UserFileExists("VPPlay0007.dat"));
 }
 
 }  // namespace
