@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kScriptPath = "ZAZazadoz/Script/Config.txt";
 constexpr const char* kCautionPrefix = "Caution/";
-constexpr int kWheelNotch = 120;
 
 // The keys that leave, on their first press.
 bool IsWayOutKey(platform::WPARAM key) {
@@ -130,7 +129,7 @@ int CConfigScreen::PostDispatch(platform::WindowHandle /*window*/, std::uint32_t
     case platform::WM_RBUTTONDOWN:
       return PressWayOut() ? 1 : 0;
     case platform::WM_MOUSEWHEEL:
-      if (static_cast<std::int16_t>((wParam >> 16) & 0xFFFFu) / kWheelNotch < 0) {
+      if (WheelNotches(wParam) < 0) {
         return PressWayOut() ? 1 : 0;
       }
       return 0;

@@ -6,12 +6,6 @@
 #include "game/screens/ScreenReturn.h"
 #include "platform/WindowMessages.h"
 
-namespace {
-
-constexpr int kWheelNotch = 120;
-
-}  // namespace
-
 CScriptScreen::CScriptScreen(CPath scriptPath, CScriptCommand startCommand)
     : CScreen(std::move(scriptPath), std::move(startCommand)) {}
 
@@ -50,7 +44,7 @@ int CScriptScreen::PostDispatch(platform::WindowHandle /*window*/, std::uint32_t
       Skip();
       return 1;
     case platform::WM_MOUSEWHEEL:
-      if (static_cast<std::int16_t>((wParam >> 16) & 0xFFFFu) / kWheelNotch != 0) {
+      if (WheelNotches(wParam) != 0) {
         Skip();
       }
       return 1;

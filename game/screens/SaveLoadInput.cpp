@@ -1,18 +1,14 @@
 // The save/load screen's mouse and key shortcuts: paging, the ways out, the dialogs' No.
 #include "app/ProgramMessages.h"
 #include "game/screens/CSaveLoadScreen.h"
+#include "game/screens/ScreenReturn.h"
 #include "platform/WindowMessages.h"
 
 namespace {
 
-constexpr int kWheelNotch = 120;
 // Wheel notches past the first or last page that do nothing; the next one leaves.
 constexpr std::int32_t kOverrunAllowance = 3;
 constexpr const char* kCautionPrefix = "Caution/";
-
-std::int32_t WheelNotches(platform::WPARAM wParam) {
-  return static_cast<std::int16_t>((wParam >> 16) & 0xFFFFu) / kWheelNotch;
-}
 
 // Backspace, Escape, End, Home, Insert, Delete, Applications, F1-F12.
 bool IsWayOutKey(platform::WPARAM key) {
