@@ -1,0 +1,256 @@
+#include "text/balloon/body/BalloonLineArt.h"
+
+#include <cmath>
+
+#include "base/math/CRandom.h"
+#include "base/math/NumberConversion.h"
+#include "image/core/PixelBuffer.h"
+#include "image/draw/PixelPrimitives.h"
+#include "image/effects/MaskOperations.h"
+#include "image/region/RegionPaint.h"
+#include "image/region/RegionShapes.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr std::uint32_t kRgbMask = 0x00FFFFFFu;
+
+struct GlowRow {
+  int power;
+  double ratio;
+};
+
+// PopUrchin, HuskyUrchin, PeakedUrchin, Gas, Urchin, Burst, Mist.
+constexpr GlowRow kGlows[7] = {{4, 0.95}, {3, 0.92}, {3, 0.55}, {4, 0.85}, {4, 0.95}, {4, 0.62}, {2, 1.0}};
+
+// Strokes go from radius f1 to f2 of the balloon ellipse, drawn into a mask at scale (1 or 2) with the pen value.
+class CStrokeMask {
+ public:
+  CStrokeMask(const CPixelBuffer& picture, int scale)
+      : halfW_(picture.GetWidth() / 2), halfH_(picture.GetHeight() / 2), scale_(scale) {
+    // A mask that cannot be made leaves the strokes out.
+    ok_ = mask_.CreateFilled(picture.GetWidth() * scale, picture.GetHeight() * scale, 0) == 0;
+  }
+
+  bool IsOk() const { return ok_; }
+  CPixelBuffer& Mask() { return mask_; }
+
+  void Stroke(double th, double f1, double f2, std::uint32_t value, int width = 1) {
+    const std::int64_t x1 = TruncToInt64((f1 * std::cos(th) + 1.0) * halfW_);
+    const std::int64_t y1 = TruncToInt64((f1 * std::sin(th) + 1.0) * halfH_);
+    const std::int64_t x2 = TruncToInt64((f2 * std::cos(th) + 1.0) * halfW_);
+    const std::int64_t y2 = TruncToInt64((f2 * std::sin(th) + 1.0) * halfH_);
+    DrawPenLine(mask_, value, ClampToInt32(x1 * scale_), ClampToInt32(y1 * scale_), ClampToInt32(x2 * scale_),
+                ClampToInt32(y2 * scale_), width);
+  }
+
+ private:
+  static std::int64_t TruncToInt64(double v) { return SaturateToInt32(v); }
+
+  CPixelBuffer mask_;
+  int halfW_;
+  int halfH_;
+  int scale_;
+  bool ok_ = false;
+};
+
+// trunc((W + H) x factor) strokes, at least none.
+std::int64_t StrokeCount(const CPixelBuffer& picture, double factor) {
+  return std::max<std::int64_t>(
+      0, SaturateToInt32((static_cast<double>(picture.GetWidth()) + picture.GetHeight()) * factor));
+}
+
+double Angle(std::int64_t i, std::int64_t n) { return 2.0 * kPi * static_cast<double>(i) / static_cast<double>(n); }
+
+void DrawBurstStrokes(CPixelBuffer& picture, std::uint32_t value, std::uint32_t rgb, CRandom& random) {
+  CStrokeMask mask(picture, 2);
+  if (!mask.IsOk()) {
+    return;
+  }
+  const std::int64_t n = StrokeCount(picture, kPi);
+  double p1 = (random.Next() % 1000) * 0.006283185307179587;
+  double p2 = (random.Next() % 1000) * 0.006283185307179587;
+  for (std::int64_t i = 0; i < n; ++i) {
+    p1 += (random.Next() % 100) * (2.0 * kPi / static_cast<double>(n)) * 0.01;
+    p2 += (random.Next() % 100) * (2.0 * kPi / static_cast<double>(n)) * 0.01;
+    const int v = random.Next() % 100;
+    const int u = random.Next() % 100;
+    double outer = u * std::sin(32.0 * p1) * 0.002 + 0.8;
+    const std::int32_t c = random.Next();
+    double inner = v * std::sin(24.0 * p2) * 0.001 + 0.7;
+    if (c % 5 == 0) {
+      inner -= (random.Next() % 10) * 0.01;
+    }
+    if (random.Next() % 3 == 0) {
+      outer += (random.Next() % 10) * 0.01;
+    }
+    mask.Stroke(Angle(i, n), inner, outer, value);
+  }
+  ColorizeMask2x(picture, mask.Mask(), rgb);
+}
+
+void DrawPeakedUrchinStrokes(CPixelBuffer& picture, std::uint32_t value, std::uint32_t rgb, CRandom& random) {
+  CStrokeMask mask(picture, 2);
+  if (!mask.IsOk()) {
+    return;
+  }
+  const std::int64_t n = StrokeCount(picture, kPi);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double th = Angle(i, n);
+    const int l = random.Next() % 100;
+    const int m = random.Next() % 100;
+    const double outer = m * std::sin(64.0 * th) * 0.002 + 0.8;
+    const double inner = l * std::sin(48.0 * th) * 0.001 + 0.6;
+    mask.Stroke(th, inner, outer, value);
+  }
+  ColorizeMask2x(picture, mask.Mask(), rgb);
+}
+
+void DrawHuskyUrchinStrokes(CPixelBuffer& picture, std::uint32_t value, std::uint32_t rgb, CRandom& random) {
+  CStrokeMask mask(picture, 2);
+  if (!mask.IsOk()) {
+    return;
+  }
+  const std::int64_t n = StrokeCount(picture, kPi);
+  double p1 = (random.Next() % 1000) * 0.006283185307179587;
+  double p2 = (random.Next() % 1000) * 0.006283185307179587;
+  for (std::int64_t i = 0; i < n; ++i) {
+    p1 += (random.Next() % 5000) * 0.0012566370614359172;
+    p2 += (random.Next() % 2500) * 0.0025132741228718345;
+    const int v = random.Next() % 100;
+    const int u = random.Next() % 100;
+    double outer = u * std::sin(64.0 * p1) * 0.001 + 0.9;
+    const std::int32_t c = random.Next();
+    double inner = v * std::sin(48.0 * p2) * 0.001 + 0.8;
+    if (c % 5 == 0) {
+      inner -= (random.Next() % 10) * 0.01;
+    }
+    if (random.Next() % 5 == 0) {
+      outer += (random.Next() % 10) * 0.01;
+    }
+    mask.Stroke(Angle(i, n), inner, outer, value);
+  }
+  ColorizeMask2x(picture, mask.Mask(), rgb);
+}
+
+void DrawGasBubbles(CPixelBuffer& picture, std::uint32_t value, std::uint32_t rgb, CRandom& random) {
+  CStrokeMask mask(picture, 2);
+  if (!mask.IsOk()) {
+    return;
+  }
+  const std::int64_t n = StrokeCount(picture, 2.0 * kPi);
+  const double halfW = picture.GetWidth() / 2;
+  const double halfH = picture.GetHeight() / 2;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double th = Angle(i, n);
+    const int m = random.Next() % 30;
+    const double a = (m + 60) * 0.01;
+    const std::int64_t c = SaturateToInt32((random.Next() % 6) * (a - 0.6) * 3.3333333333333335);
+    const std::int64_t x = SaturateToInt32((a * std::cos(th) + 1.0) * halfW);
+    const std::int64_t y = SaturateToInt32((a * std::sin(th) + 1.0) * halfH);
+    FillRegion(mask.Mask(), MakeEllipticRegion(CRect{ClampToInt32(2 * (x - c)), ClampToInt32(2 * (y - c)),
+                                                     ClampToInt32(2 * (x + c)), ClampToInt32(2 * (y + c))}),
+               value);
+  }
+  ColorizeMask2x(picture, mask.Mask(), rgb);
+}
+
+void DrawUrchinStrokes(CPixelBuffer& picture, std::uint32_t value, std::uint32_t rgb, CRandom& random) {
+  CStrokeMask mask(picture, 2);
+  if (!mask.IsOk()) {
+    return;
+  }
+  const std::int64_t n = StrokeCount(picture, kPi);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double u = (random.Next() % 100) * 0.01 * 0.1;
+    mask.Stroke(Angle(i, n), 0.9 + u, 0.9 - u, value);
+  }
+  // Averaging the mask to the picture's size and laying the colour over through it is the 2x over-composite.
+  ColorizeMask2x(picture, mask.Mask(), rgb);
+}
+
+void DrawPopUrchinStrokes(CPixelBuffer& picture, std::uint32_t value, std::uint32_t rgb) {
+  CStrokeMask mask(picture, 1);
+  if (!mask.IsOk()) {
+    return;
+  }
+  const std::int64_t n = StrokeCount(picture, kPi / 16.0);
+  for (std::int64_t i = 0; i < n; ++i) {
+    mask.Stroke(Angle(i, n), 0.8, 0.95, value, 4);
+  }
+  ColorizeMask(picture, mask.Mask(), rgb);
+}
+
+}  // namespace
+
+void FillRadialGlow(CPixelBuffer& picture, int power, double ratio, std::uint32_t bodyColor) {
+  const std::int64_t hx = picture.GetWidth() / 2;
+  const std::int64_t hy = picture.GetHeight() / 2;
+  if (ratio == 0.0 || hx == 0 || hy == 0) {
+    return;
+  }
+  const std::uint32_t rgb = bodyColor & kRgbMask;
+  const std::uint32_t alpha = bodyColor >> 24;
+  for (int y = 0; y < picture.GetHeight(); ++y) {
+    std::uint32_t* row = picture.Row(y);
+    const std::int64_t dy = y - hy;
+    const std::int64_t ry = SaturateToInt32(static_cast<double>(dy * dy * 510 / (hy * hy)) / ratio);
+    for (int x = 0; x < picture.GetWidth(); ++x) {
+      const std::int64_t dx = x - hx;
+      const std::int64_t rx = SaturateToInt32(static_cast<double>(dx * dx * 510 / (hx * hx)) / ratio);
+      std::int64_t r = (ry + rx) / 2;
+      if (r >= 256) {
+        row[x] = rgb;
+        continue;
+      }
+      for (int k = 0; k < power; ++k) {
+        r = r * r / 255;
+      }
+      std::int64_t u = 255 - r;
+      for (int k = 0; k < power; ++k) {
+        u = u * u / 255;
+      }
+      row[x] = rgb | (static_cast<std::uint32_t>(alpha * u / 255) << 24);
+    }
+  }
+}
+
+void DrawLineArtBody(CPixelBuffer& picture, std::int32_t shape, std::uint32_t bodyColor, bool bodyOn,
+                     std::uint32_t rimColor, bool rimOn, CRandom& random) {
+  if (shape < 86 || shape > 92) {
+    return;
+  }
+  if (bodyOn) {
+    const GlowRow& glow = kGlows[shape - 86];
+    FillRadialGlow(picture, glow.power, glow.ratio, bodyColor);
+  } else {
+    FillBuffer(picture, 0);
+  }
+  if (!rimOn) {
+    return;
+  }
+  const std::uint32_t value = rimColor >> 24;
+  const std::uint32_t rgb = rimColor & kRgbMask;
+  switch (shape) {
+    case 86:
+      DrawPopUrchinStrokes(picture, value, rgb);
+      break;
+    case 87:
+      DrawHuskyUrchinStrokes(picture, value, rgb, random);
+      break;
+    case 88:
+      DrawPeakedUrchinStrokes(picture, value, rgb, random);
+      break;
+    case 89:
+      DrawGasBubbles(picture, value, rgb, random);
+      break;
+    case 90:
+      DrawUrchinStrokes(picture, value, rgb, random);
+      break;
+    case 91:
+      DrawBurstStrokes(picture, value, rgb, random);
+      break;
+    default:  // Mist: the glow alone
+      break;
+  }
+}

@@ -1,0 +1,93 @@
+#include "text/balloon/shape/BalloonShapeContext.h"
+
+#include <cmath>
+
+#include "base/math/CRandom.h"
+#include "base/math/NumberConversion.h"
+#include "script/runtime/CScriptCommand.h"
+
+std::int32_t TruncToInt(double v) { return SaturateToInt32(v); }
+
+std::int32_t RoundToInt(double v) { return SaturateToInt32(std::floor(v + 0.5)); }
+
+double Frac(double v) { return std::isfinite(v) ? std::fmod(v, 1.0) : 0.0; }
+
+std::int32_t ReduceDegrees(std::int32_t a) {
+  const std::int32_t q = a % 360;
+  return q < 0 ? q + 360 : q;
+}
+
+CBalloonShapeContext::CBalloonShapeContext(const CBalloonShapeInput& input, std::int32_t width, std::int32_t height,
+                                           std::int32_t margin, CRandom& random)
+    : input_(input),
+      random_(random),
+      width_(width),
+      height_(height),
+      left_(ClampToInt32(2 * static_cast<std::int64_t>(margin))),
+      top_(left_),
+      w_(ClampToInt32(2 * static_cast<std::int64_t>(width) - 4 * static_cast<std::int64_t>(margin))),
+      h_(ClampToInt32(2 * static_cast<std::int64_t>(height) - 4 * static_cast<std::int64_t>(margin))),
+      diagonal_(TruncToInt(std::hypot(static_cast<double>(w_), static_cast<double>(h_)))),
+      tail_(input.tail),
+      tailAngle_(input.tailAngle),
+      tailMargin_(input.tailMargin) {}
+
+std::int32_t CBalloonShapeContext::Orientation() { return tail_ ? tailAngle_ : RandMod(360); }
+
+std::int32_t CBalloonShapeContext::Rand() { return random_.Next(); }
+
+std::int32_t CBalloonShapeContext::RandMod(std::int64_t n) {
+  const std::int32_t r = Rand();
+  return n > 0 ? static_cast<std::int32_t>(r % n) : 0;
+}
+
+std::int32_t CBalloonShapeContext::IntParam(std::string_view name, std::int32_t fallback) const {
+  std::int32_t value = fallback;
+  if (input_.parameters != nullptr) {
+    input_.parameters->GetArgs({CArgEntry::Int(name, value), CArgEntry::End()});
+  }
+  return value;
+}
+
+double CBalloonShapeContext::RealParam(std::string_view name, double fallback) const {
+  auto value = static_cast<float>(fallback);
+  if (input_.parameters != nullptr) {
+    input_.parameters->GetArgs({CArgEntry::Float(name, value), CArgEntry::End()});
+  }
+  return value;
+}
+
+double CBalloonShapeContext::PercentParam(std::string_view name, double fallback) const {
+  auto value = static_cast<float>(fallback);
+  if (input_.parameters != nullptr) {
+    input_.parameters->GetArgs({CArgEntry::Percent(name, value), CArgEntry::End()});
+  }
+  return value;
+}
+
+bool CBalloonShapeContext::AnyParam(std::string_view name, CScriptValue& value) const {
+  const CScriptArg* arg = input_.parameters != nullptr ? input_.parameters->FindArg(name) : nullptr;
+  if (arg == nullptr) {
+    return false;
+  }
+  value = arg->GetValue();
+  return true;
+}
+
+CRegionPoint CBalloonShapeContext::EllipsePoint(double th) const {
+  return {TruncToInt(cx() + rx() * std::cos(th)), TruncToInt(cy() + ry() * std::sin(th))};
+}
+
+CRegionPoint CBalloonShapeContext::RadialPoint(double th, double rho) const {
+  if (diagonal_ <= 0) {
+    return {cx(), cy()};
+  }
+  return {TruncToInt(cx() + rho * std::cos(th) * rx() / diagonal_),
+          TruncToInt(cy() + rho * std::sin(th) * ry() / diagonal_)};
+}
+
+void CBalloonShapeContext::UnitePolygon(const Points& points) {
+  if (!points.empty()) {
+    region_.UniteWith(MakePolygonRegion(points));
+  }
+}
