@@ -36,16 +36,16 @@ class CStrokeMask {
   CPixelBuffer& Mask() { return mask_; }
 
   void Stroke(double th, double f1, double f2, std::uint32_t value, int width = 1) {
-    const std::int64_t x1 = TruncToInt64((f1 * std::cos(th) + 1.0) * halfW_);
-    const std::int64_t y1 = TruncToInt64((f1 * std::sin(th) + 1.0) * halfH_);
-    const std::int64_t x2 = TruncToInt64((f2 * std::cos(th) + 1.0) * halfW_);
-    const std::int64_t y2 = TruncToInt64((f2 * std::sin(th) + 1.0) * halfH_);
+    const std::int64_t x1 = SaturateToInt32((f1 * std::cos(th) + 1.0) * halfW_);
+    const std::int64_t y1 = SaturateToInt32((f1 * std::sin(th) + 1.0) * halfH_);
+    const std::int64_t x2 = SaturateToInt32((f2 * std::cos(th) + 1.0) * halfW_);
+    const std::int64_t y2 = SaturateToInt32((f2 * std::sin(th) + 1.0) * halfH_);
     DrawPenLine(mask_, value, ClampToInt32(x1 * scale_), ClampToInt32(y1 * scale_), ClampToInt32(x2 * scale_),
                 ClampToInt32(y2 * scale_), width);
   }
 
  private:
-  static std::int64_t TruncToInt64(double v) { return SaturateToInt32(v); }
+  
 
   CPixelBuffer mask_;
   int halfW_;

@@ -6,10 +6,6 @@
 #include "base/math/NumberConversion.h"
 #include "script/runtime/CScriptCommand.h"
 
-std::int32_t TruncToInt(double v) { return SaturateToInt32(v); }
-
-std::int32_t RoundToInt(double v) { return SaturateToInt32(std::floor(v + 0.5)); }
-
 double Frac(double v) { return std::isfinite(v) ? std::fmod(v, 1.0) : 0.0; }
 
 std::int32_t ReduceDegrees(std::int32_t a) {
@@ -27,7 +23,7 @@ CBalloonShapeContext::CBalloonShapeContext(const CBalloonShapeInput& input, std:
       top_(left_),
       w_(ClampToInt32(2 * static_cast<std::int64_t>(width) - 4 * static_cast<std::int64_t>(margin))),
       h_(ClampToInt32(2 * static_cast<std::int64_t>(height) - 4 * static_cast<std::int64_t>(margin))),
-      diagonal_(TruncToInt(std::hypot(static_cast<double>(w_), static_cast<double>(h_)))),
+      diagonal_(SaturateToInt32(std::hypot(static_cast<double>(w_), static_cast<double>(h_)))),
       tail_(input.tail),
       tailAngle_(input.tailAngle),
       tailMargin_(input.tailMargin) {}
@@ -75,15 +71,15 @@ bool CBalloonShapeContext::AnyParam(std::string_view name, CScriptValue& value) 
 }
 
 CRegionPoint CBalloonShapeContext::EllipsePoint(double th) const {
-  return {TruncToInt(cx() + rx() * std::cos(th)), TruncToInt(cy() + ry() * std::sin(th))};
+  return {SaturateToInt32(cx() + rx() * std::cos(th)), SaturateToInt32(cy() + ry() * std::sin(th))};
 }
 
 CRegionPoint CBalloonShapeContext::RadialPoint(double th, double rho) const {
   if (diagonal_ <= 0) {
     return {cx(), cy()};
   }
-  return {TruncToInt(cx() + rho * std::cos(th) * rx() / diagonal_),
-          TruncToInt(cy() + rho * std::sin(th) * ry() / diagonal_)};
+  return {SaturateToInt32(cx() + rho * std::cos(th) * rx() / diagonal_),
+          SaturateToInt32(cy() + rho * std::sin(th) * ry() / diagonal_)};
 }
 
 void CBalloonShapeContext::UnitePolygon(const Points& points) {

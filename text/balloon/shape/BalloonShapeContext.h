@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "image/region/CRegion.h"
+#include "base/math/NumberConversion.h"
+#include "base/text/SjisString.h"
 #include "image/region/RegionShapes.h"
 
 class CRandom;
@@ -120,10 +122,6 @@ inline constexpr std::int32_t kMaxBalloonVertices = 4096;
 // Angles in degrees to radians.
 inline constexpr double kBalloonPi = 3.14159265358979323846;
 inline double DegreesToRadians(double degrees) { return degrees * kBalloonPi / 180.0; }
-// trunc toward zero, saturated.
-std::int32_t TruncToInt(double v);
-// floor(v + 0.5), saturated.
-std::int32_t RoundToInt(double v);
 // The fractional part: v less its integer part toward zero.
 double Frac(double v);
 // a reduced to 0..359.

@@ -131,8 +131,8 @@ void CBalloonShapeContext::AddTailTriangle(double ax, double ay) {
   const double s = std::sin(a);
   Points triangle;
   for (const auto& [u, v] : kTriangle) {
-    const std::int32_t x = std::clamp(TruncToInt(ax + u * c - v * s), 0, width_);
-    const std::int32_t y = std::clamp(TruncToInt(ay - u * s - v * c), 0, height_);
+    const std::int32_t x = std::clamp(SaturateToInt32(ax + u * c - v * s), 0, width_);
+    const std::int32_t y = std::clamp(SaturateToInt32(ay - u * s - v * c), 0, height_);
     triangle.push_back({ClampToInt32(2 * static_cast<std::int64_t>(x)), ClampToInt32(2 * static_cast<std::int64_t>(y))});
   }
   UnitePolygon(triangle);
@@ -156,6 +156,6 @@ void CBalloonShapeContext::AddThoughtBubbles() {
     const double x = (ax + u * c - v * s) * 2.0;
     const double y = (ay - u * s - v * c) * 2.0;
     Unite(MakeEllipticRegion(
-        CRect{TruncToInt(x - radius), TruncToInt(y - radius), TruncToInt(x + radius), TruncToInt(y + radius)}));
+        CRect{SaturateToInt32(x - radius), SaturateToInt32(y - radius), SaturateToInt32(x + radius), SaturateToInt32(y + radius)}));
   }
 }

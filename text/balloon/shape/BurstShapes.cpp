@@ -22,14 +22,14 @@ BurstParams ReadBurst(CBalloonShapeContext& c, std::int32_t amplitude, double ra
 
 // The burst threshold out of 10000 for n samples at the rate (in percent).
 std::int64_t BurstThreshold(std::int64_t n, double rate) {
-  const std::int64_t h = TruncToInt(static_cast<double>(n) * rate * 0.125);
-  const std::int64_t rest = h + TruncToInt((100.0 - rate) * static_cast<double>(n));
+  const std::int64_t h = SaturateToInt32(static_cast<double>(n) * rate * 0.125);
+  const std::int64_t rest = h + SaturateToInt32((100.0 - rate) * static_cast<double>(n));
   return rest != 0 ? h * 10000 / rest : 0;
 }
 
 // The displacement of burst step k: rand % (trunc(sin(k pi / 8) A) + 1).
 std::int64_t BurstStep(CBalloonShapeContext& c, std::int64_t k, std::int64_t a) {
-  return c.RandMod(static_cast<std::int64_t>(TruncToInt(std::sin(k * kPi / 8.0) * static_cast<double>(a))) + 1);
+  return c.RandMod(static_cast<std::int64_t>(SaturateToInt32(std::sin(k * kPi / 8.0) * static_cast<double>(a))) + 1);
 }
 
 // Noise ellipses: point(th, t, k) gives the displaced point for burst step k (t already signed).
@@ -149,7 +149,7 @@ void GenerateNoiseEllipse(CBalloonShapeContext& c) {
 
 void GenerateHNoiseEllipse(CBalloonShapeContext& c) {
   const BurstParams p = ReadBurst(c, 8, 25.0);
-  NoiseEllipse(c, TruncToInt(c.D() * 0.5), 2 * p.amplitude, p.rate, [&](double th, std::int64_t t, std::int64_t) {
+  NoiseEllipse(c, SaturateToInt32(c.D() * 0.5), 2 * p.amplitude, p.rate, [&](double th, std::int64_t t, std::int64_t) {
     CRegionPoint point = c.EllipsePoint(th);
     point.x = ClampToInt32(point.x + t);
     return point;
@@ -158,7 +158,7 @@ void GenerateHNoiseEllipse(CBalloonShapeContext& c) {
 
 void GenerateVNoiseEllipse(CBalloonShapeContext& c) {
   const BurstParams p = ReadBurst(c, 8, 25.0);
-  NoiseEllipse(c, TruncToInt(c.D() * 0.5), 2 * p.amplitude, p.rate, [&](double th, std::int64_t t, std::int64_t) {
+  NoiseEllipse(c, SaturateToInt32(c.D() * 0.5), 2 * p.amplitude, p.rate, [&](double th, std::int64_t t, std::int64_t) {
     CRegionPoint point = c.EllipsePoint(th);
     point.y = ClampToInt32(point.y + t);
     return point;
@@ -181,7 +181,7 @@ void GenerateShockEllipse(CBalloonShapeContext& c) {
 
 void GenerateHShockEllipse(CBalloonShapeContext& c) {
   const BurstParams p = ReadBurst(c, 12, 50.0);
-  ShockEllipse(c, TruncToInt(c.D() * 0.5), 2 * p.amplitude, p.rate, 6, [&](double th, std::int64_t b) {
+  ShockEllipse(c, SaturateToInt32(c.D() * 0.5), 2 * p.amplitude, p.rate, 6, [&](double th, std::int64_t b) {
     CRegionPoint point = c.EllipsePoint(th);
     point.x = ClampToInt32(point.x + b);
     return point;
@@ -190,7 +190,7 @@ void GenerateHShockEllipse(CBalloonShapeContext& c) {
 
 void GenerateVShockEllipse(CBalloonShapeContext& c) {
   const BurstParams p = ReadBurst(c, 12, 50.0);
-  ShockEllipse(c, TruncToInt(c.D() * 0.5), 2 * p.amplitude, p.rate, 6, [&](double th, std::int64_t b) {
+  ShockEllipse(c, SaturateToInt32(c.D() * 0.5), 2 * p.amplitude, p.rate, 6, [&](double th, std::int64_t b) {
     CRegionPoint point = c.EllipsePoint(th);
     point.y = ClampToInt32(point.y + b);
     return point;

@@ -21,7 +21,7 @@ CRegion Notch(double px, double py, double tip, std::int32_t na) {
   const double corners[3][2] = {{16.0, -12.0}, {tip, 0.0}, {16.0, 12.0}};
   Points points;
   for (const auto& [u, v] : corners) {
-    points.push_back({TruncToInt(px + u * c - v * s), TruncToInt(py - u * s - v * c)});
+    points.push_back({SaturateToInt32(px + u * c - v * s), SaturateToInt32(py - u * s - v * c)});
   }
   return MakePolygonRegion(points);
 }
@@ -67,15 +67,15 @@ void CloudBody(CBalloonShapeContext& c, double firstLast) {
   for (std::int64_t k = 0; k < v; ++k) {
     const double angle = kPi / static_cast<double>(v) - DegreesToRadians(c.TailAngle()) +
                          static_cast<double>(k) * 2.0 * kPi / static_cast<double>(v);
-    const std::int64_t x = TruncToInt(2.0 * (std::cos(angle) * static_cast<double>(W / 4) + static_cast<double>(W / 2)));
-    const std::int64_t y = TruncToInt(2.0 * (std::sin(angle) * static_cast<double>(H / 4) + static_cast<double>(H / 2)));
+    const std::int64_t x = SaturateToInt32(2.0 * (std::cos(angle) * static_cast<double>(W / 4) + static_cast<double>(W / 2)));
+    const std::int64_t y = SaturateToInt32(2.0 * (std::sin(angle) * static_cast<double>(H / 4) + static_cast<double>(H / 2)));
     const std::int32_t r = c.RandMod(10);
     double f = 0.55f + 0.045f * static_cast<float>(r);
     if (k == 0 || k == v - 1) {
       f = firstLast + 0.010000000000000002 * c.RandMod(10);
     }
-    const std::int64_t hx = TruncToInt(f * static_cast<double>(W / 2));
-    const std::int64_t hy = TruncToInt(f * static_cast<double>(H / 2));
+    const std::int64_t hx = SaturateToInt32(f * static_cast<double>(W / 2));
+    const std::int64_t hy = SaturateToInt32(f * static_cast<double>(H / 2));
     c.Unite(MakeEllipticRegion(CRect{ClampToInt32(x - hx), ClampToInt32(y - hy), ClampToInt32(x + hx),
                                      ClampToInt32(y + hy)}));
   }
@@ -100,9 +100,9 @@ void StarBody(CBalloonShapeContext& c, std::int32_t vertexDefault, Percent&& per
 void GenerateLump(CBalloonShapeContext& c) {
   const double w = c.w();
   const double h = c.h();
-  c.Unite(MakeEllipticRegion(CRect{c.L(), c.T(), c.R(), TruncToInt(c.B() - 0.1 * h)}));
+  c.Unite(MakeEllipticRegion(CRect{c.L(), c.T(), c.R(), SaturateToInt32(c.B() - 0.1 * h)}));
   c.Unite(MakeEllipticRegion(
-      CRect{TruncToInt(c.L() + 0.1 * w), TruncToInt(c.T() + 0.2 * h), TruncToInt(c.R() - 0.2 * w), c.B()}));
+      CRect{SaturateToInt32(c.L() + 0.1 * w), SaturateToInt32(c.T() + 0.2 * h), SaturateToInt32(c.R() - 0.2 * w), c.B()}));
   c.AddTail(1);
 }
 
@@ -140,7 +140,7 @@ void GeneratePool(CBalloonShapeContext& c) {
   for (int k = 0; k < 128; ++k) {
     const double th = k * kPi / 64.0;
     const double f = 1.0 - d + d * (std::sin(p0 + 2.0 * v * k * kPi / 128.0) + 1.0) / 2.0;
-    points.push_back({TruncToInt(c.cx() + f * c.rx() * std::cos(th)), TruncToInt(c.cy() + f * c.ry() * std::sin(th))});
+    points.push_back({SaturateToInt32(c.cx() + f * c.rx() * std::cos(th)), SaturateToInt32(c.cy() + f * c.ry() * std::sin(th))});
   }
   c.UnitePolygon(points);
   c.AddTailOnPolygon(points, 4);
@@ -154,8 +154,8 @@ void GenerateRock(CBalloonShapeContext& c) {
   Points points;
   for (int k = 0; k < 32; ++k) {
     const double th = k * kPi / 16.0;
-    const double f = (c.RandMod(static_cast<std::int64_t>(TruncToInt(depth)) + 1) + rest) * 0.01;
-    points.push_back({TruncToInt(c.cx() + f * hx * std::cos(th)), TruncToInt(c.cy() + f * hy * std::sin(th))});
+    const double f = (c.RandMod(static_cast<std::int64_t>(SaturateToInt32(depth)) + 1) + rest) * 0.01;
+    points.push_back({SaturateToInt32(c.cx() + f * hx * std::cos(th)), SaturateToInt32(c.cy() + f * hy * std::sin(th))});
   }
   c.UnitePolygon(points);
   c.AddTailOnPolygon(points, 22);
@@ -175,7 +175,7 @@ void GenerateSplashEllipse(CBalloonShapeContext& c) {
   CScriptValue value;
   std::int64_t size = 0;
   if (!c.AnyParam("size", value) || (value.GetKind() == kKindString && value.GetString() == "Auto")) {
-    size = TruncToInt(std::hypot(static_cast<double>(c.w()), static_cast<double>(c.h())) * 0.03125);
+    size = SaturateToInt32(std::hypot(static_cast<double>(c.w()), static_cast<double>(c.h())) * 0.03125);
   } else if (value.GetKind() == kKindInt) {
     size = value.GetInt();
   }
@@ -191,7 +191,7 @@ void GenerateSplashEllipse(CBalloonShapeContext& c) {
   int drift = 0;
   for (int i = 0; i < 32; ++i) {
     const double th = ((c.RandMod(5) - 2) * 0.1 + i) * kPi / 16.0;
-    body.push_back({TruncToInt(c.cx() + c.rx() * std::cos(th) + drift), TruncToInt(c.cy() + c.ry() * std::sin(th) + drift)});
+    body.push_back({SaturateToInt32(c.cx() + c.rx() * std::cos(th) + drift), SaturateToInt32(c.cy() + c.ry() * std::sin(th) + drift)});
     drift = std::clamp(drift + (c.Rand() % 2 != 0 ? 1 : -1), -4, 4);
   }
   c.UnitePolygon(body);
@@ -199,15 +199,15 @@ void GenerateSplashEllipse(CBalloonShapeContext& c) {
   const double a = DegreesToRadians(static_cast<double>(splash));
   const std::int64_t qw = c.w() / 4;
   const std::int64_t qh = c.h() / 4;
-  const CRegionPoint p0{TruncToInt(c.cx() + std::cos(a) * static_cast<double>(qw)),
-                        TruncToInt(c.cy() - std::sin(a) * static_cast<double>(qh))};
+  const CRegionPoint p0{SaturateToInt32(c.cx() + std::cos(a) * static_cast<double>(qw)),
+                        SaturateToInt32(c.cy() - std::sin(a) * static_cast<double>(qh))};
   Points drops{p0};
   for (int j = 1; j <= 15; ++j) {
     const double angle = DegreesToRadians(static_cast<double>(90 * j / 16 + splash - 45));
     const std::int32_t r = c.RandMod(8);
-    const double length = TruncToInt(r + static_cast<double>(size) * (j % 2 != 0 ? 3 : 1) * std::sin((j + 1) * kPi / 18.0));
-    const std::int64_t x = TruncToInt(p0.x + std::cos(angle) * (static_cast<double>(qw) + length));
-    const std::int64_t y = TruncToInt(p0.y - std::sin(angle) * (static_cast<double>(qh) + length));
+    const double length = SaturateToInt32(r + static_cast<double>(size) * (j % 2 != 0 ? 3 : 1) * std::sin((j + 1) * kPi / 18.0));
+    const std::int64_t x = SaturateToInt32(p0.x + std::cos(angle) * (static_cast<double>(qw) + length));
+    const std::int64_t y = SaturateToInt32(p0.y - std::sin(angle) * (static_cast<double>(qh) + length));
     drops.push_back({ClampToInt32(std::clamp<std::int64_t>(x, 1, 2 * static_cast<std::int64_t>(c.W()) - 1)),
                      ClampToInt32(std::clamp<std::int64_t>(y, 1, 2 * static_cast<std::int64_t>(c.H()) - 1))});
   }
@@ -225,13 +225,13 @@ void GenerateStar(CBalloonShapeContext& c) {
         if (!even) {
           return 100.0 - depth;
         }
-        const std::int32_t g = TruncToInt(0.8f * static_cast<float>(depth));
+        const std::int32_t g = SaturateToInt32(0.8f * static_cast<float>(depth));
         const std::int32_t f = c.RandMod(20);
         const std::int32_t e = g % 4 == 0 ? 20 : 0;
-        return static_cast<double>(100 - static_cast<std::int64_t>(g) + TruncToInt(0.02 * depth * (f + e)));
+        return static_cast<double>(100 - static_cast<std::int64_t>(g) + SaturateToInt32(0.02 * depth * (f + e)));
       },
       [&](double r, double th) {
-        return CRegionPoint{TruncToInt(2.0 * qx * (r * std::cos(th) + 1.0)), TruncToInt(2.0 * qy * (r * std::sin(th) + 1.0))};
+        return CRegionPoint{SaturateToInt32(2.0 * qx * (r * std::cos(th) + 1.0)), SaturateToInt32(2.0 * qy * (r * std::sin(th) + 1.0))};
       });
 }
 
@@ -248,11 +248,11 @@ void GenerateFatStar(CBalloonShapeContext& c) {
           return 100.0 - depth;
         }
         const std::int32_t e = c.RandMod(15);
-        return 100.0 + TruncToInt(-0.5 * depth) - TruncToInt(-depth * e * 0.033333335f);
+        return 100.0 + SaturateToInt32(-0.5 * depth) - SaturateToInt32(-depth * e * 0.033333335f);
       },
       [&](double r, double th) {
-        return CRegionPoint{TruncToInt(2.0 * (r * std::cos(th) * W * 0.5 + halfW)),
-                            TruncToInt(2.0 * (r * std::sin(th) * H * 0.5 + halfH))};
+        return CRegionPoint{SaturateToInt32(2.0 * (r * std::cos(th) * W * 0.5 + halfW)),
+                            SaturateToInt32(2.0 * (r * std::sin(th) * H * 0.5 + halfH))};
       });
 }
 
@@ -274,10 +274,10 @@ void GeneratePunch(CBalloonShapeContext& c) {
   for (std::int64_t i = 0; i < v; ++i) {
     const std::int32_t r = c.RandMod(201) - 100;
     const float al = static_cast<float>(i) * step + static_cast<float>(r) * 0.01f * step / 4.0f + turn;
-    vertices.push_back({static_cast<double>(TruncToInt((std::cos(al) + 1.0) * W)),
-                        static_cast<double>(TruncToInt((std::sin(al) + 1.0) * H)),
-                        static_cast<double>(TruncToInt(W + std::cos(al) * (W - tension))),
-                        static_cast<double>(TruncToInt(H + std::sin(al) * (H - tension)))});
+    vertices.push_back({static_cast<double>(SaturateToInt32((std::cos(al) + 1.0) * W)),
+                        static_cast<double>(SaturateToInt32((std::sin(al) + 1.0) * H)),
+                        static_cast<double>(SaturateToInt32(W + std::cos(al) * (W - tension))),
+                        static_cast<double>(SaturateToInt32(H + std::sin(al) * (H - tension)))});
   }
   Points points;
   for (std::size_t i = 0; i < vertices.size(); ++i) {

@@ -35,8 +35,8 @@ void Sides(const CRect& r, Side sides[4]) {
 // Division k of n along the side, moved outward by offset.
 CRegionPoint SidePoint(const Side& s, std::int64_t k, std::int64_t n, double offset) {
   const std::int64_t along = n > 0 ? k * s.length / n : 0;
-  return {TruncToInt(static_cast<double>(s.x + s.dx * along) + s.ox * offset),
-          TruncToInt(static_cast<double>(s.y + s.dy * along) + s.oy * offset)};
+  return {SaturateToInt32(static_cast<double>(s.x + s.dx * along) + s.ox * offset),
+          SaturateToInt32(static_cast<double>(s.y + s.dy * along) + s.oy * offset)};
 }
 
 // The walk: divisions(side, length) gives n and the first and last k to emit; offset(k, n) the outward offset,
@@ -61,7 +61,7 @@ Points Walk(const CRect& rect, Divisions&& divisions, Offset&& offset) {
 // Points at random moved inward: NumbRect and WormRect, n = side / per + 1 divisions.
 Points NumbWalk(CBalloonShapeContext& c, std::int64_t per, std::int32_t depthDefault, double rateDefault) {
   const std::int64_t depth = c.IntParam("depth", depthDefault);
-  const std::int64_t threshold = TruncToInt(c.PercentParam("rate", rateDefault) * 100.0);
+  const std::int64_t threshold = SaturateToInt32(c.PercentParam("rate", rateDefault) * 100.0);
   return Walk(
       c.Box(),
       [&](int side, std::int64_t length, std::int64_t& n, std::int64_t& first, std::int64_t& last) {
@@ -220,8 +220,8 @@ void GenerateFlowerRect(CBalloonShapeContext& c) {
     }
     for (int j = 0; j < 7; ++j) {
       const double angle = DegreesToRadians(starts[i] - 11.25 * j);
-      points.push_back({TruncToInt(corners[i].x + 24.0 * std::cos(angle)),
-                        TruncToInt(corners[i].y - 24.0 * std::sin(angle))});
+      points.push_back({SaturateToInt32(corners[i].x + 24.0 * std::cos(angle)),
+                        SaturateToInt32(corners[i].y - 24.0 * std::sin(angle))});
     }
   }
   FinishBox(c, points);

@@ -44,7 +44,7 @@ void NumbProfile(CBalloonShapeContext& c, std::int64_t n, std::int32_t depthDefa
                  bool nearestTail) {
   const std::int64_t depth = c.IntParam("depth", depthDefault);
   const double rate = c.PercentParam("rate", rateDefault);
-  const std::int64_t threshold = TruncToInt(rate * 100.0);
+  const std::int64_t threshold = SaturateToInt32(rate * 100.0);
   Points points;
   for (std::int64_t i = 0; i < std::max<std::int64_t>(n, 0); ++i) {
     const double th = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(n);
@@ -52,8 +52,8 @@ void NumbProfile(CBalloonShapeContext& c, std::int64_t n, std::int32_t depthDefa
     if (c.RandMod(10000) < threshold) {
       o = -static_cast<std::int64_t>(c.RandMod(2 * depth + 1));
     }
-    points.push_back({TruncToInt(c.cx() + std::cos(th) * static_cast<double>(c.rx() + o)),
-                      TruncToInt(c.cy() + std::sin(th) * static_cast<double>(c.ry() + o))});
+    points.push_back({SaturateToInt32(c.cx() + std::cos(th) * static_cast<double>(c.rx() + o)),
+                      SaturateToInt32(c.cy() + std::sin(th) * static_cast<double>(c.ry() + o))});
   }
   Finish(c, points, nearestTail, !nearestTail);
 }
@@ -162,15 +162,15 @@ void GenerateJaggedCircle(CBalloonShapeContext& c) {
 }
 
 void GenerateWart(CBalloonShapeContext& c) {
-  const std::int32_t bx = std::min(TruncToInt(0.1 * c.rx()), 32);
-  const std::int32_t by = std::min(TruncToInt(0.1 * c.ry()), 32);
+  const std::int32_t bx = std::min(SaturateToInt32(0.1 * c.rx()), 32);
+  const std::int32_t by = std::min(SaturateToInt32(0.1 * c.ry()), 32);
   Points points;
   for (int k = 0; k < 64; ++k) {
     const double th = -kPi / 64.0 - DegreesToRadians(c.TailAngle()) + k * kPi / 32.0;
     const bool full = (k & 2) != 0;
     const double hx = full ? c.rx() : c.rx() - bx;
     const double hy = full ? c.ry() : c.ry() - by;
-    points.push_back({TruncToInt(c.cx() + hx * std::cos(th)), TruncToInt(c.cy() + hy * std::sin(th))});
+    points.push_back({SaturateToInt32(c.cx() + hx * std::cos(th)), SaturateToInt32(c.cy() + hy * std::sin(th))});
   }
   Finish(c, points, false, true);
 }
@@ -272,7 +272,7 @@ void GenerateTearEllipse(CBalloonShapeContext& c) {
     const double th = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(n);
     const double x = c.cx() + (c.RandMod(4 * a + 1) + c.rx() * std::cos(th) - 2.0 * a);
     const double y = c.cy() + (c.RandMod(4 * a + 1) + c.ry() * std::sin(th) - 2.0 * a);
-    points.push_back({TruncToInt(x), TruncToInt(y)});
+    points.push_back({SaturateToInt32(x), SaturateToInt32(y)});
   }
   Finish(c, points, false, true);
 }

@@ -55,8 +55,8 @@ void GenerateCocoon(CBalloonShapeContext& c) {
   const std::int32_t ryi = static_cast<std::int32_t>(b - t) / 2;
   const double x = l + rxi;
   const double y = t + ryi;
-  const double ox = TruncToInt(0.1 * rxi);
-  const double oy = TruncToInt(0.18 * ryi);
+  const double ox = SaturateToInt32(0.1 * rxi);
+  const double oy = SaturateToInt32(0.18 * ryi);
   const PointF control[12] = {{r - 3, y},  {r, y - oy},  {r - ox, t}, {x, t - 20}, {l + ox, t}, {l, y - oy},
                               {l + 3, y},  {l, y + oy},  {l + ox, b}, {x, b + 20}, {r - ox, b}, {r, y + oy}};
   Points points;
