@@ -1,0 +1,344 @@
+#include "text/nodes/CBalloon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "action/ActionCodes.h"
+#include "action/CDrawEffectAction.h"
+#include "base/errors/ErrorReport.h"
+#include "base/system/CpuInfo.h"
+#include "image/draw/DrawImage.h"
+#include "scene/redraw/PaintedRect.h"
+#include "text/balloon/BalloonPaddingTable.h"
+#include "text/balloon/BalloonSettingNames.h"
+#include "text/balloon/BalloonShapes.h"
+#include "text/balloon/BalloonSizeRule.h"
+#include "text/balloon/body/BalloonBody.h"
+#include "text/nodes/CText.h"
+
+namespace {
+
+constexpr int kFileId = 40109;
+constexpr const char* kTextChild = "Text";
+constexpr std::int32_t kShapeNone = 1;
+// Drawn seeds stay small, as the seed a script could give.
+constexpr std::uint64_t kDrawnSeeds = 1000;
+
+}  // namespace
+
+CBalloon::CBalloon(std::int32_t depth, std::int32_t width, std::int32_t height, const CScriptCommand& shape,
+                   bool tail, std::int32_t tailAngle, std::string text, std::int32_t rimEffect,
+                   std::uint32_t bodyColor, std::uint32_t rimColor, int blendMode, std::uint8_t sampling,
+                   std::int32_t textTiming, bool seedGiven, std::int32_t seed)
+    : CDrawableNode(0, 0, depth, blendMode, sampling),
+      shape_(shape),
+      fixedWidth_(width),
+      fixedHeight_(height),
+      tail_(tail),
+      tailAngle_(tailAngle),
+      rimEffect_(rimEffect),
+      bodyColor_(bodyColor),
+      rimColor_(rimColor),
+      seedGiven_(seedGiven),
+      textTiming_(textTiming),
+      template_(std::make_unique<CText>(0, 0, 1, 0, 0, std::move(text))),
+      seed_(seed) {
+  if (width < 0 || height < 0) {
+    RaiseInternalError(kFileId, __LINE__);
+  }
+}
+
+CBalloon::CBalloon(const CBalloon& other)
+    : CDrawableNode(other),
+      shape_(other.shape_),
+      fixedWidth_(other.fixedWidth_),
+      fixedHeight_(other.fixedHeight_),
+      autoWidth_(other.autoWidth_),
+      autoHeight_(other.autoHeight_),
+      tail_(other.tail_),
+      tailAngle_(other.tailAngle_),
+      tailMargin_(other.tailMargin_),
+      rimEffect_(other.rimEffect_),
+      bodyColor_(other.bodyColor_),
+      rimColor_(other.rimColor_),
+      seedGiven_(other.seedGiven_),
+      textTiming_(other.textTiming_),
+      padLeft_(other.padLeft_),
+      padRight_(other.padRight_),
+      padTop_(other.padTop_),
+      padBottom_(other.padBottom_),
+      template_(std::make_unique<CText>(*other.template_)),
+      seed_(other.seed_) {}
+
+CBalloon::~CBalloon() = default;
+
+std::unique_ptr<CNodeBase> CBalloon::Clone() const { return std::make_unique<CBalloon>(*this); }
+
+void CBalloon::SetPadding(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom) {
+  padLeft_ = left;
+  padRight_ = right;
+  padTop_ = top;
+  padBottom_ = bottom;
+}
+
+void CBalloon::SetAutoSize(bool autoWidth, bool autoHeight) {
+  autoWidth_ = autoWidth;
+  autoHeight_ = autoHeight;
+}
+
+CText* CBalloon::FindTextChild() {
+  CNodeBase* child = FindByPath(kTextChild);
+  return child != nullptr && child->GetTypeCode() == CText::kTypeCode ? static_cast<CText*>(child) : nullptr;
+}
+
+// ---- Layout and body. ----
+
+void CBalloon::Layout() {
+  shapeId_ = BalloonShapeFromName(shape_.GetName());
+  if (!seedGiven_) {
+    seed_ = static_cast<std::int32_t>(ReadTimeStampCounter() % kDrawnSeeds);
+  }
+
+  auto clone = std::make_unique<CText>(*template_);
+  clone->GetSettings().layout.wrap = false;
+  // A second layout (Refresh) replaces the child of the first.
+  if (CNodeBase* old = FindByPath(kTextChild)) {
+    EraseChild(old);
+  }
+  CText* child = clone.get();
+  AddChildByPath(kTextChild, std::move(clone));
+  child->Reset();
+
+  const CRect& content = child->GetContentRect();
+  const auto tw = ClampToInt32(static_cast<std::int64_t>(content.right) - content.left);
+  const auto th = ClampToInt32(static_cast<std::int64_t>(content.bottom) - content.top);
+  CBalloonSizeInput input;
+  input.shape = shapeId_;
+  input.scriptVersion = GetLanguageLevel();
+  input.tailMargin = tailMargin_;
+  input.autoWidth = autoWidth_;
+  input.autoHeight = autoHeight_;
+  input.fixedWidth = fixedWidth_;
+  input.fixedHeight = fixedHeight_;
+  input.padLeft = padLeft_;
+  input.padRight = padRight_;
+  input.padTop = padTop_;
+  input.padBottom = padBottom_;
+  // An unknown shape has no size class: its fault is reported when the outline is built.
+  CBalloonFit fit;
+  if (shapeId_ >= 1 && shapeId_ <= kBalloonShapeCount) {
+    fit = FitBalloonToText(input, tw, th, GetBalloonPaddings());
+  } else {
+    fit = CBalloonFit{fixedWidth_, fixedHeight_, 0, 0};
+  }
+  width_ = fit.width;
+  height_ = fit.height;
+  child->SetPosition(fit.textX, fit.textY);
+  SetChanged();
+}
+
+void CBalloon::BuildPicture() {
+  if (pictureBuilt_) {
+    return;
+  }
+  pictureBuilt_ = true;
+  if (width_ <= 0 || height_ <= 0) {
+    return;
+  }
+  // Seeded for each build, so that a body built again after StopAllActions looks the same.
+  random_.Seed(static_cast<std::uint32_t>(seed_));
+  CBalloonShapeInput input;
+  input.shape = shapeId_;
+  input.parameters = &shape_;
+  input.width = width_;
+  input.height = height_;
+  input.scriptVersion = GetLanguageLevel();
+  input.tail = tail_;
+  input.tailAngle = tailAngle_;
+  input.tailMargin = tailMargin_;
+  regions_ = BuildBalloonRegions(input, rimEffect_, random_);
+  if (shapeId_ == kShapeNone) {
+    picture_.Destroy();
+    return;
+  }
+  if (picture_.CreateFilled(width_, height_, 0) != 0) {
+    RaiseGraphicError(kFileId, __LINE__);
+  }
+  picture_.SetHasAlpha(true);
+  CBalloonBodyInput body;
+  body.bodyColor = bodyColor_;
+  body.rimColor = rimColor_;
+  body.rimEffect = rimEffect_;
+  body.shape = shapeId_;
+  body.regions = &regions_;
+  DrawBalloonBody(picture_, body, random_);
+  SetChanged();
+}
+
+void CBalloon::ReleaseBody() {
+  regions_ = CBalloonRegions{};
+  picture_.Destroy();
+  pictureBuilt_ = false;
+}
+
+std::int32_t CBalloon::Refresh() {
+  laidOut_ = true;
+  Layout();
+  // The new size needs a new body.
+  ReleaseBody();
+  BuildPicture();
+  return 0;
+}
+
+void CBalloon::Reset() {
+  if (!laidOut_) {
+    laidOut_ = true;
+    Layout();
+    BuildPicture();
+  }
+  CDrawableNode::Reset();
+}
+
+void CBalloon::StopAllActions() {
+  ReleaseBody();
+  effect_.Stop(*this);
+  CDrawableNode::StopAllActions();
+}
+
+// ---- The text child. ----
+
+void CBalloon::ShowText(std::int32_t ms) {
+  CText* child = FindTextChild();
+  if (child == nullptr || child->IsStarted()) {
+    return;
+  }
+  child->SetStarted(true, false);
+  child->StartTyping(ms);
+}
+
+void CBalloon::OnEnter(std::int32_t ms) {
+  if (textTiming_ == kBalloonTextBefore) {
+    ShowText(ms);
+  }
+}
+
+void CBalloon::OnEntered(std::int32_t ms) {
+  if (textTiming_ == kBalloonTextAfter) {
+    ShowText(ms);
+  }
+}
+
+void CBalloon::OnExited() {
+  CText* child = FindTextChild();
+  if (child != nullptr && child->IsStarted()) {
+    child->SetStarted(false, false);
+  }
+}
+
+// ---- Actions. ----
+
+void CBalloon::AddAction(CAction* action) {
+  if (action != nullptr && action->GetCategory() == kActionCategoryDrawEffect) {
+    if (const auto* effect = dynamic_cast<const CDrawEffectAction*>(action)) {
+      effect_.Take(*effect, *this);
+    }
+    return;
+  }
+  CDrawableNode::AddAction(action);
+}
+
+void CBalloon::UpdateActions(std::uint32_t ms) {
+  effect_.Advance(*this, ms);
+  CDrawableNode::UpdateActions(ms);
+}
+
+bool CBalloon::IsActing(std::int32_t kind) { return CDrawableNode::IsActing(kind) || effect_.IsActing(kind); }
+
+bool CBalloon::TestActionFlag(std::int32_t kind) {
+  return CDrawableNode::TestActionFlag(kind) || effect_.TestFlag(kind);
+}
+
+std::uint32_t CBalloon::GetRestActionTime(std::int32_t kind) {
+  return std::max(CDrawableNode::GetRestActionTime(kind), effect_.GetRestTime(kind));
+}
+
+// ---- Drawing and queries. ----
+
+void CBalloon::Prepare(const CTransform2D& parentMatrix) {
+  CDrawableNode::Prepare(parentMatrix);
+  effect_.Prepare(*this, parentMatrix);
+}
+
+void CBalloon::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
+                        std::int32_t flags) {
+  if (width_ <= 0 || height_ <= 0 || shapeId_ == kShapeNone) {
+    return;
+  }
+  BuildPicture();
+  if (!picture_.IsCreated()) {
+    return;
+  }
+  const CTransform2D matrix = PaintMatrix(parentMatrix);
+  const bool smooth = GetSampling() == kSamplingBilinear;
+  const CRect whole = picture_.GetBounds();
+  if (CDrawEffectAction* effect = effect_.Get()) {
+    effect->DrawEffect(target, picture_, matrix, whole, clip, GetBlendMode(), smooth, GetColor(), GetDynamicBlend(),
+                       flags);
+    return;
+  }
+  DrawImage(target, picture_, matrix, &whole, GetBlendMode(), smooth, false, false, GetColor(), GetDynamicBlend(),
+            flags, &clip, nullptr);
+}
+
+void CBalloon::GetSize(std::int32_t* width, std::int32_t* height) {
+  *width = width_;
+  *height = height_;
+}
+
+void CBalloon::GetDrawRect(CRect* rect) {
+  *rect = CRect{};
+  if (shapeId_ == kShapeNone) {
+    return;
+  }
+  BuildPicture();
+  if (CDrawEffectAction* effect = effect_.Get()) {
+    effect->ExpandRect(*rect, width_, height_);
+  } else if (regions_.boundsMode == 1) {
+    *rect = regions_.bounds;
+  } else {
+    *rect = CRect{0, 0, width_, height_};
+  }
+}
+
+bool CBalloon::IsVisibleUnder(const CTransform2D& parentMatrix) {
+  return IsActive() && PaintMatrix(parentMatrix).IsVisible();
+}
+
+void CBalloon::UpdateCurrentRect(const CTransform2D& parentMatrix, const CRect* /*clip*/) {
+  if (IsVisibleUnder(parentMatrix)) {
+    CTransform2D content;
+    UnitePaintedRect(*this, ComputeContentMatrix(content));
+  }
+}
+
+bool CBalloon::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
+  if ((!force && GetHitMode() == kHitNone) || !IsActive() || regions_.pixels.IsEmpty()) {
+    return false;
+  }
+  const CTransform2D node = PaintMatrix(parentMatrix);
+  if (!node.IsVisible()) {
+    return false;
+  }
+  double px = x;
+  double py = y;
+  InverseTransformPoint(node, px, py);
+  px = std::floor(px);
+  py = std::floor(py);
+  if (force || GetHitMode() == kHitDetail) {
+    return std::isfinite(px) && std::isfinite(py) && regions_.pixels.Contains(SaturateToInt32(px), SaturateToInt32(py));
+  }
+  if (GetHitMode() == kHitEllipse) {
+    return PointInEllipse(px, py, CRectF{0.0, 0.0, static_cast<double>(width_), static_cast<double>(height_)});
+  }
+  return px >= 0.0 && py >= 0.0 && px < width_ && py < height_;
+}
