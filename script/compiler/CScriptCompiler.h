@@ -285,6 +285,7 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
   void CommandCreateStaticText(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateDynamicText(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateEdit(const CScriptCall& call, CCompiledBlock& block);
+  void CommandCreateBalloon(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateSnapshot(const CScriptCall& call, CCompiledBlock& block);
   void CommandCreateCopy(const CScriptCall& call, CCompiledBlock& block);
   // Create commands of number, window, outline, frame and effect nodes.

@@ -54,6 +54,7 @@ const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
         {"CreateText", 'H', &CScriptCompiler::CommandCreateText},
         {"CreateStaticText", 'H', &CScriptCompiler::CommandCreateStaticText},
         {"CreateDynamicText", 'H', &CScriptCompiler::CommandCreateDynamicText},
+        {"CreateBalloon", 'H', &CScriptCompiler::CommandCreateBalloon},
         {"CreateSnapshot", 'R', &CScriptCompiler::CommandCreateSnapshot},
         {"CreateScrollBar", 'H', &CScriptCompiler::CommandCreateScrollBar},
         {"CreateNumber", 'H', &CScriptCompiler::CommandCreateNumber},

@@ -14,6 +14,7 @@
 #include "script/compiler/CompilerErrors.h"
 #include "script/compiler/CreateNodeArgs.h"
 #include "script/compiler/CreateOptionWords.h"
+#include "script/compiler/CreateTextArgs.h"
 #include "text/nodes/CStaticText.h"
 #include "text/nodes/CDynamicText.h"
 #include "text/nodes/CText.h"
@@ -37,94 +38,29 @@ void CScriptCompiler::CommandCreateText(const CScriptCall& call, CCompiledBlock&
   CCreateNodeArgs common;
   CScriptValue w = MakeStringValue("Auto");
   CScriptValue h = MakeStringValue("Auto");
-  std::string text;
-  std::string textBase;
-  std::int32_t lineSpace = 8;
-  std::int32_t lineMin = older ? 16 : 0;
-  std::int32_t charSpace = 0;
-  std::int32_t blend = 1;
-  std::uint8_t sampling = 0;
-  std::string lineAlignH = "Default";
-  std::string lineAlignV = "Default";
-  std::string charAlignH = "BaseLine";
-  std::string charAlignV = "BaseLine";
-  std::string hAlign = "BaseLine";
-  std::string vAlign = "BaseLine";
-  std::string direction = "Horizonal";
-  std::int32_t rubySize = 8;
-  std::int32_t rubyOffset = 0;
-  std::string rubyFace = "G";
-  bool rubyBreak = older;
-  bool rubyEffect = !older;
-  std::string rubyTiming = "Sync";
-  std::string ids;
-  std::string voices;
-  float voiceVolume = 100.0f;
-  float voicePan = 0.0f;
-  float voiceFrequency = 100.0f;
-  bool voiceRepeat = false;
-  std::string logBracket = older ? "Key" : "None";
-  std::int32_t baseSize = 16;
-  std::int32_t baseInterval = 100;
-  std::int32_t baseSpeed = 200;
-  std::int32_t shortWait = 100;
-  std::int32_t longWait = 500;
+  CTextNodeArgs text(older, false);
   std::int32_t indentAll = 0;
   std::int32_t indentHead = 0;
   std::int32_t indentNext = 0;
   std::string indentAuto;
   std::string forbidHead;
-  std::string style;
 
   std::vector<CNamedArg> args = common.With(
-      {CNamedArg::Any("w", w), CNamedArg::Any("h", h), CNamedArg::String("text", text),
-       CNamedArg::Int("line_space", lineSpace), CNamedArg::Int("line_min", lineMin),
-       CNamedArg::Int("char_space", charSpace), CNamedArg::Blend("blend", blend),
-       CNamedArg::Sampling("sampling", sampling), CNamedArg::String("direction", direction),
-       CNamedArg::Int("ruby_size", rubySize), CNamedArg::Int("ruby_offset", rubyOffset),
-       CNamedArg::String("ruby_face", rubyFace), CNamedArg::Bool("ruby_break", rubyBreak),
-       CNamedArg::Bool("ruby_effect", rubyEffect), CNamedArg::String("ruby_timing", rubyTiming),
-       CNamedArg::String("id", ids), CNamedArg::String("voice", voices),
-       CNamedArg::Percent("voice_volume", voiceVolume), CNamedArg::Percent("voice_pan", voicePan),
-       CNamedArg::Percent("voice_frequency", voiceFrequency), CNamedArg::String("log_bracket", logBracket),
-       CNamedArg::Int("base_size", baseSize), CNamedArg::Int("base_interval", baseInterval),
-       CNamedArg::Int("base_speed", baseSpeed), CNamedArg::Int("short_wait", shortWait),
-       CNamedArg::Int("long_wait", longWait), CNamedArg::Int("indent_head", indentHead),
+      {CNamedArg::Any("w", w), CNamedArg::Any("h", h), CNamedArg::Int("indent_head", indentHead),
        CNamedArg::Int("indent_next", indentNext), CNamedArg::String("indent_auto", indentAuto),
-       CNamedArg::String("forbid_head", forbidHead), CNamedArg::String("style", style)});
-  if (older) {
-    args.insert(args.end(), {CNamedArg::String("text_base", textBase), CNamedArg::String("h_align", hAlign),
-                             CNamedArg::String("v_align", vAlign)});
-  } else {
-    args.insert(args.end(),
-                {CNamedArg::String("line_align_h", lineAlignH), CNamedArg::String("line_align_v", lineAlignV),
-                 CNamedArg::String("char_align_h", charAlignH), CNamedArg::String("char_align_v", charAlignV),
-                 CNamedArg::Bool("voice_repeat", voiceRepeat), CNamedArg::Int("indent_all", indentAll)});
+       CNamedArg::String("forbid_head", forbidHead)});
+  text.AddTo(args);
+  if (!older) {
+    args.push_back(CNamedArg::Int("indent_all", indentAll));
   }
   ParseNamedArgs(call, args);
 
-  const bool horizontal = ParseTextDirection(direction);
-  const CTextAlignments align =
-      older ? ParseTextAlignmentsByDirection(hAlign, vAlign, horizontal, TextCommandLines::kTextAndBalloon)
-            : ParseTextAlignments(lineAlignH, lineAlignV, charAlignH, charAlignV, TextCommandLines::kTextAndBalloon);
-  std::vector<std::string> idList;
-  SplitString(ids, ',', idList);
-  std::vector<std::string> voiceList;
-  SplitString(voices, ',', voiceList);
-  for (std::string& voice : voiceList) {
-    voice = CPath(CombinePath(GetBasePathFolder(), voice)).GetRelativePath();
-  }
-  const CTextAreaSize area = ParseTextAreaSize(w, h, horizontal);
-  const std::int32_t bracket = ParseLogBracket(logBracket);
+  text.ResolveLayoutAndVoices(GetBasePathFolder());
+  const CTextAreaSize area = ParseTextAreaSize(w, h, text.IsHorizontal());
+  text.ResolveLogBracket();
   const CTextStyleTable* moduleStyles = GetModule() != nullptr ? &GetModule()->GetTextStyles() : nullptr;
-  const CTextOptions* named = nullptr;
-  if (!style.empty()) {
-    named = FindTextStyle(moduleStyles, style);
-    if (named == nullptr) {
-      RaiseSintaxError(kCreateFileId, kTextStyleLine);
-    }
-  }
-  const std::int32_t timing = ParseRubyTiming(rubyTiming, TextCommandLines::kTextAndBalloon);
+  text.ResolveStyle(moduleStyles);
+  text.ResolveRubyTiming();
   std::set<std::string> indentSet;
   SplitChars(indentAuto, indentSet);
   std::set<std::string> forbidSet;
@@ -133,43 +69,10 @@ void CScriptCompiler::CommandCreateText(const CScriptCall& call, CCompiledBlock&
     return;
   }
 
-  auto node = std::make_unique<CText>(0, 0, common.z, area.width, area.height, textBase + text);
+  auto node = std::make_unique<CText>(0, 0, common.z, area.width, area.height, text.InitialText());
+  text.ApplyTo(*node, GetSourcePath(), GetBasePathFolder());
   CText::Settings& s = node->GetSettings();
-  s.layout.horizontal = horizontal;
-  // The base style: the default font style typed with effect 1, then the base values, then the named style's
-  // given fields (which leave the kept base values alone).
-  s.baseStyle = CTextStyle{};
-  s.baseStyle.size = baseSize;
-  s.baseStyle.interval = baseInterval;
-  s.baseStyle.speed = baseSpeed;
-  s.resourcePath = GetSourcePath();
-  s.resourceFolder = GetBasePathFolder();
   s.layout.wrap = area.wrap;
-  s.layout.lineSpace = lineSpace;
-  s.layout.lineMin = lineMin;
-  s.layout.lineAlignH = align.lineH;
-  s.layout.lineAlignV = align.lineV;
-  s.layout.charAlignH = align.charH;
-  s.layout.charAlignV = align.charV;
-  s.layout.charSpace = charSpace;
-  node->SetBlendMode(blend);
-  node->SetSampling(sampling);
-  node->SetVoiceInfo(std::move(idList), std::move(voiceList), bracket, voiceRepeat, voiceVolume * 0.01,
-                     voicePan * 0.01, voiceFrequency * 0.01);
-  s.baseSize = baseSize;
-  s.baseSpeed = baseSpeed;
-  s.baseInterval = baseInterval;
-  if (named != nullptr) {
-    named->Apply(s.baseStyle);
-  }
-  s.shortWait = shortWait;
-  s.longWait = longWait;
-  s.rubySize = rubySize;
-  s.rubyOffset = rubyOffset;
-  s.rubyFace = rubyFace;
-  s.layout.rubyBreak = rubyBreak;
-  s.rubyEffect = rubyEffect;
-  s.rubyTiming = timing;
   s.layout.indentAll = indentAll;
   s.layout.indentHead = indentHead;
   s.layout.indentNext = indentNext;

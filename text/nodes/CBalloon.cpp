@@ -31,59 +31,44 @@ CBalloon::CBalloon(std::int32_t depth, std::int32_t width, std::int32_t height, 
                    std::uint32_t bodyColor, std::uint32_t rimColor, int blendMode, std::uint8_t sampling,
                    std::int32_t textTiming, bool seedGiven, std::int32_t seed)
     : CDrawableNode(0, 0, depth, blendMode, sampling),
-      shape_(shape),
-      fixedWidth_(width),
-      fixedHeight_(height),
-      tail_(tail),
-      tailAngle_(tailAngle),
-      rimEffect_(rimEffect),
-      bodyColor_(bodyColor),
-      rimColor_(rimColor),
-      seedGiven_(seedGiven),
-      textTiming_(textTiming),
       template_(std::make_unique<CText>(0, 0, 1, 0, 0, std::move(text))),
       seed_(seed) {
   if (width < 0 || height < 0) {
     RaiseInternalError(kFileId, __LINE__);
   }
+  settings_.shape = shape;
+  settings_.fixedWidth = width;
+  settings_.fixedHeight = height;
+  settings_.tail = tail;
+  settings_.tailAngle = tailAngle;
+  settings_.rimEffect = rimEffect;
+  settings_.bodyColor = bodyColor;
+  settings_.rimColor = rimColor;
+  settings_.seedGiven = seedGiven;
+  settings_.seed = seed;
+  settings_.textTiming = textTiming;
 }
 
 CBalloon::CBalloon(const CBalloon& other)
     : CDrawableNode(other),
-      shape_(other.shape_),
-      fixedWidth_(other.fixedWidth_),
-      fixedHeight_(other.fixedHeight_),
-      autoWidth_(other.autoWidth_),
-      autoHeight_(other.autoHeight_),
-      tail_(other.tail_),
-      tailAngle_(other.tailAngle_),
-      tailMargin_(other.tailMargin_),
-      rimEffect_(other.rimEffect_),
-      bodyColor_(other.bodyColor_),
-      rimColor_(other.rimColor_),
-      seedGiven_(other.seedGiven_),
-      textTiming_(other.textTiming_),
-      padLeft_(other.padLeft_),
-      padRight_(other.padRight_),
-      padTop_(other.padTop_),
-      padBottom_(other.padBottom_),
+      settings_(other.settings_),
       template_(std::make_unique<CText>(*other.template_)),
-      seed_(other.seed_) {}
+      seed_(other.settings_.seed) {}
 
 CBalloon::~CBalloon() = default;
 
 std::unique_ptr<CNodeBase> CBalloon::Clone() const { return std::make_unique<CBalloon>(*this); }
 
 void CBalloon::SetPadding(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom) {
-  padLeft_ = left;
-  padRight_ = right;
-  padTop_ = top;
-  padBottom_ = bottom;
+  settings_.padLeft = left;
+  settings_.padRight = right;
+  settings_.padTop = top;
+  settings_.padBottom = bottom;
 }
 
 void CBalloon::SetAutoSize(bool autoWidth, bool autoHeight) {
-  autoWidth_ = autoWidth;
-  autoHeight_ = autoHeight;
+  settings_.autoWidth = autoWidth;
+  settings_.autoHeight = autoHeight;
 }
 
 CText* CBalloon::FindTextChild() {
@@ -94,8 +79,8 @@ CText* CBalloon::FindTextChild() {
 // ---- Layout and body. ----
 
 void CBalloon::Layout() {
-  shapeId_ = BalloonShapeFromName(shape_.GetName());
-  if (!seedGiven_) {
+  shapeId_ = BalloonShapeFromName(settings_.shape.GetName());
+  if (!settings_.seedGiven) {
     seed_ = static_cast<std::int32_t>(ReadTimeStampCounter() % kDrawnSeeds);
   }
 
@@ -115,21 +100,21 @@ void CBalloon::Layout() {
   CBalloonSizeInput input;
   input.shape = shapeId_;
   input.scriptVersion = GetLanguageLevel();
-  input.tailMargin = tailMargin_;
-  input.autoWidth = autoWidth_;
-  input.autoHeight = autoHeight_;
-  input.fixedWidth = fixedWidth_;
-  input.fixedHeight = fixedHeight_;
-  input.padLeft = padLeft_;
-  input.padRight = padRight_;
-  input.padTop = padTop_;
-  input.padBottom = padBottom_;
+  input.tailMargin = settings_.tailMargin;
+  input.autoWidth = settings_.autoWidth;
+  input.autoHeight = settings_.autoHeight;
+  input.fixedWidth = settings_.fixedWidth;
+  input.fixedHeight = settings_.fixedHeight;
+  input.padLeft = settings_.padLeft;
+  input.padRight = settings_.padRight;
+  input.padTop = settings_.padTop;
+  input.padBottom = settings_.padBottom;
   // An unknown shape has no size class: its fault is reported when the outline is built.
   CBalloonFit fit;
   if (shapeId_ >= 1 && shapeId_ <= kBalloonShapeCount) {
     fit = FitBalloonToText(input, tw, th, GetBalloonPaddings());
   } else {
-    fit = CBalloonFit{fixedWidth_, fixedHeight_, 0, 0};
+    fit = CBalloonFit{settings_.fixedWidth, settings_.fixedHeight, 0, 0};
   }
   width_ = fit.width;
   height_ = fit.height;
@@ -149,14 +134,14 @@ void CBalloon::BuildPicture() {
   random_.Seed(static_cast<std::uint32_t>(seed_));
   CBalloonShapeInput input;
   input.shape = shapeId_;
-  input.parameters = &shape_;
+  input.parameters = &settings_.shape;
   input.width = width_;
   input.height = height_;
   input.scriptVersion = GetLanguageLevel();
-  input.tail = tail_;
-  input.tailAngle = tailAngle_;
-  input.tailMargin = tailMargin_;
-  regions_ = BuildBalloonRegions(input, rimEffect_, random_);
+  input.tail = settings_.tail;
+  input.tailAngle = settings_.tailAngle;
+  input.tailMargin = settings_.tailMargin;
+  regions_ = BuildBalloonRegions(input, settings_.rimEffect, random_);
   if (shapeId_ == kShapeNone) {
     picture_.Destroy();
     return;
@@ -166,9 +151,9 @@ void CBalloon::BuildPicture() {
   }
   picture_.SetHasAlpha(true);
   CBalloonBodyInput body;
-  body.bodyColor = bodyColor_;
-  body.rimColor = rimColor_;
-  body.rimEffect = rimEffect_;
+  body.bodyColor = settings_.bodyColor;
+  body.rimColor = settings_.rimColor;
+  body.rimEffect = settings_.rimEffect;
   body.shape = shapeId_;
   body.regions = &regions_;
   DrawBalloonBody(picture_, body, random_);
@@ -217,13 +202,13 @@ void CBalloon::ShowText(std::int32_t ms) {
 }
 
 void CBalloon::OnEnter(std::int32_t ms) {
-  if (textTiming_ == kBalloonTextBefore) {
+  if (settings_.textTiming == kBalloonTextBefore) {
     ShowText(ms);
   }
 }
 
 void CBalloon::OnEntered(std::int32_t ms) {
-  if (textTiming_ == kBalloonTextAfter) {
+  if (settings_.textTiming == kBalloonTextAfter) {
     ShowText(ms);
   }
 }

@@ -22,7 +22,28 @@ class CText;
 class CBalloon : public CDrawableNode {
  public:
   static constexpr std::int32_t kTypeCode = 1006;
-  static constexpr std::int32_t kDefaultTailMargin = 18;
+
+  // Fixed at creation and copied by Clone.
+  struct Settings {
+    CScriptCommand shape;  // the shape's name with its named parameters
+    std::int32_t fixedWidth = 0;
+    std::int32_t fixedHeight = 0;
+    bool autoWidth = false;
+    bool autoHeight = false;
+    bool tail = false;
+    std::int32_t tailAngle = 0;
+    std::int32_t tailMargin = 18;
+    std::int32_t rimEffect = 3;
+    std::uint32_t bodyColor = 0xF5FFFFFF;
+    std::uint32_t rimColor = 0xFF000000;
+    bool seedGiven = false;
+    std::int32_t seed = 0;
+    std::int32_t textTiming = 2;
+    std::int32_t padLeft = 0;
+    std::int32_t padRight = 0;
+    std::int32_t padTop = 0;
+    std::int32_t padBottom = 0;
+  };
 
   // The fixed size (used where the auto flag is clear; negative is a fatal "Internal Error"), the shape with its
   // named parameters, the tail, the mark-up text of the template, the rim effect and colours, the drawing modes,
@@ -36,6 +57,7 @@ class CBalloon : public CDrawableNode {
   CBalloon(const CBalloon& other);
   ~CBalloon() override;
 
+  const Settings& GetSettings() const { return settings_; }
   void SetPadding(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t bottom);
   void SetAutoSize(bool autoWidth, bool autoHeight);
   // The text template: every text setting of the balloon's text.
@@ -81,31 +103,14 @@ class CBalloon : public CDrawableNode {
   // Shows the hidden text child and starts its typing with ms already due.
   void ShowText(std::int32_t ms);
 
-  // Settings.
-  CScriptCommand shape_;
-  std::int32_t fixedWidth_;
-  std::int32_t fixedHeight_;
-  bool autoWidth_ = false;
-  bool autoHeight_ = false;
-  bool tail_;
-  std::int32_t tailAngle_;
-  std::int32_t tailMargin_ = kDefaultTailMargin;
-  std::int32_t rimEffect_;
-  std::uint32_t bodyColor_;
-  std::uint32_t rimColor_;
-  bool seedGiven_;
-  std::int32_t textTiming_;
-  std::int32_t padLeft_ = 0;
-  std::int32_t padRight_ = 0;
-  std::int32_t padTop_ = 0;
-  std::int32_t padBottom_ = 0;
+  Settings settings_;
   std::unique_ptr<CText> template_;
 
   // Run-time state.
   bool laidOut_ = false;
   bool pictureBuilt_ = false;
   std::int32_t shapeId_ = 0;
-  std::int32_t seed_;
+  std::int32_t seed_ = 0;
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   CPixelBuffer picture_;
