@@ -10,8 +10,7 @@ namespace {
 using Span = CRegion::Span;
 
 // The spans of one row of a op b, both sorted and disjoint.
-void CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, CRegion::Mode mode,
-                  std::vector<Span>& out) {
+void CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, CRegion::Mode mode, std::vector<Span>& out) {
   out.clear();
   std::vector<std::int32_t> xs;
   xs.reserve(2 * (a.size() + b.size()));
@@ -89,8 +88,8 @@ CRect CRegion::GetBox() const {
 }
 
 bool CRegion::Contains(std::int32_t x, std::int32_t y) const {
-  const auto band = std::upper_bound(bands_.begin(), bands_.end(), y,
-                                     [](std::int32_t v, const Band& b) { return v < b.bottom; });
+  const auto band =
+      std::upper_bound(bands_.begin(), bands_.end(), y, [](std::int32_t v, const Band& b) { return v < b.bottom; });
   if (band == bands_.end() || y < band->top) {
     return false;
   }

@@ -45,10 +45,10 @@ void CScriptCompiler::CommandCreateText(const CScriptCall& call, CCompiledBlock&
   std::string indentAuto;
   std::string forbidHead;
 
-  std::vector<CNamedArg> args = common.With(
-      {CNamedArg::Any("w", w), CNamedArg::Any("h", h), CNamedArg::Int("indent_head", indentHead),
-       CNamedArg::Int("indent_next", indentNext), CNamedArg::String("indent_auto", indentAuto),
-       CNamedArg::String("forbid_head", forbidHead)});
+  std::vector<CNamedArg> args =
+      common.With({CNamedArg::Any("w", w), CNamedArg::Any("h", h), CNamedArg::Int("indent_head", indentHead),
+                   CNamedArg::Int("indent_next", indentNext), CNamedArg::String("indent_auto", indentAuto),
+                   CNamedArg::String("forbid_head", forbidHead)});
   text.AddTo(args);
   if (!older) {
     args.push_back(CNamedArg::Int("indent_all", indentAll));

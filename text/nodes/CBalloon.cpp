@@ -26,10 +26,10 @@ constexpr std::uint64_t kDrawnSeeds = 1000;
 
 }  // namespace
 
-CBalloon::CBalloon(std::int32_t depth, std::int32_t width, std::int32_t height, const CScriptCommand& shape,
-                   bool tail, std::int32_t tailAngle, std::string text, std::int32_t rimEffect,
-                   std::uint32_t bodyColor, std::uint32_t rimColor, int blendMode, std::uint8_t sampling,
-                   std::int32_t textTiming, bool seedGiven, std::int32_t seed)
+CBalloon::CBalloon(std::int32_t depth, std::int32_t width, std::int32_t height, const CScriptCommand& shape, bool tail,
+                   std::int32_t tailAngle, std::string text, std::int32_t rimEffect, std::uint32_t bodyColor,
+                   std::uint32_t rimColor, int blendMode, std::uint8_t sampling, std::int32_t textTiming,
+                   bool seedGiven, std::int32_t seed)
     : CDrawableNode(0, 0, depth, blendMode, sampling),
       template_(std::make_unique<CText>(0, 0, 1, 0, 0, std::move(text))),
       seed_(seed) {
@@ -254,8 +254,7 @@ void CBalloon::Prepare(const CTransform2D& parentMatrix) {
   effect_.Prepare(*this, parentMatrix);
 }
 
-void CBalloon::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
-                        std::int32_t flags) {
+void CBalloon::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip, std::int32_t flags) {
   if (width_ <= 0 || height_ <= 0 || shapeId_ == kShapeNone) {
     return;
   }

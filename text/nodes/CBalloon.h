@@ -62,6 +62,7 @@ class CBalloon : public CDrawableNode {
   void SetAutoSize(bool autoWidth, bool autoHeight);
   // The text template: every text setting of the balloon's text.
   CText& GetTemplate() { return *template_; }
+  const CText& GetTemplate() const { return *template_; }
   // The child "Text" when it is a text node, else null.
   CText* FindTextChild();
 
@@ -91,8 +92,7 @@ class CBalloon : public CDrawableNode {
   void OnEnter(std::int32_t ms) override;
   void OnEntered(std::int32_t ms) override;
   void OnExited() override;
-  void DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
-                std::int32_t flags) override;
+  void DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip, std::int32_t flags) override;
   void UpdateActions(std::uint32_t ms) override;
   void UpdateCurrentRect(const CTransform2D& parentMatrix, const CRect* clip) override;
 

@@ -66,9 +66,9 @@ TEST(RegionTest, EllipseAndRoundRectCoverPixelCentres) {
   // Square corners when the corner ellipse is 0; a corner ellipse larger than the rectangle is the ellipse.
   EXPECT_TRUE(SameBands(MakeRoundRectRegion(CRect{1, 1, 9, 7}, 0, 0), CRegion(CRect{1, 1, 9, 7})));
   EXPECT_TRUE(SameBands(MakeRoundRectRegion(CRect{0, 0, 8, 6}, 100, 100), MakeEllipticRegion(CRect{0, 0, 8, 6})));
-  EXPECT_EQ(Rows(MakeRoundRectRegion(CRect{0, 0, 10, 6}, 4, 4), 10, 6),
-            (std::vector<std::string>{".########.", "##########", "##########", "##########", "##########",
-                                      ".########."}));
+  EXPECT_EQ(
+      Rows(MakeRoundRectRegion(CRect{0, 0, 10, 6}, 4, 4), 10, 6),
+      (std::vector<std::string>{".########.", "##########", "##########", "##########", "##########", ".########."}));
   EXPECT_TRUE(MakeEllipticRegion(CRect{5, 5, 5, 9}).IsEmpty());
 }
 
@@ -97,7 +97,8 @@ TEST(RegionTest, CombinationsAndTheirCanonicalForm) {
   const struct {
     CRegion::Mode mode;
     std::int64_t pixels;
-  } cases[] = {{CRegion::Mode::kAnd, 4}, {CRegion::Mode::kOr, 28}, {CRegion::Mode::kXor, 24}, {CRegion::Mode::kDiff, 12}};
+  } cases[] = {
+      {CRegion::Mode::kAnd, 4}, {CRegion::Mode::kOr, 28}, {CRegion::Mode::kXor, 24}, {CRegion::Mode::kDiff, 12}};
   for (const auto& c : cases) {
     EXPECT_EQ(PixelCount(CRegion::Combine(a, b, c.mode)), c.pixels) << static_cast<int>(c.mode);
   }
@@ -158,7 +159,7 @@ TEST(RegionTest, FillsAndPenStrokesStayInsideThePicture) {
   DrawPenLine(pen, 5, 4, 10, 16, 10, 4);
   EXPECT_EQ(pen.Row(10)[10], 5u);
   EXPECT_EQ(pen.Row(8)[10], 5u);
-  EXPECT_EQ(pen.Row(10)[2], 5u);   // the round end reaches 2 beyond the start
+  EXPECT_EQ(pen.Row(10)[2], 5u);  // the round end reaches 2 beyond the start
   EXPECT_EQ(pen.Row(10)[0], 0u);
   EXPECT_EQ(pen.Row(6)[10], 0u);
   DrawPenLine(pen, 9, -40, -40, 60, 60, 1);

@@ -37,6 +37,7 @@
 #include "script/compiler/CStatement.h"
 #include "script/compiler/CompilerTestSupport.h"
 #include "script/compiler/CreateOptionWords.h"
+#include "text/nodes/CBalloon.h"
 #include "text/nodes/CDynamicText.h"
 #include "text/nodes/CEdit.h"
 #include "text/nodes/CStaticText.h"
@@ -687,6 +688,102 @@ TEST_F(CreateCommandsTest, TextPrototypes) {
   EXPECT_TRUE(current->GetSettings().rubyEffect);
   EXPECT_EQ(current->GetSettings().logBracket, 1);
   EXPECT_EQ(current->GetSettings().baseStyle.size, 16);
+}
+
+TEST_F(CreateCommandsTest, BalloonPrototypes) {
+  const auto* plain = Prototype<CBalloon>("CreateBalloon(name = \"b\", text = \"hi\", z = 3);");
+  ASSERT_NE(plain, nullptr);
+  const CBalloon::Settings& d = plain->GetSettings();
+  EXPECT_EQ(d.shape.GetName(), "PolyRect");
+  EXPECT_EQ(d.shape.GetArgCount(), 0);
+  EXPECT_FALSE(d.tail);
+  EXPECT_EQ(d.rimEffect, 3);
+  EXPECT_EQ(d.bodyColor, 0xF5FFFFFFu);
+  EXPECT_EQ(d.rimColor, 0xFF000000u);
+  EXPECT_TRUE(d.autoWidth);
+  EXPECT_TRUE(d.autoHeight);
+  EXPECT_FALSE(d.seedGiven);
+  EXPECT_EQ(d.textTiming, 2);
+  EXPECT_EQ(d.padLeft + d.padRight + d.padTop + d.padBottom, 0);
+  EXPECT_EQ(plain->GetDepth(), 3);
+  EXPECT_EQ(plain->GetBalloonWidth(), 0);  // only checked, never laid out
+  const CText& text = plain->GetTemplate();
+  EXPECT_EQ(text.GetSource(), "hi");
+  EXPECT_EQ(text.GetSettings().baseStyle.size, 16);
+  EXPECT_EQ(text.GetSettings().resourcePath.GetText(), "Z:\\data\\script\\test.txt");
+
+  const auto* full = Prototype<CBalloon>(
+      "CreateBalloon(name = \"b\", text = \"hi\", shape = @Polygon(vertex = 6), tail = 0, seed = 12, w = 200, "
+      "rim_shape = \"Vivide\", rim_color = #FF0000FF, text_enter = \"Before\", padding = \"1, 2, 3, 4\", "
+      "text_base_size = 20, text_line_space = 3, text_blend = \"Add\", blend = \"Normal\", id = \"hero\", "
+      "log_bracket = \"Paren\", text_line_align_h = \"Center\", voice_repeat = true, text_ox = 50);");
+  ASSERT_NE(full, nullptr);
+  const CBalloon::Settings& f = full->GetSettings();
+  EXPECT_EQ(f.shape.GetName(), "Polygon");
+  ASSERT_NE(f.shape.FindArg("vertex"), nullptr);
+  EXPECT_EQ(f.shape.FindArg("vertex")->GetValue().GetInt(), 6);
+  EXPECT_TRUE(f.tail);
+  EXPECT_EQ(f.tailAngle, 0);
+  EXPECT_TRUE(f.seedGiven);
+  EXPECT_EQ(f.seed, 12);
+  EXPECT_FALSE(f.autoWidth);
+  EXPECT_EQ(f.fixedWidth, 200);
+  EXPECT_TRUE(f.autoHeight);
+  EXPECT_EQ(f.rimEffect, 2);
+  EXPECT_EQ(f.rimColor, 0xFFFF0000u);
+  EXPECT_EQ(f.textTiming, 1);
+  EXPECT_EQ((std::vector<std::int32_t>{f.padLeft, f.padRight, f.padTop, f.padBottom}),
+            (std::vector<std::int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(full->GetBlendMode(), 1);
+  const CText::Settings& t = full->GetTemplate().GetSettings();
+  EXPECT_EQ(t.baseSize, 20);
+  EXPECT_EQ(t.layout.lineSpace, 3);
+  EXPECT_EQ(t.voiceIds, (std::vector<std::string>{"hero"}));
+  EXPECT_EQ(t.logBracket, 5);
+  EXPECT_TRUE(t.voiceRepeat);
+  EXPECT_NE(t.layout.lineAlignH, 1);
+  EXPECT_NE(full->GetTemplate().GetBlendMode(), 1);
+
+  // Older scripts: text_base in front, text_h_align by the direction.
+  const auto* older = Prototype<CBalloon>(
+      "CreateBalloon(name = \"b\", text = \"b\", text_base = \"a\", text_h_align = \"Center\", text_direction = \"Vertical\", "
+      "tail = \"None\");",
+      500);
+  ASSERT_NE(older, nullptr);
+  EXPECT_EQ(older->GetTemplate().GetSource(), "ab");
+  EXPECT_EQ(older->GetTemplate().GetSettings().layout.charAlignH, 2);
+  EXPECT_FALSE(older->GetSettings().tail);
+}
+
+TEST_F(CreateCommandsTest, BalloonErrors) {
+  const struct {
+    const char* args;
+    Box box;
+  } cases[] = {
+      {"shape = 5", {"Sintax Error", 20557, 1244}},
+      {"shape = \"Blob\"", {"Sintax Error", 20557, 1247}},
+      {"shape = @Polygon(vertex = 0)", {"Sintax Error", 20557, 1248}},
+      {"shape = @PolyRect(slip = 0)", {"Sintax Error", 20557, 1248}},
+      {"shape = @NoiseEllipse(rate = 0%)", {"Sintax Error", 20557, 1248}},
+      {"shape = @Ice(vertex = \"many\")", {"Sintax Error", 20557, 1248}},
+      {"rim_shape = \"Vivid\"", {"Sintax Error", 20557, 1252}},
+      {"tail = \"Left\"", {"Sintax Error", 20557, 1271}},
+      {"tail = 1.5", {"Sintax Error", 20557, 1278}},
+      {"w = \"Full\"", {"Sintax Error", 20557, 1300}},
+      {"w = true", {"Sintax Error", 20557, 1307}},
+      {"h = \"Full\"", {"Sintax Error", 20557, 1329}},
+      {"h = 2.0", {"Sintax Error", 20557, 1336}},
+      {"text_enter = \"Now\"", {"Sintax Error", 20557, 1380}},
+      {"seed = \"Fixed\"", {"Sintax Error", 20557, 1400}},
+      {"seed = 2.5", {"Sintax Error", 20557, 1407}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FirstBox(std::string("CreateBalloon(name = \"b\", ") + c.args + ");"), c.box) << c.args;
+  }
+  // The text's mark-up is checked too; the text node's own arguments are not the balloon's.
+  EXPECT_EQ(FirstBox("CreateBalloon(name = \"b\", text = \"<B x=1>\");").fileId, 20760);
+  EXPECT_EQ(FirstBox("CreateBalloon(name = \"b\", indent_head = 2);").title, "Sintax Error");
+  EXPECT_EQ(FirstBox("CreateBalloon(name = \"b\", line_space = 2);").title, "Sintax Error");
 }
 
 TEST_F(CreateCommandsTest, TextErrors) {

@@ -15,8 +15,8 @@ class BalloonBodyTest : public TextTest {
   static CPixelBuffer Body(const char* shape, std::int32_t rim, std::uint32_t body, std::uint32_t rimColor,
                            std::uint32_t seed = 7) {
     CRandom random;
-    const CBalloonRegions regions = BuildShape({.name = shape, .width = 120, .height = 80, .seed = seed, .rim = rim},
-                                               &random);
+    const CBalloonRegions regions =
+        BuildShape({.name = shape, .width = 120, .height = 80, .seed = seed, .rim = rim}, &random);
     CPixelBuffer picture;
     EXPECT_EQ(picture.CreateFilled(120, 80, 0x12345678), 0);
     CBalloonBodyInput input;

@@ -37,10 +37,9 @@ TEST_F(BalloonShapeTest, EveryShapeIsRepeatableAndInsideTheBalloon) {
 
 TEST_F(BalloonShapeTest, TailsChangeTheShapesThatHaveOne) {
   // Shapes that add no tail and do not look at the tail flag at all.
-  const std::set<std::string> untouched = {"None",         "Star",         "FatStar",      "Punch",
-                                           "PlosiveEllipse", "SawEllipse", "PopUrchin",    "HuskyUrchin",
-                                           "PeakedUrchin", "Gas",          "Urchin",       "Burst",
-                                           "Mist"};
+  const std::set<std::string> untouched = {"None",       "Star",      "FatStar",     "Punch",        "PlosiveEllipse",
+                                           "SawEllipse", "PopUrchin", "HuskyUrchin", "PeakedUrchin", "Gas",
+                                           "Urchin",     "Burst",     "Mist"};
   for (const std::string& name : GetBalloonShapeNames()) {
     if (name == "Strike") {
       continue;  // no tail, but its orientation comes from the tail angle only with the tail on
@@ -90,7 +89,8 @@ TEST_F(BalloonShapeTest, SmallBalloonsAreGeneratedLargerAndScaledBack) {
 
 TEST_F(BalloonShapeTest, TailsStayInsideTheBalloonAndBoundsFollowTheRim) {
   for (const std::int32_t angle : {45, 135, 225, 315, -30, 1000}) {
-    const CBalloonRegions r = BuildShape({.name = "Rectangle", .width = 120, .height = 80, .tail = true, .angle = angle});
+    const CBalloonRegions r =
+        BuildShape({.name = "Rectangle", .width = 120, .height = 80, .tail = true, .angle = angle});
     const CRect box = r.pixels.GetBox();
     EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= 120 && box.bottom <= 80) << angle;
     EXPECT_GT(PixelCount(r.pixels), PixelCount(BuildShape({.name = "Rectangle", .width = 120, .height = 80}).pixels));

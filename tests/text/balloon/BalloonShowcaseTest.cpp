@@ -52,17 +52,15 @@ TEST_F(BalloonShowcaseTest, ShapesAndBodiesOfSeedSeven) {
             input.shape = static_cast<std::int32_t>(i + 1);
             input.regions = &rimRegions;
             DrawBalloonBody(picture, input, again);
-            table << Format(" %08x", static_cast<unsigned>(crc32(
-                                         0, reinterpret_cast<const Bytef*>(picture.GetPixels()),
-                                         static_cast<uInt>(picture.GetPixelCount() * 4))));
+            table << Format(" %08x", static_cast<unsigned>(crc32(0, reinterpret_cast<const Bytef*>(picture.GetPixels()),
+                                                                 static_cast<uInt>(picture.GetPixelCount() * 4))));
           }
         }
         table << "\n";
       }
     }
   }
-  const std::filesystem::path golden =
-      std::filesystem::path(__FILE__).parent_path() / "golden" / "BalloonShapes.txt";
+  const std::filesystem::path golden = std::filesystem::path(__FILE__).parent_path() / "golden" / "BalloonShapes.txt";
   if (std::getenv("MQ_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(golden, std::ios::binary) << table.str();
   }

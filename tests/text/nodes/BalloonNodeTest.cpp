@@ -18,8 +18,7 @@ namespace {
 class BalloonNodeTest : public BoxFontTextTest {
  protected:
   // A balloon of the shape around "AB" (16 x 16 on the box font), sized by its text, seed 7, text after entering.
-  std::unique_ptr<CBalloon> Make(const std::string& shape, std::int32_t timing = kBalloonTextAfter,
-                                 bool tail = false) {
+  std::unique_ptr<CBalloon> Make(const std::string& shape, std::int32_t timing = kBalloonTextAfter, bool tail = false) {
     auto node = std::make_unique<CBalloon>(0, 0, 0, CScriptCommand(shape), tail, 30, "AB", kBalloonEffectFade,
                                            0xF5FFFFFF, 0xFF000000, 1, 0, timing, true, 7);
     node->SetAutoSize(true, true);
@@ -180,11 +179,8 @@ TEST_F(BalloonNodeTest, DrawsItsBodyAndRefusesNegativeSizes) {
   node->DrawSelf(target, CTransform2D{}, clip, 1);
   EXPECT_GT(target.Row(50)[50] & 0xFF, 0xF0u);
   EXPECT_EQ(target.Row(2)[2], 0xFF000000u);
-  ExpectFatal(
-      [] {
-        CBalloon(0, -1, 10, CScriptCommand("Ellipse"), false, 0, "", 3, 0, 0, 1, 0, 2, false, 0);
-      },
-      {"Internal Error"});
+  ExpectFatal([] { CBalloon(0, -1, 10, CScriptCommand("Ellipse"), false, 0, "", 3, 0, 0, 1, 0, 2, false, 0); },
+              {"Internal Error"});
 }
 
 }  // namespace

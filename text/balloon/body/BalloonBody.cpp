@@ -35,7 +35,10 @@ void CreateMask(CPixelBuffer& mask, int width, int height, int line) {
 class CBodyPainter {
  public:
   CBodyPainter(CPixelBuffer& picture, const CBalloonBodyInput& input)
-      : picture_(picture), input_(input), regions_(*input.regions), width_(picture.GetWidth()),
+      : picture_(picture),
+        input_(input),
+        regions_(*input.regions),
+        width_(picture.GetWidth()),
         height_(picture.GetHeight()) {}
 
   void Fill() {
@@ -126,8 +129,8 @@ class CBodyPainter {
 }  // namespace
 
 void DrawBalloonBody(CPixelBuffer& picture, const CBalloonBodyInput& input, CRandom& random) {
-  if (input.regions == nullptr || input.regions->pixels.IsEmpty() || !picture.IsCreated() ||
-      picture.GetWidth() <= 0 || picture.GetHeight() <= 0) {
+  if (input.regions == nullptr || input.regions->pixels.IsEmpty() || !picture.IsCreated() || picture.GetWidth() <= 0 ||
+      picture.GetHeight() <= 0) {
     return;
   }
   const bool bodyOn = AlphaOf(input.bodyColor) != 0;

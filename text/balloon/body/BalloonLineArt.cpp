@@ -45,8 +45,6 @@ class CStrokeMask {
   }
 
  private:
-  
-
   CPixelBuffer mask_;
   int halfW_;
   int halfH_;
@@ -148,8 +146,9 @@ void DrawGasBubbles(CPixelBuffer& picture, std::uint32_t value, std::uint32_t rg
     const std::int64_t c = SaturateToInt32((random.Next() % 6) * (a - 0.6) * 3.3333333333333335);
     const std::int64_t x = SaturateToInt32((a * std::cos(th) + 1.0) * halfW);
     const std::int64_t y = SaturateToInt32((a * std::sin(th) + 1.0) * halfH);
-    FillRegion(mask.Mask(), MakeEllipticRegion(CRect{ClampToInt32(2 * (x - c)), ClampToInt32(2 * (y - c)),
-                                                     ClampToInt32(2 * (x + c)), ClampToInt32(2 * (y + c))}),
+    FillRegion(mask.Mask(),
+               MakeEllipticRegion(CRect{ClampToInt32(2 * (x - c)), ClampToInt32(2 * (y - c)), ClampToInt32(2 * (x + c)),
+                                        ClampToInt32(2 * (y + c))}),
                value);
   }
   ColorizeMask2x(picture, mask.Mask(), rgb);

@@ -15,6 +15,7 @@ constexpr int kFileId = 40119;
 constexpr std::int32_t kFirstLineArt = 86;
 
 // In shape id order from 1.
+// clang-format off
 constexpr std::array<BalloonShapeGenerator, kBalloonShapeCount> kGenerators = {
     GenerateNone,          GenerateEllipse,           GenerateDumpling,       GenerateClay,
     GeneratePotato,        GenerateBall,              GenerateCocoon,         GenerateBale,
@@ -40,6 +41,7 @@ constexpr std::array<BalloonShapeGenerator, kBalloonShapeCount> kGenerators = {
     GenerateDoubleRect,    GenerateLineArt,           GenerateLineArt,        GenerateLineArt,
     GenerateLineArt,       GenerateLineArt,           GenerateLineArt,        GenerateLineArt,
 };
+// clang-format on
 
 // The shapes whose details need a larger generation size.
 std::int32_t MinimumSize(std::int32_t shape) {

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "image/region/CRegion.h"
 #include "base/math/NumberConversion.h"
 #include "base/text/SjisString.h"
+#include "image/region/CRegion.h"
 #include "image/region/RegionShapes.h"
 
 class CRandom;

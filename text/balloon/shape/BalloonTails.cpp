@@ -95,8 +95,8 @@ void CBalloonShapeContext::AddTailOnPolygon(const Points& points, std::int32_t s
   AddTailAtNearestPoint(divided);
 }
 
-void CBalloonShapeContext::AddTailAtNearestPoint(const Points& points, std::int32_t w, std::int32_t h,
-                                                 std::int32_t cx, std::int32_t cy) {
+void CBalloonShapeContext::AddTailAtNearestPoint(const Points& points, std::int32_t w, std::int32_t h, std::int32_t cx,
+                                                 std::int32_t cy) {
   if (!tail_ || points.empty()) {
     return;
   }
@@ -133,7 +133,8 @@ void CBalloonShapeContext::AddTailTriangle(double ax, double ay) {
   for (const auto& [u, v] : kTriangle) {
     const std::int32_t x = std::clamp(SaturateToInt32(ax + u * c - v * s), 0, width_);
     const std::int32_t y = std::clamp(SaturateToInt32(ay - u * s - v * c), 0, height_);
-    triangle.push_back({ClampToInt32(2 * static_cast<std::int64_t>(x)), ClampToInt32(2 * static_cast<std::int64_t>(y))});
+    triangle.push_back(
+        {ClampToInt32(2 * static_cast<std::int64_t>(x)), ClampToInt32(2 * static_cast<std::int64_t>(y))});
   }
   UnitePolygon(triangle);
 }
@@ -155,7 +156,7 @@ void CBalloonShapeContext::AddThoughtBubbles() {
     const double v = v0 * side;
     const double x = (ax + u * c - v * s) * 2.0;
     const double y = (ay - u * s - v * c) * 2.0;
-    Unite(MakeEllipticRegion(
-        CRect{SaturateToInt32(x - radius), SaturateToInt32(y - radius), SaturateToInt32(x + radius), SaturateToInt32(y + radius)}));
+    Unite(MakeEllipticRegion(CRect{SaturateToInt32(x - radius), SaturateToInt32(y - radius),
+                                   SaturateToInt32(x + radius), SaturateToInt32(y + radius)}));
   }
 }

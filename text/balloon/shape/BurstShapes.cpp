@@ -83,7 +83,7 @@ enum class RectKind { kNoise, kShock };
 // bottom side left. offset(k, countdown, b, t) turns the base offset b and the burst displacement t into the
 // offset of sample k.
 struct BurstRect {
-  bool horizontal;  // H shapes
+  bool horizontal;   // H shapes
   std::int64_t per;  // C = side / per + 1
   std::int64_t inset;
   std::int64_t base;  // 0: no base offset
@@ -143,8 +143,9 @@ void BurstRectangle(CBalloonShapeContext& c, const BurstRect& shape, std::int32_
 
 void GenerateNoiseEllipse(CBalloonShapeContext& c) {
   const BurstParams p = ReadBurst(c, 8, 25.0);
-  NoiseEllipse(c, c.D() / 2, 8 * p.amplitude, p.rate,
-               [&](double th, std::int64_t t, std::int64_t) { return c.RadialPoint(th, c.D() + static_cast<double>(t)); });
+  NoiseEllipse(c, c.D() / 2, 8 * p.amplitude, p.rate, [&](double th, std::int64_t t, std::int64_t) {
+    return c.RadialPoint(th, c.D() + static_cast<double>(t));
+  });
 }
 
 void GenerateHNoiseEllipse(CBalloonShapeContext& c) {

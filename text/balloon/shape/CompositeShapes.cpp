@@ -59,16 +59,18 @@ void CloudBody(CBalloonShapeContext& c, double firstLast) {
   const std::int64_t v = std::min(c.IntParam("vertex", 8), kMaxBalloonVertices);
   const std::int64_t W = c.W();
   const std::int64_t H = c.H();
-  c.Unite(MakeEllipticRegion(CRect{ClampToInt32(W / 2), ClampToInt32(H / 2), ClampToInt32(3 * W / 2),
-                                   ClampToInt32(3 * H / 2)}));
+  c.Unite(MakeEllipticRegion(
+      CRect{ClampToInt32(W / 2), ClampToInt32(H / 2), ClampToInt32(3 * W / 2), ClampToInt32(3 * H / 2)}));
   if (v < 1) {
     return;
   }
   for (std::int64_t k = 0; k < v; ++k) {
     const double angle = kPi / static_cast<double>(v) - DegreesToRadians(c.TailAngle()) +
                          static_cast<double>(k) * 2.0 * kPi / static_cast<double>(v);
-    const std::int64_t x = SaturateToInt32(2.0 * (std::cos(angle) * static_cast<double>(W / 4) + static_cast<double>(W / 2)));
-    const std::int64_t y = SaturateToInt32(2.0 * (std::sin(angle) * static_cast<double>(H / 4) + static_cast<double>(H / 2)));
+    const std::int64_t x =
+        SaturateToInt32(2.0 * (std::cos(angle) * static_cast<double>(W / 4) + static_cast<double>(W / 2)));
+    const std::int64_t y =
+        SaturateToInt32(2.0 * (std::sin(angle) * static_cast<double>(H / 4) + static_cast<double>(H / 2)));
     const std::int32_t r = c.RandMod(10);
     double f = 0.55f + 0.045f * static_cast<float>(r);
     if (k == 0 || k == v - 1) {
@@ -76,8 +78,8 @@ void CloudBody(CBalloonShapeContext& c, double firstLast) {
     }
     const std::int64_t hx = SaturateToInt32(f * static_cast<double>(W / 2));
     const std::int64_t hy = SaturateToInt32(f * static_cast<double>(H / 2));
-    c.Unite(MakeEllipticRegion(CRect{ClampToInt32(x - hx), ClampToInt32(y - hy), ClampToInt32(x + hx),
-                                     ClampToInt32(y + hy)}));
+    c.Unite(MakeEllipticRegion(
+        CRect{ClampToInt32(x - hx), ClampToInt32(y - hy), ClampToInt32(x + hx), ClampToInt32(y + hy)}));
   }
 }
 
@@ -101,8 +103,8 @@ void GenerateLump(CBalloonShapeContext& c) {
   const double w = c.w();
   const double h = c.h();
   c.Unite(MakeEllipticRegion(CRect{c.L(), c.T(), c.R(), SaturateToInt32(c.B() - 0.1 * h)}));
-  c.Unite(MakeEllipticRegion(
-      CRect{SaturateToInt32(c.L() + 0.1 * w), SaturateToInt32(c.T() + 0.2 * h), SaturateToInt32(c.R() - 0.2 * w), c.B()}));
+  c.Unite(MakeEllipticRegion(CRect{SaturateToInt32(c.L() + 0.1 * w), SaturateToInt32(c.T() + 0.2 * h),
+                                   SaturateToInt32(c.R() - 0.2 * w), c.B()}));
   c.AddTail(1);
 }
 
@@ -140,7 +142,8 @@ void GeneratePool(CBalloonShapeContext& c) {
   for (int k = 0; k < 128; ++k) {
     const double th = k * kPi / 64.0;
     const double f = 1.0 - d + d * (std::sin(p0 + 2.0 * v * k * kPi / 128.0) + 1.0) / 2.0;
-    points.push_back({SaturateToInt32(c.cx() + f * c.rx() * std::cos(th)), SaturateToInt32(c.cy() + f * c.ry() * std::sin(th))});
+    points.push_back(
+        {SaturateToInt32(c.cx() + f * c.rx() * std::cos(th)), SaturateToInt32(c.cy() + f * c.ry() * std::sin(th))});
   }
   c.UnitePolygon(points);
   c.AddTailOnPolygon(points, 4);
@@ -155,7 +158,8 @@ void GenerateRock(CBalloonShapeContext& c) {
   for (int k = 0; k < 32; ++k) {
     const double th = k * kPi / 16.0;
     const double f = (c.RandMod(static_cast<std::int64_t>(SaturateToInt32(depth)) + 1) + rest) * 0.01;
-    points.push_back({SaturateToInt32(c.cx() + f * hx * std::cos(th)), SaturateToInt32(c.cy() + f * hy * std::sin(th))});
+    points.push_back(
+        {SaturateToInt32(c.cx() + f * hx * std::cos(th)), SaturateToInt32(c.cy() + f * hy * std::sin(th))});
   }
   c.UnitePolygon(points);
   c.AddTailOnPolygon(points, 22);
@@ -191,7 +195,8 @@ void GenerateSplashEllipse(CBalloonShapeContext& c) {
   int drift = 0;
   for (int i = 0; i < 32; ++i) {
     const double th = ((c.RandMod(5) - 2) * 0.1 + i) * kPi / 16.0;
-    body.push_back({SaturateToInt32(c.cx() + c.rx() * std::cos(th) + drift), SaturateToInt32(c.cy() + c.ry() * std::sin(th) + drift)});
+    body.push_back({SaturateToInt32(c.cx() + c.rx() * std::cos(th) + drift),
+                    SaturateToInt32(c.cy() + c.ry() * std::sin(th) + drift)});
     drift = std::clamp(drift + (c.Rand() % 2 != 0 ? 1 : -1), -4, 4);
   }
   c.UnitePolygon(body);
@@ -205,7 +210,8 @@ void GenerateSplashEllipse(CBalloonShapeContext& c) {
   for (int j = 1; j <= 15; ++j) {
     const double angle = DegreesToRadians(static_cast<double>(90 * j / 16 + splash - 45));
     const std::int32_t r = c.RandMod(8);
-    const double length = SaturateToInt32(r + static_cast<double>(size) * (j % 2 != 0 ? 3 : 1) * std::sin((j + 1) * kPi / 18.0));
+    const double length =
+        SaturateToInt32(r + static_cast<double>(size) * (j % 2 != 0 ? 3 : 1) * std::sin((j + 1) * kPi / 18.0));
     const std::int64_t x = SaturateToInt32(p0.x + std::cos(angle) * (static_cast<double>(qw) + length));
     const std::int64_t y = SaturateToInt32(p0.y - std::sin(angle) * (static_cast<double>(qh) + length));
     drops.push_back({ClampToInt32(std::clamp<std::int64_t>(x, 1, 2 * static_cast<std::int64_t>(c.W()) - 1)),
@@ -231,7 +237,8 @@ void GenerateStar(CBalloonShapeContext& c) {
         return static_cast<double>(100 - static_cast<std::int64_t>(g) + SaturateToInt32(0.02 * depth * (f + e)));
       },
       [&](double r, double th) {
-        return CRegionPoint{SaturateToInt32(2.0 * qx * (r * std::cos(th) + 1.0)), SaturateToInt32(2.0 * qy * (r * std::sin(th) + 1.0))};
+        return CRegionPoint{SaturateToInt32(2.0 * qx * (r * std::cos(th) + 1.0)),
+                            SaturateToInt32(2.0 * qy * (r * std::sin(th) + 1.0))};
       });
 }
 
@@ -290,7 +297,8 @@ void GeneratePunch(CBalloonShapeContext& c) {
       const double b = 3.0 * u * u * t;
       const double d = 3.0 * u * t * t;
       const double e = t * t * t;
-      points.push_back({RoundToInt(a * p.x + b * p.cx + d * q.cx + e * q.x), RoundToInt(a * p.y + b * p.cy + d * q.cy + e * q.y)});
+      points.push_back(
+          {RoundToInt(a * p.x + b * p.cx + d * q.cx + e * q.x), RoundToInt(a * p.y + b * p.cy + d * q.cy + e * q.y)});
     }
   }
   c.UnitePolygon(points);

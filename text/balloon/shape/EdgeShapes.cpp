@@ -194,12 +194,14 @@ void GeneratePlosiveRect(CBalloonShapeContext& c) {
 }
 
 void GenerateSpineRect(CBalloonShapeContext& c) {
-  FinishBox(c, Walk(c.Inset(16), Inner([](std::int64_t s) { return 16 * (s / 64); }, 0),
-                    [](std::int64_t k, std::int64_t) { return 16.0 * (1.0 - std::sin(std::fmod(k * kPi / 8.0, kPi))); }));
+  FinishBox(c,
+            Walk(c.Inset(16), Inner([](std::int64_t s) { return 16 * (s / 64); }, 0),
+                 [](std::int64_t k, std::int64_t) { return 16.0 * (1.0 - std::sin(std::fmod(k * kPi / 8.0, kPi))); }));
 }
 
 void GenerateSawRect(CBalloonShapeContext& c) {
-  FinishBox(c, Walk(c.Inset(16), Inner([](std::int64_t s) { return 16 * (s / 64); }, 0), [](std::int64_t k, std::int64_t) {
+  FinishBox(c,
+            Walk(c.Inset(16), Inner([](std::int64_t s) { return 16 * (s / 64); }, 0), [](std::int64_t k, std::int64_t) {
               return 16.0 * (1.0 - std::sin(std::fmod(k * kPi / 16.0, kPi / 2.0)));
             }));
 }
@@ -209,8 +211,8 @@ void GenerateFlowerRect(CBalloonShapeContext& c) {
   Side sides[4];
   Sides(box, sides);
   // After each side, a quarter arc round the next corner, starting at the side's outward direction.
-  const CRegionPoint corners[4] = {{box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom},
-                                   {box.left, box.top}};
+  const CRegionPoint corners[4] = {
+      {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}, {box.left, box.top}};
   const double starts[4] = {90.0, 0.0, 270.0, 180.0};
   Points points;
   for (int i = 0; i < 4; ++i) {
@@ -228,8 +230,9 @@ void GenerateFlowerRect(CBalloonShapeContext& c) {
 }
 
 void GenerateHollyRect(CBalloonShapeContext& c) {
-  FinishBox(c, Walk(c.Box(), Inner([](std::int64_t s) { return 34 * (s / 64) + 17; }, 1), [](std::int64_t k, std::int64_t) {
-              const double r = (k / 17) % 2 != 0 ? 24.0 : 12.0;
-              return -std::sin(std::fmod(k * kPi / 17.0 + kPi / 2.0, kPi)) * r;
-            }));
+  FinishBox(
+      c, Walk(c.Box(), Inner([](std::int64_t s) { return 34 * (s / 64) + 17; }, 1), [](std::int64_t k, std::int64_t) {
+        const double r = (k / 17) % 2 != 0 ? 24.0 : 12.0;
+        return -std::sin(std::fmod(k * kPi / 17.0 + kPi / 2.0, kPi)) * r;
+      }));
 }

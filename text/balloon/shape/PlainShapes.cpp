@@ -80,9 +80,9 @@ void GeneratePolyRect(CBalloonShapeContext& c) {
     std::int64_t y;
     int sy;
   };
-  const Row rows[12] = {{k, 1, 0, 1},         {p - k, -1, 0, 1},     {p - e, -1, e, 1},     {p, -1, k, 1},
-                        {p, -1, q - k, -1},   {p - e, -1, q - e, -1}, {p - k, -1, q, -1},   {k, 1, q, -1},
-                        {e, 1, q - e, -1},    {0, 1, q - k, -1},     {0, 1, k, 1},          {e, 1, e, 1}};
+  const Row rows[12] = {{k, 1, 0, 1},       {p - k, -1, 0, 1},      {p - e, -1, e, 1},  {p, -1, k, 1},
+                        {p, -1, q - k, -1}, {p - e, -1, q - e, -1}, {p - k, -1, q, -1}, {k, 1, q, -1},
+                        {e, 1, q - e, -1},  {0, 1, q - k, -1},      {0, 1, k, 1},       {e, 1, e, 1}};
   Points points;
   for (const Row& row : rows) {
     const std::int64_t ry = c.RandMod(s);
@@ -113,9 +113,11 @@ void GenerateEmerald(CBalloonShapeContext& c) {
   const std::int64_t brx = c.w() - c.RandMod(s) - slip;
   const std::int64_t bly = c.h() - c.RandMod(s) - slip;
   const std::int64_t blx = slip + c.RandMod(s);
-  const auto at = [&](std::int64_t x, std::int64_t y) { return CRegionPoint{ClampToInt32(c.L() + x), ClampToInt32(c.T() + y)}; };
+  const auto at = [&](std::int64_t x, std::int64_t y) {
+    return CRegionPoint{ClampToInt32(c.L() + x), ClampToInt32(c.T() + y)};
+  };
   const Points points = {at(tlx - g, tly + g), at(tlx + g, tly - g), at(trx - g, try_ - g), at(trx + g, try_ + g),
-                         at(brx + g, bry - g), at(brx - g, bry + g), at(blx + g, bly + g), at(blx - g, bly - g)};
+                         at(brx + g, bry - g), at(brx - g, bry + g), at(blx + g, bly + g),  at(blx - g, bly - g)};
   c.UnitePolygon(points);
   c.AddTailOnPolygon(points, 100);
 }

@@ -65,9 +65,11 @@ void GenerateDumpling(CBalloonShapeContext& c) {
   const double d = c.D();
   const double k = c.D() / 128;
   const double r0 = c.Rand();
-  Finish(c, Profile(c, c.D(), 0.0, [&](std::int64_t i, double) {
-           return d + 2.0 * tension * std::sin(2.0 * kPi * k * (r0 + static_cast<double>(i)) / d);
-         }),
+  Finish(c,
+         Profile(c, c.D(), 0.0,
+                 [&](std::int64_t i, double) {
+                   return d + 2.0 * tension * std::sin(2.0 * kPi * k * (r0 + static_cast<double>(i)) / d);
+                 }),
          true, false);
 }
 
@@ -76,11 +78,13 @@ void GenerateClay(CBalloonShapeContext& c) {
   const std::int64_t g = (c.D() / 64) & ~std::int64_t{1};
   const std::int64_t n = 16 * g;
   const std::int64_t r0 = c.RandMod(360);
-  Finish(c, Profile(c, n, 0.0, [&](std::int64_t i, double) {
-           const double cc = static_cast<double>(i + r0) * static_cast<double>(g) / static_cast<double>(n);
-           const double s = (static_cast<std::int64_t>(cc) % 2 == 0) ? -1.0 : 1.0;
-           return c.D() + s * 2.0 * tension * std::sin(2.0 * kPi * cc);
-         }),
+  Finish(c,
+         Profile(c, n, 0.0,
+                 [&](std::int64_t i, double) {
+                   const double cc = static_cast<double>(i + r0) * static_cast<double>(g) / static_cast<double>(n);
+                   const double s = (static_cast<std::int64_t>(cc) % 2 == 0) ? -1.0 : 1.0;
+                   return c.D() + s * 2.0 * tension * std::sin(2.0 * kPi * cc);
+                 }),
          true, false);
 }
 
@@ -90,10 +94,13 @@ void GeneratePotato(CBalloonShapeContext& c) {
   const std::int64_t e = c.D() / 128;
   const std::int64_t n = 16 * (e + 2);
   const std::int64_t s0 = q * n / 360 + 8;
-  Finish(c, Profile(c, n, 0.0, [&](std::int64_t i, double) {
-           return c.D() + 48.0 -
-                  2.0 * tension * std::sin(kPi * Frac(static_cast<double>((i + s0) * (e + 2)) / static_cast<double>(n)));
-         }),
+  Finish(c,
+         Profile(c, n, 0.0,
+                 [&](std::int64_t i, double) {
+                   return c.D() + 48.0 -
+                          2.0 * tension *
+                              std::sin(kPi * Frac(static_cast<double>((i + s0) * (e + 2)) / static_cast<double>(n)));
+                 }),
          false, true);
 }
 
@@ -105,10 +112,12 @@ void GenerateExplode(CBalloonShapeContext& c) {
     return;
   }
   const double phase = kPi / static_cast<double>(g) - DegreesToRadians(t);
-  Finish(c, Profile(c, n, phase, [&](std::int64_t i, double) {
-           const double s = std::sin(kPi * Frac(static_cast<double>(i * g) / static_cast<double>(n)));
-           return c.D() + 64.0 * (2.0 * (1.0 - s) * (1.0 - s) - 1.0);
-         }),
+  Finish(c,
+         Profile(c, n, phase,
+                 [&](std::int64_t i, double) {
+                   const double s = std::sin(kPi * Frac(static_cast<double>(i * g) / static_cast<double>(n)));
+                   return c.D() + 64.0 * (2.0 * (1.0 - s) * (1.0 - s) - 1.0);
+                 }),
          false, true);
 }
 
@@ -116,11 +125,13 @@ void GenerateStrike(CBalloonShapeContext& c) {
   const std::int32_t t = c.Orientation();
   const std::int64_t g = 2 * (c.D() / 64);
   const std::int64_t n = 16 * g;
-  Finish(c, Profile(c, n, -DegreesToRadians(t), [&](std::int64_t i, double) {
-           const double f = static_cast<double>(g * i) / static_cast<double>(n);
-           const double u = std::pow(1.0 - std::sin(kPi * Frac(f)), 2.0);
-           return RoundToInt(f) % 2 == 0 ? c.D() + 48.0 - 128.0 * (1.0 - u) : c.D() - 32.0 - 48.0 * (1.0 - u);
-         }),
+  Finish(c,
+         Profile(c, n, -DegreesToRadians(t),
+                 [&](std::int64_t i, double) {
+                   const double f = static_cast<double>(g * i) / static_cast<double>(n);
+                   const double u = std::pow(1.0 - std::sin(kPi * Frac(f)), 2.0);
+                   return RoundToInt(f) % 2 == 0 ? c.D() + 48.0 - 128.0 * (1.0 - u) : c.D() - 32.0 - 48.0 * (1.0 - u);
+                 }),
          false, false);
 }
 
@@ -155,9 +166,9 @@ void GenerateStepEllipse(CBalloonShapeContext& c) {
 }
 
 void GenerateJaggedCircle(CBalloonShapeContext& c) {
-  Finish(c, Profile(c, 2 * (c.D() / 8), 0.0, [&](std::int64_t i, double) {
-           return i % 2 == 0 ? static_cast<double>(c.D()) : c.D() - 16.0;
-         }),
+  Finish(c,
+         Profile(c, 2 * (c.D() / 8), 0.0,
+                 [&](std::int64_t i, double) { return i % 2 == 0 ? static_cast<double>(c.D()) : c.D() - 16.0; }),
          false, true);
 }
 
@@ -178,11 +189,13 @@ void GenerateWart(CBalloonShapeContext& c) {
 void GeneratePrickleEllipse(CBalloonShapeContext& c) {
   const std::int64_t g = c.D() / 64;
   const std::int64_t n = 64 * g + 1;
-  Finish(c, Profile(c, n, 0.0, [&](std::int64_t i, double) {
-           const double p = std::fmod(4.0 * g * kPi * static_cast<double>(i) / static_cast<double>(n), kPi);
-           const std::int64_t k = 4 * g * i / n;
-           return k % 2 == 0 ? c.D() - 64.0 * std::sin(p) : c.D() - 16.0 * std::sin(p) - 48.0;
-         }),
+  Finish(c,
+         Profile(c, n, 0.0,
+                 [&](std::int64_t i, double) {
+                   const double p = std::fmod(4.0 * g * kPi * static_cast<double>(i) / static_cast<double>(n), kPi);
+                   const std::int64_t k = 4 * g * i / n;
+                   return k % 2 == 0 ? c.D() - 64.0 * std::sin(p) : c.D() - 16.0 * std::sin(p) - 48.0;
+                 }),
          false, true);
 }
 
@@ -190,20 +203,24 @@ void GeneratePlosiveEllipse(CBalloonShapeContext& c) {
   const std::int64_t m = 2 * (c.D() / 32);
   const std::int64_t n = 16 * m;
   // No tail: kept as it always was, since stored balloons look the way they do without one.
-  Finish(c, Profile(c, n, 0.0, [&](std::int64_t i, double) {
-           const double f = static_cast<double>(m * i) / static_cast<double>(n);
-           const double s = std::sin(kPi * Frac(f));
-           return RoundToInt(f) % 2 == 0 ? c.D() + 48.0 - 128.0 * s : c.D() + 48.0 - 48.0 * s - 80.0;
-         }),
+  Finish(c,
+         Profile(c, n, 0.0,
+                 [&](std::int64_t i, double) {
+                   const double f = static_cast<double>(m * i) / static_cast<double>(n);
+                   const double s = std::sin(kPi * Frac(f));
+                   return RoundToInt(f) % 2 == 0 ? c.D() + 48.0 - 128.0 * s : c.D() + 48.0 - 48.0 * s - 80.0;
+                 }),
          false, false);
 }
 
 void GenerateSpineEllipse(CBalloonShapeContext& c) {
   const double f = c.D() / 32;
   const double p0 = PositivePhase(DegreesToRadians(c.TailAngle()) * f + kPi / 2.0);
-  Finish(c, Profile(c, c.D(), 0.0, [&](std::int64_t i, double) {
-           return c.D() - 64.0 * std::sin(std::fmod(2.0 * f * kPi * static_cast<double>(i) / c.D() + p0, kPi));
-         }),
+  Finish(c,
+         Profile(c, c.D(), 0.0,
+                 [&](std::int64_t i, double) {
+                   return c.D() - 64.0 * std::sin(std::fmod(2.0 * f * kPi * static_cast<double>(i) / c.D() + p0, kPi));
+                 }),
          false, true);
 }
 
@@ -211,29 +228,34 @@ void GenerateSawEllipse(CBalloonShapeContext& c) {
   const double f = c.D() / 64;
   const double p0 = PositivePhase(DegreesToRadians(c.TailAngle()) * 2.0 * f + kPi / 2.0);
   // No tail, as for PlosiveEllipse.
-  Finish(c, Profile(c, c.D(), 0.0, [&](std::int64_t i, double) {
-           return c.D() + 32.0 * std::cos(std::fmod(p0 + 4.0 * f * kPi * static_cast<double>(i) / c.D(), kPi));
-         }),
+  Finish(c,
+         Profile(c, c.D(), 0.0,
+                 [&](std::int64_t i, double) {
+                   return c.D() + 32.0 * std::cos(std::fmod(p0 + 4.0 * f * kPi * static_cast<double>(i) / c.D(), kPi));
+                 }),
          false, false);
 }
 
 void GenerateFlowerEllipse(CBalloonShapeContext& c) {
   const double f = c.D() / 64;
   const double p0 = PositivePhase(DegreesToRadians(c.TailAngle()) * f);
-  Finish(c, Profile(c, c.D(), 0.0, [&](std::int64_t, double th) {
-           return c.D() - 32.0 + 32.0 * std::sin(std::fmod(f * th + p0, kPi));
-         }),
+  Finish(c,
+         Profile(c, c.D(), 0.0,
+                 [&](std::int64_t, double th) { return c.D() - 32.0 + 32.0 * std::sin(std::fmod(f * th + p0, kPi)); }),
          false, true);
 }
 
 void GenerateHollyEllipse(CBalloonShapeContext& c) {
   const std::int64_t g = c.D() / 64;
   const std::int64_t n = 64 * g + 1;
-  Finish(c, Profile(c, n, 0.0, [&](std::int64_t i, double) {
-           const double p = std::fmod(4.0 * g * kPi * static_cast<double>(i) / static_cast<double>(n) + kPi / 2.0, kPi);
-           const std::int64_t k = 4 * g * i / n;
-           return c.D() - std::sin(p) * (k % 2 != 0 ? 64.0 : 32.0);
-         }),
+  Finish(c,
+         Profile(c, n, 0.0,
+                 [&](std::int64_t i, double) {
+                   const double p =
+                       std::fmod(4.0 * g * kPi * static_cast<double>(i) / static_cast<double>(n) + kPi / 2.0, kPi);
+                   const std::int64_t k = 4 * g * i / n;
+                   return c.D() - std::sin(p) * (k % 2 != 0 ? 64.0 : 32.0);
+                 }),
          false, true);
 }
 
@@ -241,9 +263,11 @@ void GenerateRippleEllipse(CBalloonShapeContext& c) {
   const double amplitude = c.IntParam("Amplitude", 1);
   const double r0 = c.Rand();
   const double waves = 2 * (c.D() / 32);
-  Finish(c, Profile(c, c.D(), 0.0, [&](std::int64_t i, double) {
-           return c.D() + 8.0 * amplitude * std::sin(waves * kPi * (r0 + static_cast<double>(i)) / c.D());
-         }),
+  Finish(c,
+         Profile(c, c.D(), 0.0,
+                 [&](std::int64_t i, double) {
+                   return c.D() + 8.0 * amplitude * std::sin(waves * kPi * (r0 + static_cast<double>(i)) / c.D());
+                 }),
          true, false);
 }
 

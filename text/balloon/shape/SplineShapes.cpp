@@ -34,8 +34,8 @@ void GenerateBale(CBalloonShapeContext& c) {
   const double x = c.cx();
   const double y = c.cy();
   // From the middle of each side to the next, both inner control points on the corner between them.
-  const PointF arcs[4][3] = {{{r, y}, {r, t}, {x, t}}, {{x, t}, {l, t}, {l, y}}, {{l, y}, {l, b}, {x, b}},
-                             {{x, b}, {r, b}, {r, y}}};
+  const PointF arcs[4][3] = {
+      {{r, y}, {r, t}, {x, t}}, {{x, t}, {l, t}, {l, y}}, {{l, y}, {l, b}, {x, b}}, {{x, b}, {r, b}, {r, y}}};
   Points points;
   for (const auto& arc : arcs) {
     for (float s = 0.0f; s < 1.0f; s += 0.01f) {
@@ -57,8 +57,8 @@ void GenerateCocoon(CBalloonShapeContext& c) {
   const double y = t + ryi;
   const double ox = SaturateToInt32(0.1 * rxi);
   const double oy = SaturateToInt32(0.18 * ryi);
-  const PointF control[12] = {{r - 3, y},  {r, y - oy},  {r - ox, t}, {x, t - 20}, {l + ox, t}, {l, y - oy},
-                              {l + 3, y},  {l, y + oy},  {l + ox, b}, {x, b + 20}, {r - ox, b}, {r, y + oy}};
+  const PointF control[12] = {{r - 3, y}, {r, y - oy}, {r - ox, t}, {x, t - 20}, {l + ox, t}, {l, y - oy},
+                              {l + 3, y}, {l, y + oy}, {l + ox, b}, {x, b + 20}, {r - ox, b}, {r, y + oy}};
   Points points;
   for (int segment = 0; segment < 12; ++segment) {
     const PointF& p0 = control[segment];
@@ -71,8 +71,8 @@ void GenerateCocoon(CBalloonShapeContext& c) {
       const double a1 = (3 * s * s * s - 6 * s * s + 4) / 6.0;
       const double a2 = (-3 * s * s * s + 3 * s * s + 3 * s + 1) / 6.0;
       const double a3 = s * s * s / 6.0;
-      points.push_back(Rounded({a0 * p0.x + a1 * p1.x + a2 * p2.x + a3 * p3.x,
-                                a0 * p0.y + a1 * p1.y + a2 * p2.y + a3 * p3.y}));
+      points.push_back(
+          Rounded({a0 * p0.x + a1 * p1.x + a2 * p2.x + a3 * p3.x, a0 * p0.y + a1 * p1.y + a2 * p2.y + a3 * p3.y}));
     }
   }
   c.UnitePolygon(points);
