@@ -19,12 +19,14 @@ Span CentreSpan(double from, double to, std::int32_t lo, std::int32_t hi) {
 
 }  // namespace
 
-CRegion MakeEllipticRegion(const CRect& rect) {
-  return MakeRoundRectRegion(rect, rect.right - rect.left, rect.bottom - rect.top);
+CRegion MakeEllipticRegion(const CRect& rect, const CRect& clip) {
+  return MakeRoundRectRegion(rect, ClampToInt32(static_cast<std::int64_t>(rect.right) - rect.left),
+                             ClampToInt32(static_cast<std::int64_t>(rect.bottom) - rect.top), clip);
 }
 
-CRegion MakeRoundRectRegion(const CRect& rect, std::int32_t cornerWidth, std::int32_t cornerHeight) {
-  if (rect.IsEmpty()) {
+CRegion MakeRoundRectRegion(const CRect& rect, std::int32_t cornerWidth, std::int32_t cornerHeight, const CRect& clip) {
+  CRect area;
+  if (rect.IsEmpty() || !CRect::Intersect(rect, clip, area)) {
     return CRegion{};
   }
   const double width = static_cast<double>(rect.right) - rect.left;
@@ -32,11 +34,11 @@ CRegion MakeRoundRectRegion(const CRect& rect, std::int32_t cornerWidth, std::in
   const double a = std::clamp<double>(cornerWidth, 0.0, width) / 2.0;
   const double b = std::clamp<double>(cornerHeight, 0.0, height) / 2.0;
   if (a <= 0.0 || b <= 0.0) {
-    return CRegion(rect);
+    return CRegion(area);
   }
   CRegion::Builder builder;
   std::vector<Span> spans;
-  for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+  for (std::int32_t y = area.top; y < area.bottom; ++y) {
     const double py = y + 0.5;
     double dy = 0.0;
     if (py < rect.top + b) {
@@ -46,14 +48,14 @@ CRegion MakeRoundRectRegion(const CRect& rect, std::int32_t cornerWidth, std::in
     }
     const double t = dy / b;
     const double inset = a - a * std::sqrt(std::max(0.0, 1.0 - t * t));
-    spans.assign(1, CentreSpan(rect.left + inset, rect.right - inset, rect.left, rect.right));
+    spans.assign(1, CentreSpan(rect.left + inset, rect.right - inset, area.left, area.right));
     builder.AddRow(y, spans);
   }
   return builder.Finish();
 }
 
-CRegion MakePolygonRegion(std::span<const CRegionPoint> points) {
-  if (points.size() < 3) {
+CRegion MakePolygonRegion(std::span<const CRegionPoint> points, const CRect& clip) {
+  if (points.size() < 3 || clip.IsEmpty()) {
     return CRegion{};
   }
   struct Edge {
@@ -84,7 +86,9 @@ CRegion MakePolygonRegion(std::span<const CRegionPoint> points) {
   std::vector<std::pair<double, int>> crossings;
   std::vector<Span> spans;
   std::size_t next = 0;
-  for (std::int64_t y = minY; y < maxY; ++y) {
+  const std::int64_t firstRow = std::max<std::int64_t>(minY, clip.top);
+  const std::int64_t endRow = std::min<std::int64_t>(maxY, clip.bottom);
+  for (std::int64_t y = firstRow; y < endRow; ++y) {
     const double yc = static_cast<double>(y) + 0.5;
     while (next < edges.size() && edges[next].low < yc) {
       active.push_back(&edges[next++]);
@@ -99,14 +103,18 @@ CRegion MakePolygonRegion(std::span<const CRegionPoint> points) {
     std::sort(crossings.begin(), crossings.end());
     spans.clear();
     int winding = 0;
+    double from = 0.0;
     for (std::size_t k = 0; k < crossings.size(); ++k) {
       const int before = winding;
       winding += crossings[k].second;
       if (before == 0 && winding != 0) {
-        spans.push_back({0, 0});
-        spans.back().left = ClampToInt32(static_cast<std::int64_t>(std::ceil(crossings[k].first - 0.5)));
+        from = crossings[k].first;
       } else if (before != 0 && winding == 0) {
-        spans.back().right = ClampToInt32(static_cast<std::int64_t>(std::ceil(crossings[k].first - 0.5)));
+        // Columns whose centres lie in [from, to).
+        const std::int64_t first = std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(from - 0.5)), clip.left);
+        const std::int64_t end =
+            std::min<std::int64_t>(static_cast<std::int64_t>(std::ceil(crossings[k].first - 0.5)), clip.right);
+        spans.push_back({ClampToInt32(first), ClampToInt32(end)});
       }
     }
     builder.AddRow(static_cast<std::int32_t>(y), spans);

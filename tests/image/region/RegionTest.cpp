@@ -11,6 +11,9 @@
 
 namespace {
 
+// Far beyond every shape of these tests.
+const CRect kAll{-100000, -100000, 100000, 100000};
+
 std::int64_t PixelCount(const CRegion& region) {
   std::int64_t count = 0;
   for (const CRegion::Band& band : region.GetBands()) {
@@ -61,34 +64,48 @@ TEST(RegionTest, RectanglesAreHalfOpen) {
 }
 
 TEST(RegionTest, EllipseAndRoundRectCoverPixelCentres) {
-  EXPECT_EQ(Rows(MakeEllipticRegion(CRect{0, 0, 8, 6}), 8, 6),
+  EXPECT_EQ(Rows(MakeEllipticRegion(CRect{0, 0, 8, 6}, kAll), 8, 6),
             (std::vector<std::string>{"..####..", ".######.", "########", "########", ".######.", "..####.."}));
   // Square corners when the corner ellipse is 0; a corner ellipse larger than the rectangle is the ellipse.
-  EXPECT_TRUE(SameBands(MakeRoundRectRegion(CRect{1, 1, 9, 7}, 0, 0), CRegion(CRect{1, 1, 9, 7})));
-  EXPECT_TRUE(SameBands(MakeRoundRectRegion(CRect{0, 0, 8, 6}, 100, 100), MakeEllipticRegion(CRect{0, 0, 8, 6})));
+  EXPECT_TRUE(SameBands(MakeRoundRectRegion(CRect{1, 1, 9, 7}, 0, 0, kAll), CRegion(CRect{1, 1, 9, 7})));
+  EXPECT_TRUE(
+      SameBands(MakeRoundRectRegion(CRect{0, 0, 8, 6}, 100, 100, kAll), MakeEllipticRegion(CRect{0, 0, 8, 6}, kAll)));
   EXPECT_EQ(
-      Rows(MakeRoundRectRegion(CRect{0, 0, 10, 6}, 4, 4), 10, 6),
+      Rows(MakeRoundRectRegion(CRect{0, 0, 10, 6}, 4, 4, kAll), 10, 6),
       (std::vector<std::string>{".########.", "##########", "##########", "##########", "##########", ".########."}));
-  EXPECT_TRUE(MakeEllipticRegion(CRect{5, 5, 5, 9}).IsEmpty());
+  EXPECT_TRUE(MakeEllipticRegion(CRect{5, 5, 5, 9}, kAll).IsEmpty());
 }
 
 TEST(RegionTest, PolygonsFillByTheWindingRule) {
   // A square polygon covers the same pixels as the rectangle.
   const std::vector<CRegionPoint> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-  EXPECT_TRUE(SameBands(MakePolygonRegion(square), CRegion(CRect{0, 0, 10, 10})));
+  EXPECT_TRUE(SameBands(MakePolygonRegion(square, kAll), CRegion(CRect{0, 0, 10, 10})));
   // A pentagram: its centre is wound twice and stays filled.
   const std::vector<CRegionPoint> star = {{50, 0}, {79, 90}, {2, 35}, {97, 35}, {21, 90}};
-  const CRegion filled = MakePolygonRegion(star);
+  const CRegion filled = MakePolygonRegion(star, kAll);
   EXPECT_TRUE(filled.Contains(50, 50));
   EXPECT_TRUE(filled.Contains(50, 5));
   EXPECT_FALSE(filled.Contains(50, 85));
   // The same loop drawn twice the other way round cancels itself out.
   const std::vector<CRegionPoint> back = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {0, 10}, {10, 10}, {10, 0}};
-  EXPECT_TRUE(MakePolygonRegion(back).IsEmpty());
-  EXPECT_TRUE(MakePolygonRegion(std::vector<CRegionPoint>{{0, 0}, {5, 5}}).IsEmpty());
+  EXPECT_TRUE(MakePolygonRegion(back, kAll).IsEmpty());
+  EXPECT_TRUE(MakePolygonRegion(std::vector<CRegionPoint>{{0, 0}, {5, 5}}, kAll).IsEmpty());
   // A triangle's slanted side: pixel centres left of it.
-  EXPECT_EQ(Rows(MakePolygonRegion(std::vector<CRegionPoint>{{0, 0}, {4, 4}, {0, 4}}), 4, 4),
+  EXPECT_EQ(Rows(MakePolygonRegion(std::vector<CRegionPoint>{{0, 0}, {4, 4}, {0, 4}}, kAll), 4, 4),
             (std::vector<std::string>{"....", "#...", "##..", "###."}));
+}
+
+TEST(RegionTest, MakersKeepToTheClip) {
+  const CRect clip{0, 0, 10, 8};
+  // Far-away corners cost no more than the clip's rows.
+  const std::vector<CRegionPoint> huge = {
+      {-2000000000, -2000000000}, {2000000000, -2000000000}, {2000000000, 2000000000}, {-2000000000, 2000000000}};
+  EXPECT_TRUE(SameBands(MakePolygonRegion(huge, clip), CRegion(clip)));
+  EXPECT_TRUE(
+      SameBands(MakeEllipticRegion(CRect{-2000000000, -2000000000, 2000000000, 2000000000}, clip), CRegion(clip)));
+  EXPECT_EQ(MakeEllipticRegion(CRect{0, 0, 20, 16}, clip).GetBox(), clip);
+  EXPECT_TRUE(MakeRoundRectRegion(CRect{20, 20, 30, 30}, 4, 4, clip).IsEmpty());
+  EXPECT_TRUE(MakePolygonRegion(huge, CRect{}).IsEmpty());
 }
 
 TEST(RegionTest, CombinationsAndTheirCanonicalForm) {
@@ -123,7 +140,7 @@ TEST(RegionTest, ScalingMapsEveryRectangle) {
   thin.UniteWith(CRegion(CRect{0, 1, 4, 2}));
   EXPECT_TRUE(SameBands(thin.Scaled(0.5f, 0.5f), CRegion(CRect{0, 0, 5, 1})));
   // Halving a doubled ellipse keeps its box.
-  EXPECT_EQ(MakeEllipticRegion(CRect{0, 0, 200, 120}).Scaled(0.5f, 0.5f).GetBox(), (CRect{0, 0, 100, 60}));
+  EXPECT_EQ(MakeEllipticRegion(CRect{0, 0, 200, 120}, kAll).Scaled(0.5f, 0.5f).GetBox(), (CRect{0, 0, 100, 60}));
 }
 
 TEST(RegionTest, FramesLieInsideTheRegion) {
@@ -136,7 +153,7 @@ TEST(RegionTest, FramesLieInsideTheRegion) {
   // Too thick to leave a core: the whole region.
   EXPECT_TRUE(SameBands(CRegion(CRect{0, 0, 3, 3}).Frame(2, 2), CRegion(CRect{0, 0, 3, 3})));
   // An ellipse's one-pixel frame is a closed ring.
-  const CRegion ellipse = MakeEllipticRegion(CRect{0, 0, 40, 40});
+  const CRegion ellipse = MakeEllipticRegion(CRect{0, 0, 40, 40}, kAll);
   const CRegion ring = ellipse.Frame(1, 1);
   EXPECT_FALSE(ring.Contains(20, 20));
   EXPECT_TRUE(ring.Contains(0, 20));
@@ -148,7 +165,7 @@ TEST(RegionTest, FillsAndPenStrokesStayInsideThePicture) {
   CPixelBuffer mask;
   ASSERT_EQ(mask.CreateFilled(8, 6, 0), 0);
   FillRegion(mask, CRegion(CRect{-5, 4, 100, 100}), 7);
-  FillRegion(mask, MakeEllipticRegion(CRect{-1000, -1000, -10, -10}), 9);
+  FillRegion(mask, MakeEllipticRegion(CRect{-1000, -1000, -10, -10}, kAll), 9);
   for (int y = 0; y < 6; ++y) {
     for (int x = 0; x < 8; ++x) {
       EXPECT_EQ(mask.Row(y)[x], y >= 4 ? 7u : 0u) << x << "," << y;

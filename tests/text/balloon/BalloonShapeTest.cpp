@@ -2,6 +2,7 @@
 #include <set>
 #include <string>
 
+#include "support/CorpusSeeds.h"
 #include "tests/text/TextTestSupport.h"
 #include "tests/text/balloon/BalloonTestSupport.h"
 
@@ -161,6 +162,25 @@ TEST_F(BalloonShapeTest, ParametersAreReadByKindAndOddValuesDoNotBreakTheBuild) 
   unknown.height = 100;
   CRandom random;
   ExpectFatal([&] { BuildBalloonRegions(unknown, 3, random); }, {"Internal Error"});
+}
+
+TEST_F(BalloonShapeTest, FuzzSeeds) {
+  // A few balloons of each family as seeds of the BalloonShape fuzz target.
+  const struct {
+    const char* name;
+    std::string bytes;
+  } seeds[] = {
+      {"ellipse-tail", BalloonFuzzInput(2, 300, 180, true, false, 3, 30, 7)},
+      {"polyrect-small", BalloonFuzzInput(16, 50, 200, true, false, 4, -45, 1, {{1, 0, 4}, {4, 0, 20}})},
+      {"cloud-legacy", BalloonFuzzInput(26, 600, 300, true, true, 2, 300, 9, {{0, 0, 5}})},
+      {"noise-rate", BalloonFuzzInput(35, 200, 120, false, false, 1, 0, 3, {{2, 1, 800}, {6, 0, 4}})},
+      {"splash-words", BalloonFuzzInput(54, 240, 160, true, false, 3, 100, 5, {{8, 3, 0}, {9, 0, 12}})},
+      {"burst-lineart", BalloonFuzzInput(91, 180, 120, false, false, 3, 0, 11)},
+      {"star-real", BalloonFuzzInput(51, 160, 160, true, false, 3, 10, 2, {{3, 2, 640}})},
+  };
+  for (const auto& seed : seeds) {
+    WriteCorpusSeed("BalloonShape", seed.name, seed.bytes);
+  }
 }
 
 }  // namespace

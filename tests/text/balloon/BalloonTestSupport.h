@@ -66,3 +66,32 @@ inline std::int64_t PixelCount(const CRegion& region) {
   }
   return count;
 }
+
+// The input of the BalloonShape fuzz target (its layout is described there): a header and parameter records.
+struct BalloonFuzzParameter {
+  std::uint8_t name;  // index of vertex, slip, rate, depth, corner, tension, amplitude, Amplitude, angle, size
+  std::uint8_t kind;  // 0 int, 1 percent, 2 real (both in sixteenths), 3 word
+  std::int32_t value;
+};
+inline std::string BalloonFuzzInput(std::int32_t shape, std::uint16_t width, std::uint16_t height, bool tail,
+                                    bool legacy, std::int32_t rim, std::int16_t angle, std::uint32_t seed,
+                                    std::initializer_list<BalloonFuzzParameter> parameters = {}) {
+  std::string bytes;
+  const auto put = [&bytes](std::uint32_t v, int count) {
+    for (int i = 0; i < count; ++i) {
+      bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+  };
+  put(static_cast<std::uint32_t>(shape - 1), 1);
+  put(width, 2);
+  put(height, 2);
+  put((tail ? 1u : 0u) | (legacy ? 2u : 0u) | (static_cast<std::uint32_t>(rim - 1) << 2), 1);
+  put(static_cast<std::uint16_t>(angle), 2);
+  put(seed, 4);
+  for (const BalloonFuzzParameter& p : parameters) {
+    put(p.name, 1);
+    put(p.kind, 1);
+    put(static_cast<std::uint32_t>(p.value), 4);
+  }
+  return bytes;
+}

@@ -148,7 +148,8 @@ void DrawGasBubbles(CPixelBuffer& picture, std::uint32_t value, std::uint32_t rg
     const std::int64_t y = SaturateToInt32((a * std::sin(th) + 1.0) * halfH);
     FillRegion(mask.Mask(),
                MakeEllipticRegion(CRect{ClampToInt32(2 * (x - c)), ClampToInt32(2 * (y - c)), ClampToInt32(2 * (x + c)),
-                                        ClampToInt32(2 * (y + c))}),
+                                        ClampToInt32(2 * (y + c))},
+                                  mask.Mask().GetBounds()),
                value);
   }
   ColorizeMask2x(picture, mask.Mask(), rgb);

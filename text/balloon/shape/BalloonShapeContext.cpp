@@ -82,8 +82,16 @@ CRegionPoint CBalloonShapeContext::RadialPoint(double th, double rho) const {
           SaturateToInt32(cy() + rho * std::sin(th) * ry() / diagonal_)};
 }
 
+CRect CBalloonShapeContext::Clip() const {
+  // Frames drawn along the clip stay outside the balloon.
+  constexpr std::int64_t kMargin = 64;
+  return CRect{static_cast<std::int32_t>(-kMargin), static_cast<std::int32_t>(-kMargin),
+               ClampToInt32(2 * static_cast<std::int64_t>(width_) + kMargin),
+               ClampToInt32(2 * static_cast<std::int64_t>(height_) + kMargin)};
+}
+
 void CBalloonShapeContext::UnitePolygon(const Points& points) {
   if (!points.empty()) {
-    region_.UniteWith(MakePolygonRegion(points));
+    region_.UniteWith(Polygon(points));
   }
 }

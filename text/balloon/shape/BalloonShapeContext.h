@@ -82,6 +82,14 @@ class CBalloonShapeContext {
   CRegion& Region() { return region_; }
   void Unite(const CRegion& region) { region_.UniteWith(region); }
   void UnitePolygon(const Points& points);
+  // The region makers, kept to the generation area with a margin: parameters far out of range cannot make a shape
+  // reach (and cost) beyond it.
+  CRect Clip() const;
+  CRegion Ellipse(const CRect& rect) const { return MakeEllipticRegion(rect, Clip()); }
+  CRegion RoundRect(const CRect& rect, std::int32_t corner) const {
+    return MakeRoundRectRegion(rect, corner, corner, Clip());
+  }
+  CRegion Polygon(const Points& points) const { return MakePolygonRegion(points, Clip()); }
 
   // ---- Tails (BalloonTails.cpp). ----
   // kind 1: ellipse-type shapes, kind 2: box-type shapes; another kind is a fatal "Internal Error".

@@ -156,7 +156,7 @@ void CBalloonShapeContext::AddThoughtBubbles() {
     const double v = v0 * side;
     const double x = (ax + u * c - v * s) * 2.0;
     const double y = (ay - u * s - v * c) * 2.0;
-    Unite(MakeEllipticRegion(CRect{SaturateToInt32(x - radius), SaturateToInt32(y - radius),
-                                   SaturateToInt32(x + radius), SaturateToInt32(y + radius)}));
+    Unite(Ellipse(CRect{SaturateToInt32(x - radius), SaturateToInt32(y - radius), SaturateToInt32(x + radius),
+                        SaturateToInt32(y + radius)}));
   }
 }

@@ -14,16 +14,16 @@ using Points = CBalloonShapeContext::Points;
 constexpr double kPi = kBalloonPi;
 
 // The notch (16, -12), (tip, 0), (16, 12) turned by na degrees and placed at (px, py).
-CRegion Notch(double px, double py, double tip, std::int32_t na) {
+CRegion Notch(const CBalloonShapeContext& c, double px, double py, double tip, std::int32_t na) {
   const double a = DegreesToRadians(na);
-  const double c = std::cos(a);
-  const double s = std::sin(a);
+  const double cs = std::cos(a);
+  const double sn = std::sin(a);
   const double corners[3][2] = {{16.0, -12.0}, {tip, 0.0}, {16.0, 12.0}};
   Points points;
   for (const auto& [u, v] : corners) {
-    points.push_back({SaturateToInt32(px + u * c - v * s), SaturateToInt32(py - u * s - v * c)});
+    points.push_back({SaturateToInt32(px + u * cs - v * sn), SaturateToInt32(py - u * sn - v * cs)});
   }
-  return MakePolygonRegion(points);
+  return c.Polygon(points);
 }
 
 // The notch angle of the Lack shapes: at random away from the tail, given, or 0.
@@ -41,26 +41,26 @@ std::int32_t NotchAngle(CBalloonShapeContext& c) {
 // A ring (Rim) or a ring round a core (Double) from a shape maker at insets 0, 4 and 8.
 template <typename Make>
 void Ring(CBalloonShapeContext& c, Make&& make, int tailKind, bool core) {
-  c.Unite(make(c.Box()));
+  c.Unite(make(c, c.Box()));
   if (core) {
-    c.Region() = CRegion::Combine(c.Region(), make(c.Inset(4)), CRegion::Mode::kXor);
-    c.Unite(make(c.Inset(8)));
+    c.Region() = CRegion::Combine(c.Region(), make(c, c.Inset(4)), CRegion::Mode::kXor);
+    c.Unite(make(c, c.Inset(8)));
     c.AddTail(tailKind);
     return;
   }
   c.AddTail(tailKind);
-  c.Region().Subtract(make(c.Inset(4)));
+  c.Region().Subtract(make(c, c.Inset(4)));
 }
 
-CRegion RectRegion(const CRect& rect) { return CRegion(rect); }
+CRegion RectRegion(const CBalloonShapeContext& /*c*/, const CRect& rect) { return CRegion(rect); }
+CRegion EllipseRegion(const CBalloonShapeContext& c, const CRect& rect) { return c.Ellipse(rect); }
 
 // The puffs of Cloud and ThinkCloud round a central ellipse; the first and last puff use firstLast + 0.01 r'.
 void CloudBody(CBalloonShapeContext& c, double firstLast) {
   const std::int64_t v = std::min(c.IntParam("vertex", 8), kMaxBalloonVertices);
   const std::int64_t W = c.W();
   const std::int64_t H = c.H();
-  c.Unite(MakeEllipticRegion(
-      CRect{ClampToInt32(W / 2), ClampToInt32(H / 2), ClampToInt32(3 * W / 2), ClampToInt32(3 * H / 2)}));
+  c.Unite(c.Ellipse(CRect{ClampToInt32(W / 2), ClampToInt32(H / 2), ClampToInt32(3 * W / 2), ClampToInt32(3 * H / 2)}));
   if (v < 1) {
     return;
   }
@@ -78,8 +78,7 @@ void CloudBody(CBalloonShapeContext& c, double firstLast) {
     }
     const std::int64_t hx = SaturateToInt32(f * static_cast<double>(W / 2));
     const std::int64_t hy = SaturateToInt32(f * static_cast<double>(H / 2));
-    c.Unite(MakeEllipticRegion(
-        CRect{ClampToInt32(x - hx), ClampToInt32(y - hy), ClampToInt32(x + hx), ClampToInt32(y + hy)}));
+    c.Unite(c.Ellipse(CRect{ClampToInt32(x - hx), ClampToInt32(y - hy), ClampToInt32(x + hx), ClampToInt32(y + hy)}));
   }
 }
 
@@ -102,17 +101,17 @@ void StarBody(CBalloonShapeContext& c, std::int32_t vertexDefault, Percent&& per
 void GenerateLump(CBalloonShapeContext& c) {
   const double w = c.w();
   const double h = c.h();
-  c.Unite(MakeEllipticRegion(CRect{c.L(), c.T(), c.R(), SaturateToInt32(c.B() - 0.1 * h)}));
-  c.Unite(MakeEllipticRegion(CRect{SaturateToInt32(c.L() + 0.1 * w), SaturateToInt32(c.T() + 0.2 * h),
-                                   SaturateToInt32(c.R() - 0.2 * w), c.B()}));
+  c.Unite(c.Ellipse(CRect{c.L(), c.T(), c.R(), SaturateToInt32(c.B() - 0.1 * h)}));
+  c.Unite(c.Ellipse(CRect{SaturateToInt32(c.L() + 0.1 * w), SaturateToInt32(c.T() + 0.2 * h),
+                          SaturateToInt32(c.R() - 0.2 * w), c.B()}));
   c.AddTail(1);
 }
 
-void GenerateRimEllipse(CBalloonShapeContext& c) { Ring(c, MakeEllipticRegion, 1, false); }
+void GenerateRimEllipse(CBalloonShapeContext& c) { Ring(c, EllipseRegion, 1, false); }
 
 void GenerateRimRect(CBalloonShapeContext& c) { Ring(c, RectRegion, 2, false); }
 
-void GenerateDoubleEllipse(CBalloonShapeContext& c) { Ring(c, MakeEllipticRegion, 1, true); }
+void GenerateDoubleEllipse(CBalloonShapeContext& c) { Ring(c, EllipseRegion, 1, true); }
 
 void GenerateDoubleRect(CBalloonShapeContext& c) { Ring(c, RectRegion, 2, true); }
 
@@ -120,8 +119,9 @@ void GenerateLackEllipse(CBalloonShapeContext& c) {
   const std::int32_t na = NotchAngle(c);
   const double depth = c.IntParam("depth", 10);
   const double a = DegreesToRadians(na);
-  c.Unite(MakeEllipticRegion(c.Box()));
-  c.Region().Subtract(Notch(c.cx() + std::cos(a) * (c.w() / 2), c.cy() - std::sin(a) * (c.h() / 2), -2.0 * depth, na));
+  c.Unite(c.Ellipse(c.Box()));
+  c.Region().Subtract(
+      Notch(c, c.cx() + std::cos(a) * (c.w() / 2), c.cy() - std::sin(a) * (c.h() / 2), -2.0 * depth, na));
   c.AddTail(1);
 }
 
@@ -130,7 +130,7 @@ void GenerateLackRect(CBalloonShapeContext& c) {
   const double depth = c.IntParam("depth", 5);
   c.Unite(CRegion(c.Box()));
   const CRegionPoint p = CBalloonShapeContext::SectorPoint(c.Box(), na);
-  c.Region().Subtract(Notch(p.x, p.y, -4.0 * depth, na));
+  c.Region().Subtract(Notch(c, p.x, p.y, -4.0 * depth, na));
   c.AddTail(2);
 }
 

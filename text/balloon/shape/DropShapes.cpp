@@ -99,7 +99,7 @@ void GenerateDropClay(CBalloonShapeContext& c) {
 }
 
 void GenerateThinkEllipse(CBalloonShapeContext& c) {
-  c.Unite(MakeEllipticRegion(c.Inset(16)));
+  c.Unite(c.Ellipse(c.Inset(16)));
   c.AddThoughtBubbles();
 }
 

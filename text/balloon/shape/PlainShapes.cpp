@@ -26,7 +26,7 @@ Points RegularPoints(CBalloonShapeContext& c, std::int32_t n, double phaseDegree
 void GenerateNone(CBalloonShapeContext& /*c*/) {}
 
 void GenerateEllipse(CBalloonShapeContext& c) {
-  c.Unite(MakeEllipticRegion(c.Box()));
+  c.Unite(c.Ellipse(c.Box()));
   c.AddTail(1);
 }
 
@@ -37,7 +37,7 @@ void GenerateRectangle(CBalloonShapeContext& c) {
 
 void GenerateRoundRect(CBalloonShapeContext& c) {
   const std::int32_t corner = ClampToInt32(4 * static_cast<std::int64_t>(c.IntParam("corner", 16)));
-  c.Unite(MakeRoundRectRegion(c.Box(), corner, corner));
+  c.Unite(c.RoundRect(c.Box(), corner));
   c.AddTail(2);
 }
 
@@ -163,4 +163,4 @@ void GenerateIce(CBalloonShapeContext& c) {
   c.AddTailOnPolygon(points, 100);
 }
 
-void GenerateLineArt(CBalloonShapeContext& c) { c.Unite(MakeEllipticRegion(c.Box())); }
+void GenerateLineArt(CBalloonShapeContext& c) { c.Unite(c.Ellipse(c.Box())); }
