@@ -60,32 +60,51 @@ std::int64_t StrokeCount(const CPixelBuffer& picture, double factor) {
 
 double Angle(std::int64_t i, std::int64_t n) { return 2.0 * kPi * static_cast<double>(i) / static_cast<double>(n); }
 
-void DrawBurstStrokes(CPixelBuffer& picture, std::uint32_t value, std::uint32_t rgb, CRandom& random) {
+// Burst and HuskyUrchin: two phases that wander at random from stroke to stroke shape the outer and inner ends,
+// which sometimes reach further at random.
+struct WanderingStrokes {
+  bool stepsByCount;  // Burst: each phase step is (rand % range) x (2 pi / N) x 0.01
+  int range1;
+  double step1;
+  int range2;
+  double step2;
+  double outerWave, outerScale, outerBase;
+  double innerWave, innerScale, innerBase;
+  int outerChance;  // the outer end reaches further when rand % outerChance == 0
+};
+
+void DrawWanderingStrokes(CPixelBuffer& picture, const WanderingStrokes& k, std::uint32_t value, std::uint32_t rgb,
+                          CRandom& random) {
   CStrokeMask mask(picture, 2);
   if (!mask.IsOk()) {
     return;
   }
   const std::int64_t n = StrokeCount(picture, kPi);
+  const double countStep = 2.0 * kPi / static_cast<double>(n) * 0.01;
   double p1 = (random.Next() % 1000) * 0.006283185307179587;
   double p2 = (random.Next() % 1000) * 0.006283185307179587;
   for (std::int64_t i = 0; i < n; ++i) {
-    p1 += (random.Next() % 100) * (2.0 * kPi / static_cast<double>(n)) * 0.01;
-    p2 += (random.Next() % 100) * (2.0 * kPi / static_cast<double>(n)) * 0.01;
+    p1 += (random.Next() % k.range1) * (k.stepsByCount ? countStep : k.step1);
+    p2 += (random.Next() % k.range2) * (k.stepsByCount ? countStep : k.step2);
     const int v = random.Next() % 100;
     const int u = random.Next() % 100;
-    double outer = u * std::sin(32.0 * p1) * 0.002 + 0.8;
+    double outer = u * std::sin(k.outerWave * p1) * k.outerScale + k.outerBase;
     const std::int32_t c = random.Next();
-    double inner = v * std::sin(24.0 * p2) * 0.001 + 0.7;
+    double inner = v * std::sin(k.innerWave * p2) * k.innerScale + k.innerBase;
     if (c % 5 == 0) {
       inner -= (random.Next() % 10) * 0.01;
     }
-    if (random.Next() % 3 == 0) {
+    if (random.Next() % k.outerChance == 0) {
       outer += (random.Next() % 10) * 0.01;
     }
     mask.Stroke(Angle(i, n), inner, outer, value);
   }
   ColorizeMask2x(picture, mask.Mask(), rgb);
 }
+
+constexpr WanderingStrokes kBurstStrokes = {true, 100, 0.0, 100, 0.0, 32.0, 0.002, 0.8, 24.0, 0.001, 0.7, 3};
+constexpr WanderingStrokes kHuskyStrokes = {
+    false, 5000, 0.0012566370614359172, 2500, 0.0025132741228718345, 64.0, 0.001, 0.9, 48.0, 0.001, 0.8, 5};
 
 void DrawPeakedUrchinStrokes(CPixelBuffer& picture, std::uint32_t value, std::uint32_t rgb, CRandom& random) {
   CStrokeMask mask(picture, 2);
@@ -100,33 +119,6 @@ void DrawPeakedUrchinStrokes(CPixelBuffer& picture, std::uint32_t value, std::ui
     const double outer = m * std::sin(64.0 * th) * 0.002 + 0.8;
     const double inner = l * std::sin(48.0 * th) * 0.001 + 0.6;
     mask.Stroke(th, inner, outer, value);
-  }
-  ColorizeMask2x(picture, mask.Mask(), rgb);
-}
-
-void DrawHuskyUrchinStrokes(CPixelBuffer& picture, std::uint32_t value, std::uint32_t rgb, CRandom& random) {
-  CStrokeMask mask(picture, 2);
-  if (!mask.IsOk()) {
-    return;
-  }
-  const std::int64_t n = StrokeCount(picture, kPi);
-  double p1 = (random.Next() % 1000) * 0.006283185307179587;
-  double p2 = (random.Next() % 1000) * 0.006283185307179587;
-  for (std::int64_t i = 0; i < n; ++i) {
-    p1 += (random.Next() % 5000) * 0.0012566370614359172;
-    p2 += (random.Next() % 2500) * 0.0025132741228718345;
-    const int v = random.Next() % 100;
-    const int u = random.Next() % 100;
-    double outer = u * std::sin(64.0 * p1) * 0.001 + 0.9;
-    const std::int32_t c = random.Next();
-    double inner = v * std::sin(48.0 * p2) * 0.001 + 0.8;
-    if (c % 5 == 0) {
-      inner -= (random.Next() % 10) * 0.01;
-    }
-    if (random.Next() % 5 == 0) {
-      outer += (random.Next() % 10) * 0.01;
-    }
-    mask.Stroke(Angle(i, n), inner, outer, value);
   }
   ColorizeMask2x(picture, mask.Mask(), rgb);
 }
@@ -236,7 +228,7 @@ void DrawLineArtBody(CPixelBuffer& picture, std::int32_t shape, std::uint32_t bo
       DrawPopUrchinStrokes(picture, value, rgb);
       break;
     case 87:
-      DrawHuskyUrchinStrokes(picture, value, rgb, random);
+      DrawWanderingStrokes(picture, kHuskyStrokes, value, rgb, random);
       break;
     case 88:
       DrawPeakedUrchinStrokes(picture, value, rgb, random);
@@ -248,7 +240,7 @@ void DrawLineArtBody(CPixelBuffer& picture, std::int32_t shape, std::uint32_t bo
       DrawUrchinStrokes(picture, value, rgb, random);
       break;
     case 91:
-      DrawBurstStrokes(picture, value, rgb, random);
+      DrawWanderingStrokes(picture, kBurstStrokes, value, rgb, random);
       break;
     default:  // Mist: the glow alone
       break;

@@ -70,9 +70,22 @@ bool CBalloonShapeContext::AnyParam(std::string_view name, CScriptValue& value) 
   return true;
 }
 
-CRegionPoint CBalloonShapeContext::EllipsePoint(double th) const {
-  return {SaturateToInt32(cx() + rx() * std::cos(th)), SaturateToInt32(cy() + ry() * std::sin(th))};
+CRegionPoint CBalloonShapeContext::EllipsePoint(double th, std::int64_t dx, std::int64_t dy) const {
+  return {ClampToInt32(SaturateToInt32(cx() + rx() * std::cos(th)) + dx),
+          ClampToInt32(SaturateToInt32(cy() + ry() * std::sin(th)) + dy)};
 }
+
+CBalloonPointF CubicBezier(const CBalloonPointF& p0, const CBalloonPointF& p1, const CBalloonPointF& p2,
+                           const CBalloonPointF& p3, double t) {
+  const double u = 1.0 - t;
+  const double a = u * u * u;
+  const double b = 3.0 * u * u * t;
+  const double c = 3.0 * u * t * t;
+  const double d = t * t * t;
+  return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
+}
+
+CRegionPoint RoundPoint(const CBalloonPointF& p) { return {RoundToInt(p.x), RoundToInt(p.y)}; }
 
 CRegionPoint CBalloonShapeContext::RadialPoint(double th, double rho) const {
   if (diagonal_ <= 0) {

@@ -75,8 +75,8 @@ class CBalloonShapeContext {
   bool AnyParam(std::string_view name, CScriptValue& value) const;
 
   // ---- Points and regions. ----
-  // (trunc(cx + rx cos th), trunc(cy + ry sin th)).
-  CRegionPoint EllipsePoint(double th) const;
+  // (trunc(cx + rx cos th), trunc(cy + ry sin th)), moved by (dx, dy).
+  CRegionPoint EllipsePoint(double th, std::int64_t dx = 0, std::int64_t dy = 0) const;
   // The point at radius rho on the box ellipse scale: a radius of D lies on the box ellipse.
   CRegionPoint RadialPoint(double th, double rho) const;
   CRegion& Region() { return region_; }
@@ -132,5 +132,14 @@ inline constexpr double kBalloonPi = 3.14159265358979323846;
 inline double DegreesToRadians(double degrees) { return degrees * kBalloonPi / 180.0; }
 // The fractional part: v less its integer part toward zero.
 double Frac(double v);
+// A point of a cubic Bezier curve.
+struct CBalloonPointF {
+  double x = 0.0;
+  double y = 0.0;
+};
+CBalloonPointF CubicBezier(const CBalloonPointF& p0, const CBalloonPointF& p1, const CBalloonPointF& p2,
+                           const CBalloonPointF& p3, double t);
+// Both coordinates rounded (floor(v + 0.5)).
+CRegionPoint RoundPoint(const CBalloonPointF& p);
 // a reduced to 0..359.
 std::int32_t ReduceDegrees(std::int32_t a);

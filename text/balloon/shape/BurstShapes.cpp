@@ -150,20 +150,14 @@ void GenerateNoiseEllipse(CBalloonShapeContext& c) {
 
 void GenerateHNoiseEllipse(CBalloonShapeContext& c) {
   const BurstParams p = ReadBurst(c, 8, 25.0);
-  NoiseEllipse(c, SaturateToInt32(c.D() * 0.5), 2 * p.amplitude, p.rate, [&](double th, std::int64_t t, std::int64_t) {
-    CRegionPoint point = c.EllipsePoint(th);
-    point.x = ClampToInt32(point.x + t);
-    return point;
-  });
+  NoiseEllipse(c, SaturateToInt32(c.D() * 0.5), 2 * p.amplitude, p.rate,
+               [&](double th, std::int64_t t, std::int64_t) { return c.EllipsePoint(th, t, 0); });
 }
 
 void GenerateVNoiseEllipse(CBalloonShapeContext& c) {
   const BurstParams p = ReadBurst(c, 8, 25.0);
-  NoiseEllipse(c, SaturateToInt32(c.D() * 0.5), 2 * p.amplitude, p.rate, [&](double th, std::int64_t t, std::int64_t) {
-    CRegionPoint point = c.EllipsePoint(th);
-    point.y = ClampToInt32(point.y + t);
-    return point;
-  });
+  NoiseEllipse(c, SaturateToInt32(c.D() * 0.5), 2 * p.amplitude, p.rate,
+               [&](double th, std::int64_t t, std::int64_t) { return c.EllipsePoint(th, 0, t); });
 }
 
 void GenerateExactNoiseEllipse(CBalloonShapeContext& c) {
@@ -182,20 +176,14 @@ void GenerateShockEllipse(CBalloonShapeContext& c) {
 
 void GenerateHShockEllipse(CBalloonShapeContext& c) {
   const BurstParams p = ReadBurst(c, 12, 50.0);
-  ShockEllipse(c, SaturateToInt32(c.D() * 0.5), 2 * p.amplitude, p.rate, 6, [&](double th, std::int64_t b) {
-    CRegionPoint point = c.EllipsePoint(th);
-    point.x = ClampToInt32(point.x + b);
-    return point;
-  });
+  ShockEllipse(c, SaturateToInt32(c.D() * 0.5), 2 * p.amplitude, p.rate, 6,
+               [&](double th, std::int64_t b) { return c.EllipsePoint(th, b, 0); });
 }
 
 void GenerateVShockEllipse(CBalloonShapeContext& c) {
   const BurstParams p = ReadBurst(c, 12, 50.0);
-  ShockEllipse(c, SaturateToInt32(c.D() * 0.5), 2 * p.amplitude, p.rate, 6, [&](double th, std::int64_t b) {
-    CRegionPoint point = c.EllipsePoint(th);
-    point.y = ClampToInt32(point.y + b);
-    return point;
-  });
+  ShockEllipse(c, SaturateToInt32(c.D() * 0.5), 2 * p.amplitude, p.rate, 6,
+               [&](double th, std::int64_t b) { return c.EllipsePoint(th, 0, b); });
 }
 
 void GenerateExactShockEllipse(CBalloonShapeContext& c) {

@@ -274,31 +274,22 @@ void GeneratePunch(CBalloonShapeContext& c) {
   const float step = static_cast<float>(2.0 * kPi / static_cast<double>(v));
   const std::int32_t r0 = c.RandMod(201) - 100;
   const float turn = static_cast<float>(r0 * 0.01 * 2.0 * kPi);
-  struct Vertex {
-    double x, y, cx, cy;
-  };
-  std::vector<Vertex> vertices;
+  // Each vertex with the control point of both edges that meet there.
+  std::vector<std::pair<CBalloonPointF, CBalloonPointF>> vertices;
   for (std::int64_t i = 0; i < v; ++i) {
     const std::int32_t r = c.RandMod(201) - 100;
     const float al = static_cast<float>(i) * step + static_cast<float>(r) * 0.01f * step / 4.0f + turn;
-    vertices.push_back({static_cast<double>(SaturateToInt32((std::cos(al) + 1.0) * W)),
-                        static_cast<double>(SaturateToInt32((std::sin(al) + 1.0) * H)),
-                        static_cast<double>(SaturateToInt32(W + std::cos(al) * (W - tension))),
-                        static_cast<double>(SaturateToInt32(H + std::sin(al) * (H - tension)))});
+    vertices.push_back({{static_cast<double>(SaturateToInt32((std::cos(al) + 1.0) * W)),
+                         static_cast<double>(SaturateToInt32((std::sin(al) + 1.0) * H))},
+                        {static_cast<double>(SaturateToInt32(W + std::cos(al) * (W - tension))),
+                         static_cast<double>(SaturateToInt32(H + std::sin(al) * (H - tension)))}});
   }
   Points points;
   for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const Vertex& p = vertices[i];
-    const Vertex& q = vertices[(i + 1) % vertices.size()];
+    const auto& [p, pc] = vertices[i];
+    const auto& [q, qc] = vertices[(i + 1) % vertices.size()];
     for (int k = 0; k < 16; ++k) {
-      const double t = k / 16.0;
-      const double u = 1.0 - t;
-      const double a = u * u * u;
-      const double b = 3.0 * u * u * t;
-      const double d = 3.0 * u * t * t;
-      const double e = t * t * t;
-      points.push_back(
-          {RoundToInt(a * p.x + b * p.cx + d * q.cx + e * q.x), RoundToInt(a * p.y + b * p.cy + d * q.cy + e * q.y)});
+      points.push_back(RoundPoint(CubicBezier(p, pc, qc, q, k / 16.0)));
     }
   }
   c.UnitePolygon(points);

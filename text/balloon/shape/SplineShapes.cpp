@@ -8,21 +8,7 @@ namespace {
 
 using Points = CBalloonShapeContext::Points;
 
-struct PointF {
-  double x;
-  double y;
-};
-
-PointF Bezier(const PointF& p0, const PointF& p1, const PointF& p2, const PointF& p3, double t) {
-  const double u = 1.0 - t;
-  const double a = u * u * u;
-  const double b = 3.0 * u * u * t;
-  const double c = 3.0 * u * t * t;
-  const double d = t * t * t;
-  return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
-}
-
-CRegionPoint Rounded(const PointF& p) { return {RoundToInt(p.x), RoundToInt(p.y)}; }
+using PointF = CBalloonPointF;
 
 }  // namespace
 
@@ -39,7 +25,7 @@ void GenerateBale(CBalloonShapeContext& c) {
   Points points;
   for (const auto& arc : arcs) {
     for (float s = 0.0f; s < 1.0f; s += 0.01f) {
-      points.push_back(Rounded(Bezier(arc[0], arc[1], arc[1], arc[2], s)));
+      points.push_back(RoundPoint(CubicBezier(arc[0], arc[1], arc[1], arc[2], s)));
     }
   }
   c.UnitePolygon(points);
@@ -72,7 +58,7 @@ void GenerateCocoon(CBalloonShapeContext& c) {
       const double a2 = (-3 * s * s * s + 3 * s * s + 3 * s + 1) / 6.0;
       const double a3 = s * s * s / 6.0;
       points.push_back(
-          Rounded({a0 * p0.x + a1 * p1.x + a2 * p2.x + a3 * p3.x, a0 * p0.y + a1 * p1.y + a2 * p2.y + a3 * p3.y}));
+          RoundPoint({a0 * p0.x + a1 * p1.x + a2 * p2.x + a3 * p3.x, a0 * p0.y + a1 * p1.y + a2 * p2.y + a3 * p3.y}));
     }
   }
   c.UnitePolygon(points);
@@ -94,7 +80,7 @@ void GenerateBall(CBalloonShapeContext& c) {
   Points points;
   for (const auto& arc : arcs) {
     for (int k = 0; k < 100; ++k) {
-      points.push_back(Rounded(Bezier(arc[0], arc[1], arc[2], arc[3], 0.01 * k)));
+      points.push_back(RoundPoint(CubicBezier(arc[0], arc[1], arc[2], arc[3], 0.01 * k)));
     }
   }
   c.UnitePolygon(points);
