@@ -150,6 +150,27 @@ TEST_F(BalloonShapeTest, ParametersAreReadByKindAndOddValuesDoNotBreakTheBuild) 
     const bool realDepth = name == "Star" || name == "FatStar";
     BuildShape({.name = name, .tail = true, .parameters = percentDepth ? &oddPercent : realDepth ? &oddReal : &odd});
   }
+  // Far-out values build quickly, kept to the balloon's area and a margin of 32 pixels round it.
+  for (const std::int32_t extreme : {2000000000, -2000000000}) {
+    CScriptCommand far("Any");
+    far.AddInt("slip", extreme);
+    far.AddInt("amplitude", extreme);
+    far.AddInt("Amplitude", extreme);
+    far.AddInt("tension", extreme);
+    far.AddInt("corner", extreme);
+    for (const std::string& name : GetBalloonShapeNames()) {
+      const bool otherDepth = name == "Pool" || name == "Rock" || name == "Star" || name == "FatStar";
+      CScriptCommand withDepth(far);
+      if (!otherDepth) {
+        withDepth.AddInt("depth", extreme);
+      }
+      const CBalloonRegions r =
+          BuildShape({.name = name, .width = 120, .height = 90, .tail = true, .parameters = &withDepth});
+      const CRect box = r.pixels.GetBox();
+      EXPECT_TRUE(box.left >= -32 && box.top >= -32 && box.right <= 152 && box.bottom <= 122) << name;
+      EXPECT_TRUE(r.bounds.left >= 0 && r.bounds.top >= 0 && r.bounds.right <= 120 && r.bounds.bottom <= 90) << name;
+    }
+  }
   CScriptCommand many("Any");
   many.AddInt("vertex", 2000000000);
   for (const char* name : {"Polygon", "Ice", "Star", "FatStar", "Punch", "Cloud", "ThinkCloud", "Pool"}) {
@@ -177,6 +198,8 @@ TEST_F(BalloonShapeTest, FuzzSeeds) {
       {"splash-words", BalloonFuzzInput(54, 240, 160, true, false, 3, 100, 5, {{8, 3, 0}, {9, 0, 12}})},
       {"burst-lineart", BalloonFuzzInput(91, 180, 120, false, false, 3, 0, 11)},
       {"star-real", BalloonFuzzInput(51, 160, 160, true, false, 3, 10, 2, {{3, 2, 640}})},
+      {"tear-far", BalloonFuzzInput(22, 35, 620, true, false, 1, 0, 1, {{7, 0, -240724250}})},
+      {"punch-far", BalloonFuzzInput(53, 219, 411, false, true, 2, 0, 1, {{5, 0, 1949655288}})},
   };
   for (const auto& seed : seeds) {
     WriteCorpusSeed("BalloonShape", seed.name, seed.bytes);

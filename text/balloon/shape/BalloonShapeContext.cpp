@@ -1,5 +1,6 @@
 #include "text/balloon/shape/BalloonShapeContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/math/CRandom.h"
@@ -93,6 +94,14 @@ CRegionPoint CBalloonShapeContext::RadialPoint(double th, double rho) const {
   }
   return {SaturateToInt32(cx() + rho * std::cos(th) * rx() / diagonal_),
           SaturateToInt32(cy() + rho * std::sin(th) * ry() / diagonal_)};
+}
+
+CRect CBalloonShapeContext::Inset(std::int64_t d) const {
+  const CRect clip = Clip();
+  return CRect{ClampToInt32(std::max<std::int64_t>(L() + d, clip.left)),
+               ClampToInt32(std::max<std::int64_t>(T() + d, clip.top)),
+               ClampToInt32(std::min<std::int64_t>(static_cast<std::int64_t>(R()) - d, clip.right)),
+               ClampToInt32(std::min<std::int64_t>(static_cast<std::int64_t>(B()) - d, clip.bottom))};
 }
 
 CRect CBalloonShapeContext::Clip() const {

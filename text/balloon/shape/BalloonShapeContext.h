@@ -53,8 +53,8 @@ class CBalloonShapeContext {
   // The integer part of the box diagonal.
   std::int32_t D() const { return diagonal_; }
   CRect Box() const { return CRect{L(), T(), R(), B()}; }
-  // The box moved in by d on every side.
-  CRect Inset(std::int32_t d) const { return CRect{L() + d, T() + d, R() - d, B() - d}; }
+  // The box moved in by d on every side; a negative d grows it at most to the clip below.
+  CRect Inset(std::int64_t d) const;
 
   bool HasTail() const { return tail_; }
   std::int32_t TailAngle() const { return tailAngle_; }

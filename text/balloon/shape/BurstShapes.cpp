@@ -94,7 +94,7 @@ struct BurstRect {
 void BurstRectangle(CBalloonShapeContext& c, const BurstRect& shape, std::int32_t amplitude, double rate) {
   const BurstParams params = ReadBurst(c, amplitude, rate);
   const std::int64_t a = 2 * params.amplitude;
-  const CRect box = c.Inset(ClampToInt32(shape.inset * params.amplitude));
+  const CRect box = c.Inset(shape.inset * params.amplitude);
   const std::int64_t outer = shape.horizontal ? c.h() : c.w();
   const std::int64_t count = outer / shape.per + 1;
   const std::int64_t limit = outer / shape.per;

@@ -81,7 +81,7 @@ Points NumbWalk(CBalloonShapeContext& c, std::int64_t per, std::int32_t depthDef
 Points FlickerWalk(CBalloonShapeContext& c, std::int64_t per, std::int32_t amplitudeDefault) {
   const std::int64_t a = c.IntParam("Amplitude", amplitudeDefault);
   Points points = Walk(
-      c.Inset(ClampToInt32(2 * a)),
+      c.Inset(2 * a),
       [&](int side, std::int64_t length, std::int64_t& n, std::int64_t& first, std::int64_t& last) {
         n = length / per + 1;
         first = side % 2 == 0 ? 0 : 1;
@@ -134,7 +134,7 @@ void GenerateTearRect(CBalloonShapeContext& c) {
 
 void GenerateRippleRect(CBalloonShapeContext& c) {
   const std::int64_t a = c.IntParam("Amplitude", 1);
-  const Points points = Walk(c.Inset(ClampToInt32(2 * a)), Inner([](std::int64_t s) { return 8 * (s / 64); }, 1),
+  const Points points = Walk(c.Inset(2 * a), Inner([](std::int64_t s) { return 8 * (s / 64); }, 1),
                              [&](std::int64_t k, std::int64_t) { return 2.0 * a * std::sin(k * kPi / 4.0); });
   c.UnitePolygon(points);
   c.AddTailAtNearestPoint(points);
