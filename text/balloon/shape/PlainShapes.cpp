@@ -42,9 +42,14 @@ void GenerateRoundRect(CBalloonShapeContext& c) {
 }
 
 void GenerateAngleRect(CBalloonShapeContext& c) {
-  const std::int32_t k = ClampToInt32(2 * static_cast<std::int64_t>(c.IntParam("corner", 32)));
-  const Points points = {{c.L() + k, c.T()}, {c.R() - k, c.T()}, {c.R(), c.T() + k}, {c.R(), c.B() - k},
-                         {c.R() - k, c.B()}, {c.L() + k, c.B()}, {c.L(), c.B() - k}, {c.L(), c.T() + k}};
+  const std::int64_t k = 2 * static_cast<std::int64_t>(c.IntParam("corner", 32));
+  const auto at = [](std::int64_t x, std::int64_t y) { return CRegionPoint{ClampToInt32(x), ClampToInt32(y)}; };
+  const std::int64_t l = c.L();
+  const std::int64_t t = c.T();
+  const std::int64_t r = c.R();
+  const std::int64_t b = c.B();
+  const Points points = {at(l + k, t), at(r - k, t), at(r, t + k), at(r, b - k),
+                         at(r - k, b), at(l + k, b), at(l, b - k), at(l, t + k)};
   c.UnitePolygon(points);
   c.AddTailOnPolygon(points, 24);
 }
@@ -55,7 +60,8 @@ void GenerateStrainRect(CBalloonShapeContext& c) {
   const auto corner = [&](std::int32_t x, std::int32_t y, int sx, int sy) {
     const std::int32_t dy = c.RandMod(s);
     const std::int32_t dx = c.RandMod(s);
-    return CRegionPoint{x + sx * dx, y + sy * dy};
+    return CRegionPoint{ClampToInt32(x + static_cast<std::int64_t>(sx) * dx),
+                        ClampToInt32(y + static_cast<std::int64_t>(sy) * dy)};
   };
   Points points;
   points.push_back(corner(c.L(), c.T(), 1, 1));
