@@ -69,7 +69,7 @@ void CScriptCompiler::CommandCreateBalloon(const CScriptCall& call, CCompiledBlo
   std::uint8_t sampling = 0;
   std::string textEnter = "After";
   std::string padding = "0,0,0,0";
-  CTextNodeArgs text(older, true);
+  CTextNodeArgs text(older, TextNodeCommand::kBalloon);
 
   std::vector<CNamedArg> args = common.With(
       {CNamedArg::Any("w", w), CNamedArg::Any("h", h), CNamedArg::Any("shape", shapeValue),

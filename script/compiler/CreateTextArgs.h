@@ -7,40 +7,68 @@
 #include "script/compiler/CreateOptionWords.h"
 #include "script/compiler/NamedArgs.h"
 
+class CDynamicText;
 class CPath;
+class CStaticText;
 class CText;
 class CTextOptions;
 class CTextStyleTable;
 
-// The text arguments that CreateText and CreateBalloon share: the mark-up, spacing, alignment, direction, ruby,
-// voice, base style and wait arguments. CreateBalloon spells most of them with the prefix "text_" (its own blend
-// and sampling are the balloon's), and scripts below language level 600 get the older set and defaults.
+// The commands that read the text-layout arguments, each with its own part of the list.
+enum class TextNodeCommand { kText, kBalloon, kStaticText, kDynamicText };
+
+// The text arguments the text commands share: the mark-up, spacing, alignment, direction and ruby arguments of all
+// four; the indents and line-head rules of all but the balloon; the base style and wait arguments of all but the
+// static text; the voices of the text and the balloon. CreateBalloon spells most of them with the prefix "text_"
+// (its own blend and sampling are the balloon's), and scripts below language level 600 get the older set and
+// defaults.
 class CTextNodeArgs {
  public:
-  CTextNodeArgs(bool older, bool balloon);
+  CTextNodeArgs(bool older, TextNodeCommand command);
 
   // The argument entries, for CScriptCompiler::ParseNamedArgs.
   void AddTo(std::vector<CNamedArg>& args);
 
-  // The words read into codes and lists; each raises its Sintax Error while the script compiles.
-  // Writing direction, alignments, and the id and voice lists (voices against the base-path folder).
+  // The words read into codes and lists; each raises its Sintax Error, at the command's own line, while the script
+  // compiles. Writing direction, alignments, and the id and voice lists (voices against the base-path folder).
   void ResolveLayoutAndVoices(const std::string& basePathFolder);
   void ResolveLogBracket();
   // The named style, looked up in the module's table, then the global one.
   void ResolveStyle(const CTextStyleTable* moduleStyles);
   void ResolveRubyTiming();
+  void ResolveForbidHeadMode();
 
   bool IsHorizontal() const { return horizontal_; }
+  const std::string& GetText() const { return text_; }
   // text_base followed by text.
   std::string InitialText() const { return textBase_ + text_; }
 
-  // Every setting on the node: direction, base style (with the named style's given fields), resource path and
-  // folder, spacing, alignments, drawing modes, voices, waits and ruby.
+  // Every setting the command's arguments give the node: direction, spacing, alignments, ruby, indents and
+  // line-head rules, drawing modes, and the resource path and folder; the text node and the dynamic text also the
+  // base style (with the named style's given fields) and waits, the text node the voices; the static text its own
+  // text and the item face (the named style's given font fields).
   void ApplyTo(CText& node, const CPath& sourcePath, const std::string& basePathFolder);
+  void ApplyTo(CDynamicText& node, const CPath& sourcePath, const std::string& basePathFolder);
+  void ApplyTo(CStaticText& node, const CPath& sourcePath, const std::string& basePathFolder);
 
  private:
+  bool TakesLineBreaks() const { return command_ != TextNodeCommand::kBalloon; }
+  bool TakesHeadMode() const {
+    return command_ == TextNodeCommand::kDynamicText || (command_ == TextNodeCommand::kStaticText && !older_);
+  }
+  bool TakesHang() const {
+    return !older_ && (command_ == TextNodeCommand::kDynamicText || command_ == TextNodeCommand::kStaticText);
+  }
+  bool TakesTyping() const { return command_ != TextNodeCommand::kStaticText; }
+  bool TakesVoices() const { return command_ == TextNodeCommand::kText || command_ == TextNodeCommand::kBalloon; }
+  TextCommandLines Lines() const;
+  template <class Node>
+  void ApplyLayout(Node& node);
+  template <class Settings>
+  void ApplyTyping(Settings& s, const CPath& sourcePath, const std::string& basePathFolder) const;
+
   bool older_;
-  bool balloon_;
+  TextNodeCommand command_;
   std::string text_;
   std::string textBase_;
   std::int32_t lineSpace_ = 8;
@@ -61,6 +89,15 @@ class CTextNodeArgs {
   bool rubyBreak_;
   bool rubyEffect_;
   std::string rubyTiming_ = "Sync";
+  std::int32_t indentAll_ = 0;
+  std::int32_t indentHead_ = 0;
+  std::int32_t indentNext_ = 0;
+  std::string indentAuto_;
+  std::string forbidHead_;
+  std::string forbidHeadMode_ = "Hang";
+  std::int32_t forbidHeadMax_ = 1;
+  std::string forbidHang_;
+  std::int32_t forbidHangMax_ = 1;
   std::string ids_;
   std::string voices_;
   float voiceVolume_ = 100.0f;
@@ -82,4 +119,9 @@ class CTextNodeArgs {
   std::int32_t bracket_ = 0;
   const CTextOptions* named_ = nullptr;
   std::int32_t timing_ = 0;
+  std::int32_t headMode_ = 0;
 };
+
+// The named style of a Create command's style argument: null for the empty name; a name in neither the module's
+// table nor the global one is a Sintax Error.
+const CTextOptions* FindCreateTextStyle(const CTextStyleTable* moduleStyles, const std::string& name);
