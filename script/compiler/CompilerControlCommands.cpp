@@ -1,5 +1,5 @@
-// The Create commands of the controls (button, extended button, slider) and of the hit area: each builds its
-// prototype with the script's class, tab index, group and neighbour lists.
+// The Create commands of the controls (button, extended button, slider, edit box) and of the hit area: each builds
+// its prototype with the script's class, tab index, group and neighbour lists.
 
 #include <memory>
 
@@ -10,11 +10,12 @@
 #include "scene/control/CHit.h"
 #include "scene/control/CSlider.h"
 #include "script/compiler/ArgumentChecks.h"
+#include "script/compiler/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/compiler/CreateNodeArgs.h"
-#include "script/compiler/CCompiledModule.h"
 #include "script/compiler/CreateOptionWords.h"
+#include "script/compiler/CreateTextArgs.h"
 #include "script/runtime/CScriptCommand.h"
 #include "text/nodes/CEdit.h"
 #include "text/style/TextStyleTable.h"
@@ -176,8 +177,6 @@ void CScriptCompiler::CommandCreateHit(const CScriptCall& call, CCompiledBlock& 
 }
 
 void CScriptCompiler::CommandCreateEdit(const CScriptCall& call, CCompiledBlock& block) {
-  // FindTextStyle's error when the name is in neither table.
-  constexpr int kEditStyleLine = 1105;
   CCreateNodeArgs common;
   CControlArgs control;
   std::int32_t width = 0;
@@ -196,13 +195,8 @@ void CScriptCompiler::CommandCreateEdit(const CScriptCall& call, CCompiledBlock&
   bool tabStop = false;
   const std::int32_t tabOrder = ReadIntOrInvalid(control.tab, tabStop);
   settings.horizontal = ParseTextDirection(direction);
-  const CTextOptions* named = nullptr;
-  if (!style.empty()) {
-    named = FindTextStyle(GetModule() != nullptr ? &GetModule()->GetTextStyles() : nullptr, style);
-    if (named == nullptr) {
-      RaiseSintaxError(kCreateFileId, kEditStyleLine);
-    }
-  }
+  const CTextOptions* named =
+      FindCreateTextStyle(GetModule() != nullptr ? &GetModule()->GetTextStyles() : nullptr, style);
   if (IsCheckOnly()) {
     return;
   }
