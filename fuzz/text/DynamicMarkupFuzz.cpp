@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/errors/CException.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
+#include "fuzz/text/MarkupFuzzSupport.h"
 #include "text/layout/DynamicLineLayout.h"
 #include "text/markup/DynamicMarkupParser.h"
 #include "text/markup/MarkupWriter.h"
@@ -70,14 +69,5 @@ void ParseBlocks(const std::string& text, std::uint8_t choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) {
-    return 0;
-  }
-  platform::ScopedHeadlessMessageBoxes boxes;
-  boxes.SetEcho(false);
-  try {
-    ParseBlocks(std::string(reinterpret_cast<const char*>(data + 1), size - 1), data[0]);
-  } catch (const CException&) {
-  }
-  return 0;
+  return RunChoiceAndText(data, size, ParseBlocks);
 }

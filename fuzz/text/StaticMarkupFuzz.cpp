@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "base/errors/CException.h"
+#include "fuzz/text/MarkupFuzzSupport.h"
 #include "image/core/PixelBuffer.h"
 #include "platform/headless/BoxFontSystem.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
 #include "text/glyph/GlyphCache.h"
 #include "text/nodes/CStaticText.h"
 
@@ -50,17 +49,9 @@ void LayOut(const std::string& text, std::uint8_t choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) {
-    return 0;
-  }
-  platform::ScopedHeadlessMessageBoxes boxes;
-  boxes.SetEcho(false);
   platform::CBoxFontSystem fonts;
   platform::IFontSystem* previous = platform::SetFontSystem(&fonts);
-  try {
-    LayOut(std::string(reinterpret_cast<const char*>(data + 1), size - 1), data[0]);
-  } catch (const CException&) {
-  }
+  RunChoiceAndText(data, size, LayOut);
   GetGlyphCache().Clear();
   platform::SetFontSystem(previous);
   return 0;
