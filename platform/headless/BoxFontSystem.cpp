@@ -37,7 +37,8 @@ class BoxGlyphFace : public IGlyphFace {
     glyph.width = std::max(0, glyph.advance - 2);
     glyph.rows = std::max(0, height_ - 2);
     glyph.ink.assign(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.rows), 0);
-    if (code == ' ' || code == kFullWidthSpace) {
+    // A cell too small for a frame stays blank.
+    if (code == ' ' || code == kFullWidthSpace || glyph.width == 0 || glyph.rows == 0) {
       return;
     }
     const auto ink = [&glyph](int column, int row) {

@@ -182,4 +182,11 @@ TEST(MonoTextFontTest, TextOutsideTheSurfaceIsLeftOut) {
   EXPECT_EQ(Draw(Spec(8), Sjis("あ"), 4, 3, 0, 1)[0], "....");
 }
 
+TEST(MonoTextFontTest, CellsTooSmallForAFrameStayBlank) {
+  // Cell 5: "A" advances 2 and leaves no room inside; cell 2: no rows for any character.
+  const std::vector<std::string> blank(6, "........");
+  EXPECT_EQ(Draw(Spec(5), "AA", 8, 6, 0, 0), blank);
+  EXPECT_EQ(Draw(Spec(2), Sjis("Aあ"), 8, 6, 0, 0), blank);
+}
+
 }  // namespace
