@@ -24,7 +24,7 @@ platform::CFreeTypeFontSystem& Fonts() {
   return fonts;
 }
 
-platform::FontRequest Spec(const std::string& face, int height = 16) {
+platform::FontRequest Request(const std::string& face, int height = 16) {
   platform::FontRequest wanted;
   wanted.face = face;
   wanted.height = height;
@@ -65,13 +65,13 @@ TEST_F(FreeTypeFontSystemTest, WindowsFaceNamesReachTheIpaFaces) {
     EXPECT_EQ(Fonts().ResolveFamily(Sjis(c.face)), c.family) << c.face;
   }
   // A face that is not installed still gets a face with Japanese characters.
-  auto font = Fonts().CreateFont(Spec("No Such Face"));
+  auto font = Fonts().CreateFont(Request("No Such Face"));
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->GetTextExtent(Sjis("あ")).cx, 16);
 }
 
 TEST_F(FreeTypeFontSystemTest, CellRuleSizes) {
-  auto font = Fonts().CreateFont(Spec(Sjis("ＭＳ ゴシック")));
+  auto font = Fonts().CreateFont(Request(Sjis("ＭＳ ゴシック")));
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->GetTextExtent(Sjis("あ")).cx, 16);
   EXPECT_EQ(font->GetTextExtent("A").cx, 8);
@@ -81,20 +81,20 @@ TEST_F(FreeTypeFontSystemTest, CellRuleSizes) {
   EXPECT_EQ(metrics.descent, 2);
   EXPECT_EQ(metrics.averageCharWidth, 8);
   EXPECT_TRUE(metrics.fixedPitch);
-  auto large = Fonts().CreateFont(Spec(Sjis("ＭＳ 明朝"), 32));
+  auto large = Fonts().CreateFont(Request(Sjis("ＭＳ 明朝"), 32));
   EXPECT_EQ(large->GetTextExtent(Sjis("漢")).cx, 32);
   EXPECT_EQ(large->GetMetrics().ascent + large->GetMetrics().descent, 32);
   // Bold keeps the advances; a given average width scales them.
-  platform::FontRequest bold = Spec(Sjis("ＭＳ ゴシック"));
+  platform::FontRequest bold = Request(Sjis("ＭＳ ゴシック"));
   bold.weight = 700;
   EXPECT_EQ(Fonts().CreateFont(bold)->GetTextExtent(Sjis("あA")).cx, 24);
-  platform::FontRequest wide = Spec(Sjis("ＭＳ ゴシック"));
+  platform::FontRequest wide = Request(Sjis("ＭＳ ゴシック"));
   wide.width = 16;
   EXPECT_EQ(Fonts().CreateFont(wide)->GetTextExtent("A").cx, 16);
 }
 
 TEST_F(FreeTypeFontSystemTest, GlyphsAreDrawnInsideTheirCells) {
-  auto font = Fonts().CreateFont(Spec(Sjis("ＭＳ ゴシック")));
+  auto font = Fonts().CreateFont(Request(Sjis("ＭＳ ゴシック")));
   const std::vector<int> box = InkBox(*font, Sjis("あ"), 10, 20);
   EXPECT_GE(box[0], 10);
   EXPECT_GE(box[1], 20);
@@ -105,10 +105,10 @@ TEST_F(FreeTypeFontSystemTest, GlyphsAreDrawnInsideTheirCells) {
 
 TEST_F(FreeTypeFontSystemTest, VerticalFormsStandTheLongVowelMarkUpright) {
   // Across a run the mark is wide and flat; in a downward run of the "@" face it is tall and narrow.
-  auto across = Fonts().CreateFont(Spec(Sjis("ＭＳ ゴシック"), 32));
+  auto across = Fonts().CreateFont(Request(Sjis("ＭＳ ゴシック"), 32));
   const std::vector<int> flat = InkBox(*across, Sjis("ー"), 0, 0);
   EXPECT_GT(flat[2] - flat[0], 3 * (flat[3] - flat[1]));
-  platform::FontRequest down = Spec(Sjis("@ＭＳ ゴシック"), 32);
+  platform::FontRequest down = Request(Sjis("@ＭＳ ゴシック"), 32);
   down.escapement = -900;
   auto downward = Fonts().CreateFont(down);
   const std::vector<int> upright = InkBox(*downward, Sjis("ー"), 40, 0);
