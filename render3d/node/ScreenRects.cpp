@@ -1,5 +1,6 @@
 #include "render3d/node/ScreenRects.h"
 
+#include "base/math/NumberConversion.h"
 #include "image/core/Transform2D.h"
 #include "scene/node/CNodeBase.h"
 
@@ -14,5 +15,7 @@ CRect MapScreenRectToLocal(CNodeBase& node, const CRectF& screen) {
   toLocal.translationOnly = toScreen.translationOnly;
   CRect outer = screen.ToOuterRect();
   toLocal.TransformRect(outer);
-  return CRect{outer.left - 1, outer.top - 1, outer.right + 1, outer.bottom + 1};
+  // A mesh projected far off the screen can reach the ends of the int range: the margin stops there.
+  return CRect{ClampToInt32(std::int64_t{outer.left} - 1), ClampToInt32(std::int64_t{outer.top} - 1),
+               ClampToInt32(std::int64_t{outer.right} + 1), ClampToInt32(std::int64_t{outer.bottom} + 1)};
 }

@@ -77,6 +77,22 @@ TEST_F(DrawnNodes3DTest, AnImageHangsFromItsTopLeftAndTurnsAboutItsCentre) {
   EXPECT_EQ(Corners(MeshOf(*cut))[1], CVector3(100.0, -10.0, 0.0));
 }
 
+TEST_F(DrawnNodes3DTest, AQuadProjectedBeyondTheIntRangeReportsAWholeDrawRect) {
+  // A source rectangle of the largest ints makes a quad whose screen rectangle ends at the limits of the range.
+  auto image = std::make_unique<C3DImage>(CPath("pics\\wide.bmp"), kDrawModeDefault, 1, false);
+  image->SetSourceRect(MakeIntValue(INT32_MAX), MakeIntValue(INT32_MIN), MakeIntValue(INT32_MAX),
+                       MakeIntValue(INT32_MAX));
+  C3DImage* node = Add("huge", std::move(image));
+  node->SetPosition(CVector3(-30.0, 20.0, 0.0));
+  Step(0);
+  CRect rect;
+  node->GetDrawRect(&rect);
+  EXPECT_LT(rect.left, 0);
+  EXPECT_LT(rect.top, 0);
+  EXPECT_GT(rect.right, kWidth);
+  EXPECT_GT(rect.bottom, kHeight);
+}
+
 TEST_F(DrawnNodes3DTest, ImageErrorsNameTheirLines) {
   ExpectInternalError([this] { Add("none", std::make_unique<C3DImage>(CPath(), kDrawModeDefault, 1, false)); },
                       20129, 232);
