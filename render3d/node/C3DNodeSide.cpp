@@ -1,10 +1,10 @@
 #include "render3d/node/C3DNodeSide.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "action/CTimedAction.h"
 #include "base/errors/ErrorReport.h"
+#include "image/blend/TransformedDrawSetup.h"
 #include "render3d/mesh/CMesh3D.h"
 #include "render3d/node/C3DStage.h"
 #include "scene/node/CNodeBase.h"
@@ -327,7 +327,7 @@ void C3DNodeSide::SyncOpacity(const CTransform2D& parentMatrix) {
   }
   CTransform2D local;
   const CTransform2D combined = ThenTransform(node_.ComputeLocalMatrix(local), parentMatrix);
-  const auto opacity = static_cast<std::int32_t>(std::floor(std::clamp(combined.opacity, 0.0, 1.0) * 255.0 + 0.5));
+  const std::int32_t opacity = GetTransformOpacityByte(combined);
   if (opacity != mesh->opacity) {
     mesh->opacity = opacity;
     Invalidate3D();

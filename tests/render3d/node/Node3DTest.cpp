@@ -123,6 +123,10 @@ TEST_F(Stage3DTest, TheTwoDOpacityReachesTheMeshInStepsRoundedHalfUp) {
   stage_->SetOpacity(0.2);
   Step();
   EXPECT_EQ(MeshOf(*square).opacity, 26);  // 25.5 rounds up
+  // An opacity that is no number hides the mesh.
+  stage_->SetOpacity(std::nan(""));
+  Step();
+  EXPECT_EQ(MeshOf(*square).opacity, 0);
 }
 
 TEST_F(Stage3DTest, AnEmptyStageDrawsAndHitsNothing) {
