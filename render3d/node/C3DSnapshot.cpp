@@ -60,9 +60,7 @@ void C3DSnapshot::Request(const CScriptCommand& message) {
   std::int32_t h = 600;
   message.GetArgs({CArgEntry::String("target", target), CArgEntry::String("select", select), CArgEntry::Int("x", x),
                    CArgEntry::Int("y", y), CArgEntry::Int("w", w), CArgEntry::Int("h", h)});
-  const auto right = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{x} + w, INT32_MIN, INT32_MAX));
-  const auto bottom = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{y} + h, INT32_MIN, INT32_MAX));
-  TakeSnapshot(CRect{x, y, right, bottom}, target, select);
+  TakeSnapshot(CaptureRect(x, y, w, h), target, select);
 }
 
 void C3DSnapshot::TakeSnapshot(const CRect& rect, const std::string& target, const std::string& select) {

@@ -70,9 +70,7 @@ void CSnapshotNode::Request(const CScriptCommand& message) {
                    CArgEntry::Int("y", y), CArgEntry::Int("w", w), CArgEntry::Int("h", h)});
   // A new picture replaces what a running effect was showing.
   StopEffect();
-  const auto right = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{x} + w, INT32_MIN, INT32_MAX));
-  const auto bottom = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{y} + h, INT32_MIN, INT32_MAX));
-  TakeSnapshot(CRect{x, y, right, bottom}, target, select);
+  TakeSnapshot(CaptureRect(x, y, w, h), target, select);
 }
 
 CNodeBase* CSnapshotNode::ResolveTarget(const CScriptValue& target) {

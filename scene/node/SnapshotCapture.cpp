@@ -1,7 +1,12 @@
 #include "scene/node/SnapshotCapture.h"
 
+#include "base/math/NumberConversion.h"
 #include "scene/node/CNodeBase.h"
 #include "scene/redraw/CNodeLinkSet.h"
+
+CRect CaptureRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  return CRect{x, y, ClampToInt32(std::int64_t{x} + w), ClampToInt32(std::int64_t{y} + h)};
+}
 
 CTransform2D BeginCapture(CNodeBase& source, const CRect& rect, CNodeLinkSet& set) {
   source.Prepare(CTransform2D());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "base/math/CRect.h"
 #include "image/core/Transform2D.h"
 
@@ -7,6 +9,9 @@ class CNodeBase;
 class CNodeLinkSet;
 
 // The shared steps of the snapshot nodes' captures (the 2D snapshot and the 3D one).
+
+// The request's rectangle (x, y, x + w, y + h), its right and bottom sides held inside the int range.
+CRect CaptureRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
 
 // Prepares the source with the identity and makes the picture (0, 0, width, height) the set's region; returns the
 // translation that brings the rectangle's corner to the picture's origin.
