@@ -11,8 +11,9 @@ CRect CaptureRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h
 CTransform2D BeginCapture(CNodeBase& source, const CRect& rect, CNodeLinkSet& set) {
   source.Prepare(CTransform2D());
   CTransform2D translation;
-  translation.m20 = -rect.left;
-  translation.m21 = -rect.top;
+  // Negated as doubles: the int range has no room for the negation of its lowest value.
+  translation.m20 = -static_cast<double>(rect.left);
+  translation.m21 = -static_cast<double>(rect.top);
   set.AddRegion(CRect{0, 0, rect.right - rect.left, rect.bottom - rect.top});
   return translation;
 }

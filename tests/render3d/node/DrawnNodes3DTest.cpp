@@ -250,4 +250,35 @@ TEST_F(DrawnNodes3DTest, SnapshotsDrawTheSceneIntoTheirPictureAndFollowItsSize) 
   ExpectInternalError([&] { node->Request(missing); }, 20139, 170);
 }
 
+TEST_F(DrawnNodes3DTest, SnapshotsThatOverhangTheSceneLeaveTheRestClear) {
+  // An opaque 100 x 100 square at the scene's origin.
+  scenetest::AddStarted<CColorNode>(root_, "square", 0, 0, -10, 100, 100, 0xFF204060u, 1);
+  C3DSnapshot* node = Add("s", std::make_unique<C3DSnapshot>(kDrawModeDefault, 1, false));
+  struct Case {
+    std::int32_t x;
+    std::int32_t y;
+    std::uint32_t topLeft;      // the picture's pixel (1, 1)
+    std::uint32_t bottomRight;  // its pixel (18, 18)
+  };
+  const Case cases[] = {
+      {-10, -10, 0u, 0xFF204060u},             // over the square's top-left corner
+      {90, 90, 0xFF204060u, 0u},               // over its bottom-right corner
+      {INT32_MIN, INT32_MIN, 0u, 0u},          // at the far end of the coordinates
+      {INT32_MAX - 20, INT32_MAX - 20, 0u, 0u},
+  };
+  for (const Case& c : cases) {
+    CScriptCommand request("Snapshot");
+    request.AddInt("x", c.x);
+    request.AddInt("y", c.y);
+    request.AddInt("w", 20);
+    request.AddInt("h", 20);
+    node->Request(request);
+    const CPixelBuffer* picture = node->GetPicture();
+    ASSERT_EQ(picture->GetWidth(), 20);
+    EXPECT_TRUE(picture->HasAlpha()) << c.x;
+    EXPECT_EQ(picture->Row(1)[1], c.topLeft) << c.x;
+    EXPECT_EQ(picture->Row(18)[18], c.bottomRight) << c.x;
+  }
+}
+
 }  // namespace
