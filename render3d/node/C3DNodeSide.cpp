@@ -260,56 +260,43 @@ void C3DNodeSide::StepChannels(std::uint32_t ms) {
   }
 }
 
-bool C3DNodeSide::IsActing3D(std::int32_t kind) const {
-  auto running = [](const std::unique_ptr<CTimedAction>& action) { return action != nullptr && action->IsRunning(); };
+std::span<const std::unique_ptr<CTimedAction>> C3DNodeSide::ChannelsOf(std::int32_t kind) const {
   switch (kind) {
     case kChannelAll:
-      return std::any_of(channels_.begin(), channels_.end(), running);
+      return channels_;
     case kChannelMove:
-      return running(channels_[kMoveChannel]);
+      return {&channels_[kMoveChannel], 1};
     case kChannelZoom:
-      return running(channels_[kZoomChannel]);
+      return {&channels_[kZoomChannel], 1};
     case kChannelRotate:
-      return running(channels_[kRotateChannel]);
+      return {&channels_[kRotateChannel], 1};
     default:
-      return false;
+      return {};
   }
+}
+
+bool C3DNodeSide::IsActing3D(std::int32_t kind) const {
+  const auto channels = ChannelsOf(kind);
+  return std::any_of(channels.begin(), channels.end(), [](const std::unique_ptr<CTimedAction>& action) {
+    return action != nullptr && action->IsRunning();
+  });
 }
 
 bool C3DNodeSide::TestActionFlag3D(std::int32_t kind) const {
-  auto moving = [](const std::unique_ptr<CTimedAction>& action) {
+  const auto channels = ChannelsOf(kind);
+  return std::any_of(channels.begin(), channels.end(), [](const std::unique_ptr<CTimedAction>& action) {
     return action != nullptr && action->IsInProgress();
-  };
-  switch (kind) {
-    case kChannelAll:
-      return std::any_of(channels_.begin(), channels_.end(), moving);
-    case kChannelMove:
-      return moving(channels_[kMoveChannel]);
-    case kChannelZoom:
-      return moving(channels_[kZoomChannel]);
-    case kChannelRotate:
-      return moving(channels_[kRotateChannel]);
-    default:
-      return false;
-  }
+  });
 }
 
 std::uint32_t C3DNodeSide::GetRestActionTime3D(std::int32_t kind) const {
-  auto rest = [](const std::unique_ptr<CTimedAction>& action) -> std::uint32_t {
-    return action != nullptr ? action->GetRestTime() : 0;
-  };
-  switch (kind) {
-    case kChannelAll:
-      return std::max({rest(channels_[kMoveChannel]), rest(channels_[kZoomChannel]), rest(channels_[kRotateChannel])});
-    case kChannelMove:
-      return rest(channels_[kMoveChannel]);
-    case kChannelZoom:
-      return rest(channels_[kZoomChannel]);
-    case kChannelRotate:
-      return rest(channels_[kRotateChannel]);
-    default:
-      return 0;
+  std::uint32_t rest = 0;
+  for (const std::unique_ptr<CTimedAction>& action : ChannelsOf(kind)) {
+    if (action != nullptr) {
+      rest = std::max(rest, action->GetRestTime());
+    }
   }
+  return rest;
 }
 
 void C3DNodeSide::SyncVisible(bool active) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "base/math/CMatrix4.h"
 
@@ -90,6 +91,8 @@ class C3DNodeSide {
   enum Channel { kMoveChannel, kZoomChannel, kRotateChannel, kChannelCount };
 
   void StopChannel(Channel channel);
+  // The channels a query of the kind covers: all three, the one of a 3D channel kind, or none.
+  std::span<const std::unique_ptr<CTimedAction>> ChannelsOf(std::int32_t kind) const;
   void DetachFrame();
   // The frame that holds this node's frame: the parent's when the parent is a 3D node, else the renderer's root.
   C3DFrame* FindContainer() const;
