@@ -40,6 +40,7 @@ C3DAnimation::~C3DAnimation() {
 void C3DAnimation::ReleaseDefinition() {
   if (definition_ != nullptr) {
     definition_ = nullptr;
+    main_ = nullptr;
     GetAnimationDefCache().Release(definitionPath_);
   }
 }
@@ -58,6 +59,7 @@ std::unique_ptr<C3DFrame> C3DAnimation::CreateFrame() {
   // A reset without a stop in between acquires once only.
   if (definition_ == nullptr) {
     definition_ = &GetAnimationDefCache().Acquire(definitionPath_, GetLanguageLevel());
+    main_ = definition_->FindAction(kMainAnimation);
   }
   elapsed_ = 0;
   frameIndex_ = -1;
@@ -91,14 +93,10 @@ void C3DAnimation::Prepare(const CTransform2D& parentMatrix) {
 }
 
 void C3DAnimation::SelectFrame() {
-  if (definition_ == nullptr || finished_) {
+  if (main_ == nullptr || main_->frames.empty() || finished_) {
     return;
   }
-  const CAnimationAction* main = definition_->FindAction(kMainAnimation);
-  if (main == nullptr || main->frames.empty()) {
-    return;
-  }
-  const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(main->frames.size(), INT32_MAX));
+  const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(main_->frames.size(), INT32_MAX));
   std::uint32_t index = elapsed_ / interval_;
   if (index >= count) {
     if (loop_) {
@@ -120,8 +118,7 @@ void C3DAnimation::ApplyFrame(std::int32_t index) {
   if (mesh == nullptr || mesh->GetVertexCount() < 4) {
     return;
   }
-  const CAnimationAction* main = definition_->FindAction(kMainAnimation);
-  const CAnimationFrame& frame = *main->frames[static_cast<std::size_t>(index)];
+  const CAnimationFrame& frame = *main_->frames[static_cast<std::size_t>(index)];
   const CAnimationImage* image = nullptr;
   if (frame.GetKind() == CAnimationFrame::kImageFrame) {
     image = definition_->FindImage(static_cast<const CAnimationImageFrame&>(frame).GetImageName());
@@ -155,11 +152,10 @@ bool C3DAnimation::IsPlaying() {
   if (loop_) {
     return true;
   }
-  const CAnimationAction* main = definition_ != nullptr ? definition_->FindAction(kMainAnimation) : nullptr;
-  if (main == nullptr || finished_) {
+  if (main_ == nullptr || finished_) {
     return false;
   }
-  return std::uint64_t{elapsed_} < std::uint64_t{main->frames.size()} * interval_;
+  return std::uint64_t{elapsed_} < std::uint64_t{main_->frames.size()} * interval_;
 }
 
 bool C3DAnimation::IsActing(std::int32_t kind) { return C3DDrawnNode::IsActing(kind) || IsPlaying(); }
@@ -176,8 +172,7 @@ std::uint32_t C3DAnimation::GetRestActionTime(std::int32_t kind) {
   if (loop_) {
     return kEndlessRestTime;
   }
-  const CAnimationAction* main = definition_->FindAction(kMainAnimation);
-  const std::uint64_t total = std::uint64_t{main->frames.size()} * interval_;
+  const std::uint64_t total = std::uint64_t{main_->frames.size()} * interval_;
   const auto rest = static_cast<std::uint32_t>(std::min<std::uint64_t>(total - elapsed_, UINT32_MAX));
   return std::max(base, rest);
 }

@@ -6,6 +6,7 @@
 #include "base/path/CPath.h"
 #include "render3d/node/C3DDrawnNode.h"
 
+class CAnimationAction;
 class CAnimationDef;
 
 // A textured quad that plays the "Main" animation of an animation definition frame by frame, its hot spot on the
@@ -46,6 +47,8 @@ class C3DAnimation : public C3DDrawnNode {
   std::uint32_t interval_;
   bool loop_;
   const CAnimationDef* definition_ = nullptr;
+  // The definition's "Main" action, looked up once at the acquisition (null without one).
+  const CAnimationAction* main_ = nullptr;
   std::uint32_t elapsed_ = 0;
   std::int32_t frameIndex_ = -1;
   bool finished_ = false;
