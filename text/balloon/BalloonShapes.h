@@ -16,6 +16,11 @@ enum BalloonSizeClass : int {
 };
 
 inline constexpr int kBalloonShapeCount = 92;
+// The line-art shapes, PopUrchin (86) to Mist (92): a glow with strokes over the whole balloon.
+inline constexpr int kFirstLineArtBalloonShape = 86;
+inline bool IsLineArtBalloonShape(std::int32_t shape) {
+  return shape >= kFirstLineArtBalloonShape && shape <= kBalloonShapeCount;
+}
 
 // The shape id of a name (exact comparison), 0 for an unknown name. The table is filled on the first lookup.
 std::int32_t BalloonShapeFromName(std::string_view name);

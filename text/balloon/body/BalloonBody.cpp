@@ -8,14 +8,13 @@
 #include "image/effects/MaskOperations.h"
 #include "image/region/RegionPaint.h"
 #include "text/balloon/BalloonSettingNames.h"
+#include "text/balloon/BalloonShapes.h"
 #include "text/balloon/body/BalloonLineArt.h"
 #include "text/balloon/shape/BalloonRegionBuilder.h"
 
 namespace {
 
 constexpr int kFileId = 40120;
-constexpr std::int32_t kFirstLineArt = 86;
-constexpr std::int32_t kLastLineArt = 92;
 constexpr std::uint32_t kRgbMask = 0x00FFFFFFu;
 // The two passes of the soft rims.
 constexpr int kFadePasses = 8;
@@ -135,7 +134,7 @@ void DrawBalloonBody(CPixelBuffer& picture, const CBalloonBodyInput& input, CRan
   }
   const bool bodyOn = AlphaOf(input.bodyColor) != 0;
   const bool rimOn = AlphaOf(input.rimColor) != 0 && input.rimEffect != kBalloonEffectNone;
-  if (input.shape >= kFirstLineArt && input.shape <= kLastLineArt) {
+  if (IsLineArtBalloonShape(input.shape)) {
     DrawLineArtBody(picture, input.shape, input.bodyColor, bodyOn, input.rimColor, rimOn, random);
     return;
   }

@@ -9,6 +9,7 @@
 #include "image/effects/MaskOperations.h"
 #include "image/region/RegionPaint.h"
 #include "image/region/RegionShapes.h"
+#include "text/balloon/BalloonShapes.h"
 
 namespace {
 
@@ -209,11 +210,11 @@ void FillRadialGlow(CPixelBuffer& picture, int power, double ratio, std::uint32_
 
 void DrawLineArtBody(CPixelBuffer& picture, std::int32_t shape, std::uint32_t bodyColor, bool bodyOn,
                      std::uint32_t rimColor, bool rimOn, CRandom& random) {
-  if (shape < 86 || shape > 92) {
+  if (!IsLineArtBalloonShape(shape)) {
     return;
   }
   if (bodyOn) {
-    const GlowRow& glow = kGlows[shape - 86];
+    const GlowRow& glow = kGlows[shape - kFirstLineArtBalloonShape];
     FillRadialGlow(picture, glow.power, glow.ratio, bodyColor);
   } else {
     FillBuffer(picture, 0);

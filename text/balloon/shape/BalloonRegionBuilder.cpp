@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kFileId = 40119;
-constexpr std::int32_t kFirstLineArt = 86;
 
 // In shape id order from 1.
 // clang-format off
@@ -64,7 +63,7 @@ CBalloonRegions BuildBalloonRegions(const CBalloonShapeInput& input, std::int32_
   CBalloonRegions out;
   const std::int32_t width = input.width;
   const std::int32_t height = input.height;
-  out.boundsMode = input.shape >= kFirstLineArt && input.shape <= kBalloonShapeCount ? 2 : 1;
+  out.boundsMode = IsLineArtBalloonShape(input.shape) ? 2 : 1;
   if (width < 1 || height < 1) {
     return out;
   }
