@@ -88,6 +88,19 @@ TEST_F(BalloonShapeTest, SmallBalloonsAreGeneratedLargerAndScaledBack) {
   EXPECT_TRUE(none.pixels.IsEmpty());
 }
 
+TEST_F(BalloonShapeTest, SizesNoPictureCanHoldGiveNoOutline) {
+  const struct {
+    std::int32_t width, height;
+  } sizes[] = {{2000000000, 100}, {100, 40000}, {20000, 20000}, {0, 100}, {100, -5}};
+  for (const auto& size : sizes) {
+    for (const char* name : {"Ellipse", "Explode", "Cloud", "HNoiseRect"}) {
+      const CBalloonRegions r = BuildShape({.name = name, .width = size.width, .height = size.height, .tail = true});
+      EXPECT_TRUE(r.doubled.IsEmpty() && r.pixels.IsEmpty()) << name << " " << size.width << " x " << size.height;
+      EXPECT_TRUE(r.bounds.IsEmpty()) << name;
+    }
+  }
+}
+
 TEST_F(BalloonShapeTest, TailsStayInsideTheBalloonAndBoundsFollowTheRim) {
   for (const std::int32_t angle : {45, 135, 225, 315, -30, 1000}) {
     const CBalloonRegions r =

@@ -183,4 +183,19 @@ TEST_F(BalloonNodeTest, DrawsItsBodyAndRefusesNegativeSizes) {
               {"Internal Error"});
 }
 
+TEST_F(BalloonNodeTest, ASizeNoPictureCanHoldIsAGraphicErrorWithoutWalkingItsOutline) {
+  // A fixed width, or paddings that push the automatic one, far past any picture: the outline alone would take
+  // billions of rows.
+  for (const bool autoWidth : {false, true}) {
+    auto node = std::make_unique<CBalloon>(0, autoWidth ? 0 : 2000000000, 40, CScriptCommand("Ellipse"), true, 30, "AB",
+                                           3, 0xF5FFFFFF, 0xFF000000, 1, 0, 2, true, 7);
+    node->SetAutoSize(autoWidth, false);
+    node->SetPadding(autoWidth ? 2000000000 : 0, 0, 0, 0);
+    node->SetLanguageLevel(700);
+    node->SetOwner(&host_);
+    ExpectFatal([&] { node->Reset(); }, {"Graphic Error"});
+    EXPECT_TRUE(node->GetRegions().doubled.IsEmpty());
+  }
+}
+
 }  // namespace

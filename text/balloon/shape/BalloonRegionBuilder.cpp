@@ -5,6 +5,7 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/math/NumberConversion.h"
+#include "image/core/PixelBuffer.h"
 #include "text/balloon/BalloonSettingNames.h"
 #include "text/balloon/BalloonShapes.h"
 #include "text/balloon/shape/BalloonShapeFamilies.h"
@@ -64,7 +65,9 @@ CBalloonRegions BuildBalloonRegions(const CBalloonShapeInput& input, std::int32_
   const std::int32_t width = input.width;
   const std::int32_t height = input.height;
   out.boundsMode = IsLineArtBalloonShape(input.shape) ? 2 : 1;
-  if (width < 1 || height < 1) {
+  // A balloon no picture can hold gets no outline: generating one would walk millions of rows for a body that is
+  // never drawn, and its box would not fit the coordinates.
+  if (!CPixelBuffer::IsAllowedSize(width, height)) {
     return out;
   }
   if (input.shape < 1 || input.shape > kBalloonShapeCount) {

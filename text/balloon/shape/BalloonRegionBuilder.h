@@ -18,8 +18,8 @@ struct CBalloonRegions {
   std::int32_t boundsMode = 1;
 };
 
-// Builds the regions of the shape at the balloon's size. Balloons smaller than the shape's minimum are generated
-// enlarged and scaled back. The bounds are the pixel region's box grown for the rim effect (Fade: 8 on every side;
-// Shadow: 8 right and below) and kept inside the balloon. A shape id outside 1..92 is a fatal "Internal Error"; a
-// parameter of the wrong kind a fatal "Sintax Error".
+// Builds the regions of the shape at the balloon's size; a size no picture may have gives none. Balloons smaller
+// than the shape's minimum are generated enlarged and scaled back. The bounds are the pixel region's box grown for the
+// rim effect (Fade: 8 on every side; Shadow: 8 right and below) and kept inside the balloon. A shape id outside 1..92
+// is a fatal "Internal Error"; a parameter of the wrong kind a fatal "Sintax Error".
 CBalloonRegions BuildBalloonRegions(const CBalloonShapeInput& input, std::int32_t rimEffect, CRandom& random);
