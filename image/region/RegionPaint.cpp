@@ -43,10 +43,14 @@ void DrawPenLine(CPixelBuffer& dst, std::uint32_t value, std::int32_t x0, std::i
   const double dx = static_cast<double>(x1) - x0;
   const double dy = static_cast<double>(y1) - y0;
   const double length2 = dx * dx + dy * dy;
-  const int left = std::max(0, static_cast<int>(std::floor(std::min(ax, ax + dx) - r)));
-  const int right = std::min(dst.GetWidth(), static_cast<int>(std::ceil(std::max(ax, ax + dx) + r)) + 1);
-  const int top = std::max(0, static_cast<int>(std::floor(std::min(ay, ay + dy) - r)));
-  const int bottom = std::min(dst.GetHeight(), static_cast<int>(std::ceil(std::max(ay, ay + dy) + r)) + 1);
+  // The pen's box, kept to the picture while still in doubles: ends far out or a wide pen reach past any int.
+  const auto within = [](double v, int size) {
+    return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(size)));
+  };
+  const int left = within(std::floor(std::min(ax, ax + dx) - r), dst.GetWidth());
+  const int right = within(std::ceil(std::max(ax, ax + dx) + r) + 1.0, dst.GetWidth());
+  const int top = within(std::floor(std::min(ay, ay + dy) - r), dst.GetHeight());
+  const int bottom = within(std::ceil(std::max(ay, ay + dy) + r) + 1.0, dst.GetHeight());
   for (int y = top; y < bottom; ++y) {
     std::uint32_t* row = dst.Row(y);
     for (int x = left; x < right; ++x) {

@@ -1,6 +1,7 @@
 // Pixel regions: the shapes' pixel rules, the combinations, scaling, frames and drawing into masks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -181,6 +182,27 @@ TEST(RegionTest, FillsAndPenStrokesStayInsideThePicture) {
   EXPECT_EQ(pen.Row(6)[10], 0u);
   DrawPenLine(pen, 9, -40, -40, 60, 60, 1);
   EXPECT_EQ(pen.Row(3)[3], 9u);
+}
+
+TEST(RegionTest, PenStrokesFromFarOutEndsOrOfHugeWidths) {
+  const struct {
+    std::int32_t x0, y0, x1, y1, width;
+    int pixels;  // how many of the 12 x 12 pixels it covers
+  } cases[] = {
+      {INT32_MAX, 5, INT32_MIN, 5, 2, 2 * 12},  // across the picture, from one end of the range to the other
+      {5, INT32_MIN, 5, INT32_MAX, 3, 4 * 12},
+      {10, 10, 10, 10, INT32_MAX, 12 * 12},  // a dot wider than everything
+  };
+  for (const auto& c : cases) {
+    CPixelBuffer pen;
+    ASSERT_EQ(pen.CreateFilled(12, 12, 0), 0);
+    DrawPenLine(pen, 6, c.x0, c.y0, c.x1, c.y1, c.width);
+    int covered = 0;
+    for (int y = 0; y < 12; ++y) {
+      covered += static_cast<int>(std::count(pen.Row(y), pen.Row(y) + 12, 6u));
+    }
+    EXPECT_EQ(covered, c.pixels) << c.x0 << "," << c.y0 << " width " << c.width;
+  }
 }
 
 }  // namespace
