@@ -2,10 +2,10 @@
 // fatal error (a parameter of the wrong kind), never a crash or a hang.
 //
 // Layout: shape id byte (1 + b % 92), width and height (16-bit, % 700), flags (bit 0 tail, bit 1 a version-100
-// script, bits 2-3 the rim effect - 1), tail angle (signed 16-bit), seed (32-bit), then records of six bytes:
-// parameter name (% 10 of vertex, slip, rate, depth, corner, tension, amplitude, Amplitude, angle, size), kind
-// (% 4: int, percent, real, word) and a signed 32-bit value (for words, % 3 of "Random", "Auto", "x"). Numbers are
-// little-endian.
+// script, bits 2-3 the rim effect - 1, bit 4 a picture half the balloon's size), tail angle (signed 16-bit), seed
+// (32-bit), then records of six bytes: parameter name (% 10 of vertex, slip, rate, depth, corner, tension, amplitude,
+// Amplitude, angle, size), kind (% 4: int, percent, real, word) and a signed 32-bit value (for words, % 3 of
+// "Random", "Auto", "x"). Numbers are little-endian.
 #include <cstdint>
 #include <string>
 
@@ -23,8 +23,8 @@ namespace {
 constexpr std::size_t kHeader = 12;
 constexpr std::size_t kRecord = 6;
 constexpr int kMaxSide = 700;
-const char* const kNames[] = {"vertex", "slip", "rate", "depth", "corner", "tension", "amplitude", "Amplitude",
-                              "angle", "size"};
+const char* const kNames[] = {"vertex",  "slip",      "rate",      "depth", "corner",
+                              "tension", "amplitude", "Amplitude", "angle", "size"};
 const char* const kWords[] = {"Random", "Auto", "x"};
 
 std::uint32_t Read(const std::uint8_t* p, int bytes) {
@@ -77,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CBalloonRegions regions = BuildBalloonRegions(input, rim, random);
     if (input.width > 0 && input.height > 0) {
       CPixelBuffer picture;
-      picture.CreateFilled(input.width, input.height, 0);
+      const bool smaller = (data[5] & 16) != 0;
+      picture.CreateFilled(smaller ? (input.width + 1) / 2 : input.width,
+                           smaller ? (input.height + 1) / 2 : input.height, 0);
       CBalloonBodyInput body;
       body.rimEffect = rim;
       body.shape = input.shape;

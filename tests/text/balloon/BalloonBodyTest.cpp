@@ -1,6 +1,9 @@
 // Balloon body pictures: fill, frame, glow and shadow rims, and the line-art bodies.
 #include <zlib.h>
 
+#include <string_view>
+#include <utility>
+
 #include "tests/text/TextTestSupport.h"
 #include "tests/text/balloon/BalloonTestSupport.h"
 #include "text/balloon/BalloonSettingNames.h"
@@ -109,6 +112,37 @@ TEST_F(BalloonBodyTest, LineArtIsAGlowWithStrokesOfTheSeed) {
   }
   EXPECT_NE(Crc(Body("Burst", kBalloonEffectFade, 0xF5FFFFFF, 0xFF000000, 7)),
             Crc(Body("Burst", kBalloonEffectFade, 0xF5FFFFFF, 0xFF000000, 8)));
+}
+
+TEST_F(BalloonBodyTest, APictureSmallerThanTheOutlineGetsItsCorner) {
+  // The outline of a 120 x 80 balloon painted into smaller pictures: every step keeps to the picture, and the
+  // plain bodies are the top left corner of the whole one.
+  for (const std::int32_t rim : {kBalloonEffectNone, kBalloonEffectVivide, kBalloonEffectFade, kBalloonEffectShadow}) {
+    for (const char* shape : {"Ellipse", "Urchin"}) {
+      const CPixelBuffer whole = Body(shape, rim, 0xF5FFFFFF, 0xFF000000);
+      for (const auto& [w, h] : {std::pair{45, 30}, std::pair{1, 1}}) {
+        CRandom random;
+        const CBalloonRegions regions =
+            BuildShape({.name = shape, .width = 120, .height = 80, .seed = 7, .rim = rim}, &random);
+        CPixelBuffer picture;
+        ASSERT_EQ(picture.CreateFilled(w, h, 0x12345678), 0);
+        CBalloonBodyInput input;
+        input.rimEffect = rim;
+        input.shape = BalloonShapeFromName(shape);
+        input.regions = &regions;
+        DrawBalloonBody(picture, input, random);
+        const bool plain = rim == kBalloonEffectNone || rim == kBalloonEffectVivide;
+        if (!plain || std::string_view(shape) != "Ellipse") {
+          continue;  // the soft rims spread within the picture and the line art fits it: they only have to keep in
+        }
+        for (int y = 0; y < h; ++y) {
+          for (int x = 0; x < w; ++x) {
+            ASSERT_EQ(At(picture, x, y), At(whole, x, y)) << rim << " " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(BalloonBodyTest, UnknownRimEffectIsAnInternalError) {

@@ -213,6 +213,9 @@ TEST_F(BalloonShapeTest, FuzzSeeds) {
       {"star-real", BalloonFuzzInput(51, 160, 160, true, false, 3, 10, 2, {{3, 2, 640}})},
       {"tear-far", BalloonFuzzInput(22, 35, 620, true, false, 1, 0, 1, {{7, 0, -240724250}})},
       {"punch-far", BalloonFuzzInput(53, 219, 411, false, true, 2, 0, 1, {{5, 0, 1949655288}})},
+      // Bodies painted into pictures half the balloon's size.
+      {"vivide-half", BalloonFuzzInput(2, 120, 80, true, false, 2, 30, 7, {}, true)},
+      {"shadow-half", BalloonFuzzInput(26, 200, 90, true, false, 4, 250, 3, {}, true)},
   };
   for (const auto& seed : seeds) {
     WriteCorpusSeed("BalloonShape", seed.name, seed.bytes);

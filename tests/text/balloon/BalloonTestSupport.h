@@ -75,7 +75,8 @@ struct BalloonFuzzParameter {
 };
 inline std::string BalloonFuzzInput(std::int32_t shape, std::uint16_t width, std::uint16_t height, bool tail,
                                     bool legacy, std::int32_t rim, std::int16_t angle, std::uint32_t seed,
-                                    std::initializer_list<BalloonFuzzParameter> parameters = {}) {
+                                    std::initializer_list<BalloonFuzzParameter> parameters = {},
+                                    bool halfPicture = false) {
   std::string bytes;
   const auto put = [&bytes](std::uint32_t v, int count) {
     for (int i = 0; i < count; ++i) {
@@ -85,7 +86,7 @@ inline std::string BalloonFuzzInput(std::int32_t shape, std::uint16_t width, std
   put(static_cast<std::uint32_t>(shape - 1), 1);
   put(width, 2);
   put(height, 2);
-  put((tail ? 1u : 0u) | (legacy ? 2u : 0u) | (static_cast<std::uint32_t>(rim - 1) << 2), 1);
+  put((tail ? 1u : 0u) | (legacy ? 2u : 0u) | (static_cast<std::uint32_t>(rim - 1) << 2) | (halfPicture ? 16u : 0u), 1);
   put(static_cast<std::uint16_t>(angle), 2);
   put(seed, 4);
   for (const BalloonFuzzParameter& p : parameters) {
