@@ -4,8 +4,10 @@
 // Layout: shape id byte (1 + b % 92), width and height (16-bit, % 700), flags (bit 0 tail, bit 1 a version-100
 // script, bits 2-3 the rim effect - 1, bit 4 a picture half the balloon's size), tail angle (signed 16-bit), seed
 // (32-bit), then records of six bytes: parameter name (% 10 of vertex, slip, rate, depth, corner, tension, amplitude,
-// Amplitude, angle, size), kind (% 4: int, percent, real, word) and a signed 32-bit value (for words, % 3 of
-// "Random", "Auto", "x"). Numbers are little-endian.
+// Amplitude, angle, size), kind (% 6: int, percent, real, word, then real and percent as the raw bits of a float, so
+// NaN and infinities too) and a signed 32-bit value (for words, % 3 of "Random", "Auto", "x"). Numbers are
+// little-endian.
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -55,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t at = kHeader; at + kRecord <= size; at += kRecord) {
     const char* name = kNames[data[at] % 10];
     const auto value = static_cast<std::int32_t>(Read(data + at + 2, 4));
-    switch (data[at + 1] % 4) {
+    switch (data[at + 1] % 6) {
       case 0:
         parameters.AddInt(name, value);
         break;
@@ -65,8 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 2:
         parameters.AddFloat(name, static_cast<float>(value) / 16.0f);
         break;
-      default:
+      case 3:
         parameters.AddString(name, kWords[static_cast<std::uint32_t>(value) % 3]);
+        break;
+      case 4:
+        parameters.AddFloat(name, std::bit_cast<float>(value));
+        break;
+      default:
+        parameters.AddPercent(name, std::bit_cast<float>(value));
         break;
     }
   }

@@ -1,4 +1,5 @@
 // Balloon shape regions: generation size, margins, tails, bounds and the failures of the generators.
+#include <limits>
 #include <set>
 #include <string>
 
@@ -184,6 +185,24 @@ TEST_F(BalloonShapeTest, ParametersAreReadByKindAndOddValuesDoNotBreakTheBuild) 
       EXPECT_TRUE(r.bounds.left >= 0 && r.bounds.top >= 0 && r.bounds.right <= 120 && r.bounds.bottom <= 90) << name;
     }
   }
+  // Rates and depths that are not numbers at all: every shape still keeps to the balloon.
+  for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()}) {
+    CScriptCommand odd("Any");
+    odd.AddPercent("rate", bad);
+    for (const std::string& name : GetBalloonShapeNames()) {
+      CScriptCommand withDepth(odd);
+      if (name == "Pool" || name == "Rock") {
+        withDepth.AddPercent("depth", bad);
+      } else if (name == "Star" || name == "FatStar") {
+        withDepth.AddFloat("depth", bad);
+      }
+      const CBalloonRegions r =
+          BuildShape({.name = name, .width = 120, .height = 90, .tail = true, .parameters = &withDepth});
+      EXPECT_TRUE(r.bounds.left >= 0 && r.bounds.top >= 0 && r.bounds.right <= 120 && r.bounds.bottom <= 90)
+          << name << " " << bad;
+    }
+  }
   CScriptCommand many("Any");
   many.AddInt("vertex", 2000000000);
   for (const char* name : {"Polygon", "Ice", "Star", "FatStar", "Punch", "Cloud", "ThinkCloud", "Pool"}) {
@@ -216,6 +235,11 @@ TEST_F(BalloonShapeTest, FuzzSeeds) {
       // Bodies painted into pictures half the balloon's size.
       {"vivide-half", BalloonFuzzInput(2, 120, 80, true, false, 2, 30, 7, {}, true)},
       {"shadow-half", BalloonFuzzInput(26, 200, 90, true, false, 4, 250, 3, {}, true)},
+      // Rates and depths that are NaN or infinite, as float bits.
+      {"rock-nan", BalloonFuzzInput(27, 200, 150, true, false, 3, 20, 4, {{3, 5, 0x7FC00000}})},
+      {"noise-inf", BalloonFuzzInput(35, 200, 120, false, false, 1, 0, 3, {{2, 5, 0x7F800000}})},
+      {"star-inf",
+       BalloonFuzzInput(51, 160, 160, false, false, 4, 0, 6, {{3, 4, static_cast<std::int32_t>(0xFF800000)}})},
   };
   for (const auto& seed : seeds) {
     WriteCorpusSeed("BalloonShape", seed.name, seed.bytes);

@@ -70,7 +70,7 @@ inline std::int64_t PixelCount(const CRegion& region) {
 // The input of the BalloonShape fuzz target (its layout is described there): a header and parameter records.
 struct BalloonFuzzParameter {
   std::uint8_t name;  // index of vertex, slip, rate, depth, corner, tension, amplitude, Amplitude, angle, size
-  std::uint8_t kind;  // 0 int, 1 percent, 2 real (both in sixteenths), 3 word
+  std::uint8_t kind;  // 0 int, 1 percent, 2 real (both in sixteenths), 3 word, 4 real and 5 percent as float bits
   std::int32_t value;
 };
 inline std::string BalloonFuzzInput(std::int32_t shape, std::uint16_t width, std::uint16_t height, bool tail,
