@@ -173,6 +173,11 @@ CRegion CRegion::Offset(std::int32_t dx, std::int32_t dy) const {
 }
 
 CRegion CRegion::Scaled(float sx, float sy) const {
+  // Anything but a finite positive factor maps the region onto nothing: zero or negative factors turn its bands
+  // inside out, and an infinite one (with 0 x infinity) would spread one of them over the whole plane.
+  if (!(sx > 0.0f && sy > 0.0f && std::isfinite(sx) && std::isfinite(sy))) {
+    return CRegion{};
+  }
   Builder builder;
   std::vector<Span> spans;
   for (const Band& band : bands_) {

@@ -40,8 +40,9 @@ class CRegion {
   CRegion& Subtract(const CRegion& other);
 
   CRegion Offset(std::int32_t dx, std::int32_t dy) const;
-  // Every rectangle mapped by the factors (positive; ends rounded half up) and the results united: the scaling of a
-  // region through its rectangle list. Rectangles that shrink to nothing drop out.
+  // Every rectangle mapped by the factors (ends rounded half up) and the results united: the scaling of a region
+  // through its rectangle list. Rectangles that shrink to nothing drop out; a factor that is not finite and positive
+  // gives an empty region.
   CRegion Scaled(float sx, float sy) const;
   // The pixels of the region that lie within w columns or h rows of its outside: the region less its erosion.
   CRegion Frame(std::int32_t w, std::int32_t h) const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "image/core/PixelBuffer.h"
@@ -142,6 +143,14 @@ TEST(RegionTest, ScalingMapsEveryRectangle) {
   EXPECT_TRUE(SameBands(thin.Scaled(0.5f, 0.5f), CRegion(CRect{0, 0, 5, 1})));
   // Halving a doubled ellipse keeps its box.
   EXPECT_EQ(MakeEllipticRegion(CRect{0, 0, 200, 120}, kAll).Scaled(0.5f, 0.5f).GetBox(), (CRect{0, 0, 100, 60}));
+  // Factors that are not finite and positive: nothing, rather than bands turned inside out or spread to the ends of
+  // the range.
+  const CRegion across(CRect{-5, -5, 5, 5});
+  for (const float bad :
+       {0.0f, -1.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_TRUE(across.Scaled(bad, 1.0f).IsEmpty()) << bad;
+    EXPECT_TRUE(across.Scaled(1.0f, bad).IsEmpty()) << bad;
+  }
 }
 
 TEST(RegionTest, FramesLieInsideTheRegion) {
