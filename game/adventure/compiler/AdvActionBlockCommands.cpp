@@ -1,7 +1,6 @@
 // The commands of an action block: pictures come and go through an effect thread of their own and motions run on
 // their node, so the page goes on with the next line while they play.
 #include <memory>
-#include <string_view>
 
 #include "action/flow/CDelayAction.h"
 #include "action/flow/CWaitDecorAction.h"
@@ -14,17 +13,13 @@
 #include "game/adventure/compiler/AdvSceneArgs.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "script/compiler/CCompiledBlock.h"
+#include "script/compiler/CreateOptionWords.h"
 
 namespace {
 
 constexpr int kClearTimeLine = 3010;
 constexpr int kWaitTimeLine = 3020;
 constexpr int kWaitKindLine = 3022;
-
-// The decor-action kinds a `wait` line may wait for.
-constexpr std::pair<std::string_view, std::int32_t> kWaitKinds[] = {
-    {"All", 1}, {"Move", 2}, {"Zoom", 3}, {"Rotate", 4}, {"Opaque", 5}, {"Effect", 6}, {"Tempo", 7},
-};
 
 }  // namespace
 
@@ -106,15 +101,11 @@ void CAdvCompiler::ActionWait(CLineLexer&, CScriptCommand& arguments, CCompiledB
   if (time < 0) {
     RaiseSintaxError(kAdvActionBlockFileId, kWaitTimeLine);
   }
-  std::int32_t kind = 0;
-  for (const auto& [word, code] : kWaitKinds) {
-    if (word == action) {
-      kind = code;
-    }
-  }
-  if (kind == 0) {
-    RaiseSintaxError(kAdvActionBlockFileId, kWaitKindLine);
-  }
+  // The decor-action kinds a `wait` line may wait for.
+  const std::int32_t kind = LookupCreateWord(action,
+                                             {{"All", 1}, {"Move", 2}, {"Zoom", 3}, {"Rotate", 4}, {"Opaque", 5},
+                                              {"Effect", 6}, {"Tempo", 7}},
+                                             kAdvActionBlockFileId, kWaitKindLine);
   if (time != 0) {
     block.AppendStatement(std::make_unique<CDelayAction>(time));
   }
