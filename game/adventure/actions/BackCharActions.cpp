@@ -6,6 +6,5 @@ std::string CBackPicture::Describe() const {
 }
 
 std::string CCharPicture::Describe() const {
-  return "\"" + name + "\" \"" + id + "\" \"" + picture + "\" " + x.ToDebugString() + " " + y.ToDebugString() + " " +
-         z.ToDebugString() + " " + originX.ToDebugString() + " " + originY.ToDebugString();
+  return "\"" + name + "\" \"" + id + "\" \"" + picture + "\" " + place.Describe();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/adventure/actions/AdvPlacement.h"
 #include "game/adventure/actions/AdvTransition.h"
 #include "game/adventure/actions/CAdventureAction.h"
 #include "script/runtime/CScriptValue.h"
@@ -24,17 +25,12 @@ struct CBackPicture {
 };
 
 // A character as its command resolved it: the node name below "Space/Field", the character id, a class name of the
-// character or an image file's full path, position values or "L", "C", "R", "Intact", the depth or "Intact",
-// origins or "Default".
+// character or an image file's full path, and its placement.
 struct CCharPicture {
   std::string name;
   std::string id;
-  std::string picture;
-  CScriptValue x;
-  CScriptValue y;
-  CScriptValue z;
-  CScriptValue originX;
-  CScriptValue originY;
+  std::string picture = "Default";
+  CAdvPlacement place;
 
   std::string Describe() const;
 };

@@ -1,6 +1,3 @@
 #include "game/adventure/actions/SpriteActions.h"
 
-std::string CSpritePicture::Describe() const {
-  return "\"" + name + "\" \"" + picture + "\" " + x.ToDebugString() + " " + y.ToDebugString() + " " +
-         z.ToDebugString() + " " + originX.ToDebugString() + " " + originY.ToDebugString();
-}
+std::string CSpritePicture::Describe() const { return "\"" + name + "\" \"" + picture + "\" " + place.Describe(); }

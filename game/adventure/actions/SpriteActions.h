@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/adventure/actions/AdvPlacement.h"
 #include "game/adventure/actions/AdvTransition.h"
 #include "game/adventure/actions/CAdventureAction.h"
 #include "script/runtime/CScriptValue.h"
@@ -11,16 +12,12 @@
 // once; the form with a transition builds the change as a work page and lets an effect thread cross from the old
 // sprite to the new one. Running them belongs to the view.
 
-// A sprite as its command resolved it: the node name, a sprite class name or an image file's full path, position
-// values or "L", "C", "R", "Intact", the depth or "Intact", origins or "Default".
+// A sprite as its command resolved it: the node name, a sprite class name or an image file's full path, and its
+// placement.
 struct CSpritePicture {
   std::string name;
   std::string picture;
-  CScriptValue x;
-  CScriptValue y;
-  CScriptValue z;
-  CScriptValue originX;
-  CScriptValue originY;
+  CAdvPlacement place;
 
   std::string Describe() const;
 };

@@ -53,12 +53,17 @@ void ReadTransitionAt(const CAdvCompiler& compiler, const CEffectArgs& args, int
 bool IsFileName(const std::string& name) { return FindChar('.', name) >= 0; }
 
 // The placement of a character or sprite: "L", "C", "R" or a position, a position, the depth or "Intact", origins.
-void CheckObjectPlacement(const CScriptValue& x, const CScriptValue& y, const CScriptValue& z, const CScriptValue& ox,
-                          const CScriptValue& oy) {
-  CheckPositionX(x);
-  ParseVerticalPosition(y);
-  CheckIntactOrInteger(z);
-  CheckOriginValues(ox, oy);
+void CheckObjectPlacement(const CAdvPlacement& place) {
+  CheckPositionX(place.x);
+  ParseVerticalPosition(place.y);
+  CheckIntactOrInteger(place.z);
+  CheckOriginValues(place.originX, place.originY);
+}
+
+// The placement arguments of a character or sprite, in their order.
+void AddPlacementArgs(std::vector<CAdvArg>& entries, CAdvPlacement& place) {
+  entries.insert(entries.end(), {CAdvArg::Any("x", place.x), CAdvArg::Any("y", place.y), CAdvArg::Any("z", place.z),
+                                 CAdvArg::Any("ox", place.originX), CAdvArg::Any("oy", place.originY)});
 }
 
 std::string FullPathUnder(const std::string& folder, const std::string& name) {
@@ -128,23 +133,11 @@ CBackPicture ReadBackArgs(const CAdvCompiler& compiler, const CScriptCommand& ar
 
 CCharPicture ReadCharArgs(const CAdvCompiler& compiler, const CScriptCommand& arguments, int level,
                           CAdvTransition& transition) {
-  CCharPicture character{"",
-                         "",
-                         "Default",
-                         MakeStringValue("Intact"),
-                         MakeStringValue("Intact"),
-                         MakeStringValue("Intact"),
-                         MakeStringValue("Default"),
-                         MakeStringValue("Default")};
+  CCharPicture character;
   CEffectArgs effect;
-  std::vector<CAdvArg> entries{CAdvArg::String("name", character.name),
-                               CAdvArg::String("id", character.id),
-                               CAdvArg::String("obj", character.picture),
-                               CAdvArg::Any("x", character.x),
-                               CAdvArg::Any("y", character.y),
-                               CAdvArg::Any("z", character.z),
-                               CAdvArg::Any("ox", character.originX),
-                               CAdvArg::Any("oy", character.originY)};
+  std::vector<CAdvArg> entries{CAdvArg::String("name", character.name), CAdvArg::String("id", character.id),
+                               CAdvArg::String("obj", character.picture)};
+  AddPlacementArgs(entries, character.place);
   AddEffectArgs(entries, effect, level);
   ReadNamedArgs(compiler, arguments, entries);
 
@@ -169,25 +162,17 @@ CCharPicture ReadCharArgs(const CAdvCompiler& compiler, const CScriptCommand& ar
       RaiseSintaxError(fileId, kCharClassLine);
     }
   }
-  CheckObjectPlacement(character.x, character.y, character.z, character.originX, character.originY);
+  CheckObjectPlacement(character.place);
   ReadTransitionAt(compiler, effect, level, transition);
   return character;
 }
 
 CSpritePicture ReadSpriteArgs(const CAdvCompiler& compiler, const CScriptCommand& arguments, int level,
                               CAdvTransition& transition) {
-  CSpritePicture sprite{"",
-                        "",
-                        MakeStringValue("Intact"),
-                        MakeStringValue("Intact"),
-                        MakeStringValue("Intact"),
-                        MakeStringValue("Default"),
-                        MakeStringValue("Default")};
+  CSpritePicture sprite;
   CEffectArgs effect;
-  std::vector<CAdvArg> entries{CAdvArg::String("name", sprite.name), CAdvArg::String("obj", sprite.picture),
-                               CAdvArg::Any("x", sprite.x),          CAdvArg::Any("y", sprite.y),
-                               CAdvArg::Any("z", sprite.z),          CAdvArg::Any("ox", sprite.originX),
-                               CAdvArg::Any("oy", sprite.originY)};
+  std::vector<CAdvArg> entries{CAdvArg::String("name", sprite.name), CAdvArg::String("obj", sprite.picture)};
+  AddPlacementArgs(entries, sprite.place);
   AddEffectArgs(entries, effect, level);
   ReadNamedArgs(compiler, arguments, entries);
 
@@ -201,7 +186,7 @@ CSpritePicture ReadSpriteArgs(const CAdvCompiler& compiler, const CScriptCommand
   } else if (!sprite.picture.empty() && GetClassRegistry().FindSpriteClass(sprite.picture) == nullptr) {
     RaiseSintaxError(fileId, kSpriteClassLine);
   }
-  CheckObjectPlacement(sprite.x, sprite.y, sprite.z, sprite.originX, sprite.originY);
+  CheckObjectPlacement(sprite.place);
   ReadTransitionAt(compiler, effect, level, transition);
   return sprite;
 }
