@@ -56,8 +56,6 @@ constexpr int kWindowHeightLine = 1584;
 constexpr int kNumberAlignLine = 2676;
 // Older scripts keep a number's field at its digit count unless they ask for expand.
 constexpr std::int32_t kNumberExpandLevel = 400;
-constexpr std::uint32_t kOutlineDefaultColor = 0xFFFFFFFFu;
-constexpr std::int32_t kOutlineDefaultThick = 12;
 
 // A size argument that must be an int (its default, a percent, never is).
 std::int32_t RequireIntSize(const CScriptValue& value, int line) {
@@ -372,27 +370,22 @@ void CScriptCompiler::CommandCreateOutline(const CScriptCall& call, CCompiledBlo
   CCreateNodeArgs common;
   CScriptValue w = MakePercentValue(100.0);
   CScriptValue h = MakePercentValue(100.0);
-  std::string shape = "Fade";
-  std::uint32_t color = kOutlineDefaultColor;
-  std::int32_t thick = kOutlineDefaultThick;
-  std::int32_t blend = 1;
-  std::uint8_t sampling = 0;
-  std::string part = "All";
-  bool adaptive = false;
-  ParseNamedArgs(call, common.With({CNamedArg::Any("w", w), CNamedArg::Any("h", h), CNamedArg::String("shape", shape),
-                                    CNamedArg::Color("color", color), CNamedArg::Int("thick", thick),
-                                    CNamedArg::Blend("blend", blend), CNamedArg::Sampling("sampling", sampling),
-                                    CNamedArg::String("part", part), CNamedArg::Bool("adaptive", adaptive)}));
-  const std::int32_t sides = ParseEdgeParts(part);
-  const std::int32_t shapeCode = RequireShapeStyle(shape, kOutlineShapeLine);
+  COutlineArgs rim;
+  ParseNamedArgs(call, common.With({CNamedArg::Any("w", w), CNamedArg::Any("h", h),
+                                    CNamedArg::String("shape", rim.shape), CNamedArg::Color("color", rim.color),
+                                    CNamedArg::Int("thick", rim.thick), CNamedArg::Blend("blend", rim.blend),
+                                    CNamedArg::Sampling("sampling", rim.sampling), CNamedArg::String("part", rim.part),
+                                    CNamedArg::Bool("adaptive", rim.adaptive)}));
+  const std::int32_t sides = ParseEdgeParts(rim.part);
+  const std::int32_t shapeCode = RequireShapeStyle(rim.shape, kOutlineShapeLine);
   if (IsCheckOnly()) {
     return;
   }
   const std::int32_t width = RequireIntSize(w, kOutlineWidthLine);
   const std::int32_t height = RequireIntSize(h, kOutlineHeightLine);
   ApplyCommonNodeArgs(*this, block,
-                      std::make_unique<COutlineNode>(0, 0, common.z, width, height, shapeCode, color, thick, sides,
-                                                     blend, sampling, adaptive),
+                      std::make_unique<COutlineNode>(0, 0, common.z, width, height, shapeCode, rim.color, rim.thick,
+                                                     sides, rim.blend, rim.sampling, rim.adaptive),
                       common);
 }
 
@@ -401,29 +394,24 @@ void CScriptCompiler::CommandCreateFrame(const CScriptCall& call, CCompiledBlock
   CPath image;
   std::int32_t blend = 1;
   std::uint8_t sampling = 0;
-  std::string shape = "Fade";
-  std::uint32_t color = kOutlineDefaultColor;
-  std::int32_t thick = kOutlineDefaultThick;
-  std::int32_t outlineBlend = 1;
-  std::uint8_t outlineSampling = 0;
-  std::string part = "All";
-  bool adaptive = false;
+  COutlineArgs rim;
   ParseNamedArgs(call, common.With({CNamedArg::Path("image", image), CNamedArg::Blend("blend", blend),
                                     CNamedArg::Sampling("sampling", sampling),
-                                    CNamedArg::String("outline_shape", shape),
-                                    CNamedArg::Color("outline_color", color), CNamedArg::Int("outline_thick", thick),
-                                    CNamedArg::Blend("outline_blend", outlineBlend),
-                                    CNamedArg::Sampling("outline_sampling", outlineSampling),
-                                    CNamedArg::String("outline_part", part),
-                                    CNamedArg::Bool("outline_adaptive", adaptive)}));
-  const std::int32_t sides = ParseEdgeParts(part);
-  const std::int32_t shapeCode = RequireShapeStyle(shape, kFrameShapeLine);
+                                    CNamedArg::String("outline_shape", rim.shape),
+                                    CNamedArg::Color("outline_color", rim.color),
+                                    CNamedArg::Int("outline_thick", rim.thick),
+                                    CNamedArg::Blend("outline_blend", rim.blend),
+                                    CNamedArg::Sampling("outline_sampling", rim.sampling),
+                                    CNamedArg::String("outline_part", rim.part),
+                                    CNamedArg::Bool("outline_adaptive", rim.adaptive)}));
+  const std::int32_t sides = ParseEdgeParts(rim.part);
+  const std::int32_t shapeCode = RequireShapeStyle(rim.shape, kFrameShapeLine);
   if (IsCheckOnly()) {
     return;
   }
   auto node = std::make_unique<CFrameNode>(
       0, 0, common.z, blend, sampling,
-      CFrameNode::Outline{shapeCode, color, thick, sides, outlineBlend, outlineSampling, adaptive});
+      CFrameNode::Outline{shapeCode, rim.color, rim.thick, sides, rim.blend, rim.sampling, rim.adaptive});
   node->SetFilePath(image);
   ApplyCommonNodeArgs(*this, block, std::move(node), common);
 }

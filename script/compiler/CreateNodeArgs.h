@@ -72,6 +72,19 @@ struct CImageNodeArgs {
   void ApplyTo(CImageNode& node) const;
 };
 
+// The outline arguments of a frame or outline node with their defaults, an opaque white rim 12 pixels thick along
+// every edge: the shape-style and edge-part words as written, colour, thickness, blend mode, sampling, and whether
+// the rim follows the node's size.
+struct COutlineArgs {
+  std::string shape = "Fade";
+  std::uint32_t color = 0xFFFFFFFFu;
+  std::int32_t thick = 12;
+  std::int32_t blend = 1;
+  std::uint8_t sampling = 0;
+  std::string part = "All";
+  bool adaptive = false;
+};
+
 // Checks the common values, gives the prototype the language level and the flags, appends the create statement
 // (which takes the prototype), then the extra statements (moved out of extra), then the statements that set origin,
 // position, scale, angle, opacity and tempo, each only when its value differs from the node's own default. Every

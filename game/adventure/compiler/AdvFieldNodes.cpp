@@ -34,9 +34,6 @@ constexpr int kWindowHeightLine = 4052;
 
 // The appearance effect of an entrance without effect.
 constexpr std::int32_t kInstantEntrance = 1;
-// An outline's defaults: opaque white, 12 pixels thick.
-constexpr std::uint32_t kOutlineDefaultColor = 0xFFFFFFFFu;
-constexpr std::int32_t kOutlineDefaultThick = 12;
 
 std::int32_t RequireShape(const std::string& word, int line) {
   const std::int32_t shape = ParseWindowShapeStyle(word);
@@ -143,25 +140,19 @@ void CAdvCompiler::CommandFrame(CLineLexer&, CScriptCommand& arguments, CCompile
   CPath image;
   std::int32_t blend = 1;
   std::uint8_t sampling = 0;
-  std::string shape = "Fade";
-  std::uint32_t color = kOutlineDefaultColor;
-  std::int32_t thick = kOutlineDefaultThick;
-  std::int32_t outlineBlend = 1;
-  std::uint8_t outlineSampling = 0;
-  std::string part = "All";
-  bool adaptive = false;
-  ReadNamedArgs(*this, arguments,
-                common.With({CAdvArg::Path("image", image), CAdvArg::Blend("blend", blend),
-                             CAdvArg::Sampling("sampling", sampling), CAdvArg::String("outline_shape", shape),
-                             CAdvArg::Color("outline_color", color), CAdvArg::Int("outline_thick", thick),
-                             CAdvArg::Blend("outline_blend", outlineBlend),
-                             CAdvArg::Sampling("outline_sampling", outlineSampling),
-                             CAdvArg::String("outline_part", part), CAdvArg::Bool("outline_adaptive", adaptive)}));
-  const std::int32_t shapeCode = RequireShape(shape, kFrameShapeLine);
-  const std::int32_t sides = ParseEdgeParts(part, kAdvMainCommandFileId, kFramePartLine);
+  COutlineArgs rim;
+  ReadNamedArgs(
+      *this, arguments,
+      common.With({CAdvArg::Path("image", image), CAdvArg::Blend("blend", blend),
+                   CAdvArg::Sampling("sampling", sampling), CAdvArg::String("outline_shape", rim.shape),
+                   CAdvArg::Color("outline_color", rim.color), CAdvArg::Int("outline_thick", rim.thick),
+                   CAdvArg::Blend("outline_blend", rim.blend), CAdvArg::Sampling("outline_sampling", rim.sampling),
+                   CAdvArg::String("outline_part", rim.part), CAdvArg::Bool("outline_adaptive", rim.adaptive)}));
+  const std::int32_t shapeCode = RequireShape(rim.shape, kFrameShapeLine);
+  const std::int32_t sides = ParseEdgeParts(rim.part, kAdvMainCommandFileId, kFramePartLine);
   auto node = std::make_unique<CFrameNode>(
       0, 0, common.z, blend, sampling,
-      CFrameNode::Outline{shapeCode, color, thick, sides, outlineBlend, outlineSampling, adaptive});
+      CFrameNode::Outline{shapeCode, rim.color, rim.thick, sides, rim.blend, rim.sampling, rim.adaptive});
   node->SetFilePath(image);
   CreateFieldNode(common, block, std::move(node));
 }
@@ -170,25 +161,19 @@ void CAdvCompiler::CommandOutline(CLineLexer&, CScriptCommand& arguments, CCompi
   CFieldNodeArgs common;
   CScriptValue w = MakePercentValue(100.0);
   CScriptValue h = MakePercentValue(100.0);
-  std::string shape = "Fade";
-  std::uint32_t color = kOutlineDefaultColor;
-  std::int32_t thick = kOutlineDefaultThick;
-  std::int32_t blend = 1;
-  std::uint8_t sampling = 0;
-  std::string part = "All";
-  bool adaptive = false;
+  COutlineArgs rim;
   ReadNamedArgs(*this, arguments,
-                common.With({CAdvArg::Any("w", w), CAdvArg::Any("h", h), CAdvArg::String("shape", shape),
-                             CAdvArg::Color("color", color), CAdvArg::Int("thick", thick),
-                             CAdvArg::Blend("blend", blend), CAdvArg::Sampling("sampling", sampling),
-                             CAdvArg::String("part", part), CAdvArg::Bool("adaptive", adaptive)}));
-  const std::int32_t sides = ParseEdgeParts(part, kAdvMainCommandFileId, kOutlinePartLine);
-  const std::int32_t shapeCode = RequireShape(shape, kOutlineShapeLine);
+                common.With({CAdvArg::Any("w", w), CAdvArg::Any("h", h), CAdvArg::String("shape", rim.shape),
+                             CAdvArg::Color("color", rim.color), CAdvArg::Int("thick", rim.thick),
+                             CAdvArg::Blend("blend", rim.blend), CAdvArg::Sampling("sampling", rim.sampling),
+                             CAdvArg::String("part", rim.part), CAdvArg::Bool("adaptive", rim.adaptive)}));
+  const std::int32_t sides = ParseEdgeParts(rim.part, kAdvMainCommandFileId, kOutlinePartLine);
+  const std::int32_t shapeCode = RequireShape(rim.shape, kOutlineShapeLine);
   const std::int32_t width = RequireIntSize(w, kOutlineWidthLine);
   const std::int32_t height = RequireIntSize(h, kOutlineHeightLine);
   CreateFieldNode(common, block,
-                  std::make_unique<COutlineNode>(0, 0, common.z, width, height, shapeCode, color, thick, sides, blend,
-                                                 sampling, adaptive));
+                  std::make_unique<COutlineNode>(0, 0, common.z, width, height, shapeCode, rim.color, rim.thick, sides,
+                                                 rim.blend, rim.sampling, rim.adaptive));
 }
 
 void CAdvCompiler::CommandWindow(CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
