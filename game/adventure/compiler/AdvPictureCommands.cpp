@@ -1,6 +1,7 @@
 // The main map's `back`, `char` and `sprite`, and its transform and removal commands: each change is made at once
 // and, with a time, shown through a flip; the motions wait for their time.
 #include <memory>
+#include <vector>
 
 #include "action/lifecycle/NodeSettingActions.h"
 #include "game/adventure/actions/FieldRemovalActions.h"
@@ -73,10 +74,10 @@ void CAdvCompiler::CommandDepth(CLineLexer&, CScriptCommand& arguments, CCompile
   std::int32_t z = 0;
   bool relative = false;
   CEffectArgs effect;
-  ReadNamedArgs(
-      *this, arguments,
-      {CAdvArg::String("name", name), CAdvArg::Int("z", z), CAdvArg::Bool("relative", relative),
-       CAdvArg::Any("effect", effect.effect), CAdvArg::Int("time", effect.time), CAdvArg::Easing("step", effect.step)});
+  std::vector<CAdvArg> entries{CAdvArg::String("name", name), CAdvArg::Int("z", z),
+                               CAdvArg::Bool("relative", relative)};
+  AddEffectArgs(entries, effect, kAdvLevelMain);
+  ReadNamedArgs(*this, arguments, entries);
   const CAdvTransition transition = ReadTransition(*this, effect, kAdvLevelMain);
   BeginFlipFrame(block, transition);
   block.AppendNamedStatement(FieldTarget(name), std::make_unique<CSetDepthAction>(z, relative));

@@ -33,16 +33,6 @@ constexpr int kSpriteNameLine = 2040;
 constexpr int kSpriteClassLine = 2042;
 constexpr int kDeleteNameLine = 2050;
 
-// The effect arguments where the level takes them.
-void AddEffectArgs(std::vector<CAdvArg>& entries, CEffectArgs& args, int level) {
-  if (level == kAdvLevelFlip) {
-    return;
-  }
-  entries.push_back(CAdvArg::Any("effect", args.effect));
-  entries.push_back(CAdvArg::Int("time", args.time));
-  entries.push_back(CAdvArg::Easing("step", args.step));
-}
-
 void ReadTransitionAt(const CAdvCompiler& compiler, const CEffectArgs& args, int level, CAdvTransition& transition) {
   if (level != kAdvLevelFlip) {
     transition = ReadTransition(compiler, args, level);
@@ -86,6 +76,15 @@ int SceneFileId(int level) {
 std::string FieldTarget(const std::string& name) { return name.empty() ? "Space/Field" : FieldObjectPath(name); }
 
 std::string FieldObjectPath(const std::string& name) { return "Space/Field/" + name; }
+
+void AddEffectArgs(std::vector<CAdvArg>& entries, CEffectArgs& args, int level) {
+  if (level == kAdvLevelFlip) {
+    return;
+  }
+  entries.push_back(CAdvArg::Any("effect", args.effect));
+  entries.push_back(CAdvArg::Int("time", args.time));
+  entries.push_back(CAdvArg::Easing("step", args.step));
+}
 
 CAdvTransition ReadTransition(const CAdvCompiler& compiler, const CEffectArgs& args, int level) {
   CAdvTransition transition;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "action/EasingCurve.h"
 #include "game/adventure/actions/AdvTransition.h"
@@ -9,6 +10,7 @@
 #include "game/adventure/actions/SpriteActions.h"
 #include "script/runtime/CScriptValue.h"
 
+struct CAdvArg;
 class CAdvCompiler;
 class CCompiledBlock;
 class CScriptCommand;
@@ -30,6 +32,8 @@ struct CEffectArgs {
   std::int32_t time = 500;
   EasingCurve step = easing::Linear;
 };
+// Appends the effect, time and step arguments where the level takes them (not in a flip block).
+void AddEffectArgs(std::vector<CAdvArg>& entries, CEffectArgs& args, int level);
 // The transition of the arguments: the effect through the level's reader, then a negative time is a fault.
 CAdvTransition ReadTransition(const CAdvCompiler& compiler, const CEffectArgs& args, int level);
 
