@@ -11,6 +11,7 @@
 #include "game/data/save/CPlayData.h"
 #include "game/data/save/CShareData.h"
 #include "game/screens/GoToGameFlow.h"
+#include "game/screens/ScreenErrors.h"
 #include "game/screens/ScreenReturn.h"
 #include "image/core/PixelBuffer.h"
 #include "scene/control/CButton.h"
@@ -245,10 +246,8 @@ void CSaveLoadScreen::SaveToSlotFile(std::int32_t slot) {
   CPlayData& play = GetPlayData();
   play.SetSaveNumber(share.GetSaveCount());
   const CPath path = GetSlotFilePath(slot);
-  if (play.Write(path) != 0) {
-    // The old file stays as it was: it is not the newest save.
-    ReportSaveError(kFileId, kSaveErrorLine, 0, path);
-  } else {
+  // A failed write leaves the old file as it was, and it is not the newest save.
+  if (SaveUserFile(path, kSaveErrorLine, [&play](const CPath& file) { return play.Write(file); }, kFileId) == 0) {
     share.AddSave();
     share.SetLatestSaveTime(play.GetSaveTime());
   }

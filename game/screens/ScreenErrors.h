@@ -10,13 +10,13 @@ inline constexpr int kScreenFileId = 38167;
 inline constexpr int kGameFunctionFileId = 38169;
 
 // Writes one file: the writer's own report, if any, names this site; a failure it did not report is reported
-// here. The writer's code.
+// here, so a failure shows one box. The writer's code.
 template <typename Write>
-int SaveUserFile(const CPath& path, int line, Write write) {
-  CSaveErrorSite site(kScreenFileId, line);
+int SaveUserFile(const CPath& path, int line, Write write, int fileId = kScreenFileId) {
+  CSaveErrorSite site(fileId, line);
   const int result = write(path);
   if (result != 0 && !site.WasReported()) {
-    ReportSaveError(kScreenFileId, line, static_cast<std::uint32_t>(result), path);
+    ReportSaveError(fileId, line, static_cast<std::uint32_t>(result), path);
   }
   return result;
 }

@@ -507,12 +507,17 @@ TEST_F(SaveLoadTest, SavingIntoAnEmptySlotMovesTheNewMarkAtOnce) {
 
 TEST_F(SaveLoadTest, AFailedWriteCountsNoSave) {
   auto& screen = PushSaveLoad(true);
+  // The player keeps the save-error boxes coming.
+  boxes_.QueueAnswer(platform::IDNO);
   platform::InjectAtomicWriteFailure(0, 28);
   screen.OnEvent(Numbered("Panel", 4));
   platform::InjectAtomicWriteFailure(std::nullopt, 0);
   EXPECT_EQ(GetShareData().GetSaveCount(), 0);
   EXPECT_FALSE(UserFileExists("VPPlay0005.dat"));
   EXPECT_FALSE(boxes_.Boxes().empty());
+  // One box for the save, naming the screen, not a second one from the file layer below; then the shared data,
+  // written after every save, fails too and that box stops the rest.
+  EXPECT_EQ(Cascade(), (Lines{"Save Error 38195-1133", "Save Error 38167-832"}));
 }
 
 TEST_F(SaveLoadTest, MoveCopyAndDeleteWorkOnTheFiles) {
