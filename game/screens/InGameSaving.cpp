@@ -1,10 +1,8 @@
 #include "game/screens/InGameSaving.h"
 
-#include "app/userdata/UserDataFolder.h"
 #include "base/errors/ErrorReport.h"
 #include "base/fs/FileCompat.h"
 #include "base/fs/Folders.h"
-#include "base/text/SjisString.h"
 #include "game/data/save/CPlayData.h"
 #include "game/data/save/CShareData.h"
 #include "game/screens/CGameScreen.h"
@@ -54,15 +52,6 @@ CPath FindQuickSave(std::int32_t index) {
 }
 
 }  // namespace
-
-CPath MakeSlotPath(const char* format, std::int32_t n) {
-  // The formats are the program's own slot families, each with one integer conversion.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  std::string name = FormatString(format, static_cast<int>(n));
-#pragma GCC diagnostic pop
-  return CPath(GetGameDataFolder() + name);
-}
 
 int SaveToSlot(std::int32_t highest, const char* format, std::int32_t lowest) {
   CPlayData& play = GetPlayData();

@@ -4,14 +4,9 @@
 #include <string>
 
 #include "base/path/CPath.h"
+#include "game/screens/SaveSlots.h"
 
 // The rotating saves of the in-game screen: numbered slot files in the user-data folder, slot 1 the newest.
-
-inline constexpr const char* kQuickSaveFormat = "VPQuick%04d.dat";
-inline constexpr std::int32_t kQuickSlotCount = 15;
-
-// The user-data folder followed by the format filled with n.
-CPath MakeSlotPath(const char* format, std::int32_t n);
 
 // Saves the global play data as the newest of the slots lowest..highest, moving each older one up a slot and
 // dropping the one in the highest slot. The new save is written beside the slots first, so a failed write leaves

@@ -1,22 +1,33 @@
 #include "game/screens/SaveSlots.h"
 
-#include <cstdio>
-
 #include "app/userdata/UserDataFolder.h"
+#include "base/text/SjisString.h"
+
+namespace {
+
+std::string SlotName(const char* format, std::int32_t n) {
+  // The formats are the slot families above, each with one integer conversion.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  return FormatString(format, static_cast<int>(n));
+#pragma GCC diagnostic pop
+}
+
+}  // namespace
+
+CPath MakeSlotPath(const char* format, std::int32_t n) { return CPath(GetGameDataFolder() + SlotName(format, n)); }
 
 std::string GetSlotFileName(std::int32_t slot) {
   if (!IsSlot(slot)) {
     return {};
   }
-  char name[32];
   if (slot < kFirstQuickSlot) {
-    std::snprintf(name, sizeof name, "VPPlay%04d.dat", static_cast<int>(slot + 1));
-  } else if (slot < kAutoPage * kSlotsPerPage) {
-    std::snprintf(name, sizeof name, "VPQuick%04d.dat", static_cast<int>(slot - kFirstQuickSlot + 1));
-  } else {
-    std::snprintf(name, sizeof name, "VPAuto%04d.dat", static_cast<int>(slot - kAutoPage * kSlotsPerPage + 1));
+    return SlotName(kPlaySaveFormat, slot + 1);
   }
-  return name;
+  if (slot < kAutoPage * kSlotsPerPage) {
+    return SlotName(kQuickSaveFormat, slot - kFirstQuickSlot + 1);
+  }
+  return SlotName(kAutoSaveFormat, slot - kAutoPage * kSlotsPerPage + 1);
 }
 
 CPath GetSlotFilePath(std::int32_t slot) {
@@ -24,11 +35,7 @@ CPath GetSlotFilePath(std::int32_t slot) {
   return name.empty() ? CPath() : CPath(GetGameDataFolder() + name);
 }
 
-std::string GetPanelName(std::int32_t slot) {
-  char name[32];
-  std::snprintf(name, sizeof name, "Data/Panel%03d", static_cast<int>(slot));
-  return name;
-}
+std::string GetPanelName(std::int32_t slot) { return FormatString("Data/Panel%03d", static_cast<int>(slot)); }
 
 std::int32_t GetPanelKind(std::int32_t page) {
   if (page == kQuickPage) {

@@ -15,9 +15,18 @@ inline constexpr std::int32_t kAutoPage = 10;
 // Slots below this are the player's own.
 inline constexpr std::int32_t kFirstQuickSlot = kQuickPage * kSlotsPerPage;
 
+// The slot files' names by family, numbered from 1; the quick saves rotate through all the slots of their page.
+inline constexpr const char* kPlaySaveFormat = "VPPlay%04d.dat";
+inline constexpr const char* kQuickSaveFormat = "VPQuick%04d.dat";
+inline constexpr const char* kAutoSaveFormat = "VPAuto%04d.dat";
+inline constexpr std::int32_t kQuickSlotCount = kSlotsPerPage;
+
 inline bool IsSlot(std::int32_t slot) { return slot >= 0 && slot < kSlotCount; }
 // A slot the screen may write, delete or move or copy onto.
 inline bool IsOwnSlot(std::int32_t slot) { return slot >= 0 && slot < kFirstQuickSlot; }
+
+// The user-data folder followed by one of the formats above filled with n.
+CPath MakeSlotPath(const char* format, std::int32_t n);
 
 // "VPPlay0001.dat" to "VPPlay0135.dat", "VPQuick0001.dat" to "VPQuick0015.dat", "VPAuto0001.dat" to
 // "VPAuto0015.dat"; empty outside 0..164.
