@@ -17,6 +17,7 @@
 #include "game/data/save/CPlayData.h"
 #include "game/screens/CGameScreen.h"
 #include "game/screens/GameScreenMakers.h"
+#include "game/screens/ScreenReturn.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowSystem.h"
 #include "scene/node/CImageNode.h"
@@ -41,7 +42,6 @@ constexpr std::int32_t kHideImageDepth = 1000;
 constexpr std::int32_t kIdleFadeAfterMs = 3000;
 constexpr std::uint32_t kBarFadeOutMs = 500;
 constexpr std::uint32_t kBarFadeInMs = 300;
-constexpr int kWheelNotch = 120;
 constexpr std::uint32_t kNonClientMouseFirst = 0xA0;
 constexpr std::uint32_t kNonClientMouseLast = 0xA9;
 
@@ -89,7 +89,7 @@ std::int32_t KeyFunctionOf(std::uint32_t message, platform::WPARAM wParam) {
     case platform::WM_MBUTTONDOWN:
       return keys.slots[kSlotMiddleClick];
     case platform::WM_MOUSEWHEEL: {
-      const int notches = static_cast<std::int16_t>((wParam >> 16) & 0xFFFF) / kWheelNotch;
+      const std::int32_t notches = WheelNotches(wParam);
       if (notches == 0) {
         return kKeyFunctionUnassigned;
       }
