@@ -1,10 +1,12 @@
 #include "game/screens/CSaveLoadScreen.h"
 
 #include <cstdio>
+#include <span>
 #include <utility>
 
 #include "app/config/GameConfig.h"
 #include "base/errors/ErrorReport.h"
+#include "base/fs/DiskFile.h"
 #include "base/fs/FileCompat.h"
 #include "base/fs/Folders.h"
 #include "game/data/CGameDatabase.h"
@@ -14,6 +16,7 @@
 #include "game/screens/ScreenErrors.h"
 #include "game/screens/ScreenReturn.h"
 #include "image/core/PixelBuffer.h"
+#include "platform/AtomicFileWriter.h"
 #include "scene/control/CButton.h"
 #include "scene/node/CImageNode.h"
 
@@ -285,7 +288,12 @@ void CSaveLoadScreen::CopySlot() {
   if (!IsSlot(source_) || !IsOwnSlot(target_) || source_ == target_) {
     return;
   }
-  CopyFileCompat(GetSlotFilePath(target_), GetSlotFilePath(source_), false);
+  // The copy replaces the target whole through the atomic writer: a failure midway leaves the old target intact.
+  CFileContent bytes;
+  if (LoadDiskFile(GetSlotFilePath(source_), bytes) == 0) {
+    platform::WriteFileAtomically(GetSlotFilePath(target_).GetFullPath(),
+                                  std::as_bytes(std::span(bytes.Data(), bytes.Size())));
+  }
   RefreshSlot(target_);
 }
 

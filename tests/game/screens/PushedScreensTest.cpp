@@ -566,6 +566,21 @@ TEST_F(SaveLoadTest, MoveCopyAndDeleteWorkOnTheFiles) {
   EXPECT_FALSE(UserFileExists("VPPlay0003.dat"));
 }
 
+TEST_F(SaveLoadTest, ACopyFailingMidwayLeavesTheTargetAsItWas) {
+  WriteSaves({0});
+  GetPlayData().SetSaveNumber(7);
+  WriteSaves({3});
+  const std::string target = temp_.Read("User/VPPlay0004.dat");
+  auto& screen = PushSaveLoad(false);
+  screen.OnEvent(CScriptCommand("FileCopy"));
+  screen.OnEvent(Numbered("Panel", 0));
+  platform::InjectAtomicWriteFailure(16, 28);
+  screen.OnEvent(Numbered("Panel", 3));
+  platform::InjectAtomicWriteFailure(std::nullopt, 0);
+  EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kCopyFrom);
+  EXPECT_EQ(temp_.Read("User/VPPlay0004.dat"), target);
+}
+
 TEST_F(SaveLoadTest, WheelAndPageKeysStepPagesAndLeavePastTheEnds) {
   GetShareData().GetScreenValues().saveLoadPage = 10;
   auto& screen = PushSaveLoad(true);
