@@ -78,8 +78,8 @@ constexpr CMenuKey kMenuKeys[] = {
     {kKeyFunctionExit, "System/Menu/Items/EndGame"},
 };
 
-// The key function of a mouse or key message; 0 for any other message and for a wheel turn below one notch.
-std::int32_t KeyFunctionOf(std::uint32_t message, platform::WPARAM wParam) {
+// The key function of a mouse button press; 0 for any other message.
+std::int32_t ClickFunctionOf(std::uint32_t message) {
   const CKeyMap& keys = GetKeyMap();
   switch (message) {
     case platform::WM_LBUTTONDOWN:
@@ -88,6 +88,19 @@ std::int32_t KeyFunctionOf(std::uint32_t message, platform::WPARAM wParam) {
       return keys.slots[kSlotRightClick];
     case platform::WM_MBUTTONDOWN:
       return keys.slots[kSlotMiddleClick];
+    default:
+      return kKeyFunctionUnassigned;
+  }
+}
+
+// The key function of a mouse or key message; 0 for any other message and for a wheel turn below one notch.
+std::int32_t KeyFunctionOf(std::uint32_t message, platform::WPARAM wParam) {
+  const CKeyMap& keys = GetKeyMap();
+  switch (message) {
+    case platform::WM_LBUTTONDOWN:
+    case platform::WM_RBUTTONDOWN:
+    case platform::WM_MBUTTONDOWN:
+      return ClickFunctionOf(message);
     case platform::WM_MOUSEWHEEL: {
       const std::int32_t notches = WheelNotches(wParam);
       if (notches == 0) {
@@ -477,26 +490,15 @@ bool CGameScreen::OnLoadErrorInput(std::int32_t function, bool /*leftClick*/) {
 }
 
 bool CGameScreen::IsDecideMessage(std::int32_t message) {
+  // 1 and -1 stand for a wheel notch toward and away from the player; anything else is a window message.
   const CKeyMap& keys = GetKeyMap();
   std::int32_t function = kKeyFunctionUnassigned;
-  switch (message) {
-    case static_cast<std::int32_t>(platform::WM_LBUTTONDOWN):
-      function = keys.slots[kSlotLeftClick];
-      break;
-    case static_cast<std::int32_t>(platform::WM_RBUTTONDOWN):
-      function = keys.slots[kSlotRightClick];
-      break;
-    case static_cast<std::int32_t>(platform::WM_MBUTTONDOWN):
-      function = keys.slots[kSlotMiddleClick];
-      break;
-    case 1:
-      function = keys.slots[kSlotWheelToward];
-      break;
-    case -1:
-      function = keys.slots[kSlotWheelAway];
-      break;
-    default:
-      return false;
+  if (message == 1) {
+    function = keys.slots[kSlotWheelToward];
+  } else if (message == -1) {
+    function = keys.slots[kSlotWheelAway];
+  } else {
+    function = ClickFunctionOf(static_cast<std::uint32_t>(message));
   }
   return function == kKeyFunctionAdvance;
 }
