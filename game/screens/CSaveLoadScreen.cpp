@@ -394,7 +394,9 @@ void CSaveLoadScreen::OnEvent(const CScriptCommand& event) {
     if (name == "Page") {
       const CScriptArg* number = event.FindArg("number");
       if (number != nullptr && number->GetValue().GetKind() == kKindInt) {
-        ShowPage(number->GetValue().GetInt() - 1);
+        // Page numbers count from 1; any number below is as far out of range as 0 (and cannot overflow).
+        const std::int32_t page = number->GetValue().GetInt();
+        ShowPage(page > 0 ? page - 1 : -1);
       }
       return;
     }

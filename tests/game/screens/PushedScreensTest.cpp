@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -6,6 +7,7 @@
 
 #include "app/ProgramMessages.h"
 #include "app/config/GameConfig.h"
+#include "base/errors/CException.h"
 #include "game/screens/CConfigScreen.h"
 #include "game/screens/CSaveLoadScreen.h"
 #include "game/screens/SaveSlots.h"
@@ -630,6 +632,18 @@ TEST_F(SaveLoadTest, PanelsWithoutAUsableNumberAndClicksOutsideTheDialog) {
   screen.OnEvent(CScriptCommand("Yes"));
   EXPECT_EQ(screen.GetState(), CSaveLoadScreen::kChoose);
   EXPECT_TRUE(UserFileExists("VPPlay0004.dat"));
+}
+
+TEST_F(SaveLoadTest, APageNumberOutsideTheBookEndsTheRun) {
+  auto& screen = PushSaveLoad(true);
+  for (const std::int32_t number : {0, 12, -5, std::numeric_limits<std::int32_t>::min()}) {
+    SCOPED_TRACE(number);
+    boxes_.Clear();
+    EXPECT_THROW(screen.OnEvent(Numbered("Page", number)), CException_Abort);
+    EXPECT_EQ(Cascade(), Lines{"Internal Error 38195-1162"});
+  }
+  screen.OnEvent(Numbered("Page", 11));
+  EXPECT_EQ(CSaveLoadScreen::GetCurrentPage(), 10);
 }
 
 TEST_F(SaveLoadTest, PagingBackReadsNoHeaderAgain) {
