@@ -71,15 +71,19 @@ bool CGameScreen::IsSkipping() {
 
 // ---- Lifecycle. ----
 
-void CGameScreen::Activate(CSceneManager& manager) {
+void CGameScreen::ReplaceMode(std::int32_t kind, int badKindLine) {
   mode_.reset();
-  if (adventureKind_ != 1 && adventureKind_ != 2) {
-    RaiseInternalError(kFileId, kBadKindOnActivateLine);
+  if (kind != 1 && kind != 2) {
+    RaiseInternalError(kFileId, badKindLine);
   }
-  mode_ = MakeAdventureMode(adventureKind_, *this);
+  mode_ = MakeAdventureMode(kind, *this);
   if (mode_ == nullptr) {
-    RaiseInternalError(kFileId, kBadKindOnActivateLine);
+    RaiseInternalError(kFileId, badKindLine);
   }
+}
+
+void CGameScreen::Activate(CSceneManager& manager) {
+  ReplaceMode(adventureKind_, kBadKindOnActivateLine);
 
   speedFactor_ = 1.0;
   adventureEnded_ = false;
@@ -186,14 +190,7 @@ void CGameScreen::StartAdventure(std::int32_t kind, const CPath& path, const CSc
     game->RestartScript(path, command, false);
   } else {
     adventureKind_ = kind;
-    mode_.reset();
-    if (kind != 1 && kind != 2) {
-      RaiseInternalError(kFileId, kBadKindOnStartLine);
-    }
-    mode_ = MakeAdventureMode(kind, *this);
-    if (mode_ == nullptr) {
-      RaiseInternalError(kFileId, kBadKindOnStartLine);
-    }
+    ReplaceMode(kind, kBadKindOnStartLine);
     GetRoot().DeleteByPath("Game");
     mode_->Start(path, command);
     ReapplySpeed();

@@ -196,6 +196,10 @@ class CGameScreen : public CScreen {
   void PopShortSkip();
   void IdleFade(std::uint32_t ms);
 
+  // The mode object of kind 1 or 2 in place of the current one; any other kind, or none made, ends the run with
+  // an internal error at that line.
+  void ReplaceMode(std::int32_t kind, int badKindLine);
+
   // ---- Sub-screens and the states that leave the screen. ----
   void PushSubScreen(std::int32_t state);
   // The Game layer as the play data's save picture.
