@@ -14,24 +14,10 @@ namespace {
 constexpr const char* kScriptPath = "ZAZazadoz/Script/Config.txt";
 constexpr const char* kCautionPrefix = "Caution/";
 
-// The keys that leave, on their first press.
-bool IsWayOutKey(platform::WPARAM key) {
-  switch (key) {
-    case 8:   // Backspace
-    case 13:  // Enter
-    case 27:  // Escape
-    case 32:  // Space
-    case 33:  // Page Up
-    case 34:  // Page Down
-    case 35:  // End
-    case 36:  // Home
-    case 45:  // Insert
-    case 46:  // Delete
-    case 93:  // Applications
-      return true;
-    default:
-      return key >= 112 && key <= 123;  // F1-F12
-  }
+// The keys that leave, on their first press: the pushed screens' own, and Enter, Space, Page Up and Page Down.
+bool LeavesConfig(platform::WPARAM key) {
+  return IsWayOutKey(key) || key == platform::VK_RETURN || key == platform::VK_SPACE || key == platform::VK_PRIOR ||
+         key == platform::VK_NEXT;
 }
 
 }  // namespace
@@ -134,7 +120,7 @@ int CConfigScreen::PostDispatch(platform::WindowHandle /*window*/, std::uint32_t
       }
       return 0;
     case kMsgKeyPressed:
-      return IsWayOutKey(wParam) && PressWayOut() ? 1 : 0;
+      return LeavesConfig(wParam) && PressWayOut() ? 1 : 0;
     default:
       return 0;
   }

@@ -10,22 +10,6 @@ namespace {
 constexpr std::int32_t kOverrunAllowance = 3;
 constexpr const char* kCautionPrefix = "Caution/";
 
-// Backspace, Escape, End, Home, Insert, Delete, Applications, F1-F12.
-bool IsWayOutKey(platform::WPARAM key) {
-  switch (key) {
-    case 8:
-    case 27:
-    case 35:
-    case 36:
-    case 45:
-    case 46:
-    case 93:
-      return true;
-    default:
-      return key >= 112 && key <= 123;
-  }
-}
-
 constexpr platform::WPARAM kPageUp = 33;
 constexpr platform::WPARAM kPageDown = 34;
 

@@ -58,3 +58,18 @@ std::uint32_t CtrlScaledTime(std::uint32_t ms, bool allowed) {
 std::int32_t WheelNotches(platform::WPARAM wParam) {
   return static_cast<std::int16_t>((wParam >> 16) & 0xFFFFu) / kWheelNotch;
 }
+
+bool IsWayOutKey(platform::WPARAM key) {
+  switch (key) {
+    case platform::VK_BACK:
+    case platform::VK_ESCAPE:
+    case platform::VK_END:
+    case platform::VK_HOME:
+    case platform::VK_INSERT:
+    case platform::VK_DELETE:
+    case platform::VK_APPS:
+      return true;
+    default:
+      return key >= platform::VK_F1 && key <= platform::VK_F12;
+  }
+}
