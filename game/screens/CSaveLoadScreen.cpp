@@ -1,6 +1,8 @@
 #include "game/screens/CSaveLoadScreen.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -40,6 +42,14 @@ constexpr std::int32_t kThumbWidth = 80;
 constexpr std::int32_t kThumbHeight = 60;
 
 std::string PageButton(std::int32_t page) { return "Page/" + std::to_string(page + 1); }
+
+// A calendar field as the panel shows it (the year from 1900, the month from 0): a damaged file's extreme values
+// saturate instead of overflowing.
+std::int32_t ShownField(int field, int offset) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{field} + offset,
+                                                            std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
 
 bool SlotFileExists(std::int32_t slot) {
   const CPath path = GetSlotFilePath(slot);
@@ -153,8 +163,8 @@ void CSaveLoadScreen::FillPanel(std::int32_t slot) {
   data.AddString("route", position.GetRoute());
   data.AddInt("turn", header->GetGameProgress().GetTurn());
   const std::tm time = header->GetSaveTime().GetTime();
-  data.AddInt("year", time.tm_year + 1900);
-  data.AddInt("month", time.tm_mon + 1);
+  data.AddInt("year", ShownField(time.tm_year, 1900));
+  data.AddInt("month", ShownField(time.tm_mon, 1));
   data.AddInt("day", time.tm_mday);
   data.AddInt("hour", time.tm_hour);
   data.AddInt("min", time.tm_min);

@@ -8,6 +8,7 @@
 #include "app/ProgramMessages.h"
 #include "app/config/GameConfig.h"
 #include "base/errors/CException.h"
+#include "game/data/save/SaveClock.h"
 #include "game/screens/CConfigScreen.h"
 #include "game/screens/CSaveLoadScreen.h"
 #include "game/screens/SaveSlots.h"
@@ -713,6 +714,24 @@ TEST_F(SaveLoadTest, PanelsShowTheHeaderAndALogoOnlyForAKnownStory) {
   EXPECT_EQ(Matching("Data"), (Lines{"ResetData " + logo + rest, "ResetData" + rest}));
   EXPECT_TRUE(UserFileExists("VPPlay0006.dat"));
   EXPECT_TRUE(UserFileExists("VPPlay0007.dat"));
+}
+
+TEST_F(SaveLoadTest, AHeaderTimeFarOutOfTheCalendarShowsSaturated) {
+  // The fields stand in the file as they were written; a damaged or edited file can hold any of them.
+  std::tm far{};
+  far.tm_year = std::numeric_limits<int>::max();
+  far.tm_mon = std::numeric_limits<int>::max();
+  far.tm_mday = -7;
+  SetLocalNowForTest(&far);
+  WriteSaves({0});
+  auto& screen = PushSaveLoad(false);
+  screen.InsertNode(GetPanelName(5) + "/Node/Data", std::make_unique<DataRecorder>(log_));
+  screen.OnEvent(CScriptCommand("FileCopy"));
+  screen.OnEvent(Numbered("Panel", 0));
+  screen.OnEvent(Numbered("Panel", 5));
+  const Lines shown = Matching("ResetData");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(" year=2147483647 month=2147483647 day=-7 "), std::string::npos) << shown[0];
 }
 
 }  // namespace
