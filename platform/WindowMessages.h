@@ -128,6 +128,10 @@ inline constexpr LPARAM GCS_RESULTSTR = 0x0800;
 enum : std::uint32_t { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08, MK_MBUTTON = 0x10 };
 
 inline constexpr int WHEEL_DELTA = 120;
+// WM_MOUSEWHEEL wParam: whole notches (the signed high word over 120, toward zero); negative toward the player.
+inline constexpr std::int32_t WheelNotches(WPARAM wParam) {
+  return static_cast<std::int16_t>((wParam >> 16) & 0xFFFFu) / WHEEL_DELTA;
+}
 
 // Window styles.
 enum : std::uint32_t {

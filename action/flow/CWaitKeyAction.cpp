@@ -60,7 +60,7 @@ int CWaitKeyAction::HandleMessage(platform::WindowHandle /*window*/, std::uint32
       break;
     case platform::WM_MOUSEWHEEL: {
       // Whole notches only: a turn of less than one notch is no input.
-      const int notches = static_cast<std::int16_t>((wParam >> 16) & 0xFFFF) / 120;
+      const int notches = platform::WheelNotches(wParam);
       if (notches != 0) {
         decide = context_->IsDecideMessage(notches > 0 ? -1 : 1);
       }

@@ -57,7 +57,8 @@ void WriteConfigLine(std::string_view text, std::string& out) {
 }
 
 void ClampFloat(float& value, float low, float high) {
-  if (value < low) {
+  // NaN fails every comparison: it takes the low end rather than reaching the timing code.
+  if (!(value >= low)) {
     value = low;
   } else if (value > high) {
     value = high;

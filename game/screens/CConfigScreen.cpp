@@ -115,7 +115,7 @@ int CConfigScreen::PostDispatch(platform::WindowHandle /*window*/, std::uint32_t
     case platform::WM_RBUTTONDOWN:
       return PressWayOut() ? 1 : 0;
     case platform::WM_MOUSEWHEEL:
-      if (WheelNotches(wParam) < 0) {
+      if (platform::WheelNotches(wParam) < 0) {
         return PressWayOut() ? 1 : 0;
       }
       return 0;

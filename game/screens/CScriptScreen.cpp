@@ -44,7 +44,7 @@ int CScriptScreen::PostDispatch(platform::WindowHandle /*window*/, std::uint32_t
       Skip();
       return 1;
     case platform::WM_MOUSEWHEEL:
-      if (WheelNotches(wParam) != 0) {
+      if (platform::WheelNotches(wParam) != 0) {
         Skip();
       }
       return 1;

@@ -102,7 +102,7 @@ std::int32_t KeyFunctionOf(std::uint32_t message, platform::WPARAM wParam) {
     case platform::WM_MBUTTONDOWN:
       return ClickFunctionOf(message);
     case platform::WM_MOUSEWHEEL: {
-      const std::int32_t notches = WheelNotches(wParam);
+      const std::int32_t notches = platform::WheelNotches(wParam);
       if (notches == 0) {
         return kKeyFunctionUnassigned;
       }

@@ -58,7 +58,7 @@ int CSaveLoadScreen::OnChooseInput(std::uint32_t message, platform::WPARAM wPara
       PressWayOut();
       return 1;
     case platform::WM_MOUSEWHEEL: {
-      const std::int32_t notches = WheelNotches(wParam);
+      const std::int32_t notches = platform::WheelNotches(wParam);
       if (notches == 0) {
         return 0;
       }
@@ -96,7 +96,7 @@ int CSaveLoadScreen::OnCautionInput(std::uint32_t message, platform::WPARAM wPar
       answerNo = true;
       break;
     case platform::WM_MOUSEWHEEL:
-      answerNo = WheelNotches(wParam) < 0;
+      answerNo = platform::WheelNotches(wParam) < 0;
       break;
     case kMsgKeyPressed:
       answerNo = IsWayOutKey(wParam) || wParam == kPageUp || wParam == kPageDown;

@@ -18,7 +18,6 @@ constexpr std::int32_t kBackdropWidth = 800;
 constexpr std::int32_t kBackdropHeight = 600;
 constexpr std::uint32_t kBackdropColour = 0xFFFFFFFFu;
 constexpr const char* kBackdropName = "OldVision";
-constexpr int kWheelNotch = 120;
 
 }  // namespace
 
@@ -53,10 +52,6 @@ std::uint32_t CtrlScaledTime(std::uint32_t ms, bool allowed) {
   }
   constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
   return ms > kMax / kCtrlTimeFactor ? kMax : ms * kCtrlTimeFactor;
-}
-
-std::int32_t WheelNotches(platform::WPARAM wParam) {
-  return static_cast<std::int16_t>((wParam >> 16) & 0xFFFFu) / kWheelNotch;
 }
 
 bool IsWayOutKey(platform::WPARAM key) {

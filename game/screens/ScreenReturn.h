@@ -24,8 +24,6 @@ std::int32_t EnterPushedScreenState(CScreen& screen, std::int32_t state);
 void AddOldVision(CScreen& screen, std::unique_ptr<CPixelBuffer> snapshot);
 // The elapsed time, 32 times over (saturated) when the flag allows it and Ctrl is down.
 std::uint32_t CtrlScaledTime(std::uint32_t ms, bool allowed);
-// Whole wheel notches of a WM_MOUSEWHEEL (the signed high word over 120, toward zero); negative toward the player.
-std::int32_t WheelNotches(platform::WPARAM wParam);
 // Backspace, Escape, End, Home, Insert, Delete, Applications and F1-F12: the keys that leave a pushed screen (or
 // answer No in its dialogs).
 bool IsWayOutKey(platform::WPARAM key);

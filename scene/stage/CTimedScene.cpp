@@ -282,7 +282,7 @@ int CTimedScene::HandleMessage(platform::WindowHandle /*window*/, std::uint32_t 
       }
       break;
     case platform::WM_MOUSEWHEEL: {
-      const int steps = static_cast<std::int16_t>((wParam >> 16) & 0xFFFF) / 120;
+      const int steps = platform::WheelNotches(wParam);
       if ((steps < 0 && phase_ != kFadingOut) || (steps > 0 && phase_ == kFadingOut)) {
         Skip();
       }

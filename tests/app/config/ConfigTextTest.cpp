@@ -139,6 +139,10 @@ TEST(ConfigTextTest, ClampsKeepValuesInsideTheirRange) {
   f = 0.25f;
   ClampFloat(f, 0.0f, 1.0f);
   EXPECT_EQ(f, 0.25f);
+  // A script's 0.0/0.0 must not pass through to the timing code.
+  f = std::numeric_limits<float>::quiet_NaN();
+  ClampFloat(f, 0.5f, 10.0f);
+  EXPECT_EQ(f, 0.5f);
 }
 
 // Collects the entries a walk meets; keys named "skip" are refused.

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,9 +21,12 @@ namespace {
 
 class BalloonShowcaseTest : public TextTest {};
 
-std::string Format(const char* format, auto... values) {
+__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
   char line[256];
-  std::snprintf(line, sizeof line, format, values...);
+  va_list values;
+  va_start(values, format);
+  std::vsnprintf(line, sizeof line, format, values);
+  va_end(values);
   return line;
 }
 
