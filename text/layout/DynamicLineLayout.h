@@ -6,8 +6,7 @@
 #include "text/layout/LineLayout.h"
 
 // The line layout of the dynamic text: placed in blocks (the open last line is taken back and recorded again when
-// the next block arrives), every overflowing character counted, and the "Evict" line-head rule, which carries a
-// character of forbid_head to the next line together with the characters before it.
+// the next block arrives) and every overflowing character counted.
 class CDynamicLineLayout : public CLineLayout {
  public:
   explicit CDynamicLineLayout(CLayoutSettings settings);
@@ -21,12 +20,6 @@ class CDynamicLineLayout : public CLineLayout {
   // The box, applied from the next line alignment on.
   void SetBox(std::int32_t width, std::int32_t height);
 
- protected:
-  bool Evict(std::vector<CTextElement>& elements) override;
-
  private:
-  // The line's pen values as they were before element `start` was placed (the elements from start on leave it).
-  void CutLineBefore(std::vector<CTextElement>& elements, std::size_t start);
-
   bool openRecorded_ = false;
 };

@@ -10,7 +10,7 @@
 
 // What to do with a character of the forbid_head set that overflows the line: "Hang" 1 lets it stand past the edge,
 // "Pack" 2 is taken as "Hang" (no rule of its own exists), "Evict" 3 carries it to the next line with the characters
-// before it (the dynamic text's layout supplies that through CLineLayout::Evict).
+// before it.
 enum ForbidHeadMode : std::int32_t { kForbidHeadHang = 1, kForbidHeadPack = 2, kForbidHeadEvict = 3 };
 
 // Line alignment codes: line_align_h "Default" 1, "Left" 2, "Center" 3, "Right" 4, "JustFit" 5; line_align_v
@@ -112,10 +112,6 @@ class CLineLayout {
     std::int32_t count = 0;
   };
 
-  // "Evict" for an overflowing character of forbid_head: true when the layout took care of the element (it is
-  // placed); the base supplies none and breaks the line.
-  virtual bool Evict(std::vector<CTextElement>& /*elements*/) { return false; }
-
   // Places the box of the pen's element; false when a new line moved a ruby group (the element is not placed).
   bool PlaceBox(std::vector<CTextElement>& elements, std::int32_t w, std::int32_t h);
   // Ends the line; true when it moved an unbroken ruby group to the new line (the pen is back at its RubyOpen).
@@ -130,6 +126,13 @@ class CLineLayout {
   CRect total_;
 
  private:
+  // "Evict" for an overflowing character of forbid_head: walks back over the line for a character that may start
+  // the next one and breaks the line before it (the run is placed again from there); false when there is none within
+  // forbid_head_max or the run would not fit the box, and the line breaks before the overflowing character.
+  bool Evict(std::vector<CTextElement>& elements);
+  // The line's pen values as they were before element `start` was placed (the elements from start on leave it).
+  void CutLineBefore(std::vector<CTextElement>& elements, std::size_t start);
+
   void AlignAcross(std::vector<CTextElement>& elements, CLineRecord& line) const;
   void Shift(std::vector<CTextElement>& elements, const CLineRecord& line, std::int32_t dx, std::int32_t dy) const;
   void Spread(std::vector<CTextElement>& elements, const CLineRecord& line, std::int32_t slack) const;

@@ -112,6 +112,19 @@ TEST_F(StaticTextTest, LinesOfAnItem) {
        "(0,0,16,16)(16,0,32,16)(32,0,48,16)(0,24,16,40)"},
       {"head hang", [](CStaticText::Settings& s) { s.layout.forbidHead = {Sjis("」")}; }, 0, 32, Sjis("漢字」"),
        "(0,0,16,16)(16,0,32,16)(32,0,48,16)"},
+      // "Evict" carries the character before the overflowing "」" along; a forbidden one within the limit gives up.
+      {"head evict",
+       [](CStaticText::Settings& s) {
+         s.layout.forbidHead = {Sjis("」")};
+         s.layout.forbidHeadMode = kForbidHeadEvict;
+       },
+       0, 32, Sjis("漢字」"), "(0,0,16,16)(0,24,16,40)(16,24,32,40)"},
+      {"head evict gives up",
+       [](CStaticText::Settings& s) {
+         s.layout.forbidHead = {Sjis("」"), Sjis("字")};
+         s.layout.forbidHeadMode = kForbidHeadEvict;
+       },
+       0, 32, Sjis("漢字」"), "(0,0,16,16)(16,0,32,16)(0,24,16,40)"},
       // A ruby group that overflows moves whole when it did not start the line.
       {"ruby moves", none, 0, 40, Sjis("AB漢字(かんじ)"), "(0,0,8,16)(8,0,16,16)(0,24,16,40)(16,24,32,40)"},
       // JustFit centres a one-element line; a line wider than the box stays.
@@ -173,6 +186,16 @@ TEST_F(StaticTextTest, MeasureText) {
   params.forbidHang = &hang;
   EXPECT_EQ(CStaticText::MeasureText(params), (CRect{30, 40, 54, 56}));
   params.forbidHang = nullptr;
+  // Eviction measures as the layout places: "B" goes along with the overflowing "」", the first line is 24 wide.
+  const std::set<std::string> head{Sjis("」")};
+  params.maxWidth = 32;
+  params.forbidHead = &head;
+  params.forbidHeadMode = kForbidHeadEvict;
+  params.text = Sjis("漢AB」");
+  EXPECT_EQ(CStaticText::MeasureText(params), (CRect{30, 40, 54, 80}));
+  params.forbidHead = nullptr;
+  params.maxWidth = 16;
+  params.text = "ABC";
   params.indentExtra = 50;
   EXPECT_EQ(CStaticText::MeasureText(params), (CRect{30, 40, 88, 80}));
   params.text.clear();
