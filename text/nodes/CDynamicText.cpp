@@ -42,9 +42,6 @@ constexpr int kOutlineFactor = 3;
 constexpr const char* kRubyPrefix = "RUBY";
 constexpr const char* kObjectPrefix = "OBJECT";
 
-std::int32_t Width(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.right) - rect.left); }
-std::int32_t Height(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.bottom) - rect.top); }
-
 CRect Grow(const CRect& rect, std::int32_t by) {
   return CRect{ClampToInt32(static_cast<std::int64_t>(rect.left) - by),
                ClampToInt32(static_cast<std::int64_t>(rect.top) - by),
@@ -363,8 +360,8 @@ void CDynamicText::MeasureObject(CTextElement& element) {
   element.childName = name;
   CRect bounds;
   added->GetSubtreeBounds(&bounds);
-  element.boxWidth = Width(bounds);
-  element.boxHeight = Height(bounds);
+  element.boxWidth = RectWidth(bounds);
+  element.boxHeight = RectHeight(bounds);
   element.ascent = element.boxHeight;
   element.descent = 0;
 }
@@ -931,8 +928,8 @@ std::string CDynamicText::SerializeMarkup(std::size_t from, std::size_t to, cons
 void CDynamicText::GetLocalRect(CRect* rect) { *rect = localRect_; }
 
 void CDynamicText::GetSize(std::int32_t* width, std::int32_t* height) {
-  *width = Width(localRect_);
-  *height = Height(localRect_);
+  *width = RectWidth(localRect_);
+  *height = RectHeight(localRect_);
 }
 
 // ---- Glyph images. ----
@@ -975,8 +972,8 @@ void CDynamicText::RenderReachedGlyphs() {
 }
 
 void CDynamicText::RenderElement(CTextElement& element, const CTextStyle& style) {
-  const std::int32_t w = Width(element.rect);
-  const std::int32_t h = Height(element.rect);
+  const std::int32_t w = RectWidth(element.rect);
+  const std::int32_t h = RectHeight(element.rect);
   if (w <= 0 || h <= 0) {
     return;
   }
@@ -987,17 +984,7 @@ void CDynamicText::RenderElement(CTextElement& element, const CTextStyle& style)
     }
     CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
     const CRect cell{0, 0, w, h};
-    switch (settings_.glyphMode) {
-      case 2:
-        rasterizer.DrawGlyphX2(*glyph, element.text, cell, style, settings_.layout.horizontal);
-        break;
-      case 3:
-        rasterizer.DrawGlyphX4(*glyph, element.text, cell, style, settings_.layout.horizontal);
-        break;
-      default:
-        rasterizer.DrawGlyphX1(*glyph, element.text, cell, style, settings_.layout.horizontal);
-        break;
-    }
+    DrawGlyphInMode(rasterizer, settings_.glyphMode, *glyph, element.text, cell, style, settings_.layout.horizontal);
     element.glyph = std::move(glyph);
     if (!element.outlineRect.IsEmpty()) {
       RenderOutline(element, *element.glyph, style, true);
@@ -1069,8 +1056,8 @@ void CDynamicText::RenderElement(CTextElement& element, const CTextStyle& style)
 void CDynamicText::RenderOutline(CTextElement& element, const CPixelBuffer& source, const CTextStyle& style,
                                  bool character) {
   const std::int32_t t = settings_.outlineThickness;
-  const std::int32_t w = Width(element.outlineRect);
-  const std::int32_t h = Height(element.outlineRect);
+  const std::int32_t w = RectWidth(element.outlineRect);
+  const std::int32_t h = RectHeight(element.outlineRect);
   auto mask = std::make_unique<CPixelBuffer>();
   CPixelBuffer other;
   if (!MakeClear(*mask, w, h) || !MakeClear(other, w, h)) {
@@ -1083,17 +1070,7 @@ void CDynamicText::RenderOutline(CTextElement& element, const CPixelBuffer& sour
     plain.rim = 0;
     CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
     const CRect cell{t, t, t + source.GetWidth(), t + source.GetHeight()};
-    switch (settings_.glyphMode) {
-      case 2:
-        rasterizer.DrawGlyphX2(*mask, element.text, cell, plain, settings_.layout.horizontal);
-        break;
-      case 3:
-        rasterizer.DrawGlyphX4(*mask, element.text, cell, plain, settings_.layout.horizontal);
-        break;
-      default:
-        rasterizer.DrawGlyphX1(*mask, element.text, cell, plain, settings_.layout.horizontal);
-        break;
-    }
+    DrawGlyphInMode(rasterizer, settings_.glyphMode, *mask, element.text, cell, plain, settings_.layout.horizontal);
   } else {
     const CRect all = mask->GetBounds();
     BlitCopy(source, nullptr, *mask, t, t, &all);
@@ -1128,8 +1105,8 @@ bool CDynamicText::GlyphEffect(const CTextStyle& style, std::int64_t glyphTime, 
 CTransform2D CDynamicText::GlyphMatrix(const CRect& rect, const CTextStyle& style, std::int64_t glyphTime,
                                        bool effect) const {
   CGlyphEffectState state;
-  if (effect && GlyphEffect(style, glyphTime, Width(rect), Height(rect), state)) {
-    return GlyphEffectMatrix(state, rect.left, rect.top, Width(rect), Height(rect));
+  if (effect && GlyphEffect(style, glyphTime, RectWidth(rect), RectHeight(rect), state)) {
+    return GlyphEffectMatrix(state, rect.left, rect.top, RectWidth(rect), RectHeight(rect));
   }
   return TranslationMatrix(rect.left, rect.top);
 }
@@ -1196,10 +1173,10 @@ void CDynamicText::GetDrawRect(CRect* rect) {
     case kTyping:
     case kWaiting:
       ForShownGlyphs([&](CTextElement& element, const CTextStyle& style, std::int64_t time, bool effect) {
-        const CRect box{0, 0, Width(element.rect), Height(element.rect)};
+        const CRect box{0, 0, RectWidth(element.rect), RectHeight(element.rect)};
         *rect = CRect::Union(*rect, MapRectOuter(box, GlyphMatrix(element.rect, style, time, effect)));
         if (!element.outlineRect.IsEmpty()) {
-          const CRect outline{0, 0, Width(element.outlineRect), Height(element.outlineRect)};
+          const CRect outline{0, 0, RectWidth(element.outlineRect), RectHeight(element.outlineRect)};
           *rect = CRect::Union(*rect, MapRectOuter(outline, GlyphMatrix(element.outlineRect, style, time, effect)));
         }
       });
@@ -1267,8 +1244,8 @@ std::int32_t CDynamicText::GlyphAtPoint(bool force, double x, double y, double* 
     double px = x;
     double py = y;
     InverseTransformPoint(matrix, px, py);
-    const double w = Width(element.rect);
-    const double h = Height(element.rect);
+    const double w = RectWidth(element.rect);
+    const double h = RectHeight(element.rect);
     const double u = std::floor(px);
     const double v = std::floor(py);
     if (!(u >= 0.0 && v >= 0.0 && u < w && v < h)) {

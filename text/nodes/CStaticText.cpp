@@ -10,8 +10,6 @@
 #include "image/draw/DrawImage.h"
 #include "platform/WindowMessages.h"
 #include "scene/redraw/PaintedRect.h"
-#include "script/compiler/CScriptModule.h"
-#include "script/compiler/CScriptModuleSet.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
 #include "script/runtime/ScriptEngineServices.h"
@@ -20,6 +18,7 @@
 #include "text/layout/RubyLayout.h"
 #include "text/markup/MarkupParser.h"
 #include "text/nodes/CText.h"
+#include "text/nodes/TextNodeSupport.h"
 
 namespace {
 
@@ -34,10 +33,6 @@ constexpr const char* kFocusEvent = "OnStaticText_FocusText";
 constexpr CMarkupRules kStaticMarkup{600, false, false};
 
 std::int32_t Add(std::int64_t a, std::int64_t b) { return ClampToInt32(a + b); }
-
-CRect Offset(const CRect& rect, std::int32_t dx, std::int32_t dy) {
-  return CRect{Add(rect.left, dx), Add(rect.top, dy), Add(rect.right, dx), Add(rect.bottom, dy)};
-}
 
 CRect Mapped(CRect rect, const CTransform2D& matrix) {
   TransformRect(rect, matrix);
@@ -54,13 +49,6 @@ bool Contains(const CRect& rect, std::int64_t x, std::int64_t y) {
 }
 
 std::int32_t BandOf(std::int64_t top) { return ClampToInt32(top / CStaticText::kBandHeight); }
-
-CTransform2D Translation(double x, double y) {
-  CTransform2D t;
-  t.Translate(x, y);
-  t.translationOnly = true;
-  return t;
-}
 
 // The picture through the image cache, held until the last holder lets it go; a picture that cannot be loaded is
 // held as one without pixels, so that it is not asked for again.
@@ -112,16 +100,6 @@ const CFontStyle& CStaticText::FaceOf(std::int32_t faceId) const {
     RaiseInternalError(kFileId, kFaceLine);
   }
   return found->second;
-}
-
-const CTextStyleTable* CStaticText::FindModuleStyles() const {
-  CScriptContext* owner = const_cast<CStaticText*>(this)->GetOwnerHost();
-  if (owner == nullptr || settings_.scriptPath.GetText().empty()) {
-    return nullptr;
-  }
-  CScriptModuleSet* modules = owner->GetModuleSet();
-  const CScriptModule* module = modules != nullptr ? modules->Find(settings_.scriptPath) : nullptr;
-  return module != nullptr ? module->GetTextStyleTable() : nullptr;
 }
 
 void CStaticText::CheckMarkup(const CTextStyleTable* moduleStyles) {
@@ -295,12 +273,12 @@ void CStaticText::BuildLines(CStaticTextTextItem& item, bool align) {
     line.x0 = Add(line.x0, item.x);
     line.y0 = Add(line.y0, item.y);
     if (!line.rect.IsEmpty()) {
-      line.rect = Offset(line.rect, item.x, item.y);
+      line.rect = OffsetRect(line.rect, item.x, item.y);
     }
   }
   for (CTextElement& element : item.elements) {
     if (element.IsGlyph()) {
-      element.rect = Offset(element.rect, item.x, item.y);
+      element.rect = OffsetRect(element.rect, item.x, item.y);
     }
   }
   item.rect = total.IsEmpty() ? CRect{item.x, item.y, item.x, item.y}
@@ -311,7 +289,7 @@ void CStaticText::LayOutItem(CStaticTextTextItem& item) {
   item.laidOut = true;
   item.elements.clear();
   if (!item.text.empty()) {
-    ParseItem(item, FindModuleStyles(), true);
+    ParseItem(item, FindNodeModuleStyles(*this, settings_.scriptPath), true);
   }
   BuildLines(item, true);
   item.rect = CRect{};
@@ -503,7 +481,7 @@ void CStaticText::PreloadGlyphs(CStaticTextTextItem& item, const CTransform2D& t
 
 void CStaticText::DrawPicture(CPixelBuffer& target, const CPixelBuffer& picture, const CTransform2D& matrix,
                               std::int32_t left, std::int32_t top, const CRect& clip, std::int32_t flags) {
-  DrawImage(target, picture, ThenTransform(Translation(left, top), matrix), nullptr, GetBlendMode(),
+  DrawImage(target, picture, ThenTransform(TranslationMatrix(left, top), matrix), nullptr, GetBlendMode(),
             GetSampling() == kSamplingBilinear, false, false, GetColor(), GetDynamicBlend(), flags, &clip, nullptr);
 }
 

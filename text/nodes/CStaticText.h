@@ -125,7 +125,6 @@ class CStaticText : public CDrawableNode, public CMessageListener {
   void Insert(std::unique_ptr<CStaticTextItem> item);
   const CFontStyle& FaceOf(std::int32_t faceId) const;
   CLayoutSettings MakeLayoutSettings(const CStaticTextTextItem& item) const;
-  const CTextStyleTable* FindModuleStyles() const;
   void ParseItem(CStaticTextTextItem& item, const CTextStyleTable* moduleStyles, bool nameRubies);
   // Measures and places the elements (and with align, aligns the lines) at the item's position; the item's
   // rectangle becomes (x, y, right, bottom) of the lines.

@@ -38,16 +38,6 @@ constexpr std::int32_t kLineAlignJustFit = 5;
 
 std::uint32_t gNextIdentity = 1;
 
-CRect Offset(const CRect& rect, std::int32_t dx, std::int32_t dy) {
-  return CRect{ClampToInt32(static_cast<std::int64_t>(rect.left) + dx),
-               ClampToInt32(static_cast<std::int64_t>(rect.top) + dy),
-               ClampToInt32(static_cast<std::int64_t>(rect.right) + dx),
-               ClampToInt32(static_cast<std::int64_t>(rect.bottom) + dy)};
-}
-
-std::int32_t Width(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.right) - rect.left); }
-std::int32_t Height(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.bottom) - rect.top); }
-
 }  // namespace
 
 CText::CText(std::int32_t x, std::int32_t y, std::int32_t depth, std::int32_t width, std::int32_t height,
@@ -153,8 +143,8 @@ void CText::Layout() {
   CreateRubyChildren();
 
   picture_.Destroy();
-  const std::int32_t width = Width(content_);
-  const std::int32_t height = Height(content_);
+  const std::int32_t width = RectWidth(content_);
+  const std::int32_t height = RectHeight(content_);
   if (width > 0 && height > 0) {
     if (picture_.CreateFilled(width, height, 0) != 0) {
       RaiseGraphicError(kFileId, kPictureLine);
@@ -531,8 +521,8 @@ void CText::StopAllActions() {
 CText::GlyphShow CText::ShowGlyph(const CTextElement& element, const CTextStyle& style, std::int64_t glyphTime,
                                   std::int64_t effectTime) const {
   GlyphShow show;
-  const std::int32_t w = Width(element.rect);
-  const std::int32_t h = Height(element.rect);
+  const std::int32_t w = RectWidth(element.rect);
+  const std::int32_t h = RectHeight(element.rect);
   if ((style.effect == kGlyphEffectBang || style.effect == kGlyphEffectOffCenter) && shakeTime_ != elapsed_) {
     // Seeded anew for each time: the shake moves from frame to frame, and differs between nodes.
     CRandom random;
@@ -580,20 +570,10 @@ void CText::RenderGlyphs(bool all) {
 }
 
 void CText::RenderElement(const CTextElement& element, const CTextStyle& style) {
-  const CRect cell = Offset(element.rect, -content_.left, -content_.top);
+  const CRect cell = OffsetRect(element.rect, -content_.left, -content_.top);
   if (element.kind == TextElementKind::kChar) {
     CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
-    switch (settings_.glyphMode) {
-      case 2:
-        rasterizer.DrawGlyphX2(picture_, element.text, cell, style, settings_.layout.horizontal);
-        break;
-      case 3:
-        rasterizer.DrawGlyphX4(picture_, element.text, cell, style, settings_.layout.horizontal);
-        break;
-      default:
-        rasterizer.DrawGlyphX1(picture_, element.text, cell, style, settings_.layout.horizontal);
-        break;
-    }
+    DrawGlyphInMode(rasterizer, settings_.glyphMode, picture_, element.text, cell, style, settings_.layout.horizontal);
     return;
   }
   const CPixelBuffer* source = element.picture.get();
@@ -636,7 +616,7 @@ void CText::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, con
         continue;
       }
       const GlyphShow show = ShowGlyph(element, walk.GetStyle(), walk.GetTime(), walk.GetEffectTime());
-      const CRect source = Offset(element.rect, -content_.left, -content_.top);
+      const CRect source = OffsetRect(element.rect, -content_.left, -content_.top);
       DrawImage(target, picture_, ThenTransform(show.matrix, node), &source, GetBlendMode(), smooth, false, false,
                 GetColor(), GetDynamicBlend(), flags, &clip, nullptr);
     }
@@ -671,8 +651,8 @@ void CText::GetLocalRect(CRect* rect) {
 void CText::GetSize(std::int32_t* width, std::int32_t* height) {
   CRect rect;
   GetLocalRect(&rect);
-  *width = Width(rect);
-  *height = Height(rect);
+  *width = RectWidth(rect);
+  *height = RectHeight(rect);
 }
 
 void CText::GetDrawRect(CRect* rect) {
@@ -685,7 +665,7 @@ void CText::GetDrawRect(CRect* rect) {
         if (element.IsGlyph()) {
           const GlyphShow show = ShowGlyph(element, walk.GetStyle(), walk.GetTime(), walk.GetEffectTime());
           *rect =
-              CRect::Union(*rect, MapRectOuter(CRect{0, 0, Width(element.rect), Height(element.rect)}, show.matrix));
+              CRect::Union(*rect, MapRectOuter(CRect{0, 0, RectWidth(element.rect), RectHeight(element.rect)}, show.matrix));
         }
       }
       return;
@@ -696,8 +676,8 @@ void CText::GetDrawRect(CRect* rect) {
     case kEffect:
       if (CDrawEffectAction* effect = effect_.Get()) {
         CRect source;
-        effect->ExpandRect(source, Width(content_), Height(content_));
-        *rect = Offset(source, content_.left, content_.top);
+        effect->ExpandRect(source, RectWidth(content_), RectHeight(content_));
+        *rect = OffsetRect(source, content_.left, content_.top);
       } else {
         *rect = content_;
       }
@@ -754,8 +734,8 @@ bool CText::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bo
     double px = x;
     double py = y;
     InverseTransformPoint(matrix, px, py);
-    const double w = Width(element.rect);
-    const double h = Height(element.rect);
+    const double w = RectWidth(element.rect);
+    const double h = RectHeight(element.rect);
     if (!detail && GetHitMode() == kHitEllipse) {
       return PointInEllipse(px, py, CRectF{0.0, 0.0, w, h});
     }

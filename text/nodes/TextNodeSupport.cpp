@@ -1,5 +1,6 @@
 #include "text/nodes/TextNodeSupport.h"
 
+#include "base/math/NumberConversion.h"
 #include "media/CSoundManager.h"
 #include "media/channel/CSoundChannel.h"
 #include "media/channel/CSoundGroup.h"
@@ -7,12 +8,23 @@
 #include "script/compiler/CScriptModule.h"
 #include "script/compiler/CScriptModuleSet.h"
 #include "script/runtime/CScriptContext.h"
+#include "text/glyph/GlyphRasterizer.h"
 
 namespace {
 
 constexpr const char* kTypingChannel = "0";
 
 }  // namespace
+
+CRect OffsetRect(const CRect& rect, std::int32_t dx, std::int32_t dy) {
+  return CRect{ClampToInt32(static_cast<std::int64_t>(rect.left) + dx),
+               ClampToInt32(static_cast<std::int64_t>(rect.top) + dy),
+               ClampToInt32(static_cast<std::int64_t>(rect.right) + dx),
+               ClampToInt32(static_cast<std::int64_t>(rect.bottom) + dy)};
+}
+
+std::int32_t RectWidth(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.right) - rect.left); }
+std::int32_t RectHeight(const CRect& rect) { return ClampToInt32(static_cast<std::int64_t>(rect.bottom) - rect.top); }
 
 CTransform2D TranslationMatrix(double x, double y) {
   CTransform2D t;
@@ -66,4 +78,19 @@ void PlayTypingSound(CNodeBase& node, const CPath& path, bool keepLoaded) {
   channel->SetFrequency(1.0);
   channel->Stop();
   channel->Play(false);
+}
+
+void DrawGlyphInMode(CGlyphRasterizer& rasterizer, std::int32_t glyphMode, CPixelBuffer& target,
+                     const std::string& character, const CRect& cell, const CFontStyle& style, bool horizontal) {
+  switch (glyphMode) {
+    case 2:
+      rasterizer.DrawGlyphX2(target, character, cell, style, horizontal);
+      break;
+    case 3:
+      rasterizer.DrawGlyphX4(target, character, cell, style, horizontal);
+      break;
+    default:
+      rasterizer.DrawGlyphX1(target, character, cell, style, horizontal);
+      break;
+  }
 }
