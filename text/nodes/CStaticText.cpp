@@ -67,6 +67,19 @@ std::int32_t PictureHeight(const CPixelBuffer* picture) {
   return picture != nullptr && picture->IsCreated() ? picture->GetHeight() : 0;
 }
 
+// The rectangle of a picture put at (x, y) by its origin; a picture without pixels is 0 x 0 there.
+CRect PlaceImage(std::int32_t x, std::int32_t y, const CScriptValue& originX, const CScriptValue& originY,
+                 const CPixelBuffer* picture) {
+  const std::int32_t width = PictureWidth(picture);
+  const std::int32_t height = PictureHeight(picture);
+  std::int32_t ox = 0;
+  std::int32_t oy = 0;
+  CStaticText::ComputeImageOrigin(originX, originY, width, height, ox, oy);
+  const std::int32_t left = Add(x, -static_cast<std::int64_t>(ox));
+  const std::int32_t top = Add(y, -static_cast<std::int64_t>(oy));
+  return CRect{left, top, Add(left, width), Add(top, height)};
+}
+
 void Unite(std::set<std::string>& own, const std::set<std::string>* shared) {
   if (shared != nullptr) {
     own.insert(shared->begin(), shared->end());
@@ -183,15 +196,8 @@ void CStaticText::MeasureImageItem(CStaticTextImageItem& item) {
   if (item.image == nullptr) {
     item.image = LoadCachedPicture(item.path);
   }
-  const std::int32_t width = PictureWidth(item.image.get());
-  const std::int32_t height = PictureHeight(item.image.get());
-  std::int32_t ox = 0;
-  std::int32_t oy = 0;
-  ComputeImageOrigin(item.originX, item.originY, width, height, ox, oy);
   item.laidOut = true;
-  const std::int32_t left = Add(item.x, -static_cast<std::int64_t>(ox));
-  const std::int32_t top = Add(item.y, -static_cast<std::int64_t>(oy));
-  item.rect = CRect{left, top, Add(left, width), Add(top, height)};
+  item.rect = PlaceImage(item.x, item.y, item.originX, item.originY, item.image.get());
 }
 
 // ---- Layout of a text item. ----
@@ -404,14 +410,7 @@ CRect CStaticText::MeasureImage(const CStaticTextItemData& itemData) {
   if (!picture->IsCreated()) {
     ReportLoadError(kFileId, kMeasureImageLine, 0);
   }
-  const std::int32_t width = PictureWidth(picture.get());
-  const std::int32_t height = PictureHeight(picture.get());
-  std::int32_t ox = 0;
-  std::int32_t oy = 0;
-  ComputeImageOrigin(itemData.originX, itemData.originY, width, height, ox, oy);
-  const std::int32_t left = Add(itemData.x, -static_cast<std::int64_t>(ox));
-  const std::int32_t top = Add(itemData.y, -static_cast<std::int64_t>(oy));
-  return CRect{left, top, Add(left, width), Add(top, height)};
+  return PlaceImage(itemData.x, itemData.y, itemData.originX, itemData.originY, picture.get());
 }
 
 CRect CStaticText::MeasureImageAt(const CPath& path, std::int32_t x, std::int32_t y) {
