@@ -201,8 +201,21 @@ void WindowSystem::OnTextInput(WindowHandle window, std::string text) {
   if (!textInput_ || text.empty()) {
     return;
   }
-  compositionResult_ = std::move(text);
-  queue_.push_back(WindowMessage{window, WM_IME_COMPOSITION, 0, GCS_RESULTSTR});
+  // Several texts can queue before the first is read: each message carries the key of its own text.
+  const WPARAM key = nextCompositionKey_++;
+  pendingResults_.emplace_back(key, std::move(text));
+  queue_.push_back(WindowMessage{window, WM_IME_COMPOSITION, key, GCS_RESULTSTR});
+}
+
+void WindowSystem::TakeCompositionResult(WPARAM key) {
+  // Texts whose messages were dropped (their window destroyed) have smaller keys.
+  while (!pendingResults_.empty() && pendingResults_.front().first < key) {
+    pendingResults_.pop_front();
+  }
+  if (!pendingResults_.empty() && pendingResults_.front().first == key) {
+    compositionResult_ = std::move(pendingResults_.front().second);
+    pendingResults_.pop_front();
+  }
 }
 
 bool WindowSystem::PostMessage(WindowHandle handle, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
@@ -226,6 +239,9 @@ bool WindowSystem::PeekMessage(WindowMessage& message) {
   if (!queue_.empty()) {
     message = queue_.front();
     queue_.pop_front();
+    if (message.message == WM_IME_COMPOSITION && (message.lParam & GCS_RESULTSTR) != 0) {
+      TakeCompositionResult(message.wParam);
+    }
     return true;
   }
   if (quitPosted_) {

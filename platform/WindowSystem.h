@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/WindowHandle.h"
@@ -141,7 +142,8 @@ class WindowSystem {
   bool IsKeyDown(int virtualKey) const;
 
   // Text input, the input method's place: on while an edit control takes text. Each text it brings (CP932)
-  // arrives as WM_IME_COMPOSITION with GCS_RESULTSTR and is kept, as the composition result, until the next.
+  // arrives as WM_IME_COMPOSITION with GCS_RESULTSTR and becomes the composition result when its message is taken
+  // from the queue; it stays until the next.
   void SetTextInput(bool on);
   bool IsTextInputOn() const { return textInput_; }
   const std::string& GetCompositionResult() const { return compositionResult_; }
@@ -229,6 +231,8 @@ class WindowSystem {
   WindowHandle ActiveWindow() const { return active_; }
 
  private:
+  // The text of the composition message with that key becomes the composition result.
+  void TakeCompositionResult(WPARAM key);
   // Takes the backend's events as messages and answers the requests of later starts of the program.
   void TakeEvents();
   // Validates the window, filling its client area black when an erase was asked for.
@@ -247,6 +251,8 @@ class WindowSystem {
   bool screenSaverAllowed_ = true;
   bool textInput_ = false;
   std::string compositionResult_;
+  std::deque<std::pair<WPARAM, std::string>> pendingResults_;
+  WPARAM nextCompositionKey_ = 1;
   WindowHandle capture_ = nullptr;
   WindowHandle active_ = nullptr;
   bool keyDown_[256] = {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/KeyTable.h"
@@ -205,6 +206,29 @@ TEST_F(WindowSystemTest, DestroySendsDestroyAndDropsQueuedMessages) {
   EXPECT_EQ(log[1].message, WM_NCDESTROY);
   EXPECT_TRUE(Pump().empty());
   EXPECT_EQ(system.SendMessage(window, WM_USER, 0, 0), 0);
+}
+
+TEST_F(WindowSystemTest, EachCompositionMessageReadsItsOwnText) {
+  system.InjectTextInput(window, "off");  // text input off: dropped
+  system.SetTextInput(true);
+  // Two texts arrive in one poll (the input method's long result comes in pieces), then a window that is destroyed
+  // drops the message of a third.
+  system.InjectTextInput(window, "ab");
+  system.InjectTextInput(window, "cd");
+  WindowHandle other = system.CreateWindow("TEST", "other", WS_CAPTION);
+  system.InjectTextInput(other, "gone");
+  system.InjectTextInput(window, "ef");
+  system.DestroyWindow(other);
+  std::vector<std::string> results;
+  WindowMessage m;
+  while (system.PeekMessage(m)) {
+    if (m.message == WM_IME_COMPOSITION && (m.lParam & GCS_RESULTSTR) != 0) {
+      results.push_back(system.GetCompositionResult());
+    }
+  }
+  EXPECT_EQ(results, (std::vector<std::string>{"ab", "cd", "ef"}));
+  EXPECT_EQ(system.GetCompositionResult(), "ef");  // kept until the next
+  system.SetTextInput(false);
 }
 
 TEST_F(WindowSystemTest, PresentationIsClippedAndFlushedAsFrames) {
