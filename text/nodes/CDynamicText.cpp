@@ -101,9 +101,13 @@ void CDynamicText::PrepareParse(const CTextStyleTable* moduleStyles, const std::
 
 // ---- Content. ----
 
+const std::vector<CLineRecord>& CDynamicText::GetLines() const {
+  static const std::vector<CLineRecord> kNone;
+  return layout_ != nullptr ? layout_->GetLines() : kNone;
+}
+
 void CDynamicText::ClearContent() {
   elements_.clear();
-  lines_.clear();
   parser_.reset();
   layout_.reset();
 }
@@ -125,7 +129,6 @@ void CDynamicText::SetText() {
   characters_ = 0;
   allRendered_ = false;
   lastName_.clear();
-  lastElementCount_ = 0;
   lastLineCount_ = 0;
   ClearContent();
   DeleteChildren(kObjectPrefix);
@@ -187,21 +190,16 @@ void CDynamicText::AddText(const std::string& text, const std::string& name) {
   const std::size_t blockFirst = elements_.size();
   source_ += text;
   parser_->ParseBlock(text, elements_);
+  std::int32_t blockCharacters = 0;
   for (std::size_t i = blockFirst; i < elements_.size(); ++i) {
     CTextElement& element = elements_[i];
     if (element.IsPlaced()) {
-      ++characters_;
+      ++blockCharacters;
     } else if (element.kind == TextElementKind::kRubyOpen && element.childName.empty()) {
       element.childName = FormatString("RUBY%03d", rubyCounter_++);
     }
   }
-  const std::int32_t blockCharacters = [&] {
-    std::int32_t n = 0;
-    for (std::size_t i = blockFirst; i < elements_.size(); ++i) {
-      n += elements_[i].IsPlaced() ? 1 : 0;
-    }
-    return n;
-  }();
+  characters_ = ClampToInt32(static_cast<std::int64_t>(characters_) + blockCharacters);
   if (settings_.glyphMode == kGlyphModeAuto) {
     settings_.glyphMode = GetSystemConfig().IsAntiText ? 3 : 1;
   }
@@ -232,7 +230,6 @@ void CDynamicText::AddText(const std::string& text, const std::string& name) {
   }
   layout_->Place(elements_, blockFirst, end);
   layout_->CloseBlock(elements_);
-  lines_ = layout_->GetLines();
 
   CTextElement& blockEnd = elements_.emplace_back();
   blockEnd.kind = TextElementKind::kBlockEnd;
@@ -245,13 +242,11 @@ void CDynamicText::AddText(const std::string& text, const std::string& name) {
   layout_->ExtendLastLine();
 
   layout_->AlignLines(elements_, realignAll ? 0 : lastLineCount_);
-  lines_ = layout_->GetLines();
   FinishPlacement();
   LayoutRubies();
 
-  lastElementCount_ = elements_.size();
   totalTime_ = ComputeTotalTypingTime(elements_, settings_.baseStyle, speedFactor_);
-  lastLineCount_ = lines_.size();
+  lastLineCount_ = GetLines().size();
   lastName_ = name;
   if (!settings_.lazyGlyphs) {
     RenderAllGlyphs();
@@ -260,9 +255,10 @@ void CDynamicText::AddText(const std::string& text, const std::string& name) {
 }
 
 bool CDynamicText::LastPlacedPoint(bool aligned, std::int32_t& x, std::int32_t& y) const {
+  const std::vector<CLineRecord>& lines = GetLines();
   x = 0;
   y = 0;
-  for (auto line = lines_.rbegin(); line != lines_.rend(); ++line) {
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     for (std::size_t i = std::min(line->end, elements_.size()); i > line->first; --i) {
       const CTextElement& element = elements_[i - 1];
       if (!element.IsPlaced()) {
@@ -483,7 +479,6 @@ void CDynamicText::PlaceRubyChild(CTextElement& open, CRubyGroupInfo& group, CGl
     if (child->layout_ != nullptr) {
       child->layout_->SetBox(plan.width, plan.height);
       child->layout_->AlignLines(child->elements_, 0);
-      child->lines_ = child->layout_->GetLines();
       child->FinishPlacement();
     }
     if (child->GetPosX() != plan.x || child->GetPosY() != plan.y) {
@@ -827,12 +822,13 @@ std::size_t LineOf(const std::vector<CLineRecord>& lines, std::int32_t& index) {
 }  // namespace
 
 void CDynamicText::CaretPrev(Caret& caret) const {
-  if (lines_.empty()) {
+  const std::vector<CLineRecord>& lines = GetLines();
+  if (lines.empty()) {
     return;
   }
   std::int32_t index = caret.index;
-  const std::size_t l = LineOf(lines_, index);
-  const CLineRecord& line = lines_[l];
+  const std::size_t l = LineOf(lines, index);
+  const CLineRecord& line = lines[l];
   // The nearest placed element in front of the caret on its line.
   std::int64_t i = caret.after && index >= 0 ? index : static_cast<std::int64_t>(index) - 1;
   for (; i >= static_cast<std::int64_t>(line.first); --i) {
@@ -845,7 +841,7 @@ void CDynamicText::CaretPrev(Caret& caret) const {
   if (l == 0) {
     return;
   }
-  const CLineRecord& previous = lines_[l - 1];
+  const CLineRecord& previous = lines[l - 1];
   for (std::size_t k = previous.end; k > previous.first; --k) {
     if (elements_[k - 1].IsPlaced()) {
       caret.index = static_cast<std::int32_t>(k - 1);
@@ -856,13 +852,14 @@ void CDynamicText::CaretPrev(Caret& caret) const {
 }
 
 void CDynamicText::CaretNext(Caret& caret) const {
-  if (lines_.empty()) {
+  const std::vector<CLineRecord>& lines = GetLines();
+  if (lines.empty()) {
     return;
   }
   std::int32_t index = caret.index;
-  const std::size_t l = LineOf(lines_, index);
+  const std::size_t l = LineOf(lines, index);
   if (!caret.after) {
-    const CLineRecord& line = lines_[l];
+    const CLineRecord& line = lines[l];
     const std::size_t from = index < 0 ? line.first : static_cast<std::size_t>(index) + 1;
     for (std::size_t i = from; i < line.end && i < elements_.size(); ++i) {
       if (elements_[i].IsPlaced()) {
@@ -873,10 +870,10 @@ void CDynamicText::CaretNext(Caret& caret) const {
     caret.after = true;
     return;
   }
-  if (l + 1 >= lines_.size()) {
+  if (l + 1 >= lines.size()) {
     return;
   }
-  const CLineRecord& next = lines_[l + 1];
+  const CLineRecord& next = lines[l + 1];
   for (std::size_t i = next.first; i < next.end && i < elements_.size(); ++i) {
     if (elements_[i].IsPlaced()) {
       caret.index = static_cast<std::int32_t>(i);
@@ -896,8 +893,9 @@ std::int32_t CDynamicText::LineAtPoint(double x, double y, const CTransform2D& p
   }
   InverseTransformPoint(node, x, y);
   const bool horizontal = settings_.layout.horizontal;
-  for (std::size_t l = 0; l < lines_.size(); ++l) {
-    const CLineRecord& line = lines_[l];
+  const std::vector<CLineRecord>& lines = GetLines();
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    const CLineRecord& line = lines[l];
     const double w = horizontal ? std::max(line.width, settings_.layout.width) : line.width;
     const double h = horizontal ? line.height : std::max(line.height, settings_.layout.height);
     if (x >= line.x0 && x < line.x0 + w && y >= line.y0 && y < line.y0 + h) {
@@ -908,10 +906,11 @@ std::int32_t CDynamicText::LineAtPoint(double x, double y, const CTransform2D& p
 }
 
 std::int32_t CDynamicText::GetFirstLineExtent() const {
-  if (lines_.empty()) {
+  const std::vector<CLineRecord>& lines = GetLines();
+  if (lines.empty()) {
     return settings_.layout.lineMin;
   }
-  const CLineRecord& line = lines_.front();
+  const CLineRecord& line = lines.front();
   return std::max(settings_.layout.lineMin, settings_.layout.horizontal ? line.height : line.width);
 }
 

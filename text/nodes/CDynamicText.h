@@ -113,7 +113,7 @@ class CDynamicText : public CDrawableNode {
   std::int32_t LineAtPoint(double x, double y, const CTransform2D& parentMatrix);
   // The glyph under the point with the point's place in it as fractions; -1 when none.
   std::int32_t GlyphAtPoint(bool force, double x, double y, double* fx, double* fy, const CTransform2D& parentMatrix);
-  std::int32_t GetLineCount() const { return static_cast<std::int32_t>(lines_.size()); }
+  std::int32_t GetLineCount() const { return static_cast<std::int32_t>(GetLines().size()); }
   std::int32_t GetFirstLineExtent() const;
 
   // ---- Mark-up of the shown text. ----
@@ -123,7 +123,8 @@ class CDynamicText : public CDrawableNode {
   }
 
   const std::vector<CTextElement>& GetElements() const { return elements_; }
-  const std::vector<CLineRecord>& GetLines() const { return lines_; }
+  // The layout's lines; none while there is no content.
+  const std::vector<CLineRecord>& GetLines() const;
   const std::string& GetAccumulatedSource() const { return source_; }
   std::int32_t GetCharacterCount() const { return characters_; }
   bool HasOutline() const;
@@ -188,13 +189,11 @@ class CDynamicText : public CDrawableNode {
   // Content.
   std::string source_;
   std::vector<CTextElement> elements_;
-  std::vector<CLineRecord> lines_;
   std::unique_ptr<CDynamicMarkupParser> parser_;
   std::unique_ptr<CDynamicLineLayout> layout_;
   std::int32_t characters_ = 0;
   std::int32_t rubyCounter_ = 0;
   std::int32_t objectCounter_ = 0;
-  std::size_t lastElementCount_ = 0;
   std::size_t lastLineCount_ = 0;
   CRect localRect_;
   CRect typedOutRect_;
