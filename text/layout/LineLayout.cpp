@@ -201,7 +201,9 @@ bool CLineLayout::Evict(std::vector<CTextElement>& elements) {
   const CTextElement& overflowing = elements[x];
   const bool horizontal = settings_.horizontal;
   const std::int64_t room = horizontal ? settings_.width : settings_.height;
-  const std::int64_t indent = static_cast<std::int64_t>(settings_.indentNext) + settings_.indentAll + pen_.autoIndent;
+  // The start of the next line as NewLine computes it.
+  const std::int64_t indent =
+      static_cast<std::int64_t>(settings_.indentNext) + settings_.indentAll + pen_.autoIndent + settings_.indentExtra;
   const std::int64_t penAlong = horizontal ? static_cast<std::int64_t>(pen_.x) + overflowing.boxWidth : pen_.y;
   std::int32_t remaining = pen_.boxes;
   std::int32_t moved = 0;

@@ -125,6 +125,14 @@ TEST_F(StaticTextTest, LinesOfAnItem) {
          s.layout.forbidHeadMode = kForbidHeadEvict;
        },
        0, 32, Sjis("漢字」"), "(0,0,16,16)(16,0,32,16)(0,24,16,40)"},
+      // The run must fit behind the extra indent of the next line, or the line breaks ordinarily.
+      {"head evict behind the extra indent",
+       [](CStaticText::Settings& s) {
+         s.layout.forbidHead = {Sjis("」")};
+         s.layout.forbidHeadMode = kForbidHeadEvict;
+         s.layout.indentExtra = 5;
+       },
+       0, 32, Sjis("漢字」"), "(0,0,16,16)(16,0,32,16)(5,24,21,40)"},
       // A ruby group that overflows moves whole when it did not start the line.
       {"ruby moves", none, 0, 40, Sjis("AB漢字(かんじ)"), "(0,0,8,16)(8,0,16,16)(0,24,16,40)(16,24,32,40)"},
       // JustFit centres a one-element line; a line wider than the box stays.
