@@ -19,6 +19,7 @@
 #include "text/balloon/BalloonPaddingTable.h"
 #include "text/fonts/FontList.h"
 #include "text/gdi/GdiText.h"
+#include "text/markup/TextElement.h"
 #include "text/glyph/GlyphCache.h"
 #include "text/raster/RasterFont.h"
 #include "text/style/TextStyleTable.h"
@@ -106,3 +107,15 @@ class BoxFontTextTest : public TextTest {
   platform::CBoxFontSystem fonts_;
   platform::IFontSystem* previous_ = nullptr;
 };
+
+// The rectangles of the glyphs (characters and pictures), "(l,t,r,b)" each.
+inline std::string GlyphRects(const std::vector<CTextElement>& elements) {
+  std::string out;
+  for (const CTextElement& e : elements) {
+    if (e.IsGlyph()) {
+      out += "(" + std::to_string(e.rect.left) + "," + std::to_string(e.rect.top) + "," + std::to_string(e.rect.right) +
+             "," + std::to_string(e.rect.bottom) + ")";
+    }
+  }
+  return out;
+}

@@ -8,6 +8,7 @@
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
+#include "tests/text/TextTestSupport.h"
 #include "text/layout/LineLayout.h"
 
 namespace {
@@ -65,17 +66,7 @@ Laid Layout(const std::string& text, CLayoutSettings settings) {
   return laid;
 }
 
-// The rectangles of the glyphs, "(l,t,r,b)" each.
-std::string Rects(const Laid& laid) {
-  std::string out;
-  for (const CTextElement& e : laid.elements) {
-    if (e.IsGlyph()) {
-      out += "(" + std::to_string(e.rect.left) + "," + std::to_string(e.rect.top) + "," +
-             std::to_string(e.rect.right) + "," + std::to_string(e.rect.bottom) + ")";
-    }
-  }
-  return out;
-}
+std::string Rects(const Laid& laid) { return GlyphRects(laid.elements); }
 
 CLayoutSettings Box(std::int32_t width, std::int32_t height = 0) {
   CLayoutSettings settings;

@@ -45,16 +45,7 @@ class StaticTextTest : public BoxFontTextTest {
     return node;
   }
 
-  static std::string Rects(const CStaticTextTextItem& item) {
-    std::string out;
-    for (const CTextElement& e : item.elements) {
-      if (e.IsGlyph()) {
-        out += "(" + std::to_string(e.rect.left) + "," + std::to_string(e.rect.top) + "," +
-               std::to_string(e.rect.right) + "," + std::to_string(e.rect.bottom) + ")";
-      }
-    }
-    return out;
-  }
+  static std::string Rects(const CStaticTextTextItem& item) { return GlyphRects(item.elements); }
 
   // Items whose rectangles are given (not laid out): one every `step` pixels from y = 0.
   static void FillList(CStaticText& node, int count, int step) {

@@ -52,16 +52,7 @@ class TextNodeTest : public BoxFontTextTest {
     return node;
   }
 
-  static std::string Rects(const CText& node) {
-    std::string out;
-    for (const CTextElement& e : node.GetElements()) {
-      if (e.IsGlyph()) {
-        out += "(" + std::to_string(e.rect.left) + "," + std::to_string(e.rect.top) + "," +
-               std::to_string(e.rect.right) + "," + std::to_string(e.rect.bottom) + ")";
-      }
-    }
-    return out;
-  }
+  static std::string Rects(const CText& node) { return GlyphRects(node.GetElements()); }
 
   TextHost host_;
 };
