@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/adventure/actions/CAdventureAction.h"
+#include "script/runtime/CScriptValue.h"
+
+// Text for the player: in the message window, as a free text on the field, or in a balloon (CBalloonAction). Every
+// form holds who speaks, the text in mark-up, one voice per speaker and the names for the back log. Running them
+// belongs to the view.
+class CTextOutputAction : public CAdventureAction {
+ public:
+  const std::vector<std::string>& GetIds() const { return ids_; }
+  const std::string& GetText() const { return text_; }
+  // One per speaker: "None" or a voice file's relative path.
+  const std::vector<std::string>& GetVoices() const { return voices_; }
+  // The folder inline images of the text are found in.
+  const std::string& GetImageBase() const { return imageBase_; }
+  // The back log's name plate: "Default", "None" or an image file's full path.
+  const std::string& GetLogName() const { return logName_; }
+  // [<ids>] "<text>" [<voices>] "<image base>" "<log name>"
+  std::string DescribeFields() const override;
+
+ protected:
+  CTextOutputAction(std::vector<std::string> ids, std::string text, std::vector<std::string> voices,
+                    std::string imageBase, std::string logName);
+  // One speaker and one voice; an empty id or voice gives an empty list.
+  CTextOutputAction(std::string imageBase, std::string text, const std::string& id, const std::string& voice,
+                    std::string logName);
+  CTextOutputAction(const CTextOutputAction&) = default;
+
+ private:
+  std::vector<std::string> ids_;
+  std::string text_;
+  std::vector<std::string> voices_;
+  std::string imageBase_;
+  std::string logName_;
+};
+
+// A speech in the message window.
+class CMessageAction final : public CTextOutputAction {
+ public:
+  // messageName: the window's name plate, "Default", "None" or an image file's full path. style: a text-style id,
+  // empty for the speaker's or the default one.
+  CMessageAction(std::string text, std::vector<std::string> voices, std::vector<std::string> ids, std::string imageBase,
+                 std::string messageName, std::string style, std::string logName);
+  int GetTypeCode() const override { return kAdvActionMessage; }
+  std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CMessageAction>(*this); }
+  // The base's fields, "<message name>" "<style>".
+  std::string DescribeFields() const override;
+  const std::string& GetMessageName() const { return messageName_; }
+  const std::string& GetStyle() const { return style_; }
+
+ private:
+  std::string messageName_;
+  std::string style_;
+};
+
+// A free text on the field.
+class CTextOutAction final : public CTextOutputAction {
+ public:
+  // name: the node name below "Space/Field", empty for a numbered one. x, y: positions as the engine's Move takes
+  // them. z: the depth.
+  CTextOutAction(std::string imageBase, std::string text, const std::string& id, const std::string& voice,
+                 std::string logName, std::string name, CScriptValue x, CScriptValue y, std::int32_t z,
+                 std::string style);
+  int GetTypeCode() const override { return kAdvActionTextOut; }
+  std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CTextOutAction>(*this); }
+  // The base's fields, "<name>" <x> <y> <z> "<style>".
+  std::string DescribeFields() const override;
+  const std::string& GetName() const { return name_; }
+  const CScriptValue& GetX() const { return x_; }
+  const CScriptValue& GetY() const { return y_; }
+  std::int32_t GetZ() const { return z_; }
+  const std::string& GetStyle() const { return style_; }
+
+ private:
+  std::string name_;
+  CScriptValue x_;
+  CScriptValue y_;
+  std::int32_t z_;
+  std::string style_;
+};
