@@ -101,6 +101,20 @@ CAdvTransition ReadTransition(const CAdvCompiler& compiler, const CEffectArgs& a
   return transition;
 }
 
+void ResolveBackPicture(const CAdvCompiler& compiler, CScriptValue& picture, int fileId) {
+  if (picture.GetKind() == kKindString) {
+    const std::string name = picture.GetString();
+    if (IsFileName(name)) {
+      picture = MakeStringValue(FullPathUnder(compiler.GetBasePathBack(), name));
+    } else if (GetClassRegistry().FindBackClass(name) == nullptr) {
+      // The empty default names no class: a background must be given.
+      RaiseSintaxError(fileId, kBackClassLine);
+    }
+  } else if (picture.GetKind() != kKindColor) {
+    RaiseInternalError(fileId, kBackKindLine);
+  }
+}
+
 CBackPicture ReadBackArgs(const CAdvCompiler& compiler, const CScriptCommand& arguments, int level,
                           CAdvTransition& transition) {
   CBackPicture back{MakeStringValue(""), MakeStringValue("Center"), MakeStringValue("Middle"),
@@ -111,18 +125,7 @@ CBackPicture ReadBackArgs(const CAdvCompiler& compiler, const CScriptCommand& ar
   AddEffectArgs(entries, effect, level);
   ReadNamedArgs(compiler, arguments, entries);
 
-  const int fileId = SceneFileId(level);
-  if (back.picture.GetKind() == kKindString) {
-    const std::string name = back.picture.GetString();
-    if (IsFileName(name)) {
-      back.picture = MakeStringValue(FullPathUnder(compiler.GetBasePathBack(), name));
-    } else if (GetClassRegistry().FindBackClass(name) == nullptr) {
-      // The empty default names no class: a background must be given.
-      RaiseSintaxError(fileId, kBackClassLine);
-    }
-  } else if (back.picture.GetKind() != kKindColor) {
-    RaiseInternalError(fileId, kBackKindLine);
-  }
+  ResolveBackPicture(compiler, back.picture, SceneFileId(level));
   ReadTransitionAt(compiler, effect, level, transition);
   CheckPositionX(back.x);
   ParseVerticalPosition(back.y);

@@ -37,6 +37,10 @@ void AddEffectArgs(std::vector<CAdvArg>& entries, CEffectArgs& args, int level);
 // The transition of the arguments: the effect through the level's reader, then a negative time is a fault.
 CAdvTransition ReadTransition(const CAdvCompiler& compiler, const CEffectArgs& args, int level);
 
+// A background as `back` and `reset` give it: a colour stays; a name with "." becomes the full path of the image
+// file under the background folder; another string must name a back class ("Sintax Error"); any other kind of
+// value is an "Internal Error". Faults carry the file id.
+void ResolveBackPicture(const CAdvCompiler& compiler, CScriptValue& picture, int fileId);
 // `back`, `char` and `sprite`: the arguments read and checked in their order, picture names resolved (an image
 // file to its full path under the kind's folder, a class name looked up). Outside a flip block the transition is
 // read as well. An empty picture of a character or sprite asks for its removal.

@@ -149,6 +149,45 @@ class CAdvCompiler {
   void CommandFrame(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
   void CommandOutline(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
   void CommandWindow(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  // Words on the screen: the same handlers in the three maps, but an action block's balloon hands its text to the
+  // block's presentation.
+  void CommandMessage(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandText(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandBalloon(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void ActionBalloon(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  // The message window of the main map.
+  void CommandClear(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandMessageBack(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandMessageClear(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  // Sound, waits and calls of engine scripts; the sound commands serve the action block too.
+  void CommandBGM(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandSE(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandBGMVolume(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandSEVolume(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandBGMStop(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandSEStop(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandWait(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandHxm(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  // The flow of the page: whole-screen changes, action blocks, sub-scenes, expressions, branches, choices.
+  void CommandFlip(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandAction(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandReset(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandSceneReset(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandOperate(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandIf(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandSelect(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandJump(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandFinish(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  // The back log, the player's controls, traces and save points; none but save_position cuts a step.
+  void CommandLogTitle(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandLogBorder(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandLogText(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandLogClear(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandControlDisable(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandControlEnable(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandBreakShortSkip(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandTrace(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
+  void CommandSavePosition(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block);
 
   // Folders and state read by the handlers.
   const CPath& GetScriptPath() const { return scriptPath_; }

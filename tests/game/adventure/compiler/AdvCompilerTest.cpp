@@ -35,18 +35,24 @@ TEST_F(AdvCompilerTest, LabelCutsTheStepAndNamesItsMarker) {
 }
 
 TEST_F(AdvCompilerTest, IncludeIsFramedByStepsOfItsOwn) {
-  const Lines expected{"begin 100 0", "far \"script\\fx.txt\" @Mark(n=1)", "end 100 0",
+  const Lines expected{"begin 100 0",
+                       "far \"script\\fx.txt\" @Mark(n=1)",
+                       "end 100 0",
                        "begin 100 1",  // the included file's own frame
-                       "far \"script\\fx.txt\" @Mark(n=2)", kPageWait, "end 100 1",
-                       "begin 100 2", "far \"script\\fx.txt\" @Mark(n=3)", kPageWait, "end 100 2"};
+                       "far \"script\\fx.txt\" @Mark(n=2)",
+                       kPageWait,
+                       "end 100 1",
+                       "begin 100 2",
+                       "far \"script\\fx.txt\" @Mark(n=3)",
+                       kPageWait,
+                       "end 100 2"};
   EXPECT_EQ(Compiled({{kMain, std::string(kDefineMark) + "@mark n=1\n#include \"sub.txt\"\n@mark n=3\n"},
                       {"script/sub.txt", "@mark n=2\n"}},
                      "include"),
             expected);
 
   // Two deep: the step count runs on through both.
-  EXPECT_EQ(Compiled({{kMain, "#include \"a.txt\"\n"}, {"script/a.txt", "#include \"b.txt\"\n"},
-                      {"script/b.txt", ""}}),
+  EXPECT_EQ(Compiled({{kMain, "#include \"a.txt\"\n"}, {"script/a.txt", "#include \"b.txt\"\n"}, {"script/b.txt", ""}}),
             (Lines{"begin 100 0", "end 100 0", "begin 100 1", "end 100 1", "begin 100 2", kPageWait, "end 100 2",
                    "begin 100 3", kPageWait, "end 100 3", "begin 100 4", kPageWait, "end 100 4"}));
 }
@@ -69,7 +75,8 @@ TEST_F(AdvCompilerTest, FaultCascades) {
        {{kMain, "#include \"a.txt\"\n"}, {"script/a.txt", "#include \"b.txt\"\n"}, {"script/b.txt", "x\n"}},
        {sintax + "105", "Script Error 38140-80", "Script Error 38140-80", "Script Error 38140-80"}},
       {"argument without \"=\"", {{kMain, "@back x 1\n"}}, {sintax + "653", sintax + "674", "Script Error 38140-80"}},
-      {"argument not constant", {{kMain, "@back x=y\n"}},
+      {"argument not constant",
+       {{kMain, "@back x=y\n"}},
        {"Sintax Error 20674-708", sintax + "659", sintax + "674", "Script Error 38140-80"}},
       {"missing comma", {{kMain, "@back x=1 y=2\n"}}, {sintax + "670", sintax + "674", "Script Error 38140-80"}},
       {"label repeated in an include",
@@ -80,7 +87,6 @@ TEST_F(AdvCompilerTest, FaultCascades) {
        {"Sintax Error 38145-118", "Script Error 38140-80", "Script Error 38140-80"}},
       {"self include", {{kMain, "#include \"Main.TXT\"\n"}}, {"Sintax Error 38145-118", "Script Error 38140-80"}},
       {"unknown command", {{kMain, "@Back\n"}}, {sintax + "631", "Script Error 38140-80"}},
-      {"command not built yet", {{kMain, "@select\n"}}, {sintax + "635", "Script Error 38140-80"}},
       {"text line at the top", {{kMain, "hello\n"}}, {sintax + "105", "Script Error 38140-80"}},
       {"block line at the top", {{kMain, "-back\n"}}, {sintax + "105", "Script Error 38140-80"}},
       {"terminator at the top", {{kMain, "\\\n"}}, {sintax + "105", "Script Error 38140-80"}},
@@ -95,6 +101,9 @@ TEST_F(AdvCompilerTest, FaultCascades) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Fails(c.tree, c.name), c.boxes);
   }
+  // A name of the map without a handler.
+  const ScopedHandler unbuilt(MainCommandMap(), "finish", nullptr);
+  EXPECT_EQ(Fails({{kMain, "@finish\n"}}), (Lines{sintax + "635", "Script Error 38140-80"}));
 }
 
 TEST_F(AdvCompilerTest, ScriptsComeFromPacksOnly) {

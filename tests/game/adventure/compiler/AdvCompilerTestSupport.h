@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "base/path/CPath.h"
 #include "game/adventure/actions/CLabelMarkerAction.h"
 #include "game/adventure/actions/StepMarkerActions.h"
+#include "game/adventure/compiler/AdvPageListing.h"
 #include "game/adventure/compiler/AdvStatements.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "game/adventure/compiler/IAdvCompileHost.h"
@@ -45,9 +47,7 @@ class AdvCompilerTest : public GameDataTest {
     return module;
   }
 
-  static const CCompiledBlock& Main(const CCompiledModule& module) {
-    return *module.GetScope().FindMotion("Main");
-  }
+  static const CCompiledBlock& Main(const CCompiledModule& module) { return *module.GetScope().FindMotion("Main"); }
 
   // One short line per statement: "begin <version> <step>", "end <version> <step>", "label <n>", "far <path>
   // <command>", "thread <name> <command> <path>", else the type code and the fields.
@@ -91,14 +91,65 @@ class AdvCompilerTest : public GameDataTest {
   CAdvEffectTables host_;
 };
 
+// Scripts compiled over a game database and class files, loaded as the first screen loads them.
+class AdvGameDataCompilerTest : public AdvCompilerTest {
+ protected:
+  // The tree with the main script, written and loaded. The script alone seeds the compiler's fuzz corpus, one seed
+  // a test, named with the prefix.
+  DataTree LoadGameData(const DataTree& base, const std::string& script, const std::string& seedPrefix) {
+    std::string bytes = Sjis(script);
+    ReplaceAll(bytes, "\n", "\r\n");
+    WriteCorpusSeed("AdvCompiler", seedPrefix + testing::UnitTest::GetInstance()->current_test_info()->name(), bytes);
+    DataTree tree = base;
+    tree[kMain] = script;
+    GetGameDatabase().Reset();
+    GetClassRegistry().Clear();
+    GetPackTable().Clear();
+    WriteTree(tree);
+    CGameDatabase& database = GetGameDatabase();
+    database.Load(nullptr, nullptr, nullptr, nullptr);
+    CClassRegistry& registry = GetClassRegistry();
+    registry.Load(database.GetPath(CFilePathList::kResourceBack), CClassRegistry::kBackFile, nullptr);
+    registry.Load(database.GetPath(CFilePathList::kResourceChar), CClassRegistry::kCharFile, nullptr);
+    registry.Load(database.GetPath(CFilePathList::kResourceFace), CClassRegistry::kFaceFile, nullptr);
+    registry.Load(database.GetPath(CFilePathList::kResourceSprite), CClassRegistry::kSpriteFile, nullptr);
+    return tree;
+  }
+
+  // The listing of the page without its frame (step begin, closing call and step end) and without the indices;
+  // label lines stay in front.
+  std::vector<std::string> ListBody(const DataTree& tree) {
+    module_ = Compile(tree);
+    std::istringstream listing(ListAdventurePage(Main(*module_)));
+    std::vector<std::string> labels;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(listing, line);) {
+      if (line.starts_with("label ")) {
+        labels.push_back(line);
+      } else {
+        lines.push_back(line.substr(line.find(' ') + 1));
+      }
+    }
+    labels.insert(labels.end(), lines.begin() + 1, lines.end() - 2);
+    return labels;
+  }
+
+  // "<title> <file id>" of the first box of a compile that must fail.
+  std::string FirstFaultOf(const DataTree& tree) {
+    const std::vector<std::string> boxes = Fails(tree);
+    return boxes.empty() ? "" : boxes.front().substr(0, boxes.front().rfind('-'));
+  }
+
+  std::unique_ptr<CCompiledModule> module_;
+};
+
 // The end of every compiled file.
 inline const std::string kPageWait = "far \"ZAZazadoz/Script/AdventureSub.txt\" @PageWait()";
 
 // Puts a stand-in handler under a command name of a map for the life of the object.
 class ScopedHandler {
  public:
-  ScopedHandler(CAdvCommandMap& map, std::string name, AdvCommandHandler handler)
-      : map_(map), name_(std::move(name)) {
+  ScopedHandler(CAdvCommandMap& map, std::string name, AdvCommandHandler handler) : map_(map), name_(std::move(name)) {
     BuildCommandMaps();
     previous_ = map_.Replace(name_, handler);
   }

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "action/lifecycle/NodeTreeActions.h"
 #include "base/text/LineLexer.h"
-#include "game/adventure/compiler/AdvPageListing.h"
 #include "scene/node/CColorNode.h"
 #include "scene/node/CFrameNode.h"
 #include "scene/node/CNode.h"
@@ -57,47 +54,11 @@ void FlipStandIn(CAdvCompiler& compiler, CLineLexer& lexer, CScriptCommand&, CCo
   block.AppendStatements(instant);
 }
 
-class AdvSceneCommandsTest : public AdvCompilerTest {
+class AdvSceneCommandsTest : public AdvGameDataCompilerTest {
  protected:
-  // The database and the class files of the tree with the main script, loaded as the first screen loads them.
-  DataTree Scene(const std::string& script) {
-    // The script alone seeds the compiler's fuzz corpus, one seed a test.
-    std::string bytes = Sjis(script);
-    ReplaceAll(bytes, "\n", "\r\n");
-    WriteCorpusSeed("AdvCompiler",
-                    std::string("scene-") + testing::UnitTest::GetInstance()->current_test_info()->name(), bytes);
-    DataTree tree = kSceneTree;
-    tree[kMain] = script;
-    GetGameDatabase().Reset();
-    GetClassRegistry().Clear();
-    GetPackTable().Clear();
-    WriteTree(tree);
-    CGameDatabase& database = GetGameDatabase();
-    database.Load(nullptr, nullptr, nullptr, nullptr);
-    CClassRegistry& registry = GetClassRegistry();
-    registry.Load(database.GetPath(CFilePathList::kResourceBack), CClassRegistry::kBackFile, nullptr);
-    registry.Load(database.GetPath(CFilePathList::kResourceChar), CClassRegistry::kCharFile, nullptr);
-    registry.Load(database.GetPath(CFilePathList::kResourceFace), CClassRegistry::kFaceFile, nullptr);
-    registry.Load(database.GetPath(CFilePathList::kResourceSprite), CClassRegistry::kSpriteFile, nullptr);
-    return tree;
-  }
-
-  // The listing of the page without its frame (step begin, closing call and step end), without the indices.
-  Lines Body(const std::string& script) {
-    module_ = Compile(Scene(script));
-    std::istringstream listing(ListAdventurePage(Main(*module_)));
-    Lines lines;
-    for (std::string line; std::getline(listing, line);) {
-      lines.push_back(line.substr(line.find(' ') + 1));
-    }
-    return Lines(lines.begin() + 1, lines.end() - 2);
-  }
-
-  // "<title> <file id>" of the first box of a compile that must fail.
-  std::string FirstFault(const std::string& script) {
-    const Lines boxes = Fails(Scene(script));
-    return boxes.empty() ? "" : boxes.front().substr(0, boxes.front().rfind('-'));
-  }
+  DataTree Scene(const std::string& script) { return LoadGameData(kSceneTree, script, "scene-"); }
+  Lines Body(const std::string& script) { return ListBody(Scene(script)); }
+  std::string FirstFault(const std::string& script) { return FirstFaultOf(Scene(script)); }
 
   // The prototype of the create statement at the index of the body.
   const CNodeBase& Prototype(int index) {
@@ -105,7 +66,6 @@ class AdvSceneCommandsTest : public AdvCompilerTest {
     return *action.GetPrototype();
   }
 
-  std::unique_ptr<CCompiledModule> module_;
   ScopedHandler action_{MainCommandMap(), "action", ActionStandIn};
   ScopedHandler flip_{MainCommandMap(), "flip", FlipStandIn};
 };
