@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "app/diagnosis/Diagnosis.h"
+#include "game/adventure/actions/TextOutputActions.h"
+#include "tests/game/adventure/compiler/AdvCompilerTestSupport.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Characters a and b (a with the face class "Smile"), a back class, a message background, a music piece, a sound
+// effect and a story; the pictures and sounds are stand-ins (a compile never opens them).
+const DataTree kTextTree = {
+    {"VPSystem/FilePath.txt",
+     "\"Data\", \"[ID].txt\"\n\"Voice\", \"[ID].txt\"\n\"Style\", \"[ID].txt\"\n\"Char\", \"[ID].txt\"\n"
+     "\"ResourceSE\", \"SE.txt\"\n\"ResourceBGM\", \"BGM.txt\"\n\"Window\", \"[ID].txt\"\n"
+     "\"Episode\", \"[ID].txt\"\n\"ResourceBack\", \"../Class/Back.txt\"\n\"ResourceChar\", \"../Class/Char.txt\"\n"
+     "\"ResourceFace\", \"../Class/Face.txt\"\n\"ResourceSprite\", \"../Class/Sprite.txt\"\n"},
+    {"VPSystem/Data.txt", ""},
+    {"VPSystem/Style.txt", "\"Text\", \"size = 20\"\n"},
+    {"VPSystem/Voice.txt",
+     "#base_path \"../Voice\"\ngroup { \"Female\", \"V.ogg\" }\n"
+     "unit {\n  \"a\", \"Female\", 100%, \"A\", \"V.ogg\"\n  \"b\", \"Female\", 100%, \"B\", \"V.ogg\"\n}\n"},
+    {"VPSystem/Char.txt",
+     "#base_path \"../Chara\"\n"
+     "\"a\", \"a\", \"Text\", \"Text\", \"Text\", \"Ellipse\", \"a.png\", \"a.png\"\n"
+     "\"b\", \"b\", \"Text\", \"Text\", \"Text\", \"Ellipse\", \"a.png\", \"a.png\"\n"},
+    {"VPSystem/SE.txt", "\"Click\", \"../Sound/click.ogg\"\n"},
+    {"VPSystem/BGM.txt", "\"Theme\", \"../Music/theme.ogg\"\n"},
+    {"VPSystem/Window.txt", "\"Night\", \"../Image/window.png\"\n"},
+    {"VPSystem/Episode.txt", "\"Ep1\", \"\", \"\"\n"},
+    {"Class/Back.txt", "#base_path \"../Image\"\nimage Room { image = \"window.png\" }\n"},
+    {"Class/Char.txt", "#base_path \"../Chara\"\nchar a { image Default { image = \"a.png\" } }\n"},
+    {"Class/Face.txt", "char a { image Smile { image = \"../Chara/a.png\" } }\n"},
+    {"Class/Sprite.txt", ""},
+    {"Image/window.png", "p"},
+    {"Chara/a.png", "p"},
+    {"Voice/V.ogg", "v"},
+    {"Sound/click.ogg", "s"},
+    {"Music/theme.ogg", "m"},
+};
+
+class AdvTextFlowCommandsTest : public AdvGameDataCompilerTest {
+ protected:
+  void TearDown() override {
+    SoundAvailable = false;
+    AdvGameDataCompilerTest::TearDown();
+  }
+
+  DataTree Tree(const std::string& script) { return LoadGameData(kTextTree, script, "text-"); }
+  // The listing with the data folder shown as "<data>\\".
+  Lines Body(const std::string& script) {
+    Lines lines;
+    try {
+      lines = ListBody(Tree(script));
+    } catch (const CException&) {
+      ADD_FAILURE() << "failed: " << testing::PrintToString(Cascade()) << "\n" << script;
+      return Lines(16);
+    }
+    for (std::string& line : lines) {
+      ReplaceAll(line, temp_.Engine(), "<data>\\");
+    }
+    return lines;
+  }
+  std::string FirstFault(const std::string& script) { return FirstFaultOf(Tree(script)); }
+  // The voices of the message actions of the page, joined with "|" for each.
+  Lines Voices(const std::string& script) {
+    Body(script);
+    Lines voices;
+    for (const auto& statement : Main(*module_).GetStatements()) {
+      if (const auto* message = dynamic_cast<const CMessageAction*>(statement->GetAction())) {
+        voices.push_back(JoinStrings(message->GetVoices(), "|"));
+      }
+    }
+    return voices;
+  }
+};
+
+const std::string kFaceNone = "0x8000001A 41 - CAddFaceAction \"\" \"None\"";
+const std::string kEnd0 = "0x80000004 41 - CStepEndAction \"script\\main.txt\" 100 0";
+const std::string kBegin1 = "0x80000003 41 - CStepBeginAction \"script\\main.txt\" 100 1";
+const std::string kEnd1 = "0x80000004 41 - CStepEndAction \"script\\main.txt\" 100 1";
+const std::string kBegin2 = "0x80000003 41 - CStepBeginAction \"script\\main.txt\" 100 2";
+
+// The file names of "Auto" voices: fields filled from the counters, which every expansion advances.
+TEST_F(AdvTextFlowCommandsTest, AutoVoicesFollowTheirTemplate) {
+  EXPECT_EQ(Voices("@message id=\"a\", voice=\"Auto\", voice_template=\"v[id]_[char(3)]\"\nOne\n\\\n"
+                   "@message id=\"a\", voice=\"Auto\", voice_template=\"v[ id ]_[ char ( 3 ) ]\"\nTwo\n"),
+            (Lines{"script\\va_001", "script\\va_002"}));
+  EXPECT_EQ(Voices("@message id=\"a\", voice=\"Auto\", voice_template=\"[id][char(2)]\"\nOne\n\\\n"
+                   "@message id=\"a\", voice=\"Auto\", voice_template=\"[id][char(2)]_[total(0)]\"\nTwo\n"),
+            (Lines{"script\\a01", "script\\a02_2"}));
+  EXPECT_EQ(Voices("#voice_char_set \"a\", 10\n#voice_scene \"s1\"\n"
+                   "@message id=\"a\", voice=\"Auto\", voice_template=\"[scene]_[char(0)]_[total(4)]\"\nOne\n"),
+            (Lines{"script\\s1_11_0001"}));
+  // One voice per speaker; inserted text is never expanded again.
+  EXPECT_EQ(Voices("#voice_scene \"[id]\"\n@message id=\"a,b\", voice=\"Auto, None\", voice_template=\"[scene]\", "
+                   "log_name=\"None\", message_name=\"None\"\nBoth\n"),
+            (Lines{"script\\[id]|None"}));
+}
+
+TEST_F(AdvTextFlowCommandsTest, MessageTextAndBalloonListings) {
+  EXPECT_EQ(Body("@message id=\"a\", face=\"Smile\"\nHello\nthere\n\\\n"),
+            (Lines{kEnd0, kBegin1, "0x8000001A 41 - CAddFaceAction \"a\" \"Smile\"",
+                   "0x80000018 41 - CMessageAction [\"a\"] \"Hello<BR>there\" [] \"<data>\\script\\\" \"Default\" "
+                   "\"Default\" \"\"",
+                   kFaceNone, kEnd1, kBegin2}));
+  // Two speakers: no face of one of them, no name images.
+  EXPECT_EQ(Body("@message id=\"a, b\", log_name=\"None\", message_name=\"None\", style=\"Text\"\nWe\n")[2],
+            "0x8000001A 41 - CAddFaceAction \"\" \"Default\"");
+  EXPECT_EQ(Body("@message face=\"f.png\", message_name=\"n.png\", log_name=\"l.png\", id=\"a\"\nHi\n")[2],
+            "0x8000001A 41 - CAddFaceAction \"a\" \"<data>\\script\\f.png\"");
+  EXPECT_EQ(Body("@text\nFree\n"),
+            (Lines{kEnd0, kBegin1,
+                   "0x80000017 41 - CTextOutAction [] \"Free\" [] \"<data>\\script\\\" \"Default\" \"\" 0 0 2000 \"\"",
+                   kEnd1, kBegin2}));
+  EXPECT_EQ(Body("@text id=\"a\", voice=\"v.ogg\", log_name=\"n.png\", name=\"T\", x=\"Center\", y=\"OnTop\", z=5\n"
+                 "Free\n")[2],
+            "0x80000017 41 - CTextOutAction [\"a\"] \"Free\" [\"script\\v.ogg\"] \"<data>\\script\\\" "
+            "\"<data>\\script\\n.png\" \"T\" \"Center\" \"OnTop\" 5 \"\"");
+  EXPECT_EQ(Body("@balloon id=\"a\", z=3, tail=\"None\"\nPop\n"),
+            (Lines{kEnd0, kBegin1,
+                   "0x8000001B 41 - CBalloonAction [\"a\"] \"Pop\" [] \"<data>\\script\\\" \"Default\" \"\" \"Auto\" "
+                   "\"Auto\" 3 \"Auto\" \"Auto\" \"Auto\" \"None\" \"TapSoft\" 3 RGBA(255,255,255,245) "
+                   "RGBA(0,0,0,255) \"\" false",
+                   kEnd1, kBegin2}));
+  EXPECT_EQ(Body("@balloon shape=@Cloud(vertex=9), w=120, h=\"Auto\", x=10, y=\"Auto\", z=\"Back\", tail=30, "
+                 "effect=\"Fade\", rim_shape=\"Shadow\", rim_color=RGB(255,0,0), body_color=RGBA(0,0,255,128), "
+                 "name=\"B\", style=\"Text\"\nPop\n")[2],
+            "0x8000001B 41 - CBalloonAction [] \"Pop\" [] \"<data>\\script\\\" \"Default\" \"B\" 10 \"Auto\" \"Back\" "
+            "120 \"Auto\" @Cloud(vertex=9) 30 \"Fade\" 4 RGBA(0,0,255,128) RGBA(255,0,0,255) \"Text\" false");
+  // In an action block: the block's presentation, one text block, and the block goes on.
+  EXPECT_EQ(Body("@action\n-balloon\nPop\n\\\n-wait time=5\n"),
+            (Lines{kEnd0, kBegin1, "0x80000025 41 - CActionBeginAction", kEnd1, kBegin2,
+                   "0x8000001B 41 - CBalloonAction [] \"Pop\" [] \"<data>\\script\\\" \"Default\" \"\" \"Auto\" "
+                   "\"Auto\" \"Front\" \"Auto\" \"Auto\" \"Auto\" \"Auto\" \"TapSoft\" 3 RGBA(255,255,255,245) "
+                   "RGBA(0,0,0,255) \"\" true",
+                   "0x80000004 41 - CStepEndAction \"script\\main.txt\" 100 2",
+                   "0x80000003 41 - CStepBeginAction \"script\\main.txt\" 100 3", "10000 26 - CDelayAction 5",
+                   "0x80000026 41 - CActionEndAction true @Fade()",
+                   "0x80000004 41 - CStepEndAction \"script\\main.txt\" 100 3",
+                   "0x80000003 41 - CStepBeginAction \"script\\main.txt\" 100 4"}));
+}
+
+TEST_F(AdvTextFlowCommandsTest, TextCommandFaults) {
+  const std::string text = "Sintax Error 38143";
+  struct Case {
+    const char* script;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"@message id=\"zz\"\nA\n", text},
+      {"@message voice=\"a.ogg\"\nA\n", text},
+      {"@message id=\"a,b\", voice=\"Auto\", voice_template=\"x\", log_name=\"None\", message_name=\"None\"\nA\n",
+       text},
+      {"@message id=\"a,b\", message_name=\"None\"\nA\n", text},  // the default log name needs one speaker
+      {"@message id=\"a,b\", log_name=\"None\"\nA\n", text},
+      {"@message id=\"a,b\", log_name=\"None\", message_name=\"None\", face=\"Smile\"\nA\n", text},
+      {"@message id=\"a\", face=\"Frown\"\nA\n", text},
+      {"@message id=\"b\", face=\"Smile\"\nA\n", text},
+      {"@message face=\"Smile\"\nA\n", text},
+      {"@message log_name=\"Other\", id=\"a\"\nA\n", text},
+      {"@message id=\"a\", voice=\"Auto\"\nA\n", text},  // no template
+      {"@message id=\"a\", voice=\"Auto\", voice_template=\"[CHAR(2)]\"\nA\n", text},
+      {"@message id=\"a\", voice=\"Auto\", voice_template=\"[id\"\nA\n", text},
+      {"@message id=\"a\", voice=\"Auto\", voice_template=\"[char 2]\"\nA\n", text},
+      {"@message id=\"a\", voice=\"Auto\", voice_template=\"[char()]\"\nA\n", text},
+      {"@message id=\"a\", voice=\"Auto\", voice_template=\"[total(2]\"\nA\n", text},
+      {"@message id=\"a\", voice=\"Auto\", voice_template=\"[total(2)\"\nA\n", text},
+      {"@message id=\"a\", voice=\"Auto\", voice_template=\"[char(65)]\"\nA\n", text},
+      {"@message id=\"a\", voice=\"Auto\", voice_template=\"[char(99999999999999999999)]\"\nA\n", text},
+      {"@text id=\"zz\"\nA\n", text},
+      {"@text voice=\"v.ogg\"\nA\n", text},
+      {"@text log_name=\"n.png\"\nA\n", text},
+      {"@text x=\"Left\"\nA\n", "Sintax Error 20216"},  // the position check's own
+      {"@balloon shape=1\nA\n", text},
+      {"@balloon shape=\"Blob\"\nA\n", text},
+      {"@balloon shape=@Blob()\nA\n", text},
+      {"@balloon w=\"Wide\"\nA\n", text},
+      {"@balloon h=1.5\nA\n", text},
+      {"@balloon tail=\"Left\"\nA\n", text},
+      {"@balloon z=\"Middle\"\nA\n", text},
+      {"@balloon effect=\"Spin\"\nA\n", text},
+      {"@balloon rim_shape=\"Thick\"\nA\n", text},
+      {"@message\n@text\nA\n", "Sintax Error 38140"},  // the text block's own fault
+      {"@action\n-balloon z=\"Middle\"\nA\n", "Sintax Error 38142"},
+      {"@action\n-balloon id=\"zz\"\nA\n", "Sintax Error 38142"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(FirstFault(c.script), c.fault);
+  }
+}
+
+TEST_F(AdvTextFlowCommandsTest, MessageWindowCommands) {
+  EXPECT_EQ(Body("@clear time=0\n"),
+            (Lines{"0x8000001F 41 - CClearAction", "0x80000016 41 - CClearTextsAction \"Instant\" 0 Linear"}));
+  EXPECT_EQ(Body("@clear\n"), (Lines{"0x8000001F 41 - CClearAction", "0x8000000C 41 - CFlipBeginAction",
+                                     "0x80000016 41 - CClearTextsAction \"Instant\" 0 Linear",
+                                     "0x8000000D 41 - CFlipStartAction @Fade() 500 Linear",
+                                     "0x8000000E 41 - CFlipEndAction false @Fade()"}));
+  EXPECT_EQ(Body("@message_back\n@message_back image=\"Night\"\n@message_clear time=-5\n"),
+            (Lines{"0x80000019 41 - CSetMessageBackAction \"\"", "0x80000019 41 - CSetMessageBackAction \"Night\"",
+                   "0x80000008 41 - CSubScriptCallAction \"ZAZazadoz\\Script\\AdventureSub.txt\" "
+                   "@MessageClear(time=-5)"}));
+  EXPECT_EQ(FirstFault("@clear time=-1\n"), "Sintax Error 38144");
+  EXPECT_EQ(FirstFault("@message_back image=\"Day\"\n"), "Sintax Error 38144");
+}
+
+// The sound commands with and without a sound device.
+TEST_F(AdvTextFlowCommandsTest, SoundWaitAndCallCommands) {
+  const std::string music = "0x8000000B 41 - CAdvSoundAction 3 0 \"Theme\" \"Music\\theme.ogg\" ";
+  const std::string script =
+      "@bgm sound=\"Theme\", volume=0%\n@bgm sound=\"Theme\", volume=100%, pan=-100%, ch=2, loop=false, time=300\n"
+      "@bgm sound=\"other.ogg\"\n@se sound=\"Click\", volume=50%, frequency=0%\n"
+      "@bgm_volume ch=\"All\", volume=50%, time=10, step=\"Acc2\"\n@se_volume ch=2\n@bgm_stop\n@se_stop ch=\"All\"\n";
+  for (const bool sound : {true, false}) {
+    SCOPED_TRACE(sound);
+    SoundAvailable = sound;
+    Lines expected{music + "0.0 0.0 1.0 true 0",
+                   "0x8000000B 41 - CAdvSoundAction 3 2 \"Theme\" \"Music\\theme.ogg\" 1.0 -1.0 1.0 false 300",
+                   "0x8000000B 41 - CAdvSoundAction 3 0 \"\" \"script\\other.ogg\" 1.0 0.0 1.0 true 0"};
+    if (sound) {
+      expected.insert(expected.end(),
+                      {"0x8000000B 41 - CAdvSoundAction 2 0 \"Click\" \"Sound\\click.ogg\" 0.5 0.0 0.0 false 0",
+                       "0x80000008 41 - CSubScriptCallAction \"ZAZazadoz\\Script\\AdventureSub.txt\" "
+                       "@SoundVolume(to=\"BGM*\", time=10, volume=50.0%, step=\"Acc2\")",
+                       "0x80000008 41 - CSubScriptCallAction \"ZAZazadoz\\Script\\AdventureSub.txt\" "
+                       "@SoundVolume(to=\"SE2\", time=0, volume=100.0%, step=\"Linear\")",
+                       "30022 25 - CSoundCommandAction \"BGM0\" 20001 time=0 Linear",
+                       "30022 25 - CSoundCommandAction \"SE*\" 20001 time=0 Linear"});
+    }
+    EXPECT_EQ(Body(script), expected);
+    // The table is asked before the device.
+    EXPECT_EQ(FirstFault("@se\n"), "Internal Error 38027");
+  }
+  EXPECT_EQ(Body("@wait\n@wait time=20\n@hxm\n@hxm script=\"sub.txt\", order=@Go(n=1)\n"),
+            (Lines{"10000 26 - CDelayAction 0", "10000 26 - CDelayAction 20", "30011 25 - CFarCallAction  @Main()",
+                   "30011 25 - CFarCallAction sub.txt @Go(n=1)"}));
+  const std::string main = "Sintax Error 38144";
+  struct Case {
+    const char* script;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"@bgm sound=\"Theme\", volume=100.5%\n", main},
+      {"@bgm sound=\"Theme\", volume=50\n", "Sintax Error 38140"},  // a percent is required
+      {"@bgm sound=\"Theme\", ch=-1\n", main},
+      {"@bgm sound=\"Theme\", pan=-101%\n", main},
+      {"@bgm sound=\"Theme\", frequency=101%\n", main},
+      {"@bgm sound=\"Jingle\"\n", "Internal Error 38027"},
+      {"@bgm_volume ch=\"all\"\n", main},
+      {"@bgm_volume ch=-2\n", main},
+      {"@bgm_volume volume=-1%\n", main},
+      {"@se_volume time=-1\n", main},
+      {"@se_stop ch=1.0\n", main},
+      {"@wait time=-1\n", main},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(FirstFault(c.script), c.fault);
+  }
+}
+
+}  // namespace
