@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "action/flow/CSelectAction.h"
 #include "app/diagnosis/Diagnosis.h"
 #include "game/adventure/actions/TextOutputActions.h"
 #include "tests/game/adventure/compiler/AdvCompilerTestSupport.h"
@@ -260,6 +261,171 @@ TEST_F(AdvTextFlowCommandsTest, SoundWaitAndCallCommands) {
     SCOPED_TRACE(c.script);
     EXPECT_EQ(FirstFault(c.script), c.fault);
   }
+}
+
+TEST_F(AdvTextFlowCommandsTest, FlipActionAndReset) {
+  const std::string message =
+      "0x80000018 41 - CMessageAction [] \"M\" [] \"<data>\\script\\\" \"Default\" \"Default\" \"\"";
+  // Only a message: no transition.
+  Lines body = Body("@flip\n-message\nM\n");
+  EXPECT_EQ(Lines(body.begin() + 2, body.end() - 2),
+            (Lines{kEnd1, "0x80000003 41 - CStepBeginAction \"script\\main.txt\" 100 2",
+                   "0x8000001A 41 - CAddFaceAction \"\" \"Default\"", message, kFaceNone,
+                   "0x80000004 41 - CStepEndAction \"script\\main.txt\" 100 2",
+                   "0x80000003 41 - CStepBeginAction \"script\\main.txt\" 100 3"}));
+  // Changes and a message: the message shows after the transition, and the end flag is on.
+  body = Body("@flip time=0, skip=@Wipe(time=9)\n-back obj=\"Room\"\n-message\nM\n");
+  EXPECT_EQ(body[2], "0x8000000C 41 - CFlipBeginAction");
+  EXPECT_EQ(body[4], "0x8000000D 41 - CFlipStartAction @Fade() 0 Linear");
+  EXPECT_EQ(body[8], message);
+  EXPECT_EQ(body[12], "0x8000000E 41 - CFlipEndAction true @Wipe(time=9)");
+  EXPECT_EQ(Body("@flip\n-back obj=\"Room\"\n")[5], "0x8000000E 41 - CFlipEndAction false @Fade()");
+
+  EXPECT_EQ(Body("@action skip=@Cut()\n-wait time=1\n-wait time=2\n"),
+            (Lines{kEnd0, kBegin1, "0x80000025 41 - CActionBeginAction", "10000 26 - CDelayAction 1",
+                   "10000 26 - CDelayAction 2", "0x80000026 41 - CActionEndAction true @Cut()", kEnd1, kBegin2}));
+
+  const std::string back = "0x8000000F 41 - CBackAction RGBA(0,0,0,255) \"Center\" \"Middle\" \"Default\" \"Default\"";
+  const std::string reset = "0x80000008 41 - CSubScriptCallAction \"ZAZazadoz\\Script\\AdventureSub.txt\" @Reset()";
+  EXPECT_EQ(Body("@reset time=0\n"),
+            (Lines{kEnd0, kBegin1, "0x8000001F 41 - CClearAction", reset, back, kEnd1, kBegin2}));
+  EXPECT_EQ(Body("@reset back=\"Room\", step=\"Dec2\"\n"),
+            (Lines{kEnd0, kBegin1, "0x8000001F 41 - CClearAction", "0x8000000C 41 - CFlipBeginAction", reset,
+                   "0x8000000F 41 - CBackAction \"Room\" \"Center\" \"Middle\" \"Default\" \"Default\"",
+                   "0x8000000D 41 - CFlipStartAction @Fade() 1000 Dec2", "0x8000000E 41 - CFlipEndAction false @Fade()",
+                   kEnd1, kBegin2}));
+  EXPECT_EQ(Body("@reset back=\"b.png\", time=0\n")[4],
+            "0x8000000F 41 - CBackAction \"<data>\\script\\b.png\" \"Center\" \"Middle\" \"Default\" \"Default\"");
+
+  const std::string control = "Sintax Error 38145";
+  struct Case {
+    const char* script;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"@flip time=-1\n-back obj=\"Room\"\n", control},
+      {"@flip\n", control},
+      {"@action\n", control},
+      {"@reset time=-1\n", control},
+      {"@reset back=\"Hall\"\n", control},
+      {"@reset back=3\n", "Internal Error 38145"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(FirstFault(c.script), c.fault);
+  }
+}
+
+TEST_F(AdvTextFlowCommandsTest, SubScenesExpressionsAndJumps) {
+  // Sub-scene labels count on across an include.
+  DataTree tree = Tree("@scene_reset\n#include \"sub.txt\"\n");
+  tree["script/sub.txt"] = "*Here\n@scene_reset\n";
+  module_ = Compile(tree);
+  const CCompiledBlock& main = Main(*module_);
+  EXPECT_EQ(main.GetLocals(),
+            (std::map<std::string, int, std::less<>>{{"@SubScene0001", 3}, {"@SubScene0002", 12}, {"Here", 8}}));
+  EXPECT_EQ(main.GetStatements()[2]->GetAction()->DescribeFields(), "\"@SubScene0001\"");
+  EXPECT_EQ(main.GetStatements()[3]->GetAction()->DescribeFields(), "1");
+  EXPECT_EQ(main.GetStatements()[8]->GetAction()->DescribeFields(), "2");
+  EXPECT_EQ(main.GetStatements()[11]->GetAction()->DescribeFields(), "\"@SubScene0002\"");
+  EXPECT_EQ(main.GetStatements()[12]->GetAction()->DescribeFields(), "3");
+
+  // operate cuts no step; the others stand between a step end and a step begin.
+  EXPECT_EQ(Body("@operate exp=\"1 + 2\"\n@if exp=\"1 < 2\", true=\"A\"\n@jump to=\"A\"\n@finish\n"),
+            (Lines{"30023 25 - COperateAction (1+2)", kEnd0, "30016 25 - CConditionJumpAction (1<2) A ", kBegin1, kEnd1,
+                   "30014 25 - CJumpAction A", kBegin2, "0x80000004 41 - CStepEndAction \"script\\main.txt\" 100 2",
+                   "30013 25 - CFinishAction", "0x80000003 41 - CStepBeginAction \"script\\main.txt\" 100 3"}));
+  // Faults inside an expression are the expression compiler's.
+  EXPECT_EQ(FirstFault("@if exp=\"1 +\"\n"), "Sintax Error 20570");
+  EXPECT_EQ(FirstFault("@operate exp=\"nothing(\"\n"), "Sintax Error 20570");
+}
+
+TEST_F(AdvTextFlowCommandsTest, ChoicePages) {
+  const Lines body = Body(
+      "@select\n-case to=\"A\", text=\"One\"\n\n-case to=\"B\", text=\"Two\", valid=\"1 < 2\"\n"
+      "-case to=\"C\", text=\"Three\"\n*A\n");
+  const auto item = [](int step, int k, const std::string& label) {
+    const std::string at = std::to_string(step);
+    return Lines{"0x80000003 41 - CStepBeginAction \"script\\main.txt\" 100 " + at,
+                 "0x80000008 41 - CSubScriptCallAction \"ZAZazadoz\\Script\\AdventureSub.txt\" @SelectEnd()",
+                 "0x80000002 41 - CSelectRecordAction \"script\\main.txt\" 0 " + std::to_string(k),
+                 "0x80000004 41 - CStepEndAction \"script\\main.txt\" 100 " + at, "30014 25 - CJumpAction " + label};
+  };
+  Lines expected{"label A 24", kEnd0,
+                 "0x80000008 41 - CSubScriptCallAction \"ZAZazadoz\\Script\\AdventureSub.txt\" @SelectBegin()",
+                 "0x80000009 41 - CSelectStartAction 0 [0 \"System/Select/Item1\" 1 - \"One\"] "
+                 "[1 \"System/Select/Item2\" 7 (1<2) \"Two\"] [2 \"System/Select/Item3\" 13 - \"Three\"]"};
+  ASSERT_GT(body.size(), 4u);
+  expected.push_back(body[4]);  // the choice statement, checked below
+  for (const auto& part : {item(1, 0, "A"), Lines{"10004 26 - CJumpToIndexAction relative 11"}, item(2, 1, "B"),
+                           Lines{"10004 26 - CJumpToIndexAction relative 5"}, item(3, 2, "C")}) {
+    expected.insert(expected.end(), part.begin(), part.end());
+  }
+  expected.push_back("0x80000003 41 - CStepBeginAction \"script\\main.txt\" 100 4");
+  EXPECT_EQ(Lines(body.begin(), body.begin() + static_cast<long>(expected.size())), expected);
+  const auto& choice = dynamic_cast<const CSelectAction&>(*Main(*module_).GetStatements()[4]->GetAction());
+  EXPECT_EQ(choice.GetEntries().size(), 3u);
+  EXPECT_EQ(choice.GetEntries()[1].name, "System/Select/Item2");
+  EXPECT_EQ(choice.GetEntries()[1].offset, 6);
+  EXPECT_EQ(choice.GetEntries()[2].offset, 12);
+
+  // One item: no jump out.
+  EXPECT_EQ(Body("@select\n-case to=\"A\"\n")[8], "30014 25 - CJumpAction A");
+  EXPECT_EQ(Body("@select\n-case to=\"A\"\n").size(), 10u);
+
+  const std::string control = "Sintax Error 38145";
+  struct Case {
+    const char* script;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"@select\nText\n", control},  // no items
+      {"@select\n", control},
+      {"@select\n-item to=\"A\"\n", control},
+      {"@select\n- 3\n", control},
+      {"@select\n-case valid=\"1 + 2\"\n", control},             // not bool
+      {"@select\n-case to=\"A\" x\n", "Sintax Error 38140"},     // the argument reader's own
+      {"@select\n-case valid=\"1 +\"\n", "Sintax Error 20570"},  // the expression compiler's own
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(FirstFault(c.script), c.fault);
+  }
+}
+
+// Item offsets travel as 16-bit values: a region past 32,767 statements is refused.
+TEST_F(AdvTextFlowCommandsTest, ChoiceRegionFitsSixteenBits) {
+  const auto choice = [](int items) {
+    std::string script = "@select\n";
+    for (int i = 0; i < items; ++i) {
+      script += "-case to=\"A\"\n";
+    }
+    return script;
+  };
+  // Five statements an item and a jump between two: 5,461 items make 32,765.
+  EXPECT_EQ(Body(choice(5461)).size(), 4u + 32765u + 1u);
+  EXPECT_EQ(FirstFault(choice(5462)), "Sintax Error 38145");
+}
+
+TEST_F(AdvTextFlowCommandsTest, LogControlAndTraceCommands) {
+  EXPECT_EQ(
+      Body("@log_title id=\"Ep1\"\n@log_border\n@log_text text=\"Plain\"\n@log_text id=\"a\", text=\"Said\"\n"
+           "@log_clear\n@control_disable\n@control_enable\n@break_short_skip\n@trace text=\"t\", sound=\"s\"\n"
+           "@action\n-trace\n"),
+      (Lines{"0x8000001E 41 - CAddLogTitleAction \"Ep1\"", "0x8000001C 41 - CAddLogBorderAction",
+             "0x8000001D 41 - CAddLogTextAction \"\" \"Plain\"", "0x8000001D 41 - CAddLogTextAction \"a\" \"Said\"",
+             "0x8000002B 41 - CClearLogAction", "30021 25 - CSystemAction @DisableControl()",
+             "30021 25 - CSystemAction @EnableControl()", "30021 25 - CSystemAction @BreakShortSkip()", kEnd0, kBegin1,
+             "0x80000025 41 - CActionBeginAction", "0x80000026 41 - CActionEndAction true @Fade()", kEnd1, kBegin2}));
+  EXPECT_EQ(Body("@save_position any=1, thing=\"x\"\n"), (Lines{kEnd0, kBegin1}));
+  const std::string control = "Sintax Error 38145";
+  for (const char* script : {"@log_title\n", "@log_title id=\"Ep2\"\n", "@log_text id=\"zz\"\n", "@trace txt=\"t\"\n",
+                             "@action\n-trace snd=\"s\"\n", "@log_border x=1\n"}) {
+    SCOPED_TRACE(script);
+    EXPECT_NE(FirstFault(script), "");
+  }
+  EXPECT_EQ(FirstFault("@log_title\n"), control);
+  EXPECT_EQ(FirstFault("@log_text id=\"zz\"\n"), control);
 }
 
 }  // namespace
