@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/adventure/actions/CAdventureAction.h"
-#include "script/runtime/CScriptCommand.h"
+#include "game/adventure/actions/CSkippableEndAction.h"
 
 // The bracket around the statements of an action block: the begin lets the helper script prepare the block, the
 // end lets it finish the block and, when the player skips, first brings the block's running effects to their end
@@ -17,21 +17,9 @@ class CActionBeginAction final : public CAdventureAction {
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CActionBeginAction>(*this); }
 };
 
-class CActionEndAction final : public CAdventureAction {
+class CActionEndAction final : public CSkippableEndAction {
  public:
-  CActionEndAction(bool skippable, CScriptCommand skipEffect)
-      : skippable_(skippable), skipEffect_(std::move(skipEffect)) {}
+  CActionEndAction(bool skippable, CScriptCommand skipEffect) : CSkippableEndAction(skippable, std::move(skipEffect)) {}
   int GetTypeCode() const override { return kAdvActionActionEnd; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CActionEndAction>(*this); }
-  // <skippable> <skip effect>
-  std::string DescribeFields() const override {
-    return std::string(skippable_ ? "true " : "false ") + skipEffect_.ToSource();
-  }
-  bool IsSkippable() const { return skippable_; }
-  // Its name names the skip effect; its arguments go to the effect.
-  const CScriptCommand& GetSkipEffect() const { return skipEffect_; }
-
- private:
-  bool skippable_;
-  CScriptCommand skipEffect_;
 };

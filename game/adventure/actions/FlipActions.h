@@ -5,6 +5,7 @@
 
 #include "game/adventure/actions/AdvTransition.h"
 #include "game/adventure/actions/CAdventureAction.h"
+#include "game/adventure/actions/CSkippableEndAction.h"
 #include "script/runtime/CScriptCommand.h"
 
 // The flip frame: a change of the whole screen shown through one transition is appended as a begin, the change, a
@@ -30,20 +31,9 @@ class CFlipStartAction final : public CAdventureAction {
   CAdvTransition transition_;
 };
 
-class CFlipEndAction final : public CAdventureAction {
+class CFlipEndAction final : public CSkippableEndAction {
  public:
-  CFlipEndAction(bool skippable, CScriptCommand skipEffect)
-      : skippable_(skippable), skipEffect_(std::move(skipEffect)) {}
+  CFlipEndAction(bool skippable, CScriptCommand skipEffect) : CSkippableEndAction(skippable, std::move(skipEffect)) {}
   int GetTypeCode() const override { return kAdvActionFlipEnd; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CFlipEndAction>(*this); }
-  // <skippable> <skip effect>
-  std::string DescribeFields() const override {
-    return std::string(skippable_ ? "true " : "false ") + skipEffect_.ToSource();
-  }
-  bool IsSkippable() const { return skippable_; }
-  const CScriptCommand& GetSkipEffect() const { return skipEffect_; }
-
- private:
-  bool skippable_;
-  CScriptCommand skipEffect_;
 };

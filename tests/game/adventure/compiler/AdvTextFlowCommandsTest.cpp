@@ -64,6 +64,13 @@ class AdvTextFlowCommandsTest : public AdvGameDataCompilerTest {
     return lines;
   }
   std::string FirstFault(const std::string& script) { return FirstFaultOf(Tree(script)); }
+  // "<title> <file id>" of the first box of each script.
+  void ExpectFaults(std::initializer_list<std::pair<const char*, std::string>> cases) {
+    for (const auto& [script, fault] : cases) {
+      SCOPED_TRACE(script);
+      EXPECT_EQ(FirstFault(script), fault);
+    }
+  }
   // The voices of the message actions of the page, joined with "|" for each.
   Lines Voices(const std::string& script) {
     Body(script);
@@ -145,11 +152,7 @@ TEST_F(AdvTextFlowCommandsTest, MessageTextAndBalloonListings) {
 
 TEST_F(AdvTextFlowCommandsTest, TextCommandFaults) {
   const std::string text = "Sintax Error 38143";
-  struct Case {
-    const char* script;
-    std::string fault;
-  };
-  const Case cases[] = {
+  ExpectFaults({
       {"@message id=\"zz\"\nA\n", text},
       {"@message voice=\"a.ogg\"\nA\n", text},
       {"@message id=\"a,b\", voice=\"Auto\", voice_template=\"x\", log_name=\"None\", message_name=\"None\"\nA\n",
@@ -186,11 +189,7 @@ TEST_F(AdvTextFlowCommandsTest, TextCommandFaults) {
       {"@message\n@text\nA\n", "Sintax Error 38140"},  // the text block's own fault
       {"@action\n-balloon z=\"Middle\"\nA\n", "Sintax Error 38142"},
       {"@action\n-balloon id=\"zz\"\nA\n", "Sintax Error 38142"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    EXPECT_EQ(FirstFault(c.script), c.fault);
-  }
+  });
 }
 
 TEST_F(AdvTextFlowCommandsTest, MessageWindowCommands) {
@@ -239,11 +238,7 @@ TEST_F(AdvTextFlowCommandsTest, SoundWaitAndCallCommands) {
             (Lines{"10000 26 - CDelayAction 0", "10000 26 - CDelayAction 20", "30011 25 - CFarCallAction  @Main()",
                    "30011 25 - CFarCallAction sub.txt @Go(n=1)"}));
   const std::string main = "Sintax Error 38144";
-  struct Case {
-    const char* script;
-    std::string fault;
-  };
-  const Case cases[] = {
+  ExpectFaults({
       {"@bgm sound=\"Theme\", volume=100.5%\n", main},
       {"@bgm sound=\"Theme\", volume=50\n", "Sintax Error 38140"},  // a percent is required
       {"@bgm sound=\"Theme\", ch=-1\n", main},
@@ -256,11 +251,7 @@ TEST_F(AdvTextFlowCommandsTest, SoundWaitAndCallCommands) {
       {"@se_volume time=-1\n", main},
       {"@se_stop ch=1.0\n", main},
       {"@wait time=-1\n", main},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    EXPECT_EQ(FirstFault(c.script), c.fault);
-  }
+  });
 }
 
 TEST_F(AdvTextFlowCommandsTest, FlipActionAndReset) {
@@ -298,22 +289,14 @@ TEST_F(AdvTextFlowCommandsTest, FlipActionAndReset) {
             "0x8000000F 41 - CBackAction \"<data>\\script\\b.png\" \"Center\" \"Middle\" \"Default\" \"Default\"");
 
   const std::string control = "Sintax Error 38145";
-  struct Case {
-    const char* script;
-    std::string fault;
-  };
-  const Case cases[] = {
+  ExpectFaults({
       {"@flip time=-1\n-back obj=\"Room\"\n", control},
       {"@flip\n", control},
       {"@action\n", control},
       {"@reset time=-1\n", control},
       {"@reset back=\"Hall\"\n", control},
       {"@reset back=3\n", "Internal Error 38145"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    EXPECT_EQ(FirstFault(c.script), c.fault);
-  }
+  });
 }
 
 TEST_F(AdvTextFlowCommandsTest, SubScenesExpressionsAndJumps) {
@@ -374,11 +357,7 @@ TEST_F(AdvTextFlowCommandsTest, ChoicePages) {
   EXPECT_EQ(Body("@select\n-case to=\"A\"\n").size(), 10u);
 
   const std::string control = "Sintax Error 38145";
-  struct Case {
-    const char* script;
-    std::string fault;
-  };
-  const Case cases[] = {
+  ExpectFaults({
       {"@select\nText\n", control},  // no items
       {"@select\n", control},
       {"@select\n-item to=\"A\"\n", control},
@@ -386,11 +365,7 @@ TEST_F(AdvTextFlowCommandsTest, ChoicePages) {
       {"@select\n-case valid=\"1 + 2\"\n", control},             // not bool
       {"@select\n-case to=\"A\" x\n", "Sintax Error 38140"},     // the argument reader's own
       {"@select\n-case valid=\"1 +\"\n", "Sintax Error 20570"},  // the expression compiler's own
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    EXPECT_EQ(FirstFault(c.script), c.fault);
-  }
+  });
 }
 
 // Item offsets travel as 16-bit values: a region past 32,767 statements is refused.
@@ -419,13 +394,15 @@ TEST_F(AdvTextFlowCommandsTest, LogControlAndTraceCommands) {
              "0x80000025 41 - CActionBeginAction", "0x80000026 41 - CActionEndAction true @Fade()", kEnd1, kBegin2}));
   EXPECT_EQ(Body("@save_position any=1, thing=\"x\"\n"), (Lines{kEnd0, kBegin1}));
   const std::string control = "Sintax Error 38145";
-  for (const char* script : {"@log_title\n", "@log_title id=\"Ep2\"\n", "@log_text id=\"zz\"\n", "@trace txt=\"t\"\n",
-                             "@action\n-trace snd=\"s\"\n", "@log_border x=1\n"}) {
-    SCOPED_TRACE(script);
-    EXPECT_NE(FirstFault(script), "");
-  }
-  EXPECT_EQ(FirstFault("@log_title\n"), control);
-  EXPECT_EQ(FirstFault("@log_text id=\"zz\"\n"), control);
+  const std::string names = "Sintax Error 38140";  // the argument reader's own
+  ExpectFaults({
+      {"@log_title\n", control},
+      {"@log_title id=\"Ep2\"\n", control},
+      {"@log_text id=\"zz\"\n", control},
+      {"@trace txt=\"t\"\n", names},
+      {"@action\n-trace snd=\"s\"\n", names},
+      {"@log_border x=1\n", names},
+  });
 }
 
 }  // namespace
