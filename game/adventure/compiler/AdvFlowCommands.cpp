@@ -248,34 +248,27 @@ void CAdvCompiler::CommandSelect(CLineLexer& lexer, CScriptCommand& arguments, C
   choice->SetDirections(true, true, false, false);
   choice->SetWrap(true);
   auto start = std::make_unique<CSelectStartAction>(number);
-  std::vector<CScriptExpr> conditions;
-  for (const auto& item : items) {
-    if (item->valid.empty()) {
-      conditions.emplace_back();
-      continue;
-    }
-    // Conditions run in the view, so they see the view's names.
-    IAdvCompileHost* host = GetHost();
-    CExprEnvironment env(host != nullptr ? host->GetConditionFunctions() : nullptr,
-                         host != nullptr ? host->GetConditionVariables() : nullptr);
-    CScriptExpr condition = CompileExpressionText(env, item->valid, false);
-    if (condition.IsEmpty()) {
-      RaiseSintaxError(kAdvDirectiveFileId, kConditionLine);
-    }
-    if (condition.GetResultType().GetKind() != kKindBool) {
-      RaiseSintaxError(kAdvDirectiveFileId, kConditionTypeLine);
-    }
-    conditions.push_back(std::move(condition));
-  }
-
   // Offsets in the choice count from the statement after it; the start action stands one before the choice.
   std::int32_t offset = 0;
   for (std::size_t k = 0; k < items.size(); ++k) {
+    CScriptExpr condition;
+    if (!items[k]->valid.empty()) {
+      // Conditions run in the view, so they see the view's names.
+      IAdvCompileHost* host = GetHost();
+      CExprEnvironment env(host != nullptr ? host->GetConditionFunctions() : nullptr,
+                           host != nullptr ? host->GetConditionVariables() : nullptr);
+      condition = CompileExpressionText(env, items[k]->valid, false);
+      if (condition.IsEmpty()) {
+        RaiseSintaxError(kAdvDirectiveFileId, kConditionLine);
+      }
+      if (condition.GetResultType().GetKind() != kKindBool) {
+        RaiseSintaxError(kAdvDirectiveFileId, kConditionTypeLine);
+      }
+    }
     char nodeName[48];
     std::snprintf(nodeName, sizeof nodeName, "System/Select/Item%zu", k + 1);
     choice->AddItem(nodeName, offset);
-    start->AddItem(static_cast<std::int32_t>(k), nodeName, offset + 1, std::move(conditions[k]),
-                   std::move(items[k]->text));
+    start->AddItem(static_cast<std::int32_t>(k), nodeName, offset + 1, std::move(condition), std::move(items[k]->text));
     offset += items[k]->statements.GetStatementCount() + 1;
   }
   block.AppendStatement(std::make_unique<CSubScriptCallAction>(CScriptCommand("SelectBegin")));
