@@ -64,10 +64,6 @@ CAdvTransition ReadScreenTransition(const CAdvCompiler& compiler, const CEffectA
   return transition;
 }
 
-std::vector<CAdvArg> EffectArgs(CEffectArgs& args) {
-  return {CAdvArg::Any("effect", args.effect), CAdvArg::Int("time", args.time), CAdvArg::Easing("step", args.step)};
-}
-
 // `operate` and `if` see the names of the compile's expression host: its variables and, where it has them, its
 // functions.
 CScriptExpr CompileHostExpression(const CAdvCompiler& compiler, const std::string& text, bool allowCharacter) {
@@ -92,7 +88,8 @@ struct CChoiceItem {
 void CAdvCompiler::CommandFlip(CLineLexer& lexer, CScriptCommand& arguments, CCompiledBlock& block) {
   CEffectArgs effect;
   CScriptCommand skip("Fade");
-  std::vector<CAdvArg> entries = EffectArgs(effect);
+  std::vector<CAdvArg> entries;
+  AddEffectArgs(entries, effect, kAdvLevelMain);
   entries.push_back(CAdvArg::Command("skip", skip));
   ReadNamedArgs(*this, arguments, entries);
   const CAdvTransition transition = ReadScreenTransition(*this, effect, kFlipTimeLine);
@@ -134,8 +131,8 @@ void CAdvCompiler::CommandReset(CLineLexer&, CScriptCommand& arguments, CCompile
                     MakeStringValue("Default"), MakeStringValue("Default")};
   CEffectArgs effect;
   effect.time = 1000;
-  std::vector<CAdvArg> entries = EffectArgs(effect);
-  entries.insert(entries.begin(), CAdvArg::Any("back", back.picture));
+  std::vector<CAdvArg> entries{CAdvArg::Any("back", back.picture)};
+  AddEffectArgs(entries, effect, kAdvLevelMain);
   ReadNamedArgs(*this, arguments, entries);
   ResolveBackPicture(*this, back.picture, kAdvDirectiveFileId);
   const CAdvTransition transition = ReadScreenTransition(*this, effect, kResetTimeLine);

@@ -1,6 +1,7 @@
 // The message window's commands of the main map: clearing the field's texts with the window, the window's
 // background, and emptying the window over a time.
 #include <memory>
+#include <vector>
 
 #include "base/errors/ErrorReport.h"
 #include "game/adventure/actions/CSubScriptCallAction.h"
@@ -21,9 +22,9 @@ constexpr int kMessageBackLine = 4310;
 
 void CAdvCompiler::CommandClear(CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
   CEffectArgs effect;
-  ReadNamedArgs(
-      *this, arguments,
-      {CAdvArg::Any("effect", effect.effect), CAdvArg::Int("time", effect.time), CAdvArg::Easing("step", effect.step)});
+  std::vector<CAdvArg> entries;
+  AddEffectArgs(entries, effect, kAdvLevelMain);
+  ReadNamedArgs(*this, arguments, entries);
   const CAdvTransition transition = ReadTransition(*this, effect, kAdvLevelMain);
   block.AppendStatement(std::make_unique<CClearAction>());
   BeginFlipFrame(block, transition);
