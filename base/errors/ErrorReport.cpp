@@ -1,4 +1,5 @@
 #include "base/errors/ErrorReport.h"
+#include "base/errors/CQuietFatalErrors.h"
 
 #include <initializer_list>
 
@@ -95,8 +96,21 @@ std::string FormatErrorCode(int fileId, int line, std::uint32_t systemError) {
                       static_cast<unsigned>(systemError));
 }
 
+namespace {
+
+int gQuietFatalDepth = 0;
+
+}  // namespace
+
+CQuietFatalErrors::CQuietFatalErrors() { ++gQuietFatalDepth; }
+
+CQuietFatalErrors::~CQuietFatalErrors() { --gQuietFatalDepth; }
+
 void RaiseFatalError(std::string_view message, int fileId, int line, std::uint32_t systemError,
                      std::string_view title) {
+  if (gQuietFatalDepth > 0) {
+    throw CException_Abort();
+  }
   InvalidateMainWindow();
   static const std::string format = Sjis(
       "%s\n以下のエラーコードをサポートまでご報告ください。\n\nCode: %s\n\n"

@@ -228,6 +228,12 @@ std::unique_ptr<CScriptCompiler> CScreen::MakeScriptCompiler(CVariableScope* out
   return MakeScreenCompiler(outerVariables, outerFunctions, host, level);
 }
 
+void CScreen::StopScript() {
+  GetThreadList()->DeleteNodeList();
+  // Running the script without a label empties the call stack and ends the wait.
+  RunScript(GetScriptPath(), CScriptCommand());
+}
+
 void CScreen::LoadModule(const CPath& modulePath) { LoadScript(*this, modulePath, false, true); }
 
 void CScreen::RaiseEvent(const CScriptValue& value) {

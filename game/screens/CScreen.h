@@ -65,6 +65,10 @@ class CScreen : public CStateStage, public IScreenOwner {
   void CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CNodeBase* contextNode) override;
   CScriptTypedValue* ResolveVariableOuter(const CQualifiedName& name) override;
 
+  // Stops the screen's script: its threads and call stack go, its wait ends; the module stays loaded for the
+  // labels the screen runs next.
+  void StopScript();
+
   CScreen& GetScreen() override { return *this; }
   const CDecorNameSets& GetDecorNames() const { return names_; }
 

@@ -59,9 +59,7 @@ int CScriptScreen::PostDispatch(platform::WindowHandle /*window*/, std::uint32_t
 }
 
 void CScriptScreen::Skip() {
-  GetThreadList()->DeleteNodeList();
-  // Empties the call stack and ends the wait, keeping the script's module ready for the label "Skip".
-  RunScript(GetScriptPath(), CScriptCommand());
+  StopScript();
   SetStateWithScript(kLeaving, "Skip");
 }
 

@@ -16,7 +16,6 @@ namespace {
 constexpr std::int32_t kBackdropDepth = 1000;
 constexpr std::int32_t kBackdropWidth = 800;
 constexpr std::int32_t kBackdropHeight = 600;
-constexpr std::uint32_t kBackdropColour = 0xFFFFFFFFu;
 constexpr const char* kBackdropName = "OldVision";
 
 }  // namespace
@@ -35,7 +34,7 @@ std::int32_t EnterPushedScreenState(CScreen& screen, std::int32_t state) {
   return state;
 }
 
-void AddOldVision(CScreen& screen, std::unique_ptr<CPixelBuffer> snapshot) {
+void AddOldVision(CScreen& screen, std::unique_ptr<CPixelBuffer> snapshot, std::uint32_t colour) {
   if (snapshot != nullptr) {
     auto image = std::make_unique<CImageNode>(0, 0, kBackdropDepth, 1, 0);
     image->SetImage(std::move(snapshot));
@@ -43,7 +42,7 @@ void AddOldVision(CScreen& screen, std::unique_ptr<CPixelBuffer> snapshot) {
     return;
   }
   screen.InsertNode(kBackdropName, std::make_unique<CColorNode>(0, 0, kBackdropDepth, kBackdropWidth, kBackdropHeight,
-                                                                kBackdropColour, 1));
+                                                                colour, 1));
 }
 
 std::uint32_t CtrlScaledTime(std::uint32_t ms, bool allowed) {

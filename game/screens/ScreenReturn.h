@@ -20,8 +20,9 @@ inline constexpr std::uint32_t kCtrlTimeFactor = 32;
 void ReturnToPreviousScreen(CScreen& screen);
 // Entering kScreenLeaving returns to the previous screen; every state is entered as it is.
 std::int32_t EnterPushedScreenState(CScreen& screen, std::int32_t state);
-// The backdrop "OldVision" at depth 1000: the snapshot when there is one, else an opaque white 800x600 colour.
-void AddOldVision(CScreen& screen, std::unique_ptr<CPixelBuffer> snapshot);
+// The backdrop "OldVision" at depth 1000: the snapshot when there is one, else an 800x600 colour (opaque white
+// unless the screen asks for another).
+void AddOldVision(CScreen& screen, std::unique_ptr<CPixelBuffer> snapshot, std::uint32_t colour = 0xFFFFFFFFu);
 // The elapsed time, 32 times over (saturated) when the flag allows it and Ctrl is down.
 std::uint32_t CtrlScaledTime(std::uint32_t ms, bool allowed);
 // Backspace, Escape, End, Home, Insert, Delete, Applications and F1-F12: the keys that leave a pushed screen (or

@@ -1,5 +1,5 @@
 #pragma once
 
-// Installs the sub-screens the in-game screen pushes over itself: the save and load screens and the config screen.
-// The back-log screen is not among them yet (the in-game screen then returns as if it had closed at once).
+// Installs the sub-screens the in-game screen pushes over itself (save, load, back log, config) and the back log's
+// measuring, which the play's back-log store asks when it adds an entry.
 void InstallSubScreens();

@@ -1,7 +1,7 @@
 #include "programs/moonquill/MoonquillDescription.h"
 
 #include "app/game/MainMenu.h"
-#include "scene/stage/CScriptedStateStage.h"
+#include "game/screens/CTitleScreen.h"
 #include "platform/CodePage.h"
 
 CMoonquillDescription::CMoonquillDescription() {
@@ -19,5 +19,6 @@ CMoonquillDescription::CMoonquillDescription() {
 }
 
 std::unique_ptr<IGameScene> CMoonquillDescription::CreateFirstScreen() {
-  return std::make_unique<CScriptedStateStage>(CPath(kStartScript), CScriptCommand(kStartLabel));
+  // The opening with the logo, as every caller of the title asks.
+  return std::make_unique<CTitleScreen>(true);
 }

@@ -7,10 +7,6 @@ class CMoonquillDescription : public CGameDescription {
  public:
   CMoonquillDescription();
 
-  // The title screen; until the system screens exist, a state stage that runs the start script.
+  // The title screen.
   std::unique_ptr<IGameScene> CreateFirstScreen() override;
 };
-
-// The script the first screen runs, and its first label.
-inline constexpr const char* kStartScript = "ZAZazadoz\\Script\\Title.txt";
-inline constexpr const char* kStartLabel = "Main";

@@ -3,7 +3,9 @@
 
 #include "app/game/ProgramEntry.h"
 #include "base/text/SjisString.h"
+#include "game/adventure/CAdvScriptParser.h"
 #include "game/data/GameDataRuntime.h"
+#include "game/screens/SubScreens.h"
 #include "media/device/SoundDeviceCheck.h"
 #include "programs/moonquill/MoonquillDescription.h"
 #include "programs/moonquill/ProgramResources.h"
@@ -26,6 +28,9 @@ std::uint32_t ExitAfterFrames() {
 int main() {
   RegisterProgramResources(platform::GetWindowSystem());
   InstallSoundDeviceCheck();
+  // The screens compile their scripts in the adventure dialect; the pushed screens and the back log's measuring.
+  InstallAdvScriptParser();
+  InstallSubScreens();
   static CMoonquillDescription description;
   CGameDataRuntime runtime;
   CGameProgramOptions options;

@@ -92,7 +92,7 @@ void CSlider::Step(std::int64_t delta, const char* event) {
   }
 }
 
-void CSlider::Wheel(std::int32_t notches) {
+void CSlider::StepByWheel(std::int32_t notches) {
   if (!enabled_) {
     return;
   }
@@ -347,7 +347,7 @@ int CSlider::OnWindowMessage(platform::WindowHandle window, std::uint32_t messag
     case platform::WM_MOUSEWHEEL:
       if (IsReceptive() && (headFocused_ || barFocused_)) {
         const auto delta = static_cast<std::int16_t>((static_cast<std::uint32_t>(wParam) >> 16) & 0xFFFFu);
-        Wheel(delta / 120);
+        StepByWheel(delta / 120);
         return 1;
       }
       break;

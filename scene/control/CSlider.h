@@ -44,6 +44,11 @@ class CSlider final : public CControl {
   // New range settings and value (the back-log screen's scroll bar).
   void SetRange(std::int32_t minValue, std::int32_t maxValue, std::int32_t pitch, std::int32_t page,
                 std::int32_t snap, std::int32_t trackLength, std::int32_t value);
+  // A wheel turn: down by notches x pitch (up when reversed), raising the change notice when the value moved;
+  // nothing while disabled.
+  void StepByWheel(std::int32_t notches);
+  // "OnSlider_Changed" with the value to the notify target (a caller that set the value itself).
+  void RaiseChanged();
   std::int32_t GetValue() const { return value_; }
   const CSliderRange& GetRange() const { return range_; }
   const CScriptValue& GetNotify() const { return notify_; }
@@ -81,7 +86,6 @@ class CSlider final : public CControl {
   // The mouse may move the slider: shown, enabled, unlocked and taking input.
   bool IsReceptive();
   void Step(std::int64_t delta, const char* event);
-  void Wheel(std::int32_t notches);
   bool PressTest(std::uint32_t message, std::int32_t x, std::int32_t y);
   void BeginDrag(std::int32_t x, std::int32_t y);
   void BeginBarPress(std::int32_t x, std::int32_t y);
@@ -93,7 +97,6 @@ class CSlider final : public CControl {
   // Ends either without events.
   void DropPress();
   void HoverTest();
-  void RaiseChanged();
   void RaiseChangedByControl();
   void Notify(const CScriptCommand& event);
   void LocalPoint(std::int32_t x, std::int32_t y, double& localX, double& localY);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
+#include "base/errors/CQuietFatalErrors.h"
 #include "base/math/NumberConversion.h"
 #include "base/text/SjisString.h"
 #include "image/cache/ImageCache.h"
@@ -403,6 +405,19 @@ CRect CStaticText::MeasureText(const CStaticTextLayoutParams& params) {
   }
   node.BuildLines(item, false);
   return item.rect;
+}
+
+bool CStaticText::IsReadableMarkup(const std::string& text, std::int32_t version) {
+  CMarkupSettings markup;
+  markup.version = version;
+  std::vector<CTextElement> elements;
+  const CQuietFatalErrors quiet;
+  try {
+    CMarkupParser(std::move(markup), kStaticMarkup).ParseText(text, true, elements);
+  } catch (const CException_Abort&) {
+    return false;
+  }
+  return true;
 }
 
 CRect CStaticText::MeasureImage(const CStaticTextItemData& itemData) {

@@ -84,6 +84,9 @@ class CStaticText : public CDrawableNode, public CMessageListener {
   // A picture that cannot be loaded is reported (load error) and measures 0 x 0.
   static CRect MeasureImage(const CStaticTextItemData& itemData);
   static CRect MeasureImageAt(const CPath& path, std::int32_t x, std::int32_t y);
+  // Whether the text reads as the static mark-up at the version, without a box when it does not (outside text
+  // with a fallback of its own: old saves in the back log).
+  static bool IsReadableMarkup(const std::string& text, std::int32_t version);
 
   // Lays out the items of the visible bands that meet the clip (null: no clip) and renders their glyphs into the
   // glyph cache, so that the first frames do not stall.

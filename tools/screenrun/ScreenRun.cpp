@@ -9,6 +9,8 @@
 //   game <system> <page>      an in-game screen playing the page (label "Main") over a plain screen, its System
 //                             layer running the system script (the adventure mode is a stand-in); the play
 //                             stands in the page, so "QuickSave" writes "VPQuick0001.dat" to the user folder
+//   backlog [--save <file>]   the back-log screen over a plain screen, showing the back log of the save file
+//   title                     the title screen with its opening, as the game's first screen
 // The input file holds one input a line, delivered at the start of its frame (frames count from 1; "#" starts a
 // comment line):
 //   <frame> key <vk> | click <x> <y> [right] | wheel <notches> | ctrl down|up | event <name> [a=v]...
@@ -37,9 +39,11 @@
 #include "base/path/ProgramFolder.h"
 #include "game/adventure/CAdvScriptParser.h"
 #include "game/data/save/CPlayData.h"
+#include "game/screens/CBackLogScreen.h"
 #include "game/screens/CConfigScreen.h"
 #include "game/screens/CSaveLoadScreen.h"
 #include "game/screens/CScriptScreen.h"
+#include "game/screens/CTitleScreen.h"
 #include "game/screens/GameScreenMakers.h"
 #include "image/core/PixelBuffer.h"
 #include "platform/Clock.h"
@@ -61,7 +65,7 @@ constexpr const char* kUsage =
     "usage: screenrun <data-folder> --user <folder> --screen <kind> [args] --frames N [--ms 17] [--input <file>]\n"
     "                 [--answer yes|no]... [--png out.png]\n"
     "kinds: plain <script> <label> | game <system-script> <page-script> | saveload save|load | config\n"
-    "       | script <path> <label> [--skippable] [--fast]\n";
+    "       | script <path> <label> [--skippable] [--fast] | backlog [--save <file>] | title\n";
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kVkControl = 0x11;
@@ -77,6 +81,7 @@ struct Options {
   std::string input;
   std::vector<int> answers;
   std::string png;
+  std::string save;
 };
 
 // One line of the input file.
@@ -93,6 +98,19 @@ struct ScreenKind {
   std::function<std::unique_ptr<CScreen>(const std::vector<std::string>&)> make;
   std::function<std::unique_ptr<CScreen>()> below;
 };
+
+// The play of a save file (a host path) becomes the current play; false with a message when it cannot be read.
+bool ReadSave(const std::string& file) {
+  const std::optional<std::string> engine = platform::ToEnginePath(std::filesystem::absolute(file).string());
+  CPlayData play(false);
+  const int result = engine ? play.Read(CPath(*engine)) : 1;
+  if (result != 0) {
+    std::printf("save: %s cannot be read (%d)\n", file.c_str(), result);
+    return false;
+  }
+  GetPlayData().CopyFrom(play);
+  return true;
+}
 
 // The place of the screen the pushed screens return to: a screen without a script.
 std::unique_ptr<CScreen> BelowScreen() { return std::make_unique<CTracedPlainScreen>(CPath(), CScriptCommand()); }
@@ -143,6 +161,23 @@ const std::map<std::string, ScreenKind>& ScreenKinds() {
           return screen;
         },
         BelowScreen}},
+      {"backlog",
+       {0,
+        [](const std::vector<std::string>& args) -> std::unique_ptr<CScreen> {
+          // The screen first: the first screen loads the game data the save is read with.
+          auto screen = std::make_unique<CTracedPushedScreen<CBackLogScreen>>(nullptr);
+          if (!args.empty() && !ReadSave(args[0])) {
+            return nullptr;
+          }
+          return screen;
+        },
+        BelowScreen}},
+      {"title",
+       {0,
+        [](const std::vector<std::string>&) -> std::unique_ptr<CScreen> {
+          return std::make_unique<CTracedPushedScreen<CTitleScreen>>(true);
+        },
+        nullptr}},
   };
   return kinds;
 }
@@ -184,6 +219,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
       options.kindArgs.push_back(arg);
     } else if (arg == "--png" && hasValue) {
       options.png = args[++i];
+    } else if (arg == "--save" && hasValue && options.kind == "backlog") {
+      options.kindArgs.push_back(args[++i]);
     } else if (arg.starts_with("--")) {
       return std::nullopt;
     } else {
@@ -294,6 +331,9 @@ class Runner {
       CSceneManager manager;
       const ScreenKind& kind = ScreenKinds().at(options_.kind);
       std::unique_ptr<CScreen> screen = kind.make(options_.kindArgs);
+      if (screen == nullptr) {
+        throw CException_Abort();
+      }
       std::string start = options_.kind;
       for (const std::string& arg : options_.kindArgs) {
         start += " " + arg;

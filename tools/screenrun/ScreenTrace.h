@@ -41,7 +41,7 @@ class CTracedGameScreen final : public CGameScreen {
   void OnKeyFunction(std::int32_t function) override;
 };
 
-// A screen pushed over another (config, save/load, script screen), traced like the plain screen.
+// A screen of its own class (config, save/load, script, back-log or title screen), traced like the plain screen.
 template <class Screen>
 class CTracedPushedScreen final : public Screen {
  public:

@@ -2,8 +2,8 @@
 //
 //   stagerun <data-folder> [<script>] [--label L] --frames N [--ms 17] [--png out.png] [--trace]
 //
-// The data folder stands where the program folder stands; the script path is relative to it (the game's start
-// script and label when none is given). Each frame runs the main loop's scene steps (deferred deletions, input
+// The data folder stands where the program folder stands; the script path is relative to it (the demo's opening
+// scene from "Main" when none is given). Each frame runs the main loop's scene steps (deferred deletions, input
 // step, update with the frame's milliseconds, prepare, draw into an 800x600 picture). The start prints the
 // statements the start label ran at once; every frame prints one line:
 // the statements executed, the script's wait, whether a waiter holds it and whether it is idle; --trace adds the
@@ -31,7 +31,6 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
-#include "programs/moonquill/MoonquillDescription.h"
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/CScriptedStateStage.h"
 #include "scene/stage/StageScreenSize.h"
@@ -39,6 +38,10 @@
 #include "tools/ToolArguments.h"
 
 namespace {
+
+// The demo's opening scene, run when no script is named.
+constexpr const char* kDefaultScript = "ZAZazadoz/Script/Opening.txt";
+constexpr const char* kDefaultLabel = "Main";
 
 constexpr const char* kUsage =
     "usage: stagerun <data-folder> [<script>] [--label L] --frames N [--ms 17] [--png out.png] [--trace]\n";
@@ -85,9 +88,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
     return std::nullopt;
   }
   options.folder = positional[0];
-  options.script = positional.size() == 2 ? positional[1] : platform::Cp932ToUtf8(kStartScript);
+  options.script = positional.size() == 2 ? positional[1] : kDefaultScript;
   if (options.label.empty()) {
-    options.label = kStartLabel;
+    options.label = kDefaultLabel;
   }
   return options;
 }

@@ -10,6 +10,7 @@
 #include "base/errors/CException.h"
 #include "game/data/save/CBackLog.h"
 #include "game/data/save/CPlayData.h"
+#include "game/screens/CBackLogScreen.h"
 #include "game/screens/CharacterVoices.h"
 #include "media/CSoundManager.h"
 #include "media/channel/CSoundChannel.h"
@@ -65,6 +66,10 @@ class CharacterVoicesTest : public GameScreenTest {
     tree["Voice/Kaito.ogg"] = "v";
     tree["Voice/One.wav"] = Wave(1000);
     tree["Voice/Two.wav"] = Wave(2500);
+    tree["ZAZazadoz/Script/BackLog.txt"] =
+        "class CVoiceButton { method CVoiceButton(int $number = 0, int $w = 0, int $h = 0) { } }\n"
+        "motion Main() { CreateNode(name = \"Log\"); CreateNode(name = \"Log/Node\"); }\n"
+        "motion Enter() { }\nmotion Exit() { }\n";
     WriteTree(tree);
     manager_ = std::make_unique<CSceneManager>(std::make_unique<CSoundManager>());
     screen_ = &Push(Make());
@@ -210,6 +215,42 @@ TEST_F(CharacterVoicesTest, SpokenLinesGoToThePlaysBackLog) {
   ASSERT_NE(screenVoices.FindChannel("0"), nullptr);
   EXPECT_TRUE(screenVoices.FindChannel("0")->IsPlaying());
   screenVoices.Clear();
+}
+
+TEST_F(CharacterVoicesTest, TheBackLogMakesOneReplayButtonPerVoicedEntryAndPlaysItAtTheUnitVolume) {
+  CBackLog& backLog = GetPlayData().GetBackLog();
+  backLog.AddSpokenText("Hinata", "None", "Hello", "Voice\\One.wav");
+  backLog.AddSpokenText("Hinata", "None", "Quiet", "");
+  auto made = std::make_unique<CBackLogScreen>(nullptr);
+  CBackLogScreen& screen = *made;
+  manager_->PushScene(std::move(made));
+  const auto touch = [&screen](std::int32_t index) {
+    CScriptCommand focus("OnStaticText_FocusText");
+    focus.AddInt("data", index);
+    screen.OnEvent(focus);
+  };
+  // The cursor over the voiced entry twice, then over the one without a voice.
+  touch(0);
+  touch(0);
+  touch(1);
+  const CNodeBase* node = screen.GetRoot().FindByPath("Log/Node");
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(node->GetChildren().size(), 2u);  // the text and one button
+  const CNodeBase* button = screen.GetRoot().FindByPath("Log/Node/Voice0000");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetTypeCode(), 3011);
+  EXPECT_EQ(button->GetPosX(), backLog.GetEntries()[0]->textRect.left);
+  EXPECT_EQ(button->GetPosY(), backLog.GetEntries()[0]->textRect.top);
+
+  CScriptCommand play("PlayVoice");
+  play.AddInt("number", 0);
+  screen.OnEvent(play);
+  CSoundGroup* voices = manager_->GetSoundManager()->GetVoiceGroup()->FindChildGroup("System");
+  ASSERT_NE(voices, nullptr);
+  ASSERT_NE(voices->FindChannel("0"), nullptr);
+  EXPECT_TRUE(voices->FindChannel("0")->IsPlaying());
+  EXPECT_NEAR(voices->FindChannel("0")->GetVolume(), 0.8, 1e-6);
+  EXPECT_TRUE(Cascade().empty());
 }
 
 }  // namespace

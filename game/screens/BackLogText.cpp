@@ -1,0 +1,231 @@
+#include "game/screens/BackLogText.h"
+
+#include "base/errors/ErrorReport.h"
+#include "base/text/SjisString.h"
+#include "game/data/CGameDatabase.h"
+#include "platform/CodePage.h"
+#include "text/markup/DynamicMarkupParser.h"
+#include "text/nodes/CStaticText.h"
+
+namespace backlog {
+
+namespace {
+
+constexpr int kFileId = 38177;
+constexpr int kEmptyNameImageLine = 783;
+// The language level of the screens' scripts, which the node's rules follow.
+constexpr std::int32_t kLayoutVersion = 600;
+constexpr std::int32_t kRubySize = 8;
+constexpr std::int32_t kRubyOffset = -2;
+constexpr std::int32_t kForbidHeadMax = 10;
+constexpr std::int32_t kForbidHangMax = 1;
+constexpr const char* kTextFace = "SysLogText";
+
+CFontStyle MakeLogStyle(std::int32_t size) {
+  return MakeFontStyle(size, 0xFF000000u, 0, 0, kTextFace, false, false, false, false);
+}
+
+std::set<std::string> MakeList(const char* utf8) {
+  std::set<std::string> chars;
+  SplitChars(platform::Utf8ToCp932(utf8), chars);
+  return chars;
+}
+
+bool IsTagName(const std::string& text, std::size_t at, const char* name) {
+  std::size_t i = at;
+  for (const char* c = name; *c != '\0'; ++c, ++i) {
+    if (i >= text.size() || (text[i] & ~0x20) != *c) {
+      return false;
+    }
+  }
+  return i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '>');
+}
+
+// The index after the ">" that closes the tag begun at `start` ("<"), quotes skipped; text.size() when it never
+// closes.
+std::size_t TagEnd(const std::string& text, std::size_t start) {
+  char quote = 0;
+  for (std::size_t i = start + 1; i < text.size(); i += CharLengthAt(text, i)) {
+    const char c = text[i];
+    if (quote != 0) {
+      quote = c == quote ? 0 : quote;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i + 1;
+    }
+  }
+  return text.size();
+}
+
+std::string WithoutObjectTags(const std::string& text) {
+  if (text.find('<') == std::string::npos) {
+    return text;
+  }
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '&' && i + 1 < text.size()) {
+      const std::size_t length = 1 + CharLengthAt(text, i + 1);
+      out.append(text, i, length);
+      i += length;
+    } else if (text[i] == '<' && IsTagName(text, i + 1, "OBJECT")) {
+      i = TagEnd(text, i);
+    } else {
+      const std::size_t length = CharLengthAt(text, i);
+      out.append(text, i, length);
+      i += length;
+    }
+  }
+  return out;
+}
+
+CStaticTextLayoutParams MakeParams(const std::string& text, const CFontStyle& style, std::int32_t y) {
+  CStaticTextLayoutParams params;
+  params.x = kTextLeft;
+  params.y = y;
+  params.maxWidth = kTextWidth;
+  params.text = DisplayText(text);
+  params.style = style;
+  params.rubySize = kRubySize;
+  params.rubyOffset = kRubyOffset;
+  params.forbidHeadMode = kForbidHeadEvict;
+  params.forbidHeadMax = kForbidHeadMax;
+  params.forbidHead = &ForbidHead();
+  params.forbidHangMax = kForbidHangMax;
+  params.forbidHang = &ForbidHang();
+  params.indentAuto = &IndentAuto();
+  params.version = kLayoutVersion;
+  return params;
+}
+
+}  // namespace
+
+const CFontStyle& PlainStyle() {
+  static const CFontStyle style = MakeLogStyle(19);
+  return style;
+}
+
+const CFontStyle& EpisodeStyle() {
+  static const CFontStyle style = MakeLogStyle(24);
+  return style;
+}
+
+const CFontStyle& SpokenStyle() { return PlainStyle(); }
+
+const std::set<std::string>& ForbidHead() {
+  static const std::set<std::string> list = MakeList(
+      "」』）］】｝〕〉》＞≫’〟、。．，…‥・？！♪゛゜―－ー～ヽヾゝゞ〃々ぁぃぅぇぉっゎゃゅょァィゥェォッヮャュョ｣)]}>､｡.,･?!ﾞﾟｰｧｨｩｪｫｯｬｭｮ");
+  return list;
+}
+
+const std::set<std::string>& ForbidHang() {
+  static const std::set<std::string> list = MakeList("、。．，､｡.,」』｣");
+  return list;
+}
+
+const std::set<std::string>& IndentAuto() {
+  static const std::set<std::string> list = MakeList("「『（［【｛〔〈《＜≪‘〝｢([{<");
+  return list;
+}
+
+void ApplyTextSettings(CStaticText& node) {
+  CStaticText::Settings& settings = node.GetSettings();
+  settings.rubySize = kRubySize;
+  settings.rubyOffset = kRubyOffset;
+  settings.layout.forbidHeadMode = kForbidHeadEvict;
+  settings.layout.forbidHeadMax = kForbidHeadMax;
+  settings.layout.forbidHangMax = kForbidHangMax;
+  settings.sharedForbidHead = &ForbidHead();
+  settings.sharedForbidHang = &ForbidHang();
+  settings.sharedIndentAuto = &IndentAuto();
+}
+
+std::string DisplayText(const std::string& text) {
+  std::string shown = WithoutObjectTags(text);
+  if (CStaticText::IsReadableMarkup(shown, kLayoutVersion)) {
+    return shown;
+  }
+  // A two-byte character cut at the end cannot be shown.
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < shown.size(); i += CharLengthAt(shown, i)) {
+    last = i;
+  }
+  if (!shown.empty() && last + 1 == shown.size() && IsLeadByte(static_cast<unsigned char>(shown[last]))) {
+    shown.pop_back();
+  }
+  return EscapeTextForMarkup(shown);
+}
+
+CPath SpeakerNameImage(const std::vector<std::string>& speakers, const std::string& nameImage) {
+  if (nameImage.empty()) {
+    RaiseInternalError(kFileId, kEmptyNameImageLine);
+  }
+  if (nameImage == "None") {
+    return CPath();
+  }
+  if (nameImage != "Default") {
+    return CPath(nameImage);
+  }
+  if (speakers.size() != 1) {
+    return CPath();
+  }
+  const auto& characters = GetGameDatabase().GetTables().GetCharacterTable();
+  const auto found = characters.find(speakers.front());
+  return found != characters.end() ? found->second.nameImage : CPath();
+}
+
+CPath EpisodeTitleImage(const std::string& episodeId) {
+  const auto& stories = GetGameDatabase().GetTables().GetStoryTable();
+  const auto found = stories.find(episodeId);
+  return found != stories.end() ? found->second.titleImage : CPath();
+}
+
+CRect MeasureTextBlock(const std::string& text, const CFontStyle& style, std::int32_t y) {
+  return CStaticText::MeasureText(MakeParams(text, style, y));
+}
+
+int CMeasure::MeasureSceneBorder(CRect& rect) {
+  rect = CStaticText::MeasureImageAt(CPath(kSceneBorderImage), kSceneBorderLeft, kBorderGap);
+  return rect.bottom + kBorderBottomGap;
+}
+
+int CMeasure::MeasureEpisodeTitle(CRect& rect, const std::string& episodeId) {
+  rect = CStaticText::MeasureImageAt(CPath(kEpisodeBorderImage), kEpisodeBorderLeft, kBorderGap);
+  const CPath title = EpisodeTitleImage(episodeId);
+  if (!title.GetText().empty()) {
+    CStaticTextItemData item;
+    item.x = kEpisodeTitleLeft;
+    item.y = kBorderGap + kEpisodeTitleBelowBorder;
+    item.originX = MakePercentValue(50.0);
+    item.originY = MakePercentValue(50.0);
+    item.path = title;
+    rect = CRect::Union(rect, CStaticText::MeasureImage(item));
+  }
+  return rect.bottom + kBorderBottomGap;
+}
+
+int CMeasure::MeasurePlainText(bool continues, CRect& rect, const std::string& text) {
+  rect = MeasureTextBlock(text, PlainStyle(), continues ? kContinuedGap : kNewBlockGap);
+  return rect.bottom;
+}
+
+int CMeasure::MeasureBackLogText(bool continues, CRect& entryRect, const std::vector<std::string>& speakers,
+                                 const std::string& nameImage, const std::string& text, CRect& textRect) {
+  const CPath name = SpeakerNameImage(speakers, nameImage);
+  textRect = MeasureTextBlock(text, SpokenStyle(), continues ? kContinuedGap : kNewBlockGap);
+  entryRect = textRect;
+  if (!continues && !name.GetText().empty()) {
+    const CRect nameRect =
+        CStaticText::MeasureImageAt(name, kNameLeft, kNewBlockGap + kNameBelowText);
+    entryRect = textRect.IsEmpty() ? nameRect : CRect::Union(textRect, nameRect);
+  }
+  return entryRect.bottom;
+}
+
+IBackLogLayout& GetMeasure() {
+  static CMeasure measure;
+  return measure;
+}
+
+}  // namespace backlog
