@@ -35,6 +35,7 @@
 #include "app/ProgramMessages.h"
 #include "app/userdata/UserDataFolder.h"
 #include "base/errors/CException.h"
+#include "base/fs/Folders.h"
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
 #include "game/adventure/CAdvScriptParser.h"
@@ -103,7 +104,8 @@ struct ScreenKind {
 bool ReadSave(const std::string& file) {
   const std::optional<std::string> engine = platform::ToEnginePath(std::filesystem::absolute(file).string());
   CPlayData play(false);
-  const int result = engine ? play.Read(CPath(*engine)) : 1;
+  // A missing file would read as a fresh play.
+  const int result = !engine || !IsFile(CPath(*engine)) ? 1 : play.Read(CPath(*engine));
   if (result != 0) {
     std::printf("save: %s cannot be read (%d)\n", file.c_str(), result);
     return false;

@@ -3,7 +3,8 @@
 # output is compared with the expected lines and the four user files must be written; an in-game screen plays a
 # page with scripted input and its output is compared too. Then a damaged
 # "VPShare.dat" answered No ends the run with 1 and leaves every user file as it was.
-# The in-game screen quick saves and quick loads its page; the save prints with savedump.
+# The in-game screen quick saves and quick loads its page; the save prints with savedump, and its back log opens.
+# The title screen plays its opening to the menu.
 #   ScreenRunTest.sh <screenrun> <packtool> <savedump>
 set -u
 screenrun=$1 packtool=$2 savedump=$3
@@ -52,6 +53,16 @@ grep -q '^  enter state 118$' "$work/stdout-quick" || { echo "no quick load"; ca
   || { echo "savedump cannot read VPQuick0001.dat"; failed=1; }
 grep -q '^position script "Script\\Page.txt"' "$work/quick-dump" || { echo "the quick save names no page"; failed=1; }
 grep -q '^thumbnail 80x60 ' "$work/quick-dump" || { echo "the quick save holds no thumbnail"; failed=1; }
+# The back log of that save opens, goes home and leaves.
+"$screenrun" "$data" --user "$work/user-quick" --screen backlog --save "$work/user-quick/VPQuick0001.dat" \
+    --frames 20 --input "$here/fixture/input-backlog.txt" > "$work/stdout-backlog" 2> "$work/stderr-backlog"
+status=$?
+[ $status -eq 0 ] || { echo "screenrun --screen backlog ended with $status"; cat "$work/stderr-backlog"; failed=1; }
+grep -q '^  label Exit$' "$work/stdout-backlog" && grep -q '^  enter state 102$' "$work/stdout-backlog" ||
+    { echo "the back log did not leave"; cat "$work/stdout-backlog"; failed=1; }
+"$screenrun" "$data" --user "$work/user-quick" --screen backlog --save "$work/missing.dat" --frames 1 \
+    > /dev/null 2>&1
+[ $? -eq 1 ] || { echo "a back log of a missing save does not end with 1"; failed=1; }
 
 
 # The pushed screens over a plain one: the config screen's dialogs and way out; a save, paging and a move on the
@@ -69,6 +80,8 @@ pushed saveload saveload save --frames 22
 [ -f "$work/user-saveload/VPPlay0008.dat" ] && [ ! -e "$work/user-saveload/VPPlay0004.dat" ] ||
     { echo "the save did not move from slot 3 to slot 7"; failed=1; }
 pushed script script 'Script\Intro.txt' Main --skippable --frames 8
+# The title as the first screen: the first run's opening ignores input; the config screen over the menu; the exit.
+pushed title title --frames 66
 "$screenrun" "$data" --user "$work/u" --screen saveload keep --frames 1 2> /dev/null
 [ $? -eq 2 ] || { echo "saveload with neither save nor load does not end with 2"; failed=1; }
 
