@@ -4,7 +4,6 @@
 #include "base/text/SjisString.h"
 #include "game/data/CGameDatabase.h"
 #include "platform/CodePage.h"
-#include "text/markup/DynamicMarkupParser.h"
 #include "text/nodes/CStaticText.h"
 
 namespace backlog {
@@ -56,28 +55,6 @@ std::size_t TagEnd(const std::string& text, std::size_t start) {
     }
   }
   return text.size();
-}
-
-std::string WithoutObjectTags(const std::string& text) {
-  if (text.find('<') == std::string::npos) {
-    return text;
-  }
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == '&' && i + 1 < text.size()) {
-      const std::size_t length = 1 + CharLengthAt(text, i + 1);
-      out.append(text, i, length);
-      i += length;
-    } else if (text[i] == '<' && IsTagName(text, i + 1, "OBJECT")) {
-      i = TagEnd(text, i);
-    } else {
-      const std::size_t length = CharLengthAt(text, i);
-      out.append(text, i, length);
-      i += length;
-    }
-  }
-  return out;
 }
 
 CStaticTextLayoutParams MakeParams(const std::string& text, const CFontStyle& style, std::int32_t y) {
@@ -141,20 +118,40 @@ void ApplyTextSettings(CStaticText& node) {
   settings.sharedIndentAuto = &IndentAuto();
 }
 
+std::string WithoutObjects(const std::string& text) {
+  if (text.find('<') == std::string::npos) {
+    return text;
+  }
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '&' && i + 1 < text.size()) {
+      const std::size_t length = 1 + CharLengthAt(text, i + 1);
+      out.append(text, i, length);
+      i += length;
+    } else if (text[i] == '<' && IsTagName(text, i + 1, "OBJECT")) {
+      i = TagEnd(text, i);
+    } else {
+      const std::size_t length = CharLengthAt(text, i);
+      out.append(text, i, length);
+      i += length;
+    }
+  }
+  return out;
+}
+
 std::string DisplayText(const std::string& text) {
-  std::string shown = WithoutObjectTags(text);
-  if (CStaticText::IsReadableMarkup(shown, kLayoutVersion)) {
+  std::string shown = WithoutObjects(text);
+  bool markup = false;
+  for (std::size_t i = 0; i < shown.size() && !markup; i += CharLengthAt(shown, i)) {
+    markup = shown[i] == '<' || shown[i] == '(' || shown[i] == '&' ||
+             (IsLeadByte(static_cast<unsigned char>(shown[i])) && i + 1 == shown.size());
+  }
+  // Plain characters read as themselves; only mark-up needs the parser's word.
+  if (!markup || CStaticText::IsReadableMarkup(shown, kLayoutVersion)) {
     return shown;
   }
-  // A two-byte character cut at the end cannot be shown.
-  std::size_t last = 0;
-  for (std::size_t i = 0; i < shown.size(); i += CharLengthAt(shown, i)) {
-    last = i;
-  }
-  if (!shown.empty() && last + 1 == shown.size() && IsLeadByte(static_cast<unsigned char>(shown[last]))) {
-    shown.pop_back();
-  }
-  return EscapeTextForMarkup(shown);
+  return CStaticText::PlainMarkup(shown);
 }
 
 CPath SpeakerNameImage(const std::vector<std::string>& speakers, const std::string& nameImage) {

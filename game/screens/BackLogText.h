@@ -47,9 +47,11 @@ const std::set<std::string>& IndentAuto();
 // The settings the log's text node and the measuring share (ruby, the line-head rules and the three lists).
 void ApplyTextSettings(CStaticText& node);
 
-// What the log shows of an entry's text: without the inline-object tags the message text writes (the log cannot
-// show the objects), and as plain characters when the rest is not mark-up the log can read (a save from older or
-// other game data).
+// An entry's text without the inline-object tags the message text writes: the log cannot show the objects.
+std::string WithoutObjects(const std::string& text);
+// What the log shows of an entry's text: without the inline objects, and as plain characters when the rest is not
+// mark-up the log can read (a save from older or other game data). The log's text node comes to the same when it
+// lays an item out (plainOnMarkupError), so the screen need not read every entry when it opens.
 std::string DisplayText(const std::string& text);
 
 // The picture beside a spoken block: none for "None", the one speaker's name image for "Default" (none for several

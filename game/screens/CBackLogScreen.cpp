@@ -121,6 +121,7 @@ void CBackLogScreen::BuildLogText() {
   settings.layout.lineSpace = kLineSpace;
   settings.layout.lineMin = kLineMin;
   settings.focusEnabled = true;
+  settings.plainOnMarkupError = true;
   text.SetItemFace(CBackLogEntry::kPlainText, backlog::PlainStyle());
   text.SetItemFace(CBackLogEntry::kEpisodeTitle, backlog::EpisodeStyle());
   text.SetItemFace(CBackLogEntry::kSpokenText, backlog::SpokenStyle());
@@ -161,7 +162,7 @@ void CBackLogScreen::BuildLogText() {
         const CRect* textRect = entry.kind == CBackLogEntry::kSpokenText
                                     ? (entry.textRect.IsEmpty() ? nullptr : &entry.textRect)
                                     : rect;
-        text.InsertItem(backlog::kTextWidth, 0, backlog::kTextLeft, y, backlog::DisplayText(entry.text), textRect,
+        text.InsertItem(backlog::kTextWidth, 0, backlog::kTextLeft, y, backlog::WithoutObjects(entry.text), textRect,
                         entry.kind, index);
         if (entry.kind == CBackLogEntry::kSpokenText && !continues) {
           const CPath name = backlog::SpeakerNameImage(entry.speakers, entry.nameImage);

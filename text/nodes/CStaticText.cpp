@@ -18,6 +18,7 @@
 #include "text/glyph/GlyphCache.h"
 #include "text/glyph/GlyphRasterizer.h"
 #include "text/layout/RubyLayout.h"
+#include "text/markup/DynamicMarkupParser.h"
 #include "text/markup/MarkupParser.h"
 #include "text/nodes/CText.h"
 #include "text/nodes/TextNodeSupport.h"
@@ -212,7 +213,20 @@ void CStaticText::ParseItem(CStaticTextTextItem& item, const CTextStyleTable* mo
   markup.resourceFolder = settings_.baseFolder;
   markup.moduleStyles = moduleStyles;
   const std::size_t first = item.elements.size();
-  CMarkupParser(std::move(markup), kStaticMarkup).ParseText(item.text, true, item.elements);
+  bool readable = true;
+  if (settings_.plainOnMarkupError) {
+    const CQuietFatalErrors quiet;
+    try {
+      CMarkupParser(markup, kStaticMarkup).ParseText(item.text, true, item.elements);
+    } catch (const CException_Abort&) {
+      item.elements.resize(first);
+      readable = false;
+    }
+  }
+  if (!settings_.plainOnMarkupError || !readable) {
+    CMarkupParser(std::move(markup), kStaticMarkup)
+        .ParseText(readable ? item.text : PlainMarkup(item.text), true, item.elements);
+  }
   if (!nameRubies) {
     return;
   }
@@ -418,6 +432,15 @@ bool CStaticText::IsReadableMarkup(const std::string& text, std::int32_t version
     return false;
   }
   return true;
+}
+
+std::string CStaticText::PlainMarkup(const std::string& text) {
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < text.size(); i += CharLengthAt(text, i)) {
+    last = i;
+  }
+  const bool cut = !text.empty() && last + 1 == text.size() && IsLeadByte(static_cast<unsigned char>(text[last]));
+  return EscapeTextForMarkup(cut ? text.substr(0, last) : text);
 }
 
 CRect CStaticText::MeasureImage(const CStaticTextItemData& itemData) {

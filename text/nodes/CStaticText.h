@@ -42,6 +42,9 @@ class CStaticText : public CDrawableNode, public CMessageListener {
     std::string rubyFace = "G";
     bool makeRubyChildren = true;
     bool focusEnabled = false;
+    // Outside text (old saves in the back log): an item whose mark-up the node cannot read shows as its characters
+    // (PlainMarkup) in place of the syntax error.
+    bool plainOnMarkupError = false;
     CPath scriptPath;        // the creating script: its module's named styles
     std::string baseFolder;  // IMG paths are joined to it
     // Sets shared with the owner (who keeps them alive), consulted besides the node's own; may be null.
@@ -87,6 +90,8 @@ class CStaticText : public CDrawableNode, public CMessageListener {
   // Whether the text reads as the static mark-up at the version, without a box when it does not (outside text
   // with a fallback of its own: old saves in the back log).
   static bool IsReadableMarkup(const std::string& text, std::int32_t version);
+  // The mark-up that shows the text's characters as they stand (a two-byte character cut at the end left out).
+  static std::string PlainMarkup(const std::string& text);
 
   // Lays out the items of the visible bands that meet the clip (null: no clip) and renders their glyphs into the
   // glyph cache, so that the first frames do not stall.

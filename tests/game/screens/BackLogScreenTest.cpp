@@ -1,5 +1,6 @@
 // The back log: the measuring the store asks, the log text built from the entries, scrolling with the slider, the
 // wheel and the keys, the ways out, and entries written by other game data.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "scene/control/CButton.h"
 #include "scene/control/CSlider.h"
 #include "tests/game/screens/GameScreenTestSupport.h"
+#include "tests/support/CorpusSeeds.h"
 #include "text/glyph/GlyphCache.h"
 #include "text/nodes/CStaticText.h"
 
@@ -368,6 +370,7 @@ TEST_F(BackLogScreenTest, TextsOfOtherGameDataShowWithoutBoxes) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(backlog::DisplayText(c.stored), c.shown) << c.stored;
+    WriteCorpusSeed("BackLogText", c.stored, c.stored);
   }
   EXPECT_TRUE(boxes_.Boxes().empty());
 
@@ -376,6 +379,19 @@ TEST_F(BackLogScreenTest, TextsOfOtherGameDataShowWithoutBoxes) {
   Open();
   Frame(0);
   EXPECT_TRUE(boxes_.Boxes().empty());
+  // Laid out when the log opened (both are in view), each as the characters it holds.
+  std::vector<int> glyphs;
+  for (const auto& [band, list] : Text().GetBands()) {
+    for (const auto& item : list) {
+      if (item->GetKind() == CStaticTextItem::kText) {
+        EXPECT_TRUE(item->laidOut);
+        const auto& text = static_cast<const CStaticTextTextItem&>(*item);
+        glyphs.push_back(static_cast<int>(
+            std::count_if(text.elements.begin(), text.elements.end(), [](const CTextElement& e) { return e.IsGlyph(); })));
+      }
+    }
+  }
+  EXPECT_EQ(glyphs, (std::vector<int>{6, 7}));
 }
 
 TEST_F(BackLogScreenTest, BadEntryIndexesEndTheRun) {
