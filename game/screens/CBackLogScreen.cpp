@@ -53,20 +53,6 @@ constexpr std::int32_t kVoicePressCycle = 100;
 constexpr std::int32_t kScreenWidth = 800;
 constexpr std::int32_t kScreenHeight = 600;
 
-// The keys that leave, on their first press or a repeat.
-bool IsWayOutKey(platform::WPARAM key) {
-  switch (key) {
-    case 8:   // Backspace
-    case 27:  // Escape
-    case 45:  // Insert
-    case 46:  // Delete
-    case 93:  // Applications
-      return true;
-    default:
-      return key >= 112 && key <= 123;  // F1-F12
-  }
-}
-
 const CRect* StoredRect(const CBackLogEntry& entry) { return entry.entryRect.IsEmpty() ? nullptr : &entry.entryRect; }
 
 // Whether the entry continues the block of the one before it.
@@ -332,10 +318,7 @@ int CBackLogScreen::OnKey(std::uint32_t message, platform::WPARAM key) {
     Request(button, "ButtonUp");
     return 1;
   }
-  if (IsWayOutKey(key)) {
-    PressExit();
-    return 1;
-  }
+  // End and Home scroll here before they leave; the other way-out keys leave at once.
   switch (key) {
     case 33:  // Page Up
       Request(kPageBefore, "ButtonDown");
@@ -366,6 +349,10 @@ int CBackLogScreen::OnKey(std::uint32_t message, platform::WPARAM key) {
     case 39:  // Right
       return 1;
     default:
+      if (IsWayOutKey(key)) {
+        PressExit();
+        return 1;
+      }
       return 0;
   }
 }

@@ -108,12 +108,6 @@ class BackLogScreenTest : public ScreenTest {
   CStaticText& Text() { return dynamic_cast<CStaticText&>(*screen_->GetRoot().FindByPath("Log/Node/Text")); }
   double LogY() { return screen_->GetRoot().FindByPath("Log/Node")->GetPosY(); }
 
-  void Frame(std::uint32_t ms) {
-    manager_->DeleteEndedScenes();
-    if (CScene* scene = manager_->GetCurrent()) {
-      scene->Update(ms);
-    }
-  }
   int Key(platform::WPARAM key, std::uint32_t message = kMsgKeyPressed) {
     return manager_->Dispatch(nullptr, message, key, 0);
   }

@@ -181,18 +181,6 @@ class GameScreenTest : public ScreenTest {
     screen_->InsertNode("System/Caution/Back/No", std::make_unique<RecorderNode>(log_, 300, 300, 40, 40));
   }
 
-  // One frame of the current scene.
-  void Frame(std::uint32_t ms) {
-    manager_->DeleteEndedScenes();
-    if (CScene* scene = manager_->GetCurrent()) {
-      scene->Update(ms);
-    }
-  }
-  void Frames(int count, std::uint32_t ms) {
-    for (int i = 0; i < count; ++i) {
-      Frame(ms);
-    }
-  }
   int Send(std::uint32_t message, platform::WPARAM wParam = 0, platform::LPARAM lParam = 0) {
     return manager_->Dispatch(nullptr, message, wParam, lParam);
   }

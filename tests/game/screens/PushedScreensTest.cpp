@@ -104,12 +104,6 @@ class PushedScreenTest : public ScreenTest {
     return Push(std::move(screen));
   }
 
-  void Frame(std::uint32_t ms) {
-    manager_->DeleteEndedScenes();
-    if (CScene* scene = manager_->GetCurrent()) {
-      scene->Update(ms);
-    }
-  }
   int Send(std::uint32_t message, platform::LPARAM lParam) { return manager_->Dispatch(nullptr, message, 0, lParam); }
   bool Returned() const { return manager_->GetCurrent() == base_ && base_->returns == std::vector<std::string>{""}; }
   std::vector<std::string> TakeLog() { return std::exchange(log_, {}); }

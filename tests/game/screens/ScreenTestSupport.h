@@ -129,6 +129,19 @@ class ScreenTest : public SaveDataTest {
     return started;
   }
 
+  // One frame of the current scene, after the ended ones went.
+  void Frame(std::uint32_t ms) {
+    manager_->DeleteEndedScenes();
+    if (CScene* scene = manager_->GetCurrent()) {
+      scene->Update(ms);
+    }
+  }
+  void Frames(int count, std::uint32_t ms) {
+    for (int i = 0; i < count; ++i) {
+      Frame(ms);
+    }
+  }
+
   std::string UserFile(const std::string& name) const { return "User/" + name; }
   bool UserFileExists(const std::string& name) const { return IsFile(CPath(userFolder_ + name)); }
 

@@ -100,17 +100,6 @@ class TitleScreenTest : public ScreenTest {
     manager_->StartScene(std::move(screen));
     return *title_;
   }
-  void Frame(std::uint32_t ms) {
-    manager_->DeleteEndedScenes();
-    if (CScene* scene = manager_->GetCurrent()) {
-      scene->Update(ms);
-    }
-  }
-  void Frames(int count, std::uint32_t ms) {
-    for (int i = 0; i < count; ++i) {
-      Frame(ms);
-    }
-  }
   void Send(const Input& input) { manager_->Dispatch(nullptr, input.message, input.wParam, 0); }
   void Event(const char* name) { title_->OnEvent(CScriptCommand(name)); }
   Lines TakeLog() { return std::exchange(log_, {}); }
