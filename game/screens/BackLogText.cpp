@@ -178,6 +178,16 @@ CPath EpisodeTitleImage(const std::string& episodeId) {
   return found != stories.end() ? found->second.titleImage : CPath();
 }
 
+CStaticTextItemData EpisodeTitleItem(const CPath& title, std::int32_t borderTop) {
+  CStaticTextItemData item;
+  item.x = kEpisodeTitleLeft;
+  item.y = borderTop + kEpisodeTitleBelowBorder;
+  item.originX = MakePercentValue(50.0);
+  item.originY = MakePercentValue(50.0);
+  item.path = title;
+  return item;
+}
+
 CRect MeasureTextBlock(const std::string& text, const CFontStyle& style, std::int32_t y) {
   return CStaticText::MeasureText(MakeParams(text, style, y));
 }
@@ -191,13 +201,7 @@ int CMeasure::MeasureEpisodeTitle(CRect& rect, const std::string& episodeId) {
   rect = CStaticText::MeasureImageAt(CPath(kEpisodeBorderImage), kEpisodeBorderLeft, kBorderGap);
   const CPath title = EpisodeTitleImage(episodeId);
   if (!title.GetText().empty()) {
-    CStaticTextItemData item;
-    item.x = kEpisodeTitleLeft;
-    item.y = kBorderGap + kEpisodeTitleBelowBorder;
-    item.originX = MakePercentValue(50.0);
-    item.originY = MakePercentValue(50.0);
-    item.path = title;
-    rect = CRect::Union(rect, CStaticText::MeasureImage(item));
+    rect = CRect::Union(rect, CStaticText::MeasureImage(EpisodeTitleItem(title, kBorderGap)));
   }
   return rect.bottom + kBorderBottomGap;
 }

@@ -8,6 +8,7 @@
 #include "base/math/CRect.h"
 #include "base/path/CPath.h"
 #include "game/data/save/BackLogLayout.h"
+#include "text/nodes/StaticTextItem.h"
 #include "text/style/FontStyle.h"
 
 class CStaticText;
@@ -59,6 +60,9 @@ std::string DisplayText(const std::string& text);
 CPath SpeakerNameImage(const std::vector<std::string>& speakers, const std::string& nameImage);
 // The title picture of an episode; empty when the story table does not hold it or it has none.
 CPath EpisodeTitleImage(const std::string& episodeId);
+
+// The title picture of an episode whose border stands at borderTop: centred 21 below the border's top.
+CStaticTextItemData EpisodeTitleItem(const CPath& title, std::int32_t borderTop);
 
 // The rectangle of a text block in the style at (194, y), wrapped at 531.
 CRect MeasureTextBlock(const std::string& text, const CFontStyle& style, std::int32_t y);

@@ -8,6 +8,7 @@
 #include "app/ProgramMessages.h"
 #include "app/config/GameConfig.h"
 #include "base/errors/ErrorReport.h"
+#include "base/math/NumberConversion.h"
 #include "base/text/SjisString.h"
 #include "game/data/save/CPlayData.h"
 #include "game/screens/BackLogText.h"
@@ -114,7 +115,12 @@ void CBackLogScreen::BuildLogText() {
   InsertNode(kTextPath, std::move(node));
 
   const auto& entries = GetPlayData().GetBackLog().GetEntries();
-  std::int32_t y = 0;
+  // Wide and clamped: the bottoms come from save files.
+  std::int64_t wideY = 0;
+  const auto place = [&wideY](std::int32_t gap) {
+    wideY += gap;
+    return ClampToInt32(wideY);
+  };
   const CBackLogEntry* previous = nullptr;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const CBackLogEntry& entry = *entries[i];
@@ -124,27 +130,21 @@ void CBackLogScreen::BuildLogText() {
     const auto index = static_cast<std::int32_t>(i);
     switch (entry.kind) {
       case CBackLogEntry::kEpisodeTitle: {
-        y += backlog::kBorderGap;
+        const std::int32_t y = place(backlog::kBorderGap);
         text.InsertImageAt(CPath(backlog::kEpisodeBorderImage), backlog::kEpisodeBorderLeft, y, rect);
         const CPath title = backlog::EpisodeTitleImage(entry.text);
         if (!title.GetText().empty()) {
-          CStaticTextItemData item;
-          item.x = backlog::kEpisodeTitleLeft;
-          item.y = y + backlog::kEpisodeTitleBelowBorder;
-          item.originX = MakePercentValue(50.0);
-          item.originY = MakePercentValue(50.0);
-          item.path = title;
-          text.InsertImage(item, rect);
+          text.InsertImage(backlog::EpisodeTitleItem(title, y), rect);
         }
         break;
       }
       case CBackLogEntry::kSceneBorder:
-        y += backlog::kBorderGap;
-        text.InsertImageAt(CPath(backlog::kSceneBorderImage), backlog::kSceneBorderLeft, y, rect);
+        text.InsertImageAt(CPath(backlog::kSceneBorderImage), backlog::kSceneBorderLeft, place(backlog::kBorderGap),
+                           rect);
         break;
       case CBackLogEntry::kPlainText:
       case CBackLogEntry::kSpokenText: {
-        y += continues ? backlog::kContinuedGap : backlog::kNewBlockGap;
+        const std::int32_t y = place(continues ? backlog::kContinuedGap : backlog::kNewBlockGap);
         const CRect* textRect = entry.kind == CBackLogEntry::kSpokenText
                                     ? (entry.textRect.IsEmpty() ? nullptr : &entry.textRect)
                                     : rect;
@@ -162,9 +162,9 @@ void CBackLogScreen::BuildLogText() {
         // Hidden borders take no room; kinds this program does not know (other game data) are left out.
         continue;
     }
-    y = entry.bottom;
+    wideY = entry.bottom;
   }
-  totalHeight_ = y + kBottomMargin;
+  totalHeight_ = ClampToInt32(wideY + kBottomMargin);
 }
 
 CSlider* CBackLogScreen::FindSlider() { return dynamic_cast<CSlider*>(GetRoot().FindByPath(kSliderPath)); }
@@ -184,7 +184,8 @@ void CBackLogScreen::SetUpScrolling() {
   if (slider != nullptr && root.FindByPath(kSliderHeadPath) != nullptr) {
     const bool hasEntries = !GetPlayData().GetBackLog().GetEntries().empty();
     scrollable_ = hasEntries && totalHeight_ > viewHeight;
-    lastPosition_ = scrollable_ ? (totalHeight_ - viewHeight + kStep - 1) / kStep : 0;
+    lastPosition_ =
+        scrollable_ ? static_cast<std::int32_t>((std::int64_t{totalHeight_} - viewHeight + kStep - 1) / kStep) : 0;
     slider->SetRange(0, lastPosition_, 1, std::max(1, viewHeight / kStep - 2), 0, scrollable_ ? kSliderLength : 0,
                      lastPosition_);
   }
