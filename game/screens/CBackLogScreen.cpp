@@ -292,7 +292,7 @@ int CBackLogScreen::PreDispatch(platform::WindowHandle window, std::uint32_t mes
       PressExit();
       return 1;
     case platform::WM_MOUSEWHEEL: {
-      const std::int32_t notches = WheelNotches(wParam);
+      const std::int32_t notches = platform::WheelNotches(wParam);
       if (notches < 0 && AtEnd()) {
         PressExit();
       } else if (CSlider* slider = FindSlider()) {

@@ -131,7 +131,7 @@ int CTitleScreen::PreDispatch(platform::WindowHandle window, std::uint32_t messa
     case platform::WM_MBUTTONDOWN:
       break;
     case platform::WM_MOUSEWHEEL:
-      if (WheelNotches(wParam) == 0) {
+      if (platform::WheelNotches(wParam) == 0) {
         return 1;
       }
       break;
