@@ -82,9 +82,9 @@ class CSubStage : public CNode,
   // A hook before each start of a script.
   virtual void OnBeforeRun() {}
   // Loads the script and starts the command's label in it.
-  void RunScript(const CPath& path, const CScriptCommand& command);
+  virtual void RunScript(const CPath& path, const CScriptCommand& command);
   // Replaces the script and its state (and with clearChildren the children) and starts the new one at once.
-  void RestartScript(const CPath& path, const CScriptCommand& command, bool clearChildren);
+  virtual void RestartScript(const CPath& path, const CScriptCommand& command, bool clearChildren);
   // A delayed start is held and has not fired yet.
   bool IsStartDelayPending() const;
   // A held delayed start fires now (unless it did) and is dropped.

@@ -200,3 +200,9 @@ CScriptValue CCompiledBlock::RunFunction(CScriptContext& context, std::span<cons
   }
   return result;
 }
+
+void CCompiledBlock::Clear() {
+  parameters_.clear();
+  statements_.clear();
+  localNames_.clear();
+}

@@ -45,6 +45,8 @@ class CCompiledBlock final : public CStatementBlock {
   // The action of the last statement, or null for an empty block.
   const CAction* GetLastAction() const;
   void RemoveLastStatement();
+  // Parameters, statements and places removed (a block filled anew at run time).
+  void Clear();
   void AppendParameter(const std::string& name, const CScriptTypedValue& value);
   void SetReturnType(const CScriptType& type) { returnType_ = type; }
   void SetLocal(const std::string& name, int index) { localNames_[name] = index; }

@@ -14,6 +14,7 @@ class CActionBeginAction final : public CAdventureAction {
  public:
   CActionBeginAction() = default;
   int GetTypeCode() const override { return kAdvActionActionBegin; }
+  void Execute(CAdventureView& view) override;
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CActionBeginAction>(*this); }
 };
 
@@ -21,5 +22,6 @@ class CActionEndAction final : public CSkippableEndAction {
  public:
   CActionEndAction(bool skippable, CScriptCommand skipEffect) : CSkippableEndAction(skippable, std::move(skipEffect)) {}
   int GetTypeCode() const override { return kAdvActionActionEnd; }
+  void Execute(CAdventureView& view) override;
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CActionEndAction>(*this); }
 };

@@ -14,6 +14,7 @@ class CAddLogTitleAction final : public CAdventureAction {
   // id: the story id of the story table.
   explicit CAddLogTitleAction(std::string id) : id_(std::move(id)) {}
   int GetTypeCode() const override { return kAdvActionAddLogTitle; }
+  void Execute(CAdventureView& view) override;
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CAddLogTitleAction>(*this); }
   std::string DescribeFields() const override { return QuoteField(id_); }
   const std::string& GetId() const { return id_; }
@@ -26,6 +27,7 @@ class CAddLogBorderAction final : public CAdventureAction {
  public:
   CAddLogBorderAction() = default;
   int GetTypeCode() const override { return kAdvActionAddLogBorder; }
+  void Execute(CAdventureView& view) override;
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CAddLogBorderAction>(*this); }
 };
 
@@ -34,6 +36,7 @@ class CAddLogTextAction final : public CAdventureAction {
   // id: the speaking character, empty for plain text.
   CAddLogTextAction(std::string id, std::string text) : id_(std::move(id)), text_(std::move(text)) {}
   int GetTypeCode() const override { return kAdvActionAddLogText; }
+  void Execute(CAdventureView& view) override;
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CAddLogTextAction>(*this); }
   // "<id>" "<text>"
   std::string DescribeFields() const override { return QuoteField(id_) + " " + QuoteField(text_); }
@@ -49,5 +52,6 @@ class CClearLogAction final : public CAdventureAction {
  public:
   CClearLogAction() = default;
   int GetTypeCode() const override { return kAdvActionClearLog; }
+  void Execute(CAdventureView& view) override;
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CClearLogAction>(*this); }
 };

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "action/CAction.h"
 #include "game/adventure/actions/AdvActionCodes.h"
+
+class CAdventureView;
 
 // An action of an adventure page: the stage hands it to the adventure view, which runs a copy of it. Every class
 // owns copies of what its command gave it, so a clone outlives the action it came from.
@@ -13,6 +16,13 @@ class CAdventureAction : public CAction {
   int GetCategory() const final { return kActionCategoryAdventure; }
   // A deep copy of the action and all its arguments.
   virtual std::unique_ptr<CAdventureAction> CloneSelf() const = 0;
+  // Runs the copy the view took: changes nodes at once, fills the view's work page, or calls the helper script.
+  // The base does nothing.
+  virtual void Execute(CAdventureView& /*view*/) {}
+  // Every frame while the action is the view's current one, before the view's own update.
+  virtual void Step(CAdventureView& /*view*/, std::uint32_t /*ms*/) {}
+  // The view lets go of the action (another one arrives, or the view stops its actions).
+  virtual void Detach(CAdventureView& /*view*/) {}
 
  protected:
   CAdventureAction() = default;

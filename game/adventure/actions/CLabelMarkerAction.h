@@ -12,6 +12,7 @@ class CLabelMarkerAction final : public CAdventureAction {
  public:
   explicit CLabelMarkerAction(std::int32_t label) : label_(label) {}
   int GetTypeCode() const override { return kAdvActionLabelMarker; }
+  void Execute(CAdventureView& view) override;
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CLabelMarkerAction>(*this); }
   std::string DescribeFields() const override { return std::to_string(label_); }
   std::int32_t GetLabel() const { return label_; }

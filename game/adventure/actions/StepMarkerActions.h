@@ -33,6 +33,7 @@ class CStepBeginAction final : public CStepMarkerAction {
   CStepBeginAction(CPath scriptPath, std::int32_t version, std::int32_t stepIndex)
       : CStepMarkerAction(std::move(scriptPath), version, stepIndex) {}
   int GetTypeCode() const override { return kAdvActionStepBegin; }
+  void Execute(CAdventureView& view) override;
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CStepBeginAction>(*this); }
 };
 
@@ -42,5 +43,6 @@ class CStepEndAction final : public CStepMarkerAction {
   CStepEndAction(CPath scriptPath, std::int32_t version, std::int32_t stepIndex)
       : CStepMarkerAction(std::move(scriptPath), version, stepIndex) {}
   int GetTypeCode() const override { return kAdvActionStepEnd; }
+  void Execute(CAdventureView& view) override;
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CStepEndAction>(*this); }
 };

@@ -1,0 +1,18 @@
+#include "game/adventure/actions/StepMarkerActions.h"
+#include "game/adventure/runtime/CAdventureView.h"
+#include "game/screens/CGameScreen.h"
+
+// The screen decides from the read data whether the step may be skipped, then the play position follows.
+void CStepBeginAction::Execute(CAdventureView& view) {
+  if (CGameScreen* screen = view.GetScreen()) {
+    NotifyPageBegin(GetScriptPath(), *screen, GetVersion(), GetStepIndex());
+  }
+  view.SetStepPosition(GetStepIndex());
+}
+
+// Only a step that reaches its end counts as read.
+void CStepEndAction::Execute(CAdventureView& view) {
+  if (CGameScreen* screen = view.GetScreen()) {
+    NotifyPageEnd(GetScriptPath(), *screen, GetVersion(), GetStepIndex());
+  }
+}
