@@ -259,32 +259,32 @@ std::int32_t CAdventureView::OverrideElapsed(CNodeBase* node, std::uint32_t ms) 
   return CSubStage::OverrideElapsed(node, ms);
 }
 
-// ---- Function scope. ----
+// ---- Names. ----
 
-bool CAdventureView::HasFunction(const CQualifiedName& name) {
-  return (name.IsPlain() && FindAdventureFunction(name.name) != nullptr) || CSubStage::HasFunction(name);
+bool CAdventureView::HasFunctionOuter(const CQualifiedName& name) {
+  return (name.IsPlain() && FindAdventureFunction(name.name) != nullptr) || CSubStage::HasFunctionOuter(name);
 }
 
-CScriptType CAdventureView::GetFunctionType(const CQualifiedName& name, std::span<const CScriptType> argTypes) {
+CScriptType CAdventureView::GetFunctionTypeOuter(const CQualifiedName& name, std::span<const CScriptType> argTypes) {
   if (const CAdventureFunction* function = name.IsPlain() ? FindAdventureFunction(name.name) : nullptr) {
     return function->Signature(argTypes);
   }
-  return CSubStage::GetFunctionType(name, argTypes);
+  return CSubStage::GetFunctionTypeOuter(name, argTypes);
 }
 
-bool CAdventureView::HasSideEffects(const CQualifiedName& name, bool& sideEffects) {
+bool CAdventureView::HasSideEffectsOuter(const CQualifiedName& name, bool& sideEffects) {
   if (const CAdventureFunction* function = name.IsPlain() ? FindAdventureFunction(name.name) : nullptr) {
     sideEffects = function->HasSideEffects();
     return true;
   }
-  return CSubStage::HasSideEffects(name, sideEffects);
+  return CSubStage::HasSideEffectsOuter(name, sideEffects);
 }
 
-void CAdventureView::CallFunction(CScriptValue& result, const CCallRecord& call) {
+void CAdventureView::CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CNodeBase* contextNode) {
   if (const CAdventureFunction* function = call.IsPlain() ? FindAdventureFunction(call.name) : nullptr) {
     CAdventureCallEnvironment env(*this);
     function->Call(result, env, call.args);
     return;
   }
-  CSubStage::CallFunction(result, call);
+  CSubStage::CallFunctionOuter(result, call, contextNode);
 }

@@ -108,11 +108,12 @@ class CAdventureView : public CSubStage, public IAdvCompileHost {
   // The text speed of a page of the in-game screen (the view's, and the engine page's of the other mode).
   static double TextSpeedFactor(const CGameScreen* screen);
 
-  // ---- Function scope: the adventure functions before the sub-stage's names. ----
-  bool HasFunction(const CQualifiedName& name) override;
-  CScriptType GetFunctionType(const CQualifiedName& name, std::span<const CScriptType> argTypes) override;
-  bool HasSideEffects(const CQualifiedName& name, bool& sideEffects) override;
-  void CallFunction(CScriptValue& result, const CCallRecord& call) override;
+  // ---- Names around the view's scripts: the adventure functions before the sub-stage's outer names (the
+  // compiler of its scripts and their calls at run time both ask here). ----
+  bool HasFunctionOuter(const CQualifiedName& name) override;
+  CScriptType GetFunctionTypeOuter(const CQualifiedName& name, std::span<const CScriptType> argTypes) override;
+  bool HasSideEffectsOuter(const CQualifiedName& name, bool& sideEffects) override;
+  void CallFunctionOuter(CScriptValue& result, const CCallRecord& call, CNodeBase* contextNode) override;
 
  private:
   // Pushes a call of the label without running it (the stage starts it after the current statement).
