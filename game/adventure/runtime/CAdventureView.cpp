@@ -19,10 +19,8 @@ namespace {
 
 constexpr int kModuleLine = 212;
 
-const CPath& HelperScript() {
-  static const CPath path{std::string(kAdvHelperScript)};
-  return path;
-}
+// Made at each use: a path resolves against the base folder of the moment.
+CPath HelperScript() { return CPath{std::string(kAdvHelperScript)}; }
 
 bool IsEmptyTarget(const CScriptValue& target) {
   return target.IsEmpty() || (target.GetKind() == kKindString && target.GetString().empty());

@@ -1,16 +1,91 @@
 #include <gtest/gtest.h>
 
+#include "game/adventure/actions/StepMarkerActions.h"
+#include "game/data/save/PassData.h"
 #include "tests/game/adventure/runtime/AdventureViewTestSupport.h"
 
 using namespace advtest;
 
-TEST_F(AdventureViewTest, Smoke) {
-  boxes_.SetEcho(true);
-  try {
+namespace {
+
+bool IsRead(std::int32_t version, std::int32_t step) {
+  return GetPassData().IsRead(CPageKey{CPath(kAdventurePath), version, "Main", step});
+}
+
+}  // namespace
+
+// The page runs after the helper's "Main" (which built the nodes); each step reaches the screen's page hooks and
+// the mode, and each label hands its number to the mode, in page order.
+TEST_F(AdventureViewTest, StepsAndLabelsReachTheScreenAndTheModeInPageOrder) {
   Start("*One\n*Two\n*Three\n");
-  Frame();
+  EXPECT_NE(view_->FindByPath("System/Message/Text"), nullptr);
+  const std::string key = Relative() + " Main " + std::to_string(Version()) + " ";
+  EXPECT_EQ(log_, (std::vector<std::string>{"begin " + key + "0", "step 0", "end " + key + "0", "label 1",
+                                            "begin " + key + "1", "step 1", "end " + key + "1", "label 2",
+                                            "begin " + key + "2", "step 2", "end " + key + "2", "label 3",
+                                            "begin " + key + "3", "step 3", "trace label=\"PageWait\""}));
+  EXPECT_EQ(view_->GetCurrentStep(), 3);
+  EXPECT_EQ(GetPlayData().GetPosition().messageNumber, 3);
+
+  // The last step waits in "PageWait": it is not read until it reaches its end.
+  EXPECT_TRUE(IsRead(Version(), 2));
+  EXPECT_FALSE(IsRead(Version(), 3));
   Click();
-  } catch (...) { std::printf("threw\n"); }
-  for (const auto& line : log_) std::printf("%s\n", line.c_str());
-  for (const auto& box : Cascade()) std::printf("box %s\n", box.c_str());
+  EXPECT_EQ(log_.back(), "end " + key + "3");
+  EXPECT_TRUE(IsRead(Version(), 3));
+}
+
+// A start label moves the page to its place; an unknown one or one at the page's first statement starts at the top.
+TEST_F(AdventureViewTest, StartLabelPicksThePlaceInMain) {
+  struct Case {
+    std::string label;
+    std::string firstLabel;
+  };
+  for (const Case& c : std::vector<Case>{{"", "label 1"}, {"Nowhere", "label 1"}, {"Two", "label 2"}}) {
+    SCOPED_TRACE(c.label);
+    log_.clear();
+    Start("*One\n*Two\n*Three\n", c.label);
+    EXPECT_EQ(Lines("label").front(), c.firstLabel);
+    manager_ = std::make_unique<CSceneManager>();
+  }
+}
+
+TEST_F(AdventureViewTest, StartLabelAtTheFirstStatementStartsAtTheTop) {
+  Start("*One\n");
+  const CCompiledBlock* main =
+      view_->GetModules().FindCompiled(CPath(kAdventurePath))->GetScope().FindMotion("Main");
+  ASSERT_NE(main, nullptr);
+  // Index 0 of the page is the first step's begin; a label there would be no move at all.
+  const_cast<CCompiledBlock*>(main)->SetLocal("Top", 0);
+  log_.clear();
+  view_->SetStartLabel("Top");
+  // Started again on the compiled module (its nodes gone, so that the helper's "Main" can build them anew).
+  view_->RemoveAllChildren();
+  view_->RunScript(CPath(kAdventurePath), CScriptCommand("Main"));
+  Frame();
+  ASSERT_FALSE(log_.empty());
+  EXPECT_EQ(log_.front(), "begin " + Relative() + " Main " + std::to_string(Version()) + " 0");
+}
+
+// A delivered action runs as a clone, each time anew; a step begin moves the play position and records the back
+// log's length with it.
+TEST_F(AdventureViewTest, ActionsRunAsClonesAndStepsAgainEachTime) {
+  Start("*One\n");
+  CStepBeginAction begin(CPath(kAdventurePath), Version(), 7);
+  GetPlayData().GetBackLog().AddText("earlier");
+  GetPlayData().GetBackLog().AddText("lines");
+  log_.clear();
+  view_->ExecuteStatement(MakeStringValue(""), begin);
+  view_->ExecuteStatement(MakeStringValue(""), begin);
+  EXPECT_EQ(Lines("step"), (std::vector<std::string>{"step 7", "step 7"}));
+  EXPECT_EQ(GetPlayData().GetPosition().messageNumber, 7);
+  EXPECT_EQ(GetPlayData().GetCurrentVariables().backLogLength, GetPlayData().GetBackLog().GetEntryCounter());
+  EXPECT_GE(GetPlayData().GetCurrentVariables().backLogLength, 2);
+  ASSERT_NE(view_->GetCurrentAction(), nullptr);
+  EXPECT_NE(view_->GetCurrentAction(), &begin);
+  EXPECT_EQ(view_->GetCurrentAction()->GetTypeCode(), kAdvActionStepBegin);
+  // Stopping the view's actions lets go of it.
+  view_->ResetHostState();
+  EXPECT_EQ(view_->GetCurrentAction(), nullptr);
+  EXPECT_EQ(view_->GetCurrentStep(), -1);
 }
