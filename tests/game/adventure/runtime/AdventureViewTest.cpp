@@ -46,7 +46,6 @@ TEST_F(AdventureViewTest, StartLabelPicksThePlaceInMain) {
     log_.clear();
     Start("*One\n*Two\n*Three\n", c.label);
     EXPECT_EQ(Lines("label").front(), c.firstLabel);
-    manager_ = std::make_unique<CSceneManager>();
   }
 }
 

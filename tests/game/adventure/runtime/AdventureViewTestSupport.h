@@ -77,6 +77,12 @@ inline DataTree AdventureDataTree(const std::string& adventure) {
   return tree;
 }
 
+// Whether the next stand-in mode replays from its start.
+inline bool& ReplayOnStart() {
+  static bool on = false;
+  return on;
+}
+
 // The message mode as far as the view needs it: the System layer running "ZAZazadoz/Script/Adventure.txt" and the
 // adventure view as the Game layer, started at the label of the screen's resume position. It answers IsLoadSkip
 // from `replaying` and writes OnStep and RecordChoiceIndex to the log as "step <n>" and "label <n>".
@@ -115,7 +121,7 @@ class StandInMessageMode final : public CAdventureMode {
   std::int32_t FinishTyping() override { return 0; }
   bool IsLoadSkip() override { return replaying; }
 
-  bool replaying = false;
+  bool replaying = ReplayOnStart();
 
  private:
   CGameScreen& screen_;
@@ -175,7 +181,14 @@ class AdventureViewTest : public screentest::ScreenTest {
 
   // Pushes the screen for the adventure script; with a label the view starts there.
   CAdventureView& Start(const std::string& adventure, const std::string& label = "") {
-    WriteTree(AdventureDataTree(adventure));
+    return Play(AdventureDataTree(adventure), label);
+  }
+  // The same with a tree of the test's own; packs written before are forgotten.
+  CAdventureView& Play(const DataTree& tree, const std::string& label = "") {
+    manager_ = std::make_unique<CSceneManager>();
+    GetPackTable().Clear();
+    GetSharedModuleCache().Purge();
+    WriteTree(tree);
     StartScreen();
     auto screen = std::make_unique<TraceScreen>(log_, kAdventurePath);
     screen->GetSavePosition().label = label;

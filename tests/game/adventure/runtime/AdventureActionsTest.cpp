@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "game/adventure/actions/ActionBracketActions.h"
+#include "game/adventure/actions/BackLogActions.h"
+#include "game/adventure/compiler/AdvCommandMaps.h"
+#include "game/adventure/compiler/AdvStatements.h"
+#include "script/compiler/CCompiledBlock.h"
+#include "tests/game/adventure/compiler/AdvCompilerTestSupport.h"
+#include "tests/game/adventure/runtime/AdventureViewTestSupport.h"
+
+using namespace advtest;
+
+namespace {
+
+std::string StringArg(const CScriptCommand& arguments, const char* name) {
+  const CScriptArg* arg = arguments.FindArg(name);
+  return arg != nullptr ? arg->GetValue().GetString() : std::string();
+}
+
+// Stand-in `action`: the bracket around a block that (with busy=1) starts a thread of the helper script that runs
+// for a second, so that it still runs at the block's end; skippable=0 and skip as the real command gives them.
+void ActionStandIn(CAdvCompiler&, CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
+  block.AppendStatement(std::make_unique<CActionBeginAction>());
+  const CScriptArg* busy = arguments.FindArg("busy");
+  if (busy != nullptr && busy->GetValue().GetInt() != 0) {
+    AppendThreadCreate(block, "@Action-Space/Field/Back", std::string(kAdvHelperScript), CScriptCommand("Busy"));
+  }
+  const CScriptArg* skippable = arguments.FindArg("skippable");
+  const CScriptArg* skip = arguments.FindArg("skip");
+  block.AppendStatement(std::make_unique<CActionEndAction>(
+      skippable == nullptr || skippable->GetValue().GetInt() != 0,
+      skip != nullptr ? *skip->GetValue().GetCommand() : CScriptCommand("Fade")));
+}
+
+void LogTitleStandIn(CAdvCompiler&, CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
+  block.AppendStatement(std::make_unique<CAddLogTitleAction>(StringArg(arguments, "id")));
+}
+void LogBorderStandIn(CAdvCompiler&, CLineLexer&, CScriptCommand&, CCompiledBlock& block) {
+  block.AppendStatement(std::make_unique<CAddLogBorderAction>());
+}
+void LogTextStandIn(CAdvCompiler&, CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
+  block.AppendStatement(std::make_unique<CAddLogTextAction>(StringArg(arguments, "id"), StringArg(arguments, "text")));
+}
+void LogClearStandIn(CAdvCompiler&, CLineLexer&, CScriptCommand&, CCompiledBlock& block) {
+  block.AppendStatement(std::make_unique<CClearLogAction>());
+}
+
+// The adventure tests' tree with a script thread label and a defined skip effect's label.
+class AdventureActionsTest : public AdventureViewTest {
+ protected:
+  CAdventureView& Play(const std::string& adventure) { return AdventureViewTest::Play(Tree(adventure)); }
+  static DataTree Tree(const std::string& adventure) {
+    DataTree tree = AdventureDataTree(adventure);
+    tree["ZAZazadoz/Script/AdventureSub.txt"] += "motion Busy() { wait 1000; }\n";
+    tree["Script/Skip.txt"] =
+        "motion QuickSkip(string $skip = \"\", int $time = 0) {\n"
+        "  System(order = @Trace(label = \"QuickSkip\", skip = $skip, time = $time));\n"
+        "}\n";
+    return tree;
+  }
+  std::vector<std::string> Traces() const { return Lines("trace"); }
+
+  ScopedHandler action_{MainCommandMap(), "action", ActionStandIn};
+  ScopedHandler title_{MainCommandMap(), "log_title", LogTitleStandIn};
+  ScopedHandler border_{MainCommandMap(), "log_border", LogBorderStandIn};
+  ScopedHandler text_{MainCommandMap(), "log_text", LogTextStandIn};
+  ScopedHandler clear_{MainCommandMap(), "log_clear", LogClearStandIn};
+};
+
+std::vector<std::string> Labels(std::initializer_list<const char*> labels) {
+  std::vector<std::string> lines;
+  for (const char* label : labels) {
+    lines.push_back(std::string("trace label=\"") + label + "\"");
+  }
+  return lines;
+}
+
+}  // namespace
+
+// The block's begin runs its label at once; its end builds the work page: the skip sequence only while an effect
+// of the block still runs, the screen does not replay and the block may be skipped.
+TEST_F(AdventureActionsTest, ActionBlockEndSkipsOnlyRunningEffects) {
+  const std::string skipLine =
+      "trace label=\"QuickSkip\" skip=\"Space/SnapshotSkip\" time=250";
+  struct Case {
+    const char* name;
+    std::string line;
+    bool replaying;
+    std::vector<std::string> traces;
+  };
+  const std::vector<Case> cases = {
+      {"nothing running", "@action busy=0", false, Labels({"ActionBegin", "ActionEnd"})},
+      {"running", "@action busy=1", false, Labels({"ActionBegin", "SkipBegin", "SkipEffect", "SkipEnd",
+                                                      "ActionEnd"})},
+      {"running, replaying", "@action busy=1", true, Labels({"ActionBegin", "ActionEnd"})},
+      {"running, not skippable", "@action busy=1, skippable=0", false, Labels({"ActionBegin", "ActionEnd"})},
+      {"defined skip", "@action busy=1, skip=@Quick(time=250)", false,
+       {"trace label=\"ActionBegin\"", "trace label=\"SkipBegin\"", skipLine, "trace label=\"SkipEnd\"",
+        "trace label=\"ActionEnd\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.clear();
+    ReplayOnStart() = c.replaying;
+    Play("#define_skip \"Skip.txt\", Quick, @QuickSkip(time=1, skip=\"Space/Mine\")\n" + c.line + "\n");
+    std::vector<std::string> traces = Traces();
+    ASSERT_FALSE(traces.empty());
+    EXPECT_EQ(traces.back(), Labels({"PageWait"})[0]);
+    traces.pop_back();
+    EXPECT_EQ(traces, c.traces);
+  }
+  ReplayOnStart() = false;
+}
+
+TEST_F(AdventureActionsTest, UndefinedSkipOtherThanFadeStops) {
+  EXPECT_THROW(Play("@action busy=1, skip=@Wipe(time=250)\n"), CException_Abort);
+  EXPECT_EQ(Cascade(), (std::vector<std::string>{"Internal Error 38068-97"}));
+}
