@@ -52,6 +52,8 @@ class AdventureActionsTest : public AdventureViewTest {
   static DataTree Tree(const std::string& adventure) {
     DataTree tree = AdventureDataTree(adventure);
     tree["ZAZazadoz/Script/AdventureSub.txt"] += "motion Busy() { wait 1000; }\n";
+    tree["VPSystem/Episode.txt"] = "#base_path \"../Story\"\n\"Prologue\", \"\", \"title1.png\"\n";
+    tree["Story/title1.png"] = "p";
     tree["Script/Skip.txt"] =
         "motion QuickSkip(string $skip = \"\", int $time = 0) {\n"
         "  System(order = @Trace(label = \"QuickSkip\", skip = $skip, time = $time));\n"
@@ -115,4 +117,43 @@ TEST_F(AdventureActionsTest, ActionBlockEndSkipsOnlyRunningEffects) {
 TEST_F(AdventureActionsTest, UndefinedSkipOtherThanFadeStops) {
   EXPECT_THROW(Play("@action busy=1, skip=@Wipe(time=250)\n"), CException_Abort);
   EXPECT_EQ(Cascade(), (std::vector<std::string>{"Internal Error 38068-97"}));
+}
+
+// The back-log actions act on the play's back log at once; only the text line stays out of a replay.
+TEST_F(AdventureActionsTest, BackLogActions) {
+  struct Case {
+    const char* name;
+    std::string page;
+    bool replaying;
+    std::vector<std::int32_t> kinds;
+  };
+  const std::vector<Case> cases = {
+      {"plain text", "@log_text text=\"hello\"", false, {102}},
+      {"spoken text", "@log_text id=\"Kaede\", text=\"hello\"", false, {103}},
+      {"text while replaying", "@log_text id=\"Kaede\", text=\"hello\"", true, {}},
+      {"title while replaying", "@log_title id=\"Prologue\"", true, {100}},
+      {"border while replaying", "@log_text text=\"a\"\n@log_border", true, {101}},
+      {"two borders leave one", "@log_text text=\"a\"\n@log_border\n@log_border", false, {102, 101}},
+      {"clear while replaying", "@log_text text=\"a\"\n@log_clear", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReplayOnStart() = c.replaying;
+    Play(c.page + "\n");
+    std::vector<std::int32_t> kinds;
+    for (const auto& entry : GetPlayData().GetBackLog().GetEntries()) {
+      kinds.push_back(entry->kind);
+    }
+    EXPECT_EQ(kinds, c.kinds);
+    GetPlayData().GetBackLog().Clear();
+  }
+  ReplayOnStart() = false;
+  Play("@log_text id=\"Kaede\", text=\"hello\"\n@log_clear\n");
+  EXPECT_EQ(GetPlayData().GetBackLog().GetEntryCounter(), 0);
+  Play("@log_text id=\"Kaede\", text=\"hello\"\n");
+  const CBackLogEntry& spoken = *GetPlayData().GetBackLog().GetEntries().back();
+  EXPECT_EQ(spoken.speakers, std::vector<std::string>{"Kaede"});
+  EXPECT_EQ(spoken.nameImage, "Default");
+  EXPECT_EQ(spoken.text, "hello");
+  EXPECT_TRUE(spoken.voices.empty());
 }
