@@ -157,3 +157,29 @@ TEST_F(AdventureActionsTest, BackLogActions) {
   EXPECT_EQ(spoken.text, "hello");
   EXPECT_TRUE(spoken.voices.empty());
 }
+
+// Each action with an effect empties the one work page and fills it anew; the page before has returned by then.
+TEST_F(AdventureActionsTest, TwoEffectActionsInARowShareOneWorkPage) {
+  Play("@action busy=0\n@action busy=0\n");
+  EXPECT_EQ(Traces(), Labels({"ActionBegin", "ActionEnd", "ActionBegin", "ActionEnd", "PageWait"}));
+  CCompiledModule* work = view_->GetModules().FindCompiled(CPath(CAdventureView::kWorkScript));
+  ASSERT_NE(work, nullptr);
+  EXPECT_EQ(work->GetScope().GetMotions().size(), 1u);
+  const CCompiledBlock* page = work->GetScope().FindMotion(CAdventureView::kWorkPage);
+  ASSERT_NE(page, nullptr);
+  // The far call of "ActionEnd" and the return.
+  EXPECT_EQ(page->GetStatementCount(), 2);
+}
+
+// The host state empties the effect tables whenever the view starts again; a script found compiled gets the
+// definitions of its compile back (else a defined skip would become a fatal error).
+TEST_F(AdventureActionsTest, StartingAgainOnTheCompiledScriptKeepsItsDefinitions) {
+  Play("#define_skip \"Skip.txt\", Quick, @QuickSkip(time=1)\n");
+  ASSERT_EQ(view_->GetSkipEffects().count("Quick"), 1u);
+  view_->ResetHostState();
+  EXPECT_TRUE(view_->GetSkipEffects().empty());
+  view_->RemoveAllChildren();
+  view_->RunScript(CPath(kAdventurePath), CScriptCommand("Main"));
+  ASSERT_EQ(view_->GetSkipEffects().count("Quick"), 1u);
+  EXPECT_EQ(view_->GetSkipEffects().at("Quick")->command.GetName(), "QuickSkip");
+}
