@@ -7,6 +7,7 @@
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/screens/CGameScreen.h"
 #include "game/screens/GameScreenStates.h"
+#include "image/core/Transform2D.h"
 #include "script/runtime/ArgumentCheck.h"
 #include "text/nodes/CDynamicText.h"
 #include "text/nodes/CText.h"
@@ -18,13 +19,17 @@ constexpr int kTextTailLine = 79;
 constexpr int kMessageTailLine = 103;
 constexpr const char* kMessageText = "System/Message/Text";
 
-// A point of the node's content in screen coordinates, each truncated.
-void ToScreen(CNodeBase& node, double x, double y, std::int32_t& outX, std::int32_t& outY) {
+// The end point of the text's content in screen coordinates, each truncated.
+template <class Text>
+void EndPointOnScreen(Text& text, std::int32_t& x, std::int32_t& y) {
+  double px = 0.0;
+  double py = 0.0;
+  text.GetEndPoint(&px, &py);
   CTransform2D global;
-  node.GetGlobalMatrix(global, nullptr);
-  global.TransformPoint(x, y);
-  outX = static_cast<std::int32_t>(x);
-  outY = static_cast<std::int32_t>(y);
+  text.GetGlobalMatrix(global, nullptr);
+  global.TransformPoint(px, py);
+  x = static_cast<std::int32_t>(px);
+  y = static_cast<std::int32_t>(py);
 }
 
 CText* TextTail(CAdventureView& view) {
@@ -37,10 +42,7 @@ void TextTailPoint(CAdventureView& view, std::int32_t& x, std::int32_t& y) {
   if (text == nullptr) {
     RaiseInternalError(CAdventureView::kFileId, kTextTailLine);
   }
-  double px = 0.0;
-  double py = 0.0;
-  text->GetEndPoint(&px, &py);
-  ToScreen(*text, px, py, x, y);
+  EndPointOnScreen(*text, x, y);
 }
 
 void MessageTailPoint(CAdventureView& view, std::int32_t& x, std::int32_t& y) {
@@ -50,10 +52,7 @@ void MessageTailPoint(CAdventureView& view, std::int32_t& x, std::int32_t& y) {
   if (text == nullptr) {
     RaiseInternalError(CAdventureView::kFileId, kMessageTailLine);
   }
-  double px = 0.0;
-  double py = 0.0;
-  text->GetEndPoint(&px, &py);
-  ToScreen(*text, px, py, x, y);
+  EndPointOnScreen(*text, x, y);
 }
 
 void IsSkip(CScriptValue& result, CAdventureView& view) {
