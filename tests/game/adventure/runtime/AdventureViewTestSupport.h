@@ -175,6 +175,7 @@ class AdventureViewTest : public screentest::ScreenTest {
   }
   void TearDown() override {
     manager_.reset();
+    ReplayOnStart() = false;
     SetAdventureModeMaker(nullptr);
     CGameScreen::ResetAutoForTest();
     ScreenTest::TearDown();
