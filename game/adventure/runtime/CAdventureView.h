@@ -92,6 +92,9 @@ class CAdventureView : public CSubStage, public IAdvCompileHost {
   CAdvCallDefTable& GetFlipEffects() override { return tables_.GetFlipEffects(); }
   CAdvCallDefTable& GetActionEffects() override { return tables_.GetActionEffects(); }
   CAdvCallDefTable& GetSkipEffects() override { return tables_.GetSkipEffects(); }
+  // The conditions of choices run in the view, so they compile against its names (adventure functions first).
+  CFunctionScope* GetConditionFunctions() override { return this; }
+  CVariableScope* GetConditionVariables() override { return this; }
 
   // ---- Script host. ----
   // Adventure actions without a target become the current action; the rest is the sub-stage's.

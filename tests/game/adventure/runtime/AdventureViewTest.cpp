@@ -88,3 +88,12 @@ TEST_F(AdventureViewTest, ActionsRunAsClonesAndStepsAgainEachTime) {
   EXPECT_EQ(view_->GetCurrentAction(), nullptr);
   EXPECT_EQ(view_->GetCurrentStep(), -1);
 }
+
+// The conditions of choices run in the view, so they compile against its names: an adventure function is known.
+TEST_F(AdventureViewTest, ChoiceConditionsSeeTheAdventureFunctions) {
+  Start("*One\n@select\n-case to=\"Two\", text=\"Go\", valid=\"!IsSkip()\"\n\n*Two\n");
+  for (const std::string& box : Cascade()) {
+    EXPECT_FALSE(box.starts_with("Sintax Error")) << box;
+  }
+  EXPECT_NE(view_->GetModules().FindCompiled(CPath(kAdventurePath)), nullptr);
+}
