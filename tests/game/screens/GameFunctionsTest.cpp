@@ -254,7 +254,7 @@ TEST_F(GameFunctionsTest, GameRulesAnswerFromTheRuleState) {
   EXPECT_EQ(Call("GetFavorEntryNum", {MakeStringValue("*")}).GetInt(), 0);
 
   StandInRules rules;
-  rules.favors = {{"A", {{0}, 10}}, {"B", {{1, 3}, 20}}, {"C", {{4}, 99}}};
+  rules.favors = {{"A", {{0}, 10, {}, {}}}, {"B", {{1, 3}, 20, {}, {}}}, {"C", {{4}, 99, {}, {}}}};
   rules.progress.turn = 4;
   rules.progress.heroines[0] = {3, 5, 7};
   rules.progress.heroines[1] = {1, 25, 2};

@@ -185,15 +185,7 @@ class GameScreenTest : public ScreenTest {
     return manager_->Dispatch(nullptr, message, wParam, lParam);
   }
   // The log lines that start with the prefix.
-  std::vector<std::string> Lines(const std::string& prefix) const {
-    std::vector<std::string> lines;
-    for (const std::string& line : log_) {
-      if (line.starts_with(prefix)) {
-        lines.push_back(line);
-      }
-    }
-    return lines;
-  }
+  std::vector<std::string> Lines(const std::string& prefix) const { return LinesStartingWith(log_, prefix); }
   std::vector<std::string> TakeLog() { return std::exchange(log_, {}); }
 
   std::vector<std::string> log_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -116,6 +117,17 @@ class ScreenTest : public SaveDataTest {
     GetPlayData().Reset(nullptr, nullptr);
     GetTempVariables() = CScriptStruct();
     SetGameRuleView(nullptr);
+  }
+
+  // The lines of a trace log that start with the prefix.
+  static std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, std::string_view prefix) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log) {
+      if (line.starts_with(prefix)) {
+        lines.push_back(line);
+      }
+    }
+    return lines;
   }
 
   std::unique_ptr<PlainScreen> MakeScreen(const std::string& label = "Main") {

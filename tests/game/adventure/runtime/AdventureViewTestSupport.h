@@ -218,15 +218,7 @@ class AdventureViewTest : public screentest::ScreenTest {
     return view_->GetModules().FindCompiled(CPath(kAdventurePath))->GetVersion();
   }
   static std::string Relative() { return CPath(kAdventurePath).GetRelativePath(); }
-  std::vector<std::string> Lines(const std::string& prefix) const {
-    std::vector<std::string> lines;
-    for (const std::string& line : log_) {
-      if (line.starts_with(prefix)) {
-        lines.push_back(line);
-      }
-    }
-    return lines;
-  }
+  std::vector<std::string> Lines(const std::string& prefix) const { return LinesStartingWith(log_, prefix); }
 
   std::vector<std::string> log_;
   TraceScreen* screen_ = nullptr;
