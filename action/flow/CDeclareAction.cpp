@@ -13,36 +13,51 @@
 namespace {
 constexpr int kDeclareFileId = 20333;
 
-// The value as the declared type stores it: as it is when the type accepts it, else through the conversion of the
-// type's kind (a kind without one is an internal error).
+// The value as the declared type stores it (a kind without a conversion is an internal error).
 CScriptValue ConvertForDeclaration(const CScriptType& type, const CScriptValue& value) {
+  CScriptValue converted;
+  if (!TryConvertForDeclaration(type, value, converted)) {
+    RaiseInternalError(kDeclareFileId, 77);
+  }
+  return converted;
+}
+}  // namespace
+
+bool TryConvertForDeclaration(const CScriptType& type, const CScriptValue& value, CScriptValue& out) {
   if (CScriptType::Accepts(type, value.GetType())) {
-    return value;
+    out = value;
+    return true;
   }
   try {
     switch (type.GetKind()) {
       case kKindBool:
-        return ToBool(value);
+        out = ToBool(value);
+        return true;
       case kKindInt:
-        return ToInt(value);
+        out = ToInt(value);
+        return true;
       case kKindFloat:
-        return ToFloat(value);
+        out = ToFloat(value);
+        return true;
       case kKindPercent:
-        return ToPercent(value);
+        out = ToPercent(value);
+        return true;
       case kKindColor:
-        return ToColor(value);
+        out = ToColor(value);
+        return true;
       case kKindString:
-        return ToText(value);
+        out = ToText(value);
+        return true;
       case kKindCommand:
-        return ToCommand(value);
+        out = ToCommand(value);
+        return true;
       default:
         break;
     }
   } catch (const CException_Variant&) {
   }
-  RaiseInternalError(kDeclareFileId, 77);
+  return false;
 }
-}  // namespace
 
 void CDeclareAction::Execute(CScriptContext& context) const {
   if (type_.IsReference()) {

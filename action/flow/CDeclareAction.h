@@ -8,6 +8,10 @@
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/CScriptType.h"
 
+// The value as a variable of the declared type stores it: as it is when the type accepts it, else through the
+// conversion of the type's kind; false when the kind has none or the value does not convert.
+bool TryConvertForDeclaration(const CScriptType& type, const CScriptValue& value, CScriptValue& out);
+
 // A local variable declaration: each run creates the variable in the innermost block of the context's variable
 // table, with the initial expression's value, a new instance of a struct type, or the type's default value sized
 // by the array dimensions.

@@ -1,0 +1,17 @@
+#include "game/story/CStoryProgramCache.h"
+
+CStoryProgram* CStoryProgramCache::Find(const std::string& path) {
+  const auto found = programs_.find(path);
+  return found != programs_.end() ? found->second.get() : nullptr;
+}
+
+CStoryProgram& CStoryProgramCache::Add(const std::string& path) {
+  std::unique_ptr<CStoryProgram>& slot = programs_[path];
+  slot = std::make_unique<CStoryProgram>();
+  return *slot;
+}
+
+CStoryProgramCache& GetStoryProgramCache() {
+  static CStoryProgramCache cache;
+  return cache;
+}

@@ -1,0 +1,103 @@
+// storyc: compiles a story-flow file as the story screen does and lists what the compiler made of it.
+//
+//   storyc <story-file> [--data <game-folder>] [--dump]
+//
+// With --data the game folder's database is loaded first ("VPSystem/FilePath.txt"), so that episode ids are checked
+// against its story table; the game folder is then the folder paths are looked up from (disk first, then packs).
+// Names that are neither the story's own nor built-in functions are unknown here: the game's functions and
+// variables come with a running story screen. --dump prints the file variables, then per method its parameters and
+// one line per instruction. A fault prints the boxes the game would show on stderr ("box: <title>: <text>") and ends
+// with status 1; a wrong command line ends with 2.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/errors/CException.h"
+#include "base/pack/PackTable.h"
+#include "base/path/CPath.h"
+#include "base/path/ProgramFolder.h"
+#include "game/data/CGameDatabase.h"
+#include "game/story/CStoryCompiler.h"
+#include "game/story/CStoryProgram.h"
+#include "game/story/StoryListing.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
+#include "tools/ToolArguments.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: storyc <story-file> [--data <game-folder>] [--dump]\n";
+
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  std::string storyFile;
+  std::optional<std::string> dataFolder;
+  bool dump = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--dump") {
+      dump = true;
+    } else if (args[i] == "--data" && i + 1 < args.size()) {
+      dataFolder = args[++i];
+    } else if (!args[i].starts_with("--") && storyFile.empty()) {
+      storyFile = args[i];
+    } else {
+      return Usage();
+    }
+  }
+  if (storyFile.empty()) {
+    return Usage();
+  }
+  std::error_code error;
+  const std::filesystem::path storyPath = std::filesystem::absolute(storyFile, error);
+  const std::optional<std::string> engineStory = platform::ToEnginePath(storyPath.string());
+  if (error || !engineStory || !std::filesystem::is_regular_file(storyPath, error)) {
+    std::fprintf(stderr, "storyc: %s: not a file\n", storyFile.c_str());
+    return 2;
+  }
+  std::optional<std::string> engineData;
+  if (dataFolder) {
+    engineData = FolderArgument("storyc", *dataFolder);
+    if (!engineData) {
+      return 2;
+    }
+  }
+  SetBaseDirectory(engineData ? *engineData : CPath(*engineStory).GetDirectory());
+
+  platform::ScopedHeadlessMessageBoxes boxes;
+  int status = 0;
+  CGameDatabase& database = GetGameDatabase();
+  CStoryProgram program;
+  try {
+    database.Reset();
+    const bool withDatabase = engineData && FindPackedFile(CPath("VPSystem/FilePath.txt")) == 0;
+    if (withDatabase) {
+      database.Load(nullptr, nullptr, nullptr, nullptr);
+    }
+    CStoryCompiler compiler(nullptr, nullptr, withDatabase ? &database : nullptr);
+    compiler.Compile(CPath(*engineStory), program);
+  } catch (const CException&) {
+    status = 1;
+  }
+  if (!boxes.Boxes().empty()) {
+    status = 1;
+  }
+  if (status == 0 && dump) {
+    std::fputs(platform::Cp932ToUtf8(ListStoryProgram(program)).c_str(), stdout);
+  }
+  database.Reset();
+  return status;
+}
