@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/path/CPath.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptValue.h"
+
+class CClassRegistry;
+class CNodeBase;
 
 // A named decor of the class-definition files: what a background, sprite, character pose or face name stands for.
 // The origin values are kept as written (a number or an alignment name); the caller applies them.
@@ -14,6 +18,11 @@ class CVisualClass {
 
   virtual ~CVisualClass() = default;
   virtual Kind GetKind() const = 0;
+
+  // A new scene node of the class at (0, 0), depth 0; the origins and an object's request are the caller's. With
+  // markImageUsed a picture's path is recorded as used first. An object takes its script class from the registry's
+  // class scripts, whatever host it is created in. Null for a kind this build does not know.
+  std::unique_ptr<CNodeBase> CreateNode(CClassRegistry& registry, bool markImageUsed) const;
 
   CScriptValue ox;
   CScriptValue oy;

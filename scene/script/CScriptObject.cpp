@@ -44,7 +44,12 @@ CScriptObject::CScriptObject(std::int32_t x, std::int32_t y, std::int32_t depth,
 }
 
 CScriptObject::CScriptObject(const CScriptObject& other)
-    : CNode(other), CNestedScriptContext(other), scriptPath_(other.scriptPath_), creation_(other.creation_) {
+    : CNode(other),
+      CNestedScriptContext(other),
+      scriptPath_(other.scriptPath_),
+      creation_(other.creation_),
+      modules_(other.GetFixedModuleSet()),
+      fixedModules_(other.fixedModules_) {
   chain_.Reset();
 }
 

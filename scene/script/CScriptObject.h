@@ -82,6 +82,13 @@ class CScriptObject : public CNode, public CNestedScriptContext, private IScript
   void ConstructNow(const std::function<void(const CStatement&)>& prepare);
   // Whether the bound class has a label of that name.
   bool HasLabel(const std::string& name) const;
+  // The object takes its classes from this set whatever host creates it (objects of the class-definition files);
+  // clones keep it.
+  void FixModuleSet(CScriptModuleSet* modules) {
+    modules_ = modules;
+    fixedModules_ = true;
+  }
+  CScriptModuleSet* GetFixedModuleSet() const { return fixedModules_ ? modules_ : nullptr; }
 
   const CPath& GetScriptPath() const { return scriptPath_; }
   const CScriptCommand& GetCreationCommand() const { return creation_; }
@@ -164,6 +171,7 @@ class CScriptObject : public CNode, public CNestedScriptContext, private IScript
   bool pass_ = false;
   bool locked_ = false;
   bool externalBinding_ = false;
+  bool fixedModules_ = false;
   CScriptCallStack callStack_;
   CScriptVariableTable variables_;
   CScriptStruct members_;

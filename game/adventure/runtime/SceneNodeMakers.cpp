@@ -1,0 +1,223 @@
+#include "game/adventure/runtime/SceneNodeMakers.h"
+
+#include <cstdint>
+
+#include "base/errors/ErrorReport.h"
+#include "base/path/CPath.h"
+#include "base/text/SjisString.h"
+#include "game/data/CClassRegistry.h"
+#include "game/data/CVisualClass.h"
+#include "game/data/save/CShareData.h"
+#include "scene/node/CColorNode.h"
+#include "scene/node/CImageNode.h"
+
+namespace {
+
+constexpr int kBackClassLine = 40;
+constexpr int kBackKindLine = 46;
+constexpr int kCharClassLine = 30;
+constexpr int kCharDepthLine = 52;
+constexpr int kFaceDefaultLine = 22;
+constexpr int kFaceClassLine = 31;
+constexpr int kSpriteClassLine = 18;
+constexpr int kSpriteDepthLine = 44;
+
+constexpr std::int32_t kScreenWidth = 800;
+constexpr std::int32_t kScreenHeight = 600;
+constexpr std::int32_t kFieldDepth = 1000;
+constexpr int kNormalBlend = 1;
+constexpr std::uint8_t kNearest = 0;
+
+bool IsWord(const CScriptValue& value, const char* word) {
+  return value.GetKind() == kKindString && value.GetString() == word;
+}
+
+bool NamesFile(const std::string& name) { return FindChar('.', name) >= 0; }
+
+std::unique_ptr<CNodeBase> MakeImageNode(const std::string& path) {
+  auto node = std::make_unique<CImageNode>(0, 0, 0, kNormalBlend, kNearest);
+  node->SetFilePath(CPath(path));
+  return node;
+}
+
+// What every field node starts from: the origin of its parent, the given depth, and the stage told when it goes.
+void Ground(CNodeBase& node, std::int32_t depth) {
+  node.SetPosition(0.0, 0.0);
+  node.SetDepth(depth);
+  node.SetTracked(true);
+}
+
+// A picture class's image counts as used.
+void MarkClassImageUsed(const CVisualClass& visualClass) {
+  if (visualClass.GetKind() == CVisualClass::kImage || visualClass.GetKind() == CVisualClass::kFrame) {
+    GetShareData().MarkImageUsed(static_cast<const CImageClass&>(visualClass).imagePath);
+  }
+}
+
+// "Default" origins take the class's values, else the kind's own.
+void SettleOrigins(const CVisualClass* visualClass, CScriptValue& originX, CScriptValue& originY, const char* plainY) {
+  if (IsWord(originX, "Default")) {
+    originX = visualClass != nullptr ? visualClass->ox : MakeStringValue("Center");
+  }
+  if (IsWord(originY, "Default")) {
+    originY = visualClass != nullptr ? visualClass->oy : MakeStringValue(plainY);
+  }
+}
+
+// The x words of characters and sprites.
+void SettleStageX(CScriptValue& x) {
+  static constexpr std::pair<const char*, std::int32_t> kPlaces[] = {{"L", 200}, {"C", 400}, {"R", 600}};
+  for (const auto& [word, place] : kPlaces) {
+    if (IsWord(x, word)) {
+      x = MakeIntValue(place);
+      return;
+    }
+  }
+}
+
+// The placement words of characters and sprites; a node that exists keeps its place, a new one stands at (x, y).
+void SettleStagePlacement(const CNodeBase* existing, std::int32_t newX, std::int32_t newY, CScriptValue& x,
+                          CScriptValue& y, CScriptValue& z, int fileId, int depthLine) {
+  if (existing == nullptr) {
+    if (IsWord(x, "Intact")) {
+      x = MakeIntValue(newX);
+    }
+    if (IsWord(y, "Intact")) {
+      y = MakeIntValue(newY);
+    }
+  }
+  SettleStageX(x);
+  if (IsWord(z, "Intact")) {
+    z = existing != nullptr ? MakeVoidValue() : MakeIntValue(kFieldDepth);
+  } else if (z.GetKind() != kKindInt) {
+    RaiseInternalError(fileId, depthLine);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<CNodeBase> MakeBackNode(const CScriptValue& picture, CScriptValue& originX, CScriptValue& originY) {
+  std::unique_ptr<CNodeBase> node;
+  const CVisualClass* visualClass = nullptr;
+  if (picture.GetKind() == kKindColor) {
+    node = std::make_unique<CColorNode>(0, 0, 0, kScreenWidth, kScreenHeight, picture.GetColor(), kNormalBlend);
+  } else if (picture.GetKind() == kKindString && !NamesFile(picture.GetString())) {
+    const std::string& name = picture.GetString();
+    CClassRegistry& registry = GetClassRegistry();
+    visualClass = registry.FindBackClass(name);
+    if (visualClass != nullptr) {
+      node = visualClass->CreateNode(registry, false);
+    }
+    if (node == nullptr) {
+      RaiseInternalError(kBackNodeFileId, kBackClassLine);
+    }
+    GetShareData().MarkGalleryGraphicSeen(name);
+    MarkClassImageUsed(*visualClass);
+  } else if (picture.GetKind() == kKindString) {
+    node = MakeImageNode(picture.GetString());
+    GetShareData().MarkImageUsed(CPath(picture.GetString()));
+  } else {
+    RaiseInternalError(kBackNodeFileId, kBackKindLine);
+  }
+  Ground(*node, 0);
+  SettleOrigins(visualClass, originX, originY, "Middle");
+  return node;
+}
+
+std::unique_ptr<CNodeBase> MakeCharNode(const std::string& picture, const CNodeBase* existing, const std::string& id,
+                                        CScriptValue& x, CScriptValue& y, CScriptValue& z, CScriptValue& originX,
+                                        CScriptValue& originY) {
+  std::unique_ptr<CNodeBase> node;
+  const CVisualClass* visualClass = nullptr;
+  if (!NamesFile(picture)) {
+    CClassRegistry& registry = GetClassRegistry();
+    visualClass = registry.FindClass(id, picture);
+    if (visualClass != nullptr) {
+      node = visualClass->CreateNode(registry, false);
+    }
+    if (node == nullptr) {
+      RaiseInternalError(kCharNodeFileId, kCharClassLine);
+    }
+  } else {
+    node = MakeImageNode(picture);
+  }
+  Ground(*node, kFieldDepth);
+  SettleStagePlacement(existing, 400, 600, x, y, z, kCharNodeFileId, kCharDepthLine);
+  SettleOrigins(visualClass, originX, originY, "Bottom");
+  return node;
+}
+
+std::unique_ptr<CNodeBase> MakeFaceNode(const std::string& face, const std::string& character,
+                                        const CVisualClass*& visualClass) {
+  visualClass = nullptr;
+  if (face == "None") {
+    return nullptr;
+  }
+  CClassRegistry& registry = GetClassRegistry();
+  if (face != "Default") {
+    if (NamesFile(face)) {
+      return MakeImageNode(face);
+    }
+    visualClass = registry.FindFaceClass(character, face);
+    std::unique_ptr<CNodeBase> node = visualClass != nullptr ? visualClass->CreateNode(registry, false) : nullptr;
+    if (node == nullptr) {
+      RaiseInternalError(kFaceNodeFileId, kFaceClassLine);
+    }
+    return node;
+  }
+  if (character.empty()) {
+    return nullptr;
+  }
+  visualClass = registry.FindFaceClass(character, "Default");
+  if (visualClass == nullptr) {
+    return nullptr;
+  }
+  std::unique_ptr<CNodeBase> node = visualClass->CreateNode(registry, false);
+  if (node == nullptr) {
+    RaiseInternalError(kFaceNodeFileId, kFaceDefaultLine);
+  }
+  return node;
+}
+
+void SettleFacePlacement(CNodeBase* node, bool faceShown, CScriptValue& x, CScriptValue& y, const CScriptValue& depth,
+                         CScriptValue& originX, CScriptValue& originY, const CVisualClass* visualClass) {
+  if (node != nullptr) {
+    node->SetTracked(true);
+    node->SetDepth(depth.GetInt());
+  }
+  if (!faceShown) {
+    if (IsWord(x, "Intact")) {
+      x = MakeStringValue("InLeft");
+    }
+    if (IsWord(y, "Intact")) {
+      y = MakeStringValue("InBottom");
+    }
+  }
+  SettleOrigins(visualClass, originX, originY, "Bottom");
+}
+
+std::unique_ptr<CNodeBase> MakeSpriteNode(const CNodeBase* old, const std::string& obj, CScriptValue& x,
+                                          CScriptValue& y, CScriptValue& z, CScriptValue& originX,
+                                          CScriptValue& originY) {
+  std::unique_ptr<CNodeBase> node;
+  const CVisualClass* visualClass = nullptr;
+  if (!NamesFile(obj)) {
+    CClassRegistry& registry = GetClassRegistry();
+    visualClass = registry.FindSpriteClass(obj);
+    if (visualClass != nullptr) {
+      node = visualClass->CreateNode(registry, true);
+    }
+    if (node == nullptr) {
+      RaiseInternalError(kSpriteNodeFileId, kSpriteClassLine);
+    }
+    GetShareData().MarkGalleryGraphicSeen(obj);
+    MarkClassImageUsed(*visualClass);
+  } else {
+    node = MakeImageNode(obj);
+    GetShareData().MarkImageUsed(CPath(obj));
+  }
+  Ground(*node, kFieldDepth);
+  SettleStagePlacement(old, 400, 300, x, y, z, kSpriteNodeFileId, kSpriteDepthLine);
+  SettleOrigins(visualClass, originX, originY, "Middle");
+  return node;
+}
