@@ -71,6 +71,8 @@ class CScreen : public CStateStage, public IScreenOwner {
 
   CScreen& GetScreen() override { return *this; }
   const CDecorNameSets& GetDecorNames() const { return names_; }
+  // The adventure view's instant scene changes enter their nodes here directly.
+  CDecorNameSets& GetDecorNames() { return names_; }
 
   // Screens constructed and not yet destroyed.
   static int GetLiveCount();

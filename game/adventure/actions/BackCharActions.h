@@ -40,6 +40,7 @@ class CBackAction final : public CAdventureAction {
   explicit CBackAction(CBackPicture back) : back_(std::move(back)) {}
   int GetTypeCode() const override { return kAdvActionBack; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CBackAction>(*this); }
+  void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return back_.Describe(); }
   const CBackPicture& GetBack() const { return back_; }
 
@@ -53,6 +54,7 @@ class CAddBackAction final : public CAdventureAction {
       : back_(std::move(back)), transition_(std::move(transition)) {}
   int GetTypeCode() const override { return kAdvActionAddBack; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CAddBackAction>(*this); }
+  void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return back_.Describe() + " " + transition_.Describe(); }
   const CBackPicture& GetBack() const { return back_; }
   const CAdvTransition& GetTransition() const { return transition_; }
@@ -67,6 +69,7 @@ class CCharAction final : public CAdventureAction {
   explicit CCharAction(CCharPicture character) : char_(std::move(character)) {}
   int GetTypeCode() const override { return kAdvActionChar; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CCharAction>(*this); }
+  void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return char_.Describe(); }
   const CCharPicture& GetChar() const { return char_; }
 
@@ -80,6 +83,7 @@ class CAddCharAction final : public CAdventureAction {
       : char_(std::move(character)), transition_(std::move(transition)) {}
   int GetTypeCode() const override { return kAdvActionAddChar; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CAddCharAction>(*this); }
+  void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return char_.Describe() + " " + transition_.Describe(); }
   const CCharPicture& GetChar() const { return char_; }
   const CAdvTransition& GetTransition() const { return transition_; }

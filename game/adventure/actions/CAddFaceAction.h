@@ -15,6 +15,7 @@ class CAddFaceAction final : public CAdventureAction {
   CAddFaceAction(std::string character, std::string face) : character_(std::move(character)), face_(std::move(face)) {}
   int GetTypeCode() const override { return kAdvActionAddFace; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CAddFaceAction>(*this); }
+  void Execute(CAdventureView& view) override;
   // "<character>" "<face>"
   std::string DescribeFields() const override { return QuoteField(character_) + " " + QuoteField(face_); }
   const std::string& GetCharacter() const { return character_; }

@@ -17,6 +17,7 @@ class CClearAction final : public CAdventureAction {
   CClearAction() = default;
   int GetTypeCode() const override { return kAdvActionClear; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CClearAction>(*this); }
+  void Execute(CAdventureView& view) override;
 };
 
 // Takes the object "Space/Field/<name>" away through the transition.
@@ -26,6 +27,7 @@ class CRemoveObjectAction final : public CAdventureAction {
       : name_(std::move(name)), transition_(std::move(transition)) {}
   int GetTypeCode() const override { return kAdvActionRemoveObject; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CRemoveObjectAction>(*this); }
+  void Execute(CAdventureView& view) override;
   // "<name>" <command> <time> <easing>
   std::string DescribeFields() const override { return "\"" + name_ + "\" " + transition_.Describe(); }
   const std::string& GetName() const { return name_; }
@@ -44,6 +46,7 @@ class CClearTextsAction final : public CAdventureAction {
       : effect_(std::move(effect)), time_(time), easing_(easing) {}
   int GetTypeCode() const override { return kAdvActionClearTexts; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CClearTextsAction>(*this); }
+  void Execute(CAdventureView& view) override;
   // "<effect>" <time> <easing>
   std::string DescribeFields() const override {
     return "\"" + effect_ + "\" " + std::to_string(time_) + " " + GetEasingName(easing_);

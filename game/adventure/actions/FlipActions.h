@@ -17,6 +17,7 @@ class CFlipBeginAction final : public CAdventureAction {
   CFlipBeginAction() = default;
   int GetTypeCode() const override { return kAdvActionFlipBegin; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CFlipBeginAction>(*this); }
+  void Execute(CAdventureView& view) override;
 };
 
 class CFlipStartAction final : public CAdventureAction {
@@ -24,6 +25,7 @@ class CFlipStartAction final : public CAdventureAction {
   explicit CFlipStartAction(CAdvTransition transition) : transition_(std::move(transition)) {}
   int GetTypeCode() const override { return kAdvActionFlipStart; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CFlipStartAction>(*this); }
+  void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return transition_.Describe(); }
   const CAdvTransition& GetTransition() const { return transition_; }
 
@@ -36,4 +38,5 @@ class CFlipEndAction final : public CSkippableEndAction {
   CFlipEndAction(bool skippable, CScriptCommand skipEffect) : CSkippableEndAction(skippable, std::move(skipEffect)) {}
   int GetTypeCode() const override { return kAdvActionFlipEnd; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CFlipEndAction>(*this); }
+  void Execute(CAdventureView& view) override;
 };

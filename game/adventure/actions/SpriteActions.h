@@ -27,6 +27,7 @@ class CSpriteAction final : public CAdventureAction {
   explicit CSpriteAction(CSpritePicture sprite) : sprite_(std::move(sprite)) {}
   int GetTypeCode() const override { return kAdvActionSprite; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CSpriteAction>(*this); }
+  void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return sprite_.Describe(); }
   const CSpritePicture& GetSprite() const { return sprite_; }
 
@@ -40,6 +41,7 @@ class CAddSpriteAction final : public CAdventureAction {
       : sprite_(std::move(sprite)), transition_(std::move(transition)) {}
   int GetTypeCode() const override { return kAdvActionAddSprite; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CAddSpriteAction>(*this); }
+  void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return sprite_.Describe() + " " + transition_.Describe(); }
   const CSpritePicture& GetSprite() const { return sprite_; }
   const CAdvTransition& GetTransition() const { return transition_; }

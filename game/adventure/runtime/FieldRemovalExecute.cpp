@@ -1,0 +1,59 @@
+#include <vector>
+
+#include "action/decor/AppearanceActions.h"
+#include "action/lifecycle/NodeTreeActions.h"
+#include "base/errors/ErrorReport.h"
+#include "game/adventure/actions/FieldRemovalActions.h"
+#include "game/adventure/compiler/AdvSceneArgs.h"
+#include "game/adventure/runtime/AdvSceneStatements.h"
+#include "game/adventure/runtime/CAdventureView.h"
+#include "script/compiler/CCompiledBlock.h"
+
+namespace {
+
+// Source-file id of the text clearing's faults.
+constexpr int kClearTextsFileId = 38092;
+constexpr int kNoFieldLine = 64;
+constexpr std::int32_t kTextNode = 1005;
+constexpr std::int32_t kBalloonNode = 1006;
+
+}  // namespace
+
+void CClearAction::Execute(CAdventureView& view) { view.CallHelperNow(CScriptCommand("Clear")); }
+
+// Without a defined effect and without time the object simply goes when the page runs; an effect takes it away
+// itself (a missing object is the effect's business, as it is the delete's).
+void CRemoveObjectAction::Execute(CAdventureView& view) {
+  const std::string path = FieldObjectPath(name_);
+  CCompiledBlock& page = view.GetWorkPage();
+  const CAdvCallDefTable& defined = view.GetActionEffects();
+  if (transition_.time < 1 && defined.find(transition_.effect.GetName()) == defined.end()) {
+    page.AppendStatement(std::make_unique<CDeleteAction>(MakeStringValue(path)));
+  } else {
+    AppendActionEffect(view, page, path, path, std::string(), transition_);
+  }
+  CAdventureView::AppendReturn(page);
+}
+
+void CClearTextsAction::Execute(CAdventureView& view) {
+  CNodeBase* field = view.FindByPath("Space/Field");
+  if (field == nullptr) {
+    RaiseInternalError(kClearTextsFileId, kNoFieldLine);
+  }
+  // Removing children while walking them: walk a copy of the list.
+  std::vector<CNodeBase*> texts;
+  for (const auto& [name, child] : field->GetChildren()) {
+    const std::int32_t type = child->GetTypeCode();
+    if (type == kTextNode || type == kBalloonNode) {
+      texts.push_back(child.get());
+    }
+  }
+  for (CNodeBase* text : texts) {
+    if (time_ > 0) {
+      CNamedEnterAction fade(std::string(), static_cast<std::uint32_t>(time_), easing_);
+      text->AddAction(&fade);
+    } else {
+      field->DeleteByPath(text->GetName());
+    }
+  }
+}
