@@ -1,6 +1,8 @@
 #include "game/data/CClassRegistry.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
@@ -23,7 +25,17 @@ const CVisualClass* FindIn(const CClassRegistry::ClassMap& map, const std::strin
   return found == map.end() ? nullptr : found->second.get();
 }
 
+// Script classes compile at the language level of the screens.
+constexpr int kClassScriptLevel = 600;
+
+ScriptCompilerMaker& ClassCompilerMaker() {
+  static ScriptCompilerMaker maker;
+  return maker;
+}
+
 }  // namespace
+
+void SetClassScriptCompilerMaker(ScriptCompilerMaker maker) { ClassCompilerMaker() = std::move(maker); }
 
 CClassRegistry::CClassRegistry() = default;
 
@@ -188,8 +200,10 @@ void CClassRegistry::ParseScriptClass(CTokenizer& tokens, CFileState& file) {
   }
   CVariableScope* nameScope = file.context != nullptr ? file.context->nameScope : nullptr;
   CFunctionScope* functionCall = file.context != nullptr ? file.context->functionCall : nullptr;
-  CScriptCompiler compiler(nameScope, functionCall, nullptr, 600);
-  compiler.CompileClass(tokens, *module, file.topPath, baseFolder_);
+  std::unique_ptr<CScriptCompiler> compiler =
+      ClassCompilerMaker() ? ClassCompilerMaker()(nameScope, functionCall, nullptr, kClassScriptLevel)
+                           : std::make_unique<CScriptCompiler>(nameScope, functionCall, nullptr, kClassScriptLevel);
+  compiler->CompileClass(tokens, *module, file.topPath, baseFolder_);
 }
 
 void ParseAttributeBlock(CTokenizer& tokens, const std::string& name, CScriptCommand& command) {

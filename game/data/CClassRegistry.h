@@ -20,6 +20,10 @@ struct CClassCompileContext {
   CFunctionScope* functionCall = nullptr;
 };
 
+// The compiler of the files' script classes: the game's dialect, which the adventure layer installs
+// (InstallAdvScriptParser); until it does, the engine's own compiler. Null restores the engine's.
+void SetClassScriptCompilerMaker(ScriptCompilerMaker maker);
+
 // The visual classes of the four class-definition files ("ResourceBack", "ResourceSprite", "ResourceChar",
 // "ResourceFace"): backgrounds and sprites by name, character poses and faces by group (one character) and name,
 // and the compiled module of each file that holds its script classes. Maps are ordered byte-wise.

@@ -12,6 +12,7 @@
 #include "base/errors/ErrorReport.h"
 #include "base/fs/Folders.h"
 #include "base/path/CPath.h"
+#include "game/adventure/actions/CAdvElementAction.h"
 #include "game/data/CClassRegistry.h"
 #include "game/data/CGameDatabase.h"
 #include "game/data/save/CPlayData.h"
@@ -235,6 +236,19 @@ void CScreen::StopScript() {
 }
 
 void CScreen::LoadModule(const CPath& modulePath) { LoadScript(*this, modulePath, false, true); }
+
+bool CScreen::TryHandleAction(CAction& action) {
+  if (action.GetCategory() != kActionCategoryAdvElement) {
+    return false;
+  }
+  auto* statement = dynamic_cast<CAdvElementAction*>(&action);
+  CNodeBase* root = GetRootNode();
+  if (statement == nullptr || root == nullptr) {
+    return false;
+  }
+  statement->Execute(*this, *root);
+  return true;
+}
 
 void CScreen::RaiseEvent(const CScriptValue& value) {
   if (const CScriptCommand* command = value.GetCommand()) {

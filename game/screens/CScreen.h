@@ -51,6 +51,8 @@ class CScreen : public CStateStage, public IScreenOwner {
                                                       IScriptModuleHost* host, int level) override;
   void LoadModule(const CPath& modulePath) override;
   void RaiseEvent(const CScriptValue& value) override;
+  // The adventure layer's scene-element and sound statements run here, with the screen and its root node.
+  bool TryHandleAction(CAction& action) override;
 
   // ---- Bookkeeping of the node tree and of what the screen uses. ----
   void NotifyImagePath(const CPath& path) override;

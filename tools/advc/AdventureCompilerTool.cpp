@@ -17,7 +17,6 @@
 
 #include "app/diagnosis/Diagnosis.h"
 #include "base/errors/CException.h"
-#include "base/pack/PackTable.h"
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
 #include "game/adventure/compiler/AdvPageListing.h"
@@ -32,6 +31,7 @@
 #include "script/compiler/CCompiledModule.h"
 #include "script/compiler/CSharedModuleCache.h"
 #include "tools/ToolArguments.h"
+#include "tools/ToolGameData.h"
 
 namespace {
 
@@ -45,23 +45,6 @@ class CListingCompiler final : public CAdvCompiler {
  protected:
   void OnParsed() override { tables = ListCompilerTables(*this); }
 };
-
-// The class files the list names, in the first screen's order: backgrounds, characters, faces, sprites.
-void LoadClasses(const CGameDatabase& database) {
-  static constexpr std::pair<CFilePathList::Key, CClassRegistry::FileKind> kFiles[] = {
-      {CFilePathList::kResourceBack, CClassRegistry::kBackFile},
-      {CFilePathList::kResourceChar, CClassRegistry::kCharFile},
-      {CFilePathList::kResourceFace, CClassRegistry::kFaceFile},
-      {CFilePathList::kResourceSprite, CClassRegistry::kSpriteFile},
-  };
-  CClassRegistry& registry = GetClassRegistry();
-  registry.Clear();
-  for (const auto& [key, kind] : kFiles) {
-    if (!database.GetPath(key).GetText().empty()) {
-      registry.Load(database.GetPath(key), kind, nullptr);
-    }
-  }
-}
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -106,11 +89,7 @@ int main(int argc, char** argv) {
   CAdvEffectTables host;
   CListingCompiler compiler;
   try {
-    database.Reset();
-    if (FindPackedFile(CPath("VPSystem/FilePath.txt")) == 0) {
-      database.Load(nullptr, nullptr, nullptr, nullptr);
-      LoadClasses(database);
-    }
+    LoadToolGameData();
     compiler.Compile(script, module, nullptr, &host);
   } catch (const CException&) {
     status = 1;

@@ -1,6 +1,6 @@
 // scriptc: compiles an engine script as the game does and lists what the compiler made of it.
 //
-//   scriptc [--level N] <data-folder> <script>
+//   scriptc [--adv] [--level N] <data-folder> <script>
 //
 // The data folder stands where the program folder stands; the script path is relative to it. Scripts are read
 // only from the packs of their folders (the text, else its ".tkn" token file), through the shared module cache,
@@ -8,9 +8,14 @@
 // with its use count in the cache: version, aliases, global variables, structs, classes, motions and functions,
 // and every body as "index: type-code category target fields". An error prints the cascade of boxes the game
 // would show (title, text, support code) on stderr and ends the run with status 1; a wrong command line with 2.
+//
+// --adv compiles as the system screens do: the game's dialect at level 600, over the game database and the class
+// files when the folder has "VPSystem/FilePath.txt"; bodies are listed in the adventure form (hexadecimal codes
+// of the adventure layer, class names).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "base/errors/ErrorReport.h"
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
+#include "game/adventure/CAdvScriptParser.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -27,10 +33,11 @@
 #include "script/compiler/IScriptModuleHost.h"
 #include "script/compiler/ModuleListing.h"
 #include "tools/ToolArguments.h"
+#include "tools/ToolGameData.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: scriptc [--level N] <data-folder> <script>\n";
+constexpr const char* kUsage = "usage: scriptc [--adv] [--level N] <data-folder> <script>\n";
 
 // Every box goes to stderr as "<title>: <text>" with its lines joined; the default button answers.
 class CToolBoxes final : public platform::IMessageBoxSink {
@@ -53,7 +60,11 @@ class CToolBoxes final : public platform::IMessageBoxSink {
 // The stage's side of loading: modules go into one set, shared through the cache, compiled at the tool's level.
 class CToolHost final : public IScriptModuleHost {
  public:
-  explicit CToolHost(int level) { options_.shared = true, options_.level = level; }
+  CToolHost(int level, ScriptCompilerMaker maker) {
+    options_.shared = true;
+    options_.level = level;
+    options_.makeCompiler = std::move(maker);
+  }
   ~CToolHost() override { set_.Clear(); }
   CToolHost(const CToolHost&) = delete;
   CToolHost& operator=(const CToolHost&) = delete;
@@ -81,6 +92,12 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  bool adventure = false;
+  if (!args.empty() && args[0] == "--adv") {
+    adventure = true;
+    level = 600;
+    args.erase(args.begin());
+  }
   if (args.size() >= 2 && args[0] == "--level") {
     char* end = nullptr;
     const long value = std::strtol(args[1].c_str(), &end, 10);
@@ -103,9 +120,20 @@ int main(int argc, char** argv) {
   platform::IMessageBoxSink* previous = platform::SetMessageBoxSink(&boxes);
   int status = 0;
   {
-    CToolHost host(level);
+    ScriptCompilerMaker maker;
+    if (adventure) {
+      maker = [](CVariableScope* variables, CFunctionScope* functions, IScriptModuleHost* moduleHost, int compileLevel)
+          -> std::unique_ptr<CScriptCompiler> {
+        return std::make_unique<CAdvScriptParser>(variables, functions, moduleHost, compileLevel);
+      };
+      SetClassScriptCompilerMaker(maker);
+    }
+    CToolHost host(level, maker);
     const CPath script(platform::Utf8ToCp932(args[1]));
     try {
+      if (adventure) {
+        LoadToolGameData();
+      }
       host.LoadModule(script);
     } catch (const CException&) {
       status = 1;
@@ -124,11 +152,16 @@ int main(int argc, char** argv) {
       for (const CCompiledModule* module : modules) {
         std::printf("module %s uses %d\n", platform::Cp932ToUtf8(module->GetPath().GetRelativePath()).c_str(),
                     cache.GetUseCount(module->GetPath().GetLowerPath()));
-        std::fputs(platform::Cp932ToUtf8(ListModule(*module)).c_str(), stdout);
+        const ListingForm form = adventure ? ListingForm::kAdventure : ListingForm::kEngine;
+        std::fputs(platform::Cp932ToUtf8(ListModule(*module, form)).c_str(), stdout);
       }
     }
   }
   GetSharedModuleCache().Purge();
+  if (adventure) {
+    GetGameDatabase().Reset();
+    GetClassRegistry().Clear();
+  }
   platform::SetMessageBoxSink(previous);
   return status;
 }

@@ -5,6 +5,8 @@
 
 // Categories and type codes of the adventure layer's actions. The type codes lie above every engine code: the
 // number with the high bit set, held in an int as the engine's codes are.
+// Category 39: the scene-element and sound statements of the game's engine scripts, run by the script hosts.
+inline constexpr int kActionCategoryAdvElement = 39;
 inline constexpr int kActionCategoryAdventureStatement = 40;
 inline constexpr int kActionCategoryAdventure = 41;
 
@@ -12,6 +14,10 @@ inline constexpr int kActionCategoryAdventure = 41;
 inline constexpr std::string_view kAdvHelperScript = "ZAZazadoz/Script/AdventureSub.txt";
 
 constexpr int AdventureTypeCode(std::uint32_t number) { return static_cast<int>(0x80000000u | number); }
+
+// Category 40.
+inline constexpr int kAdvStatementLogBorder = AdventureTypeCode(0x00);
+inline constexpr int kAdvStatementWaitVoice = AdventureTypeCode(0x01);
 
 inline constexpr int kAdvActionSelectRecord = AdventureTypeCode(0x02);
 inline constexpr int kAdvActionStepBegin = AdventureTypeCode(0x03);
@@ -39,8 +45,15 @@ inline constexpr int kAdvActionAddLogBorder = AdventureTypeCode(0x1C);
 inline constexpr int kAdvActionAddLogText = AdventureTypeCode(0x1D);
 inline constexpr int kAdvActionAddLogTitle = AdventureTypeCode(0x1E);
 inline constexpr int kAdvActionClear = AdventureTypeCode(0x1F);
+inline constexpr int kAdvActionCreateBack = AdventureTypeCode(0x22);
+// Characters and faces share one code: only their classes tell them apart.
+inline constexpr int kAdvActionCreateChar = AdventureTypeCode(0x23);
+inline constexpr int kAdvActionCreateFace = AdventureTypeCode(0x23);
+inline constexpr int kAdvActionCreateSprite = AdventureTypeCode(0x24);
 inline constexpr int kAdvActionActionBegin = AdventureTypeCode(0x25);
 inline constexpr int kAdvActionActionEnd = AdventureTypeCode(0x26);
+inline constexpr int kAdvActionSoundLoad = AdventureTypeCode(0x27);
 inline constexpr int kAdvActionSceneReset = AdventureTypeCode(0x28);
 inline constexpr int kAdvActionLabelMarker = AdventureTypeCode(0x29);
+inline constexpr int kAdvActionPlayVoice = AdventureTypeCode(0x2A);
 inline constexpr int kAdvActionClearLog = AdventureTypeCode(0x2B);

@@ -102,10 +102,14 @@ CAdvTransition ReadTransition(const CAdvCompiler& compiler, const CEffectArgs& a
 }
 
 void ResolveBackPicture(const CAdvCompiler& compiler, CScriptValue& picture, int fileId) {
+  ResolveBackPicture(compiler.GetBasePathBack(), picture, fileId);
+}
+
+void ResolveBackPicture(const std::string& imageFolder, CScriptValue& picture, int fileId) {
   if (picture.GetKind() == kKindString) {
     const std::string name = picture.GetString();
     if (IsFileName(name)) {
-      picture = MakeStringValue(FullPathUnder(compiler.GetBasePathBack(), name));
+      picture = MakeStringValue(FullPathUnder(imageFolder, name));
     } else if (GetClassRegistry().FindBackClass(name) == nullptr) {
       // The empty default names no class: a background must be given.
       RaiseSintaxError(fileId, kBackClassLine);

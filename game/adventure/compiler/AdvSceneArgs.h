@@ -41,6 +41,8 @@ CAdvTransition ReadTransition(const CAdvCompiler& compiler, const CEffectArgs& a
 // file under the background folder; another string must name a back class ("Sintax Error"); any other kind of
 // value is an "Internal Error". Faults carry the file id.
 void ResolveBackPicture(const CAdvCompiler& compiler, CScriptValue& picture, int fileId);
+// The same with image files under the folder given.
+void ResolveBackPicture(const std::string& imageFolder, CScriptValue& picture, int fileId);
 // `back`, `char` and `sprite`: the arguments read and checked in their order, picture names resolved (an image
 // file to its full path under the kind's folder, a class name looked up). Outside a flip block the transition is
 // read as well. An empty picture of a character or sprite asks for its removal.

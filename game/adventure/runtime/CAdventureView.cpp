@@ -5,6 +5,7 @@
 #include "action/flow/LabelControlActions.h"
 #include "app/config/GameConfig.h"
 #include "base/errors/ErrorReport.h"
+#include "game/adventure/actions/CAdvElementAction.h"
 #include "game/adventure/actions/CAdventureAction.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "game/adventure/runtime/AdventureFunctions.h"
@@ -219,6 +220,13 @@ void CAdventureView::ReceiveAction(const CAdventureAction& action) {
 }
 
 void CAdventureView::ExecuteStatement(const CScriptValue& target, CAction& action) {
+  if (action.GetCategory() == kActionCategoryAdvElement && screen_ != nullptr) {
+    // The screens' scene-element and sound statements, with the game screen and the view as the parent.
+    if (auto* statement = dynamic_cast<CAdvElementAction*>(&action)) {
+      statement->Execute(*screen_, *this);
+      return;
+    }
+  }
   if (action.GetCategory() == kActionCategoryAdventure && IsEmptyTarget(target)) {
     if (const auto* adventure = dynamic_cast<const CAdventureAction*>(&action)) {
       ReceiveAction(*adventure);

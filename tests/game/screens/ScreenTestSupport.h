@@ -101,6 +101,7 @@ class ScreenTest : public SaveDataTest {
     manager_.reset();
     ResetGameState();
     SetScreenCompilerMaker(nullptr);
+    SetClassScriptCompilerMaker(nullptr);
     SetUserDataKind(kUserDataNone);
     ClearDataFolderTable(kGameDataTable);
     SetWindowlessScreenSize(0, 0);

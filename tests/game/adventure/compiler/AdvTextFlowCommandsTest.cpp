@@ -9,37 +9,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Characters a and b (a with the face class "Smile"), a back class, a message background, a music piece, a sound
-// effect and a story; the pictures and sounds are stand-ins (a compile never opens them).
-const DataTree kTextTree = {
-    {"VPSystem/FilePath.txt",
-     "\"Data\", \"[ID].txt\"\n\"Voice\", \"[ID].txt\"\n\"Style\", \"[ID].txt\"\n\"Char\", \"[ID].txt\"\n"
-     "\"ResourceSE\", \"SE.txt\"\n\"ResourceBGM\", \"BGM.txt\"\n\"Window\", \"[ID].txt\"\n"
-     "\"Episode\", \"[ID].txt\"\n\"ResourceBack\", \"../Class/Back.txt\"\n\"ResourceChar\", \"../Class/Char.txt\"\n"
-     "\"ResourceFace\", \"../Class/Face.txt\"\n\"ResourceSprite\", \"../Class/Sprite.txt\"\n"},
-    {"VPSystem/Data.txt", ""},
-    {"VPSystem/Style.txt", "\"Text\", \"size = 20\"\n"},
-    {"VPSystem/Voice.txt",
-     "#base_path \"../Voice\"\ngroup { \"Female\", \"V.ogg\" }\n"
-     "unit {\n  \"a\", \"Female\", 100%, \"A\", \"V.ogg\"\n  \"b\", \"Female\", 100%, \"B\", \"V.ogg\"\n}\n"},
-    {"VPSystem/Char.txt",
-     "#base_path \"../Chara\"\n"
-     "\"a\", \"a\", \"Text\", \"Text\", \"Text\", \"Ellipse\", \"a.png\", \"a.png\"\n"
-     "\"b\", \"b\", \"Text\", \"Text\", \"Text\", \"Ellipse\", \"a.png\", \"a.png\"\n"},
-    {"VPSystem/SE.txt", "\"Click\", \"../Sound/click.ogg\"\n"},
-    {"VPSystem/BGM.txt", "\"Theme\", \"../Music/theme.ogg\"\n"},
-    {"VPSystem/Window.txt", "\"Night\", \"../Image/window.png\"\n"},
-    {"VPSystem/Episode.txt", "\"Ep1\", \"\", \"\"\n"},
-    {"Class/Back.txt", "#base_path \"../Image\"\nimage Room { image = \"window.png\" }\n"},
-    {"Class/Char.txt", "#base_path \"../Chara\"\nchar a { image Default { image = \"a.png\" } }\n"},
-    {"Class/Face.txt", "char a { image Smile { image = \"../Chara/a.png\" } }\n"},
-    {"Class/Sprite.txt", ""},
-    {"Image/window.png", "p"},
-    {"Chara/a.png", "p"},
-    {"Voice/V.ogg", "v"},
-    {"Sound/click.ogg", "s"},
-    {"Music/theme.ogg", "m"},
-};
+const DataTree& kTextTree = kAdvTextTree;
 
 class AdvTextFlowCommandsTest : public AdvGameDataCompilerTest {
  protected:

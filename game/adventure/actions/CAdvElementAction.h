@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "action/CAction.h"
+#include "game/adventure/actions/AdvActionCodes.h"
+
+class CNodeBase;
+class IScreenOwner;
+
+// A statement the game's engine scripts gain in the adventure layer that builds a scene element (background,
+// character, face, sprite), loads music or an effect into a channel, or plays a character voice. The script hosts
+// run it themselves: a screen with itself and its root node, the adventure view with its game screen and itself.
+// Everything here is inline: the screens run these statements without linking the adventure layer.
+class CAdvElementAction : public CAction {
+ public:
+  std::unique_ptr<CAction> Clone() const final { return CloneSelf(); }
+  int GetCategory() const final { return kActionCategoryAdvElement; }
+  // A deep copy of the action and all its arguments.
+  virtual std::unique_ptr<CAdvElementAction> CloneSelf() const = 0;
+  // Runs the statement for the owner's screen; new elements go under the parent node. The base does nothing (the
+  // element builders land with the adventure scene actions).
+  virtual void Execute(IScreenOwner& /*owner*/, CNodeBase& /*parent*/) {}
+
+ protected:
+  CAdvElementAction() = default;
+  CAdvElementAction(const CAdvElementAction&) = default;
+  CAdvElementAction& operator=(const CAdvElementAction&) = default;
+};
