@@ -18,9 +18,8 @@ class CAdvElementAction : public CAction {
   int GetCategory() const final { return kActionCategoryAdvElement; }
   // A deep copy of the action and all its arguments.
   virtual std::unique_ptr<CAdvElementAction> CloneSelf() const = 0;
-  // Runs the statement for the owner's screen; new elements go under the parent node. The base does nothing (the
-  // element builders land with the adventure scene actions).
-  virtual void Execute(IScreenOwner& /*owner*/, CNodeBase& /*parent*/) {}
+  // Runs the statement for the owner's screen; new elements go under the parent node.
+  virtual void Execute(IScreenOwner& owner, CNodeBase& parent) = 0;
 
  protected:
   CAdvElementAction() = default;

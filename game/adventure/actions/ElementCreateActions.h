@@ -43,13 +43,14 @@ class CCreateBackAction final : public CAdvElementAction {
   int GetTypeCode() const override { return kAdvActionCreateBack; }
   std::unique_ptr<CAdvElementAction> CloneSelf() const override { return std::make_unique<CCreateBackAction>(*this); }
   std::string DescribeFields() const override { return element_.Describe(); }
+  void Execute(IScreenOwner& owner, CNodeBase& parent) override;
   const CBackElement& GetElement() const { return element_; }
 
  private:
   CBackElement element_;
 };
 
-// The three kinds that carry a depth differ only in their builder, their name set and their fault id.
+// The three kinds that carry a depth differ only in their builder, their name set and their fault id (Execute).
 template <int kTypeCode, typename Self>
 class CCreatePoseAction : public CAdvElementAction {
  public:
@@ -68,14 +69,17 @@ class CCreatePoseAction : public CAdvElementAction {
 class CCreateCharAction final : public CCreatePoseAction<kAdvActionCreateChar, CCreateCharAction> {
  public:
   using CCreatePoseAction::CCreatePoseAction;
+  void Execute(IScreenOwner& owner, CNodeBase& parent) override;
 };
 
 class CCreateFaceAction final : public CCreatePoseAction<kAdvActionCreateFace, CCreateFaceAction> {
  public:
   using CCreatePoseAction::CCreatePoseAction;
+  void Execute(IScreenOwner& owner, CNodeBase& parent) override;
 };
 
 class CCreateSpriteAction final : public CCreatePoseAction<kAdvActionCreateSprite, CCreateSpriteAction> {
  public:
   using CCreatePoseAction::CCreatePoseAction;
+  void Execute(IScreenOwner& owner, CNodeBase& parent) override;
 };
