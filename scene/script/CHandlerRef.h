@@ -18,13 +18,14 @@
 // index), the positions it returns to, the time it must still wait and whether it has nothing left to run.
 class CHandlerRef {
  public:
-  // The statement index is 16 bits wide: a label holds at most this many statements (the compiler refuses more).
+  // An engine script's label holds at most this many statements (its compiler refuses more). An adventure page
+  // may hold more: the index itself is 32 bits wide.
   static constexpr std::size_t kMaxLabelStatements = 0xFFFF;
 
   struct CPosition {
     CPath modulePath;
     std::string labelName;
-    std::uint16_t index = 0;
+    std::uint32_t index = 0;
   };
 
   CHandlerRef() = default;
@@ -87,13 +88,13 @@ class CHandlerRef {
     waitCounter_ = sum > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(sum);
   }
   void ClearWait() { waitCounter_ = 0; }
-  // A jump inside the current label: the index becomes the value, or moves by it when relative (16-bit index
-  // arithmetic: the index wraps as the label's index does). The counter runs again.
+  // A jump inside the current label: the index becomes the value, or moves by it when relative. The sum is taken
+  // in the index's full width, so a page of more than 65,535 statements jumps where it should; a jump before the
+  // label's start or past its end ends the label. The counter runs again.
   void Jump(std::int32_t value, bool relative) {
     if (current_ != nullptr) {
       disabled_ = false;
-      current_->index = static_cast<std::uint16_t>(relative ? current_->index + static_cast<std::uint32_t>(value)
-                                                             : static_cast<std::uint32_t>(value));
+      current_->index = relative ? current_->index + static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     }
   }
 
@@ -146,9 +147,10 @@ class CHandlerRef {
       if (label == nullptr) {
         RaiseInternalError(20544, 48);
       }
-      // A jump past the last index a label may have ends the label.
-      const CStatement* statement =
-          current_->index < kMaxLabelStatements ? label->GetEntryAt(current_->index) : nullptr;
+      // A jump past the label's last statement ends the label.
+      const CStatement* statement = current_->index <= static_cast<std::uint32_t>(INT32_MAX)
+                                        ? label->GetEntryAt(static_cast<int>(current_->index))
+                                        : nullptr;
       if (statement != nullptr) {
         ++current_->index;
         return statement;

@@ -29,6 +29,7 @@ class CAdvSoundAction final : public CAdventureAction {
   explicit CAdvSoundAction(CAdvSound sound) : sound_(std::move(sound)) {}
   int GetTypeCode() const override { return kAdvActionSound; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CAdvSoundAction>(*this); }
+  void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return sound_.Describe(); }
   const CAdvSound& GetSound() const { return sound_; }
 

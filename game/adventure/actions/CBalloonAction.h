@@ -35,6 +35,11 @@ class CBalloonAction final : public CTextOutputAction {
                  std::string logName, CBalloonLook look, bool actionPresentation);
   int GetTypeCode() const override { return kAdvActionBalloon; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CBalloonAction>(*this); }
+  void Execute(CAdventureView& view) override;
+  // The numbering of unnamed balloons starts again at 0 (it runs for the whole program otherwise).
+  static void ResetCounterForTest();
+  // The automatic x of a balloon of that width beside a speaker standing at cx.
+  static std::int32_t PlaceBesideSpeaker(std::int32_t cx, std::int32_t width);
   // The base's fields, the look, <action presentation>.
   std::string DescribeFields() const override;
   const CBalloonLook& GetLook() const { return look_; }

@@ -14,6 +14,7 @@ class CSubScriptCallAction final : public CAdventureAction {
   explicit CSubScriptCallAction(CScriptCommand command);
   int GetTypeCode() const override { return kAdvActionSubScriptCall; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CSubScriptCallAction>(*this); }
+  void Execute(CAdventureView& view) override;
   // "<script>" <command>
   std::string DescribeFields() const override;
   const CPath& GetScript() const { return script_; }

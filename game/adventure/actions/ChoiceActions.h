@@ -29,6 +29,7 @@ class CSelectStartAction final : public CAdventureAction {
   explicit CSelectStartAction(std::int32_t number) : number_(number) {}
   int GetTypeCode() const override { return kAdvActionSelectStart; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CSelectStartAction>(*this); }
+  void Execute(CAdventureView& view) override;
   // <number>, then each item's fields in brackets.
   std::string DescribeFields() const override;
   void AddItem(std::int32_t index, std::string nodeName, std::int32_t distance, CScriptExpr condition,
@@ -48,6 +49,7 @@ class CSelectRecordAction final : public CAdventureAction {
       : script_(std::move(script)), number_(number), index_(index) {}
   int GetTypeCode() const override { return kAdvActionSelectRecord; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CSelectRecordAction>(*this); }
+  void Execute(CAdventureView& view) override;
   // "<script>" <number> <index>
   std::string DescribeFields() const override;
   const CPath& GetScript() const { return script_; }

@@ -18,6 +18,7 @@ class CSetMessageBackAction final : public CAdventureAction {
   std::unique_ptr<CAdventureAction> CloneSelf() const override {
     return std::make_unique<CSetMessageBackAction>(*this);
   }
+  void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return QuoteField(name_); }
   const std::string& GetName() const { return name_; }
 
@@ -32,6 +33,7 @@ class CSceneResetAction final : public CAdventureAction {
   explicit CSceneResetAction(std::string name) : name_(std::move(name)) {}
   int GetTypeCode() const override { return kAdvActionSceneReset; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CSceneResetAction>(*this); }
+  void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return QuoteField(name_); }
   const std::string& GetName() const { return name_; }
 

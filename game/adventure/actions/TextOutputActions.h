@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/adventure/actions/CAdventureAction.h"
+#include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptValue.h"
 
 // Text for the player: in the message window, as a free text on the field, or in a balloon (CBalloonAction). Every
@@ -23,6 +24,14 @@ class CTextOutputAction : public CAdventureAction {
   const std::string& GetLogName() const { return logName_; }
   // [<ids>] "<text>" [<voices>] "<image base>" "<log name>"
   std::string DescribeFields() const override;
+
+  // Plays the speakers' voices; length: the longest voice started in ms, 0 when none. Whether one started.
+  bool PlayTextVoices(CAdventureView& view, std::int32_t& length) const;
+  // Whether the text waits for its voice to end ("VoiceWait"); a setting outside 1..3 stops the program.
+  bool ComputeVoiceWait(CAdventureView& view) const;
+  // The back-log entry the helper script writes through its host call: "AddLog" with "id", "text", "voice" and
+  // "name".
+  CScriptCommand MakeLogCommand(const std::string& markup) const;
 
  protected:
   CTextOutputAction(std::vector<std::string> ids, std::string text, std::vector<std::string> voices,
@@ -49,6 +58,7 @@ class CMessageAction final : public CTextOutputAction {
                  std::string messageName, std::string style, std::string logName);
   int GetTypeCode() const override { return kAdvActionMessage; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CMessageAction>(*this); }
+  void Execute(CAdventureView& view) override;
   // The base's fields, "<message name>" "<style>".
   std::string DescribeFields() const override;
   const std::string& GetMessageName() const { return messageName_; }
@@ -69,6 +79,9 @@ class CTextOutAction final : public CTextOutputAction {
                  std::string style);
   int GetTypeCode() const override { return kAdvActionTextOut; }
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CTextOutAction>(*this); }
+  void Execute(CAdventureView& view) override;
+  // The numbering of unnamed texts starts again at 0 (it runs for the whole program otherwise).
+  static void ResetCounterForTest();
   // The base's fields, "<name>" <x> <y> <z> "<style>".
   std::string DescribeFields() const override;
   const std::string& GetName() const { return name_; }

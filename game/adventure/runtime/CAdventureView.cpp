@@ -190,6 +190,8 @@ bool CAdventureView::IsLoadSkip() const {
   return mode != nullptr && mode->IsLoadSkip();
 }
 
+bool CAdventureView::IsSkipping() const { return screen_ != nullptr ? screen_->IsSkipping() : IsLoadSkip(); }
+
 // ---- Actions. ----
 
 void CAdventureView::DropCurrentAction() {

@@ -73,6 +73,8 @@ class CAdventureView : public CSubStage, public IAdvCompileHost {
   CAdventureMode* GetMode() const;
   // The mode replays to a saved position.
   bool IsLoadSkip() const;
+  // The screen skips, or the mode replays (without a screen: the replay alone).
+  bool IsSkipping() const;
   // Script threads of the view still running.
   int GetRunningThreadCount() const { return threads_.Count(); }
 

@@ -10,6 +10,7 @@
 #include "game/data/save/CPlayData.h"
 #include "game/screens/CGameScreen.h"
 #include "game/screens/GameScreenMakers.h"
+#include "media/CSoundManager.h"
 #include "scene/stage/CSubStage.h"
 #include "tests/game/screens/GameScreenTestSupport.h"
 
@@ -70,7 +71,7 @@ inline DataTree AdventureDataTree(const std::string& adventure) {
       "$image)); }\n";
   for (const char* label : {"ActionBegin", "ActionEnd", "SkipBegin", "SkipEffect", "SkipEnd", "TextOut", "TextAction",
                             "MessageOut", "MessageJump", "FlipBegin", "FlipStart", "FlipEnd", "FlipEffect",
-                            "FlipEffectLow", "SelectStart", "SceneReset", "Clear"}) {
+                            "FlipEffectLow", "SelectBegin", "SelectStart", "SelectEnd", "SceneReset", "Clear"}) {
     helper += std::string("motion ") + label + "() { System(order = @Trace(label = \"" + label + "\")); }\n";
   }
   tree["ZAZazadoz/Script/AdventureSub.txt"] = helper;
@@ -86,7 +87,8 @@ inline bool& ReplayOnStart() {
 
 // The message mode as far as the view needs it: the System layer running "ZAZazadoz/Script/Adventure.txt" and the
 // adventure view as the Game layer, started at the label of the screen's resume position. It answers IsLoadSkip
-// from `replaying` and writes OnStep and RecordChoiceIndex to the log as "step <n>" and "label <n>".
+// from `replaying` and writes OnStep, RecordChoiceIndex and RecordChoiceText to the log as "step <n>", "label <n>"
+// and "choice <text>".
 class StandInMessageMode final : public CAdventureMode {
  public:
   StandInMessageMode(CGameScreen& screen, std::vector<std::string>& log) : screen_(screen), log_(log) {}
@@ -111,7 +113,7 @@ class StandInMessageMode final : public CAdventureMode {
   void OnStep(std::int32_t step) override { log_.push_back("step " + std::to_string(step)); }
   void RecordChoiceIndex(std::int32_t index) override { log_.push_back("label " + std::to_string(index)); }
   bool ReplayChoice() override { return false; }
-  void RecordChoiceText(const std::string&) override {}
+  void RecordChoiceText(const std::string& text) override { log_.push_back("choice " + text); }
   void ShowWaitIcon(bool) override {}
   std::unique_ptr<CPixelBuffer> MakeSnapshot() override { return nullptr; }
   double GetActionSpeed() override { return 1.0; }
@@ -187,11 +189,15 @@ class AdventureViewTest : public screentest::ScreenTest {
   }
   // The same with a tree of the test's own; packs written before are forgotten.
   CAdventureView& Play(const DataTree& tree, const std::string& label = "") {
-    manager_ = std::make_unique<CSceneManager>();
+    manager_ = std::make_unique<CSceneManager>(withSound_ ? std::make_unique<CSoundManager>() : nullptr);
     GetPackTable().Clear();
     GetSharedModuleCache().Purge();
     WriteTree(tree);
     StartScreen();
+    if (CSoundGroup* voice = withSound_ ? manager_->GetSoundManager()->GetVoiceGroup() : nullptr;
+        voice != nullptr && voice->FindChildGroup("System") == nullptr) {
+      voice->CreateChildGroup("System", false, CSoundGroup::kVoice, 1.0);
+    }
     auto screen = std::make_unique<TraceScreen>(log_, kAdventurePath);
     screen->GetSavePosition().label = label;
     screen_ = screen.get();
@@ -221,6 +227,8 @@ class AdventureViewTest : public screentest::ScreenTest {
   std::vector<std::string> Lines(const std::string& prefix) const { return LinesStartingWith(log_, prefix); }
 
   std::vector<std::string> log_;
+  // The scene manager of the next Play has a sound manager (its standard groups and "Voice/System").
+  bool withSound_ = false;
   TraceScreen* screen_ = nullptr;
   StandInMessageMode* mode_ = nullptr;
   CAdventureView* view_ = nullptr;

@@ -1,0 +1,165 @@
+#include <cmath>
+#include <limits>
+
+#include "action/decor/AppearanceActions.h"
+#include "action/decor/AppearanceEffects.h"
+#include "action/decor/CMoveAction.h"
+#include "app/config/GameConfig.h"
+#include "base/errors/ErrorReport.h"
+#include "base/text/SjisString.h"
+#include "game/adventure/actions/TextOutputActions.h"
+#include "game/adventure/runtime/AdvTextSetup.h"
+#include "game/adventure/runtime/CAdventureView.h"
+#include "game/data/CGameDatabase.h"
+#include "game/screens/CGameScreen.h"
+#include "game/screens/CharacterVoices.h"
+#include "scene/node/CImageNode.h"
+#include "text/nodes/CDynamicText.h"
+#include "text/nodes/CText.h"
+
+namespace {
+
+constexpr int kMessageFileId = 38114;
+constexpr int kPlateLine = 121;
+constexpr int kNoMessageTextLine = 132;
+constexpr int kTextOutFileId = 38134;
+constexpr int kTextNameLine = 88;
+constexpr int kVoiceWaitFileId = 38136;
+constexpr int kVoiceWaitLine = 52;
+constexpr const char* kMessageText = "System/Message/Text";
+constexpr const char* kNameHolder = "System/Message/Name";
+constexpr const char* kNamePlate = "Image";
+
+std::int32_t gFreeTextCounter = 0;
+
+const CMarkupWriteOptions kFullMarkup{true, true, true};
+
+// The voice outlasts the typing (an endless typing, -1, never ends before it).
+bool IsVoiceLonger(std::int32_t length, std::int64_t typing) { return length != 0 && typing != -1 && typing < length; }
+
+// The screen reads on by itself: not skipping, not replaying, in auto mode.
+bool IsReadingOnAuto(CAdventureView& view) {
+  const CGameScreen* screen = view.GetScreen();
+  return screen != nullptr && screen->GetState() != kGameSkipping && !view.IsLoadSkip() && screen->GetAutoMode() == 2;
+}
+
+}  // namespace
+
+bool CTextOutputAction::PlayTextVoices(CAdventureView& view, std::int32_t& length) const {
+  length = PlayCharacterVoice(view, view.GetScreen(), ids_, voices_);
+  return length != 0;
+}
+
+bool CTextOutputAction::ComputeVoiceWait(CAdventureView& view) const {
+  if (voices_.empty()) {
+    return false;
+  }
+  switch (GetGameConfig().VoiceWait) {
+    case 1:
+      return false;
+    case 2:
+      return IsReadingOnAuto(view) &&
+             std::fabs(view.GetScreen()->GetSpeedFactor() - 1.0) <= std::numeric_limits<double>::epsilon();
+    case 3:
+      return IsReadingOnAuto(view);
+    default:
+      RaiseInternalError(kVoiceWaitFileId, kVoiceWaitLine);
+  }
+}
+
+CScriptCommand CTextOutputAction::MakeLogCommand(const std::string& markup) const {
+  CScriptCommand log("AddLog");
+  log.AddString("id", JoinStrings(ids_, ","));
+  log.AddString("text", markup);
+  log.AddString("voice", JoinStrings(voices_, ","));
+  log.AddString("name", logName_);
+  return log;
+}
+
+void CTextOutAction::ResetCounterForTest() { gFreeTextCounter = 0; }
+
+void CMessageAction::Execute(CAdventureView& view) {
+  if (view.IsLoadSkip()) {
+    view.CallHelperNow(CScriptCommand("MessageJump"));
+    return;
+  }
+  const CCharacterDef* speaker = FindSingleSpeaker(GetIds());
+  const CStyleDef* style = &ChooseTextStyle(style_, speaker, &CCharacterDef::messageStyle, "Message");
+  // The window's name plate: the speaker's, none, or an image file.
+  CPath plate;
+  if (messageName_ == "Default") {
+    if (speaker != nullptr) {
+      plate = speaker->nameImage;
+    }
+  } else if (messageName_ != "None") {
+    if (FindChar('.', messageName_) < 0) {
+      RaiseInternalError(kMessageFileId, kPlateLine);
+    }
+    plate = CPath(messageName_);
+  }
+  if (CNodeBase* holder = view.FindByPath(kNameHolder)) {
+    if (holder->ExistsByPath(kNamePlate)) {
+      holder->DeleteByPath(kNamePlate);
+    }
+    if (!plate.GetText().empty()) {
+      auto image = std::make_unique<CImageNode>(0, 0, 0, 1, 0);
+      image->SetFilePath(plate);
+      CImageNode* added = image.get();
+      holder->AddChildByPath(kNamePlate, std::move(image));
+      added->Reset();
+    }
+  }
+  CNodeBase* found = view.FindByPath(kMessageText);
+  auto* node = found != nullptr && found->GetTypeCode() == CDynamicText::kTypeCode ? dynamic_cast<CDynamicText*>(found)
+                                                                                     : nullptr;
+  if (node == nullptr) {
+    RaiseInternalError(kMessageFileId, kNoMessageTextLine);
+  }
+  // The window keeps its own line spacing and ruby settings.
+  CDynamicText::Settings& settings = node->GetSettings();
+  settings.resourceFolder = GetImageBase();
+  settings.baseStyle = style->style;
+  settings.layout.charSpace = style->charSpace;
+  settings.speedMultiplier = TypingFactor();
+  node->SetText();
+  node->AddText(GetText(), std::string());
+  const CScriptCommand log = MakeLogCommand(node->SerializeRange(0, kFullMarkup));
+  std::int32_t length = 0;
+  PlayTextVoices(view, length);
+  view.SetTextTail(nullptr, node->GetCharacterCount(), length != 0, IsVoiceLonger(length, node->GetTypingTime()));
+  CScriptCommand out("MessageOut");
+  out.AddCommand("log", log);
+  out.AddBool("voice_wait", ComputeVoiceWait(view));
+  out.AddInt("lines", node->GetLineCount());
+  out.AddInt("first_line_height", node->GetFirstLineExtent());
+  out.AddBool("skip", view.IsSkipping());
+  view.CallHelperNow(out);
+}
+
+void CTextOutAction::Execute(CAdventureView& view) {
+  const CCharacterDef* speaker = FindSingleSpeaker(GetIds());
+  const CStyleDef& style = ChooseTextStyle(style_, speaker, &CCharacterDef::textStyle, "Text");
+  auto text = std::make_unique<CText>(0, 0, z_, 0, 0, GetText());
+  text->GetSettings().resourceFolder = GetImageBase();
+  ApplyTextStyle(*text, style);
+  text->GetSettings().speedMultiplier = TypingFactor();
+  const std::string path = MakeFieldPath(view, name_, "Text", gFreeTextCounter, kTextOutFileId, kTextNameLine);
+  CText* node = text.get();
+  view.AddChildByPath(path, std::move(text));
+  node->Reset();
+  node->Start();
+  CMoveAction move(0, x_, y_, false, false, 1, false, &easing::Linear);
+  node->AddAction(&move);
+  const CScriptCommand log = MakeLogCommand(node->ToMarkup(kFullMarkup));
+  std::int32_t length = 0;
+  PlayTextVoices(view, length);
+  view.SetTextTail(node, node->GetGlyphCount(), length != 0, IsVoiceLonger(length, node->GetTotalTypingTime()));
+  CEnterAction enter(0, ParseAppearanceEffect("Instant"), false, nullptr);
+  node->AddAction(&enter);
+  CScriptCommand out("TextOut");
+  out.AddCommand("log", log);
+  out.AddBool("voice_wait", ComputeVoiceWait(view));
+  out.AddString("name", path);
+  out.AddBool("skip", view.IsSkipping());
+  view.CallHelperNow(out);
+}
