@@ -51,9 +51,9 @@ void CGameDatabase::Load(CVariableScope* nameScope, CFunctionScope* functionCall
   if (gameRules_ != nullptr) {
     gameRules_->SetCompileContext(nameScope, functionCall);
     gameRules_->Clear();
-    gameRules_->LoadHeroines(GetPath(CFilePathList::kGameChar));
-    gameRules_->LoadFavors(GetPath(CFilePathList::kGameFavor));
-    gameRules_->LoadMap(GetPath(CFilePathList::kGameMap));
+    gameRules_->ReadCharacterFile(GetPath(CFilePathList::kGameChar));
+    gameRules_->ReadFavorFile(GetPath(CFilePathList::kGameFavor));
+    gameRules_->ReadMapFile(GetPath(CFilePathList::kGameMap));
   }
 }
 

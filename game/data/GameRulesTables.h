@@ -11,7 +11,7 @@ class IGameRulesTables {
   virtual ~IGameRulesTables() = default;
   virtual void SetCompileContext(CVariableScope* nameScope, CFunctionScope* functionCall) = 0;
   virtual void Clear() = 0;
-  virtual void LoadHeroines(const CPath& path) = 0;
-  virtual void LoadFavors(const CPath& path) = 0;
-  virtual void LoadMap(const CPath& path) = 0;
+  virtual void ReadCharacterFile(const CPath& path) = 0;
+  virtual void ReadFavorFile(const CPath& path) = 0;
+  virtual void ReadMapFile(const CPath& path) = 0;
 };

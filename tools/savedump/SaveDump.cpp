@@ -5,7 +5,8 @@
 // The kind comes from the file's magic: a save ("KZD01PLY", with its back log), the shared progress ("KZD01SHR"),
 // the share variables ("SharData") or the already-read pages ("PassData"). Texts are printed in UTF-8 between
 // quotes. A file the reader refuses ends the run with status 1 and the reason; a wrong command line with status 2.
-// Variables are not checked against any declarations.
+// Variables are not checked against any declarations. A save's game progress is printed after its header text; a
+// save written without one (by the engine alone) reads with "progress none".
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,8 @@
 #include "game/data/save/CShareData.h"
 #include "game/data/save/CShareVariables.h"
 #include "game/data/save/PassData.h"
+#include "game/story/CGameProgress.h"
+#include "game/story/HeroineTable.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
@@ -112,6 +115,29 @@ std::uint32_t PixelHash(const CPixelBuffer& picture) {
   return hash;
 }
 
+void PrintStrings(const char* name, const std::set<std::string>& strings);
+
+void PrintProgress(const IGameProgress& held) {
+  const auto* progress = dynamic_cast<const CGameProgress*>(&held);
+  if (progress == nullptr) {
+    std::printf("progress none\n");
+    return;
+  }
+  const CGameRuleProgress& state = progress->GetState();
+  std::printf("progress turn %d flow-state %d choice %d favor %s\n", state.turn, progress->GetFlowState(),
+              state.selectState, Quoted(state.selectedFavor).c_str());
+  for (std::int32_t index = 0; index < kRuledHeroineCount; ++index) {
+    const CHeroineRecord& heroine = state.heroines[static_cast<std::size_t>(index)];
+    std::printf("  heroine %s energy %d gnosis %d level %d\n", Quoted(HeroineNameFromIndex(index)).c_str(),
+                heroine.energy, heroine.gnosis, heroine.level);
+  }
+  for (const CLevelUpEvent& event : progress->GetEvents()) {
+    std::printf("  level-up %d %d\n", event.heroine, event.level);
+  }
+  PrintStrings("  entered", state.entered);
+  PrintStrings("  cleared", state.cleared);
+}
+
 void PrintPlay(const CPlayData& play) {
   std::printf("kind save\n");
   std::printf("save-number %d\n", play.GetSaveNumber());
@@ -124,6 +150,7 @@ void PrintPlay(const CPlayData& play) {
   }
   std::printf("play-time %d\n", play.GetPlayTime());
   std::printf("header-text %s\n", Quoted(play.GetHeaderText()).c_str());
+  PrintProgress(play.GetGameProgress());
   PrintPosition("", play.GetPosition());
   std::printf("variables backlog %d\n", play.GetSceneStartVariables().backLogLength);
   PrintVariables("  ", play.GetSceneStartVariables().values);
@@ -210,8 +237,22 @@ int main(int argc, char** argv) {
   if (magic == "KZD01PLY") {
     static const char* reasons[] = {"", "not a save file", "of a newer version", "a section runs past the end",
                                     "damaged header", "damaged body"};
+    SetGameProgressFactory([]() -> std::unique_ptr<IGameProgress> { return std::make_unique<CGameProgress>(); });
     CPlayData play(false);
-    const int result = play.Read(path);
+    int result = play.Read(path);
+    if (result != 0) {
+      // Perhaps a save without game progress.
+      SetGameProgressFactory(nullptr);
+      CPlayData plain(false);
+      const int plainResult = plain.Read(path);
+      if (plainResult == 0) {
+        play.AssignFrom(plain);
+      }
+      // Damaged data inside a section says least: the framing fault the plain reading met says more.
+      if (plainResult == 0 || result == CPlayData::kReadError) {
+        result = plainResult;
+      }
+    }
     if (result != 0) {
       return Fail(name, result < 6 ? reasons[result] : "damaged data", result);
     }

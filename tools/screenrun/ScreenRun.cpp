@@ -11,6 +11,12 @@
 //                             stands in the page, so "QuickSave" writes "VPQuick0001.dat" to the user folder
 //   backlog [--save <file>]   the back-log screen over a plain screen, showing the back log of the save file
 //   title                     the title screen with its opening, as the game's first screen
+//   eyecatch | report | select [--load <save>]
+//                             a screen of the game between chapters over a plain screen, with the game rules; the
+//                             play is the save's when given (a select screen then counts as rebuilt after a load
+//                             and writes no auto-save). Each save file the screen writes to the user folder prints
+//                             as "wrote <name>"; the run ends after the frame in which the screen returned, printed
+//                             as "return <event>".
 // The input file holds one input a line, delivered at the start of its frame (frames count from 1; "#" starts a
 // comment line):
 //   <frame> key <vk> | click <x> <y> [right] | wheel <notches> | ctrl down|up | event <name> [a=v]...
@@ -46,6 +52,10 @@
 #include "game/screens/CScriptScreen.h"
 #include "game/screens/CTitleScreen.h"
 #include "game/screens/GameScreenMakers.h"
+#include "game/story/CEyeCatchScreen.h"
+#include "game/story/CGameReportScreen.h"
+#include "game/story/CGameRuleView.h"
+#include "game/story/CGameSelectScreen.h"
 #include "image/core/PixelBuffer.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -66,7 +76,8 @@ constexpr const char* kUsage =
     "usage: screenrun <data-folder> --user <folder> --screen <kind> [args] --frames N [--ms 17] [--input <file>]\n"
     "                 [--answer yes|no]... [--png out.png]\n"
     "kinds: plain <script> <label> | game <system-script> <page-script> | saveload save|load | config\n"
-    "       | script <path> <label> [--skippable] [--fast] | backlog [--save <file>] | title\n";
+    "       | script <path> <label> [--skippable] [--fast] | backlog [--save <file>] | title\n"
+    "       | eyecatch | report | select [--load <save>]\n";
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kVkControl = 0x11;
@@ -116,6 +127,20 @@ bool ReadSave(const std::string& file) {
 
 // The place of the screen the pushed screens return to: a screen without a script.
 std::unique_ptr<CScreen> BelowScreen() { return std::make_unique<CTracedPlainScreen>(CPath(), CScriptCommand()); }
+
+bool IsGameKind(const std::string& kind) { return kind == "eyecatch" || kind == "report" || kind == "select"; }
+
+// A screen of the game between chapters with the rules installed before it, the first screen, loads them; then the
+// play of the save when one is given (arguments: nothing or the save).
+template <class Screen, class... Args>
+std::unique_ptr<CScreen> MakeGameScreen(const std::vector<std::string>& args, Args... screenArgs) {
+  InstallGameRules();
+  auto screen = std::make_unique<CTracedPushedScreen<Screen>>(screenArgs...);
+  if (!args.empty() && !ReadSave(args[0])) {
+    return nullptr;
+  }
+  return screen;
+}
 
 const std::map<std::string, ScreenKind>& ScreenKinds() {
   static const std::map<std::string, ScreenKind> kinds = {
@@ -174,6 +199,13 @@ const std::map<std::string, ScreenKind>& ScreenKinds() {
           return screen;
         },
         BelowScreen}},
+      {"eyecatch", {0, [](const std::vector<std::string>& args) { return MakeGameScreen<CEyeCatchScreen>(args); },
+                    [] { return std::make_unique<CTracedReturnScreen>(); }}},
+      {"report", {0, [](const std::vector<std::string>& args) { return MakeGameScreen<CGameReportScreen>(args); },
+                  [] { return std::make_unique<CTracedReturnScreen>(); }}},
+      {"select",
+       {0, [](const std::vector<std::string>& args) { return MakeGameScreen<CGameSelectScreen>(args, !args.empty()); },
+        [] { return std::make_unique<CTracedReturnScreen>(); }}},
       {"title",
        {0,
         [](const std::vector<std::string>&) -> std::unique_ptr<CScreen> {
@@ -222,6 +254,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--png" && hasValue) {
       options.png = args[++i];
     } else if (arg == "--save" && hasValue && options.kind == "backlog") {
+      options.kindArgs.push_back(args[++i]);
+    } else if (arg == "--load" && hasValue && IsGameKind(options.kind) && options.kindArgs.empty()) {
       options.kindArgs.push_back(args[++i]);
     } else if (arg.starts_with("--")) {
       return std::nullopt;
@@ -368,6 +402,13 @@ class Runner {
         scene->Draw(picture, identity, CRect{0, 0, kWidth, kHeight});
         PrintState(manager);
         PrintBoxes();
+        if (IsGameKind(options_.kind)) {
+          PrintWrittenSaves();
+          const auto* below = dynamic_cast<const CTracedReturnScreen*>(manager.GetCurrent());
+          if (below != nullptr && below->HasReturned()) {
+            break;
+          }
+        }
       }
       manager.Stop();
       manager.DeleteEndedScenes();
@@ -452,6 +493,25 @@ class Runner {
     }
   }
 
+  // The save files of the user folder that are new or changed since the last frame.
+  void PrintWrittenSaves() {
+    const std::filesystem::path folder(options_.user);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      if (!name.ends_with(".dat") || !name.starts_with("VP") || name == "VPShare.dat" || name == "VPPass.dat" ||
+          name == "VPKeyMap.dat") {
+        continue;
+      }
+      const auto stamp = entry.last_write_time(error);
+      auto [known, added] = saves_.try_emplace(name, stamp);
+      if (added || known->second != stamp) {
+        known->second = stamp;
+        std::printf("  wrote %s\n", name.c_str());
+      }
+    }
+  }
+
   void PrintBoxes() {
     const std::vector<platform::BoxRequest>& boxes = boxes_.Boxes();
     for (; printedBoxes_ < boxes.size(); ++printedBoxes_) {
@@ -464,6 +524,7 @@ class Runner {
   platform::ScopedHeadlessMessageBoxes& boxes_;
   RunServices services_;
   std::size_t printedBoxes_ = 0;
+  std::map<std::string, std::filesystem::file_time_type> saves_;
   const CStateStage* lastScreen_ = nullptr;
   std::int32_t lastState_ = -1;
 };

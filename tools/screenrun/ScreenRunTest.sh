@@ -85,6 +85,33 @@ pushed title title --frames 66
 "$screenrun" "$data" --user "$work/u" --screen saveload keep --frames 1 2> /dev/null
 [ $? -eq 2 ] || { echo "saveload with neither save nor load does not end with 2"; failed=1; }
 
+# The screens between chapters on the rule fixture: the select screen draws the map, auto-saves once, cancels a
+# favor by Escape and starts it when confirmed; the eye-catch's 3,200 ms end in frame 189, with Ctrl in frame 6; the
+# report of the auto-saved play runs its labels and returns.
+rules="$work/rules"
+"$here/../../scripts/pack-data" "$packtool" "$here/fixture/rules" "$rules" || { echo "pack-data of the rules failed"; exit 1; }
+"$screenrun" "$rules" --user "$work/user-rules" --screen select --frames 500 --input "$here/fixture/input-select.txt" \
+    > "$work/stdout-select" 2> "$work/stderr-select" || { echo "screenrun --screen select failed"; cat "$work/stderr-select"; failed=1; }
+for line in '  label CreateMap_Favor x=10 y=20 id="A"' '  label CreateMap_Favor x=30 y=40 id="B"' \
+    '  label CreateMap_Link x=30 y=40' '  label Action_FavorCancel id="A"' '  label Action_FavorStart id="A"' \
+    '  return "FavorStart"'; do
+  grep -qxF "$line" "$work/stdout-select" || { echo "select: missing line: $line"; failed=1; }
+done
+[ "$(grep -c '^  wrote ' "$work/stdout-select")" = 1 ] && grep -qx '  wrote VPAuto0001.dat' "$work/stdout-select" ||
+    { echo "select: not one auto-save"; cat "$work/stdout-select"; failed=1; }
+"$savedump" "$work/user-rules/VPAuto0001.dat" | grep -qx 'progress turn 0 flow-state 0 choice 0 favor ""' ||
+    { echo "the auto-save holds no fresh progress"; failed=1; }
+eyecatch() {
+  "$screenrun" "$rules" --user "$work/user-rules" --screen eyecatch --frames 300 "$@" > "$work/stdout-eyecatch" 2>&1
+  sed -n 's/^frame \([0-9]*\):$/\1/p' "$work/stdout-eyecatch" | tail -1
+}
+[ "$(eyecatch)" = 189 ] || { echo "the eye-catch did not end in frame 189"; failed=1; }
+[ "$(eyecatch --input "$here/fixture/input-ctrl.txt")" = 6 ] || { echo "Ctrl: the eye-catch did not end in frame 6"; failed=1; }
+"$screenrun" "$rules" --user "$work/user-rules" --screen report --load "$work/user-rules/VPAuto0001.dat" --frames 5 \
+    > "$work/stdout-report" 2>&1 || { echo "screenrun --screen report failed"; failed=1; }
+grep -qx '  label Action_Exit' "$work/stdout-report" && grep -qx '  return ""' "$work/stdout-report" ||
+    { echo "the report did not run"; cat "$work/stdout-report"; failed=1; }
+
 # One byte of the magic flipped: the prompt, No, status 1, nothing rewritten.
 printf 'X' | dd of="$user/VPShare.dat" bs=1 seek=0 conv=notrunc 2> /dev/null
 cp -r "$user" "$work/before"

@@ -30,6 +30,12 @@ std::int32_t CTracedPlainScreen::OnEnterState(std::int32_t state) {
 
 void CTracedPlainScreen::OnLeaveState(std::int32_t state) { std::printf("  leave state %d\n", state); }
 
+void CTracedReturnScreen::AfterReturn(CScene& leaving, const std::string& argument) {
+  std::printf("  return \"%s\"\n", platform::Cp932ToUtf8(argument).c_str());
+  returned_ = true;
+  CScreen::AfterReturn(leaving, argument);
+}
+
 void CTracedGameScreen::OnEvent(const CScriptCommand& event) {
   std::printf("  event %s\n", FormatCommand(event).c_str());
   CGameScreen::OnEvent(event);

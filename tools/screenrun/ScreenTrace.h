@@ -27,6 +27,20 @@ class CTracedPlainScreen final : public CScreen {
   void OnLeaveState(std::int32_t state) override;
 };
 
+// The screen below a screen of the game between chapters: a screen without a script that prints the event it is
+// returned to with.
+class CTracedReturnScreen final : public CScreen {
+ public:
+  CTracedReturnScreen() : CScreen(CPath(), CScriptCommand()) {}
+
+  std::unique_ptr<CScene> Clone() const override { return std::make_unique<CTracedReturnScreen>(); }
+  void AfterReturn(CScene& leaving, const std::string& argument) override;
+  bool HasReturned() const { return returned_; }
+
+ private:
+  bool returned_ = false;
+};
+
 // The in-game screen, traced: its events, state labels, states and the key functions its input turned into.
 class CTracedGameScreen final : public CGameScreen {
  public:

@@ -1,0 +1,4 @@
+#pragma once
+
+// Source-file id of the game rules' boxes (the rule tables and the rule work of the game screens).
+inline constexpr int kGameRulesFileId = 38035;
