@@ -4,6 +4,7 @@
 #include "app/game/ProgramEntry.h"
 #include "base/text/SjisString.h"
 #include "game/adventure/CAdvScriptParser.h"
+#include "game/adventure/runtime/AdventureModes.h"
 #include "game/data/GameDataRuntime.h"
 #include "game/screens/SubScreens.h"
 #include "media/device/SoundDeviceCheck.h"
@@ -28,8 +29,10 @@ std::uint32_t ExitAfterFrames() {
 int main() {
   RegisterProgramResources(platform::GetWindowSystem());
   InstallSoundDeviceCheck();
-  // The screens compile their scripts in the adventure dialect; the pushed screens and the back log's measuring.
+  // The screens compile their scripts in the adventure dialect; the in-game screens' adventure modes; the pushed
+  // screens and the back log's measuring.
   InstallAdvScriptParser();
+  InstallAdventureModes();
   InstallSubScreens();
   static CMoonquillDescription description;
   CGameDataRuntime runtime;

@@ -6,9 +6,9 @@
 // The data folder stands where the program folder stands; the user folder takes the user files ("VPConfig.ini",
 // "VPKeyMap.dat", "VPPass.dat", "VPShare.dat"), made when missing. Screen kinds and their arguments:
 //   plain <script> <label>    a screen that runs its script from the label
-//   game <system> <page>      an in-game screen playing the page (label "Main") over a plain screen, its System
-//                             layer running the system script (the adventure mode is a stand-in); the play
-//                             stands in the page, so "QuickSave" writes "VPQuick0001.dat" to the user folder
+//   game <page>               an in-game screen in mode 1 playing the page (label "Main") over a plain screen,
+//                             its System layer running "ZAZazadoz/Script/Adventure.txt"; the play stands in the
+//                             page, so "QuickSave" writes "VPQuick0001.dat" to the user folder
 //   backlog [--save <file>]   the back-log screen over a plain screen, showing the back log of the save file
 //   title                     the title screen with its opening, as the game's first screen
 //   eyecatch | report | select [--load <save>]
@@ -45,6 +45,7 @@
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
 #include "game/adventure/CAdvScriptParser.h"
+#include "game/adventure/runtime/CAdventureRunner.h"
 #include "game/data/save/CPlayData.h"
 #include "game/screens/CBackLogScreen.h"
 #include "game/screens/CConfigScreen.h"
@@ -68,14 +69,13 @@
 #include "script/runtime/ScriptEngineServices.h"
 #include "tools/ToolArguments.h"
 #include "tools/screenrun/ScreenTrace.h"
-#include "tools/screenrun/StandInAdventureMode.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: screenrun <data-folder> --user <folder> --screen <kind> [args] --frames N [--ms 17] [--input <file>]\n"
     "                 [--answer yes|no]... [--png out.png]\n"
-    "kinds: plain <script> <label> | game <system-script> <page-script> | saveload save|load | config\n"
+    "kinds: plain <script> <label> | game <page-script> | saveload save|load | config\n"
     "       | script <path> <label> [--skippable] [--fast] | backlog [--save <file>] | title\n"
     "       | eyecatch | report | select [--load <save>]\n";
 constexpr int kWidth = 800;
@@ -152,16 +152,15 @@ const std::map<std::string, ScreenKind>& ScreenKinds() {
         },
         nullptr}},
       {"game",
-       {2,
+       {1,
         [](const std::vector<std::string>& args) -> std::unique_ptr<CScreen> {
-          const CPath system(platform::Utf8ToCp932(args[0]));
-          const std::string page = platform::Utf8ToCp932(args[1]);
-          SetAdventureModeMaker([system, page](std::int32_t, CGameScreen& screen) {
+          const std::string page = platform::Utf8ToCp932(args[0]);
+          SetAdventureModeMaker([page](std::int32_t, CGameScreen& screen) {
             // The play stands in the page, as the story flow would have started it: the page can be quick saved.
             GetPlayData().StartScript(page);
-            return std::make_unique<CStandInAdventureMode>(screen, system);
+            return std::make_unique<CAdventureRunner>(screen);
           });
-          return std::make_unique<CTracedGameScreen>(CPath(platform::Utf8ToCp932(args[1])), CScriptCommand("Main"), 1);
+          return std::make_unique<CTracedGameScreen>(CPath(page), CScriptCommand("Main"), 1);
         },
         BelowScreen}},
       {"saveload",

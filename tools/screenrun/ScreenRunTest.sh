@@ -35,7 +35,7 @@ grep -q '^MessageSpeed' "$user/VPConfig.ini" || { echo "VPConfig.ini holds no Me
 
 # The in-game screen over a plain one, its System layer the game's: clicks, auto mode, a key, the Auto button,
 # hiding and the end of the page.
-"$screenrun" "$data" --user "$work/user-game" --screen game 'ZAZazadoz\Script\Adventure.txt' 'Script\Page.txt' \
+"$screenrun" "$data" --user "$work/user-game" --screen game 'Script\Page.txt' \
     --frames 52 --input "$here/fixture/input-game.txt" > "$work/stdout-game" 2> "$work/stderr-game"
 status=$?
 [ $status -eq 0 ] || { echo "screenrun --screen game ended with $status"; cat "$work/stderr-game"; failed=1; }
@@ -43,7 +43,7 @@ diff -u "$here/fixture/stdout-game" "$work/stdout-game" || { echo "screenrun --s
 
 # A quick save of the page, then its quick load, confirmed: the save names the page and the play leaves through the
 # quick-loading state.
-"$screenrun" "$data" --user "$work/user-quick" --screen game 'ZAZazadoz\Script\Adventure.txt' 'Script\Page.txt' \
+"$screenrun" "$data" --user "$work/user-quick" --screen game 'Script\Page.txt' \
     --frames 40 --input "$here/fixture/input-quick.txt" > "$work/stdout-quick" 2> "$work/stderr-quick"
 status=$?
 [ $status -eq 0 ] || { echo "the quick save run ended with $status"; cat "$work/stderr-quick"; failed=1; }

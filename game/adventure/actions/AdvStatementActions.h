@@ -17,8 +17,7 @@ class CAdvStatementAction : public CAction {
   std::unique_ptr<CAction> Clone() const final { return CloneSelf(); }
   int GetCategory() const final { return kActionCategoryAdventureStatement; }
   virtual std::unique_ptr<CAdvStatementAction> CloneSelf() const = 0;
-  // The base does nothing (the page host lands with the adventure modes).
-  virtual void Execute(CAdventurePageHost& /*host*/) {}
+  virtual void Execute(CAdventurePageHost& host) = 0;
 
  protected:
   CAdvStatementAction() = default;
@@ -30,6 +29,8 @@ class CAdvStatementAction : public CAction {
 // spoken line of the speaker.
 class CLogBorderAction final : public CAdvStatementAction {
  public:
+  // Another kind stops the program with this file id.
+  static constexpr int kFileId = 38051;
   static constexpr std::int32_t kEpisodeTitle = 100;
   static constexpr std::int32_t kSceneBorder = 101;
   static constexpr std::int32_t kPlainText = 102;
@@ -44,6 +45,8 @@ class CLogBorderAction final : public CAdvStatementAction {
   std::string DescribeFields() const override {
     return std::to_string(kind_) + " " + QuoteField(text_) + " " + QuoteField(speaker_);
   }
+
+  void Execute(CAdventurePageHost& host) override;
 
   std::int32_t GetKind() const { return kind_; }
   const std::string& GetText() const { return text_; }
@@ -62,4 +65,5 @@ class CWaitVoiceAction final : public CAdvStatementAction {
   std::unique_ptr<CAdvStatementAction> CloneSelf() const override {
     return std::make_unique<CWaitVoiceAction>(*this);
   }
+  void Execute(CAdventurePageHost& host) override;
 };

@@ -10,7 +10,7 @@
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "game/adventure/runtime/AdventureFunctions.h"
 #include "game/adventure/runtime/CAdventureMode.h"
-#include "game/data/save/CPlayData.h"
+#include "game/adventure/runtime/StepPosition.h"
 #include "game/screens/CGameScreen.h"
 #include "game/screens/GameScreenStates.h"
 #include "script/compiler/CCompiledBlock.h"
@@ -168,12 +168,7 @@ void CAdventureView::CallHelperNow(const CScriptCommand& command) { CallLabelIn(
 
 void CAdventureView::SetStepPosition(std::int32_t step) {
   currentStep_ = step;
-  CPlayData& play = GetPlayData();
-  play.GetPosition().messageNumber = step;
-  play.GetCurrentVariables().backLogLength = play.GetBackLog().GetEntryCounter();
-  if (CAdventureMode* mode = GetMode()) {
-    mode->OnStep(step);
-  }
+  RecordStepPosition(screen_, step);
 }
 
 void CAdventureView::SetTextTail(CNodeBase* node, std::int32_t count, bool voicePlayed, bool voiceLonger) {

@@ -13,7 +13,7 @@
 #include "scene/node/CNode.h"
 #include "scene/stage/CSubStage.h"
 #include "tests/game/screens/ScreenTestSupport.h"
-#include "tools/screenrun/StandInAdventureMode.h"
+#include "tests/game/screens/StandInAdventureMode.h"
 
 namespace screentest {
 

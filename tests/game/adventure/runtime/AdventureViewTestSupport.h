@@ -1,16 +1,21 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/diagnosis/Diagnosis.h"
+#include "game/adventure/runtime/CAdventureMessage.h"
 #include "game/adventure/runtime/CAdventureMode.h"
+#include "game/adventure/runtime/CAdventureRunner.h"
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/data/save/CPlayData.h"
 #include "game/screens/CGameScreen.h"
 #include "game/screens/GameScreenMakers.h"
 #include "media/CSoundManager.h"
+#include "media/device/SoundDevice.h"
 #include "scene/stage/CSubStage.h"
 #include "tests/game/screens/GameScreenTestSupport.h"
 
@@ -79,64 +84,74 @@ inline DataTree AdventureDataTree(const std::string& adventure) {
   return tree;
 }
 
-// Whether the next stand-in mode replays from its start.
+// Whether the next traced mode reports a replay from its start.
 inline bool& ReplayOnStart() {
   static bool on = false;
   return on;
 }
 
-// The message mode as far as the view needs it: the System layer running "ZAZazadoz/Script/Adventure.txt" and the
-// adventure view as the Game layer, started at the label of the screen's resume position. It answers IsLoadSkip
-// from `replaying` and writes OnStep, RecordChoiceIndex and RecordChoiceText to the log as "step <n>", "label <n>"
-// and "choice <text>".
-class StandInMessageMode final : public CAdventureMode {
+// A real adventure mode with its calls from the Game layer written to the log: OnStep, RecordChoiceIndex and
+// RecordChoiceText as "step <n>", "label <n>" and "choice <text>". `replaying` makes IsLoadSkip hold without a replay running, for the actions and
+// functions that act differently during one.
+template <class Mode>
+class TracedMode final : public CAdventureMode {
  public:
-  StandInMessageMode(CGameScreen& screen, std::vector<std::string>& log) : screen_(screen), log_(log) {}
+  TracedMode(CGameScreen& screen, std::vector<std::string>& log) : mode(screen), log_(log) {}
 
-  void Load(const CPath& path, const CScriptCommand& command) override {
-    auto system = std::make_unique<CSubStage>(0, 0, 200, 800, 600, CPath("ZAZazadoz\\Script\\Adventure.txt"),
-                                              CScriptCommand("Main"));
-    system->options.listenerPriority = 200;
-    screen_.InsertNode("System", std::move(system));
-    Start(path, command);
+  void Load(const CPath& path, const CScriptCommand& command) override { mode.Load(path, command); }
+  void ReleasePause() override { mode.ReleasePause(); }
+  void SetWaitPoint(CNodeBase* node, CScriptPoint point, std::int32_t length) override {
+    mode.SetWaitPoint(node, point, length);
   }
-  void ReleasePause() override {}
-  void SetWaitPoint(CNodeBase*, CScriptPoint, std::int32_t) override {}
-  void ForgetNode(CNodeBase*) override {}
-  void Start(const CPath& path, const CScriptCommand&) override {
-    auto view = std::make_unique<CAdventureView>(0, 0, 100, path, &screen_);
-    view->options.listenerPriority = 100;
-    view->SetStartLabel(screen_.GetSavePosition().label);
-    screen_.InsertNode("Game", std::move(view));
+  void ForgetNode(CNodeBase* node) override { mode.ForgetNode(node); }
+  void Start(const CPath& path, const CScriptCommand& command) override { mode.Start(path, command); }
+  void ReplayTo(const CSavePosition& position, bool useScreenUpdate) override {
+    mode.ReplayTo(position, useScreenUpdate);
   }
-  void ReplayTo(const CSavePosition&, bool) override {}
-  void OnStep(std::int32_t step) override { log_.push_back("step " + std::to_string(step)); }
-  void RecordChoiceIndex(std::int32_t index) override { log_.push_back("label " + std::to_string(index)); }
-  bool ReplayChoice() override { return false; }
-  void RecordChoiceText(const std::string& text) override { log_.push_back("choice " + text); }
-  void ShowWaitIcon(bool) override {}
-  std::unique_ptr<CPixelBuffer> MakeSnapshot() override { return nullptr; }
-  double GetActionSpeed() override { return 1.0; }
-  std::int32_t GetTextLength() override { return 0; }
-  std::int32_t GetAutoBaseWait() override { return 260; }
-  std::int32_t GetAutoCharWait() override { return 65; }
-  std::int32_t GetAutoWait(double) override { return 0; }
-  std::int32_t FinishTyping() override { return 0; }
-  bool IsLoadSkip() override { return replaying; }
+  void OnStep(std::int32_t step) override {
+    log_.push_back("step " + std::to_string(step));
+    if (stepProbe) {
+      stepProbe(step);
+    }
+    mode.OnStep(step);
+  }
+  void RecordChoiceIndex(std::int32_t index) override {
+    log_.push_back("label " + std::to_string(index));
+    mode.RecordChoiceIndex(index);
+  }
+  bool ReplayChoice() override { return mode.ReplayChoice(); }
+  void RecordChoiceText(const std::string& text) override {
+    log_.push_back("choice " + text);
+    mode.RecordChoiceText(text);
+  }
+  void ShowWaitIcon(bool show) override { mode.ShowWaitIcon(show); }
+  std::unique_ptr<CPixelBuffer> MakeSnapshot() override { return mode.MakeSnapshot(); }
+  double GetActionSpeed() override { return mode.GetActionSpeed(); }
+  std::int32_t GetTextLength() override { return mode.GetTextLength(); }
+  std::int32_t GetAutoBaseWait() override { return mode.GetAutoBaseWait(); }
+  std::int32_t GetAutoCharWait() override { return mode.GetAutoCharWait(); }
+  std::int32_t GetAutoWait(double speed) override { return mode.GetAutoWait(speed); }
+  std::int32_t FinishTyping() override { return mode.FinishTyping(); }
+  bool IsLoadSkip() override { return replaying || mode.IsLoadSkip(); }
 
+  Mode mode;
   bool replaying = ReplayOnStart();
+  // Called at each step begin before the mode hears of it.
+  std::function<void(std::int32_t)> stepProbe;
 
  private:
-  CGameScreen& screen_;
   std::vector<std::string>& log_;
 };
+
+using TracedMessageMode = TracedMode<CAdventureMessage>;
+using TracedRunnerMode = TracedMode<CAdventureRunner>;
 
 // The in-game screen writing the helper script's "Trace" events ("trace <label> <arguments>") and its page hooks
 // ("begin"/"end" <script> <label> <version> <step>) to the log.
 class TraceScreen final : public CGameScreen {
  public:
-  TraceScreen(std::vector<std::string>& log, const char* path)
-      : CGameScreen(CPath(path), CScriptCommand("Main"), 2), log_(log) {}
+  TraceScreen(std::vector<std::string>& log, const char* path, std::int32_t kind = 2)
+      : CGameScreen(CPath(path), CScriptCommand("Main"), kind), log_(log) {}
 
   void OnEvent(const CScriptCommand& event) override {
     if (event.GetName() == "Trace") {
@@ -169,14 +184,23 @@ class AdventureViewTest : public screentest::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     CGameScreen::ResetAutoForTest();
-    SetAdventureModeMaker([this](std::int32_t, CGameScreen& screen) {
-      auto mode = std::make_unique<StandInMessageMode>(screen, log_);
+    SetAdventureModeMaker([this](std::int32_t kind, CGameScreen& screen) -> std::unique_ptr<CAdventureMode> {
+      if (kind == 1) {
+        auto runner = std::make_unique<TracedRunnerMode>(screen, log_);
+        runner_ = runner.get();
+        return runner;
+      }
+      auto mode = std::make_unique<TracedMessageMode>(screen, log_);
       mode_ = mode.get();
       return mode;
     });
   }
   void TearDown() override {
     manager_.reset();
+    if (soundUser_ != nullptr) {
+      soundUser_.reset();
+      SoundAvailable = false;
+    }
     ReplayOnStart() = false;
     SetAdventureModeMaker(nullptr);
     CGameScreen::ResetAutoForTest();
@@ -187,27 +211,44 @@ class AdventureViewTest : public screentest::ScreenTest {
   CAdventureView& Start(const std::string& adventure, const std::string& label = "") {
     return Play(AdventureDataTree(adventure), label);
   }
-  // The same with a tree of the test's own; packs written before are forgotten.
-  CAdventureView& Play(const DataTree& tree, const std::string& label = "") {
-    manager_ = std::make_unique<CSceneManager>(withSound_ ? std::make_unique<CSoundManager>() : nullptr);
-    GetPackTable().Clear();
-    GetSharedModuleCache().Purge();
-    WriteTree(tree);
-    StartScreen();
-    if (CSoundGroup* voice = withSound_ ? manager_->GetSoundManager()->GetVoiceGroup() : nullptr;
-        voice != nullptr && voice->FindChildGroup("System") == nullptr) {
-      voice->CreateChildGroup("System", false, CSoundGroup::kVoice, 1.0);
-    }
-    auto screen = std::make_unique<TraceScreen>(log_, kAdventurePath);
-    screen->GetSavePosition().label = label;
-    screen_ = screen.get();
-    manager_->PushScene(std::move(screen));
+  // The same with a tree of the test's own; packs written before are forgotten. With a resume position the screen
+  // starts from it (its label, and a replay up to its message when its version is the script's).
+  CAdventureView& Play(const DataTree& tree, const std::string& label = "", const CSavePosition* resume = nullptr) {
+    PushScreen(tree, kAdventurePath, 2, label, resume);
     view_ = dynamic_cast<CAdventureView*>(screen_->GetGameLayer());
     if (view_ == nullptr) {
       ADD_FAILURE() << "no adventure view";
       throw std::runtime_error("no adventure view");
     }
     return *view_;
+  }
+  // The screens pushed from now on have a sound manager on the headless sound device.
+  void EnableSound() {
+    SoundAvailable = true;
+    soundUser_ = std::make_unique<CSoundUser>();
+  }
+  // A traced in-game screen of the mode kind for the script, pushed over a plain screen.
+  TraceScreen& PushScreen(const DataTree& tree, const char* script, std::int32_t kind, const std::string& label = "",
+                          const CSavePosition* resume = nullptr) {
+    const bool sound = soundUser_ != nullptr || withSound_;
+    manager_ = std::make_unique<CSceneManager>(sound ? std::make_unique<CSoundManager>() : nullptr);
+    GetPackTable().Clear();
+    GetSharedModuleCache().Purge();
+    WriteTree(tree);
+    StartScreen();
+    if (CSoundGroup* voice = sound ? manager_->GetSoundManager()->GetVoiceGroup() : nullptr;
+        voice != nullptr && voice->FindChildGroup("System") == nullptr) {
+      voice->CreateChildGroup("System", false, CSoundGroup::kVoice, 1.0);
+    }
+    auto screen = std::make_unique<TraceScreen>(log_, script, kind);
+    if (resume != nullptr) {
+      screen->GetSavePosition().Assign(*resume);
+    } else {
+      screen->GetSavePosition().label = label;
+    }
+    screen_ = screen.get();
+    manager_->PushScene(std::move(screen));
+    return *screen_;
   }
   void Frame(std::uint32_t ms = 17) {
     manager_->DeleteEndedScenes();
@@ -227,10 +268,13 @@ class AdventureViewTest : public screentest::ScreenTest {
   std::vector<std::string> Lines(const std::string& prefix) const { return LinesStartingWith(log_, prefix); }
 
   std::vector<std::string> log_;
-  // The scene manager of the next Play has a sound manager (its standard groups and "Voice/System").
+  // The scene manager of the next Play has a sound manager (its standard groups and "Voice/System"), for tests
+  // that hold the sound device themselves.
   bool withSound_ = false;
   TraceScreen* screen_ = nullptr;
-  StandInMessageMode* mode_ = nullptr;
+  TracedMessageMode* mode_ = nullptr;
+  TracedRunnerMode* runner_ = nullptr;
+  std::unique_ptr<CSoundUser> soundUser_;
   CAdventureView* view_ = nullptr;
 };
 

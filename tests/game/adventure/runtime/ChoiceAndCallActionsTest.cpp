@@ -110,10 +110,10 @@ TEST_F(OutputActionsTest, MessageBackAndSceneResets) {
   std::vector<std::string> labels;
   const auto label = [&labels](CAdventureView&) { labels.push_back(GetPlayData().GetPosition().label); };
   RunPage(CSetMessageBackAction("Default"), Do([](CAdventureView& view) {
-            dynamic_cast<StandInMessageMode*>(view.GetMode())->replaying = true;
+            dynamic_cast<TracedMessageMode*>(view.GetMode())->replaying = true;
           }),
           CSetMessageBackAction(""), Do([&steps](CAdventureView& view) {
-            dynamic_cast<StandInMessageMode*>(view.GetMode())->replaying = false;
+            dynamic_cast<TracedMessageMode*>(view.GetMode())->replaying = false;
             steps = GetPlayData().GetHistory().steps.size();
           }),
           CSceneResetAction("@SubScene0001"), Do(label), CSceneResetAction("@SubScene0002"), Do(label));

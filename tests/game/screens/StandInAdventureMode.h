@@ -10,10 +10,10 @@
 #include "game/screens/CGameScreen.h"
 #include "scene/stage/CSubStage.h"
 
-// A stand-in for the adventure modes until the adventure layer builds them: it makes the in-game screen's two
-// layers, the System layer running a system script from "Main" and the Game layer running the page, and answers
-// the screen's questions with fixed rules (a text of a set length for the auto wait, a set number of typing
-// texts). Every call the screen makes is written to the log, when one is given.
+// The screen tests' adventure mode (the real modes belong to the adventure layer, above the screens): it makes the
+// in-game screen's two layers, the System layer running a system script from "Main" and the Game layer running the
+// page, and answers the screen's questions with fixed rules (a text of a set length for the auto wait, a set number
+// of typing texts). Every call the screen makes is written to the log, when one is given.
 class CStandInAdventureMode final : public CAdventureMode {
  public:
   CStandInAdventureMode(CGameScreen& screen, CPath systemScript, std::vector<std::string>* log = nullptr)

@@ -1,0 +1,115 @@
+#include "game/adventure/runtime/AdventureSystemLayer.h"
+
+#include <utility>
+
+#include "action/ActionCodes.h"
+#include "action/CWaitingAction.h"
+#include "action/NodeTweenActions.h"
+#include "app/config/GameConfig.h"
+#include "game/screens/CGameScreen.h"
+#include "image/core/PixelBuffer.h"
+#include "scene/stage/CSubStage.h"
+#include "text/nodes/CDynamicText.h"
+#include "text/nodes/CText.h"
+
+namespace {
+
+constexpr std::int32_t kLayerWidth = 800;
+constexpr std::int32_t kLayerHeight = 600;
+constexpr std::int32_t kSystemDepth = 200;
+constexpr std::int32_t kSystemPriority = 200;
+constexpr std::uint32_t kSettleMs = 300;
+// A wait on every kind of node action.
+constexpr int kAnyActionKind = 1;
+
+std::int32_t FinishTree(CNodeBase& node) {
+  std::int32_t finished = 0;
+  if (node.IsActive()) {
+    if (node.GetTypeCode() == CText::kTypeCode) {
+      auto& text = static_cast<CText&>(node);
+      if (text.GetTypingState() == CText::kTyping) {
+        text.SetTypingMode(CText::kTypedOut);
+        ++finished;
+      }
+    } else if (node.GetTypeCode() == CDynamicText::kTypeCode) {
+      auto& text = static_cast<CDynamicText&>(node);
+      if (text.GetTypingState() == CDynamicText::kTyping) {
+        text.SetTypingMode(CDynamicText::kTypedOut);
+        ++finished;
+      }
+    }
+  }
+  for (const auto& [name, child] : node.GetChildren()) {
+    finished += FinishTree(*child);
+  }
+  return finished;
+}
+
+}  // namespace
+
+CSubStage& BuildSystemLayer(CGameScreen& screen) {
+  auto system = std::make_unique<CSubStage>(0, 0, kSystemDepth, kLayerWidth, kLayerHeight,
+                                            CPath(std::string(kAdventureSystemScript)), CScriptCommand("Main"));
+  system->options.listenerPriority = kSystemPriority;
+  CSubStage& layer = *system;
+  screen.InsertNode("System", std::move(system));
+  return layer;
+}
+
+void SettleSystemLayer(CGameScreen& screen) {
+  CSubStage* system = screen.GetSystemLayer();
+  if (system == nullptr) {
+    return;
+  }
+  CNodeValueTweenAction atOnce(0.0, 0, nullptr);
+  CNodeValueTweenAction over(0.0, kSettleMs, nullptr);
+  system->AddAction(&atOnce);
+  system->AddAction(&over);
+}
+
+std::unique_ptr<CPixelBuffer> SnapshotWithout(CGameScreen& screen, const std::vector<CNodeBase*>& hidden) {
+  CSubStage* system = screen.GetSystemLayer();
+  if (system == nullptr || screen.GetGameLayer() == nullptr) {
+    return nullptr;
+  }
+  std::vector<std::pair<CNodeBase*, double>> before;
+  before.emplace_back(system, system->GetTweenValue());
+  system->SetTweenValue(0.0);
+  for (CNodeBase* node : hidden) {
+    if (node != nullptr) {
+      before.emplace_back(node, node->GetOpacity());
+      node->SetOpacity(0.0);
+    }
+  }
+  struct CRestore {
+    std::vector<std::pair<CNodeBase*, double>>& nodes;
+    CSubStage& system;
+    ~CRestore() {
+      system.SetTweenValue(nodes.front().second);
+      for (std::size_t i = 1; i < nodes.size(); ++i) {
+        nodes[i].first->SetOpacity(nodes[i].second);
+      }
+    }
+  } restore{before, *system};
+  return screen.CaptureScreen();
+}
+
+std::int32_t FinishLayerTyping(CSubStage& layer) {
+  std::int32_t finished = 0;
+  for (const auto& [name, child] : layer.GetChildren()) {
+    finished += FinishTree(*child);
+  }
+  if (CWaitingAction* waiter = layer.GetWaiter()) {
+    if (waiter->GetTypeCode() == kActionWaitDecor || waiter->GetTypeCode() == kActionWait) {
+      waiter->OnActionFinished(nullptr, kAnyActionKind);
+    }
+  }
+  return finished;
+}
+
+AutoWaitParts ComputeAutoWait(std::int32_t length, std::int32_t charWait, std::int32_t baseWait) {
+  const CGameConfig& config = GetGameConfig();
+  const auto base =
+      static_cast<std::int32_t>((length * charWait + baseWait) * static_cast<double>(config.ActionSpeed));
+  return {base, static_cast<std::int32_t>(base * static_cast<double>(config.AutoWait))};
+}

@@ -1,0 +1,129 @@
+#include "game/adventure/runtime/CAdventureRunner.h"
+
+#include "action/decor/AppearanceActions.h"
+#include "action/decor/AppearanceEffects.h"
+#include "game/adventure/runtime/AdventureSystemLayer.h"
+#include "game/adventure/runtime/CAdventurePageHost.h"
+#include "game/screens/CGameScreen.h"
+#include "game/screens/GameScreenStates.h"
+#include "image/core/PixelBuffer.h"
+#include "image/core/Transform2D.h"
+#include "media/CSoundManager.h"
+#include "scene/script/CScriptObject.h"
+
+namespace {
+
+constexpr std::int32_t kLayerWidth = 800;
+constexpr std::int32_t kLayerHeight = 600;
+constexpr std::int32_t kPageDepth = 100;
+constexpr std::int32_t kPagePriority = 100;
+constexpr const char* kWaitIcon = "System/Wait";
+constexpr const char* kWaitIconPart = "System/Wait/S";
+constexpr const char* kWaitIconClass = "CWaitIcon";
+
+void Appear(CNodeBase& node, bool enter, std::uint32_t ms, const char* effect) {
+  if (enter) {
+    CEnterAction action(ms, ParseAppearanceEffect(effect), false, nullptr);
+    node.AddAction(&action);
+  } else {
+    CExitAction action(ms, ParseExitEffect(effect), false, nullptr);
+    node.AddAction(&action);
+  }
+}
+
+}  // namespace
+
+void CAdventureRunner::ResetWaitPoint() {
+  textNode_ = nullptr;
+  tailX_ = 0.0;
+  tailY_ = 0.0;
+  textLength_ = 0;
+}
+
+bool CAdventureRunner::LeavePause() {
+  if (screen_.GetState() != kGameShortSkipLocked) {
+    return false;
+  }
+  screen_.PopState();
+  if (CSubStage* game = screen_.GetGameLayer()) {
+    game->SkipKeyWait();
+  }
+  return true;
+}
+
+void CAdventureRunner::ReleasePause() { LeavePause(); }
+
+void CAdventureRunner::SetWaitPoint(CNodeBase* textNode, CScriptPoint point, std::int32_t length) {
+  textNode_ = textNode;
+  tailX_ = point.x;
+  tailY_ = point.y;
+  textLength_ = length;
+  LeavePause();
+}
+
+void CAdventureRunner::ForgetNode(CNodeBase* node) {
+  if (node != nullptr && node == textNode_) {
+    textNode_ = nullptr;
+  }
+}
+
+void CAdventureRunner::Start(const CPath& path, const CScriptCommand& command) {
+  ResetWaitPoint();
+  if (screen_.GetSystemLayer() != nullptr && screen_.GetRoot().FindByPath(kWaitIcon) == nullptr) {
+    screen_.InsertNode(kWaitIcon, std::make_unique<CScriptObject>(0, 0, 0, CPath(std::string(kAdventureSystemScript)),
+                                                                  CScriptCommand(kWaitIconClass)));
+  }
+  auto page = std::make_unique<CAdventurePageHost>(0, 0, kPageDepth, kLayerWidth, kLayerHeight, path, command,
+                                                   &screen_);
+  page->options.listenerPriority = kPagePriority;
+  page->options.compileAndJump = true;
+  page->options.forwardMessageHooks = true;
+  screen_.InsertNode("Game", std::move(page));
+}
+
+void CAdventureRunner::ShowWaitIcon(bool show) {
+  CNodeBase* icon = screen_.GetRoot().FindByPath(kWaitIcon);
+  CNodeBase* part = screen_.GetRoot().FindByPath(kWaitIconPart);
+  if (icon == nullptr || part == nullptr) {
+    return;
+  }
+  if (!show) {
+    Appear(*icon, false, 0, "Instant");
+    Appear(*part, false, 0, "Instant");
+    return;
+  }
+  // The animated part starts over.
+  Appear(*part, false, 0, "Instant");
+  Appear(*part, true, 0, "Instant");
+  Appear(*icon, false, 0, "Instant");
+  Appear(*icon, true, kWaitIconFadeMs, "Fade");
+  double x = kIconX;
+  double y = kIconY;
+  if (textNode_ != nullptr) {
+    x = tailX_;
+    y = tailY_;
+    CTransform2D global;
+    textNode_->ComputeGlobalMatrix(global).TransformPoint(x, y);
+  }
+  icon->SetPosition(x, y);
+}
+
+std::unique_ptr<CPixelBuffer> CAdventureRunner::MakeSnapshot() { return SnapshotWithout(screen_, {}); }
+
+std::int32_t CAdventureRunner::FinishTyping() {
+  CSubStage* game = screen_.GetGameLayer();
+  if (game == nullptr) {
+    return 0;
+  }
+  const std::int32_t finished = FinishLayerTyping(*game);
+  screen_.AdvanceWait();
+  return finished;
+}
+
+void CAdventureRunner::CleanUpReplaySounds(CSoundManager& sound) {
+  for (CSoundGroup* group : {sound.GetSEGroup(), sound.GetSystemGroup(), sound.GetVoiceGroup()}) {
+    if (group != nullptr) {
+      group->StopOneShots();
+    }
+  }
+}
