@@ -67,6 +67,7 @@
 #include "scene/stage/StageScreenSize.h"
 #include "script/compiler/CSharedModuleCache.h"
 #include "script/runtime/ScriptEngineServices.h"
+#include "tools/ScreenToolSupport.h"
 #include "tools/ToolArguments.h"
 #include "tools/screenrun/ScreenTrace.h"
 
@@ -80,7 +81,6 @@ constexpr const char* kUsage =
     "       | eyecatch | report | select [--load <save>]\n";
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kVkControl = 0x11;
 constexpr int kWheelNotch = 120;
 
 struct Options {
@@ -110,20 +110,6 @@ struct ScreenKind {
   std::function<std::unique_ptr<CScreen>(const std::vector<std::string>&)> make;
   std::function<std::unique_ptr<CScreen>()> below;
 };
-
-// The play of a save file (a host path) becomes the current play; false with a message when it cannot be read.
-bool ReadSave(const std::string& file) {
-  const std::optional<std::string> engine = platform::ToEnginePath(std::filesystem::absolute(file).string());
-  CPlayData play(false);
-  // A missing file would read as a fresh play.
-  const int result = !engine || !IsFile(CPath(*engine)) ? 1 : play.Read(CPath(*engine));
-  if (result != 0) {
-    std::printf("save: %s cannot be read (%d)\n", file.c_str(), result);
-    return false;
-  }
-  GetPlayData().CopyFrom(play);
-  return true;
-}
 
 // The place of the screen the pushed screens return to: a screen without a script.
 std::unique_ptr<CScreen> BelowScreen() { return std::make_unique<CTracedPlainScreen>(CPath(), CScriptCommand()); }
@@ -192,7 +178,7 @@ const std::map<std::string, ScreenKind>& ScreenKinds() {
         [](const std::vector<std::string>& args) -> std::unique_ptr<CScreen> {
           // The screen first: the first screen loads the game data the save is read with.
           auto screen = std::make_unique<CTracedPushedScreen<CBackLogScreen>>(nullptr);
-          if (!args.empty() && !ReadSave(args[0])) {
+          if (!args.empty() && !ReadSaveIntoPlay(args[0])) {
             return nullptr;
           }
           return screen;
@@ -329,27 +315,6 @@ std::optional<std::vector<Input>> ReadInputs(const std::string& path, std::strin
   return inputs;
 }
 
-// The mouse and Ctrl as the inputs left them.
-class RunServices : public CNeutralScriptEngineServices {
- public:
-  void GetCursorPosLogical(std::int32_t& x, std::int32_t& y) const override {
-    x = x_;
-    y = y_;
-  }
-  bool IsAsyncKeyDown(int virtualKey) const override { return virtualKey == kVkControl && ctrl_; }
-
-  void MoveTo(std::int32_t x, std::int32_t y) {
-    x_ = x;
-    y_ = y;
-  }
-  void SetCtrl(bool down) { ctrl_ = down; }
-
- private:
-  std::int32_t x_ = 0;
-  std::int32_t y_ = 0;
-  bool ctrl_ = false;
-};
-
 class Runner {
  public:
   Runner(const Options& options, platform::ScopedHeadlessMessageBoxes& boxes) : options_(options), boxes_(boxes) {}
@@ -448,12 +413,7 @@ class Runner {
     } else if (input.what == "click") {
       const auto x = static_cast<std::int32_t>(std::strtol(input.words[0].c_str(), nullptr, 10));
       const auto y = static_cast<std::int32_t>(std::strtol(input.words[1].c_str(), nullptr, 10));
-      services_.MoveTo(x, y);
-      const auto position = static_cast<platform::LPARAM>((static_cast<std::uint32_t>(y) << 16) | (x & 0xFFFF));
-      const bool right = input.words.size() == 3;
-      send(platform::WM_MOUSEMOVE, 0, position);
-      send(right ? platform::WM_RBUTTONDOWN : platform::WM_LBUTTONDOWN, 0, position);
-      send(right ? platform::WM_RBUTTONUP : platform::WM_LBUTTONUP, 0, position);
+      SendToolClick(manager, services_, x, y, input.words.size() == 3);
     } else if (input.what == "wheel") {
       const long notches = std::strtol(input.words[0].c_str(), nullptr, 10);
       const auto delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(notches * kWheelNotch));
@@ -511,17 +471,11 @@ class Runner {
     }
   }
 
-  void PrintBoxes() {
-    const std::vector<platform::BoxRequest>& boxes = boxes_.Boxes();
-    for (; printedBoxes_ < boxes.size(); ++printedBoxes_) {
-      const platform::BoxRequest& box = boxes[printedBoxes_];
-      std::printf("  box %s %d-%d\n", platform::Cp932ToUtf8(box.title).c_str(), box.sourceFileId, box.line);
-    }
-  }
+  void PrintBoxes() { PrintNewBoxes(boxes_, printedBoxes_); }
 
   const Options& options_;
   platform::ScopedHeadlessMessageBoxes& boxes_;
-  RunServices services_;
+  CToolInputServices services_;
   std::size_t printedBoxes_ = 0;
   std::map<std::string, std::filesystem::file_time_type> saves_;
   const CStateStage* lastScreen_ = nullptr;

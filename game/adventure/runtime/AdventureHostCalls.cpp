@@ -3,6 +3,7 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/text/SjisString.h"
+#include "game/adventure/runtime/AdventureTrace.h"
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/data/CGameDatabase.h"
 #include "game/data/save/CPlayData.h"
@@ -32,6 +33,7 @@ std::int32_t IntArg(const CScriptCommand& command, std::string_view name) {
 void CAdventureView::SystemCommand(const CScriptCommand& order) { HandleHostCall(order); }
 
 void CAdventureView::HandleHostCall(const CScriptCommand& command) {
+  AdventureTrace().OnHostCall(command);
   const std::string& name = command.GetName();
   if (name == "AddLog") {
     AddLog(command);

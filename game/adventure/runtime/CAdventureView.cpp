@@ -9,6 +9,7 @@
 #include "game/adventure/actions/CAdventureAction.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "game/adventure/runtime/AdventureFunctions.h"
+#include "game/adventure/runtime/AdventureTrace.h"
 #include "game/adventure/runtime/CAdventureMode.h"
 #include "game/adventure/runtime/StepPosition.h"
 #include "game/screens/CGameScreen.h"
@@ -162,9 +163,15 @@ CCompiledBlock& CAdventureView::GetWorkPage() {
   return *page;
 }
 
-void CAdventureView::AppendReturn(CCompiledBlock& block) { block.AppendStatement(std::make_unique<CReturnAction>()); }
+void CAdventureView::AppendReturn(CCompiledBlock& block) {
+  block.AppendStatement(std::make_unique<CReturnAction>());
+  AdventureTrace().OnWorkPage(block);
+}
 
-void CAdventureView::CallHelperNow(const CScriptCommand& command) { CallLabelIn(HelperScript(), command); }
+void CAdventureView::CallHelperNow(const CScriptCommand& command) {
+  AdventureTrace().OnHelperLabel(IAdventureTrace::HelperRun::kAtOnce, command);
+  CallLabelIn(HelperScript(), command);
+}
 
 void CAdventureView::SetStepPosition(std::int32_t step) {
   currentStep_ = step;
@@ -213,6 +220,7 @@ void CAdventureView::ReceiveAction(const CAdventureAction& action) {
       }
     }
   } executing(*this);
+  AdventureTrace().OnAction(*running);
   running->Execute(*this);
 }
 

@@ -16,12 +16,11 @@
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "script/compiler/CSharedModuleCache.h"
 #include "tests/base/pack/PackTestSupport.h"
+#include "tests/game/data/DataTree.h"
+#include "tests/game/data/DataTreeFiles.h"
 #include "tests/support/CorpusSeeds.h"
 #include "tests/support/SjisLiteral.h"
 #include "tests/support/TempFolder.h"
-
-// A data tree: "Folder/Name" -> text in UTF-8 with LF (stored CP932 with CR LF) or other bytes as given.
-using DataTree = std::map<std::string, std::string>;
 
 // Game data tests run in a temporary base folder whose sub-folders exist only as packs; the database and the
 // registry start and end empty, and the boxes are recorded.
@@ -48,22 +47,14 @@ class GameDataTest : public testing::Test {
   // Writes one pack per folder of the tree; texts (".txt") become CP932 with CR LF. With a seed target, every text
   // is written as a seed of that fuzz corpus too.
   void WriteTree(const DataTree& tree, const std::string& seedTarget = "") {
-    std::map<std::string, std::vector<TestPackEntry>> packs;
-    for (const auto& [path, content] : tree) {
-      const std::size_t slash = path.rfind('/');
-      std::string bytes = content;
-      if (path.size() > 4 && path.compare(path.size() - 4, 4, ".txt") == 0) {
-        bytes = Sjis(content);
-        ReplaceAll(bytes, "\n", "\r\n");
-        if (!seedTarget.empty()) {
-          WriteCorpusSeed("DefinitionFile", seedTarget + "-" + path, bytes);
+    if (!seedTarget.empty()) {
+      for (const auto& [path, content] : tree) {
+        if (path.ends_with(".txt")) {
+          WriteCorpusSeed("DefinitionFile", seedTarget + "-" + path, ShippedText(content));
         }
       }
-      packs[path.substr(0, slash)].push_back({path.substr(slash + 1), {bytes.begin(), bytes.end()}, true});
     }
-    for (const auto& [folder, entries] : packs) {
-      // A pack knows its own file name, without the folders above it.
-      const std::vector<std::uint8_t> pack = BuildTestPack(folder.substr(folder.rfind('/') + 1) + ".dat", entries);
+    for (const auto& [folder, pack] : PackDataTree(tree)) {
       temp_.Write(folder + ".dat", std::string(pack.begin(), pack.end()));
     }
   }

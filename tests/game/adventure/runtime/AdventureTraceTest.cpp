@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "action/flow/CCallAction.h"
+#include "game/adventure/actions/ActionBracketActions.h"
+#include "script/compiler/ModuleListing.h"
+#include "game/adventure/runtime/AdventureTrace.h"
+#include "script/compiler/CCompiledBlock.h"
+#include "script/compiler/CStatement.h"
+#include "tests/game/adventure/runtime/AdventureViewTestSupport.h"
+
+using namespace advtest;
+
+namespace {
+
+// Writes each event as a line while it is the sink in use.
+class RecordingTrace final : public IAdventureTrace {
+ public:
+  RecordingTrace() { SetAdventureTrace(this); }
+  ~RecordingTrace() override { SetAdventureTrace(nullptr); }
+  RecordingTrace(const RecordingTrace&) = delete;
+  RecordingTrace& operator=(const RecordingTrace&) = delete;
+
+  void OnStepBegin(const CPath&, std::int32_t step) override { lines.push_back("begin " + std::to_string(step)); }
+  void OnStepEnd(const CPath&, std::int32_t step) override { lines.push_back("end " + std::to_string(step)); }
+  void OnAction(const CAction& action) override { lines.push_back("action " + ActionClassName(action)); }
+  void OnHelperLabel(HelperRun how, const CScriptCommand& command) override {
+    lines.push_back(std::string(how == HelperRun::kAtOnce ? "now " : "thread ") + command.GetName());
+  }
+  void OnWorkPage(const CCompiledBlock& page) override {
+    std::string line = "page";
+    for (const std::unique_ptr<CStatement>& statement : page.GetStatements()) {
+      if (const auto* call = dynamic_cast<const CFarCallAction*>(statement->GetAction())) {
+        line += " " + call->DescribeFields();
+      }
+    }
+    lines.push_back(line);
+  }
+  void OnHostCall(const CScriptCommand& command) override { lines.push_back("host " + command.ToSource()); }
+
+  std::vector<std::string> lines;
+};
+
+}  // namespace
+
+// Without a sink of its own the runtime reports to the silent one.
+TEST(AdventureTraceSinkTest, TheSilentSinkIsInUseUnlessOneIsSet) {
+  EXPECT_FALSE(IsAdventureTraceOn());
+  {
+    RecordingTrace trace;
+    EXPECT_TRUE(IsAdventureTraceOn());
+    EXPECT_EQ(&AdventureTrace(), &trace);
+  }
+  EXPECT_FALSE(IsAdventureTraceOn());
+}
+
+// The page's actions reach the sink as the view executes them, each before what it does: step markers, the label
+// marker, a back-log line, then the host call of the helper's "PageWait".
+TEST_F(AdventureViewTest, ThePageReportsItsEventsInOrder) {
+  RecordingTrace trace;
+  Start("*One\n@log_text text=\"hi\"\n");
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"action CStepBeginAction", "begin 0", "action CStepEndAction",
+                                                   "end 0", "action CLabelMarkerAction", "action CStepBeginAction",
+                                                   "begin 1", "action CAddLogTextAction",
+                                                   "host @Trace(label=\"PageWait\")"}));
+}
+
+// A label run at once and a work page are reported before they run, the page with the calls it holds.
+TEST_F(AdventureViewTest, HelperLabelsReportHowTheyRun) {
+  Start("*One\n");
+  RecordingTrace trace;
+  view_->CallHelperNow(CScriptCommand("Clear"));
+  CActionEndAction end(false, CScriptCommand("Fade"));
+  view_->ExecuteStatement(MakeStringValue(""), end);
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"now Clear", "action CActionEndAction",
+                                                   "page \"ZAZazadoz/Script/AdventureSub.txt\" @ActionEnd()"}));
+}
