@@ -33,6 +33,7 @@
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
 #include "game/adventure/CAdvScriptParser.h"
+#include "game/adventure/runtime/AdventureModes.h"
 #include "game/adventure/runtime/AdventureTrace.h"
 #include "game/data/save/CPlayData.h"
 #include "game/screens/CGameScreen.h"
@@ -403,6 +404,7 @@ int main(int argc, char** argv) {
   SetBaseDirectory(*engineFolder);
   SoundAvailable = options->sound;
   InstallAdvScriptParser();
+  InstallAdventureModes();
   SetUserDataFolder(kGameDataTable, kUserDataRegistry, *engineUser + "\\");
   SetUserDataKind(kUserDataRegistry);
   platform::ScopedHeadlessMessageBoxes boxes;

@@ -122,7 +122,7 @@ template <class Screen, class... Args>
 std::unique_ptr<CScreen> MakeGameScreen(const std::vector<std::string>& args, Args... screenArgs) {
   InstallGameRules();
   auto screen = std::make_unique<CTracedPushedScreen<Screen>>(screenArgs...);
-  if (!args.empty() && !ReadSave(args[0])) {
+  if (!args.empty() && !ReadSaveIntoPlay(args[0])) {
     return nullptr;
   }
   return screen;
