@@ -22,25 +22,11 @@
 #include "script/compiler/CScriptCompiler.h"
 #include "script/runtime/ScriptEngineServices.h"
 #include "tests/game/screens/GameScreenTestSupport.h"
+#include "tests/game/screens/HeldCtrlKey.h"
 #include "tests/game/screens/PushedScreenScripts.h"
 
 namespace screentest {
 namespace {
-
-// Ctrl as the test holds it.
-class CtrlServices : public CNeutralScriptEngineServices {
- public:
-  CtrlServices() : previous_(SetScriptEngineServices(this)) {}
-  ~CtrlServices() override { SetScriptEngineServices(previous_); }
-  CtrlServices(const CtrlServices&) = delete;
-  CtrlServices& operator=(const CtrlServices&) = delete;
-  bool IsAsyncKeyDown(int key) const override { return key == platform::VK_CONTROL && ctrl; }
-
-  bool ctrl = false;
-
- private:
-  IScriptEngineServices* previous_;
-};
 
 // A screen whose state labels are written to the log as "label <name>".
 template <class Screen>
@@ -108,7 +94,7 @@ class PushedScreenTest : public ScreenTest {
   bool Returned() const { return manager_->GetCurrent() == base_ && base_->returns == std::vector<std::string>{""}; }
   std::vector<std::string> TakeLog() { return std::exchange(log_, {}); }
 
-  CtrlServices services_;
+  CtrlKey services_;
   std::vector<std::string> log_;
   BaseScreen* base_ = nullptr;
 };
@@ -170,7 +156,7 @@ TEST_F(PushedScreenTest, ConfigEventsMoveThroughTheDialogsAndBack) {
   EXPECT_EQ(TakeLog(), Lines{"label Exit"});
   Frame(17);
   EXPECT_TRUE(screen.IsDeferred());
-  services_.ctrl = true;
+  services_.down = true;
   Frame(17);
   EXPECT_TRUE(Returned());
 }
@@ -243,13 +229,13 @@ TEST_F(PushedScreenTest, CtrlFastForwardsWithoutSkipping) {
   Frame(17);
   EXPECT_EQ(screen.GetState(), CScriptScreen::kRunning);
   EXPECT_EQ(TakeLog(), Lines{});
-  services_.ctrl = true;
+  services_.down = true;
   Frame(17);
   EXPECT_TRUE(Returned());
 }
 
 TEST_F(PushedScreenTest, WithoutFastForwardCtrlIsASkipKeyAndSkipRuns) {
-  services_.ctrl = true;
+  services_.down = true;
   auto& screen = PushScript("WaitSkip", true, false);
   Frame(17);
   EXPECT_EQ(screen.GetState(), CScriptScreen::kRunning);

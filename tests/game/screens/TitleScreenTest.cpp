@@ -14,6 +14,7 @@
 #include "platform/WindowMessages.h"
 #include "script/runtime/ScriptEngineServices.h"
 #include "tests/game/screens/GameScreenTestSupport.h"
+#include "tests/game/screens/HeldCtrlKey.h"
 #include "tests/game/screens/PushedScreenScripts.h"
 
 namespace screentest {
@@ -47,21 +48,6 @@ class TracedTitle final : public CTitleScreen {
 
  private:
   Lines& log_;
-};
-
-// Ctrl as the test holds it.
-class CtrlKey : public CNeutralScriptEngineServices {
- public:
-  CtrlKey() : previous_(SetScriptEngineServices(this)) {}
-  ~CtrlKey() override { SetScriptEngineServices(previous_); }
-  CtrlKey(const CtrlKey&) = delete;
-  CtrlKey& operator=(const CtrlKey&) = delete;
-  bool IsAsyncKeyDown(int key) const override { return key == platform::VK_CONTROL && down; }
-
-  bool down = false;
-
- private:
-  IScriptEngineServices* previous_;
 };
 
 struct Input {

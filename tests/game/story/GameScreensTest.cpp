@@ -9,25 +9,13 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/WindowMessages.h"
 #include "script/runtime/ScriptEngineServices.h"
+#include "tests/game/screens/HeldCtrlKey.h"
 #include "tests/game/story/GameScreensTestSupport.h"
 
 namespace storytest {
 namespace {
 
-// Ctrl as the test holds it.
-class CtrlKey : public CNeutralScriptEngineServices {
- public:
-  CtrlKey() : previous_(SetScriptEngineServices(this)) {}
-  ~CtrlKey() override { SetScriptEngineServices(previous_); }
-  CtrlKey(const CtrlKey&) = delete;
-  CtrlKey& operator=(const CtrlKey&) = delete;
-  bool IsAsyncKeyDown(int key) const override { return key == platform::VK_CONTROL && down; }
-
-  bool down = false;
-
- private:
-  IScriptEngineServices* previous_;
-};
+using screentest::CtrlKey;
 
 struct HeroineValues {
   std::int32_t level;
