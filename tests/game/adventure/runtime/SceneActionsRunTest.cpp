@@ -374,10 +374,13 @@ TEST_F(SceneActionsRunTest, FlipsFollowTheSettings) {
 TEST_F(SceneActionsRunTest, SkippingCollapsesTheFlip) {
   ReplayOnStart() = true;
   Play("@back obj=\"Night\", time=500\n@save_position skip=@Fade()\n");
-  Frames(3);
+  // The replayed page runs to its end, which ends the screen and with it the view: look while it stands.
+  for (int i = 0; i < 3 && manager_->GetCurrent() == screen_; ++i) {
+    Frame();
+    EXPECT_FALSE(manager_->GetCurrent() == screen_ && HasThread("@Flip"));
+  }
   EXPECT_EQ(Traces(), (std::vector<std::string>{"trace label=\"FlipEnd\"", "trace label=\"FlipEnd\"",
                                                 "trace label=\"PageWait\""}));
-  EXPECT_FALSE(HasThread("@Flip"));
   ReplayOnStart() = false;
 
   Play("@save_position skip=@Fade()\n");
