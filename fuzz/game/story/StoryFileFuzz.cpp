@@ -1,0 +1,31 @@
+// A story-flow file as the story screen compiles it: a program, or a cascade of boxes ending in an abort, never a
+// crash or a hang. Includes name files that do not exist, so they end in the load error.
+#include <cstdint>
+
+#include "base/path/CPath.h"
+#include "fuzz/support/FuzzFolder.h"
+#include "fuzz/support/Guarded.h"
+#include "game/story/CStoryCompiler.h"
+#include "game/story/CStoryProgram.h"
+#include "platform/FileSystem.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
+
+namespace {
+
+const CFuzzFolder& Folder() {
+  static const CFuzzFolder folder("storyfile");
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  platform::ScopedHeadlessMessageBoxes boxes;
+  boxes.SetEcho(false);
+  Folder().Write("story.txt", data, size);
+  const CPath path(platform::ToEnginePath((Folder().Host() / "story.txt").string()).value_or(""));
+  CStoryProgram program;
+  CStoryCompiler compiler(nullptr, nullptr, nullptr);
+  Guarded([&] { compiler.Compile(path, program); });
+  return 0;
+}
