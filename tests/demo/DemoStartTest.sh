@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The staged demo game starts headless and runs the given number of frames without a box: the game is linked (not
+# copied) with the packs into a folder of the test's own, so its UserData lands there.
+#   DemoStartTest.sh <stage-folder> <frames>
+set -euo pipefail
+stage=$1 frames=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for entry in "$stage"/*; do
+  name=$(basename "$entry")
+  case $name in
+    UserData) ;;
+    moonquill) cp -l "$entry" "$work/" 2>/dev/null || cp "$entry" "$work/" ;;
+    *) cp -R "$entry" "$work/" ;;
+  esac
+done
+[[ -x $work/moonquill ]] || { echo "demo: no game in $stage" >&2; exit 1; }
+status=0
+(cd "$work" && MOONQUILL_HEADLESS=1 MOONQUILL_EXIT_AFTER_FRAMES=$frames timeout 120 ./moonquill) 2>"$work/stderr" ||
+  status=$?
+if grep -a '^box:' "$work/stderr" >&2 || ((status != 0)); then
+  echo "demo: the game showed a box or ended with status $status" >&2
+  cat "$work/stderr" >&2
+  exit 1
+fi
+[[ -f $work/UserData/VPShare.dat ]] || { echo "demo: the game wrote no shared progress" >&2; exit 1; }
+echo "demo: $frames frames without a box"

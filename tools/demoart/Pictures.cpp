@@ -1,0 +1,251 @@
+// The demo's pictures. Everything is drawn from shapes and lettering; the only randomness is the star field's fixed
+// seed, so every build draws the same bytes.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tools/demoart/Canvas.h"
+#include "tools/demoart/DemoFiles.h"
+#include "tools/demoart/Lettering.h"
+
+namespace {
+
+constexpr std::uint32_t kNight = 0xFF0E162C;
+constexpr std::uint32_t kDusk = 0xFF3A3A6E;
+constexpr std::uint32_t kMoon = 0xFFF2E6B0;
+constexpr std::uint32_t kInk = 0xFFF5F3FA;
+constexpr std::uint32_t kPanel = 0xE0182446;
+constexpr std::uint32_t kEdge = 0xFFB8A8E0;
+
+void Put(DemoFiles& files, const std::string& path, const CCanvas& canvas) { files[path] = canvas.Png(); }
+
+// The four states a button shows: normal, focus (under the cursor), down (pressed) and invalid (disabled).
+struct ButtonLook {
+  const char* suffix;
+  std::uint32_t fill;
+  std::uint32_t border;
+  std::uint32_t text;
+  double dy;
+};
+constexpr ButtonLook kButtonLooks[] = {
+    {"Normal", 0xD0203060, 0xFF8090C8, kInk, 0},
+    {"Focus", 0xE0384C90, 0xFFE8D890, 0xFFFFF4C0, 0},
+    {"Down", 0xF0101C40, 0xFFE8D890, 0xFFE8D890, 1},
+    {"Invalid", 0x80202838, 0x80606878, 0x80A0A0B0, 0},
+};
+
+void Button(DemoFiles& files, const std::string& stem, int w, int h, const std::string& label, int size) {
+  for (const ButtonLook& look : kButtonLooks) {
+    CCanvas c(w, h);
+    c.RoundRect(1, 1 + look.dy, w - 2, h - 3, h / 3.0, look.fill, 2, look.border);
+    if (!label.empty()) {
+      Letter(c, label, "G", size, look.text, w / 2.0, h / 2.0 + look.dy - 1);
+    }
+    Put(files, stem + look.suffix + ".png", c);
+  }
+}
+
+void Moon(CCanvas& c, double x, double y, double r) {
+  c.Ellipse(x, y, r * 1.5, r * 1.5, WithAlpha(kMoon, 0x1C));
+  c.Crescent(x, y, r, x + r * 0.45, y - r * 0.25, r * 0.85, kMoon);
+}
+
+void Hills(CCanvas& c, int base, std::uint32_t colour, double phase) {
+  for (int x = 0; x < c.Width(); ++x) {
+    const double top = base - 40 * std::sin(x / 130.0 + phase) - 22 * std::sin(x / 47.0 + phase * 2);
+    for (int y = static_cast<int>(top); y < c.Height(); ++y) {
+      c.Blend(x, y, colour, y == static_cast<int>(top) ? 1.0 - (top - std::floor(top)) : 1.0);
+    }
+  }
+}
+
+void TitleBack(DemoFiles& files) {
+  CCanvas c(800, 600);
+  c.VerticalGradient(0, 0, 800, 600, kNight, kDusk);
+  c.Stars(0, 0, 800, 380, 160, 0x5EEDu);
+  Moon(c, 610, 130, 54);
+  Hills(c, 470, 0xFF1A2448, 0.3);
+  Hills(c, 530, 0xFF0C1226, 2.1);
+  Put(files, "System/TitleBack.png", c);
+}
+
+void Quill(CCanvas& c, double x, double y, double scale, std::uint32_t colour) {
+  c.Ellipse(x, y, 16 * scale, 70 * scale, colour);
+  c.Triangle(x - 3 * scale, y + 60 * scale, x + 3 * scale, y + 60 * scale, x, y + 100 * scale, colour);
+  c.Rect(static_cast<int>(x - scale), static_cast<int>(y - 60 * scale), std::max(1, static_cast<int>(2 * scale)),
+         static_cast<int>(150 * scale), WithAlpha(kNight, 0x90));
+}
+
+void Logo(DemoFiles& files) {
+  CCanvas c(480, 200);
+  Moon(c, 96, 100, 56);
+  Quill(c, 108, 88, 0.9, kInk);
+  Letter(c, "Moonquill", "M", 56, kInk, 310, 80);
+  Letter(c, "月の羽筆", "M", 30, kMoon, 310, 145);
+  Put(files, "System/Logo.png", c);
+}
+
+void Backgrounds(DemoFiles& files) {
+  // A reading hall at dusk: shelves, a tall window with the moon in it.
+  CCanvas hall(800, 600);
+  hall.VerticalGradient(0, 0, 800, 600, 0xFF3B2A3A, 0xFF1B1420);
+  for (int shelf = 0; shelf < 2; ++shelf) {
+    const int x = shelf == 0 ? 30 : 560;
+    hall.Rect(x, 80, 210, 440, 0xFF2A1C1C);
+    for (int row = 0; row < 5; ++row) {
+      for (int book = 0; book < 12; ++book) {
+        const std::uint32_t colours[] = {0xFF7A3B3B, 0xFF3B5A7A, 0xFF6A6A3A, 0xFF4A3A6A};
+        const int h = 60 + (book * 7 + row * 3) % 18;
+        hall.Rect(x + 8 + book * 16, 90 + row * 86 + (78 - h), 13, h, colours[(book + row) % 4]);
+      }
+    }
+  }
+  hall.RoundRect(300, 60, 200, 320, 100, 0xFF1A2448, 8, 0xFF4A3A3A);
+  hall.Stars(310, 70, 180, 300, 25, 0xB00Cu);
+  Moon(hall, 430, 140, 26);
+  hall.Rect(0, 520, 800, 80, 0xFF2A1A16);
+  Put(files, "Back/Hall.png", hall);
+  // A moonlit garden: lawn, hedges and a path toward the hills.
+  CCanvas garden(800, 600);
+  garden.VerticalGradient(0, 0, 800, 360, 0xFF101A38, 0xFF34406E);
+  garden.Stars(0, 0, 800, 300, 90, 0x6A2Du);
+  Moon(garden, 180, 110, 40);
+  Hills(garden, 360, 0xFF1C2C3A, 1.2);
+  garden.VerticalGradient(0, 380, 800, 220, 0xFF1E3A2C, 0xFF0E2016);
+  garden.Triangle(360, 380, 440, 380, 640, 600, 0xFF4A4A58);
+  garden.Triangle(360, 380, 640, 600, 160, 600, 0xFF4A4A58);
+  for (int i = 0; i < 6; ++i) {
+    garden.Ellipse(60 + i * 140, 400 + (i % 2) * 30, 70, 40, 0xFF14301E);
+  }
+  Put(files, "Back/Garden.png", garden);
+}
+
+// A heroine's silhouette, in her colour: hair, head, shoulders and a long dress.
+void Heroine(DemoFiles& files, const std::string& id, const std::string& name, std::uint32_t colour,
+             std::uint32_t hair) {
+  CCanvas c(300, 540);
+  c.Ellipse(150, 120, 78, 96, hair);
+  c.Ellipse(150, 110, 50, 60, 0xFFF0D8C8);
+  c.Ellipse(150, 72, 60, 34, hair);
+  c.Rect(138, 160, 24, 30, 0xFFF0D8C8);
+  c.RoundRect(80, 180, 140, 120, 50, colour);
+  c.Triangle(150, 220, 20, 540, 280, 540, colour);
+  c.Triangle(150, 220, 40, 540, 150, 540, Mix(colour, 0xFF000000, 0.2));
+  c.Ellipse(130, 110, 5, 7, 0xFF302030);
+  c.Ellipse(170, 110, 5, 7, 0xFF302030);
+  Put(files, "Chara/" + id + ".png", c);
+  CCanvas plate(200, 36);
+  plate.RoundRect(1, 1, 198, 34, 10, WithAlpha(Mix(colour, 0xFF000000, 0.5), 0xE0), 2, colour);
+  Letter(plate, name, "G", 20, kInk, 100, 18);
+  Put(files, "Chara/Name" + id + ".png", plate);
+}
+
+void Windows(DemoFiles& files) {
+  CCanvas message(760, 170);
+  message.RoundRect(2, 2, 756, 166, 18, 0xC0101A38, 3, kEdge);
+  Put(files, "System/MessageBack.png", message);
+  CCanvas wait(24, 24);
+  wait.Crescent(12, 12, 10, 16, 9, 8, kMoon);
+  Put(files, "System/WaitIcon.png", wait);
+  CCanvas frame(240, 420);
+  frame.RoundRect(2, 2, 236, 416, 16, kPanel, 3, kEdge);
+  Put(files, "System/MenuFrame.png", frame);
+  CCanvas dialog(420, 180);
+  dialog.RoundRect(2, 2, 416, 176, 16, 0xF0182446, 3, kEdge);
+  Put(files, "System/Dialog.png", dialog);
+  CCanvas screen(800, 600);
+  screen.VerticalGradient(0, 0, 800, 600, 0xF0101830, 0xF0282850);
+  Put(files, "System/ScreenBack.png", screen);
+  CCanvas bar(240, 8);
+  bar.RoundRect(0, 0, 240, 8, 4, 0xFF303A60);
+  Put(files, "System/SliderBar.png", bar);
+  CCanvas border(760, 12);
+  border.Rect(0, 5, 760, 2, kEdge);
+  border.Ellipse(380, 6, 5, 5, kMoon);
+  Put(files, "ZAZazadoz/BackLog/BorderScene.png", border);
+  CCanvas episode(760, 40);
+  episode.Rect(0, 19, 760, 2, kEdge);
+  Moon(episode, 380, 20, 14);
+  Put(files, "ZAZazadoz/BackLog/BorderEpisode.png", episode);
+}
+
+void Buttons(DemoFiles& files) {
+  const struct {
+    const char* stem;
+    const char* label;
+  } title[] = {{"Start", "はじめから"}, {"Load", "つづきから"}, {"Gallery", "ギャラリー"},
+               {"Config", "設定"},      {"Exit", "終了"}};
+  for (const auto& b : title) {
+    Button(files, std::string("System/Title") + b.stem, 200, 44, b.label, 22);
+  }
+  const struct {
+    const char* stem;
+    const char* label;
+  } bar[] = {{"Auto", "AUTO"},       {"Skip", "SKIP"},        {"System", "MENU"},
+             {"QuickSave", "Q.SAVE"}, {"QuickLoad", "Q.LOAD"}, {"Hide", "HIDE"}};
+  for (const auto& b : bar) {
+    Button(files, std::string("System/Bar") + b.stem, 72, 24, b.label, 13);
+  }
+  const struct {
+    const char* stem;
+    const char* label;
+  } menu[] = {{"BackLog", "バックログ"}, {"Hide", "ウィンドウを隠す"}, {"Save", "セーブ"},
+              {"Load", "ロード"},        {"Config", "設定"},             {"Title", "タイトルへ"},
+              {"EndGame", "ゲーム終了"}, {"Exit", "閉じる"}};
+  for (const auto& b : menu) {
+    Button(files, std::string("System/Item") + b.stem, 200, 36, b.label, 18);
+  }
+  Button(files, "System/Yes", 120, 36, "はい", 18);
+  Button(files, "System/No", 120, 36, "いいえ", 18);
+  Button(files, "System/Back", 120, 36, "戻る", 18);
+  Button(files, "System/Decide", 120, 36, "決定", 18);
+  Button(files, "System/Reset", 120, 36, "初期化", 18);
+  Button(files, "System/Choice", 520, 40, "", 0);
+  Button(files, "System/Panel", 360, 96, "", 0);
+  Button(files, "System/Square", 24, 24, "", 0);
+  Button(files, "System/Voice", 24, 24, "♪", 14);
+  Button(files, "System/Before", 24, 24, "▲", 12);
+  Button(files, "System/Next", 24, 24, "▼", 12);
+  Button(files, "System/PageBefore", 24, 24, "△", 12);
+  Button(files, "System/PageNext", 24, 24, "▽", 12);
+  Button(files, "System/Favor", 44, 44, "", 0);
+}
+
+void GamePictures(DemoFiles& files) {
+  CCanvas map(800, 600);
+  map.VerticalGradient(0, 0, 800, 600, 0xFF3C3426, 0xFF241E16);
+  map.RoundRect(20, 20, 760, 560, 24, 0xFFD8C8A0, 4, 0xFF7A6040);
+  for (int i = 0; i < 5; ++i) {
+    map.Ellipse(120 + i * 150, 140 + (i % 3) * 110, 60, 26, 0x40507040);
+  }
+  Put(files, "Game/MapBack.png", map);
+  CCanvas start(40, 40);
+  start.Ellipse(20, 20, 16, 16, 0xFF6A4A2A);
+  start.Crescent(20, 20, 11, 25, 16, 9, kMoon);
+  Put(files, "Game/MarkStart.png", start);
+  CCanvas cleared(44, 44);
+  cleared.Ellipse(22, 22, 18, 18, 0xFF4A7A4A);
+  cleared.Ring(22, 22, 18, 3, 0xFFF5F3FA);
+  Put(files, "Game/MarkCleared.png", cleared);
+  CCanvas eye(800, 600);
+  eye.VerticalGradient(0, 0, 800, 600, 0xFF201838, 0xFF0A0A18);
+  eye.Triangle(0, 600, 800, 180, 800, 600, 0xFF2C2450);
+  Moon(eye, 400, 260, 90);
+  Quill(eye, 416, 240, 1.3, kInk);
+  Put(files, "Game/EyeCatch.png", eye);
+}
+
+}  // namespace
+
+void DrawPictures(DemoFiles& files) {
+  TitleBack(files);
+  Logo(files);
+  Backgrounds(files);
+  Heroine(files, "Mione", "ミオネ", 0xFF8A70C8, 0xFF403060);
+  Heroine(files, "Towara", "トワラ", 0xFF3A9A98, 0xFF1C3A40);
+  Heroine(files, "Elsia", "エルシア", 0xFFD09040, 0xFF6A3A1A);
+  Windows(files);
+  Buttons(files);
+  GamePictures(files);
+}
