@@ -108,7 +108,7 @@ void Backgrounds(DemoFiles& files) {
   Put(files, "Back/Hall.png", hall);
   // A moonlit garden: lawn, hedges and a path toward the hills.
   CCanvas garden(800, 600);
-  garden.VerticalGradient(0, 0, 800, 360, 0xFF101A38, 0xFF34406E);
+  garden.VerticalGradient(0, 0, 800, 400, 0xFF101A38, 0xFF34406E);
   garden.Stars(0, 0, 800, 300, 90, 0x6A2Du);
   Moon(garden, 180, 110, 40);
   Hills(garden, 360, 0xFF1C2C3A, 1.2);
