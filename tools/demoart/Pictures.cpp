@@ -143,7 +143,7 @@ void Heroine(DemoFiles& files, const std::string& id, const std::string& name, s
 
 void Windows(DemoFiles& files) {
   CCanvas message(760, 170);
-  message.RoundRect(2, 2, 756, 166, 18, 0xC0101A38, 3, kEdge);
+  message.RoundRect(2, 2, 756, 166, 18, 0xD8101A38, 3, kEdge);
   Put(files, "System/MessageBack.png", message);
   CCanvas wait(24, 24);
   wait.Crescent(12, 12, 10, 16, 9, 8, kMoon);
