@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The staged demo game starts headless and runs the given number of frames without a box: the game is linked (not
-# copied) with the packs into a folder of the test's own, so its UserData lands there.
+# The staged demo game starts headless and runs the given number of frames without a box, then starts once more on
+# the user data the first run wrote (shared progress, share variables, settings). The game is linked (not copied)
+# with the packs into a folder of the test's own, so its UserData lands there.
 #   DemoStartTest.sh <stage-folder> <frames>
 set -euo pipefail
 stage=$1 frames=$2
@@ -15,13 +16,19 @@ for entry in "$stage"/*; do
   esac
 done
 [[ -x $work/moonquill ]] || { echo "demo: no game in $stage" >&2; exit 1; }
-status=0
-(cd "$work" && MOONQUILL_HEADLESS=1 MOONQUILL_EXIT_AFTER_FRAMES=$frames timeout 120 ./moonquill) 2>"$work/stderr" ||
-  status=$?
-if grep -a '^box:' "$work/stderr" >&2 || ((status != 0)); then
-  echo "demo: the game showed a box or ended with status $status" >&2
-  cat "$work/stderr" >&2
-  exit 1
-fi
-[[ -f $work/UserData/VPShare.dat ]] || { echo "demo: the game wrote no shared progress" >&2; exit 1; }
-echo "demo: $frames frames without a box"
+run() {
+  local run=$1 count=$2 status=0
+  (cd "$work" && MOONQUILL_HEADLESS=1 MOONQUILL_EXIT_AFTER_FRAMES=$count timeout 120 ./moonquill) 2>"$work/stderr" ||
+    status=$?
+  if grep -a '^box:' "$work/stderr" >&2 || ((status != 0)); then
+    echo "demo: the $run run showed a box or ended with status $status" >&2
+    cat "$work/stderr" >&2
+    exit 1
+  fi
+}
+run first "$frames"
+for file in VPShare.dat Share.dat VPConfig.ini; do
+  [[ -f $work/UserData/$file ]] || { echo "demo: the game wrote no $file" >&2; exit 1; }
+done
+run second 120
+echo "demo: $frames frames and a second start without a box"
