@@ -2,6 +2,7 @@
 
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
+#include "base/path/CPath.h"
 #include "base/text/ScriptLexer.h"
 #include "game/data/CompileCondition.h"
 #include "game/data/readers/DefinitionReader.h"
@@ -61,6 +62,9 @@ std::vector<CMapPoint> ReadPath(const std::string& text) {
   return points;
 }
 
+// A game without rules of a kind names no file for them in its file-path list: there is nothing to add.
+bool IsUnnamed(const CPath& path) { return path.GetText().empty(); }
+
 }  // namespace
 
 const CLevelStep* CHeroineRule::RowOfLevel(std::int32_t level) const {
@@ -84,6 +88,9 @@ void CGameRules::Clear() {
 }
 
 void CGameRules::ReadCharacterFile(const CPath& path) {
+  if (IsUnnamed(path)) {
+    return;
+  }
   const std::string text = LoadDefinitionText(path, kGameRulesFileId, 96);
   ++generation_;
   try {
@@ -125,6 +132,9 @@ void CGameRules::ReadCharacterFile(const CPath& path) {
 }
 
 void CGameRules::ReadFavorFile(const CPath& path) {
+  if (IsUnnamed(path)) {
+    return;
+  }
   ++generation_;
   ReadDefinitionFile(path, [this](CValueReader& reader, const std::string&) {
     auto favor = std::make_unique<CFavorDef>();
@@ -144,6 +154,9 @@ void CGameRules::ReadFavorFile(const CPath& path) {
 }
 
 void CGameRules::ReadMapFile(const CPath& path) {
+  if (IsUnnamed(path)) {
+    return;
+  }
   const std::string text = LoadDefinitionText(path, kGameRulesFileId, 155);
   ++generation_;
   try {

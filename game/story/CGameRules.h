@@ -77,7 +77,8 @@ class CGameRules : public IGameRulesTables {
   void SetCompileContext(CVariableScope* nameScope, CFunctionScope* functionCall) override;
   // Heroines back to (1, 0, 0) without rows; no favors, nodes or links.
   void Clear() override;
-  // Each adds one file's contents; a fault ends the run with the reader's boxes.
+  // Each adds one file's contents; a fault ends the run with the reader's boxes. An empty path (the file-path list
+  // names no such file) adds nothing.
   void ReadCharacterFile(const CPath& path) override;
   void ReadFavorFile(const CPath& path) override;
   void ReadMapFile(const CPath& path) override;

@@ -7,6 +7,8 @@
 #include "game/adventure/runtime/AdventureModes.h"
 #include "game/data/GameDataRuntime.h"
 #include "game/screens/SubScreens.h"
+#include "game/story/CGameFlowScreen.h"
+#include "game/story/CGameRuleView.h"
 #include "media/device/SoundDeviceCheck.h"
 #include "programs/moonquill/MoonquillDescription.h"
 #include "programs/moonquill/ProgramResources.h"
@@ -34,6 +36,9 @@ int main() {
   InstallAdvScriptParser();
   InstallAdventureModes();
   InstallSubScreens();
+  // The game database reads the rules with its tables; a new game and a load hand over to the game-flow screen.
+  InstallGameRules();
+  InstallGameFlowScreen();
   static CMoonquillDescription description;
   CGameDataRuntime runtime;
   CGameProgramOptions options;
