@@ -17,6 +17,12 @@
 //                             and writes no auto-save). Each save file the screen writes to the user folder prints
 //                             as "wrote <name>"; the run ends after the frame in which the screen returned, printed
 //                             as "return <event>".
+//   flow [--load <save>]      the game-flow screen over a plain screen, with the game rules: a new play from its
+//                             prologue, or the save's play resumed. Each state it runs prints with the turn and
+//                             the screen it pushes ("story <event> [arg=value]..." for a story event), each event
+//                             it is returned to as "flow return <event>"; the pushed screens, the save files
+//                             written and the end are printed as for the screens above. Only frames in which
+//                             something happens print their "frame N:" line.
 // The input file holds one input a line, delivered at the start of its frame (frames count from 1; "#" starts a
 // comment line):
 //   <frame> key <vk> | click <x> <y> [right] | wheel <notches> | ctrl down|up | event <name> [a=v]...
@@ -78,7 +84,7 @@ constexpr const char* kUsage =
     "                 [--answer yes|no]... [--png out.png]\n"
     "kinds: plain <script> <label> | game <page-script> | saveload save|load | config\n"
     "       | script <path> <label> [--skippable] [--fast] | backlog [--save <file>] | title\n"
-    "       | eyecatch | report | select [--load <save>]\n";
+    "       | eyecatch | report | select [--load <save>] | flow [--load <save>]\n";
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kWheelNotch = 120;
@@ -114,7 +120,9 @@ struct ScreenKind {
 // The place of the screen the pushed screens return to: a screen without a script.
 std::unique_ptr<CScreen> BelowScreen() { return std::make_unique<CTracedPlainScreen>(CPath(), CScriptCommand()); }
 
-bool IsGameKind(const std::string& kind) { return kind == "eyecatch" || kind == "report" || kind == "select"; }
+bool IsGameKind(const std::string& kind) {
+  return kind == "eyecatch" || kind == "report" || kind == "select" || kind == "flow";
+}
 
 // A screen of the game between chapters with the rules installed before it, the first screen, loads them; then the
 // play of the save when one is given (arguments: nothing or the save).
@@ -190,6 +198,17 @@ const std::map<std::string, ScreenKind>& ScreenKinds() {
                   [] { return std::make_unique<CTracedReturnScreen>(); }}},
       {"select",
        {0, [](const std::vector<std::string>& args) { return MakeGameScreen<CGameSelectScreen>(args, !args.empty()); },
+        [] { return std::make_unique<CTracedReturnScreen>(); }}},
+      {"flow",
+       {0,
+        [](const std::vector<std::string>& args) -> std::unique_ptr<CScreen> {
+          InstallGameRules();
+          auto screen = std::make_unique<CTracedFlowScreen>();
+          if (!args.empty() && !ReadSaveIntoPlay(args[0])) {
+            return nullptr;
+          }
+          return screen;
+        },
         [] { return std::make_unique<CTracedReturnScreen>(); }}},
       {"title",
        {0,
@@ -329,6 +348,8 @@ class Runner {
     int status = 0;
     try {
       CSceneManager manager;
+      // The saves already in the user folder were not written by this run.
+      PrintWrittenSaves(false);
       const ScreenKind& kind = ScreenKinds().at(options_.kind);
       std::unique_ptr<CScreen> screen = kind.make(options_.kindArgs);
       if (screen == nullptr) {
@@ -348,8 +369,14 @@ class Runner {
       PrintBoxes();
       std::size_t next = 0;
       const CTransform2D identity;
+      const bool quietFrames = options_.kind == "flow";
       for (long frame = 1; frame <= options_.frames; ++frame) {
-        std::printf("frame %ld:\n", frame);
+        const std::string header = "frame " + std::to_string(frame) + ":\n";
+        if (quietFrames) {
+          SetPendingHeader(header);
+        } else {
+          std::fputs(header.c_str(), stdout);
+        }
         clock.Advance(static_cast<std::uint32_t>(options_.ms));
         manager.DeleteEndedScenes();
         for (; next < inputs.size() && inputs[next].frame == frame; ++next) {
@@ -357,7 +384,7 @@ class Runner {
         }
         CScene* scene = manager.GetCurrent();
         if (scene == nullptr) {
-          std::printf("  no scene\n");
+          TracePrintf("  no scene\n");
           break;
         }
         scene->InputStep();
@@ -380,6 +407,7 @@ class Runner {
       status = 1;
     }
     PrintBoxes();
+    SetPendingHeader("");
     std::printf("end: live screens %d\n", CScreen::GetLiveCount());
     GetSharedModuleCache().Purge();
     SetScriptEngineServices(previousServices);
@@ -401,7 +429,7 @@ class Runner {
     for (const std::string& word : input.words) {
       line += " " + word;
     }
-    std::printf("%s\n", line.c_str());
+    TracePrintf("%s\n", line.c_str());
     const auto send = [&manager](std::uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) {
       manager.Dispatch(nullptr, message, wParam, lParam);
     };
@@ -446,14 +474,14 @@ class Runner {
     }
     const std::int32_t state = screen->GetState();
     if (screen != lastScreen_ || state != lastState_) {
-      std::printf("  state %d\n", state);
+      TracePrintf("  state %d\n", state);
       lastScreen_ = screen;
       lastState_ = state;
     }
   }
 
-  // The save files of the user folder that are new or changed since the last frame.
-  void PrintWrittenSaves() {
+  // The save files of the user folder that are new or changed since the last frame (without printing: noted only).
+  void PrintWrittenSaves(bool print = true) {
     const std::filesystem::path folder(options_.user);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -464,14 +492,19 @@ class Runner {
       }
       const auto stamp = entry.last_write_time(error);
       auto [known, added] = saves_.try_emplace(name, stamp);
-      if (added || known->second != stamp) {
-        known->second = stamp;
-        std::printf("  wrote %s\n", name.c_str());
+      if ((added || known->second != stamp) && print) {
+        TracePrintf("  wrote %s\n", name.c_str());
       }
+      known->second = stamp;
     }
   }
 
-  void PrintBoxes() { PrintNewBoxes(boxes_, printedBoxes_); }
+  void PrintBoxes() {
+    if (printedBoxes_ < boxes_.Boxes().size()) {
+      FlushPendingHeader();
+    }
+    PrintNewBoxes(boxes_, printedBoxes_);
+  }
 
   const Options& options_;
   platform::ScopedHeadlessMessageBoxes& boxes_;

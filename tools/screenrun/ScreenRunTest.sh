@@ -4,7 +4,8 @@
 # page with scripted input and its output is compared too. Then a damaged
 # "VPShare.dat" answered No ends the run with 1 and leaves every user file as it was.
 # The in-game screen quick saves and quick loads its page; the save prints with savedump, and its back log opens.
-# The title screen plays its opening to the menu.
+# The title screen plays its opening to the menu. The screens between chapters and a two-turn play through the
+# game-flow screen run on the rule fixture, their auto-saves checked with savedump.
 #   ScreenRunTest.sh <screenrun> <packtool> <savedump>
 set -u
 screenrun=$1 packtool=$2 savedump=$3
@@ -111,6 +112,24 @@ eyecatch() {
     > "$work/stdout-report" 2>&1 || { echo "screenrun --screen report failed"; failed=1; }
 grep -qx '  label Action_Exit' "$work/stdout-report" && grep -qx '  return ""' "$work/stdout-report" ||
     { echo "the report did not run"; cat "$work/stdout-report"; failed=1; }
+
+# A play of two turns on the rule fixture, through the game-flow screen: favor A in the first turn (two level-ups of
+# ミオネ), a rest in the second, whose promotion ends the game. Each turn's select screen auto-saves; the newest
+# auto-save resumes in a select screen that writes none.
+"$screenrun" "$rules" --user "$work/user-flow" --screen flow --frames 4000 --input "$here/fixture/input-flow.txt" \
+    > "$work/stdout-flow" 2> "$work/stderr-flow" || { echo "screenrun --screen flow failed"; cat "$work/stderr-flow"; failed=1; }
+diff -u "$here/fixture/stdout-flow" "$work/stdout-flow" || { echo "screenrun --screen flow output differs"; failed=1; }
+progress() {
+  "$savedump" "$work/user-flow/$1" | sed -n '/^progress /,/^  cleared/p'
+}
+[ "$(progress VPAuto0002.dat)" = "$(cat "$here/fixture/progress-turn1")" ] ||
+    { echo "the first turn's auto-save holds another progress"; progress VPAuto0002.dat; failed=1; }
+[ "$(progress VPAuto0001.dat)" = "$(cat "$here/fixture/progress-turn2")" ] ||
+    { echo "the second turn's auto-save holds another progress"; progress VPAuto0001.dat; failed=1; }
+"$screenrun" "$rules" --user "$work/user-flow" --screen flow --load "$work/user-flow/VPAuto0001.dat" --frames 5 \
+    > "$work/stdout-flow-load" 2>&1 || { echo "screenrun --screen flow --load failed"; failed=1; }
+grep -qx '  push select (resumed)' "$work/stdout-flow-load" && ! grep -q '^  wrote ' "$work/stdout-flow-load" ||
+    { echo "the loaded play did not resume in a select screen without an auto-save"; cat "$work/stdout-flow-load"; failed=1; }
 
 # One byte of the magic flipped: the prompt, No, status 1, nothing rewritten.
 printf 'X' | dd of="$user/VPShare.dat" bs=1 seek=0 conv=notrunc 2> /dev/null
