@@ -22,8 +22,6 @@
 
 namespace {
 
-CScriptCommand EventCommand(const char* name) { return CScriptCommand(name); }
-
 const CPath& StoryFile() { return GetGameDatabase().GetPath(CFilePathList::kGameEvent); }
 
 bool IsOnlyScene(const CStage& screen) {
@@ -88,18 +86,18 @@ bool CGameFlowScreen::RunState() {
     case kEyeCatch:
       return Push(MakeEyeCatchScreen());
     case kPrologue:
-      return StartEvent(EventCommand("Event_Prologue"));
+      return StartEvent(CScriptCommand("Event_Prologue"));
     case kStory:
-      return StartEvent(EventCommand("Event_Story"));
+      return StartEvent(CScriptCommand("Event_Story"));
     case kPromoteBegin:
-      return StartEvent(EventCommand("Event_PromoteBegin"));
+      return StartEvent(CScriptCommand("Event_PromoteBegin"));
     case kFavor: {
       CScriptCommand command("Event_Favor");
       command.AddString("favor", progress.SelectedFavor());
       return StartEvent(command);
     }
     case kRest:
-      return StartEvent(EventCommand("Event_Rest"));
+      return StartEvent(CScriptCommand("Event_Rest"));
     case kLevelUp: {
       const CLevelUpEvent* event = progress.FrontEvent();
       // Only a resumed play can stand here without a queued level-up.
@@ -113,7 +111,7 @@ bool CGameFlowScreen::RunState() {
       return StartEvent(command);
     }
     case kPromoteEnd:
-      return StartEvent(EventCommand("Event_PromoteEnd"));
+      return StartEvent(CScriptCommand("Event_PromoteEnd"));
     default:
       return false;
   }
