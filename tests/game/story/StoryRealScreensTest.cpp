@@ -1,0 +1,139 @@
+// The story screen with the real screens around it: the in-game screen (on the screens' stand-in adventure mode)
+// and the script screen that its steps push, the title screen and the game flow it hands over to.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/errors/CException.h"
+#include "base/pack/PackTable.h"
+#include "game/data/save/CPlayData.h"
+#include "game/screens/CGameScreen.h"
+#include "game/screens/CScriptScreen.h"
+#include "game/screens/CTitleScreen.h"
+#include "game/story/CStoryProgramCache.h"
+#include "game/story/CStoryScreen.h"
+#include "game/story/StoryScreenMakers.h"
+#include "tests/game/screens/GameScreenTestSupport.h"
+#include "tests/game/story/StoryTestSupport.h"
+
+namespace {
+
+using screentest::BaseScreen;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kStoryFile = "Story\\Main.txt";
+
+class StoryRealScreensTest : public screentest::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    GetStoryProgramCache().Clear();
+    CGameScreen::ResetAutoForTest();
+    SetStoryScreenMakers(nullptr);
+    SetAdventureModeMaker([](std::int32_t, CGameScreen& screen) {
+      return std::make_unique<CStandInAdventureMode>(screen, CPath(screentest::kSystemScriptPath));
+    });
+    SetGameFlowMaker([this]() -> std::unique_ptr<CScene> {
+      made_.push_back("game flow");
+      return std::make_unique<BaseScreen>();
+    });
+  }
+  void TearDown() override {
+    manager_.reset();
+    SetAdventureModeMaker(nullptr);
+    SetGameFlowMaker(nullptr);
+    CGameScreen::ResetAutoForTest();
+    GetStoryProgramCache().Clear();
+    ScreenTest::TearDown();
+  }
+
+  // The story file beside the pages its steps open: "wait.txt" waits for a click, "busy.txt" runs a second,
+  // "quick.txt" ends at once; the title's opening runs a second.
+  void WriteStory(const std::string& story) {
+    DataTree tree = screentest::ScreenDataTree("motion Main() { }\n");
+    tree["Script/System.txt"] = screentest::kSystemScript;
+    tree["Story/Main.txt"] = story;
+    tree["Story/wait.txt"] = "motion Main() { WaitKey(); }\n";
+    tree["Story/busy.txt"] = "motion Main() { wait 1000; }\n";
+    tree["Story/quick.txt"] = "motion Main() { }\n";
+    tree["ZAZazadoz/Script/Title.txt"] = "motion Main() { }\nmotion Logo() { wait 1000; }\n";
+    WriteTree(tree);
+  }
+
+  // A fresh scene manager, with a stand-in of the game-flow screen as the first scene when asked for.
+  void NewManager(bool withFlow) {
+    manager_ = std::make_unique<CSceneManager>();
+    GetStoryProgramCache().Clear();
+    GetPackTable().Clear();
+    GetPlayData().Reset(nullptr, nullptr);
+    CGameScreen::ResetAutoForTest();
+    made_.clear();
+    flow_ = nullptr;
+    if (withFlow) {
+      auto flow = std::make_unique<BaseScreen>();
+      flow_ = flow.get();
+      manager_->StartScene(std::move(flow));
+    }
+  }
+  // The story screen of the method, pushed over the flow stand-in or as the only scene.
+  void StartStory(const std::string& method = "M") {
+    auto story = std::make_unique<CStoryScreen>(CPath(kStoryFile), CScriptCommand(method));
+    if (flow_ != nullptr) {
+      flow_->PushScene(std::move(story));
+    } else {
+      manager_->StartScene(std::move(story));
+    }
+  }
+  CGameScreen* CurrentGameScreen() { return dynamic_cast<CGameScreen*>(manager_->GetCurrent()); }
+
+  Lines made_;
+  BaseScreen* flow_ = nullptr;
+};
+
+// Going to the title from the in-game screen, or loading: under the game flow the story screen passes the event
+// down; as the only scene it hands over itself, to the title screen with its opening or to a new game flow.
+TEST_F(StoryRealScreensTest, GoingToTheTitleOrLoadingHandsOverBelowOrInPlace) {
+  const struct {
+    bool withFlow;
+    const char* event;
+    Lines flowGets;
+    Lines made;
+  } cases[] = {
+      {true, "GoTitle", {"GoTitle"}, {}},
+      {false, "GoTitle", {}, {}},
+      {true, "Load", {"Load"}, {}},
+      {false, "Load", {}, {"game flow"}},
+  };
+  WriteStory("method M() { AdvMsg(script=\"wait.txt\"); }\n");
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(std::string(entry.event) + (entry.withFlow ? " under the flow" : " alone"));
+    NewManager(entry.withFlow);
+    StartStory();
+    CGameScreen* game = CurrentGameScreen();
+    ASSERT_NE(game, nullptr);
+    if (std::string(entry.event) == "GoTitle") {
+      // The player's own way: the system menu's title entry, without a confirmation.
+      GetGameConfig().IsCautionGoTitle = false;
+      game->FireEvent("GoTitle");
+    } else {
+      ASSERT_EQ(manager_->PopScene("Load"), CSceneManager::kPopDone);
+    }
+    EXPECT_EQ(made_, entry.made);
+    if (entry.withFlow) {
+      EXPECT_EQ(flow_->returns, entry.flowGets);
+      EXPECT_EQ(manager_->GetCurrent(), flow_);
+      continue;
+    }
+    EXPECT_EQ(manager_->GetSuspendedCount(), 0u);
+    if (std::string(entry.event) == "GoTitle") {
+      auto* title = dynamic_cast<CTitleScreen*>(manager_->GetCurrent());
+      ASSERT_NE(title, nullptr);
+      EXPECT_EQ(title->GetState(), CTitleScreen::kLogo);
+    } else {
+      EXPECT_NE(dynamic_cast<BaseScreen*>(manager_->GetCurrent()), nullptr);
+    }
+  }
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+}  // namespace
