@@ -54,7 +54,8 @@ std::unique_ptr<CScene> CGameScreen::Clone() const {
 
 double CGameScreen::GetAutoSpeed() { return gAutoSpeed; }
 bool CGameScreen::IsAutoOn() { return gAutoOn; }
-void CGameScreen::ResetAutoForTest() { StoreAuto(1.0, false); }
+void CGameScreen::ResetCarriedOverAuto() { StoreAuto(1.0, false); }
+void CGameScreen::ResetAutoForTest() { ResetCarriedOverAuto(); }
 void CGameScreen::StoreAuto(double speed, bool on) {
   gAutoSpeed = speed;
   gAutoOn = on;

@@ -90,6 +90,8 @@ class CGameScreen : public CScreen {
   // The auto speed and whether auto mode was on when the last in-game screen set its mode (process-wide).
   static double GetAutoSpeed();
   static bool IsAutoOn();
+  // A new story event starts without the auto mode the last in-game screen left: off, at speed 1.0.
+  static void ResetCarriedOverAuto();
   static void ResetAutoForTest();
 
   // ---- Scene and state stage. ----

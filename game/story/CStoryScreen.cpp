@@ -77,6 +77,8 @@ const CStoryMethod& CStoryScreen::RunningMethod(int line) {
 }
 
 void CStoryScreen::Prepare() {
+  // Auto mode carries over from one in-game screen to the next only within one story event.
+  CGameScreen::ResetCarriedOverAuto();
   CPlayData& play = GetPlayData();
   CStoryPosition& state = play.GetStoryPosition();
   if (play.GetPosition().scriptName.empty()) {

@@ -136,4 +136,42 @@ TEST_F(StoryRealScreensTest, GoingToTheTitleOrLoadingHandsOverBelowOrInPlace) {
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
+// The auto mode the player turned on goes from one in-game screen to the next within a story event (here across
+// a script step), but a new story event starts without it.
+TEST_F(StoryRealScreensTest, AutoModeCarriesOverWithinAStoryEventOnly) {
+  WriteStory(
+      "method M() { AdvMsg(script=\"wait.txt\"); HXM(script=\"quick.txt\"); AdvMsg(script=\"wait.txt\"); }\n"
+      "method N() { AdvMsg(script=\"wait.txt\"); }\n");
+  NewManager(true);
+  StartStory("M");
+  CGameScreen* first = CurrentGameScreen();
+  ASSERT_NE(first, nullptr);
+  first->FireEvent("Auto");
+  first->FireEvent("Auto");
+  const double speed = CGameScreen::GetAutoSpeed();
+  EXPECT_GT(speed, 1.0);
+
+  // The page ends; the script step's screen runs and leaves at once; the next adventure step opens a new
+  // in-game screen.
+  first->EndAdventure();
+  CGameScreen* second = CurrentGameScreen();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(GetPlayData().GetPosition().scriptName, "M0003");
+  EXPECT_EQ(second->GetAutoMode(), 2);
+  EXPECT_EQ(CGameScreen::GetAutoSpeed(), speed);
+
+  second->EndAdventure();
+  EXPECT_EQ(flow_->returns, Lines{""});
+  EXPECT_TRUE(CGameScreen::IsAutoOn());
+
+  StartStory("N");
+  CGameScreen* next = CurrentGameScreen();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->GetAutoMode(), 1);
+  EXPECT_FALSE(CGameScreen::IsAutoOn());
+  EXPECT_EQ(CGameScreen::GetAutoSpeed(), 1.0);
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
 }  // namespace

@@ -169,6 +169,40 @@ TEST_F(StoryScreenTest, AMethodWithoutInstructionsReturnsAtOnce) {
   EXPECT_EQ(log_, (std::vector<std::string>{"flow got \"\""}));
 }
 
+// A fresh start forgets the story before it: the play's position (but for its route and episode), the story's
+// variables and its history, which starts again with one step.
+TEST_F(StoryScreenTest, AFreshStartForgetsThePreviousStory) {
+  StartFlow("method M() { }\n");
+  CPlayData& play = GetPlayData();
+  play.GetPosition().route = "Route";
+  play.GetPosition().episode = "Prologue";
+  play.GetPosition().label = "Old";
+  play.GetPosition().messageNumber = 4;
+  CStoryPosition& story = play.GetStoryPosition();
+  story.name = "Old";
+  story.index = 9;
+  story.variables.PushLevel();
+  story.variables.Declare("left", CScriptTypedValue(CScriptType(kKindInt), MakeIntValue(1)));
+  story.variables.ReserveLevel();
+  for (int i = 0; i < 3; ++i) {
+    play.PushHistoryStep(play.GetPosition(), story, 0);
+  }
+
+  PushStory();
+  EXPECT_EQ(log_, (std::vector<std::string>{"flow got \"\""}));
+  EXPECT_EQ(play.GetPosition().route, "Route");
+  EXPECT_EQ(play.GetPosition().episode, "Prologue");
+  EXPECT_EQ(play.GetPosition().label, "");
+  EXPECT_EQ(play.GetPosition().messageNumber, -1);
+  EXPECT_EQ(story.name, "M");
+  EXPECT_EQ(story.index, 2);
+  EXPECT_TRUE(story.variables.GetLevels().empty());
+  EXPECT_FALSE(story.variables.IsPending());
+  ASSERT_EQ(play.GetHistory().steps.size(), 1u);
+  EXPECT_EQ(play.GetHistory().steps[0]->story.name, "");
+  EXPECT_EQ(play.GetHistory().steps[0]->position.label, "");
+}
+
 TEST_F(StoryScreenTest, ASwitchWithoutMatchOrDefaultGoesOnAfterIt) {
   Start("int $n = 0;\nint $r = 0;\n"
         "method M() { switch ($n) { case 5: operate $r = 1; case \"0\": operate $r = 3; } operate $r = $r + 2; }\n");
