@@ -10,6 +10,7 @@
 #include "game/data/save/CPlayData.h"
 #include "game/screens/GameScreenMakers.h"
 #include "game/screens/GoToGameFlow.h"
+#include "game/screens/ScreenReturn.h"
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/CSubStage.h"
 #include "script/compiler/CCompiledModule.h"
@@ -158,7 +159,7 @@ void CGameScreen::RunScript(const CPath& path, const CScriptCommand& command) {
 }
 
 void CGameScreen::Update(std::uint32_t ms) {
-  CScreen::Update(ms);
+  CScreen::Update(CtrlScaledTime(ms, fastForward_));
   IdleFade(ms);
   const std::int32_t state = GetState();
   if (state == kGameExiting || state == kGameTransition || adventureEnded_) {

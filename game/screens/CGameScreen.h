@@ -35,6 +35,9 @@ class CGameScreen : public CScreen {
   bool IsSaveLock = false;
   bool IsLoadLock = false;
   void SetEntryEffects(bool on) { entryEffects_ = on; }
+  // Holding Ctrl runs the screen 32 times faster; off unless set (the story's adventure steps keep it off).
+  void SetFastForward(bool on) { fastForward_ = on; }
+  bool IsFastForward() const { return fastForward_; }
   CSavePosition& GetSavePosition() { return savePosition_; }
 
   // The next adventure step on this screen: the same kind restarts the Game layer's script, another kind makes a
@@ -213,6 +216,7 @@ class CGameScreen : public CScreen {
 
   std::int32_t adventureKind_;
   bool entryEffects_ = true;
+  bool fastForward_ = false;
   std::unique_ptr<CAdventureMode> mode_;
   std::int32_t autoMode_ = 1;
   double speedFactor_ = 1.0;

@@ -30,6 +30,7 @@ class CStandardStoryScreens final : public IStoryScreenMakers {
     screen->IsLoadLock = launch.loadLock;
     screen->SetFirstRunning(launch.firstRun);
     screen->SetEntryEffects(launch.fade);
+    screen->SetFastForward(launch.fastForward);
     if (launch.resume != nullptr) {
       screen->GetSavePosition().Clear();
       screen->GetSavePosition().Assign(*launch.resume);
@@ -44,6 +45,7 @@ class CStandardStoryScreens final : public IStoryScreenMakers {
     }
     game->SetFirstRunning(false);
     game->SetEntryEffects(launch.fade);
+    game->SetFastForward(launch.fastForward);
     game->StartAdventure(launch.mode, launch.script, launch.command);
   }
 

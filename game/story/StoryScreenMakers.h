@@ -16,6 +16,8 @@ struct CStoryAdventureLaunch {
   CPath script;
   CScriptCommand command;
   bool fade = false;
+  // Ctrl running the screen faster: the adventure steps always keep it off.
+  bool fastForward = false;
   bool firstRun = false;
   bool memory = false;
   bool saveLock = false;

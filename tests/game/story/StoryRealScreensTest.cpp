@@ -14,6 +14,7 @@
 #include "game/story/CStoryScreen.h"
 #include "game/story/StoryScreenMakers.h"
 #include "tests/game/screens/GameScreenTestSupport.h"
+#include "tests/game/screens/HeldCtrlKey.h"
 #include "tests/game/story/StoryTestSupport.h"
 
 namespace {
@@ -171,6 +172,60 @@ TEST_F(StoryRealScreensTest, AutoModeCarriesOverWithinAStoryEventOnly) {
   EXPECT_EQ(next->GetAutoMode(), 1);
   EXPECT_FALSE(CGameScreen::IsAutoOn());
   EXPECT_EQ(CGameScreen::GetAutoSpeed(), 1.0);
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+// Holding Ctrl runs a script step's screen 32 times faster only when the step asks for it ("accel"); the
+// in-game screens of adventure steps never fast-forward.
+TEST_F(StoryRealScreensTest, CtrlFastForwardsOnlyScriptStepsThatAskForIt) {
+  const struct {
+    const char* step;
+    bool endsWithCtrl;
+  } cases[] = {
+      {"HXM(script=\"busy.txt\", accel=true);", true},
+      {"HXM(script=\"busy.txt\");", false},
+      {"AdvMsg(script=\"busy.txt\");", false},
+      {"AdvHXM(script=\"busy.txt\");", false},
+  };
+  screentest::CtrlKey ctrl;
+  ctrl.down = true;
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.step);
+    WriteStory(std::string("method M() { ") + entry.step + " }\n");
+    NewManager(true);
+    StartStory();
+    // 80 ms of a page that runs a second: over only at 32 times the speed.
+    Frames(2, 40);
+    EXPECT_EQ(flow_->returns, entry.endsWithCtrl ? Lines{""} : Lines{});
+  }
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+// The in-game screen fast-forwards with Ctrl when its flag is on; the next adventure step that continues inside
+// that screen turns the flag off again.
+TEST_F(StoryRealScreensTest, AContinuedInGameScreenStopsFastForwarding) {
+  WriteStory("method M() { AdvMsg(script=\"busy.txt\"); AdvHXM(script=\"busy.txt\"); }\n");
+  NewManager(true);
+  StartStory();
+  CGameScreen* game = CurrentGameScreen();
+  ASSERT_NE(game, nullptr);
+  EXPECT_FALSE(game->IsFastForward());
+  game->SetFastForward(true);
+  screentest::CtrlKey ctrl;
+  ctrl.down = true;
+
+  // The first page ends at 32 times the speed; the second step runs inside the same screen, at the normal one.
+  Frames(2, 40);
+  EXPECT_EQ(CurrentGameScreen(), game);
+  EXPECT_FALSE(game->IsFastForward());
+  EXPECT_EQ(GetPlayData().GetPosition().scriptName, "M0002");
+  Frames(2, 40);
+  EXPECT_EQ(CurrentGameScreen(), game);
+  EXPECT_EQ(flow_->returns, Lines{});
+
+  ctrl.down = false;
+  Frames(25, 40);
+  EXPECT_EQ(flow_->returns, Lines{""});
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
