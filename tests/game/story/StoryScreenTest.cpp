@@ -345,10 +345,34 @@ TEST_F(StoryScreenTest, DeferredStepFaultsShowWhenReached) {
   }
 }
 
+// Both loops, the run and the look-ahead inside a returning adventure screen.
 TEST_F(StoryScreenTest, AnEndlessLoopStopsAtTheInstructionLimit) {
-  EXPECT_THROW(Start("int $n = 0;\nmethod M() { while (true) operate $n = $n + 1; }\n"), CException_Abort);
-  EXPECT_EQ(storytest::Titles(boxes_), (std::vector<std::string>{"Internal Error 38197"}));
-  EXPECT_LT(IntVariable("n"), CStoryScreen::kInstructionLimit);
+  const struct {
+    const char* what;
+    const char* story;
+    bool afterReturn;
+  } cases[] = {
+      {"run", "int $n = 0;\nmethod M() { while (true) operate $n = $n + 1; }\n", false},
+      {"look-ahead", "int $n = 0;\nmethod M() { AdvMsg(script=\"a.txt\"); for (;;) operate $n = $n + 1; }\n", true},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.what);
+    Restart();
+    if (entry.afterReturn) {
+      Start(entry.story);
+      EXPECT_THROW(Return("AdvEnd"), CException_Abort);
+    } else {
+      EXPECT_THROW(Start(entry.story), CException_Abort);
+    }
+    EXPECT_EQ(storytest::Titles(boxes_), (std::vector<std::string>{"Internal Error 38197"}));
+    EXPECT_LT(IntVariable("n"), CStoryScreen::kInstructionLimit);
+  }
+}
+
+// Faults only a running story can show: a loop condition that gives no bool.
+TEST_F(StoryScreenTest, AForConditionThatIsNoBoolIsAnInternalError) {
+  EXPECT_THROW(Start("int $n = 0;\nmethod M() { for (; $n; ) finish; }\n"), CException_Abort);
+  EXPECT_EQ(storytest::Titles(boxes_), (std::vector<std::string>{"Internal Error 38155"}));
 }
 
 // The standard makers give each screen the step's settings; the script screen's first run is never the program's.
