@@ -86,6 +86,10 @@ TEST_F(StoryCompilerTest, ControlFlowListings) {
       {"switch with break", "switch ($n) { case 1: Trace(text=\"one\"); case 2: break; default: finish; }",
        "  0: OPEN FRAME\n  1: SW ($n) 1->0 2->+2 def->+5\n  2: TRACE \"one\"\n  3: J 4\n  4: CLOSE LEVELS 2\n"
        "  5: J 0\n  6: J 1\n  7: FIN\n  8: CLOSE FRAME\n"},
+      {"break in a switch in a loop, continue in a loop in a switch",
+       "while ($b) switch ($n) { case 1: break; default: while ($b) continue; }",
+       "  0: OPEN FRAME\n  1: JU 9 ($b)\n  2: SW ($n) 1->0 def->+3\n  3: CLOSE LEVELS 2\n  4: J 0\n  5: J 4\n"
+       "  6: JU 3 ($b)\n  7: CLOSE LEVELS 2\n  8: J -3\n  9: J -4\n  10: J -10\n  11: CLOSE FRAME\n"},
       {"switch without default", "switch ($n) { case 1: finish; }",
        "  0: OPEN FRAME\n  1: SW ($n) 1->0 def->+2\n  2: FIN\n  3: J 0\n  4: CLOSE FRAME\n"},
       {"block with a local", "{ int $a = 1; operate $a; }",
@@ -142,6 +146,20 @@ TEST_F(StoryCompilerTest, MethodsParametersFileVariablesAndIncludes) {
   EXPECT_EQ(Compile({{"Story/Empty.txt", "// nothing but a comment\n"}}), "");
 }
 
+// Base paths are taken from the top file's folder; one set inside an included file holds for the including file
+// after the include too.
+TEST_F(StoryCompilerTest, ABasePathSetInAnIncludeHoldsAfterIt) {
+  const std::string listing = Compile({{"Story/Main.txt",
+                                        "#base_path \"Top\"\n#include \"Part.txt\"\n"
+                                        "method M() { HXM(script=\"h.txt\"); }\n"},
+                                       {"Story/Top/Part.txt", "#base_path \"Sub\"\nmethod Q() { HXM(script=\"q.txt\"); }\n"}});
+  EXPECT_EQ(listing,
+            "method M()\n  0: OPEN FRAME\n  1: STEP HXM M0001 script=Story\\Sub\\h.txt call=Main() skip=false accel=false\n"
+            "  2: CLOSE FRAME\n"
+            "method Q()\n  0: OPEN FRAME\n  1: STEP HXM Q0001 script=Story\\Sub\\q.txt call=Main() skip=false accel=false\n"
+            "  2: CLOSE FRAME\n");
+}
+
 struct FaultCase {
   const char* what;
   DataTree files;
@@ -180,6 +198,22 @@ TEST_F(StoryCompilerTest, FaultCascades) {
   for (const FaultCase& entry : cases) {
     EXPECT_EQ(Compile(entry.files), entry.cascade) << entry.what;
   }
+}
+
+// A chain of distinct files, each including the next, ends at the depth bound: one "Script Error" per open file.
+TEST_F(StoryCompilerTest, IncludeChainsAreBounded) {
+  constexpr int kFiles = CStoryCompiler::kMaxIncludeDepth + 8;
+  DataTree files;
+  for (int i = 0; i < kFiles; ++i) {
+    files["Story/F" + std::to_string(i) + ".txt"] = "#include \"F" + std::to_string(i + 1) + ".txt\"\n";
+  }
+  files["Story/F" + std::to_string(kFiles) + ".txt"] = "method M() {}\n";
+  std::string expected = "failed: [Sintax Error 38161]";
+  for (int i = 0; i < CStoryCompiler::kMaxIncludeDepth; ++i) {
+    expected += " [Script Error 38161]";
+  }
+  // "F0", the first name, is the top file.
+  EXPECT_EQ(Compile(files), expected);
 }
 
 TEST_F(StoryCompilerTest, EpisodeIdsAreCheckedAgainstTheDatabase) {

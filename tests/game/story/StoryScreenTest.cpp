@@ -104,7 +104,8 @@ class StoryScreenTest : public screentest::ScreenTest {
 
   void WriteStory(const std::string& story) {
     DataTree tree = ScreenDataTree("motion Main() { }\n");
-    tree["VPSystem/Episode.txt"] = "\"Prologue\", \"\", \"\"\n";
+    tree["VPSystem/Episode.txt"] = "#base_path \"../Story\"\n\"Prologue\", \"\", \"Prologue.png\"\n";
+    tree["Story/Prologue.png"] = "p";
     tree["Story/Main.txt"] = story;
     tree["Story/h.txt"] = "motion Main() { }\n";
     WriteTree(tree);
@@ -250,6 +251,7 @@ TEST_F(StoryScreenTest, AdventureStepsContinueInsideTheReturningScreen) {
   EXPECT_EQ(log_.back(), "adventure 2 Story\\a.txt Main fade=1 first=1");
   EXPECT_EQ(GetPlayData().GetPosition().scriptName, "M0001");
   const std::size_t history = GetPlayData().GetHistory().steps.size();
+  const std::size_t backLog = GetPlayData().GetBackLog().GetEntries().size();
 
   // The next adventure step runs inside the returning screen, which stays.
   EXPECT_EQ(Return("AdvEnd"), CSceneManager::kPopRefused);
@@ -257,6 +259,8 @@ TEST_F(StoryScreenTest, AdventureStepsContinueInsideTheReturningScreen) {
   EXPECT_EQ(manager_->GetCurrent()->GetSceneKind(), CGameScreen::kKindGameScreen);
   EXPECT_EQ(GetPlayData().GetPosition().scriptName, "M0002");
   EXPECT_EQ(GetPlayData().GetPosition().episode, "Prologue");
+  // The episode's title joins the back log.
+  EXPECT_EQ(GetPlayData().GetBackLog().GetEntries().size(), backLog + 1);
   EXPECT_GT(GetPlayData().GetHistory().steps.size(), history);
 
   // An engine page stops the look-ahead: the adventure screen goes and the story screen opens the page itself.
