@@ -10,6 +10,8 @@
 #include "game/story/CStoryScreen.h"
 #include "game/story/CStoryStep.h"
 #include "game/story/StoryScreenMakers.h"
+#include "media/CSoundManager.h"
+#include "media/channel/CSoundGroup.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/game/story/StoryTestSupport.h"
 
@@ -318,6 +320,25 @@ TEST_F(StoryScreenTest, ALoadResumesAtTheSavedNamedStep) {
   EXPECT_EQ(log_, (std::vector<std::string>{"adventure 2 Story\\3.txt Main fade=0 first=1 resume=Third"}));
   EXPECT_FALSE(story->IsResuming());
   EXPECT_EQ(GetPlayData().GetStoryPosition().index, 5);
+}
+
+// A loaded play stops and clears the sounds left playing before it; a fresh start leaves them alone.
+TEST_F(StoryScreenTest, ALoadClearsTheSoundGroups) {
+  for (const bool resume : {false, true}) {
+    SCOPED_TRACE(resume ? "resume" : "fresh start");
+    Restart();
+    manager_ = std::make_unique<CSceneManager>(std::make_unique<CSoundManager>());
+    StartFlow("method M() { [First] AdvMsg(script=\"1.txt\"); }\n");
+    CSoundGroup* bgm = manager_->GetSoundManager()->GetBGMGroup();
+    ASSERT_NE(bgm, nullptr);
+    bgm->CreateChildGroup("Left", false, 0, 1.0);
+    if (resume) {
+      GetPlayData().GetPosition().scriptName = "First";
+      GetPlayData().GetStoryPosition().name = "M";
+    }
+    PushStory();
+    EXPECT_EQ(bgm->FindChildGroup("Left") == nullptr, resume);
+  }
 }
 
 TEST_F(StoryScreenTest, ASavedMethodOrStepTheProgramLacksIsAnInternalError) {
