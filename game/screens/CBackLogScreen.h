@@ -31,8 +31,6 @@ class CBackLogScreen : public CScreen {
   // While Ctrl is held, time runs 32 times faster.
   void Update(std::uint32_t ms) override;
   void OnEvent(const CScriptCommand& event) override;
-  // The log text raises its focus event here.
-  void SystemCommand(const CScriptCommand& order) override { OnEvent(order); }
   int PreDispatch(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
                   platform::LPARAM lParam) override;
   int PostDispatch(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,

@@ -115,7 +115,6 @@ class CGameScreen : public CScreen {
   void OnLeaveState(std::int32_t state) override;
 
   // ---- What the Game layer's statements, actions and nodes ask of the screen. ----
-  void SystemCommand(const CScriptCommand& order) override { OnEvent(order); }
   bool CanProceed() override;
   // A message page begins (its key) and has been shown to its end.
   void SetResumePoint(const CScriptPassPoint& page) override;

@@ -51,6 +51,8 @@ class CScreen : public CStateStage, public IScreenOwner {
                                                       IScriptModuleHost* host, int level) override;
   void LoadModule(const CPath& modulePath) override;
   void RaiseEvent(const CScriptValue& value) override;
+  // A script's "System" order is an event of the screen, as its buttons and nodes raise them.
+  void SystemCommand(const CScriptCommand& order) override { OnEvent(order); }
   // The adventure layer's scene-element and sound statements run here, with the screen and its root node.
   bool TryHandleAction(CAction& action) override;
 
