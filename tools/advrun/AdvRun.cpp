@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,6 +49,7 @@
 #include "script/compiler/CSharedModuleCache.h"
 #include "tools/ScreenToolSupport.h"
 #include "tools/ToolArguments.h"
+#include "tools/ToolTemporaryFolder.h"
 #include "tools/advrun/AdvRunTrace.h"
 
 namespace {
@@ -159,35 +159,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
   options.script = positional[1];
   return options;
 }
-
-// A folder of its own below the system's temporary folder, removed with the object.
-class CTemporaryFolder {
- public:
-  CTemporaryFolder() {
-    std::random_device random;
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    for (int attempt = 0; !error && attempt < 100 && path_.empty(); ++attempt) {
-      const std::filesystem::path candidate = base / ("advrun-" + std::to_string(random()));
-      if (std::filesystem::create_directory(candidate, error)) {
-        path_ = candidate;
-      }
-    }
-  }
-  ~CTemporaryFolder() {
-    std::error_code error;
-    if (!path_.empty()) {
-      std::filesystem::remove_all(path_, error);
-    }
-  }
-  CTemporaryFolder(const CTemporaryFolder&) = delete;
-  CTemporaryFolder& operator=(const CTemporaryFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A host file as an engine path; nothing when it has none.
 std::optional<CPath> EngineFile(const std::string& file) {
@@ -394,7 +365,7 @@ int main(int argc, char** argv) {
   if (!engineFolder) {
     return 2;
   }
-  const CTemporaryFolder user;
+  const CToolTemporaryFolder user("advrun");
   const std::optional<std::string> engineUser =
       user.Path().empty() ? std::nullopt : platform::ToEnginePath(user.Path().string());
   if (!engineUser || !WriteConfig(user.Path(), *options)) {

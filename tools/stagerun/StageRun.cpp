@@ -10,13 +10,10 @@
 // node tree after each frame. The run ends with the CRC-32 of the last frame's colours (alpha bytes left out) and,
 // with --png, the last frame written as a PNG file. Boxes go to stderr ("box: <title>: <text>"); a fatal error ends
 // the run with status 1, a wrong command line with 2.
-#include <zlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +22,6 @@
 #include "base/errors/CException.h"
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
-#include "image/codecs/ImageFormat.h"
 #include "image/core/PixelBuffer.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -36,6 +32,7 @@
 #include "scene/stage/StageScreenSize.h"
 #include "script/compiler/CSharedModuleCache.h"
 #include "tools/ToolArguments.h"
+#include "tools/ToolPicture.h"
 
 namespace {
 
@@ -112,31 +109,6 @@ void PrintTree(CNodeBase& node, int depth) {
                 child->IsActive() ? "" : " inactive");
     PrintTree(*child, depth + 1);
   }
-}
-
-// The colours of the picture, alpha bytes left out: the screen's alpha depends on how a frame was redrawn.
-std::uint32_t ColourCrc(const CPixelBuffer& picture) {
-  uLong crc = crc32(0, nullptr, 0);
-  for (int y = 0; y < picture.GetHeight(); ++y) {
-    const std::uint32_t* row = picture.Row(y);
-    for (int x = 0; x < picture.GetWidth(); ++x) {
-      const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(row[x]), static_cast<std::uint8_t>(row[x] >> 8),
-                                     static_cast<std::uint8_t>(row[x] >> 16)};
-      crc = crc32(crc, bytes, 3);
-    }
-  }
-  return static_cast<std::uint32_t>(crc);
-}
-
-bool WritePng(const std::string& path, const CPixelBuffer& picture) {
-  std::vector<std::uint8_t> bytes;
-  if (EncodeImage(ImageFormat::kPng, picture, bytes) != 0) {
-    return false;
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
 }
 
 int Run(const Options& options, platform::ScopedHeadlessMessageBoxes& boxes) {

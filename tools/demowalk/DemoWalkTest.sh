@@ -1,0 +1,167 @@
+#!/bin/bash
+# demowalk on a small game tree this test writes and packs: a title whose menu buttons raise the menu's events
+# (Start, Config, Exit), a config screen with its way out, and one share variable the Config label changes.
+#   DemoWalkTest.sh <demowalk> <packtool> <expected-stdout>
+# A walk with every command runs twice: it ends with 0, prints the expected lines, and both runs give the same
+# shots, byte for byte. Then a table of walks that fail: each ends with 1 and names its line and the reason.
+set -u
+demowalk=$1 packtool=$2 expected=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# A text file of the tree: CP932 (these are ASCII) with CR LF.
+put() {
+  mkdir -p "$(dirname "$1")"
+  sed 's/$/\r/' > "$1"
+}
+
+# The tree as the game is shipped: one pack per folder, no loose files. A second argument replaces the title's
+# script.
+make_tree() {
+  local tree=$1 title=${2:-}
+  put "$tree/VPSystem/FilePath.txt" <<'EOF'
+"Data", "[ID].txt"
+"Voice", "[ID].txt"
+"Style", "[ID].txt"
+"ResourceSE", "SE.txt"
+"ResourceBGM", "BGM.txt"
+"Char", "[ID].txt"
+"Window", "[ID].txt"
+"Episode", "[ID].txt"
+EOF
+  for name in Data Voice Style SE BGM Char Window Episode; do
+    echo "// None." | put "$tree/VPSystem/$name.txt"
+  done
+  echo 'share int $visits = 0;' | put "$tree/System/Data.def"
+  put "$tree/ZAZazadoz/Script/Title.txt" <<'EOF'
+// A short opening, then a menu whose buttons raise the menu's events.
+class CStartButton { method OnButton_Up() { System(order = @Start()); } }
+class CConfigButton { method OnButton_Up() { System(order = @Config()); } }
+class CExitButton { method OnButton_Up() { System(order = @Exit()); } }
+motion Main() { CreateColor(name = "Back", w = 800, h = 600, color = #203040FF); }
+motion Logo() {
+  CreateColor(name = "Logo", x = 350, y = 250, w = 100, h = 100, color = #F0D080FF);
+  wait 200;
+  Delete(to = "Logo");
+}
+motion Demo() { wait 100; }
+motion TitleLong() { wait 100; }
+motion TitleShort() { }
+motion SkipLogo() { }
+motion SkipDemo() { }
+motion SkipReady() { }
+motion TitleMain() {
+  Delete(to = "Menu");
+  CreateNode(name = "Menu");
+  CreateButton(name = "Menu/Start", class = @CStartButton(), x = 300, y = 300);
+  CreateColor(name = "Menu/Start/face", w = 200, h = 40, color = #80A0C0FF);
+  CreateButton(name = "Menu/Config", class = @CConfigButton(), x = 300, y = 360);
+  CreateColor(name = "Menu/Config/face", w = 200, h = 40, color = #80C0A0FF);
+  CreateButton(name = "Menu/Exit", class = @CExitButton(), x = 300, y = 420);
+  CreateColor(name = "Menu/Exit/face", w = 200, h = 40, color = #C0A080FF);
+}
+motion Start() {
+  Delete(to = "Menu");
+  CreateColor(name = "Chosen", x = 100, y = 100, w = 600, h = 400, color = #E0E0E0FF);
+}
+motion Load() { }
+motion Gallery() { }
+motion Config() { operate $visits = $visits + 1; }
+motion Exit() { }
+motion ReturnLoad() { }
+motion ReturnGallery() { }
+motion ReturnConfig() { }
+EOF
+  if [ -n "$title" ]; then
+    echo "$title" | put "$tree/ZAZazadoz/Script/Title.txt"
+  fi
+  put "$tree/ZAZazadoz/Script/Config.txt" <<'EOF'
+// Only the way out.
+class CConfigExit { method OnButton_Up() { System(order = @Exit()); } }
+motion Main() {
+  CreateButton(name = "Exit", class = @CConfigExit(), x = 700, y = 550, z = 2000);
+  CreateColor(name = "Exit/face", w = 80, h = 32, color = #C08060FF);
+}
+motion Enter() { wait 100; }
+motion Exit() { wait 100; }
+EOF
+  "$packtool" tree "$tree" > /dev/null || { echo "packtool could not pack $tree"; exit 1; }
+  find "$tree" -type f ! -name '*.dat' -delete
+}
+
+make_tree "$work/tree"
+
+"$demowalk" --help | grep -q '^usage: demowalk' || { echo "demowalk --help prints no usage"; failed=1; }
+"$demowalk" 2> /dev/null; [ $? -eq 2 ] || { echo "demowalk without arguments does not end with 2"; failed=1; }
+
+# Every command: the opening plays to the menu (the first run cannot skip it), the config screen is pushed and left
+# with a key, the share variable the Config label changed is saved with the scene change, and Start is chosen.
+cat > "$work/walk.txt" <<'EOF'
+# Every command of a walk.
+until title 104
+shot menu
+
+click Menu/Config
+until config
+frames 10
+key Escape
+until title 104 60
+expect-file Share.dat
+click Menu/Start
+until title 105 30
+shot chosen
+EOF
+for run in 1 2; do
+  "$demowalk" "$work/tree" "$work/walk.txt" --shots "$work/shots$run" > "$work/stdout$run" 2> "$work/stderr$run"
+  status=$?
+  [ $status -eq 0 ] || { echo "run $run of the walk ended with $status"; cat "$work/stderr$run"; failed=1; }
+done
+diff -u "$expected" "$work/stdout1" || { echo "the walk's output differs"; failed=1; }
+cmp -s "$work/stdout1" "$work/stdout2" || { echo "two runs of the walk print different lines"; failed=1; }
+for shot in menu chosen; do
+  [ -s "$work/shots1/$shot.png" ] || { echo "no $shot.png written"; failed=1; }
+  cmp -s "$work/shots1/$shot.png" "$work/shots2/$shot.png" || { echo "$shot.png differs between runs"; failed=1; }
+done
+
+# Walks that fail: the walk's text, the line named, the reason.
+failing=(
+  $'until title 104\njump 3|2|unknown line: jump 3'
+  $'frames x|1|unknown line: frames x'
+  $'frames 0|1|unknown line: frames 0'
+  $'until nowhere|1|unknown line: until nowhere'
+  $'until title 104 0|1|unknown line: until title 104 0'
+  $'key NoSuchKey|1|unknown line: key NoSuchKey'
+  $'shot ../menu|1|unknown line: shot ../menu'
+  $'expect-file|1|unknown line: expect-file'
+  $'until title 104\n\n# a comment\nuntil game any 30|4|until game any 30: timed out after 30 frames (the screen is title 104)'
+  $'until title 104 5|1|until title 104 5: timed out after 5 frames (the screen is title 101)'
+  $'until title 104\nclick Menu/Nothing|2|click: no node Menu/Nothing on the screen (title 104)'
+  $'until title 104\nexpect-file VPPlay0001.dat|2|expect-file: the user data holds no file VPPlay0001.dat'
+  $'until title 104\nclick Menu/Exit\nframes 100|3|the game ended before the walk did'
+)
+for case in "${failing[@]}"; do
+  walk=${case%%|*} rest=${case#*|}
+  line=${rest%%|*} reason=${rest#*|}
+  printf '%s\n' "$walk" > "$work/failing.txt"
+  "$demowalk" "$work/tree" "$work/failing.txt" > "$work/stdout" 2> "$work/stderr"
+  status=$?
+  want="demowalk: $work/failing.txt:$line: $reason"
+  if [ $status -ne 1 ] || ! grep -qxF "$want" "$work/stderr"; then
+    echo "walk ${walk//$'\n'/ / } ended with $status; stderr lacks: $want"
+    cat "$work/stderr"
+    failed=1
+  fi
+done
+
+# A box fails the walk: a title script that does not compile.
+make_tree "$work/broken" 'motion Main() { CreateColor(name = ; }'
+printf 'until title 104\n' > "$work/box.txt"
+"$demowalk" "$work/broken" "$work/box.txt" > "$work/stdout" 2> "$work/stderr"
+status=$?
+if [ $status -ne 1 ] || ! grep -q "^demowalk: $work/box.txt:1: a box was shown: " "$work/stderr"; then
+  echo "a box did not fail the walk (status $status)"
+  cat "$work/stderr"
+  failed=1
+fi
+exit $failed

@@ -1,0 +1,133 @@
+#include "tools/demowalk/WalkScript.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <sstream>
+
+#include "tools/demowalk/WalkKeys.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 11> kScreenNames = {
+    "title", "game", "backlog", "config", "saveload", "script", "story", "eyecatch", "report", "select", "movie"};
+
+constexpr std::int64_t kMostFrames = 1000000;
+
+std::vector<std::string> SplitWords(std::string_view line) {
+  std::istringstream stream{std::string(line)};
+  std::vector<std::string> words;
+  std::string word;
+  while (stream >> word) {
+    words.push_back(word);
+  }
+  return words;
+}
+
+// A whole decimal number from `low` to `high`.
+std::optional<std::int64_t> Number(const std::string& word, std::int64_t low, std::int64_t high) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Names that become file names: nothing that leaves the folder they are put in.
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name.size() <= 100 && name.front() != '.' &&
+         std::all_of(name.begin(), name.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                  c == '-' || c == '_';
+         });
+}
+
+// The command of one line with words; false when the line is not one.
+bool ParseCommand(const std::vector<std::string>& words, WalkCommand& command) {
+  const std::string& verb = words[0];
+  const std::size_t arguments = words.size() - 1;
+  if (verb == "frames" && arguments == 1) {
+    const std::optional<std::int64_t> count = Number(words[1], 1, kMostFrames);
+    command.kind = WalkCommand::Kind::kFrames;
+    command.count = count.value_or(0);
+    return count.has_value();
+  }
+  if (verb == "click" && arguments == 1) {
+    command.kind = WalkCommand::Kind::kClick;
+    command.name = words[1];
+    return true;
+  }
+  if (verb == "key" && arguments == 1) {
+    const std::optional<int> code = WalkKeyCode(words[1]);
+    command.kind = WalkCommand::Kind::kKey;
+    command.name = words[1];
+    command.virtualKey = code.value_or(0);
+    return code.has_value();
+  }
+  if (verb == "until" && arguments >= 1 && arguments <= 3) {
+    command.kind = WalkCommand::Kind::kUntil;
+    command.name = words[1];
+    command.count = WalkCommand::kDefaultUntilFrames;
+    if (!IsWalkScreenName(command.name)) {
+      return false;
+    }
+    if (arguments >= 2 && words[2] != "any") {
+      const std::optional<std::int64_t> state = Number(words[2], 0, INT32_MAX);
+      if (!state) {
+        return false;
+      }
+      command.state = static_cast<std::int32_t>(*state);
+    }
+    if (arguments == 3) {
+      const std::optional<std::int64_t> count = Number(words[3], 1, kMostFrames);
+      if (!count) {
+        return false;
+      }
+      command.count = *count;
+    }
+    return true;
+  }
+  if ((verb == "shot" || verb == "expect-file") && arguments == 1) {
+    command.kind = verb == "shot" ? WalkCommand::Kind::kShot : WalkCommand::Kind::kExpectFile;
+    command.name = words[1];
+    return IsPlainName(command.name);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsWalkScreenName(std::string_view name) {
+  return std::find(kScreenNames.begin(), kScreenNames.end(), name) != kScreenNames.end();
+}
+
+std::optional<WalkScript> ParseWalk(std::string_view text, WalkParseError& error) {
+  WalkScript walk;
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.empty() || words[0].starts_with("#")) {
+      continue;
+    }
+    WalkCommand command;
+    command.line = number;
+    command.text = std::string(line.substr(line.find_first_not_of(" \t")));
+    while (!command.text.empty() && (command.text.back() == ' ' || command.text.back() == '\t')) {
+      command.text.pop_back();
+    }
+    if (!ParseCommand(words, command)) {
+      error = WalkParseError{number, "unknown line: " + command.text};
+      return std::nullopt;
+    }
+    walk.commands.push_back(std::move(command));
+  }
+  return walk;
+}
