@@ -17,8 +17,8 @@ void BM_StartToFirstTitleFrame(benchmark::State& state) {
   const CToolTemporaryFolder folder("bench-gamestart");
   const std::filesystem::path walk = folder.Path() / "walk.txt";
   std::ofstream(walk) << "until title\n";
-  const std::string command = std::string("'") + MQ_DEMOWALK_PROGRAM + "' '" + MQ_DEMO_DATA + "' '" + walk.string() +
-                              "' > /dev/null 2>&1";
+  const std::string command =
+      std::string("'") + MQ_DEMOWALK_PROGRAM + "' '" + MQ_DEMO_DATA + "' '" + walk.string() + "' > /dev/null 2>&1";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) {
       state.SkipWithError("the walk to the title did not end with 0");

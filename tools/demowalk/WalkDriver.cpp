@@ -46,7 +46,11 @@ std::string DescribeScene(CScene* scene) {
 CWalkDriver::CWalkDriver(const WalkScript& walk, std::string walkName, std::optional<std::filesystem::path> shots,
                          platform::HeadlessWindowSystem& windows, const platform::HeadlessMessageBoxSink& boxes,
                          CWalkClock& clock)
-    : walk_(walk), walkName_(std::move(walkName)), shots_(std::move(shots)), windows_(windows), boxes_(boxes),
+    : walk_(walk),
+      walkName_(std::move(walkName)),
+      shots_(std::move(shots)),
+      windows_(windows),
+      boxes_(boxes),
       clock_(clock) {}
 
 void CWalkDriver::OnPass(CSceneManager& scenes) {

@@ -14,13 +14,13 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"enter", platform::VK_RETURN},   {"return", platform::VK_RETURN}, {"space", platform::VK_SPACE},
-    {"tab", platform::VK_TAB},        {"backspace", platform::VK_BACK}, {"escape", platform::VK_ESCAPE},
-    {"esc", platform::VK_ESCAPE},     {"ctrl", platform::VK_CONTROL},  {"shift", platform::VK_SHIFT},
-    {"insert", platform::VK_INSERT},  {"delete", platform::VK_DELETE}, {"home", platform::VK_HOME},
-    {"end", platform::VK_END},        {"pageup", platform::VK_PRIOR},  {"pagedown", platform::VK_NEXT},
-    {"application", platform::VK_APPS}, {"up", platform::VK_UP},        {"down", platform::VK_DOWN},
-    {"left", platform::VK_LEFT},      {"right", platform::VK_RIGHT},
+    {"enter", platform::VK_RETURN},     {"return", platform::VK_RETURN},  {"space", platform::VK_SPACE},
+    {"tab", platform::VK_TAB},          {"backspace", platform::VK_BACK}, {"escape", platform::VK_ESCAPE},
+    {"esc", platform::VK_ESCAPE},       {"ctrl", platform::VK_CONTROL},   {"shift", platform::VK_SHIFT},
+    {"insert", platform::VK_INSERT},    {"delete", platform::VK_DELETE},  {"home", platform::VK_HOME},
+    {"end", platform::VK_END},          {"pageup", platform::VK_PRIOR},   {"pagedown", platform::VK_NEXT},
+    {"application", platform::VK_APPS}, {"up", platform::VK_UP},          {"down", platform::VK_DOWN},
+    {"left", platform::VK_LEFT},        {"right", platform::VK_RIGHT},
 };
 
 }  // namespace

@@ -61,11 +61,7 @@ class TitleScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    DataTree tree = ScreenDataTree("motion Main() { }\n");
-    tree["ZAZazadoz/Script/Title.txt"] = TitleScript();
-    tree["ZAZazadoz/Script/Config.txt"] = kConfigScript;
-    tree["ZAZazadoz/Script/SaveLoad.txt"] = kSaveLoadScript;
-    WriteTree(tree);
+    WriteTitleTree(TitleScript());
     SetGameFlowMaker([this]() -> std::unique_ptr<CScene> {
       log_.push_back("game flow");
       return std::make_unique<BaseScreen>();
@@ -75,6 +71,14 @@ class TitleScreenTest : public ScreenTest {
     manager_.reset();
     SetGameFlowMaker(nullptr);
     ScreenTest::TearDown();
+  }
+
+  void WriteTitleTree(const std::string& title) {
+    DataTree tree = ScreenDataTree("motion Main() { }\n");
+    tree["ZAZazadoz/Script/Title.txt"] = title;
+    tree["ZAZazadoz/Script/Config.txt"] = kConfigScript;
+    tree["ZAZazadoz/Script/SaveLoad.txt"] = kSaveLoadScript;
+    WriteTree(tree);
   }
 
   // On a fresh scene manager each time.
@@ -237,6 +241,19 @@ TEST_F(TitleScreenTest, ALoadedSaveAndANewGameGoToTheGameFlow) {
   EXPECT_TRUE(GetPlayData().GetBackLog().GetEntries().empty());
   manager_->DeleteEndedScenes();
   EXPECT_NE(dynamic_cast<BaseScreen*>(manager_->GetCurrent()), nullptr);
+}
+
+TEST_F(TitleScreenTest, AScriptsSystemOrderIsTheScreensEvent) {
+  // As a menu button raises its choice.
+  std::string script = TitleScript();
+  const std::string menu = "motion TitleMain() { wait 1000; }";
+  script.replace(script.find(menu), menu.size(), "motion TitleMain() { System(order = @Config()); }");
+  WriteTitleTree(script);
+  Start();
+  Frames(3, 1000);
+  Frame(1000);
+  EXPECT_EQ(TakeLog(), (Lines{"101", "Logo", "102", "Demo", "103", "TitleLong", "104", "TitleMain", "Config", "108"}));
+  EXPECT_NE(dynamic_cast<CConfigScreen*>(manager_->GetCurrent()), nullptr);
 }
 
 TEST_F(TitleScreenTest, MenuEventsDoNothingDuringTheOpening) {
