@@ -3,12 +3,22 @@
 # (Start, Config, Exit), a config screen with its way out, and one share variable the Config label changes.
 #   DemoWalkTest.sh <demowalk> <packtool> <expected-stdout>
 # A walk with every command runs twice: it ends with 0, prints the expected lines, and both runs give the same
-# shots, byte for byte. Then a table of walks that fail: each ends with 1 and names its line and the reason.
+# shots, byte for byte. Then a table of walks that fail: each ends with 1 and names its line and the reason. No run
+# may show a sanitizer report.
 set -u
 demowalk=$1 packtool=$2 expected=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
+
+# A sanitizer's report in a walk's stderr fails the test whatever the walk's status (a failing walk ends with 1 too).
+check_clean() {
+  if grep -qE 'Sanitizer|runtime error:' "$1"; then
+    echo "a sanitizer reported:"
+    cat "$1"
+    failed=1
+  fi
+}
 
 # A text file of the tree: CP932 (these are ASCII) with CR LF.
 put() {
@@ -116,6 +126,7 @@ for run in 1 2; do
   "$demowalk" "$work/tree" "$work/walk.txt" --shots "$work/shots$run" > "$work/stdout$run" 2> "$work/stderr$run"
   status=$?
   [ $status -eq 0 ] || { echo "run $run of the walk ended with $status"; cat "$work/stderr$run"; failed=1; }
+  check_clean "$work/stderr$run"
 done
 diff -u "$expected" "$work/stdout1" || { echo "the walk's output differs"; failed=1; }
 cmp -s "$work/stdout1" "$work/stdout2" || { echo "two runs of the walk print different lines"; failed=1; }
@@ -147,6 +158,7 @@ for case in "${failing[@]}"; do
   "$demowalk" "$work/tree" "$work/failing.txt" > "$work/stdout" 2> "$work/stderr"
   status=$?
   want="demowalk: $work/failing.txt:$line: $reason"
+  check_clean "$work/stderr"
   if [ $status -ne 1 ] || ! grep -qxF "$want" "$work/stderr"; then
     echo "walk ${walk//$'\n'/ / } ended with $status; stderr lacks: $want"
     cat "$work/stderr"
@@ -159,6 +171,7 @@ make_tree "$work/broken" 'motion Main() { CreateColor(name = ; }'
 printf 'until title 104\n' > "$work/box.txt"
 "$demowalk" "$work/broken" "$work/box.txt" > "$work/stdout" 2> "$work/stderr"
 status=$?
+check_clean "$work/stderr"
 if [ $status -ne 1 ] || ! grep -q "^demowalk: $work/box.txt:1: a box was shown: " "$work/stderr"; then
   echo "a box did not fail the walk (status $status)"
   cat "$work/stderr"
