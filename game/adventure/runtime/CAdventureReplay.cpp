@@ -4,6 +4,7 @@
 
 #include "action/flow/CSelectAction.h"
 #include "base/errors/ErrorReport.h"
+#include "game/adventure/runtime/AdventureTrace.h"
 #include "game/data/save/CPlayData.h"
 #include "game/screens/CGameScreen.h"
 #include "media/CSoundManager.h"
@@ -96,6 +97,8 @@ void CAdventureReplay::Run(const CSavePosition& position, bool useScreenUpdate,
   CReplayMutes mutes(sound);
   cursor_ = 0;
   framesSinceStep_ = 0;
+  AdventureTrace().OnReplayStart(position_);
+  std::int64_t frames = 0;
   try {
     while (keepReplaying_) {
       CSubStage* game = screen_.GetGameLayer();
@@ -110,6 +113,7 @@ void CAdventureReplay::Run(const CSavePosition& position, bool useScreenUpdate,
           sound->AdvanceTime(kFrameMs);
         }
       }
+      ++frames;
       if (keepReplaying_ && ++framesSinceStep_ >= kStallFrameLimit) {
         ReportInfiniteLoop(kFileId, kStallLine, 0);
         StopEarly();
@@ -119,6 +123,7 @@ void CAdventureReplay::Run(const CSavePosition& position, bool useScreenUpdate,
     mutes.Restore();
     replaying_ = false;
     keepReplaying_ = false;
+    AdventureTrace().OnReplayStop(frames);
     throw;
   }
   if (sound != nullptr && cleanUp) {
@@ -128,12 +133,16 @@ void CAdventureReplay::Run(const CSavePosition& position, bool useScreenUpdate,
   position_.messageNumber = -1;
   replaying_ = false;
   keepReplaying_ = false;
+  AdventureTrace().OnReplayStop(frames);
 }
 
 void CAdventureReplay::StopEarly() {
   keepReplaying_ = false;
   if (CSubStage* game = screen_.GetGameLayer()) {
     game->SkipKeyWait();
+    // The page stops where the replay ends: what follows in this frame would still see a replay and pass its
+    // message without waiting.
+    game->BreakFrame();
   }
 }
 

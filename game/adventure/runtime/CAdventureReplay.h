@@ -48,7 +48,8 @@ class CAdventureReplay {
  private:
   // Replaying towards a saved message: the entries are answered from the record.
   bool IsAnswering() const { return replaying_ && position_.messageNumber != -1; }
-  // Ends the loop after the current frame; the Game layer's wait is released.
+  // Ends the loop after the current frame; the Game layer's wait is released and its page runs no further in this
+  // frame.
   void StopEarly();
 
   CGameScreen& screen_;

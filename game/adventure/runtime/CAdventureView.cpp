@@ -228,6 +228,7 @@ void CAdventureView::ExecuteStatement(const CScriptValue& target, CAction& actio
   if (action.GetCategory() == kActionCategoryAdvElement && screen_ != nullptr) {
     // The screens' scene-element and sound statements, with the game screen and the view as the parent.
     if (auto* statement = dynamic_cast<CAdvElementAction*>(&action)) {
+      AdventureTrace().OnAction(action);
       statement->Execute(*screen_, *this);
       return;
     }

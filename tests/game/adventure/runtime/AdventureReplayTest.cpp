@@ -180,3 +180,18 @@ TEST_F(AdventureReplayTest, AStalledReplayIsReportedAndPlaysOnLive) {
   EXPECT_FALSE(mode_->IsLoadSkip());
   EXPECT_EQ(Lines("label"), (std::vector<std::string>{"label 1"}));
 }
+
+// The replay ends at the saved step itself: what follows in that step already plays live (its back-log line is
+// written), even though nothing in the page waits.
+TEST_F(AdventureReplayTest, EndsAtTheSavedStepItself) {
+  const std::string page = "*One\n@log_text text=\"before\"\n*Two\n@log_text text=\"after\"\n";
+  const std::int32_t version = VersionOf(page);
+  GetPlayData().GetBackLog().Clear();
+  Resume(page, Saved(version, 2, {1, 2}));
+  std::vector<std::string> texts;
+  for (const auto& entry : GetPlayData().GetBackLog().GetEntries()) {
+    texts.push_back(entry->text);
+  }
+  EXPECT_EQ(texts, std::vector<std::string>{"after"});
+  EXPECT_EQ(view_->GetCurrentStep(), 2);
+}

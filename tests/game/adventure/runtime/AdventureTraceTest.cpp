@@ -39,6 +39,10 @@ class RecordingTrace final : public IAdventureTrace {
     lines.push_back(line);
   }
   void OnHostCall(const CScriptCommand& command) override { lines.push_back("host " + command.ToSource()); }
+  void OnReplayStart(const CSavePosition& position) override {
+    lines.push_back("replay " + std::to_string(position.messageNumber));
+  }
+  void OnReplayStop(std::int64_t frames) override { lines.push_back("stop " + std::to_string(frames)); }
 
   std::vector<std::string> lines;
 };
@@ -76,4 +80,32 @@ TEST_F(AdventureViewTest, HelperLabelsReportHowTheyRun) {
   view_->ExecuteStatement(MakeStringValue(""), end);
   EXPECT_EQ(trace.lines, (std::vector<std::string>{"now Clear", "action CActionEndAction",
                                                    "page \"ZAZazadoz/Script/AdventureSub.txt\" @ActionEnd()"}));
+}
+
+// A replay reports its start with the position and its stop with the frames it ran, also when the page ends it.
+TEST_F(AdventureViewTest, AReplayReportsItsStartAndStop) {
+  Start("*One\n@wait time=100\n*Two\n");
+  RecordingTrace trace;
+  CSavePosition none;
+  mode_->ReplayTo(none, false);
+  ASSERT_GE(trace.lines.size(), 2u);
+  EXPECT_EQ(trace.lines.front(), "replay -1");
+  // 100 ms of waiting at 17 ms a frame: the page ends in the sixth.
+  EXPECT_EQ(trace.lines.back(), "stop 6");
+}
+
+// Mode 1 reports what mode 2 reports: the page's steps, its adventure statements and its host calls.
+TEST_F(AdventureViewTest, ThePageHostReportsItsEvents) {
+  DataTree tree = AdventureDataTree("*One\n");
+  tree["Script/Page.txt"] = "motion Main() { LogBorder(); System(order = @Note()); WaitVoice(); WaitKey(); }\n";
+  RecordingTrace trace;
+  TraceScreen& screen = PushScreen(tree, "Script\\Page.txt", 1);
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"begin 0", "action CLogBorderAction", "host @Note()", "end 0"}));
+  // WaitVoice runs once its wait for the voices and a click is over.
+  CSubStage* page = screen.GetGameLayer();
+  ASSERT_NE(page, nullptr);
+  page->SkipKeyWait();
+  Frame();
+  ASSERT_GE(trace.lines.size(), 5u);
+  EXPECT_EQ(trace.lines[4], "action CWaitVoiceAction");
 }
