@@ -22,6 +22,8 @@ class CWaitAction final : public CWaitingAction {
   void OnActionFinished(CNodeBase* node, int channel) override;
   std::uint32_t GetRestTime() const override;
   std::unique_ptr<CWaitingAction> Copy() const override { return std::make_unique<CWaitAction>(*this); }
+  // The node condition counts as met, whatever action kind it waits for (all typing finished at once).
+  void MarkFinished() { finished_ = true; }
 
   // A time of 0 sets no time condition.
   void SetTime(std::uint32_t ms);

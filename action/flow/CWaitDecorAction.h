@@ -21,6 +21,8 @@ class CWaitDecorAction final : public CWaitingAction {
   void OnActionFinished(CNodeBase* node, int channel) override;
   std::uint32_t GetRestTime() const override;
   std::unique_ptr<CWaitingAction> Copy() const override { return std::make_unique<CWaitDecorAction>(*this); }
+  // The node condition counts as met, whatever action kind it waits for (all typing finished at once).
+  void MarkFinished() { finished_ = true; }
 
  private:
   CScriptValue target_;

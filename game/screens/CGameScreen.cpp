@@ -47,7 +47,10 @@ std::int32_t CompiledVersion(CSubStage& layer) {
 CGameScreen::CGameScreen(CPath scriptPath, CScriptCommand startCommand, std::int32_t adventureKind)
     : CScreen(std::move(scriptPath), std::move(startCommand)), adventureKind_(adventureKind) {}
 
-CGameScreen::~CGameScreen() = default;
+CGameScreen::~CGameScreen() {
+  ReleaseLayer("Game");
+  ReleaseLayer("System");
+}
 
 std::unique_ptr<CScene> CGameScreen::Clone() const {
   return std::make_unique<CGameScreen>(GetScriptPath(), GetStartCommand(), adventureKind_);
@@ -65,6 +68,12 @@ void CGameScreen::StoreAuto(double speed, bool on) {
 // ---- Layers. ----
 
 CSubStage* CGameScreen::GetGameLayer() { return LayerAt(GetRoot(), "Game"); }
+
+void CGameScreen::ReleaseLayer(const char* name) {
+  if (CNodeBase* layer = GetRoot().FindByPath(name)) {
+    layer->SetProtected(false);
+  }
+}
 CSubStage* CGameScreen::GetSystemLayer() { return LayerAt(GetRoot(), "System"); }
 
 bool CGameScreen::IsSkipping() {
@@ -177,6 +186,8 @@ void CGameScreen::Update(std::uint32_t ms) {
 }
 
 void CGameScreen::End() {
+  ReleaseLayer("Game");
+  ReleaseLayer("System");
   CScreen::End();
   mode_.reset();
 }
@@ -193,6 +204,7 @@ void CGameScreen::StartAdventure(std::int32_t kind, const CPath& path, const CSc
   } else {
     adventureKind_ = kind;
     ReplaceMode(kind, kBadKindOnStartLine);
+    ReleaseLayer("Game");
     GetRoot().DeleteByPath("Game");
     mode_->Start(path, command);
     ReapplySpeed();

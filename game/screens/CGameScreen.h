@@ -203,6 +203,9 @@ class CGameScreen : public CScreen {
   // The mode object of kind 1 or 2 in place of the current one; any other kind, or none made, ends the run with
   // an internal error at that line.
   void ReplaceMode(std::int32_t kind, int badKindLine);
+  // The adventure mode marks its layers as not deletable by scripts; the screen lifts the mark before it removes
+  // one itself.
+  void ReleaseLayer(const char* name);
 
   // ---- Sub-screens and the states that leave the screen. ----
   void PushSubScreen(std::int32_t state);

@@ -8,6 +8,7 @@
 #include "base/errors/ErrorReport.h"
 #include "base/system/CpuInfo.h"
 #include "image/draw/DrawImage.h"
+#include "scene/node/ReplayInProgress.h"
 #include "scene/redraw/PaintedRect.h"
 #include "text/balloon/BalloonPaddingTable.h"
 #include "text/balloon/BalloonSettingNames.h"
@@ -179,7 +180,10 @@ void CBalloon::Reset() {
   if (!laidOut_) {
     laidOut_ = true;
     Layout();
-    BuildPicture();
+    // A replay runs ahead without drawing: the body waits for the first draw or draw-rectangle query.
+    if (!IsReplayInProgress()) {
+      BuildPicture();
+    }
   }
   CDrawableNode::Reset();
 }

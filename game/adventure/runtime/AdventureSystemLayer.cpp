@@ -5,6 +5,8 @@
 #include "action/ActionCodes.h"
 #include "action/CWaitingAction.h"
 #include "action/NodeTweenActions.h"
+#include "action/flow/CWaitAction.h"
+#include "action/flow/CWaitDecorAction.h"
 #include "app/config/GameConfig.h"
 #include "game/screens/CGameScreen.h"
 #include "image/core/PixelBuffer.h"
@@ -19,9 +21,6 @@ constexpr std::int32_t kLayerHeight = 600;
 constexpr std::int32_t kSystemDepth = 200;
 constexpr std::int32_t kSystemPriority = 200;
 constexpr std::uint32_t kSettleMs = 300;
-// A wait on every kind of node action.
-constexpr int kAnyActionKind = 1;
-
 std::int32_t FinishTree(CNodeBase& node) {
   std::int32_t finished = 0;
   if (node.IsActive()) {
@@ -51,6 +50,7 @@ CSubStage& BuildSystemLayer(CGameScreen& screen) {
   auto system = std::make_unique<CSubStage>(0, 0, kSystemDepth, kLayerWidth, kLayerHeight,
                                             CPath(std::string(kAdventureSystemScript)), CScriptCommand("Main"));
   system->options.listenerPriority = kSystemPriority;
+  system->SetProtected(true);
   CSubStage& layer = *system;
   screen.InsertNode("System", std::move(system));
   return layer;
@@ -69,12 +69,17 @@ void SettleSystemLayer(CGameScreen& screen) {
 
 std::unique_ptr<CPixelBuffer> SnapshotWithout(CGameScreen& screen, const std::vector<CNodeBase*>& hidden) {
   CSubStage* system = screen.GetSystemLayer();
-  if (system == nullptr || screen.GetGameLayer() == nullptr) {
+  CSubStage* game = screen.GetGameLayer();
+  if (system == nullptr || game == nullptr) {
     return nullptr;
   }
   std::vector<std::pair<CNodeBase*, double>> before;
   before.emplace_back(system, system->GetTweenValue());
   system->SetTweenValue(0.0);
+  // The nodes drawn with the game layer's opacity group (the message window's parts) leave the picture too.
+  CNotifyingValue& group = game->GetSharedValue();
+  const double groupBefore = group.Get();
+  group.Set(0.0);
   for (CNodeBase* node : hidden) {
     if (node != nullptr) {
       before.emplace_back(node, node->GetOpacity());
@@ -84,13 +89,16 @@ std::unique_ptr<CPixelBuffer> SnapshotWithout(CGameScreen& screen, const std::ve
   struct CRestore {
     std::vector<std::pair<CNodeBase*, double>>& nodes;
     CSubStage& system;
+    CNotifyingValue& group;
+    double groupBefore;
     ~CRestore() {
+      group.Set(groupBefore);
       system.SetTweenValue(nodes.front().second);
       for (std::size_t i = 1; i < nodes.size(); ++i) {
         nodes[i].first->SetOpacity(nodes[i].second);
       }
     }
-  } restore{before, *system};
+  } restore{before, *system, group, groupBefore};
   return screen.CaptureScreen();
 }
 
@@ -100,8 +108,10 @@ std::int32_t FinishLayerTyping(CSubStage& layer) {
     finished += FinishTree(*child);
   }
   if (CWaitingAction* waiter = layer.GetWaiter()) {
-    if (waiter->GetTypeCode() == kActionWaitDecor || waiter->GetTypeCode() == kActionWait) {
-      waiter->OnActionFinished(nullptr, kAnyActionKind);
+    if (waiter->GetTypeCode() == kActionWaitDecor) {
+      static_cast<CWaitDecorAction*>(waiter)->MarkFinished();
+    } else if (waiter->GetTypeCode() == kActionWait) {
+      static_cast<CWaitAction*>(waiter)->MarkFinished();
     }
   }
   return finished;

@@ -25,6 +25,7 @@ CAdventureView* CAdventureMessage::GetView() const {
 void CAdventureMessage::Start(const CPath& path, const CScriptCommand& /*command*/) {
   auto view = std::make_unique<CAdventureView>(0, 0, kViewDepth, path, &screen_);
   view->options.listenerPriority = kViewPriority;
+  view->SetProtected(true);
   view->SetStartLabel(screen_.GetSavePosition().label);
   screen_.InsertNode("Game", std::move(view));
 }

@@ -1,5 +1,6 @@
 #include "game/adventure/runtime/CAdventureRunner.h"
 
+#include "action/ActionCodes.h"
 #include "action/decor/AppearanceActions.h"
 #include "action/decor/AppearanceEffects.h"
 #include "game/adventure/runtime/AdventureSystemLayer.h"
@@ -9,7 +10,9 @@
 #include "image/core/PixelBuffer.h"
 #include "image/core/Transform2D.h"
 #include "media/CSoundManager.h"
+#include "scene/script/CHandlerRef.h"
 #include "scene/script/CScriptObject.h"
+#include "script/compiler/CStatement.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ constexpr std::int32_t kPagePriority = 100;
 constexpr const char* kWaitIcon = "System/Wait";
 constexpr const char* kWaitIconPart = "System/Wait/S";
 constexpr const char* kWaitIconClass = "CWaitIcon";
+// An action of any kind.
+constexpr std::int32_t kAnyActionKind = 1;
 
 void Appear(CNodeBase& node, bool enter, std::uint32_t ms, const char* effect) {
   if (enter) {
@@ -29,6 +34,24 @@ void Appear(CNodeBase& node, bool enter, std::uint32_t ms, const char* effect) {
     CExitAction action(ms, ParseExitEffect(effect), false, nullptr);
     node.AddAction(&action);
   }
+}
+
+// The statement the layer's program counter last took (the one it is in), or null.
+const CStatement* CurrentStatement(CSubStage& layer) {
+  const CHandlerRef::CPosition* position = layer.GetHandlerRef().GetCurrent();
+  if (layer.GetHandlerRef().IsDisabled() || position == nullptr || position->index == 0) {
+    return nullptr;
+  }
+  CScriptModule* module = layer.GetModules().Find(position->modulePath);
+  if (module == nullptr) {
+    return nullptr;
+  }
+  const CStatementBlockMap& labels = module->GetGlobalScope().GetMotions();
+  const auto label = labels.find(position->labelName);
+  if (label == labels.end() || label->second == nullptr || position->index - 1 > static_cast<std::uint32_t>(INT32_MAX)) {
+    return nullptr;
+  }
+  return label->second->GetEntryAt(static_cast<int>(position->index - 1));
 }
 
 }  // namespace
@@ -58,7 +81,21 @@ void CAdventureRunner::SetWaitPoint(CNodeBase* textNode, CScriptPoint point, std
   tailX_ = point.x;
   tailY_ = point.y;
   textLength_ = length;
-  LeavePause();
+  if (!LeavePause()) {
+    return;
+  }
+  // Out of the pause with nothing moving in the page: a wait the page measured before (the rest of a text the
+  // skip has finished since) is dropped, so that it goes on at once; a timed wait of the script is kept.
+  CSubStage* game = screen_.GetGameLayer();
+  if (game == nullptr || game->IsActingByPath("*", kAnyActionKind, true)) {
+    return;
+  }
+  CHandlerRef& position = game->GetHandlerRef();
+  const CStatement* current = CurrentStatement(*game);
+  if (current == nullptr || current->GetAction() == nullptr ||
+      current->GetAction()->GetTypeCode() != kActionWaitTime) {
+    position.ClearWait();
+  }
 }
 
 void CAdventureRunner::ForgetNode(CNodeBase* node) {
@@ -78,6 +115,7 @@ void CAdventureRunner::Start(const CPath& path, const CScriptCommand& command) {
   page->options.listenerPriority = kPagePriority;
   page->options.compileAndJump = true;
   page->options.forwardMessageHooks = true;
+  page->SetProtected(true);
   screen_.InsertNode("Game", std::move(page));
 }
 

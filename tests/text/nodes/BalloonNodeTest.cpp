@@ -6,6 +6,7 @@
 #include <string>
 
 #include "image/core/PixelBuffer.h"
+#include "scene/node/ReplayInProgress.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/StandInContext.h"
 #include "tests/text/TextTestSupport.h"
@@ -199,3 +200,32 @@ TEST_F(BalloonNodeTest, ASizeNoPictureCanHoldIsAGraphicErrorWithoutWalkingItsOut
 }
 
 }  // namespace
+
+// While a replay runs ahead, a reset balloon lays out its text and size but builds its body only when it is first
+// drawn or asked for its draw rectangle; the body is the same as one built at once.
+TEST_F(BalloonNodeTest, DuringAReplayTheBodyWaitsForTheFirstDraw) {
+  auto plain = Make("PolyRect", kBalloonTextAfter, true);
+  plain->Reset();
+  const std::uint32_t body = Crc(*plain->GetPicture());
+  for (const bool askDrawRect : {true, false}) {
+    SCOPED_TRACE(askDrawRect ? "draw rectangle" : "draw");
+    auto node = Make("PolyRect", kBalloonTextAfter, true);
+    SetReplayInProgress(true);
+    node->Reset();
+    SetReplayInProgress(false);
+    EXPECT_EQ(node->GetBalloonWidth(), plain->GetBalloonWidth());
+    EXPECT_NE(node->FindTextChild(), nullptr);
+    EXPECT_FALSE(node->IsPictureBuilt());
+    EXPECT_EQ(node->GetPicture(), nullptr);
+    if (askDrawRect) {
+      CRect draw;
+      node->GetDrawRect(&draw);
+    } else {
+      CPixelBuffer target;
+      target.CreateFilled(200, 200, 0xFF000000u);
+      node->DrawSelf(target, CTransform2D(), CRect{0, 0, 200, 200}, 0);
+    }
+    ASSERT_NE(node->GetPicture(), nullptr);
+    EXPECT_EQ(Crc(*node->GetPicture()), body);
+  }
+}

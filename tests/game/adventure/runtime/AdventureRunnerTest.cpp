@@ -7,6 +7,9 @@
 #include "game/data/save/CPlayData.h"
 #include "game/screens/GameScreenStates.h"
 #include "media/CSoundManager.h"
+#include "scene/node/CNode.h"
+#include "scene/script/CHandlerRef.h"
+#include "tests/game/adventure/runtime/AdventureSceneTestSupport.h"
 #include "tests/game/adventure/runtime/AdventureViewTestSupport.h"
 #include "text/nodes/CDynamicText.h"
 
@@ -25,8 +28,7 @@ constexpr const char* kPage =
 
 class AdventureRunnerTest : public AdventureViewTest {
  protected:
-  CAdventurePageHost& StartPage(const std::string& page = kPage) {
-    DataTree tree = AdventureDataTree("*One\n");
+  CAdventurePageHost& StartPage(const std::string& page = kPage, DataTree tree = AdventureDataTree("*One\n")) {
     tree["Script/Page.txt"] = page;
     PushScreen(tree, kPagePath, 1);
     auto* host = dynamic_cast<CAdventurePageHost*>(screen_->GetGameLayer());
@@ -162,5 +164,117 @@ TEST_F(AdventureRunnerTest, WaitVoiceStopsVoicesUnlessTheyContinue) {
     GetGameConfig().IsVoiceContinue = continues;
     wait.Execute(host);
     EXPECT_EQ(voice->HasChannel("Line"), continues);
+  }
+}
+
+// Out of the pause after a short skip, with nothing moving in the page any more: a wait the page measured before
+// (the typing its text no longer does) is dropped and the page goes on; a timed wait of the script is kept.
+TEST_F(AdventureRunnerTest, SetWaitPointAfterThePauseDropsAWaitForWhatEnded) {
+  struct Case {
+    const char* wait;
+    bool goesOn;
+  };
+  for (const Case& c : {Case{"WaitDecor(to = \"Text\", action = \"Effect\");", true}, Case{"wait 5000;", false}}) {
+    SCOPED_TRACE(c.wait);
+    CAdventurePageHost& host = StartPage(std::string("motion Main() {\n"
+                                                     "  CreateDynamicText(name = \"Text\", x = 100, y = 200, w = 400);\n"
+                                                     "  WaitKey();\n  ") +
+                                         c.wait + "\n  CreateNode(name = \"After\");\n  WaitKey();\n}\n");
+    auto* text = dynamic_cast<CDynamicText*>(host.FindByPath("Text"));
+    ASSERT_NE(text, nullptr);
+    text->AddText("a text long enough to type for a while", "");
+    text->SetTypingMode(CDynamicText::kTyping);
+    host.SkipKeyWait();
+    Frame();
+    ASSERT_GT(host.GetHandlerRef().GetWaitCounter(), 100);
+    // The typing ends without the wait hearing of it.
+    text->SetTypingMode(CDynamicText::kTypedOut);
+    // Not in the pause: the wait point is stored and the page left alone.
+    runner_->SetWaitPoint(text, CScriptPoint{0, 0}, 3);
+    EXPECT_GT(host.GetHandlerRef().GetWaitCounter(), 100);
+
+    screen_->PushStateImmediate(kGameShortSkipLocked);
+    runner_->SetWaitPoint(text, CScriptPoint{0, 0}, 3);
+    EXPECT_NE(screen_->GetState(), kGameShortSkipLocked);
+    Frame();
+    EXPECT_EQ(host.FindByPath("After") != nullptr, c.goesOn);
+  }
+}
+
+// The page hands the screen's scene-element statements to the host, which builds them under itself.
+TEST_F(AdventureRunnerTest, PageHostBuildsTheScreensElements) {
+  CAdventurePageHost& host =
+      StartPage("motion Main() {\n  CreateSprite(name = \"Star\", obj = \"Star\");\n  WaitKey();\n}\n",
+                SceneDataTree("*One\n"));
+  EXPECT_TRUE(Cascade().empty());
+  EXPECT_NE(host.FindByPath("Star"), nullptr);
+  EXPECT_EQ(screen_->GetRoot().FindByPath("Star"), nullptr);
+}
+
+// The layers are the screen's: a script cannot delete them, the screen itself still can when it leaves.
+TEST_F(AdventureRunnerTest, ScriptsCannotDeleteTheLayers) {
+  StartPage();
+  for (const char* layer : {"Game", "System"}) {
+    SCOPED_TRACE(layer);
+    ASSERT_NE(screen_->GetRoot().FindByPath(layer), nullptr);
+    EXPECT_TRUE(screen_->GetRoot().FindByPath(layer)->IsProtected());
+  }
+  EXPECT_THROW(screen_->GetRoot().DeleteByPath("Game"), CException_Abort);
+  EXPECT_EQ(Cascade(), (std::vector<std::string>{"Internal Error 20033-155"}));
+}
+
+namespace {
+
+// A node that notes the value it is told about each time its transform is refreshed.
+class ValueProbe final : public CNode {
+ public:
+  ValueProbe(CNotifyingValue& value, std::vector<double>& seen) : CNode(0, 0, 0), value_(value), seen_(seen) {
+    value_.AddNode(this);
+  }
+  ~ValueProbe() override { value_.RemoveNode(this); }
+  void UpdateTransform() override {
+    seen_.push_back(value_.Get());
+    CNode::UpdateTransform();
+  }
+
+ private:
+  CNotifyingValue& value_;
+  std::vector<double>& seen_;
+};
+
+}  // namespace
+
+// The snapshot leaves out the page's opacity group too (the shared value goes to 0 while it draws) and puts it back.
+TEST_F(AdventureRunnerTest, SnapshotLeavesOutTheOpacityGroup) {
+  CAdventurePageHost& host = StartPage();
+  std::vector<double> seen;
+  host.AddChildByPath("Probe", std::make_unique<ValueProbe>(host.GetSharedValue(), seen));
+  seen.clear();
+  std::unique_ptr<CPixelBuffer> picture = runner_->MakeSnapshot();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(seen, (std::vector<double>{0.0, 1.0}));
+  EXPECT_EQ(host.GetSharedValue().Get(), 1.0);
+}
+
+// A page waiting for its text to end is let go by FinishTyping whatever action kind the wait names.
+TEST_F(AdventureRunnerTest, FinishTypingLetsAWaitOfAnyKindGo) {
+  for (const char* kind : {"All", "Effect"}) {
+    SCOPED_TRACE(kind);
+    CAdventurePageHost& host = StartPage(std::string("motion Main() {\n"
+                                                     "  CreateDynamicText(name = \"Text\", x = 100, y = 200, w = 400);\n"
+                                                     "  WaitKey();\n"
+                                                     "  WaitDecor(to = \"Text\", action = \"") +
+                                         kind + "\");\n  CreateNode(name = \"After\");\n  WaitKey();\n}\n");
+    auto* text = dynamic_cast<CDynamicText*>(host.FindByPath("Text"));
+    ASSERT_NE(text, nullptr);
+    text->AddText("a text long enough to type for a while", "");
+    text->SetTypingMode(CDynamicText::kTyping);
+    ASSERT_GT(host.GetRestActionTimeByPath("Text", 6), 100u);
+    host.SkipKeyWait();
+    Frame();
+    ASSERT_EQ(host.FindByPath("After"), nullptr);
+    EXPECT_EQ(runner_->FinishTyping(), 1);
+    Frame();
+    EXPECT_NE(host.FindByPath("After"), nullptr);
   }
 }
