@@ -17,8 +17,7 @@ class CAdventureAction : public CAction {
   // A deep copy of the action and all its arguments.
   virtual std::unique_ptr<CAdventureAction> CloneSelf() const = 0;
   // Runs the copy the view took: changes nodes at once, fills the view's work page, or calls the helper script.
-  // The base does nothing.
-  virtual void Execute(CAdventureView& /*view*/) {}
+  virtual void Execute(CAdventureView& view) = 0;
   // Every frame while the action is the view's current one, before the view's own update.
   virtual void Step(CAdventureView& /*view*/, std::uint32_t /*ms*/) {}
   // The view lets go of the action (another one arrives, or the view stops its actions).
