@@ -3,16 +3,9 @@
 
 #include "app/game/ProgramEntry.h"
 #include "base/text/SjisString.h"
-#include "game/adventure/CAdvScriptParser.h"
-#include "game/adventure/runtime/AdventureModes.h"
 #include "game/data/GameDataRuntime.h"
-#include "game/screens/SubScreens.h"
-#include "game/story/CGameFlowScreen.h"
-#include "game/story/CGameRuleView.h"
-#include "media/device/SoundDeviceCheck.h"
+#include "programs/moonquill/GameProgramInstall.h"
 #include "programs/moonquill/MoonquillDescription.h"
-#include "programs/moonquill/ProgramResources.h"
-#include "platform/WindowSystem.h"
 
 namespace {
 
@@ -29,16 +22,7 @@ std::uint32_t ExitAfterFrames() {
 }  // namespace
 
 int main() {
-  RegisterProgramResources(platform::GetWindowSystem());
-  InstallSoundDeviceCheck();
-  // The screens compile their scripts in the adventure dialect; the in-game screens' adventure modes; the pushed
-  // screens and the back log's measuring.
-  InstallAdvScriptParser();
-  InstallAdventureModes();
-  InstallSubScreens();
-  // The game database reads the rules with its tables; a new game and a load hand over to the game-flow screen.
-  InstallGameRules();
-  InstallGameFlowScreen();
+  InstallGameProgram();
   static CMoonquillDescription description;
   CGameDataRuntime runtime;
   CGameProgramOptions options;

@@ -24,18 +24,14 @@
 
 #include "app/game/ProgramEntry.h"
 #include "base/path/ProgramFolder.h"
-#include "game/adventure/CAdvScriptParser.h"
-#include "game/adventure/runtime/AdventureModes.h"
-#include "game/screens/SubScreens.h"
-#include "media/device/SoundDeviceCheck.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/PeriodicTimers.h"
 #include "platform/SpecialFolders.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "programs/moonquill/GameProgramInstall.h"
 #include "programs/moonquill/MoonquillDescription.h"
-#include "programs/moonquill/ProgramResources.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolTemporaryFolder.h"
 #include "tools/demowalk/WalkClock.h"
@@ -100,15 +96,6 @@ bool LinkGameFolder(const std::filesystem::path& game, const std::filesystem::pa
     std::ofstream(program / kProgramName).close();
   }
   return std::filesystem::exists(program / kProgramName, error);
-}
-
-// What the game program's entry does before it runs the game: its resources and the pieces it installs.
-void InstallGameProgram() {
-  RegisterProgramResources(platform::GetWindowSystem());
-  InstallSoundDeviceCheck();
-  InstallAdvScriptParser();
-  InstallAdventureModes();
-  InstallSubScreens();
 }
 
 int Walk(const Options& options, const WalkScript& walk, const std::filesystem::path& program) {

@@ -7,6 +7,7 @@
 #include "game/screens/CScriptScreen.h"
 #include "game/screens/CTitleScreen.h"
 #include "game/story/CEyeCatchScreen.h"
+#include "game/story/CGameFlowScreen.h"
 #include "game/story/CGameReportScreen.h"
 #include "game/story/CGameSelectScreen.h"
 #include "game/story/CStoryScreen.h"
@@ -55,6 +56,9 @@ std::string_view WalkScreenName(CScene* scene) {
   }
   if (Is<CGameSelectScreen>(scene)) {
     return "select";
+  }
+  if (Is<CGameFlowScreen>(scene)) {
+    return "flow";
   }
   if (Is<CTimedScene>(scene)) {
     return "movie";

@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kScreenNames = {
-    "title", "game", "backlog", "config", "saveload", "script", "story", "eyecatch", "report", "select", "movie"};
+constexpr std::array<std::string_view, 12> kScreenNames = {"title",    "game",   "backlog", "config",
+                                                           "saveload", "script", "story",   "eyecatch",
+                                                           "report",   "select", "flow",    "movie"};
 
 constexpr std::int64_t kMostFrames = 1000000;
 

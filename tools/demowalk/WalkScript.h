@@ -49,5 +49,5 @@ struct WalkParseError {
 std::optional<WalkScript> ParseWalk(std::string_view text, WalkParseError& error);
 
 // The screens an "until" names: "title", "game", "backlog", "config", "saveload", "script", "story", "eyecatch",
-// "report", "select", "movie".
+// "report", "select", "flow", "movie".
 bool IsWalkScreenName(std::string_view name);
