@@ -4,6 +4,7 @@
 #include "app/config/ConfigFields.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/ConfigText.h"
+#include "base/startup/CGlobalSlot.h"
 
 namespace {
 
@@ -117,10 +118,15 @@ void CGameConfig::Reset(const IVoiceUnitList* voices) {
   IsCautionInitialize = true;
 }
 
-CGameConfig& GetGameConfig() {
-  static CGameConfig config;
-  return config;
-}
+namespace {
+
+constinit CGlobalSlot<CGameConfig> gGameConfig;
+
+}  // namespace
+
+constinit const CGlobalInit kGameConfigGlobal = GlobalSlotInit<gGameConfig>("CGameConfig");
+
+CGameConfig& GetGameConfig() { return gGameConfig.Get(); }
 
 void ValidateGameConfig(CGameConfig& config) {
   ClampFloat(config.MessageSpeed, 0.5f, 10.0f);

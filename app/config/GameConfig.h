@@ -7,6 +7,7 @@
 class CPath;
 
 #include "app/config/VoiceUnitList.h"
+#include "base/startup/CGlobalInit.h"
 
 // The settings that belong to playing the story, kept in "VPConfig.ini" in the game-data folder. One process-wide
 // instance (GetGameConfig) exists in each program.
@@ -68,6 +69,8 @@ class CGameConfig {
 };
 
 CGameConfig& GetGameConfig();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kGameConfigGlobal;
 
 void ValidateGameConfig(CGameConfig& config);
 

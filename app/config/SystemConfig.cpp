@@ -6,6 +6,7 @@
 #include "app/config/ConfigFields.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/ConfigText.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/system/ShellServices.h"
 
 namespace {
@@ -118,10 +119,15 @@ void CSystemConfig::Reset() {
   SystemVolume = 100;
 }
 
-CSystemConfig& GetSystemConfig() {
-  static CSystemConfig config;
-  return config;
-}
+namespace {
+
+constinit CGlobalSlot<CSystemConfig> gSystemConfig;
+
+}  // namespace
+
+constinit const CGlobalInit kSystemConfigGlobal = GlobalSlotInit<gSystemConfig>("system settings record");
+
+CSystemConfig& GetSystemConfig() { return gSystemConfig.Get(); }
 
 void ValidateSystemConfig(CSystemConfig& config) {
   ClampInt(config.Width, 0, 65535);

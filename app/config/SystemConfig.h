@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/startup/CGlobalInit.h"
+
 class CPath;
 
 // The settings that belong to the computer rather than to the story, kept in "Config.ini" in the system-data
@@ -65,6 +67,8 @@ class CSystemConfig {
 inline constexpr int kNoWindowPosition = -10000;
 
 CSystemConfig& GetSystemConfig();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kSystemConfigGlobal;
 
 // Clamps the record in place to the ranges of its settings.
 void ValidateSystemConfig(CSystemConfig& config);

@@ -1,10 +1,12 @@
 #include "app/userdata/UserDataFolder.h"
 
+#include <array>
 #include <map>
 #include <optional>
 
 #include "base/path/PathText.h"
 #include "base/path/ProgramFolder.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/text/SjisString.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
@@ -13,12 +15,12 @@
 
 namespace {
 
-std::map<int, std::string> gTables[2];
+constinit CGlobalSlot<std::array<std::map<int, std::string>, 2>> gTables;
 int gChosenKind = kUserDataNone;
 
 std::map<int, std::string>* Table(int table) {
   if (table == kSystemDataTable || table == kGameDataTable) {
-    return &gTables[table - 1];
+    return &gTables.Get()[static_cast<std::size_t>(table - 1)];
   }
   return nullptr;
 }
@@ -108,6 +110,14 @@ void ClearDataFolderTable(int table) {
     entries->clear();
   }
 }
+
+// Both tables start empty and are emptied at exit.
+constinit const CGlobalInit kDataFolderTablesGlobal{"user-data folder candidate tables", &ConstructGlobalSlot<gTables>,
+                                                    [] {
+                                                      ClearDataFolderTable(kSystemDataTable);
+                                                      ClearDataFolderTable(kGameDataTable);
+                                                      gTables.Destroy();
+                                                    }};
 
 int GetUserDataKind() { return gChosenKind; }
 

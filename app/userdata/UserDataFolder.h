@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/startup/CGlobalInit.h"
+
 // Where the user data lives. The program looks for it in several places (the kinds below) and keeps two tables
 // from kind to folder: table 1 the system-data folders ("Config.ini", the diagnosis report), table 2 the game-data
 // folders (key map, game settings, saves). This game puts both kinds of data in the same folder. Folders are engine
@@ -31,6 +33,8 @@ std::string ResolveUserDataFolder(int kind, const std::string& folder);
 // The stored folder, empty when the kind has none.
 std::string GetUserDataFolder(int table, int kind);
 void ClearDataFolderTable(int table);
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kDataFolderTablesGlobal;
 
 // The kind chosen at start-up (0 until then) and its folders.
 int GetUserDataKind();

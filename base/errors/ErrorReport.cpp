@@ -20,7 +20,7 @@ struct ReportFlags {
   bool loopSuppressed = false;
 };
 
-ReportFlags gFlags;
+constinit ReportFlags gFlags;
 CSaveErrorSite* gSaveSite = nullptr;
 
 // Box texts are written here in UTF-8 and shown in the engine's code page.

@@ -20,7 +20,7 @@ class NoPackLookup : public IPackLookup {
   void UnscrambleStreamBlock(const CPath&, std::uint32_t, std::span<std::uint8_t>, std::span<std::uint8_t>) override {}
 };
 
-NoPackLookup gNoPack;
+constinit NoPackLookup gNoPack;
 
 // The pack reader serves from the first file the program reads, static construction included.
 IPackLookup*& CurrentLookup() {

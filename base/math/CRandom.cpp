@@ -7,7 +7,7 @@ constexpr std::uint32_t kMatrixA = 0x9908B0DFu;
 constexpr std::uint32_t kUpperMask = 0x80000000u;
 constexpr std::uint32_t kLowerMask = 0x7FFFFFFFu;
 
-CRuntimeRandom gRuntimeRandom;
+constinit CRuntimeRandom gRuntimeRandom;
 
 }  // namespace
 

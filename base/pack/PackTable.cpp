@@ -7,6 +7,7 @@
 #include "base/pack/PackScramble.h"
 #include "base/path/CPath.h"
 #include "base/path/PathText.h"
+#include "base/startup/CGlobalSlot.h"
 #include "platform/MemoryStream.h"
 
 namespace {
@@ -164,10 +165,15 @@ int CPackTable::OpenPackedFile(const CPath& path, CFileStream& stream, std::uint
   return 0;
 }
 
-CPackTable& GetPackTable() {
-  static CPackTable table;
-  return table;
-}
+namespace {
+
+constinit CGlobalSlot<CPackTable> gPackTable;
+
+}  // namespace
+
+constinit const CGlobalInit kPackTableGlobal = GlobalSlotInit<gPackTable>("pack table");
+
+CPackTable& GetPackTable() { return gPackTable.Get(); }
 
 int LoadPackIndex(const CPath& packPath) { return GetPackTable().LoadPackIndex(packPath); }
 int FindPackedFile(const CPath& path) { return GetPackTable().FindPackedFile(path); }

@@ -7,6 +7,7 @@
 
 #include "base/fs/FileContent.h"
 #include "base/pack/PackIndex.h"
+#include "base/startup/CGlobalInit.h"
 
 class CPath;
 
@@ -57,6 +58,8 @@ class CPackTable {
 
 // The program's pack table and the pack operations on it.
 CPackTable& GetPackTable();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kPackTableGlobal;
 int LoadPackIndex(const CPath& packPath);
 int FindPackedFile(const CPath& path);
 bool IsPackedFile(const CPath& path);

@@ -5,6 +5,7 @@
 #include "base/errors/ErrorReport.h"
 #include "base/path/CPath.h"
 #include "base/path/PathText.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/system/ShellServices.h"
 #include "base/text/SjisString.h"
 #include "platform/CodePage.h"
@@ -24,10 +25,16 @@ struct ProgramFolders {
   std::optional<std::string> moduleOverride;
 };
 
-ProgramFolders& Folders() {
-  static ProgramFolders folders;
-  return folders;
-}
+constinit CGlobalSlot<ProgramFolders> gFolders;
+
+}  // namespace
+
+constinit const CGlobalInit kProgramFolderTextsGlobal =
+    GlobalSlotInit<gFolders>("base folder, program file path, program folder texts");
+
+namespace {
+
+ProgramFolders& Folders() { return gFolders.Get(); }
 
 std::string Sjis(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
 

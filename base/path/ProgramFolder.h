@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "base/startup/CGlobalInit.h"
+
 class CPath;
 
 // The program-wide folders that relative paths start from. Texts are engine paths (Shift-JIS, Windows form).
@@ -15,6 +17,8 @@ const std::string& GetProgramFilePath();
 const std::string& GetProgramDirectory();
 // The folder relative paths start from; the program folder until set.
 const std::string& GetBaseDirectory();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kProgramFolderTextsGlobal;
 // Adds '\' unless the text ends in '\' or '/'.
 void SetBaseDirectory(const std::string& folder);
 

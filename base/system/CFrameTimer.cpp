@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/startup/CGlobalSlot.h"
 #include "base/system/Clock.h"
 #include "platform/Clock.h"
 
@@ -44,7 +45,15 @@ void CFrameTimer::WaitFrame() {
   startTime_ += wait;
 }
 
-CFrameTimer& GetMainFrameTimer() {
-  static CFrameTimer timer;
-  return timer;
-}
+namespace {
+
+// The main loop's timer starts at 60 frames per second on the clock chosen before it.
+constexpr std::uint32_t kInitialFps = 60;
+constinit CGlobalSlot<CFrameTimer> gFrameTimer{
+    [](void* storage) { (::new (storage) CFrameTimer())->Start(kInitialFps); }};
+
+}  // namespace
+
+constinit const CGlobalInit kFrameTimerGlobal = GlobalSlotInit<gFrameTimer>("frame timer");
+
+CFrameTimer& GetMainFrameTimer() { return gFrameTimer.Get(); }

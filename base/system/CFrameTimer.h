@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/startup/CGlobalInit.h"
+
 // Paces the main loop at a frame rate: WaitFrame, called once per pass after drawing, sleeps for all but the last
 // 3 ms of the frame and spins on the clock for the rest, accurate to the millisecond despite coarse sleeps.
 class CFrameTimer {
@@ -16,6 +18,7 @@ class CFrameTimer {
 
   std::uint32_t GetFps() const { return fps_; }
   std::uint32_t GetStartTime() const { return startTime_; }
+  double GetInterval() const { return interval_; }
 
  private:
   std::uint32_t fps_ = 0;
@@ -26,3 +29,5 @@ class CFrameTimer {
 
 // The main loop's frame timer.
 CFrameTimer& GetMainFrameTimer();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kFrameTimerGlobal;

@@ -17,9 +17,13 @@ constexpr std::uint32_t kPollMs = 10;
 thread_local const CThread* tlsThread = nullptr;
 thread_local std::uint64_t tlsRun = 0;
 
+std::atomic<int> gRunningThreads{0};
+
 }  // namespace
 
 CThread::~CThread() { CThread::Stop(); }
+
+int CThread::CountRunningThreads() { return gRunningThreads.load(std::memory_order_acquire); }
 
 void CThread::JoinUnlessSelf(std::thread& thread) {
   if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) {
@@ -68,7 +72,9 @@ void CThread::Entry(int priority, std::uint64_t run) {
        seen = published_.load(std::memory_order_acquire)) {
     published_.wait(seen, std::memory_order_acquire);
   }
+  gRunningThreads.fetch_add(1, std::memory_order_acq_rel);
   Run();
+  gRunningThreads.fetch_sub(1, std::memory_order_acq_rel);
   // A run that restarted itself leaves the flags to the run that replaced it.
   if (run_.load(std::memory_order_acquire) == run) {
     bodyRunner_.store(std::thread::id(), std::memory_order_release);

@@ -28,6 +28,9 @@ class CThread {
   // Asks the body to end without waiting.
   virtual void RequestStop() { keepRunning_.store(false, std::memory_order_release); }
 
+  // Bodies running on threads of their own, across all thread objects of the process.
+  static int CountRunningThreads();
+
  protected:
   virtual void Run() = 0;
 

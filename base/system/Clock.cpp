@@ -14,6 +14,8 @@ void InitClock() {
   gMinimumPeriod = 1;
 }
 
+constinit const CGlobalInit kClockChoiceGlobal{"clock source choice", &InitClock, nullptr};
+
 bool IsPreciseClock() { return gPreciseClock; }
 
 std::uint32_t GetClockMinimumPeriod() { return gMinimumPeriod; }

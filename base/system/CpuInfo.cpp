@@ -3,12 +3,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/startup/CGlobalSlot.h"
 #include "base/system/ShellServices.h"
 #include "platform/CpuId.h"
 
 namespace {
 
-CpuInfo gCpu;
+constinit CGlobalSlot<CpuInfo> gCpuSlot;
+
+CpuInfo& Cpu() { return gCpuSlot.Get(); }
 
 bool Bit(std::uint32_t value, int bit) { return ((value >> bit) & 1u) != 0; }
 
@@ -29,11 +32,13 @@ std::string VendorNameOf(std::string_view vendor) {
 
 }  // namespace
 
+constinit const CGlobalInit kCpuTextsGlobal = GlobalSlotInit<gCpuSlot>("two texts \"Unknown\"");
+
 void DetectCpu() {
-  if (gCpu.detected) {
+  if (Cpu().detected) {
     return;
   }
-  gCpu.detected = true;
+  Cpu().detected = true;
   if (!platform::HasCpuId()) {
     return;
   }
@@ -44,32 +49,32 @@ void DetectCpu() {
   std::memcpy(vendor + 4, &leaf0.edx, 4);
   std::memcpy(vendor + 8, &leaf0.ecx, 4);
   // The 12 bytes stand as they are; a zero among them ends the text as it would in a C string.
-  gCpu.vendor.assign(vendor, strnlen(vendor, sizeof vendor));
-  gCpu.vendorName = VendorNameOf(gCpu.vendor);
+  Cpu().vendor.assign(vendor, strnlen(vendor, sizeof vendor));
+  Cpu().vendorName = VendorNameOf(Cpu().vendor);
 
   const platform::CpuIdRegisters leaf1 = platform::CpuId(1);
-  gCpu.fpu = Bit(leaf1.edx, 0);
-  gCpu.mmx = Bit(leaf1.edx, 23);
-  gCpu.family = static_cast<int>((leaf1.eax >> 8) & 0x7u);
-  gCpu.model = static_cast<int>((leaf1.eax >> 4) & 0xFu);
-  gCpu.stepping = static_cast<int>(leaf1.eax & 0xFu);
+  Cpu().fpu = Bit(leaf1.edx, 0);
+  Cpu().mmx = Bit(leaf1.edx, 23);
+  Cpu().family = static_cast<int>((leaf1.eax >> 8) & 0x7u);
+  Cpu().model = static_cast<int>((leaf1.eax >> 4) & 0xFu);
+  Cpu().stepping = static_cast<int>(leaf1.eax & 0xFu);
   if (Bit(leaf1.edx, 25)) {
-    gCpu.sse = platform::CanRunSse();
+    Cpu().sse = platform::CanRunSse();
   }
   if (Bit(leaf1.edx, 26)) {
-    gCpu.sse2 = platform::CanRunSse();
+    Cpu().sse2 = platform::CanRunSse();
   }
 
-  if (gCpu.vendorName == "AMD") {
+  if (Cpu().vendorName == "AMD") {
     const platform::CpuIdRegisters ext = platform::CpuId(0x80000001u);
-    gCpu.amd3DNow = Bit(ext.edx, 31);
-    gCpu.amd3DNowExtended = Bit(ext.edx, 30);
+    Cpu().amd3DNow = Bit(ext.edx, 31);
+    Cpu().amd3DNowExtended = Bit(ext.edx, 30);
   }
 }
 
 const CpuInfo& GetCpuInfo() {
   DetectCpu();
-  return gCpu;
+  return Cpu();
 }
 
 const std::string& GetCpuVendor() { return GetCpuInfo().vendor; }
@@ -83,7 +88,7 @@ std::uint64_t ReadTimeStampCounter() {
   return platform::ReadTimeStamp();
 }
 
-void ResetCpuDetectionForTest() { gCpu = CpuInfo{}; }
+void ResetCpuDetectionForTest() { Cpu() = CpuInfo{}; }
 
 KernelPath ChooseKernelPath(bool hasMmxPath, bool hasSsePath) {
   if (!IsUseMMX) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/startup/CGlobalInit.h"
+
 // The processor's identity and instruction-set extensions, found once per process. The pixel kernels choose their
 // path from them; the diagnosis report prints all of them.
 struct CpuInfo {
@@ -27,6 +29,8 @@ const CpuInfo& GetCpuInfo();
 // The 12-byte vendor string ("GenuineIntel") and the vendor's short name ("Intel"), detected first.
 const std::string& GetCpuVendor();
 const std::string& GetCpuName();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kCpuTextsGlobal;
 // The 64-bit time-stamp counter, or 0 on a processor without one. Seeds random generators.
 std::uint64_t ReadTimeStampCounter();
 

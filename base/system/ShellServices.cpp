@@ -12,7 +12,7 @@
 
 namespace {
 
-ShellServices gServices;
+constinit ShellServices gServices;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "base/startup/CGlobalSlot.h"
 #include "base/system/CpuInfo.h"
 #include "base/text/SjisString.h"
 #include "platform/SystemInfo.h"
@@ -16,7 +17,7 @@ int gWindowsVersionCode = 1;
 bool gWindowsVersionKnown = false;
 
 bool gDirectXDetected = false;
-std::string gDirectXText;
+constinit CGlobalSlot<std::string> gDirectXTextSlot;
 int gDirectXCode = 0;
 
 // Reads a decimal number at pos and steps past it and one following '.'; 0 when there is none.
@@ -37,6 +38,9 @@ std::uint32_t ReadVersionPart(const std::string& text, std::size_t& pos) {
 
 }  // namespace
 
+constinit const CGlobalInit kSystemInfoTextGlobal =
+    GlobalSlotInit<gDirectXTextSlot>("a text of the system information");
+
 void QueryPhysicalMemory() {
   if (gMemoryQueried) {
     return;
@@ -53,7 +57,7 @@ void ResetSystemInfoForTest() {
   gWindowsVersionCode = 1;
   gWindowsVersionKnown = false;
   gDirectXDetected = false;
-  gDirectXText.clear();
+  gDirectXTextSlot.Get().clear();
   gDirectXCode = 0;
 }
 
@@ -157,11 +161,11 @@ void DetectDirectXVersion() {
     return;
   }
   gDirectXDetected = true;
-  gDirectXText = "No DirectX installed";
+  gDirectXTextSlot.Get() = "No DirectX installed";
   gDirectXCode = 0;
 }
 
-const std::string& GetDirectXVersionText() { return gDirectXText; }
+const std::string& GetDirectXVersionText() { return gDirectXTextSlot.Get(); }
 
 int GetDirectXVersionCode() { return gDirectXCode; }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/startup/CGlobalInit.h"
+
 // Facts about the machine for the diagnosis report and a few single flags, each found once and cached.
 
 // Sets the large-memory flag once: at least 64 MB of physical memory.
@@ -40,6 +42,8 @@ std::string GetCpuModelText();
 // DirectX does not exist here: the version is none, "No DirectX installed", code 0.
 void DetectDirectXVersion();
 const std::string& GetDirectXVersionText();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kSystemInfoTextGlobal;
 int GetDirectXVersionCode();
 
 // A file version: the most and the least significant 32-bit words (a.b.c.d is a<<16|b, c<<16|d).

@@ -7,6 +7,7 @@
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
 #include "base/path/PathText.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/text/ScriptLexer.h"
 #include "game/data/readers/DefinitionReader.h"
 #include "game/data/readers/GameDataErrors.h"
@@ -265,7 +266,12 @@ const CVisualClass* CClassRegistry::FindFaceClass(const std::string& group, cons
   return found == faceGroups_.end() ? nullptr : FindIn(found->second, name);
 }
 
-CClassRegistry& GetClassRegistry() {
-  static CClassRegistry registry;
-  return registry;
-}
+namespace {
+
+constinit CGlobalSlot<CClassRegistry> gClassRegistry;
+
+}  // namespace
+
+constinit const CGlobalInit kClassRegistryGlobal = GlobalSlotInit<gClassRegistry>("CClassRegistry");
+
+CClassRegistry& GetClassRegistry() { return gClassRegistry.Get(); }

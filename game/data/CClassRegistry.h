@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/startup/CGlobalInit.h"
 #include "game/data/CVisualClass.h"
 #include "script/compiler/CCompiledModuleSet.h"
 #include "script/runtime/CScriptCommand.h"
@@ -107,3 +108,5 @@ void ParseAttributeBlock(CTokenizer& tokens, const std::string& name, CScriptCom
 
 // The program's class registry.
 CClassRegistry& GetClassRegistry();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kClassRegistryGlobal;

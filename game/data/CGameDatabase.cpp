@@ -5,11 +5,12 @@
 
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/text/ScriptLexer.h"
 #include "game/data/DeclarationParser.h"
+#include "game/data/GameRulesTables.h"
 #include "game/data/readers/DefinitionReader.h"
 #include "game/data/readers/GameDataErrors.h"
-#include "game/data/GameRulesTables.h"
 
 CGameDatabase::CGameDatabase() = default;
 
@@ -74,7 +75,12 @@ void CGameDatabase::LoadVariableDecls(const CPath& path) {
   }
 }
 
-CGameDatabase& GetGameDatabase() {
-  static CGameDatabase database;
-  return database;
-}
+namespace {
+
+constinit CGlobalSlot<CGameDatabase> gGameDatabase;
+
+}  // namespace
+
+constinit const CGlobalInit kGameDatabaseGlobal = GlobalSlotInit<gGameDatabase>("CGameDatabase");
+
+CGameDatabase& GetGameDatabase() { return gGameDatabase.Get(); }

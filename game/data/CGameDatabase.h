@@ -1,8 +1,9 @@
 #pragma once
 
+#include "base/startup/CGlobalInit.h"
 #include "game/data/CDefinitionTables.h"
-#include "game/data/readers/CFilePathList.h"
 #include "game/data/CGalleryTable.h"
+#include "game/data/readers/CFilePathList.h"
 #include "game/data/readers/CVoiceTable.h"
 #include "script/runtime/CScriptStruct.h"
 
@@ -83,3 +84,5 @@ class CGameDatabase {
 
 // The program's game database.
 CGameDatabase& GetGameDatabase();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kGameDatabaseGlobal;

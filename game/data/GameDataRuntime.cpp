@@ -1,5 +1,6 @@
 #include "game/data/GameDataRuntime.h"
 
+#include "base/startup/CGlobalSlot.h"
 #include "game/data/CGameDatabase.h"
 #include "game/data/save/CShareVariables.h"
 
@@ -15,13 +16,35 @@ int CGameDataRuntime::WriteShareVariables(const CPath& path) { return GetEngineS
 
 const IVoiceTable* CGameDataRuntime::GetVoiceTable() const { return &GetGameDatabase().GetVoiceTable(); }
 
-CShareDeclarations& GetShareDeclarations() {
-  static CShareDeclarations declarations;
-  return declarations;
-}
+namespace {
+
+constinit CGlobalSlot<CShareDeclarations> gShareDeclarations;
+
+}  // namespace
+
+constinit const CGlobalInit kShareDeclarationsGlobal = GlobalSlotInit<gShareDeclarations>("shared-variable tables");
+
+CShareDeclarations& GetShareDeclarations() { return gShareDeclarations.Get(); }
+
+namespace {
+
+// Made after the shared-variable tables it reads.
+constinit CGlobalSlot<CShareVariables> gShareVariables{
+    [](void* storage) { ::new (storage) CShareVariables(&GetShareDeclarations()); }};
+
+}  // namespace
+
+// At exit the stages no longer find the store that goes.
+constinit const CGlobalInit kShareVariablesGlobal{
+    "CShareVariables", &ConstructGlobalSlot<gShareVariables>, [] {
+      if (gShareVariables.IsAlive() && GetShareVariables() == &gShareVariables.Get()) {
+        SetShareVariables(nullptr);
+      }
+      gShareVariables.Destroy();
+    }};
 
 CShareVariables& GetEngineShareVariables() {
-  static CShareVariables variables(&GetShareDeclarations());
+  CShareVariables& variables = gShareVariables.Get();
   // The stages find the share variables through the installed store: installed the first time they are asked for.
   static const bool installed = SetShareVariables(&variables) != &variables;
   static_cast<void>(installed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/startup/CGlobalInit.h"
 #include "game/data/CShareDeclarations.h"
 #include "scene/stage/SceneRuntime.h"
 
@@ -19,5 +20,9 @@ class CGameDataRuntime : public CSceneRuntime {
 
 // The program's declaration table.
 CShareDeclarations& GetShareDeclarations();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kShareDeclarationsGlobal;
 // The program's share variables, declared by that table.
 CShareVariables& GetEngineShareVariables();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kShareVariablesGlobal;

@@ -1,6 +1,7 @@
 #include "game/screens/BackLogText.h"
 
 #include "base/errors/ErrorReport.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/text/SjisString.h"
 #include "game/data/CGameDatabase.h"
 #include "platform/CodePage.h"
@@ -78,33 +79,39 @@ CStaticTextLayoutParams MakeParams(const std::string& text, const CFontStyle& st
 
 }  // namespace
 
-const CFontStyle& PlainStyle() {
-  static const CFontStyle style = MakeLogStyle(19);
-  return style;
-}
+namespace {
 
-const CFontStyle& EpisodeStyle() {
-  static const CFontStyle style = MakeLogStyle(24);
-  return style;
-}
+// The back log's three font styles (plain text, episode titles, spoken text) and its three character lists.
+struct LogStyles {
+  CFontStyle plain = MakeLogStyle(19);
+  CFontStyle episode = MakeLogStyle(24);
+  CFontStyle spoken = MakeLogStyle(19);
+};
 
-const CFontStyle& SpokenStyle() { return PlainStyle(); }
+struct LogLists {
+  std::set<std::string> forbidHead = MakeList(
+      "」』）］】｝〕〉》＞≫’〟、。．，…‥・？！♪゛゜―－ー～ヽヾゝゞ〃々ぁぃぅぇぉっゎゃゅょァィゥェォッヮャュョ｣)]}>､｡."
+      ",･?!ﾞﾟｰｧｨｩｪｫｯｬｭｮ");
+  std::set<std::string> forbidHang = MakeList("、。．，､｡.,」』｣");
+  std::set<std::string> indentAuto = MakeList("「『（［【｛〔〈《＜≪‘〝｢([{<");
+};
 
-const std::set<std::string>& ForbidHead() {
-  static const std::set<std::string> list = MakeList(
-      "」』）］】｝〕〉》＞≫’〟、。．，…‥・？！♪゛゜―－ー～ヽヾゝゞ〃々ぁぃぅぇぉっゎゃゅょァィゥェォッヮャュョ｣)]}>､｡.,･?!ﾞﾟｰｧｨｩｪｫｯｬｭｮ");
-  return list;
-}
+constinit CGlobalSlot<LogStyles> gStyles;
+constinit CGlobalSlot<LogLists> gLists;
 
-const std::set<std::string>& ForbidHang() {
-  static const std::set<std::string> list = MakeList("、。．，､｡.,」』｣");
-  return list;
-}
+}  // namespace
 
-const std::set<std::string>& IndentAuto() {
-  static const std::set<std::string> list = MakeList("「『（［【｛〔〈《＜≪‘〝｢([{<");
-  return list;
-}
+const CFontStyle& PlainStyle() { return gStyles.Get().plain; }
+
+const CFontStyle& EpisodeStyle() { return gStyles.Get().episode; }
+
+const CFontStyle& SpokenStyle() { return gStyles.Get().spoken; }
+
+const std::set<std::string>& ForbidHead() { return gLists.Get().forbidHead; }
+
+const std::set<std::string>& ForbidHang() { return gLists.Get().forbidHang; }
+
+const std::set<std::string>& IndentAuto() { return gLists.Get().indentAuto; }
 
 void ApplyTextSettings(CStaticText& node) {
   CStaticText::Settings& settings = node.GetSettings();
@@ -230,3 +237,7 @@ IBackLogLayout& GetMeasure() {
 }
 
 }  // namespace backlog
+
+constinit const CGlobalInit kBackLogStylesGlobal =
+    GlobalSlotInit<backlog::gStyles>("three font styles of the back-log screen");
+constinit const CGlobalInit kBackLogListsGlobal = GlobalSlotInit<backlog::gLists>("three lists of the back-log screen");

@@ -7,6 +7,7 @@
 
 #include "base/math/CRect.h"
 #include "base/path/CPath.h"
+#include "base/startup/CGlobalInit.h"
 #include "game/data/save/BackLogLayout.h"
 #include "text/nodes/StaticTextItem.h"
 #include "text/style/FontStyle.h"
@@ -81,3 +82,7 @@ class CMeasure final : public IBackLogLayout {
 IBackLogLayout& GetMeasure();
 
 }  // namespace backlog
+
+// The start-up rows of the back log's font styles and character lists.
+extern const CGlobalInit kBackLogStylesGlobal;
+extern const CGlobalInit kBackLogListsGlobal;

@@ -12,6 +12,7 @@
 #include "base/errors/ErrorReport.h"
 #include "base/fs/Folders.h"
 #include "base/path/CPath.h"
+#include "base/startup/CGlobalSlot.h"
 #include "game/adventure/actions/CAdvElementAction.h"
 #include "game/data/CClassRegistry.h"
 #include "game/data/CGameDatabase.h"
@@ -88,10 +89,16 @@ void LoadClassFile(CClassRegistry& registry, const CGameDatabase& database, CFil
 
 }  // namespace
 
-CScriptStruct& GetTempVariables() {
-  static CScriptStruct variables;
-  return variables;
-}
+namespace {
+
+constinit CGlobalSlot<CScriptStruct> gScreenVariables;
+
+}  // namespace
+
+constinit const CGlobalInit kScreenStructGlobal =
+    GlobalSlotInit<gScreenVariables>("CScriptStruct of the system screens");
+
+CScriptStruct& GetTempVariables() { return gScreenVariables.Get(); }
 
 CScreen::CScreen(CPath scriptPath, CScriptCommand startCommand)
     : CStateStage(std::move(scriptPath), std::move(startCommand)) {

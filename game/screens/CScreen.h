@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/startup/CGlobalInit.h"
 #include "game/screens/CDecorNameSets.h"
 #include "game/screens/IScreenOwner.h"
 #include "scene/stage/CStateStage.h"
@@ -93,3 +94,5 @@ class CScreen : public CStateStage, public IScreenOwner {
 // The values of the variables declared with the scope "temp", set from their initial values when the game-level
 // files load.
 CScriptStruct& GetTempVariables();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kScreenStructGlobal;

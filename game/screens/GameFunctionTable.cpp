@@ -1,13 +1,19 @@
 #include "game/screens/GameFunctionTable.h"
 
+#include "base/startup/CGlobalSlot.h"
 #include "game/screens/GameFunctionRows.h"
 
 namespace {
 
-CGameFunctionTable& Table() {
-  static CGameFunctionTable table;
-  return table;
-}
+constinit CGlobalSlot<CGameFunctionTable> gGameFunctions;
+
+}  // namespace
+
+constinit const CGlobalInit kGameFunctionTableGlobal = GlobalSlotInit<gGameFunctions>("game script function map");
+
+namespace {
+
+CGameFunctionTable& Table() { return gGameFunctions.Get(); }
 
 }  // namespace
 

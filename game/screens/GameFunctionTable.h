@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/startup/CGlobalInit.h"
 #include "script/runtime/CCallRecord.h"
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CScriptFunction.h"
@@ -32,6 +33,8 @@ using CGameFunctionTable = std::map<std::string, const CScriptFunction*, std::le
 
 // Fills the table on the first call; later calls do nothing.
 void RegisterGameFunctions();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kGameFunctionTableGlobal;
 // Empty until the first screen loaded the game-level files.
 const CGameFunctionTable& GetGameFunctionTable();
 // The function of that name, or null.

@@ -1,5 +1,7 @@
 #include "game/story/CStoryProgramCache.h"
 
+#include "base/startup/CGlobalSlot.h"
+
 CStoryProgram* CStoryProgramCache::Find(const std::string& path) {
   const auto found = programs_.find(path);
   return found != programs_.end() ? found->second.get() : nullptr;
@@ -11,7 +13,12 @@ CStoryProgram& CStoryProgramCache::Add(const std::string& path) {
   return *slot;
 }
 
-CStoryProgramCache& GetStoryProgramCache() {
-  static CStoryProgramCache cache;
-  return cache;
-}
+namespace {
+
+constinit CGlobalSlot<CStoryProgramCache> gStoryPrograms;
+
+}  // namespace
+
+constinit const CGlobalInit kStoryProgramCacheGlobal = GlobalSlotInit<gStoryPrograms>("story scene object");
+
+CStoryProgramCache& GetStoryProgramCache() { return gStoryPrograms.Get(); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "base/startup/CGlobalInit.h"
 #include "game/story/CStoryProgram.h"
 
 // The compiled story programs of the run, by the relative path text of their story file: a story file is compiled
@@ -24,3 +25,5 @@ class CStoryProgramCache {
 
 // The program-wide cache.
 CStoryProgramCache& GetStoryProgramCache();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kStoryProgramCacheGlobal;

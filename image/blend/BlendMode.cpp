@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/errors/ErrorReport.h"
+#include "base/startup/CGlobalSlot.h"
 
 namespace {
 
@@ -20,10 +21,15 @@ constexpr std::array<std::string_view, kBlendModeCount> kModeNames = {
 
 bool g_modesRegistered = false;
 
-std::map<std::string, int, std::less<>>& ModeMap() {
-  static std::map<std::string, int, std::less<>> map;
-  return map;
-}
+constinit CGlobalSlot<std::map<std::string, int, std::less<>>> gModeNames;
+
+}  // namespace
+
+constinit const CGlobalInit kBlendModeNamesGlobal = GlobalSlotInit<gModeNames>("blend-mode name map");
+
+namespace {
+
+std::map<std::string, int, std::less<>>& ModeMap() { return gModeNames.Get(); }
 
 enum class NeutralKind { kNone, kBlack, kWhite, kGrey };
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/startup/CGlobalInit.h"
+
 // The 28 blend modes. Scripts and definition files name them; drawing calls pass the id.
 enum BlendModeId : int {
   kBlendNone = 0,  // no such mode (an unknown name)
@@ -42,6 +44,8 @@ inline bool IsValidBlendMode(int mode) { return mode >= 1 && mode <= kBlendModeC
 
 // Fills the name -> id map once; later calls return at once.
 void RegisterBlendModes();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kBlendModeNamesGlobal;
 // The id of the exactly matching (case-sensitive) name, 0 for an unknown name.
 int GetBlendModeId(std::string_view name);
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/errors/ErrorReport.h"
+#include "base/startup/CGlobalSlot.h"
 #include "image/blend/BlendMode.h"
 #include "image/blend/BlendTables.h"
 #include "image/blend/ModeOperators.h"
@@ -14,10 +15,21 @@ constexpr int kFileId = 10093;
 constexpr int kDefaultSetCount = 4;
 
 // Main thread only, like all drawing.
-std::vector<std::unique_ptr<BlendOperatorSet>>& Sets() {
-  static std::vector<std::unique_ptr<BlendOperatorSet>> sets;
-  return sets;
-}
+constinit CGlobalSlot<std::vector<std::unique_ptr<BlendOperatorSet>>> gOperatorSets;
+
+}  // namespace
+
+// Built with the default number of sets at start-up.
+constinit const CGlobalInit kBlendOperatorSetsGlobal{"blend-operator sets",
+                                                     [] {
+                                                       gOperatorSets.Construct();
+                                                       InitBlendOperatorSets(kDefaultSetCount);
+                                                     },
+                                                     &DestroyGlobalSlot<gOperatorSets>};
+
+namespace {
+
+std::vector<std::unique_ptr<BlendOperatorSet>>& Sets() { return gOperatorSets.Get(); }
 
 std::vector<std::unique_ptr<BlendOperatorSet>>& EnsureSets() {
   auto& sets = Sets();

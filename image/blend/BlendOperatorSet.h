@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "base/startup/CGlobalInit.h"
 #include "image/blend/AlphaTargetOperators.h"
 #include "image/blend/CBlendOperator.h"
 
@@ -39,6 +40,8 @@ class BlendOperatorSet {
 // accessors below build 4 sets on first use when nothing has been built yet.
 void InitBlendOperatorSets(int count);
 int GetBlendOperatorSetCount();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kBlendOperatorSetsGlobal;
 BlendOperatorSet& GetBlendOperatorSet(int setIndex);
 
 // The operator of mode 1..28 in set setIndex (0..3, unchecked). Any other mode is an internal error.

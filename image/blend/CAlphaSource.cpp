@@ -3,15 +3,28 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/startup/CGlobalSlot.h"
+
 namespace {
 
 constexpr std::size_t kDefaultSetCount = 4;
 
 // Main thread only, like all drawing.
-std::vector<AlphaSourceSet>& Sets() {
-  static std::vector<AlphaSourceSet> sets;
-  return sets;
-}
+constinit CGlobalSlot<std::vector<AlphaSourceSet>> gAlphaSets;
+
+}  // namespace
+
+// Built with the default number of sets at start-up.
+constinit const CGlobalInit kAlphaSourceSetsGlobal{"alpha-source sets",
+                                                   [] {
+                                                     gAlphaSets.Construct();
+                                                     InitAlphaSourceSets(static_cast<int>(kDefaultSetCount));
+                                                   },
+                                                   &DestroyGlobalSlot<gAlphaSets>};
+
+namespace {
+
+std::vector<AlphaSourceSet>& Sets() { return gAlphaSets.Get(); }
 
 }  // namespace
 

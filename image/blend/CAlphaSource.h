@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/startup/CGlobalInit.h"
 #include "image/blend/CBlendOperator.h"
 
 // Says, pixel by pixel, how strongly the generic drawing loops blend: 0 skips the pixel, 255 blends opaquely.
@@ -51,6 +52,8 @@ struct AlphaSourceSet {
 // Builds `count` sets (4 are what the callers' set indices need). The accessors build 4 on first use when nothing
 // has been built yet.
 void InitAlphaSourceSets(int count);
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kAlphaSourceSetsGlobal;
 
 // An alpha source of set setIndex for a draw at opacity (0..255, already reduced; 0 is skipped by the callers):
 // with source alpha, the source-alpha object at full opacity, else the scaled one with the opacity stored in it;

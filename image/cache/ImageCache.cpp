@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/path/CPath.h"
+#include "base/startup/CGlobalSlot.h"
 #include "image/blend/BlendMode.h"
 #include "image/core/PixelBuffer.h"
 #include "image/core/Transform2D.h"
@@ -183,7 +184,12 @@ void CImageCache::Clear() {
   used_ = 0;
 }
 
-CImageCache& GetImageCache() {
-  static CImageCache cache;
-  return cache;
-}
+namespace {
+
+constinit CGlobalSlot<CImageCache> gImageCache;
+
+}  // namespace
+
+constinit const CGlobalInit kImageCacheGlobal = GlobalSlotInit<gImageCache>("image cache");
+
+CImageCache& GetImageCache() { return gImageCache.Get(); }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/startup/CGlobalInit.h"
+
 class CPath;
 class CPixelBuffer;
 
@@ -87,5 +89,7 @@ class CImageCache {
   std::list<CImageCacheEntry> order_;
 };
 
-// The program's cache, made on first use.
+// The program's cache, one of the start-up globals.
 CImageCache& GetImageCache();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kImageCacheGlobal;

@@ -5,10 +5,13 @@
 #include <utility>
 
 #include "base/math/NumberConversion.h"
+#include "base/startup/CGlobalSlot.h"
 
 namespace {
 
-ScanlineTables gTables;
+constinit CGlobalSlot<ScanlineTables> gScanlineTables;
+
+ScanlineTables& Tables() { return gScanlineTables.Get(); }
 
 constexpr double kOne = 65536.0;
 // Edges shorter than this (in rows) and spans narrower than this (in pixels) get zero steps.
@@ -52,7 +55,7 @@ void Walk(EdgeEnd a, EdgeEnd b, const CRect& clip) {
   const double dy = yb - ya;
   const bool flat = dy < kFlat;
   const int first = std::max({RoundRow(ya), clip.top, 0});
-  const int end = std::min({RoundRow(yb), clip.bottom, gTables.Capacity()});
+  const int end = std::min({RoundRow(yb), clip.bottom, Tables().Capacity()});
   if (end <= first) {
     return;
   }
@@ -78,7 +81,7 @@ void Walk(EdgeEnd a, EdgeEnd b, const CRect& clip) {
       channel[i] = startOf(channelStep[i], Channel(a.c, i) << 16);
     }
   }
-  ScanlineTables& t = gTables;
+  ScanlineTables& t = Tables();
   for (int r = first; r < end; ++r) {
     if (x < t.minX[r]) {
       t.minX[r] = x;
@@ -135,7 +138,7 @@ void Scan(int& firstRow, int& lastRow, const CRect& clip, const EdgeEnd (&corner
 
 template <bool kUV, bool kColour>
 bool Span(int row, const CRect& clip, ScanSpan& s) {
-  const ScanlineTables& t = gTables;
+  const ScanlineTables& t = Tables();
   const std::int32_t minX = t.minX[row];
   const std::int32_t maxX = t.maxX[row];
   s.x0 = std::max(RoundRow(minX / kOne), clip.left);
@@ -172,26 +175,28 @@ EdgeEnd End(const QuadPoint& p, const TexturePoint& t, std::uint32_t c) { return
 
 }  // namespace
 
-const ScanlineTables& GetScanlineTables() { return gTables; }
+constinit const CGlobalInit kScanlineTablesGlobal = GlobalSlotInit<gScanlineTables>("scanline tables");
+
+const ScanlineTables& GetScanlineTables() { return Tables(); }
 
 void EnsureScanlineBuffers(int rows) {
-  if (rows <= gTables.Capacity()) {
+  if (rows <= Tables().Capacity()) {
     return;
   }
   const auto size = static_cast<std::size_t>(rows);
-  gTables.minX.resize(size);
-  gTables.maxX.resize(size);
-  gTables.colourAtMin.resize(size);
-  gTables.colourAtMax.resize(size);
-  gTables.textureAtMin.resize(size);
-  gTables.textureAtMax.resize(size);
+  Tables().minX.resize(size);
+  Tables().maxX.resize(size);
+  Tables().colourAtMin.resize(size);
+  Tables().colourAtMax.resize(size);
+  Tables().textureAtMin.resize(size);
+  Tables().textureAtMax.resize(size);
 }
 
 void ResetScanlineRows(int top, int bottom) {
   EnsureScanlineBuffers(bottom + 1);
   for (int r = std::max(top, 0); r <= bottom; ++r) {
-    gTables.minX[static_cast<std::size_t>(r)] = 0x7FFFFFFF;
-    gTables.maxX[static_cast<std::size_t>(r)] = -1;
+    Tables().minX[static_cast<std::size_t>(r)] = 0x7FFFFFFF;
+    Tables().maxX[static_cast<std::size_t>(r)] = -1;
   }
 }
 

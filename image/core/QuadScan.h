@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/math/CRect.h"
+#include "base/startup/CGlobalInit.h"
 
 class CPixelBuffer;
 
@@ -63,6 +64,8 @@ const ScanlineTables& GetScanlineTables();
 
 // Grows the tables (new rows zero) when their capacity is below `rows`; they never shrink.
 void EnsureScanlineBuffers(int rows);
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kScanlineTablesGlobal;
 // Ensures bottom + 1 rows, then resets rows top..bottom inclusive.
 void ResetScanlineRows(int top, int bottom);
 

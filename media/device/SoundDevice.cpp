@@ -3,7 +3,9 @@
 #include "base/system/ShellServices.h"
 
 int SoundUserCount = 0;
-CSoundDeviceHolder SharedSoundDevice;
+constinit CSoundDeviceHolder SharedSoundDevice;
+constinit const CGlobalInit kSoundDeviceHolderGlobal{"shared sound-device holder", nullptr,
+                                                     [] { SharedSoundDevice.Reset(); }};
 
 CSoundDevice::CSoundDevice() { startResult_ = Initialize(); }
 

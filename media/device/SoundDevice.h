@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
+#include "base/startup/CGlobalInit.h"
 #include "platform/SoundOutput.h"
 #include "platform/WindowHandle.h"
 
@@ -47,17 +49,24 @@ class CSoundDevice {
 // Owns the shared device while there is one.
 class CSoundDeviceHolder {
  public:
-  CSoundDevice* Get() const { return device_.get(); }
+  CSoundDevice* Get() const { return device_; }
   bool Owns() const { return device_ != nullptr; }
-  void Replace(std::unique_ptr<CSoundDevice> device) { device_ = std::move(device); }
-  void Reset() { device_.reset(); }
+  void Replace(std::unique_ptr<CSoundDevice> device) {
+    Reset();
+    device_ = device.release();
+  }
+  void Reset() { delete std::exchange(device_, nullptr); }
 
  private:
-  std::unique_ptr<CSoundDevice> device_;
+  // Plain static data with no destructor of its own: the holder's start-up row deletes an owned device at exit,
+  // after every other global is gone.
+  CSoundDevice* device_ = nullptr;
 };
 
 extern int SoundUserCount;
 extern CSoundDeviceHolder SharedSoundDevice;
+// The holder's start-up row: static data, so it only registers the exit action that deletes the device.
+extern const CGlobalInit kSoundDeviceHolderGlobal;
 
 // The holder drops the device it has and owns a new one.
 void CreateSharedSoundDevice();

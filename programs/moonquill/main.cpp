@@ -1,11 +1,60 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "app/config/GameConfig.h"
+#include "app/config/SystemConfig.h"
 #include "app/game/ProgramEntry.h"
+#include "app/userdata/UserDataFolder.h"
+#include "base/pack/PackTable.h"
+#include "base/path/ProgramFolder.h"
+#include "base/startup/CGlobalSlot.h"
+#include "base/startup/CStartupTable.h"
+#include "base/startup/WorkerThreadCheck.h"
+#include "base/system/CFrameTimer.h"
+#include "base/system/Clock.h"
+#include "base/system/CpuInfo.h"
+#include "base/system/SystemInfo.h"
 #include "base/text/SjisString.h"
+#include "game/adventure/CAdvScriptParser.h"
+#include "game/adventure/compiler/AdvCommandMaps.h"
+#include "game/adventure/compiler/CAdvScriptParser.h"
+#include "game/adventure/runtime/AdventureFunctions.h"
+#include "game/adventure/runtime/AdventureModes.h"
+#include "game/data/CClassRegistry.h"
+#include "game/data/CGameDatabase.h"
 #include "game/data/GameDataRuntime.h"
+#include "game/data/save/CPlayData.h"
+#include "game/data/save/CShareData.h"
+#include "game/data/save/PassData.h"
+#include "game/screens/BackLogText.h"
+#include "game/screens/CScreen.h"
+#include "game/screens/GameFunctionTable.h"
+#include "game/screens/SubScreens.h"
+#include "game/story/CStoryProgramCache.h"
+#include "image/blend/BlendMode.h"
+#include "image/blend/BlendOperatorSet.h"
+#include "image/blend/CAlphaSource.h"
+#include "image/cache/ImageCache.h"
+#include "image/core/QuadScan.h"
+#include "media/device/SoundDevice.h"
+#include "media/device/SoundDeviceCheck.h"
+#include "platform/WindowSystem.h"
+#include "programs/StaticDataRows.h"
 #include "programs/moonquill/GameProgramInstall.h"
 #include "programs/moonquill/MoonquillDescription.h"
+#include "programs/moonquill/ProgramResources.h"
+#include "scene/animation/CAnimationDefCache.h"
+#include "script/compiler/CSharedModuleCache.h"
+#include "script/runtime/BuiltinFunctions.h"
+#include "script/runtime/CScriptValue.h"
+#include "script/runtime/EngineFunctionTable.h"
+#include "text/balloon/BalloonPaddingTable.h"
+#include "text/balloon/BalloonShapes.h"
+#include "text/fonts/FontList.h"
+#include "text/gdi/GdiText.h"
+#include "text/glyph/GlyphCache.h"
+#include "text/raster/RasterFont.h"
+#include "text/style/TextStyleTable.h"
 
 namespace {
 
@@ -19,13 +68,75 @@ std::uint32_t ExitAfterFrames() {
   return static_cast<std::uint32_t>(frames);
 }
 
+constinit CGlobalSlot<CMoonquillDescription> gDescription;
+constinit const CGlobalInit kDescriptionGlobal = GlobalSlotInit<gDescription>("CGameDescription");
+
+// The program's globals in construction order; destroyed in reverse at exit.
+constexpr CStartupRow kGlobals[] = {
+    {1, 1, &kSoundDeviceHolderGlobal},
+    {2, 9, &kScanlineTablesGlobal},
+    {10, 10, &kBlendModeNamesGlobal},
+    {11, 11, &kBlendOperatorSetsGlobal},
+    {12, 12, &kAlphaSourceSetsGlobal},
+    {13, 15, &kProgramFolderTextsGlobal},
+    {16, 16, &kPackTableGlobal},
+    {17, 18, &kOperatorTokenTableRow},
+    {19, 19, &kFontListGlobal},
+    {20, 21, &kRasterFontTablesGlobal},
+    {22, 22, &kFontFaceMapGlobal},
+    {23, 24, &kCpuTextsGlobal},
+    {25, 25, &kSystemInfoTextGlobal},
+    {26, 26, &kClockChoiceGlobal},
+    {27, 27, &kBalloonShapeNamesGlobal},
+    {28, 28, &kBalloonDefinitionsGlobal},
+    {29, 32, &kButtonStateNamesRow},
+    {33, 36, &kNodeNameMapsRow},
+    {37, 37, &kEmptyTextGlobal},
+    {38, 38, &kImageCacheGlobal},
+    {39, 39, &kAnimationDefCacheGlobal},
+    {40, 40, &kGlyphCacheGlobal},
+    {41, 41, &kSystemConfigGlobal},
+    {42, 42, &kFrameTimerGlobal},
+    {43, 43, &kTextStyleTableGlobal},
+    {44, 44, &kShareDeclarationsGlobal},
+    {45, 45, &kShareVariablesGlobal},
+    {46, 47, &kEngineFunctionTableGlobal},
+    {48, 48, &kSharedModuleCacheGlobal},
+    {49, 55, &kCompilerMapsRow},
+    {56, 57, &kDataFolderTablesGlobal},
+    {58, 62, &kBuiltinFunctionTableGlobal},
+    {63, 63, &kScriptRandomRow},
+    {64, 66, &kContainerMethodMapsRow},
+    {67, 67, &kDescriptionGlobal},
+    {68, 68, &kGameDatabaseGlobal},
+    {69, 69, &kClassRegistryGlobal},
+    {70, 70, &kPlayDataGlobal},
+    {71, 71, &kShareDataGlobal},
+    {72, 72, &kGameConfigGlobal},
+    {73, 73, &kPassDataGlobal},
+    {74, 74, &kScreenStructGlobal},
+    {75, 77, &kBackLogStylesGlobal},
+    {78, 80, &kBackLogListsGlobal},
+    {81, 82, &kHeroineShareBlockRow},
+    {83, 87, &kSaveLoadCommandsRow},
+    {88, 88, &kGameFunctionTableGlobal},
+    {89, 89, &kAdventureFunctionTableGlobal},
+    {90, 93, &kAdvCompilerMapsGlobal},
+    {94, 100, &kAdvScriptParserMapsGlobal},
+    {101, 101, &kStoryProgramCacheGlobal},
+    {102, 102, &kCancelButtonTextRow},
+    {103, 103, &kGameScreenButtonPushRow},
+};
+
 }  // namespace
+
+// Runs every row before main; its exit actions run after main returns.
+CStartupTable gStartup(kGlobals, &ReportWorkerThreadsAtExit);
 
 int main() {
   InstallGameProgram();
-  static CMoonquillDescription description;
   CGameDataRuntime runtime;
   CGameProgramOptions options;
   options.exitAfterFrames = ExitAfterFrames();
-  return RunGameProgram(description, runtime, options);
+  return RunGameProgram(gDescription.Get(), runtime, options);
 }

@@ -1,10 +1,37 @@
+#include "app/config/GameConfig.h"
+#include "app/config/SystemConfig.h"
+#include "app/userdata/UserDataFolder.h"
+#include "base/pack/PackTable.h"
+#include "base/path/ProgramFolder.h"
+#include "base/startup/CGlobalSlot.h"
+#include "base/startup/CStartupTable.h"
+#include "base/startup/WorkerThreadCheck.h"
 #include "platform/WindowSystem.h"
+#include "programs/StaticDataRows.h"
 #include "programs/setwright/ToolIcons.h"
+#include "script/runtime/CScriptValue.h"
 #include "tools/setwright/CToolDescription.h"
 #include "tools/setwright/ToolProgram.h"
 
+namespace {
+
+constinit CGlobalSlot<CToolDescription> gDescription;
+constinit const CGlobalInit kDescriptionGlobal = GlobalSlotInit<gDescription>("CToolDescription");
+
+// The rows of the game's table whose code the tool links, in the same order and with the same numbers; the tool's
+// own description stands where the game's does.
+constexpr CStartupRow kGlobals[] = {
+    {13, 15, &kProgramFolderTextsGlobal}, {16, 16, &kPackTableGlobal},    {17, 18, &kOperatorTokenTableRow},
+    {37, 37, &kEmptyTextGlobal},          {41, 41, &kSystemConfigGlobal}, {56, 57, &kDataFolderTablesGlobal},
+    {67, 67, &kDescriptionGlobal},        {72, 72, &kGameConfigGlobal},
+};
+
+}  // namespace
+
+// Runs every row before main; its exit actions run after main returns.
+CStartupTable gStartup(kGlobals, &ReportWorkerThreadsAtExit);
+
 int main() {
   RegisterToolIcons(platform::GetWindowSystem());
-  static const CToolDescription description;
-  return RunToolProgram(description);
+  return RunToolProgram(gDescription.Get());
 }

@@ -4,6 +4,7 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/path/CPath.h"
+#include "base/startup/CGlobalSlot.h"
 
 namespace {
 
@@ -50,7 +51,12 @@ std::int32_t CAnimationDefCache::GetUseCount(const CPath& path) const {
   return found != entries_.end() ? found->second->uses : -1;
 }
 
-CAnimationDefCache& GetAnimationDefCache() {
-  static CAnimationDefCache cache;
-  return cache;
-}
+namespace {
+
+constinit CGlobalSlot<CAnimationDefCache> gAnimationDefs;
+
+}  // namespace
+
+constinit const CGlobalInit kAnimationDefCacheGlobal = GlobalSlotInit<gAnimationDefs>("animation definition cache");
+
+CAnimationDefCache& GetAnimationDefCache() { return gAnimationDefs.Get(); }

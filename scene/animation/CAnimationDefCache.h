@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/startup/CGlobalInit.h"
 #include "scene/animation/CAnimationDef.h"
 
 class CPath;
@@ -32,3 +33,5 @@ class CAnimationDefCache {
 
 // The one cache of the program.
 CAnimationDefCache& GetAnimationDefCache();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kAnimationDefCacheGlobal;

@@ -3,6 +3,7 @@
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
 #include "base/path/CPath.h"
+#include "base/startup/CGlobalSlot.h"
 #include "script/compiler/CCompiledModule.h"
 
 namespace {
@@ -60,7 +61,12 @@ int CSharedModuleCache::GetUseCount(std::string_view key) const {
   return found != entries_.end() ? found->second.useCount : -1;
 }
 
-CSharedModuleCache& GetSharedModuleCache() {
-  static CSharedModuleCache cache;
-  return cache;
-}
+namespace {
+
+constinit CGlobalSlot<CSharedModuleCache> gModuleCache;
+
+}  // namespace
+
+constinit const CGlobalInit kSharedModuleCacheGlobal = GlobalSlotInit<gModuleCache>("CSharedModuleCache");
+
+CSharedModuleCache& GetSharedModuleCache() { return gModuleCache.Get(); }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/startup/CGlobalInit.h"
+
 class CCompiledModule;
 class CPath;
 
@@ -41,3 +43,5 @@ class CSharedModuleCache {
 
 // The program's cache.
 CSharedModuleCache& GetSharedModuleCache();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kSharedModuleCacheGlobal;

@@ -9,6 +9,7 @@
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
 #include "base/math/CRandom.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/system/Clock.h"
 #include "base/text/SjisString.h"
 #include "image/core/ColorSpace.h"
@@ -56,10 +57,15 @@ struct BuiltinState {
   int operateTreeDepth = 0;
 };
 
-BuiltinState& State() {
-  static BuiltinState state;
-  return state;
-}
+constinit CGlobalSlot<BuiltinState> gBuiltinState;
+
+}  // namespace
+
+constinit const CGlobalInit kBuiltinFunctionTableGlobal = GlobalSlotInit<gBuiltinState>("script-value maps");
+
+namespace {
+
+BuiltinState& State() { return gBuiltinState.Get(); }
 
 void SeedRandom(std::uint32_t seed) {
   State().seeded = true;

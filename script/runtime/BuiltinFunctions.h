@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/startup/CGlobalInit.h"
 #include "script/runtime/CScriptFunction.h"
 
 class CRandom;
@@ -15,6 +16,8 @@ using CBuiltinFunctionTable = std::map<std::string, const CScriptFunction*, std:
 
 // Fills the table on the first call; later calls do nothing.
 void RegisterBuiltinFunctions();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kBuiltinFunctionTableGlobal;
 // The table, filled.
 const CBuiltinFunctionTable& GetBuiltinFunctionTable();
 // The function of that name (byte-wise, case-sensitive), or null.

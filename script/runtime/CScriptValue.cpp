@@ -4,6 +4,7 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/serial/CBinaryStream.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/text/SjisString.h"
 #include "scene/node/CNodeBase.h"
 #include "script/runtime/CDecorRef.h"
@@ -250,10 +251,17 @@ std::uint32_t CScriptValue::GetColor() const {
   return p != nullptr ? *p : 0u;
 }
 
+namespace {
+
+constinit CGlobalSlot<std::string> gEmptyText;
+
+}  // namespace
+
+constinit const CGlobalInit kEmptyTextGlobal = GlobalSlotInit<gEmptyText>("empty text");
+
 const std::string& CScriptValue::GetString() const {
-  static const std::string empty;
   const std::string* p = std::get_if<std::string>(&payload_);
-  return p != nullptr ? *p : empty;
+  return p != nullptr ? *p : gEmptyText.Get();
 }
 
 CScriptCommand* CScriptValue::GetCommand() {

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "base/serial/CSerializable.h"
+#include "base/startup/CGlobalInit.h"
 #include "script/runtime/CScriptType.h"
 
 class CDecorRef;
@@ -123,3 +124,6 @@ CScriptValue MakeFloatValue(double value);
 CScriptValue MakePercentValue(double value);
 CScriptValue MakeStringValue(std::string value);
 CScriptValue MakeColorValue(std::uint32_t argb);
+
+// The start-up row of the empty text that GetString returns for a value holding no text.
+extern const CGlobalInit kEmptyTextGlobal;

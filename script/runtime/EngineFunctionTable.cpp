@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/errors/ErrorReport.h"
+#include "base/startup/CGlobalSlot.h"
 #include "scene/node/CNodeBase.h"
 #include "script/runtime/ArgumentCheck.h"
 #include "script/runtime/CDecorRef.h"
@@ -48,10 +49,16 @@ struct EngineState {
   CEngineFunctionTable table;
 };
 
-EngineState& State() {
-  static EngineState state;
-  return state;
-}
+constinit CGlobalSlot<EngineState> gEngineState;
+
+}  // namespace
+
+constinit const CGlobalInit kEngineFunctionTableGlobal =
+    GlobalSlotInit<gEngineState>("CEngineFunctionTable and key-name map");
+
+namespace {
+
+EngineState& State() { return gEngineState.Get(); }
 
 IScriptEngineServices& Services() { return GetScriptEngineServices(); }
 

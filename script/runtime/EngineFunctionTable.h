@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/startup/CGlobalInit.h"
 #include "script/runtime/CCallRecord.h"
 #include "script/runtime/CEngineFunction.h"
 
@@ -17,6 +18,8 @@ using CEngineFunctionTable = std::map<std::string, const CEngineFunction*, std::
 
 // Fills the table on the first call; later calls do nothing.
 void RegisterEngineFunctions();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kEngineFunctionTableGlobal;
 const CEngineFunctionTable& GetEngineFunctionTable();
 // The function of that name (byte-wise, case-sensitive), or null; null before the table is filled.
 const CEngineFunction* FindEngineFunction(std::string_view name);

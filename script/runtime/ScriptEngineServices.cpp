@@ -2,7 +2,7 @@
 
 namespace {
 
-CNeutralScriptEngineServices gNeutral;
+constinit CNeutralScriptEngineServices gNeutral;
 IScriptEngineServices* gInstalled = nullptr;
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/misc/NamePath.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/text/SjisString.h"
 #include "base/text/Tokenizer.h"
 #include "script/runtime/ScriptLiteral.h"
@@ -59,10 +60,15 @@ void CBalloonPaddingTable::Parse(CTokenizer& tokens) {
   }
 }
 
-CBalloonPaddingTable& GetBalloonPaddings() {
-  static CBalloonPaddingTable table;
-  return table;
-}
+namespace {
+
+constinit CGlobalSlot<CBalloonPaddingTable> gBalloonPaddings;
+
+}  // namespace
+
+constinit const CGlobalInit kBalloonDefinitionsGlobal = GlobalSlotInit<gBalloonPaddings>("balloon definition map");
+
+CBalloonPaddingTable& GetBalloonPaddings() { return gBalloonPaddings.Get(); }
 
 void ClearBalloonPaddings() { GetBalloonPaddings().Clear(); }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 
+#include "base/startup/CGlobalInit.h"
+
 class CPath;
 class CTokenizer;
 
@@ -32,6 +34,8 @@ class CBalloonPaddingTable {
 };
 
 CBalloonPaddingTable& GetBalloonPaddings();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kBalloonDefinitionsGlobal;
 void ClearBalloonPaddings();
 // Clears the table, reads the file whole from its folder's pack ("Load Error" report when it cannot: the table stays
 // empty) and parses it with comments; any program error while parsing ends in a fatal "Script Error".

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/errors/ErrorReport.h"
+#include "base/startup/CGlobalSlot.h"
 
 namespace {
 
@@ -43,10 +44,15 @@ constexpr std::array<ShapeRow, kBalloonShapeCount> kShapes = {{
     {"Gas", kRoundOrStar}, {"Urchin", 3},           {"Burst", 4},             {"Mist", 3},
 }};
 
-std::map<std::string, std::int32_t, std::less<>>& ShapeTable() {
-  static std::map<std::string, std::int32_t, std::less<>> table;
-  return table;
-}
+constinit CGlobalSlot<std::map<std::string, std::int32_t, std::less<>>> gShapeNames;
+
+}  // namespace
+
+constinit const CGlobalInit kBalloonShapeNamesGlobal = GlobalSlotInit<gShapeNames>("balloon shape name map");
+
+namespace {
+
+std::map<std::string, std::int32_t, std::less<>>& ShapeTable() { return gShapeNames.Get(); }
 
 }  // namespace
 

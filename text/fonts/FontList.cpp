@@ -2,6 +2,7 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/pack/PackTable.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/text/SjisString.h"
 #include "base/text/Tokenizer.h"
 #include "script/runtime/CValueReader.h"
@@ -36,10 +37,15 @@ const CPixelBuffer* CCharImage::GetImage() {
   return image_.GetPixels() != nullptr ? &image_ : nullptr;
 }
 
-CFontList& GetFontList() {
-  static CFontList list;
-  return list;
-}
+namespace {
+
+constinit CGlobalSlot<CFontList> gFontList;
+
+}  // namespace
+
+constinit const CGlobalInit kFontListGlobal = GlobalSlotInit<gFontList>("font-list definitions");
+
+CFontList& GetFontList() { return gFontList.Get(); }
 
 void ClearFontList() { GetFontList().Clear(); }
 

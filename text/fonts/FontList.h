@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/path/CPath.h"
+#include "base/startup/CGlobalInit.h"
 #include "image/core/PixelBuffer.h"
 
 class CTokenizer;
@@ -61,6 +62,8 @@ class CFontList {
 };
 
 CFontList& GetFontList();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kFontListGlobal;
 
 // Clears the list, reads the file whole from its folder's pack ("Load Error" report when it cannot: the list stays
 // empty and not loaded), parses it with comments and marks the list loaded. Any program error while parsing ends in

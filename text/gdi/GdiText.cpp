@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/math/NumberConversion.h"
+#include "base/startup/CGlobalSlot.h"
 #include "image/core/PixelBuffer.h"
 #include "platform/CodePage.h"
 #include "text/fonts/FontList.h"
@@ -20,10 +21,15 @@ struct EnumeratedFaces {
   std::map<std::string, bool> fixedPitch;
 };
 
-EnumeratedFaces& Faces() {
-  static EnumeratedFaces faces;
-  return faces;
-}
+constinit CGlobalSlot<EnumeratedFaces> gFaces;
+
+}  // namespace
+
+constinit const CGlobalInit kFontFaceMapGlobal = GlobalSlotInit<gFaces>("font-face enumeration map");
+
+namespace {
+
+EnumeratedFaces& Faces() { return gFaces.Get(); }
 
 const std::string& Sjis(std::string_view utf8, std::string& slot) {
   if (slot.empty()) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "base/startup/CGlobalInit.h"
 #include "platform/FontSystem.h"
 
 class CPixelBuffer;
@@ -77,3 +78,5 @@ class CGdiText {
 void EnumerateFonts();
 // Forgets the gathered faces (tests that change the font system).
 void ForgetEnumeratedFonts();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kFontFaceMapGlobal;

@@ -1,5 +1,6 @@
 #include "text/glyph/GlyphCache.h"
 
+#include "base/startup/CGlobalSlot.h"
 #include "base/text/SjisString.h"
 #include "text/glyph/GlyphRasterizer.h"
 #include "text/style/FontStyle.h"
@@ -49,7 +50,12 @@ const CPixelBuffer& CGlyphCache::GetGlyphImage(const std::string& face, bool hor
   return *entry.image;
 }
 
-CGlyphCache& GetGlyphCache() {
-  static CGlyphCache cache;
-  return cache;
-}
+namespace {
+
+constinit CGlobalSlot<CGlyphCache> gGlyphCache;
+
+}  // namespace
+
+constinit const CGlobalInit kGlyphCacheGlobal = GlobalSlotInit<gGlyphCache>("glyph cache");
+
+CGlyphCache& GetGlyphCache() { return gGlyphCache.Get(); }

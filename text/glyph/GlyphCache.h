@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "base/startup/CGlobalInit.h"
 #include "image/core/PixelBuffer.h"
 
 // A measured glyph and, once drawn, its picture: advance x size pixels drawn at the 4x level.
@@ -40,3 +41,5 @@ class CGlyphCache {
 };
 
 CGlyphCache& GetGlyphCache();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kGlyphCacheGlobal;

@@ -5,6 +5,7 @@
 #include "base/errors/ErrorReport.h"
 #include "base/fs/CFile.h"
 #include "base/math/NumberConversion.h"
+#include "base/startup/CGlobalSlot.h"
 #include "text/raster/RasterFileReader.h"
 
 namespace {
@@ -12,10 +13,15 @@ namespace {
 constexpr int kFileId = 40104;
 constexpr std::int64_t kNoSizeDistance = 10000;
 
-std::map<std::string, std::unique_ptr<CRasterFont>>& Cache() {
-  static std::map<std::string, std::unique_ptr<CRasterFont>> fonts;
-  return fonts;
-}
+constinit CGlobalSlot<std::map<std::string, std::unique_ptr<CRasterFont>>> gRasterFonts;
+
+}  // namespace
+
+constinit const CGlobalInit kRasterFontTablesGlobal = GlobalSlotInit<gRasterFonts>("raster-font tables");
+
+namespace {
+
+std::map<std::string, std::unique_ptr<CRasterFont>>& Cache() { return gRasterFonts.Get(); }
 
 [[noreturn]] void Refuse(int line) { RaiseInternalError(kFileId, line); }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/path/CPath.h"
+#include "base/startup/CGlobalInit.h"
 #include "text/raster/RasterFontFormat.h"
 
 // Metrics of one character class at a stored size. Proportional fonts leave the advances 0.
@@ -49,6 +50,8 @@ struct CRasterFont {
 CRasterFont& GetRasterFont(const CPath& path);
 // Deletes every cached font.
 void ClearRasterFonts();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kRasterFontTablesGlobal;
 
 // The stored size to use for a request: an exact size wins (the first in table order); otherwise the size s with the
 // smallest |2 x request - s| below 10000, the smaller size on a tie. Null when none qualifies.

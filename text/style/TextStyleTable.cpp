@@ -4,6 +4,7 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/path/CPath.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/text/Tokenizer.h"
 #include "script/runtime/ScriptLiteral.h"
 #include "text/DefinitionFile.h"
@@ -164,10 +165,15 @@ void CTextStyleTable::ParseStyle(CTokenizer& tokens) {
   }
 }
 
-CTextStyleTable& GetGlobalTextStyles() {
-  static CTextStyleTable table;
-  return table;
-}
+namespace {
+
+constinit CGlobalSlot<CTextStyleTable> gTextStyles;
+
+}  // namespace
+
+constinit const CGlobalInit kTextStyleTableGlobal = GlobalSlotInit<gTextStyles>("text-style table");
+
+CTextStyleTable& GetGlobalTextStyles() { return gTextStyles.Get(); }
 
 const CTextOptions* FindTextStyle(const CTextStyleTable* moduleTable, const std::string& name) {
   if (moduleTable != nullptr) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "base/startup/CGlobalInit.h"
 #include "text/style/TextOptions.h"
 
 class CPath;
@@ -66,6 +67,8 @@ class CTextStyleTable {
 
 // The global table, alive for the whole run.
 CTextStyleTable& GetGlobalTextStyles();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kTextStyleTableGlobal;
 
 // A style name as text commands and mark-up look it up: the table of the script module concerned first (when there
 // is one), then the global table. Null when neither holds it.

@@ -1,5 +1,6 @@
 #include "game/adventure/compiler/AdvCommandMaps.h"
 
+#include "base/startup/CGlobalSlot.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
 
 bool CAdvCommandMap::Find(std::string_view name, AdvCommandHandler& handler) const {
@@ -21,25 +22,37 @@ AdvCommandHandler CAdvCommandMap::Replace(std::string_view name, AdvCommandHandl
   return previous;
 }
 
-CAdvCommandMap& MainCommandMap() {
-  static CAdvCommandMap map;
-  return map;
-}
+namespace {
 
-CAdvCommandMap& ActionCommandMap() {
-  static CAdvCommandMap map;
-  return map;
-}
+constinit CGlobalSlot<CAdvCommandMap> gMainCommands;
+constinit CGlobalSlot<CAdvCommandMap> gActionCommands;
+constinit CGlobalSlot<CAdvCommandMap> gInstantCommands;
+constinit CGlobalSlot<AdvDirectiveMap> gDirectives;
 
-CAdvCommandMap& InstantCommandMap() {
-  static CAdvCommandMap map;
-  return map;
-}
+}  // namespace
 
-AdvDirectiveMap& DirectiveMap() {
-  static AdvDirectiveMap map;
-  return map;
-}
+// The four maps are one row of the start-up table, built and destroyed together.
+constinit const CGlobalInit kAdvCompilerMapsGlobal{"four maps of CAdvCompiler",
+                                                   [] {
+                                                     gMainCommands.Construct();
+                                                     gActionCommands.Construct();
+                                                     gInstantCommands.Construct();
+                                                     gDirectives.Construct();
+                                                   },
+                                                   [] {
+                                                     gDirectives.Destroy();
+                                                     gInstantCommands.Destroy();
+                                                     gActionCommands.Destroy();
+                                                     gMainCommands.Destroy();
+                                                   }};
+
+CAdvCommandMap& MainCommandMap() { return gMainCommands.Get(); }
+
+CAdvCommandMap& ActionCommandMap() { return gActionCommands.Get(); }
+
+CAdvCommandMap& InstantCommandMap() { return gInstantCommands.Get(); }
+
+AdvDirectiveMap& DirectiveMap() { return gDirectives.Get(); }
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/startup/CGlobalInit.h"
+
 class CAdvCompiler;
 class CCompiledBlock;
 class CLineLexer;
@@ -47,4 +49,6 @@ CAdvCommandMap& MainCommandMap();     // "@" lines
 CAdvCommandMap& ActionCommandMap();   // "-" lines after `action`
 CAdvCommandMap& InstantCommandMap();  // "-" lines after `flip`
 AdvDirectiveMap& DirectiveMap();      // "#" lines
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kAdvCompilerMapsGlobal;
 void BuildCommandMaps();

@@ -7,6 +7,7 @@
 #include "action/flow/CWaitAction.h"
 #include "action/lifecycle/NodeSettingActions.h"
 #include "base/errors/ErrorReport.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/text/SjisString.h"
 #include "game/adventure/actions/AdvStatementActions.h"
 #include "game/adventure/actions/ElementCreateActions.h"
@@ -51,18 +52,13 @@ bool IsCharacter(const std::string& id) { return GetGameDatabase().GetTables().G
 
 bool gStatementsRegistered = false;
 
-CAdvScriptParser::StatementMap& MotionStatements() {
-  static CAdvScriptParser::StatementMap map;
-  return map;
-}
-CAdvScriptParser::StatementMap& MethodStatements() {
-  static CAdvScriptParser::StatementMap map;
-  return map;
-}
-CAdvScriptParser::StatementMap& ConstructorStatements() {
-  static CAdvScriptParser::StatementMap map;
-  return map;
-}
+constinit CGlobalSlot<CAdvScriptParser::StatementMap> gMotionStatements;
+constinit CGlobalSlot<CAdvScriptParser::StatementMap> gMethodStatements;
+constinit CGlobalSlot<CAdvScriptParser::StatementMap> gConstructorStatements;
+
+CAdvScriptParser::StatementMap& MotionStatements() { return gMotionStatements.Get(); }
+CAdvScriptParser::StatementMap& MethodStatements() { return gMethodStatements.Get(); }
+CAdvScriptParser::StatementMap& ConstructorStatements() { return gConstructorStatements.Get(); }
 
 // The nine statements; the constructor map refuses the three that only make sense while a scene plays.
 struct StatementRow {
@@ -98,6 +94,19 @@ struct PoseLines {
 };
 
 }  // namespace
+
+// The statement maps are one row of the start-up table, built and destroyed together.
+constinit const CGlobalInit kAdvScriptParserMapsGlobal{"command maps of CAdvScriptParser",
+                                                       [] {
+                                                         gMotionStatements.Construct();
+                                                         gMethodStatements.Construct();
+                                                         gConstructorStatements.Construct();
+                                                       },
+                                                       [] {
+                                                         gConstructorStatements.Destroy();
+                                                         gMethodStatements.Destroy();
+                                                         gMotionStatements.Destroy();
+                                                       }};
 
 // ---- Maps and lookups. ----
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "base/startup/CGlobalInit.h"
 #include "script/compiler/CScriptCompiler.h"
 
 // The engine script compiler as the system screens and the class-definition files use it: the engine's language
@@ -13,6 +14,10 @@
 // The statements live in three maps, one per body mode, filled once per run on the first lookup; they are searched
 // before the engine's commands, so no engine command can hide them. A statement a mode refuses is in its map
 // without a handler.
+// The three statement maps' start-up row (the program's table constructs them before main and destroys them at
+// exit).
+extern const CGlobalInit kAdvScriptParserMapsGlobal;
+
 class CAdvScriptParser : public CScriptCompiler {
  public:
   using StatementHandler = void (CAdvScriptParser::*)(const CScriptCall&, CCompiledBlock&);

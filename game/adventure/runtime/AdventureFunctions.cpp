@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/errors/ErrorReport.h"
+#include "base/startup/CGlobalSlot.h"
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/screens/CGameScreen.h"
 #include "game/screens/GameScreenStates.h"
@@ -82,10 +83,16 @@ void Tail(CScriptValue& result, CAdventureView& view) {
   result = MakeIntValue(Horizontal ? x : y);
 }
 
-std::map<std::string, CAdventureFunction, std::less<>>& Table() {
-  static std::map<std::string, CAdventureFunction, std::less<>> table;
-  return table;
-}
+constinit CGlobalSlot<std::map<std::string, CAdventureFunction, std::less<>>> gAdventureFunctions;
+
+}  // namespace
+
+constinit const CGlobalInit kAdventureFunctionTableGlobal =
+    GlobalSlotInit<gAdventureFunctions>("adventure hook function map");
+
+namespace {
+
+std::map<std::string, CAdventureFunction, std::less<>>& Table() { return gAdventureFunctions.Get(); }
 
 }  // namespace
 

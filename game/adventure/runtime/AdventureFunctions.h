@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/startup/CGlobalInit.h"
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CScriptFunction.h"
 
@@ -43,5 +44,7 @@ class CAdventureFunction final : public CScriptFunction {
 
 // Fills the program's table of the nine adventure functions on the first call; later calls do nothing.
 void RegisterAdventureFunctions();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kAdventureFunctionTableGlobal;
 // The function of that name, or null (also before the table is filled).
 const CAdventureFunction* FindAdventureFunction(std::string_view name);

@@ -7,6 +7,7 @@
 #include "base/fs/Folders.h"
 #include "base/path/CPath.h"
 #include "base/serial/CBinaryStream.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/system/Clock.h"
 #include "game/data/save/SaveClock.h"
 #include "game/data/save/SaveStreams.h"
@@ -311,7 +312,12 @@ std::int32_t CPlayData::GetPlayTime() const {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(playTime_) + (GetTimeMs() - startTick_));
 }
 
-CPlayData& GetPlayData() {
-  static CPlayData play(true);
-  return play;
-}
+namespace {
+
+constinit CGlobalSlot<CPlayData> gPlayData{[](void* storage) { ::new (storage) CPlayData(true); }};
+
+}  // namespace
+
+constinit const CGlobalInit kPlayDataGlobal = GlobalSlotInit<gPlayData>("CPlayData");
+
+CPlayData& GetPlayData() { return gPlayData.Get(); }

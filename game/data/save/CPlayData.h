@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/serial/CDateTime.h"
+#include "base/startup/CGlobalInit.h"
 #include "game/data/CGameDatabase.h"
 #include "game/data/save/CBackLog.h"
 #include "game/data/save/CPlayHistory.h"
@@ -144,3 +145,5 @@ class CPlayData : public IPlayDataReset {
 
 // The live play.
 CPlayData& GetPlayData();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kPlayDataGlobal;

@@ -5,6 +5,7 @@
 #include "base/fs/CFile.h"
 #include "base/path/CPath.h"
 #include "base/serial/CBinaryStream.h"
+#include "base/startup/CGlobalSlot.h"
 #include "base/system/Clock.h"
 #include "game/data/save/SaveClock.h"
 #include "game/data/save/SaveStreams.h"
@@ -215,7 +216,12 @@ std::int32_t CShareData::GetTotalPlayTime() const {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(totalPlayTime_) + (GetTimeMs() - startTick_));
 }
 
-CShareData& GetShareData() {
-  static CShareData share;
-  return share;
-}
+namespace {
+
+constinit CGlobalSlot<CShareData> gShareData;
+
+}  // namespace
+
+constinit const CGlobalInit kShareDataGlobal = GlobalSlotInit<gShareData>("CShareData");
+
+CShareData& GetShareData() { return gShareData.Get(); }

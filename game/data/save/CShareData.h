@@ -9,6 +9,7 @@
 
 #include "base/serial/CDateTime.h"
 #include "base/serial/CSerializable.h"
+#include "base/startup/CGlobalInit.h"
 #include "game/data/CGameDatabase.h"
 #include "script/runtime/CScriptStruct.h"
 
@@ -137,3 +138,5 @@ class CShareData : public IShareDataReset {
 
 // The program's shared progress data.
 CShareData& GetShareData();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kShareDataGlobal;

@@ -5,6 +5,7 @@
 #include "base/errors/CException.h"
 #include "base/fs/CFile.h"
 #include "base/serial/CBinaryStream.h"
+#include "base/startup/CGlobalSlot.h"
 #include "game/data/save/SaveStreams.h"
 
 namespace {
@@ -136,7 +137,12 @@ int PassData::Write(const CPath& path) {
   return SaveFile(path, stream.GetData().data(), stream.GetData().size());
 }
 
-PassData& GetPassData() {
-  static PassData pass;
-  return pass;
-}
+namespace {
+
+constinit CGlobalSlot<PassData> gPassData;
+
+}  // namespace
+
+constinit const CGlobalInit kPassDataGlobal = GlobalSlotInit<gPassData>("pass data block");
+
+PassData& GetPassData() { return gPassData.Get(); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/path/CPath.h"
+#include "base/startup/CGlobalInit.h"
 
 class CBinaryStream;
 
@@ -61,3 +62,5 @@ class PassData {
 
 // The program's already-read data.
 PassData& GetPassData();
+// Its start-up row (the program's table constructs it before main and destroys it at exit).
+extern const CGlobalInit kPassDataGlobal;

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::optional<std::tm> gFixedNow;
+constinit std::optional<std::tm> gFixedNow;
 
 CDateTime LocalTime(std::time_t time) {
   // The save data is written on the main thread only.
