@@ -14,7 +14,12 @@
 
 CGameDatabase::CGameDatabase() = default;
 
-CGameDatabase::~CGameDatabase() { Reset(); }
+CGameDatabase::~CGameDatabase() {
+  // The rules belong to the story layer and may be gone already at exit (destroyed before the database's row);
+  // they need no clearing then.
+  gameRules_ = nullptr;
+  Reset();
+}
 
 void CGameDatabase::Reset() {
   classRegistry_ = nullptr;
