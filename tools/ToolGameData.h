@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "app/game/DefinitionFiles.h"
 #include "base/pack/PackTable.h"
 #include "base/path/CPath.h"
 #include "game/data/CClassRegistry.h"
 #include "game/data/CGameDatabase.h"
+#include "game/data/GameDataRuntime.h"
 
 // The class files the file-path list names, in the first screen's order: backgrounds, characters, faces, sprites.
 inline void LoadToolClassFiles(const CGameDatabase& database) {
@@ -33,4 +35,12 @@ inline void LoadToolGameData() {
     database.Load(nullptr, nullptr, nullptr, nullptr);
     LoadToolClassFiles(database);
   }
+}
+
+// The definition files the game reads before its first screen: the text styles, fonts and balloon paddings, and the
+// share declarations with the share variables at their declared values.
+inline void LoadToolDefinitions() {
+  CGameDataRuntime runtime;
+  LoadTextDefinitionFiles(runtime);
+  LoadShareDeclarationFile(runtime);
 }

@@ -11,13 +11,13 @@
 #include "app/config/SystemConfig.h"
 #include "app/diagnosis/Diagnosis.h"
 #include "app/diagnosis/DiagnosisReport.h"
+#include "app/game/DefinitionFiles.h"
 #include "app/game/GameDescription.h"
 #include "app/game/ScreenModes.h"
 #include "app/userdata/UserDataFolder.h"
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
 #include "base/path/CPath.h"
-#include "base/pack/PackTable.h"
 #include "base/system/CFrameTimer.h"
 #include "base/system/Clock.h"
 #include "image/core/PixelBuffer.h"
@@ -103,23 +103,7 @@ void CGameWindow::CheckEnvironment() {
   }
 }
 
-void CGameWindow::LoadDefinitions() {
-  static constexpr struct {
-    TextDefinition table;
-    const char* path;
-  } kDefinitions[] = {{TextDefinition::kBalloonPadding, "System\\BalloonPadding.def"},
-                      {TextDefinition::kFontList, "System\\Font.def"},
-                      {TextDefinition::kTextStyles, "System\\TextStyle.def"}};
-  for (const auto& definition : kDefinitions) {
-    runtime_.ClearTextDefinition(definition.table);
-  }
-  for (const auto& definition : kDefinitions) {
-    const CPath path(definition.path);
-    if (IsPackedFile(path)) {
-      runtime_.LoadTextDefinition(definition.table, path);
-    }
-  }
-}
+void CGameWindow::LoadDefinitions() { LoadTextDefinitionFiles(runtime_); }
 
 void CGameWindow::InitDisplay() {
   const CSystemConfig& config = GetSystemConfig();

@@ -1,13 +1,13 @@
 #include "app/game/MoonquillWindow.h"
 
 #include "app/ShellBox.h"
+#include "app/game/DefinitionFiles.h"
 #include "app/game/GameDescription.h"
 #include "app/game/MainMenu.h"
 #include "app/userdata/UserDataFolder.h"
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
 #include "base/fs/Folders.h"
-#include "base/pack/PackTable.h"
 #include "base/path/CPath.h"
 #include "platform/CodePage.h"
 
@@ -36,12 +36,7 @@ int CMoonquillWindow::HandleMessage(WindowHandle window, std::uint32_t message, 
 void CMoonquillWindow::LoadDefinitions() {
   CGameWindow::LoadDefinitions();
   IGameRuntime& runtime = GetRuntime();
-  runtime.ClearShareDeclarations();
-  const CPath declarations("System\\Data.def");
-  if (IsPackedFile(declarations)) {
-    runtime.LoadShareDeclarations(declarations);
-  }
-  runtime.ResetShareVariables();
+  LoadShareDeclarationFile(runtime);
   const CPath share = ShareDataPath();
   if (IsFile(share) && runtime.ReadShareVariables(share) != 0) {
     const int answer = ShowShellBox(

@@ -5,7 +5,8 @@
 //          [--set KEY=VALUE]... [--no-sound] [--save FILE] [--resume FILE] [--trace] [--png out.png]
 //
 // The data folder stands where the program folder stands; the script path is relative to it. The user data lives
-// in a temporary folder for the run; --set overrides a "VPConfig.ini" value there before the game reads it. Mode 2
+// in a temporary folder for the run; --set overrides a "VPConfig.ini" value there before the game reads it. The
+// game's definition files (text styles, fonts, balloon paddings, share declarations) are read first. Mode 2
 // (the default) plays a compiled adventure script, starting at label L when one is given; mode 1 runs label L
 // (default "Main") of an engine page. The screen sits over a plain screen, as over the story screen; the run stops
 // after N frames of --ms milliseconds or when the screen returns. Every K frames a left click goes to the middle of
@@ -39,15 +40,20 @@
 #include "game/screens/CScreen.h"
 #include "image/core/PixelBuffer.h"
 #include "image/core/Transform2D.h"
+#include "media/CSoundManager.h"
+#include "media/device/SoundDevice.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/SoundOutput.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
+#include "platform/headless/NullSoundOutput.h"
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/StageScreenSize.h"
 #include "script/compiler/CSharedModuleCache.h"
 #include "tools/ScreenToolSupport.h"
+#include "tools/ToolGameData.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolTemporaryFolder.h"
 #include "tools/advrun/AdvRunTrace.h"
@@ -177,6 +183,11 @@ bool WriteConfig(const std::filesystem::path& folder, const Options& options) {
                        platform::AtomicWriteResult::kOk;
 }
 
+std::unique_ptr<platform::SoundOutput> OpenSilentOutput(platform::SoundOpenFailure& failure) {
+  failure = platform::SoundOpenFailure::kNone;
+  return std::make_unique<platform::NullSoundOutput>();
+}
+
 // The screen the in-game screen returns to, in place of the story screen.
 class CBelowScreen final : public CScreen {
  public:
@@ -221,8 +232,15 @@ class Runner {
     picture.CreateFilled(kWidth, kHeight, 0xFF000000u);
     std::unique_ptr<CAdvRunTrace> trace;
     int status = 0;
+    // Sound as the game has it, on a device that follows the test clock and is never heard.
+    const platform::SoundOutputFactory previousOutput = platform::SetSoundOutputFactory(&OpenSilentOutput);
+    std::optional<CSoundUser> soundUser;
+    if (options_.sound) {
+      soundUser.emplace();
+    }
     try {
-      CSceneManager manager;
+      CSceneManager manager(std::make_unique<CSoundManager>());
+      LoadToolDefinitions();
       // The plain screen first: the first screen loads the game data the save is read with.
       manager.StartScene(std::make_unique<CBelowScreen>());
       std::unique_ptr<CRunScreen> made = MakeScreen();
@@ -283,6 +301,8 @@ class Runner {
     std::printf("end: step %d backlog %d position %zu\n", play.GetPosition().messageNumber,
                 play.GetBackLog().GetEntryCounter(), play.GetPosition().entries.size());
     GetSharedModuleCache().Purge();
+    soundUser.reset();
+    platform::SetSoundOutputFactory(previousOutput);
     SetScriptEngineServices(previousServices);
     platform::SetClockSource(previousClock);
     if (status == 0 && !options_.png.empty()) {

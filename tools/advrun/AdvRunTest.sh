@@ -91,4 +91,20 @@ run loop-resume 'Script\Loop.txt' --frames 4 "${clicks[@]}" --trace --resume "$w
 # Mode 1: label Second of an engine page, its statements and host call in the trace.
 run page-label 'Script\Page.txt' --mode 1 --label Second --frames 10 "${clicks[@]}" --trace
 
+# A spoken line with sound on: the screen's scene manager has the game's sound groups, so the voice plays (a loose
+# 1 s wave beside the packs) without a box.
+mkdir -p "$data/Voice"
+{
+  printf 'RIFF\xa4\x3e\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00'
+  printf '\x02\x00\x10\x00data\x80\x3e\x00\x00'
+  head -c 16000 /dev/zero
+} > "$data/Voice/Line.wav"
+out=$("$advrun" "$data" "Script\\Voiced.txt" --frames 40 --click-every 10 2>&1)
+status=$?
+if [ $status -ne 0 ] || grep -q 'box' <<< "$out" || ! grep -q '^end: step 2 ' <<< "$out"; then
+  echo "advrun with a spoken line:"
+  echo "$out"
+  failed=1
+fi
+
 exit $failed

@@ -4,7 +4,9 @@
 //             [--answer yes|no]... [--png out.png]
 //
 // The data folder stands where the program folder stands; the user folder takes the user files ("VPConfig.ini",
-// "VPKeyMap.dat", "VPPass.dat", "VPShare.dat"), made when missing. Screen kinds and their arguments:
+// "VPKeyMap.dat", "VPPass.dat", "VPShare.dat"), made when missing. The game's definition files (text styles, fonts,
+// balloon paddings, share declarations) are read before the first screen, the share variables start from their
+// declared values. Screen kinds and their arguments:
 //   plain <script> <label>    a screen that runs its script from the label
 //   game <page>               an in-game screen in mode 1 playing the page (label "Main") over a plain screen,
 //                             its System layer running "ZAZazadoz/Script/Adventure.txt"; the play stands in the
@@ -75,6 +77,7 @@
 #include "script/runtime/ScriptEngineServices.h"
 #include "tools/ScreenToolSupport.h"
 #include "tools/ToolArguments.h"
+#include "tools/ToolGameData.h"
 #include "tools/screenrun/ScreenTrace.h"
 
 namespace {
@@ -350,6 +353,7 @@ class Runner {
       CSceneManager manager;
       // The saves already in the user folder were not written by this run.
       PrintWrittenSaves(false);
+      LoadToolDefinitions();
       const ScreenKind& kind = ScreenKinds().at(options_.kind);
       std::unique_ptr<CScreen> screen = kind.make(options_.kindArgs);
       if (screen == nullptr) {

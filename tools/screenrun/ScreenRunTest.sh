@@ -34,6 +34,16 @@ for file in VPConfig.ini VPKeyMap.dat VPPass.dat VPShare.dat; do
 done
 grep -q '^MessageSpeed' "$user/VPConfig.ini" || { echo "VPConfig.ini holds no MessageSpeed"; failed=1; }
 
+# The game's definition files are read before the first screen: a global style and a share variable compile.
+"$screenrun" "$data" --user "$work/user-shared" --screen plain 'Script\Shared.txt' Main --frames 2 \
+    > "$work/stdout-shared" 2> "$work/stderr-shared"
+status=$?
+if [ $status -ne 0 ] || grep -q 'box' "$work/stdout-shared"; then
+  echo "screenrun with the definition files ended with $status"
+  cat "$work/stdout-shared"
+  failed=1
+fi
+
 # The in-game screen over a plain one, its System layer the game's: clicks, auto mode, a key, the Auto button,
 # hiding and the end of the page.
 "$screenrun" "$data" --user "$work/user-game" --screen game 'Script\Page.txt' \

@@ -4,7 +4,8 @@
 //
 // The data folder stands where the program folder stands; the script path is relative to it. Scripts are read
 // only from the packs of their folders (the text, else its ".tkn" token file), through the shared module cache,
-// at the language level a stage compiles with (700 unless --level says otherwise). Each module loaded is listed
+// at the language level a stage compiles with (700 unless --level says otherwise), after the game's definition
+// files (text styles, fonts, balloon paddings, share declarations). Each module loaded is listed
 // with its use count in the cache: version, aliases, global variables, structs, classes, motions and functions,
 // and every body as "index: type-code category target fields". An error prints the cascade of boxes the game
 // would show (title, text, support code) on stderr and ends the run with status 1; a wrong command line with 2.
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/errors/CException.h"
@@ -27,11 +29,13 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "scene/stage/ShareVariables.h"
 #include "script/compiler/CCompiledModule.h"
 #include "script/compiler/CCompiledModuleSet.h"
 #include "script/compiler/CSharedModuleCache.h"
 #include "script/compiler/IScriptModuleHost.h"
 #include "script/compiler/ModuleListing.h"
+#include "script/runtime/CVariableScope.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolGameData.h"
 
@@ -57,12 +61,25 @@ class CToolBoxes final : public platform::IMessageBoxSink {
   int count_ = 0;
 };
 
-// The stage's side of loading: modules go into one set, shared through the cache, compiled at the tool's level.
+// What a stage's variable chain ends with: the engine's share variables.
+class CShareVariableScope final : public CVariableScope {
+ public:
+  CScriptTypedValue* ResolveVariable(const CQualifiedName&) override { return nullptr; }
+  const IScriptClass* FindClass(std::string_view) override { return nullptr; }
+  CScriptTypedValue* ResolveVariableOuter(const CQualifiedName& name) override {
+    IShareVariables* share = GetShareVariables();
+    return share != nullptr ? share->Find(name) : nullptr;
+  }
+};
+
+// The stage's side of loading: modules go into one set, shared through the cache, compiled at the tool's level
+// with the share variables around them.
 class CToolHost final : public IScriptModuleHost {
  public:
   CToolHost(int level, ScriptCompilerMaker maker) {
     options_.shared = true;
     options_.level = level;
+    options_.outerVariables = &shareScope_;
     options_.makeCompiler = std::move(maker);
   }
   ~CToolHost() override { set_.Clear(); }
@@ -74,6 +91,7 @@ class CToolHost final : public IScriptModuleHost {
   CCompiledModuleSet& GetSet() { return set_; }
 
  private:
+  CShareVariableScope shareScope_;
   CModuleLoadOptions options_;
   CCompiledModuleSet set_;
 };
@@ -131,6 +149,7 @@ int main(int argc, char** argv) {
     CToolHost host(level, maker);
     const CPath script(platform::Utf8ToCp932(args[1]));
     try {
+      LoadToolDefinitions();
       if (adventure) {
         LoadToolGameData();
       }

@@ -46,7 +46,10 @@ bool IsReadingOnAuto(CAdventureView& view) {
 }  // namespace
 
 bool CTextOutputAction::PlayTextVoices(CAdventureView& view, std::int32_t& length) const {
-  length = PlayCharacterVoice(view, view.GetScreen(), ids_, voices_);
+  // The in-game screen plays the voices on its own sound manager; a view without one (a tool's) asks its host.
+  CGameScreen* screen = view.GetScreen();
+  CScriptContext& stage = screen != nullptr ? static_cast<CScriptContext&>(*screen) : view;
+  length = PlayCharacterVoice(stage, screen, ids_, voices_);
   return length != 0;
 }
 

@@ -61,8 +61,12 @@ inline DataTree AdventureDataTree(const std::string& adventure) {
       "}\n"
       "motion SetMessageBack(string $image = \"\") { System(order = @Trace(label = \"SetMessageBack\", image = "
       "$image)); }\n";
+  // The message window's label takes what a message hands it.
+  helper +=
+      "motion MessageOut(command $log = @None(), bool $voice_wait = false, int $lines = 0, "
+      "int $first_line_height = 0, bool $skip = false) { System(order = @Trace(label = \"MessageOut\")); }\n";
   for (const char* label : {"ActionBegin", "ActionEnd", "SkipBegin", "SkipEffect", "SkipEnd", "TextOut", "TextAction",
-                            "MessageOut", "MessageJump", "FlipBegin", "FlipStart", "FlipEnd", "FlipEffect",
+                            "MessageJump", "FlipBegin", "FlipStart", "FlipEnd", "FlipEffect",
                             "FlipEffectLow", "SelectBegin", "SelectStart", "SelectEnd", "SceneReset", "Clear"}) {
     helper += std::string("motion ") + label + "() { System(order = @Trace(label = \"" + label + "\")); }\n";
   }

@@ -6,8 +6,12 @@
 
 #include "app/config/GameConfig.h"
 #include "base/errors/CException.h"
+#include "media/CSoundManager.h"
+#include "media/channel/CSoundChannel.h"
+#include "media/channel/CSoundGroup.h"
 #include "scene/node/CColorNode.h"
 #include "tests/game/adventure/runtime/OutputActionsSupport.h"
+#include "tests/media/SoundFixtures.h"
 #include "text/nodes/CBalloon.h"
 #include "text/nodes/CDynamicText.h"
 #include "text/nodes/CText.h"
@@ -167,6 +171,29 @@ TEST_F(OutputActionsTest, Messages) {
   EXPECT_TRUE(view_->ExistsByPath("System/Message/Name/Image"));
   EXPECT_THROW(RunPage(CMessageAction("Hi", {}, {}, "Script", "Plate", "", "Default")), CException_Abort);
   EXPECT_EQ(Cascade().back(), "Internal Error 38114-121");
+}
+
+// A spoken message plays its voice through the in-game screen: on channel 0 of the sound manager's "Voice/System"
+// group, and the view learns that a voice plays.
+TEST_F(OutputActionsTest, MessageVoicePlaysOnTheScreensSystemVoices) {
+  EnableSound();
+  GetGameConfig().VoicePlay = 3;
+  PageActions().clear();
+  PageActions().push_back(
+      CMessageAction("Hi", {"Voice\\Line.wav"}, {"Kaede"}, "Script", "None", "", "Default").CloneSelf());
+  DataTree tree = Tree("@log_border n=0\n");
+  tree["Voice/Line.wav"] =
+      Riff("WAVE", {Chunk("fmt ", FormatRecord(1, 1, 8000, 16)), Chunk("data", std::string(16000, '\0'))});
+  Play(tree);
+  const CSoundGroup* voices = manager_->GetSoundManager()->GetVoiceGroup()->FindChildGroup("System");
+  ASSERT_NE(voices, nullptr);
+  const CSoundChannel* channel = voices->FindChannel("0");
+  ASSERT_NE(channel, nullptr) << testing::PrintToString(Cascade());
+  EXPECT_TRUE(channel->IsPlaying());
+  EXPECT_EQ(channel->GetSound().GetPath().GetRelativePath(), "Voice\\Line.wav");
+  EXPECT_EQ(channel->GetBuffer().GetLength(), 1000u);
+  EXPECT_TRUE(view_->IsVoicePlayed());
+  EXPECT_TRUE(Cascade().empty());
 }
 
 // Whether a text waits for its voice: only with a voice, reading on in auto mode; "VoiceWait" 2 also at speed 1.
