@@ -109,7 +109,9 @@ void CMessageAction::Execute(CAdventureView& view) {
       image->SetFilePath(plate);
       CImageNode* added = image.get();
       holder->AddChildByPath(kNamePlate, std::move(image));
+      // Inserted as the stage inserts a node: a node that is only reset stays inactive and draws nothing.
       added->Reset();
+      added->Start();
     }
   }
   CNodeBase* found = view.FindByPath(kMessageText);

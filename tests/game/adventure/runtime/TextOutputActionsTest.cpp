@@ -166,9 +166,11 @@ TEST_F(OutputActionsTest, Messages) {
   EXPECT_TRUE(Has(outs[0], "id=\"Hinata,Kaede\""));
   EXPECT_TRUE(Has(outs[0], "voice=\"None,None\""));
   EXPECT_TRUE(Has(outs[0], "lines=1"));
-  // One speaker: the plate of the character.
+  // One speaker: the plate of the character, shown in the window.
   RunPage(CMessageAction("Hi", {}, {"Kaede"}, "Script", "Default", "", "Default"));
-  EXPECT_TRUE(view_->ExistsByPath("System/Message/Name/Image"));
+  const CNodeBase* plate = view_->FindByPath("System/Message/Name/Image");
+  ASSERT_NE(plate, nullptr);
+  EXPECT_TRUE(plate->IsActive());
   EXPECT_THROW(RunPage(CMessageAction("Hi", {}, {}, "Script", "Plate", "", "Default")), CException_Abort);
   EXPECT_EQ(Cascade().back(), "Internal Error 38114-121");
 }
