@@ -76,6 +76,19 @@ TEST_F(FunctionRunTest, RunsToItsReturnWithScopesClosed) {
   EXPECT_EQ(nothing.RunFunction(context_, {}).GetKind(), kKindVoid);
 }
 
+// Conditions that compare a string with the empty string compile in every form and decide both ways.
+TEST_F(FunctionRunTest, ConditionsCompareWithTheEmptyString) {
+  for (const char* condition : {"$s != \"\"", "\"\" != $s", "!($s == \"\")", "$s != \"\" && true"}) {
+    SCOPED_TRACE(condition);
+    const CCompiledBlock& filled = Function(
+        std::string("function bool filled(string $s) { if (") + condition + ") { return true; } return false; }",
+        "filled");
+    EXPECT_TRUE(filled.RunFunction(context_, std::vector<CScriptValue>{MakeStringValue("a")}).GetBool());
+    EXPECT_FALSE(filled.RunFunction(context_, std::vector<CScriptValue>{MakeStringValue("")}).GetBool());
+  }
+  EXPECT_TRUE(Recorded().empty());
+}
+
 TEST_F(FunctionRunTest, JumpsMoveItsOwnIndexAndAWrongResultTypeFailsAfterTheBody) {
   // false branch skips one statement; the switch takes its first matching case.
   CCompiledBlock block;
