@@ -32,6 +32,8 @@ class CTextOutputAction : public CAdventureAction {
   // The back-log entry the helper script writes through its host call: "AddLog" with "id", "text", "voice" and
   // "name".
   CScriptCommand MakeLogCommand(const std::string& markup) const;
+  // Hands a text put on the field (free text, balloon) to the helper's "TextOut" with its back-log entry and path.
+  void CallTextOut(CAdventureView& view, const CScriptCommand& log, const std::string& path) const;
 
  protected:
   CTextOutputAction(std::vector<std::string> ids, std::string text, std::vector<std::string> voices,

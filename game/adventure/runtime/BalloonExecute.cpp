@@ -134,9 +134,8 @@ void CBalloonAction::Execute(CAdventureView& view) {
   node->Reset();
 
   // The speaker's character on the field, when one speaker is named.
-  CNodeBase* target = GetIds().size() == 1 && !GetIds().front().empty()
-                          ? view.FindByPath("Space/Field/" + GetIds().front())
-                          : nullptr;
+  CNodeBase* target =
+      GetIds().size() == 1 && !GetIds().front().empty() ? view.FindByPath("Space/Field/" + GetIds().front()) : nullptr;
   CScriptValue x = look.x;
   if (IsWord(x, "Auto")) {
     if (target != nullptr) {
@@ -171,10 +170,5 @@ void CBalloonAction::Execute(CAdventureView& view) {
     view.CallHelperNow(presentation);
     return;
   }
-  CScriptCommand out("TextOut");
-  out.AddCommand("log", log);
-  out.AddBool("voice_wait", ComputeVoiceWait(view));
-  out.AddString("name", path);
-  out.AddBool("skip", view.IsSkipping());
-  view.CallHelperNow(out);
+  CallTextOut(view, log, path);
 }

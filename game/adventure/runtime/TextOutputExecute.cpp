@@ -53,6 +53,15 @@ bool CTextOutputAction::PlayTextVoices(CAdventureView& view, std::int32_t& lengt
   return length != 0;
 }
 
+void CTextOutputAction::CallTextOut(CAdventureView& view, const CScriptCommand& log, const std::string& path) const {
+  CScriptCommand out("TextOut");
+  out.AddCommand("log", log);
+  out.AddBool("voice_wait", ComputeVoiceWait(view));
+  out.AddString("name", path);
+  out.AddBool("skip", view.IsSkipping());
+  view.CallHelperNow(out);
+}
+
 bool CTextOutputAction::ComputeVoiceWait(CAdventureView& view) const {
   if (voices_.empty()) {
     return false;
@@ -116,7 +125,7 @@ void CMessageAction::Execute(CAdventureView& view) {
   }
   CNodeBase* found = view.FindByPath(kMessageText);
   auto* node = found != nullptr && found->GetTypeCode() == CDynamicText::kTypeCode ? dynamic_cast<CDynamicText*>(found)
-                                                                                     : nullptr;
+                                                                                   : nullptr;
   if (node == nullptr) {
     RaiseInternalError(kMessageFileId, kNoMessageTextLine);
   }
@@ -161,10 +170,5 @@ void CTextOutAction::Execute(CAdventureView& view) {
   view.SetTextTail(node, node->GetGlyphCount(), length != 0, IsVoiceLonger(length, node->GetTotalTypingTime()));
   CEnterAction enter(0, ParseAppearanceEffect("Instant"), false, nullptr);
   node->AddAction(&enter);
-  CScriptCommand out("TextOut");
-  out.AddCommand("log", log);
-  out.AddBool("voice_wait", ComputeVoiceWait(view));
-  out.AddString("name", path);
-  out.AddBool("skip", view.IsSkipping());
-  view.CallHelperNow(out);
+  CallTextOut(view, log, path);
 }
