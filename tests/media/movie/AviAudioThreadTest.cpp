@@ -65,6 +65,10 @@ TEST_F(AviAudioThreadTest, ChannelsStayInPlaceAcrossTheRing) {
   ASSERT_EQ(audio.Open(CPath(temp_.Engine() + "st.avi")), 0);
   Device().StartCapture();
   ASSERT_EQ(audio.StartPlaying(), 0);
+  // The refill thread sleeps on the real clock: it is ended (the thread alone; the sound plays on), so that the
+  // steps below are the only refills and none of them overlaps another.
+  audio.Stop();
+  ASSERT_FALSE(audio.IsRunning());
   for (int i = 0; i < 60; ++i) {
     clock_.Advance(100);
     audio.Refill();
