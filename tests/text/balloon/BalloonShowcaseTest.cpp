@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "tests/support/TestSourceDir.h"
 #include "tests/text/TextTestSupport.h"
 #include "tests/text/balloon/BalloonTestSupport.h"
 #include "text/balloon/body/BalloonBody.h"
@@ -64,7 +65,7 @@ TEST_F(BalloonShowcaseTest, ShapesAndBodiesOfSeedSeven) {
       }
     }
   }
-  const std::filesystem::path golden = std::filesystem::path(__FILE__).parent_path() / "golden" / "BalloonShapes.txt";
+  const std::filesystem::path golden = TestSourceDir() / "text" / "balloon" / "golden" / "BalloonShapes.txt";
   if (std::getenv("MQ_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(golden, std::ios::binary) << table.str();
   }
