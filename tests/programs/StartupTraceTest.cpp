@@ -9,6 +9,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
+#include "tests/support/TestSourceDir.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::vector<std::string> GlobalsLines(const std::string& output) {
 }
 
 std::vector<std::string> Golden(const char* name) {
-  const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+  const std::filesystem::path file = TestSourceDir() / "programs" / "golden" / name;
   std::vector<std::string> lines;
   std::istringstream in(ReadWhole(file));
   for (std::string line; std::getline(in, line);) {

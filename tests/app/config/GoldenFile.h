@@ -5,9 +5,11 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/TestSourceDir.h"
+
 // Files written by hand from the documented byte layouts, next to this header.
 inline std::string ReadGoldenFile(const std::string& name) {
-  const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+  const std::filesystem::path path = TestSourceDir() / "app" / "config" / "golden" / name;
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

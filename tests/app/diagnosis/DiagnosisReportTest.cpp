@@ -15,11 +15,12 @@
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "tests/app/diagnosis/DiagnosisTestSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestSourceDir.h"
 
 namespace {
 
 std::string ReadGolden(const std::string& name) {
-  const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+  const std::filesystem::path path = TestSourceDir() / "app" / "diagnosis" / "golden" / name;
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

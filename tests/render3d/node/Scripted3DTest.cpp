@@ -11,6 +11,7 @@
 #include "render3d/node/C3DStage.h"
 #include "scene/control/ControlStageTest.h"
 #include "tests/render3d/Render3DTestSupport.h"
+#include "tests/support/TestSourceDir.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(Scripted3DTest, AThreeDObjectBuildsBelowItsFrameAndTurnsItself) {
 // The demo's 3D scene shows this cube; MQ_WRITE_DEMO_MODEL=1 writes it into the demo data tree.
 TEST(DemoModelTest, TheDemoCubeIsTheTestsRedCube) {
   const std::filesystem::path file =
-      std::filesystem::path(__FILE__).parent_path() / "../../../data/demo/ZAZazadoz/Script/Cube.lwo";
+      TestSourceDir() / "../data/demo/ZAZazadoz/Script/Cube.lwo";
   const lwo::Bytes cube = render3d_test::RedCubeModel();
   if (std::getenv("MQ_WRITE_DEMO_MODEL") != nullptr) {
     std::ofstream out(file, std::ios::binary);
