@@ -106,7 +106,8 @@ make_tree "$work/tree"
 "$demowalk" 2> /dev/null; [ $? -eq 2 ] || { echo "demowalk without arguments does not end with 2"; failed=1; }
 
 # Every command: the opening plays to the menu (the first run cannot skip it), the config screen is pushed and left
-# with a key, the share variable the Config label changed is saved with the scene change, and Start is chosen.
+# with a key, the share variable the Config label changed is saved with the scene change, and Start is chosen by a
+# click at its position.
 cat > "$work/walk.txt" <<'EOF'
 # Every command of a walk.
 until title 104
@@ -118,7 +119,7 @@ frames 10
 key Escape
 until title 104 60
 expect-file Share.dat
-click Menu/Start
+click 400 320
 until title 105 30
 shot chosen
 EOF
@@ -142,6 +143,9 @@ failing=(
   $'frames 0|1|unknown line: frames 0'
   $'until nowhere|1|unknown line: until nowhere'
   $'until title 104 0|1|unknown line: until title 104 0'
+  $'click 800 10|1|unknown line: click 800 10'
+  $'click 10 -1|1|unknown line: click 10 -1'
+  $'click 10 20 30|1|unknown line: click 10 20 30'
   $'key NoSuchKey|1|unknown line: key NoSuchKey'
   $'shot ../menu|1|unknown line: shot ../menu'
   $'expect-file|1|unknown line: expect-file'

@@ -117,6 +117,14 @@ CWalkDriver::Step CWalkDriver::Run(const WalkCommand& command, CSceneManager& sc
 CWalkDriver::Step CWalkDriver::Click(const WalkCommand& command, CSceneManager& scenes) {
   const platform::WindowHandle window = MainWindow();
   using Button = platform::HeadlessWindowSystem::MouseButton;
+  if (progress_ == 0 && command.position) {
+    const platform::ScreenRect client = windows_.GetClientRect(window);
+    clickX_ = command.position->first * client.Width() / kLogicalWidth;
+    clickY_ = command.position->second * client.Height() / kLogicalHeight;
+    windows_.InjectMouseMove(window, clickX_, clickY_);
+    progress_ = 1;
+    return Step::kWait;
+  }
   if (progress_ == 0) {
     auto* stage = dynamic_cast<CStage*>(scenes.GetCurrent());
     CNodeBase* node = stage != nullptr ? stage->GetRoot().FindByPath(platform::Utf8ToCp932(command.name)) : nullptr;

@@ -14,6 +14,9 @@ constexpr std::array<std::string_view, 12> kScreenNames = {"title",    "game",  
                                                            "report",   "select", "flow",    "movie"};
 
 constexpr std::int64_t kMostFrames = 1000000;
+// The game's picture, in which a click names its position.
+constexpr std::int64_t kPictureWidth = 800;
+constexpr std::int64_t kPictureHeight = 600;
 
 std::vector<std::string> SplitWords(std::string_view line) {
   std::istringstream stream{std::string(line)};
@@ -58,6 +61,16 @@ bool ParseCommand(const std::vector<std::string>& words, WalkCommand& command) {
     command.kind = WalkCommand::Kind::kClick;
     command.name = words[1];
     return true;
+  }
+  if (verb == "click" && arguments == 2) {
+    const std::optional<std::int64_t> x = Number(words[1], 0, kPictureWidth - 1);
+    const std::optional<std::int64_t> y = Number(words[2], 0, kPictureHeight - 1);
+    command.kind = WalkCommand::Kind::kClick;
+    command.name = words[1] + " " + words[2];
+    if (x && y) {
+      command.position = std::pair<int, int>(static_cast<int>(*x), static_cast<int>(*y));
+    }
+    return x && y;
   }
   if (verb == "key" && arguments == 1) {
     const std::optional<int> code = WalkKeyCode(words[1]);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One line of a walk: what the player does next, or what the walk waits for or checks.
@@ -26,11 +27,15 @@ struct WalkCommand {
   int virtualKey = 0;
   // until: the state waited for; nothing for any state.
   std::optional<std::int32_t> state;
+  // click at a position: where, in the game's 800 x 600 picture (nothing for a click on a node).
+  std::optional<std::pair<int, int>> position;
 };
 
 // A walk file: UTF-8 text, one command a line; blank lines and lines starting with "#" are skipped.
 //   frames N                               N frames pass (1 to 1000000)
 //   click <node path>                      the mouse moves to the middle of the node and clicks there
+//   click X Y                              the mouse moves to X, Y of the 800 x 600 picture and clicks there (for
+//                                          what a screen's root does not hold, such as the page and its choices)
 //   key <name>                             a key is pressed and released (WalkKeys.h)
 //   until <screen> [state|any] [frames]    waits until that screen is current (in that state)
 //   shot <name>                            the picture on screen: its CRC, and a PNG with --shots
