@@ -1,12 +1,14 @@
 // demowalk: plays the game headless as a player would, along a walk file, and shows where it went.
 //
-//   demowalk <game-folder> <walk-file> [--shots DIR]
+//   demowalk <game-folder> <walk-file> [--shots DIR] [--user-data DIR]
 //
 // The game program runs from its start as the program file in the game folder would run it, without a display:
 // the same start-up, first screen and main loop, on the walk's stepped clock (17 ms a frame) with the timers stepped
 // each frame. The run takes place in a temporary program folder of links to the game folder's entries, so the user
 // data starts empty there and the game folder stays as it was. The walk's lines and what they print are those of
-// WalkScript.h and WalkDriver.h; --shots writes each shot as "<name>.png" to DIR (made when missing).
+// WalkScript.h and WalkDriver.h; --shots writes each shot as "<name>.png" to DIR (made when missing);
+// --user-data copies the run's user data to DIR (made when missing) when the game has ended, so that a test can
+// look at the files the walk made.
 //
 // Status: 0 when the whole walk ran and the game showed no box; 1 when a line is unknown, fails or times out, when
 // a box was shown or the game ended early (the walk file's line on stderr: "demowalk: <walk>:<line>: <reason>");
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "app/game/ProgramEntry.h"
+#include "app/userdata/UserDataFolder.h"
 #include "base/path/ProgramFolder.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -42,12 +45,13 @@
 namespace {
 
 constexpr const char* kProgramName = "moonquill";
-constexpr const char* kUsage = "usage: demowalk <game-folder> <walk-file> [--shots DIR]\n";
+constexpr const char* kUsage = "usage: demowalk <game-folder> <walk-file> [--shots DIR] [--user-data DIR]\n";
 
 struct Options {
   std::string game;
   std::string walk;
   std::string shots;
+  std::string userData;
 };
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
@@ -56,6 +60,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--shots" && i + 1 < args.size()) {
       options.shots = args[++i];
+    } else if (args[i] == "--user-data" && i + 1 < args.size()) {
+      options.userData = args[++i];
     } else if (args[i].starts_with("--")) {
       return std::nullopt;
     } else {
@@ -123,8 +129,22 @@ int Walk(const Options& options, const WalkScript& walk, const std::filesystem::
   static CMoonquillDescription description;
   CWalkRuntime runtime([&driver](CSceneManager& scenes) { driver.OnPass(scenes); });
   RunGameProgram(description, runtime, CGameProgramOptions());
-  const int status = driver.Finish();
+  int status = driver.Finish();
   platform::SetClockSource(previousClock);
+  if (!options.userData.empty()) {
+    std::error_code error;
+    const std::optional<std::string> from = platform::ToHostPath(GetGameDataFolder());
+    if (from && std::filesystem::is_directory(*from, error)) {
+      std::filesystem::copy(*from, options.userData,
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                            error);
+    }
+    if (error) {
+      std::fprintf(stderr, "demowalk: cannot copy the user data to %s: %s\n", options.userData.c_str(),
+                   error.message().c_str());
+      status = 1;
+    }
+  }
   return status;
 }
 
@@ -161,6 +181,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options->shots.empty() && !FolderArgument("demowalk", options->shots, true)) {
+    return 2;
+  }
+  if (!options->userData.empty() && !FolderArgument("demowalk", options->userData, true)) {
     return 2;
   }
   const CToolTemporaryFolder temporary("demowalk");
