@@ -60,10 +60,11 @@ run() {
   check "$name" "$work/$name.out"
 }
 
-# The saved position of a save file, as savedump reads it (the time of the write left out).
+# The saved position of a save file, as savedump reads it. The time of the write and the play time are left out:
+# waits of other threads (a stream's lock, a thread's stop) move the tool's clock by a few ms under load.
 position() {
   local name=$1 save=$2
-  "$savedump" "$save" | grep -v '^save-time ' > "$work/$name.out" 2>&1
+  "$savedump" "$save" | grep -v -e '^save-time ' -e '^play-time ' > "$work/$name.out" 2>&1
   check "$name" "$work/$name.out"
 }
 
