@@ -9,15 +9,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-"$demowalk" "$game" "$walk" --user-data "$work/user" > "$work/stdout" 2> "$work/stderr"
-status=$?
-[ $status -eq 0 ] || { echo "the walk ended with $status"; cat "$work/stderr"; failed=1; }
-if grep -qE 'Sanitizer|runtime error:' "$work/stderr"; then
-  echo "a sanitizer reported:"
-  cat "$work/stderr"
-  failed=1
-fi
-diff -u "$expected" "$work/stdout" || { echo "the walk's output differs"; failed=1; }
+source "$(dirname "$0")/WalkRun.sh"
+run_walk "$demowalk" "$game" "$walk" "$expected" --user-data "$work/user"
 
 save="$work/user/VPPlay0001.dat"
 [ "$(head -c 8 "$save" 2> /dev/null)" = KZD01PLY ] || { echo "the first slot's file is no play save"; failed=1; }
