@@ -189,6 +189,8 @@ class CStage : public CScene,
     bool returnFlag = false;
     std::unique_ptr<CNodeBase> node;
     bool taken = false;
+    // The siblings drawn above the node when it left, lowest first: it goes back below them when it returns.
+    std::vector<std::string> above;
   };
 
   // One step of time for everything timed in the stage.

@@ -2,6 +2,10 @@
 // before the change and placed into the next scene after it, some of them brought back when the stage is returned
 // to.
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/CStage.h"
 
@@ -17,8 +21,54 @@ void CStage::AddSharedDecor(const std::string& localPath, const std::string& tar
   sharedDecor_.push_back(std::move(record));
 }
 
+namespace {
+
+// The names of the node's siblings drawn above it, lowest first.
+std::vector<std::string> SiblingsAbove(const CNodeBase& node) {
+  std::vector<std::string> names;
+  const CNodeBase* parent = node.GetParent();
+  if (parent == nullptr) {
+    return names;
+  }
+  const std::vector<CNodeBase*>& order = parent->GetDrawOrder();
+  auto self = std::find(order.begin(), order.end(), &node);
+  if (self != order.end()) {
+    for (auto it = std::next(self); it != order.end(); ++it) {
+      names.push_back((*it)->GetName());
+    }
+  }
+  return names;
+}
+
+// A node that came back goes below the lowest of its former upper siblings that is there again with its depth,
+// so that it draws as it did before it left.
+void RestoreDrawPlace(CNodeBase& node, const std::vector<std::string>& above) {
+  CNodeBase* parent = node.GetParent();
+  // Unless a later record's hand-back deleted it again.
+  if (parent == nullptr || node.GetName().empty()) {
+    return;
+  }
+  for (const std::string& name : above) {
+    const auto entry = parent->GetChildren().find(name);
+    if (entry != parent->GetChildren().end() && entry->second.get() != &node &&
+        entry->second->GetDepth() == node.GetDepth()) {
+      parent->PlaceBelowSibling(&node, entry->second.get());
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 void CStage::DetachSharedDecor() {
   focus_.RememberFocus();
+  // Every place first: nodes that leave together were siblings of one another.
+  for (CSharedDecor& record : sharedDecor_) {
+    if (!record.taken) {
+      const CNodeBase* node = root_.FindByPath(record.localPath);
+      record.above = node != nullptr ? SiblingsAbove(*node) : std::vector<std::string>();
+    }
+  }
   for (CSharedDecor& record : sharedDecor_) {
     if (!record.taken) {
       record.taken = true;
@@ -49,6 +99,7 @@ void CStage::AttachSharedDecor(CScene& scene) {
 
 void CStage::ReclaimSharedDecor(CScene& leaving) {
   auto* stage = leaving.IsStage() ? dynamic_cast<CStage*>(&leaving) : nullptr;
+  std::vector<std::pair<CNodeBase*, const CSharedDecor*>> returned;
   for (CSharedDecor& record : sharedDecor_) {
     if (!record.returnFlag || stage == nullptr) {
       continue;
@@ -61,6 +112,11 @@ void CStage::ReclaimSharedDecor(CScene& leaving) {
     CNodeBase* placed = node.get();
     root_.AddChildByPath(record.localPath, std::move(node));
     placed->OnAttach();
+    returned.emplace_back(placed, &record);
+  }
+  // Once all are back, as each one's upper siblings may be among them.
+  for (const auto& [node, record] : returned) {
+    RestoreDrawPlace(*node, record->above);
   }
   sharedDecor_.clear();
   focus_.RestoreFocus();

@@ -135,6 +135,31 @@ TEST_F(StageTest, SharedDecorTravelsAndComesBack) {
   EXPECT_EQ(second.GetRoot().FindByPath("message"), nullptr);
 }
 
+// A menu's items and frame leave together, items first, and come back: each draws where it did before, the frame
+// below the items and both below what stayed above them.
+TEST_F(StageTest, SharedDecorComesBackToItsPlaceInTheDrawOrder) {
+  CStage& first = Start(std::make_unique<CStage>(CPath(), CScriptCommand()));
+  for (const char* name : {"back", "frame", "items", "label"}) {
+    first.InsertNode(name, std::make_unique<scenetest::Box>(0, 0));
+  }
+  first.AddSharedDecor("items", "menu", true);
+  first.AddSharedDecor("frame", "frame", true);
+  auto drawOrder = [](CNodeBase& parent) {
+    std::vector<std::string> names;
+    for (const CNodeBase* child : parent.GetDrawOrder()) {
+      names.push_back(child->GetName());
+    }
+    return names;
+  };
+  auto next = std::make_unique<CStage>(CPath(), CScriptCommand());
+  CStage& second = *next;
+  ASSERT_EQ(first.PushScene(std::move(next)), 0);
+  EXPECT_EQ(drawOrder(first.GetRoot()), (std::vector<std::string>{"back", "label"}));
+
+  ASSERT_EQ(second.PopScene(""), CSceneManager::kPopDone);
+  EXPECT_EQ(drawOrder(first.GetRoot()), (std::vector<std::string>{"back", "frame", "items", "label"}));
+}
+
 TEST_F(StageTest, APopWithoutManagerChangesNothing) {
   CStage stage{CPath(), CScriptCommand()};
   EXPECT_EQ(stage.PopScene(""), -1);
