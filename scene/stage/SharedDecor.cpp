@@ -44,7 +44,6 @@ std::vector<std::string> SiblingsAbove(const CNodeBase& node) {
 // so that it draws as it did before it left.
 void RestoreDrawPlace(CNodeBase& node, const std::vector<std::string>& above) {
   CNodeBase* parent = node.GetParent();
-  // Unless a later record's hand-back deleted it again.
   if (parent == nullptr || node.GetName().empty()) {
     return;
   }
@@ -115,8 +114,12 @@ void CStage::ReclaimSharedDecor(CScene& leaving) {
     returned.emplace_back(placed, &record);
   }
   // Once all are back, as each one's upper siblings may be among them.
+  // A later record's hand-back (or an attach hook) may have deleted an earlier one's node: only the one still at
+  // its path is touched.
   for (const auto& [node, record] : returned) {
-    RestoreDrawPlace(*node, record->above);
+    if (root_.FindByPath(record->localPath) == node) {
+      RestoreDrawPlace(*node, record->above);
+    }
   }
   sharedDecor_.clear();
   focus_.RestoreFocus();

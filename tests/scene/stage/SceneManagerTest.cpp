@@ -160,6 +160,24 @@ TEST_F(StageTest, SharedDecorComesBackToItsPlaceInTheDrawOrder) {
   EXPECT_EQ(drawOrder(first.GetRoot()), (std::vector<std::string>{"back", "frame", "items", "label"}));
 }
 
+// Two records for one place: the second hand-back replaces the first's node, which must not be touched after.
+TEST_F(StageTest, SharedDecorReplacedByALaterRecordIsLeftAlone) {
+  CStage& first = Start(std::make_unique<CStage>(CPath(), CScriptCommand()));
+  first.InsertNode("window", std::make_unique<scenetest::Box>(1, 2));
+  first.InsertNode("label", std::make_unique<scenetest::Box>(0, 0));
+  first.AddSharedDecor("window", "message", true);
+  first.AddSharedDecor("window", "other", true);
+  auto next = std::make_unique<CStage>(CPath(), CScriptCommand());
+  CStage& second = *next;
+  ASSERT_EQ(first.PushScene(std::move(next)), 0);
+  second.InsertNode("other", std::make_unique<scenetest::Box>(7, 8));
+
+  ASSERT_EQ(second.PopScene(""), CSceneManager::kPopDone);
+  CNodeBase* back = first.GetRoot().FindByPath("window");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetPosX(), 7.0);
+}
+
 TEST_F(StageTest, APopWithoutManagerChangesNothing) {
   CStage stage{CPath(), CScriptCommand()};
   EXPECT_EQ(stage.PopScene(""), -1);
