@@ -3,6 +3,7 @@
 #include "action/decor/CMoveAction.h"
 #include "app/config/GameConfig.h"
 #include "base/errors/ErrorReport.h"
+#include "base/math/NumberConversion.h"
 #include "game/adventure/actions/CBalloonAction.h"
 #include "game/adventure/runtime/AdvTextSetup.h"
 #include "game/adventure/runtime/CAdventureView.h"
@@ -59,19 +60,22 @@ void CBalloonAction::ResetCounterForTest() { gBalloonCounter = 0; }
 // The x of a balloon beside its speaker standing at cx: left of a speaker on the right half, right of one on the
 // left half, shifted in by 100 for wide balloons, and kept on the screen.
 std::int32_t CBalloonAction::PlaceBesideSpeaker(std::int32_t cx, std::int32_t width) {
-  std::int32_t x = 0;
-  if (cx < kScreenWidth / 2) {
-    x = width > 199 ? cx - 100 : cx;
+  // In 64 bits: a script may give any width and a speaker may stand anywhere.
+  const std::int64_t c = cx;
+  const std::int64_t w = width;
+  std::int64_t x = 0;
+  if (c < kScreenWidth / 2) {
+    x = w > 199 ? c - 100 : c;
   } else {
-    x = width < 200 ? cx - width : cx - width + 100;
+    x = w < 200 ? c - w : c - w + 100;
   }
   if (x < 0) {
     x = 0;
   }
-  if (x + width > kScreenWidth) {
-    x = kScreenWidth - width;
+  if (x + w > kScreenWidth) {
+    x = kScreenWidth - w;
   }
-  return x;
+  return ClampToInt32(x);
 }
 
 void CBalloonAction::Execute(CAdventureView& view) {
@@ -142,7 +146,7 @@ void CBalloonAction::Execute(CAdventureView& view) {
       std::int32_t bw = 0;
       std::int32_t bh = 0;
       node->GetSize(&bw, &bh);
-      x = MakeIntValue(PlaceBesideSpeaker(static_cast<std::int32_t>(target->GetPosX()), bw));
+      x = MakeIntValue(PlaceBesideSpeaker(SaturateToInt32(target->GetPosX()), bw));
     } else {
       x = MakeStringValue("Center");
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,16 @@ TEST(BalloonPlacementTest, BesideTheSpeaker) {
     std::int32_t cx, width, x;
   } cases[] = {{300, 250, 200}, {700, 150, 550}, {700, 250, 550}, {40, 250, 0},
                {300, 150, 300}, {390, 600, 200}, {799, 100, 699}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CBalloonAction::PlaceBesideSpeaker(c.cx, c.width), c.x) << c.cx << " " << c.width;
+  }
+}
+
+// A width or a speaker's place at the ends of the int range is placed without overflow.
+TEST(BalloonPlacementTest, ExtremeWidthAndPlace) {
+  const struct {
+    std::int32_t cx, width, x;
+  } cases[] = {{300, INT32_MAX, 800 - INT32_MAX}, {INT32_MIN, 250, 0}, {700, INT32_MIN, INT32_MAX}};
   for (const auto& c : cases) {
     EXPECT_EQ(CBalloonAction::PlaceBesideSpeaker(c.cx, c.width), c.x) << c.cx << " " << c.width;
   }
