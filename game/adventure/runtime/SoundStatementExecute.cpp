@@ -34,8 +34,7 @@ void CAdvSoundLoadAction::Execute(IScreenOwner& owner, CNodeBase& /*parent*/) {
   if (group_ == kGroupBGM) {
     // The same music goes on without a restart.
     const CSoundChannel* playing = group->FindChannel(channelName);
-    if (playing != nullptr && playing->IsPlaying() && playing->GetSound().IsLoaded() &&
-        playing->GetSound().GetPath().GetLowerPath() == file_.GetLowerPath()) {
+    if (playing != nullptr && playing->IsPlaying() && HoldsFile(*playing, file_)) {
       return;
     }
   }
