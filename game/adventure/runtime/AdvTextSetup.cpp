@@ -27,6 +27,8 @@ const CStyleDef& ChooseTextStyle(const std::string& named, const CCharacterDef* 
 
 double TypingFactor() { return GetGameConfig().MessageSpeed == 10.0f ? 0.0 : 1.0; }
 
+bool IsVoiceLonger(std::int32_t length, std::int64_t typing) { return length != 0 && typing != -1 && typing < length; }
+
 void ApplyTextStyle(CText& text, const CStyleDef& style) {
   CText::Settings& settings = text.GetSettings();
   settings.baseStyle = style.style;

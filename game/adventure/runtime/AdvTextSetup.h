@@ -18,6 +18,9 @@ const CStyleDef& ChooseTextStyle(const std::string& named, const CCharacterDef* 
                                  const std::string CCharacterDef::*characterStyle, const char* fallback);
 // 0 at the fastest message speed (the text shows at once), else 1.
 double TypingFactor();
+// The voice of `length` ms (0: none played) outlasts the typing of `typing` ms (an endless typing, -1, never ends
+// before it).
+bool IsVoiceLonger(std::int32_t length, std::int64_t typing);
 // A text node's look from a style: the text style and every layout value the style adds.
 void ApplyTextStyle(CText& text, const CStyleDef& style);
 // "Space/Field/" + the name; without one the numbered name (the counter moves once), with "_" appended while the

@@ -164,7 +164,7 @@ void CBalloonAction::Execute(CAdventureView& view) {
   std::int32_t length = 0;
   const bool played = PlayTextVoices(view, length);
   const std::int64_t typing = part.GetTotalTypingTime();
-  view.SetTextTail(shown, part.GetGlyphCount(), played, played && typing != -1 && typing < length);
+  view.SetTextTail(shown, part.GetGlyphCount(), played, IsVoiceLonger(length, typing));
   CEnterAction enter(enterMs, ParseAppearanceEffect(look.effect), false, nullptr);
   node->AddAction(&enter);
 

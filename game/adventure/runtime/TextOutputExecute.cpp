@@ -34,9 +34,6 @@ std::int32_t gFreeTextCounter = 0;
 
 const CMarkupWriteOptions kFullMarkup{true, true, true};
 
-// The voice outlasts the typing (an endless typing, -1, never ends before it).
-bool IsVoiceLonger(std::int32_t length, std::int64_t typing) { return length != 0 && typing != -1 && typing < length; }
-
 // The screen reads on by itself: not skipping, not replaying, in auto mode.
 bool IsReadingOnAuto(CAdventureView& view) {
   const CGameScreen* screen = view.GetScreen();
