@@ -8,14 +8,14 @@
 #include "game/adventure/runtime/AdvSceneStatements.h"
 #include "game/adventure/runtime/CAdventureView.h"
 #include "script/compiler/CCompiledBlock.h"
+#include "text/nodes/CBalloon.h"
+#include "text/nodes/CText.h"
 
 namespace {
 
 // Source-file id of the text clearing's faults.
 constexpr int kClearTextsFileId = 38092;
 constexpr int kNoFieldLine = 64;
-constexpr std::int32_t kTextNode = 1005;
-constexpr std::int32_t kBalloonNode = 1006;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void CClearTextsAction::Execute(CAdventureView& view) {
   std::vector<CNodeBase*> texts;
   for (const auto& [name, child] : field->GetChildren()) {
     const std::int32_t type = child->GetTypeCode();
-    if (type == kTextNode || type == kBalloonNode) {
+    if (type == CText::kTypeCode || type == CBalloon::kTypeCode) {
       texts.push_back(child.get());
     }
   }
