@@ -8,6 +8,7 @@
 #include "action/flow/CWaitAction.h"
 #include "action/flow/CWaitDecorAction.h"
 #include "app/config/GameConfig.h"
+#include "base/math/NumberConversion.h"
 #include "game/screens/CGameScreen.h"
 #include "image/core/PixelBuffer.h"
 #include "scene/stage/CSubStage.h"
@@ -119,7 +120,8 @@ std::int32_t FinishLayerTyping(CSubStage& layer) {
 
 AutoWaitParts ComputeAutoWait(std::int32_t length, std::int32_t charWait, std::int32_t baseWait) {
   const CGameConfig& config = GetGameConfig();
-  const auto base =
-      static_cast<std::int32_t>((length * charWait + baseWait) * static_cast<double>(config.ActionSpeed));
-  return {base, static_cast<std::int32_t>(base * static_cast<double>(config.AutoWait))};
+  // In double, saturated: a very long text would overflow the product in int.
+  const std::int32_t base = SaturateToInt32((static_cast<double>(length) * charWait + baseWait) *
+                                            static_cast<double>(config.ActionSpeed));
+  return {base, SaturateToInt32(base * static_cast<double>(config.AutoWait))};
 }

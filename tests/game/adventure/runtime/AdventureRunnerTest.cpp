@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "app/config/GameConfig.h"
 #include "base/errors/CException.h"
 #include "game/adventure/actions/AdvStatementActions.h"
@@ -72,6 +74,15 @@ TEST_F(AdventureRunnerTest, AutoWait) {
   // A destroyed text node takes the wait point with it.
   runner_->ForgetNode(host.FindByPath("Text"));
   EXPECT_EQ(runner_->GetTextLength(), 0);
+}
+
+// A text too long for the wait in int gets the longest wait instead of an overflow.
+TEST_F(AdventureRunnerTest, AutoWaitOfAHugeText) {
+  CAdventurePageHost& host = StartPage();
+  GetGameConfig().ActionSpeed = 10.0f;
+  GetGameConfig().AutoWait = 10.0f;
+  runner_->SetWaitPoint(host.FindByPath("Text"), CScriptPoint{0, 0}, INT32_MAX);
+  EXPECT_EQ(runner_->GetAutoWait(1.0), INT32_MAX);
 }
 
 // Before any wait point the icon goes to (744, 500); after one, to the point carried through the text node.
