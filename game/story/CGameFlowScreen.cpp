@@ -7,7 +7,6 @@
 #include "game/data/save/CPlayData.h"
 #include "game/data/save/CShareData.h"
 #include "game/screens/CTitleScreen.h"
-#include "game/screens/FavorQueries.h"
 #include "game/screens/GameScreenMakers.h"
 #include "game/screens/GoToGameFlow.h"
 #include "game/story/CEyeCatchScreen.h"
@@ -15,6 +14,7 @@
 #include "game/story/CGameReportScreen.h"
 #include "game/story/CGameRules.h"
 #include "game/story/CGameSelectScreen.h"
+#include "game/story/EnterAvailableFavors.h"
 #include "game/story/CStoryScreen.h"
 #include "game/story/GameRuleErrors.h"
 #include "game/story/HeroineTable.h"
@@ -53,11 +53,7 @@ void CGameFlowScreen::Activate(CSceneManager& manager) {
     const CHeroineRule& rule = rules.GetHeroine(index);
     progress.Heroine(index) = {rule.initialLevel, rule.initialEnergy, rule.initialGnosis};
   }
-  for (const auto& [name, favor] : rules.GetFavors()) {
-    if (!progress.EnteredFavors().contains(name) && IsFavorAvailable(*this, name)) {
-      progress.EnteredFavors().insert(name);
-    }
-  }
+  EnterAvailableFavors(rules, progress, *this);
   RunUntilStarted();
 }
 

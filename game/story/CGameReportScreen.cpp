@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "base/errors/ErrorReport.h"
-#include "game/screens/FavorQueries.h"
 #include "game/screens/ScreenReturn.h"
 #include "game/story/CGameProgress.h"
 #include "game/story/CGameRules.h"
+#include "game/story/EnterAvailableFavors.h"
 #include "game/story/GameRuleErrors.h"
 #include "game/story/GameScreenEntry.h"
 
@@ -67,11 +67,7 @@ std::int32_t CGameReportScreen::OnEnterState(std::int32_t state) {
       }
       break;
     case kMapGrowState:
-      for (const auto& [name, favor] : rules.GetFavors()) {
-        if (!progress.EnteredFavors().contains(name) && IsFavorAvailable(*this, name)) {
-          progress.EnteredFavors().insert(name);
-        }
-      }
+      EnterAvailableFavors(rules, progress, *this);
       break;
     case kLeaveState:
       ReturnToPreviousScreen(*this);
