@@ -31,9 +31,6 @@ CStoryScreen::~CStoryScreen() { CScreen::End(); }
 std::unique_ptr<CScene> CStoryScreen::Clone() const {
   auto clone = std::make_unique<CStoryScreen>(storyFile_, command_);
   clone->resuming_ = resuming_;
-  clone->memory_ = memory_;
-  clone->saveLock_ = saveLock_;
-  clone->loadLock_ = loadLock_;
   clone->freshStart_ = freshStart_;
   return clone;
 }

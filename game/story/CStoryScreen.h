@@ -50,9 +50,6 @@ class CStoryScreen : public CScreen {
   void ClearResuming() { resuming_ = false; }
   bool IsFreshStart() const { return freshStart_; }
   void ClearFreshStart() { freshStart_ = false; }
-  bool IsMemory() const { return memory_; }
-  bool IsSaveLock() const { return saveLock_; }
-  bool IsLoadLock() const { return loadLock_; }
   IStoryContext& GetContext() { return context_; }
   const CScriptCommand& GetCommand() const { return command_; }
   const CPath& GetStoryFile() const { return storyFile_; }
@@ -88,9 +85,6 @@ class CStoryScreen : public CScreen {
 
   CContext context_{*this};
   bool resuming_ = false;
-  bool memory_ = false;
-  bool saveLock_ = false;
-  bool loadLock_ = false;
   CScriptCommand command_;
   CPath storyFile_;
   bool freshStart_ = true;

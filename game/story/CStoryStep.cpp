@@ -57,9 +57,6 @@ void CStoryAdventureStep::Start(CStoryScreen& story) const {
   launch.command = StartCommand();
   launch.fade = fade_;
   launch.firstRun = story.IsFreshStart();
-  launch.memory = story.IsMemory();
-  launch.saveLock = story.IsSaveLock();
-  launch.loadLock = story.IsLoadLock();
   story.ClearFreshStart();
   if (story.IsResuming()) {
     // A loaded play continues the adventure where it was saved.

@@ -19,6 +19,7 @@ struct CStoryAdventureLaunch {
   // Ctrl running the screen faster: the adventure steps always keep it off.
   bool fastForward = false;
   bool firstRun = false;
+  // A story screen never sets these three: the adventure screens it opens have them off.
   bool memory = false;
   bool saveLock = false;
   bool loadLock = false;
