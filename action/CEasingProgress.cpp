@@ -7,7 +7,7 @@
 #include "base/serial/CBinaryStream.h"
 
 namespace {
-constexpr int kFileId = 10344;
+constexpr int kEasingProgressFileId = 10344;
 constexpr int kBadPitchLine = 56;
 }  // namespace
 
@@ -17,7 +17,7 @@ CEasingProgress::CEasingProgress(std::int32_t pitch, std::uint32_t total, Easing
 
 void CEasingProgress::Reinit(std::int32_t pitch, std::uint32_t total, EasingCurve curve) {
   if (pitch < 1) {
-    RaiseInternalError(kFileId, kBadPitchLine);
+    RaiseInternalError(kEasingProgressFileId, kBadPitchLine);
   }
   pitch_ = pitch;
   total_ = total;

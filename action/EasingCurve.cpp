@@ -1,11 +1,11 @@
 #include "action/EasingCurve.h"
+#include "base/math/MathConstants.h"
 
 #include <array>
 #include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 
 // b^n by square-and-multiply over the bits of n from the lowest.
@@ -84,13 +84,13 @@ double Dec2(double t) { return DecPower(t, 2); }
 double Dec3(double t) { return DecPower(t, 3); }
 double Dec4(double t) { return DecPower(t, 4); }
 double Dec5(double t) { return DecPower(t, 5); }
-double AccSig(double t) { return 0.5 - std::cos(t * kPi) * 0.5; }
+double AccSig(double t) { return 0.5 - std::cos(t * math::kPi) * 0.5; }
 double AccDec2(double t) { return AccDecPower(t, 2); }
 double AccDec3(double t) { return AccDecPower(t, 3); }
 double AccDec4(double t) { return AccDecPower(t, 4); }
 double AccDec5(double t) { return AccDecPower(t, 5); }
 double DecSig(double t) {
-  const double s = std::sin(t * kPi) * 0.5;
+  const double s = std::sin(t * math::kPi) * 0.5;
   return t <= 0.5 ? s : 1.0 - s;
 }
 double DecAcc2(double t) { return DecAccPower(t, 2); }

@@ -15,7 +15,7 @@ using namespace platform;
 namespace {
 
 // Source id of the window code in support codes.
-constexpr int kSourceId = 10141;
+constexpr int kWindowSourceId = 10141;
 
 bool IsButtonDown(std::uint32_t message) {
   switch (message) {
@@ -82,14 +82,14 @@ int CWindow::Create(const CWindowParams& params) {
     cls.menu = params.menu;
     cls.arrowCursor = params.arrowCursor;
     if (!system.RegisterClass(cls)) {
-      RaiseFatalError(Utf8ToCp932("ウィンドウクラスの登録に失敗しました"), kSourceId, 122, LastSystemError(),
+      RaiseFatalError(Utf8ToCp932("ウィンドウクラスの登録に失敗しました"), kWindowSourceId, 122, LastSystemError(),
                       "System Error");
     }
   }
   hasMenuResource_ = system.HasMenuResource(params.menu);
   hwnd_ = system.CreateWindow(params.className, params.title, params.style);
   if (hwnd_ == nullptr) {
-    RaiseFatalError(Utf8ToCp932("ウィンドウの生成に失敗しました"), kSourceId, 135, LastSystemError(),
+    RaiseFatalError(Utf8ToCp932("ウィンドウの生成に失敗しました"), kWindowSourceId, 135, LastSystemError(),
                     "System Error");
   }
   // Centred on the primary screen; the outer rectangle includes the menu bar.

@@ -14,12 +14,12 @@ namespace platform {
 
 namespace {
 
-std::atomic<ICpuIdSource*> gSource{nullptr};
+std::atomic<ICpuIdSource*> gCpuIdSource{nullptr};
 
 }  // namespace
 
 bool HasCpuId() {
-  if (ICpuIdSource* source = gSource.load(std::memory_order_acquire)) {
+  if (ICpuIdSource* source = gCpuIdSource.load(std::memory_order_acquire)) {
     return source->HasCpuId();
   }
   // Every x86-64 processor has the instruction; other architectures have none.
@@ -27,7 +27,7 @@ bool HasCpuId() {
 }
 
 CpuIdRegisters CpuId(std::uint32_t leaf) {
-  if (ICpuIdSource* source = gSource.load(std::memory_order_acquire)) {
+  if (ICpuIdSource* source = gCpuIdSource.load(std::memory_order_acquire)) {
     return source->Query(leaf);
   }
   CpuIdRegisters r;
@@ -40,7 +40,7 @@ CpuIdRegisters CpuId(std::uint32_t leaf) {
 }
 
 bool CanRunSse() {
-  if (ICpuIdSource* source = gSource.load(std::memory_order_acquire)) {
+  if (ICpuIdSource* source = gCpuIdSource.load(std::memory_order_acquire)) {
     return source->CanRunSse();
   }
   // Linux saves the SSE registers on every x86 processor that has them (the FXSR/OSFXSR set-up at boot), so an SSE
@@ -49,7 +49,7 @@ bool CanRunSse() {
 }
 
 std::uint64_t ReadTimeStamp() {
-  if (ICpuIdSource* source = gSource.load(std::memory_order_acquire)) {
+  if (ICpuIdSource* source = gCpuIdSource.load(std::memory_order_acquire)) {
     return source->ReadTimeStamp();
   }
 #if MQ_HAS_X86
@@ -59,6 +59,6 @@ std::uint64_t ReadTimeStamp() {
 #endif
 }
 
-ICpuIdSource* SetCpuIdSource(ICpuIdSource* source) { return gSource.exchange(source, std::memory_order_acq_rel); }
+ICpuIdSource* SetCpuIdSource(ICpuIdSource* source) { return gCpuIdSource.exchange(source, std::memory_order_acq_rel); }
 
 }  // namespace platform

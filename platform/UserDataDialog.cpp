@@ -8,18 +8,18 @@ namespace platform {
 
 namespace {
 
-class GtkBackend : public IUserDataDialogBackend {
+class GtkUserDataDialog : public IUserDataDialogBackend {
  public:
   int Run(WindowHandle owner, IUserDataDialogModel& model) override { return RunGtkUserDataDialog(owner, model); }
 };
 
 // Without a desktop nobody can answer: the dialog takes its default, as a player pressing OK would.
-DesktopService<IUserDataDialogBackend, HeadlessUserDataDialog, GtkBackend> gBackends;
+DesktopService<IUserDataDialogBackend, HeadlessUserDataDialog, GtkUserDataDialog> gUserDataDialogBackends;
 
 }  // namespace
 
-int RunUserDataDialog(WindowHandle owner, IUserDataDialogModel& model) { return gBackends.Get().Run(owner, model); }
+int RunUserDataDialog(WindowHandle owner, IUserDataDialogModel& model) { return gUserDataDialogBackends.Get().Run(owner, model); }
 
-IUserDataDialogBackend* SetUserDataDialogBackend(IUserDataDialogBackend* backend) { return gBackends.Install(backend); }
+IUserDataDialogBackend* SetUserDataDialogBackend(IUserDataDialogBackend* backend) { return gUserDataDialogBackends.Install(backend); }
 
 }  // namespace platform

@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-WindowSystem* gInstalled = nullptr;
+WindowSystem* gWindowSystemInstalled = nullptr;
 
 // Made on first use, so that it outlives the services started after it.
 std::unique_ptr<WindowSystem>& ProcessWide() {
@@ -531,8 +531,8 @@ void WindowSystem::OnQuitRequested(WindowHandle window) { PostMessage(window, WM
 void WindowSystem::OnExposed(WindowHandle window) { InvalidateRect(window, false); }
 
 WindowSystem& GetWindowSystem() {
-  if (gInstalled != nullptr) {
-    return *gInstalled;
+  if (gWindowSystemInstalled != nullptr) {
+    return *gWindowSystemInstalled;
   }
   std::unique_ptr<WindowSystem>& processWide = ProcessWide();
   if (processWide == nullptr) {
@@ -547,14 +547,14 @@ WindowSystem& GetWindowSystem() {
 }
 
 void PumpWindowsWhileModal() {
-  if (WindowSystem* system = gInstalled != nullptr ? gInstalled : ProcessWide().get()) {
+  if (WindowSystem* system = gWindowSystemInstalled != nullptr ? gWindowSystemInstalled : ProcessWide().get()) {
     system->PumpWhileModal();
   }
 }
 
 WindowSystem* SetWindowSystem(WindowSystem* system) {
-  WindowSystem* previous = gInstalled;
-  gInstalled = system;
+  WindowSystem* previous = gWindowSystemInstalled;
+  gWindowSystemInstalled = system;
   return previous;
 }
 

@@ -5,11 +5,11 @@
 
 #include "base/math/CRandom.h"
 #include "scene/node/CNodeBase.h"
+#include "base/math/MathConstants.h"
 
 namespace {
 
 using F = AppearanceFamily;
-constexpr double kPi = std::numbers::pi;
 
 struct EffectRow {
   std::string_view name;
@@ -77,10 +77,10 @@ AppearanceEffect FindEffect(const EffectRow (&rows)[N], std::int32_t code) {
 double TapScale(double f, double a, double b, double size) {
   if (f < 0.66) {
     const double u = f * 1.5151515151515151;
-    return 1.0 - b / size + (b / size) * std::sin(u * kPi / 2.0) + (a / size) * std::sin(u * kPi);
+    return 1.0 - b / size + (b / size) * std::sin(u * math::kPi / 2.0) + (a / size) * std::sin(u * math::kPi);
   }
   if (f < 1.0) {
-    const double v = std::sin((f - 0.66) * 2.941176470588235 * kPi);
+    const double v = std::sin((f - 0.66) * 2.941176470588235 * math::kPi);
     return 1.0 - 0.5 * (a / size) * v;
   }
   return 1.0;
@@ -116,24 +116,24 @@ AppearanceShape ComputeAppearance(const AppearanceEffect& effect, double f, std:
     case F::kShock:
       if (f < 0.5) {
         shape.opacity = 2.0 * f;
-        scale = 1.0 + effect.a * std::sin(2.0 * f * 2.0 * kPi);
+        scale = 1.0 + effect.a * std::sin(2.0 * f * 2.0 * math::kPi);
       } else if (f < 1.0) {
         const double m = 2.0 * (f - 0.5);
-        scale = 1.0 + effect.b * m * std::cos(4.0 * kPi * m) * (1.0 - m);
+        scale = 1.0 + effect.b * m * std::cos(4.0 * math::kPi * m) * (1.0 - m);
       }
       break;
     case F::kBound:
       if (f < 0.6) {
         const double o = f * 1.6666666666666667;
         shape.opacity = o;
-        scale = effect.a * std::sin(o * kPi / 2.0) + effect.b * std::sin(o * kPi) + 1.0 - effect.a;
+        scale = effect.a * std::sin(o * math::kPi / 2.0) + effect.b * std::sin(o * math::kPi) + 1.0 - effect.a;
       } else if (f < 1.0) {
-        scale = 1.0 + effect.c * std::sin((f - 0.6) * 2.5 * kPi);
+        scale = 1.0 + effect.c * std::sin((f - 0.6) * 2.5 * math::kPi);
       }
       break;
     case F::kExpand:
       shape.opacity = f;
-      scale = effect.a + std::sin(f * kPi / 2.0) * (1.0 - effect.a);
+      scale = effect.a + std::sin(f * math::kPi / 2.0) * (1.0 - effect.a);
       break;
     case F::kShake: {
       shape.opacity = f;

@@ -8,20 +8,16 @@
 #include "image/draw/FillRectTransformed.h"
 #include "image/kernels/BlurKernels.h"
 #include "scene/node/CImageNodeBase.h"
+#include "action/PictureNodeTypes.h"
+#include "base/math/Fraction.h"
 
 namespace {
 
-constexpr int kFileId = 20407;
+constexpr int kBlurActionFileId = 20407;
 constexpr int kRangeLine = 47;
 constexpr int kNodeLine = 112;
 constexpr int kTypeLine = 158;
 constexpr int kBufferLine = 171;
-
-bool IsFraction(double v) { return v >= 0.0 && v <= 1.0; }
-
-bool IsPictureType(std::int32_t type) {
-  return type == 1001 || type == 1002 || type == 2001 || type == 2002 || type == 3007;
-}
 
 // A radius as the passes take it: a negative one blurs nothing, a huge one as far as they reach.
 std::int32_t UsableRadius(std::int32_t radius) { return std::clamp(radius, 0, kMaxBlurRadius); }
@@ -51,7 +47,7 @@ BlurPasses PassesOf(std::int32_t type) {
     case CBlurAction::kGaus:
       return {BlurTent2H, BlurTent2V};
     default:
-      RaiseInternalError(kFileId, kTypeLine);
+      RaiseInternalError(kBlurActionFileId, kTypeLine);
   }
 }
 
@@ -70,7 +66,7 @@ CBlurAction::CBlurAction(std::uint32_t time, std::int32_t type, bool overflow, s
       endValue_(endValue),
       progress_(1, time, curve) {
   if (!IsFraction(beginValue) || !IsFraction(endValue)) {
-    RaiseInternalError(kFileId, kRangeLine);
+    RaiseInternalError(kBlurActionFileId, kRangeLine);
   }
 }
 
@@ -128,8 +124,8 @@ void CBlurAction::Prepare(const CTransform2D&) {
   radiusX_ = UsableRadius(progress_.TweenInt(wEnd_, wBegin_));
   radiusY_ = UsableRadius(progress_.TweenInt(hEnd_, hBegin_));
   auto* image = dynamic_cast<CImageNodeBase*>(node_);
-  if (image == nullptr || !IsPictureType(node_->GetTypeCode())) {
-    RaiseInternalError(kFileId, kNodeLine);
+  if (image == nullptr || !IsPictureNodeType(node_->GetTypeCode())) {
+    RaiseInternalError(kBlurActionFileId, kNodeLine);
   }
   const CPixelBuffer* picture = image->GetImage();
   const CRect source = image->GetSourceRect();
@@ -164,7 +160,7 @@ void CBlurAction::Rebuild(const CPixelBuffer& image, const CRect& source) {
     intermediate_.Destroy();
   }
   if (!EnsureSize(final_, outWidth, outHeight) || (twoPasses && !EnsureSize(intermediate_, outWidth, outHeight))) {
-    RaiseGraphicError(kFileId, kBufferLine);
+    RaiseGraphicError(kBlurActionFileId, kBufferLine);
   }
   const bool alpha = overflow_ || image.HasAlpha();
   final_.SetHasAlpha(alpha);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFileId = 20409;
+constexpr int kMapTransformActionFileId = 20409;
 constexpr int kGridLine = 77;
 constexpr int kPictureLine = 139;
 
@@ -58,7 +58,7 @@ bool CMapTransformAction::Begin(CNodeBase& node) {
   begin_ = LoadMeshMap(beginPath_);
   end_ = LoadMeshMap(endPath_);
   if (end_.columns != begin_.columns || end_.rows != begin_.rows) {
-    RaiseSintaxError(kFileId, kGridLine);
+    RaiseSintaxError(kMapTransformActionFileId, kGridLine);
   }
   Step(node, 0);
   return true;
@@ -133,7 +133,7 @@ void CMapTransformAction::DrawEffect(CPixelBuffer& target, const CPixelBuffer& p
                                      const CRect& source, const CRect& clip, int blendMode, bool blendFlag,
                                      std::uint32_t, int, int drawMode) {
   if (!picture.IsCreated()) {
-    RaiseInternalError(kFileId, kPictureLine);
+    RaiseInternalError(kMapTransformActionFileId, kPictureLine);
   }
   const int alpha = std::min(255, transform.ApplyOpacity(255));
   const std::int32_t width = source.right - source.left;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kFileId = 20411;
+constexpr int kMeshMapFileId = 20411;
 constexpr int kLoadLine = 38;
 constexpr int kScriptLine = 52;
 constexpr int kHeaderLine = 71;
@@ -23,7 +23,7 @@ constexpr int kTrailingLine = 124;
 
 void ExpectOperator(CTokenizer& tokens, const char* op, int line) {
   if (tokens.ExpectOperator(op) != kLexOk) {
-    RaiseSintaxError(kFileId, line);
+    RaiseSintaxError(kMeshMapFileId, line);
   }
 }
 
@@ -36,13 +36,13 @@ std::int32_t ReadSignedInt(CTokenizer& tokens, int line) {
     negative = true;
   }
   if (tokens.NextToken(text) != kTokenInteger) {
-    RaiseSintaxError(kFileId, line);
+    RaiseSintaxError(kMeshMapFileId, line);
   }
   std::int64_t value = 0;
   for (const char c : text) {
     value = value * 10 + (c - '0');
     if (value > INT32_MAX) {
-      RaiseSintaxError(kFileId, line);
+      RaiseSintaxError(kMeshMapFileId, line);
     }
   }
   return static_cast<std::int32_t>(negative ? -value : value);
@@ -53,13 +53,13 @@ std::int32_t ReadSignedInt(CTokenizer& tokens, int line) {
 void ParseMeshMap(CTokenizer& tokens, CMeshMap& map) {
   std::string word;
   if (tokens.NextToken(word) != kTokenIdentifier || word != "map") {
-    RaiseSintaxError(kFileId, kHeaderLine);
+    RaiseSintaxError(kMeshMapFileId, kHeaderLine);
   }
   map.columns = ReadSignedInt(tokens, kSizeLine);
   ExpectOperator(tokens, ",", kSizeLine);
   map.rows = ReadSignedInt(tokens, kSizeLine);
   if (map.columns < 2 || map.rows < 2) {
-    RaiseSintaxError(kFileId, kSizeLine);
+    RaiseSintaxError(kMeshMapFileId, kSizeLine);
   }
   ExpectOperator(tokens, "{", kOpenLine);
   map.offsets.clear();
@@ -76,7 +76,7 @@ void ParseMeshMap(CTokenizer& tokens, CMeshMap& map) {
   }
   ExpectOperator(tokens, "}", kCloseLine);
   if (!tokens.IsEnd()) {
-    RaiseSintaxError(kFileId, kTrailingLine);
+    RaiseSintaxError(kMeshMapFileId, kTrailingLine);
   }
 }
 
@@ -84,7 +84,7 @@ CMeshMap LoadMeshMap(const CPath& path) {
   CFile file;
   const int result = file.Load(path, true);
   if (result != 0) {
-    RaiseLoadError(kFileId, kLoadLine, static_cast<std::uint32_t>(result));
+    RaiseLoadError(kMeshMapFileId, kLoadLine, static_cast<std::uint32_t>(result));
   }
   CMeshMap map;
   try {
@@ -94,7 +94,7 @@ CMeshMap LoadMeshMap(const CPath& path) {
   } catch (const CException_Abort&) {
     throw;
   } catch (...) {
-    RaiseScriptError(kFileId, kScriptLine);
+    RaiseScriptError(kMeshMapFileId, kScriptLine);
   }
   return map;
 }

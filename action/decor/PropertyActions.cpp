@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr const char* kIntact = "Intact";
+constexpr const char* kPropertyActionsIntact = "Intact";
 
-bool IsIntact(const CScriptValue& value) { return value.GetKind() == kKindString && value.GetString() == kIntact; }
+bool IsIntact(const CScriptValue& value) { return value.GetKind() == kKindString && value.GetString() == kPropertyActionsIntact; }
 
 bool IsNumber(const CScriptValue& value) { return value.GetKind() == kKindInt || value.GetKind() == kKindFloat; }
 

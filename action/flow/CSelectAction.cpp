@@ -10,10 +10,10 @@
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
 #include "script/runtime/ScriptEngineServices.h"
+#include "base/math/MathConstants.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // The signed halves of a message's point.
 std::int32_t LowWord(platform::LPARAM value) { return static_cast<std::int16_t>(value & 0xFFFF); }
@@ -212,7 +212,7 @@ void CSelectAction::MoveFocus(double angle) {
       root_->GetPositionByPath(entry.name, &x, &y);
       const double dx = x - x0;
       const double dy = y - y0;
-      const double direction = std::atan2(-dy, dx) * 180.0 / kPi;
+      const double direction = std::atan2(-dy, dx) * 180.0 / math::kPi;
       const double deviation = Deviation(toward, direction);
       const double distance = std::hypot(dx, dy);
       if (deviation >= 90.0 || (wrapped && distance == 0.0)) {

@@ -6,10 +6,10 @@
 #include "base/errors/ErrorReport.h"
 #include "base/math/Curves.h"
 #include "render3d/node/C3DNodeSide.h"
+#include "base/math/MathConstants.h"
 
 namespace {
 
-constexpr double kDegreesToRadians = 0.017453292519943295;
 
 std::string DescribeVector(const CVector3& v) {
   return std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
@@ -144,7 +144,7 @@ void C3DVectorAction::Step(CNodeBase& node, std::uint32_t ms) {
 }
 
 CRotate3DAction::CRotate3DAction(bool relative, std::uint32_t time, double rx, double ry, double rz, EasingCurve curve)
-    : C3DVectorAction(time, curve, CVector3(rx * kDegreesToRadians, ry * kDegreesToRadians, rz * kDegreesToRadians),
+    : C3DVectorAction(time, curve, CVector3(rx * math::kDegreesToRadians, ry * math::kDegreesToRadians, rz * math::kDegreesToRadians),
                       relative) {}
 
 CVector3 CRotate3DAction::Read(CNodeBase& node) const { return Get3DSide(node)->GetRotation(); }

@@ -3,14 +3,13 @@
 #include "base/errors/ErrorReport.h"
 #include "base/math/CRandom.h"
 #include "image/core/PixelBuffer.h"
+#include "base/math/Fraction.h"
 
 namespace {
 
-constexpr int kFileId = 20401;
-constexpr int kRangeLine = 58;
+constexpr int kTransformActionFileId = 20401;
+constexpr int kTransformActionRangeLine = 58;
 constexpr int kNameLine = 64;
-
-bool IsFraction(double v) { return v >= 0.0 && v <= 1.0; }
 
 }  // namespace
 
@@ -18,11 +17,11 @@ CTransformAction::CTransformAction(std::string name, std::uint32_t time, double 
                                    EasingCurve curve)
     : name_(std::move(name)), begin_(begin), end_(end), progress_(1, time, curve), function_(nullptr) {
   if (!IsFraction(begin) || !IsFraction(end)) {
-    RaiseInternalError(kFileId, kRangeLine);
+    RaiseInternalError(kTransformActionFileId, kTransformActionRangeLine);
   }
   function_ = FindTransition(name_);
   if (function_ == nullptr) {
-    RaiseInternalError(kFileId, kNameLine);
+    RaiseInternalError(kTransformActionFileId, kNameLine);
   }
   context_.seed = RuntimeRand();
 }

@@ -8,13 +8,13 @@
 namespace {
 
 constexpr CTransitPicture::ErrorLines kLines{20403, 118, 126, 134};
-constexpr int kRangeLine = 52;
+constexpr int kTransitActionRangeLine = 52;
 
 }  // namespace
 
 CTransitAction::CTransitAction(std::uint32_t time, CScriptValue picture, std::int32_t imageX, std::int32_t imageY,
                                double begin, double end, EasingCurve curve)
-    : CTransitBase(time, std::move(picture), DrawPoint{imageX, imageY}, begin, end, curve, kLines, kRangeLine) {}
+    : CTransitBase(time, std::move(picture), DrawPoint{imageX, imageY}, begin, end, curve, kLines, kTransitActionRangeLine) {}
 
 void CTransitAction::DrawEffect(CPixelBuffer& target, const CPixelBuffer& picture, const CTransform2D& transform,
                                 const CRect& source, const CRect& clip, int blendMode, bool blendFlag,

@@ -3,12 +3,7 @@
 #include "base/errors/ErrorReport.h"
 #include "image/core/PixelBuffer.h"
 #include "scene/node/CImageNodeBase.h"
-
-namespace {
-
-bool IsFraction(double v) { return v >= 0.0 && v <= 1.0; }
-
-}  // namespace
+#include "base/math/Fraction.h"
 
 CTransitBase::CTransitBase(std::uint32_t time, CScriptValue picture, DrawPoint offset, double begin, double end,
                            EasingCurve curve, const CTransitPicture::ErrorLines& lines, int rangeLine)

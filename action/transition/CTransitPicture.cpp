@@ -9,18 +9,15 @@
 #include "image/core/PixelBuffer.h"
 #include "scene/node/CImageNodeBase.h"
 #include "script/runtime/CDecorRef.h"
+#include "action/PictureNodeTypes.h"
 
 namespace {
 
 // A picture is loaded once per action run; a failed load reports with the cache's silence as its code.
-constexpr int kLoadLine = 121;
+constexpr int kTransitPictureLoadLine = 121;
 constexpr int kLoadPriority = 1000;
 
 // The node classes that carry a picture: image, movie, buffer, mask and snapshot.
-bool IsPictureType(std::int32_t type) {
-  return type == 1001 || type == 1002 || type == 2001 || type == 2002 || type == 3007;
-}
-
 }  // namespace
 
 CTransitPicture::CTransitPicture(CScriptValue argument, DrawPoint offset, const ErrorLines& lines)
@@ -44,7 +41,7 @@ void CTransitPicture::Resolve(CNodeBase& target) {
       if (FindChar('.', text) >= 0) {
         loaded_ = GetImageCache().Load(CPath(text), nullptr, true, kLoadPriority);
         if (loaded_ == nullptr) {
-          ReportLoadError(lines_.fileId, kLoadLine, 0);
+          ReportLoadError(lines_.fileId, kTransitPictureLoadLine, 0);
         }
         return;
       }
@@ -64,7 +61,7 @@ void CTransitPicture::Resolve(CNodeBase& target) {
     RaiseInternalError(lines_.fileId, lines_.missingNode);
   }
   auto* picture = dynamic_cast<CImageNodeBase*>(found);
-  if (picture == nullptr || !IsPictureType(found->GetTypeCode())) {
+  if (picture == nullptr || !IsPictureNodeType(found->GetTypeCode())) {
     RaiseInternalError(lines_.fileId, lines_.notPicture);
   }
   node_ = picture;

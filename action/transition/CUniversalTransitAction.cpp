@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int kFileId = 20405;
-constexpr CTransitPicture::ErrorLines kPictureLines{kFileId, 131, 139, 147};
-constexpr CTransitPicture::ErrorLines kMaskLines{kFileId, 155, 163, 171};
-constexpr int kRangeLine = 61;
+constexpr int kUniversalTransitActionFileId = 20405;
+constexpr CTransitPicture::ErrorLines kPictureLines{kUniversalTransitActionFileId, 131, 139, 147};
+constexpr CTransitPicture::ErrorLines kMaskLines{kUniversalTransitActionFileId, 155, 163, 171};
+constexpr int kUniversalTransitActionRangeLine = 61;
 constexpr int kFadeLine = 67;
 
 // Every piece of the area that none of the cut rectangles covers.
@@ -46,11 +46,11 @@ CUniversalTransitAction::CUniversalTransitAction(std::uint32_t time, CScriptValu
                                                  std::int32_t maskY, double begin, double end, EasingCurve curve,
                                                  std::int32_t fade)
     : CTransitBase(time, std::move(picture), DrawPoint{imageX, imageY}, begin, end, curve, kPictureLines,
-                   kRangeLine),
+                   kUniversalTransitActionRangeLine),
       mask_(std::move(mask), DrawPoint{maskX, maskY}, kMaskLines),
       fade_(fade) {
   if (fade < 1 || fade > 255) {
-    RaiseInternalError(kFileId, kFadeLine);
+    RaiseInternalError(kUniversalTransitActionFileId, kFadeLine);
   }
 }
 

@@ -3,12 +3,12 @@
 #include <numbers>
 
 #include "action/transition/TransitionFunctions.h"
+#include "base/math/MathConstants.h"
 
 namespace transitions {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // Four times 4096 / 2 pi: WaveSmall's cosine runs four times as fast.
 constexpr double kSmallWaveSteps = 2607.5945876176133;
 // The band of scratched lines at the cut.
@@ -91,7 +91,7 @@ void Wave(CTransitionContext& c, const CTransitionRequest& r) {
   }
   const double x = r.progress;
   for (int i = 0; i < c.H; ++i) {
-    c.DrawPiece(c.Row(i), TruncToInt64(TableCos(kPi * i / 256.0 + kPi * x) * x * 255.0), 0);
+    c.DrawPiece(c.Row(i), TruncToInt64(TableCos(math::kPi * i / 256.0 + math::kPi * x) * x * 255.0), 0);
   }
 }
 
@@ -101,7 +101,7 @@ void WaveSmall(CTransitionContext& c, const CTransitionRequest& r) {
   }
   const double x = r.progress;
   for (int i = 0; i < c.H; ++i) {
-    c.DrawPiece(c.Row(i), TruncToInt64(TableCosScaled(kPi * i / 256.0 + kPi * x, kSmallWaveSteps) * x * 255.0), 0);
+    c.DrawPiece(c.Row(i), TruncToInt64(TableCosScaled(math::kPi * i / 256.0 + math::kPi * x, kSmallWaveSteps) * x * 255.0), 0);
   }
 }
 

@@ -6,12 +6,12 @@
 #include <numbers>
 
 #include "action/transition/TransitionFunctions.h"
+#include "base/math/MathConstants.h"
 
 namespace transitions {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct Fan {
   CTransitionContext& c;
@@ -61,7 +61,7 @@ void FanCenter(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const Fan f(c, r.progress, kPi / 2 - 2 * kPi * r.progress);
+  const Fan f(c, r.progress, math::kPi / 2 - 2 * math::kPi * r.progress);
   if (f.t < 250) {
     f.TopLeftQuarter();
     c.DrawClippedPiece(0, f.b, c.W, f.b);
@@ -90,7 +90,7 @@ void FanCenterDouble(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const Fan f(c, r.progress, kPi / 2 - kPi * r.progress);
+  const Fan f(c, r.progress, math::kPi / 2 - math::kPi * r.progress);
   if (f.t < 500) {
     f.TopLeftQuarter();
     c.DrawClippedPiece(f.a, f.b, f.a, f.b);
@@ -111,7 +111,7 @@ void FanLeft(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const Fan f(c, r.progress, kPi / 2 - kPi * r.progress);
+  const Fan f(c, r.progress, math::kPi / 2 - math::kPi * r.progress);
   if (f.t < 500) {
     c.DrawClippedPiece(0, f.b, c.W, f.b);
     for (std::int64_t i = 0; i < f.b; ++i) {
@@ -131,7 +131,7 @@ void FanRight(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const Fan f(c, r.progress, kPi / 2 - kPi * r.progress);
+  const Fan f(c, r.progress, math::kPi / 2 - math::kPi * r.progress);
   if (f.t < 500) {
     c.DrawKept(0, 0, c.W, f.b);
     for (std::int64_t i = f.b; i < c.H; ++i) {
@@ -151,7 +151,7 @@ void FanTop(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const Fan f(c, r.progress, kPi * r.progress);
+  const Fan f(c, r.progress, math::kPi * r.progress);
   if (f.t == 0) {
     c.DrawKept(0, 0, c.W, c.H);
   } else if (f.t < 500) {
@@ -170,7 +170,7 @@ void FanBottom(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.BeginWipe(r)) {
     return;
   }
-  const Fan f(c, r.progress, kPi * r.progress);
+  const Fan f(c, r.progress, math::kPi * r.progress);
   if (f.t == 0) {
     c.DrawKept(0, 0, c.W, c.H);
   } else if (f.t < 500) {

@@ -92,7 +92,7 @@ constexpr std::array<CTransitionEntry, 79> kTransitions = {{
     {"SlashV", SlashV, k1, nullptr, false},
 }};
 
-const CTransitionEntry* FindEntry(TransitionFunc function) {
+const CTransitionEntry* FindTransitionEntry(TransitionFunc function) {
   for (const CTransitionEntry& entry : kTransitions) {
     if (entry.function == function) {
       return &entry;
@@ -115,11 +115,11 @@ TransitionFunc FindTransition(std::string_view name) {
 }
 
 TransitionRedraw GetTransitionRedrawClass(TransitionFunc function) {
-  const CTransitionEntry* entry = FindEntry(function);
+  const CTransitionEntry* entry = FindTransitionEntry(function);
   return entry != nullptr ? entry->redraw : TransitionRedraw::kOnChange;
 }
 
 TransitionExtentFunction GetTransitionExtentFunc(TransitionFunc function) {
-  const CTransitionEntry* entry = FindEntry(function);
+  const CTransitionEntry* entry = FindTransitionEntry(function);
   return entry != nullptr ? entry->extent : nullptr;
 }

@@ -7,12 +7,12 @@
 #include "action/transition/TransitionFunctions.h"
 #include "base/math/MathTables.h"
 #include "image/core/PixelBuffer.h"
+#include "base/math/MathConstants.h"
 
 namespace transitions {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // How far the smeared edge runs past the destination's side.
 constexpr std::int64_t kSmearReach = 10000;
 
@@ -65,7 +65,7 @@ void FatH(CTransitionContext& c, const CTransitionRequest& r) {
     return;
   }
   for (int i = c.visT; i < c.visB; ++i) {
-    c.DrawRowScaled(1.0 + r.progress * TableSin(kPi * i / c.H), i);
+    c.DrawRowScaled(1.0 + r.progress * TableSin(math::kPi * i / c.H), i);
   }
 }
 
@@ -74,7 +74,7 @@ void FatV(CTransitionContext& c, const CTransitionRequest& r) {
     return;
   }
   for (int i = c.visL; i < c.visR; ++i) {
-    c.DrawColumnScaled(1.0 + r.progress * TableSin(kPi * i / c.W), i);
+    c.DrawColumnScaled(1.0 + r.progress * TableSin(math::kPi * i / c.W), i);
   }
 }
 
@@ -83,7 +83,7 @@ void SlimH(CTransitionContext& c, const CTransitionRequest& r) {
     return;
   }
   for (int i = c.visT; i < c.visB; ++i) {
-    c.DrawRowScaled(1.0 - r.progress * TableSin(kPi * i / c.H), i);
+    c.DrawRowScaled(1.0 - r.progress * TableSin(math::kPi * i / c.H), i);
   }
 }
 
@@ -92,7 +92,7 @@ void SlimV(CTransitionContext& c, const CTransitionRequest& r) {
     return;
   }
   for (int i = c.visL; i < c.visR; ++i) {
-    c.DrawColumnScaled(1.0 - r.progress * TableSin(kPi * i / c.W), i);
+    c.DrawColumnScaled(1.0 - r.progress * TableSin(math::kPi * i / c.W), i);
   }
 }
 

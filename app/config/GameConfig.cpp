@@ -9,26 +9,26 @@
 namespace {
 
 // Code place of the save-error report of "VPConfig.ini".
-constexpr int kSourceId = 38025;
+constexpr int kGameConfigSourceId = 38025;
 constexpr int kWriteLine = 639;
 
 constexpr std::string_view kVoicePrefix = "Voice_";
 
-using Keys = ConfigKeys<CGameConfig>;
+using GameKeys = ConfigKeys<CGameConfig>;
 
-constexpr Keys::Key<float> kFloatKeys[] = {
+constexpr GameKeys::Key<float> kFloatKeys[] = {
     {"MessageSpeed", &CGameConfig::MessageSpeed}, {"ActionSpeed", &CGameConfig::ActionSpeed},
     {"AutoWait", &CGameConfig::AutoWait},         {"WindowOpaque", &CGameConfig::WindowOpaque},
     {"VoiceMale", &CGameConfig::VoiceMale},       {"VoiceFemale", &CGameConfig::VoiceFemale},
     {"VoiceOther", &CGameConfig::VoiceOther},
 };
 
-constexpr Keys::Key<int> kIntKeys[] = {
+constexpr GameKeys::Key<int> kIntKeys[] = {
     {"VoicePlay", &CGameConfig::VoicePlay},
     {"VoiceWait", &CGameConfig::VoiceWait},
 };
 
-constexpr Keys::Key<bool> kBoolKeys[] = {
+constexpr GameKeys::Key<bool> kBoolKeys[] = {
     {"IsSystemEffect", &CGameConfig::IsSystemEffect},
     {"IsADVEffect", &CGameConfig::IsADVEffect},
     {"IsFullSkip", &CGameConfig::IsFullSkip},
@@ -200,7 +200,7 @@ std::string FormatGameConfig(const CGameConfig& c) {
 void ParseGameConfig(std::string_view text, CGameConfig& config, const IVoiceUnitList* voices) {
   config.Reset(voices);
   ReadConfigEntries(text, [&config](const std::string& key, CScriptLexer& lexer) {
-    if (ReadConfigField(key, lexer, config, Keys{kBoolKeys, kIntKeys, kFloatKeys})) {
+    if (ReadConfigField(key, lexer, config, GameKeys{kBoolKeys, kIntKeys, kFloatKeys})) {
       return true;
     }
     // Only units the voice table defines have a volume: reading never adds one.
@@ -231,7 +231,7 @@ int ReadGameConfig(const CPath& path, const IVoiceUnitList* voices) {
 int WriteGameConfig(const CPath& path) {
   CGameConfig& config = GetGameConfig();
   ValidateGameConfig(config);
-  return SaveConfigText(path, FormatGameConfig(config), kSourceId, kWriteLine);
+  return SaveConfigText(path, FormatGameConfig(config), kGameConfigSourceId, kWriteLine);
 }
 
 void CopyGameConfig(const CGameConfig& source, CGameConfig& destination) {

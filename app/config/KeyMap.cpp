@@ -6,6 +6,7 @@
 #include "base/fs/CFile.h"
 #include "base/path/CPath.h"
 #include "base/serial/CBinaryStream.h"
+#include "platform/WindowMessages.h"
 
 namespace {
 
@@ -17,57 +18,29 @@ constexpr std::array<std::int32_t, CKeyMap::kSlotCount> kDefaultSlots = {
     9,  2,  1,  1,                                // up, down, left, right
 };
 
-// Windows virtual-key codes of the keys that have a slot.
-enum : int {
-  VK_BACK = 8,
-  VK_RETURN = 13,
-  VK_SHIFT = 16,
-  VK_CONTROL = 17,
-  VK_ESCAPE = 27,
-  VK_SPACE = 32,
-  VK_PRIOR = 33,
-  VK_NEXT = 34,
-  VK_END = 35,
-  VK_HOME = 36,
-  VK_LEFT = 37,
-  VK_UP = 38,
-  VK_RIGHT = 39,
-  VK_DOWN = 40,
-  VK_INSERT = 45,
-  VK_DELETE = 46,
-  VK_APPS = 93,
-  VK_NUMPAD0 = 96,
-  VK_NUMPAD6 = 102,
-  VK_NUMPAD7 = 103,
-  VK_NUMPAD8 = 104,
-  VK_NUMPAD9 = 105,
-  VK_F1 = 112,
-  VK_F12 = 123,
-};
-
 // The slot of a key, or -1.
 int SlotOfKey(int virtualKey) {
-  if (virtualKey >= VK_F1 && virtualKey <= VK_F12) {
-    return 18 + (virtualKey - VK_F1);
+  if (virtualKey >= platform::VK_F1 && virtualKey <= platform::VK_F12) {
+    return 18 + (virtualKey - platform::VK_F1);
   }
   switch (virtualKey) {
-    case VK_BACK: return 15;
-    case VK_RETURN: return 5;
-    case VK_SHIFT: return 8;
-    case VK_CONTROL: return 7;
-    case VK_ESCAPE: return 16;
-    case VK_SPACE: return 6;
-    case VK_PRIOR: return 9;
-    case VK_NEXT: return 10;
-    case VK_END: return 12;
-    case VK_HOME: return 11;
-    case VK_LEFT: return 32;
-    case VK_UP: return 30;
-    case VK_RIGHT: return 33;
-    case VK_DOWN: return 31;
-    case VK_INSERT: return 13;
-    case VK_DELETE: return 14;
-    case VK_APPS: return 17;
+    case platform::VK_BACK: return 15;
+    case platform::VK_RETURN: return 5;
+    case platform::VK_SHIFT: return 8;
+    case platform::VK_CONTROL: return 7;
+    case platform::VK_ESCAPE: return 16;
+    case platform::VK_SPACE: return 6;
+    case platform::VK_PRIOR: return 9;
+    case platform::VK_NEXT: return 10;
+    case platform::VK_END: return 12;
+    case platform::VK_HOME: return 11;
+    case platform::VK_LEFT: return 32;
+    case platform::VK_UP: return 30;
+    case platform::VK_RIGHT: return 33;
+    case platform::VK_DOWN: return 31;
+    case platform::VK_INSERT: return 13;
+    case platform::VK_DELETE: return 14;
+    case platform::VK_APPS: return 17;
     default: return -1;
   }
 }
@@ -87,8 +60,8 @@ CKeyMap& GetKeyMap() {
 
 int GetKeyFunction(const CKeyMap& keyMap, int virtualKey) {
   // The numeric pad (but 7) always cancels, whatever the assignment.
-  if ((virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD6) || virtualKey == VK_NUMPAD8 ||
-      virtualKey == VK_NUMPAD9) {
+  if ((virtualKey >= platform::VK_NUMPAD0 && virtualKey <= platform::VK_NUMPAD6) || virtualKey == platform::VK_NUMPAD8 ||
+      virtualKey == platform::VK_NUMPAD9) {
     return kKeyFunctionCancel;
   }
   const int slot = SlotOfKey(virtualKey);

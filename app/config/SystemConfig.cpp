@@ -12,12 +12,12 @@
 namespace {
 
 // Code place of the save-error report of "Config.ini".
-constexpr int kSourceId = 20440;
-constexpr int kWriteLine = 459;
+constexpr int kSystemConfigSourceId = 20440;
+constexpr int kSystemConfigWriteLine = 459;
 
-using Keys = ConfigKeys<CSystemConfig>;
+using SystemKeys = ConfigKeys<CSystemConfig>;
 
-constexpr Keys::Key<int> kIntKeys[] = {
+constexpr SystemKeys::Key<int> kSystemConfigIntKeys[] = {
     {"BaseFPS", &CSystemConfig::BaseFPS},
     {"PosX", &CSystemConfig::PosX},
     {"PosY", &CSystemConfig::PosY},
@@ -36,7 +36,7 @@ constexpr Keys::Key<int> kIntKeys[] = {
     {"SystemVolume", &CSystemConfig::SystemVolume},
 };
 
-constexpr Keys::Key<bool> kBoolKeys[] = {
+constexpr SystemKeys::Key<bool> kSystemConfigBoolKeys[] = {
     {"IsSyncReflesh", &CSystemConfig::IsSyncReflesh},
     {"IsCancelScreenSave", &CSystemConfig::IsCancelScreenSave},
     {"IsCancelSleep", &CSystemConfig::IsCancelSleep},
@@ -219,7 +219,7 @@ void ParseSystemConfig(std::string_view text, CSystemConfig& config) {
       ::IsUseSSE = ReadConfigBool(lexer);
       return true;
     }
-    return ReadConfigField(key, lexer, config, Keys{kBoolKeys, kIntKeys, {}});
+    return ReadConfigField(key, lexer, config, SystemKeys{kSystemConfigBoolKeys, kSystemConfigIntKeys, {}});
   });
   ValidateSystemConfig(config);
 }
@@ -238,7 +238,7 @@ int ReadSystemConfig(const CPath& path) {
 int WriteSystemConfig(const CPath& path) {
   CSystemConfig& config = GetSystemConfig();
   ValidateSystemConfig(config);
-  return SaveConfigText(path, FormatSystemConfig(config), kSourceId, kWriteLine);
+  return SaveConfigText(path, FormatSystemConfig(config), kSystemConfigSourceId, kSystemConfigWriteLine);
 }
 
 void ApplySystemConfig(const CSystemConfig& edited) {

@@ -20,7 +20,7 @@ bool SoundAvailable = false;
 
 namespace {
 
-constexpr int kFileId = 20653;
+constexpr int kDiagnosisFileId = 20653;
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 constexpr std::uint32_t kBlack = 0xFF000000u;
@@ -29,26 +29,20 @@ constexpr std::int32_t kScreenTextVersion = 0;
 constexpr int kLineHeight = 18;
 constexpr int kHeaderSpace = 8;
 
-std::string Sjis(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
-
 int HeightOf(int kind) { return kind == CDiagnosis::kHeader ? kLineHeight + kHeaderSpace : kLineHeight; }
-
-int MegaBytes(std::uint64_t bytes) {
-  return static_cast<int>(std::min<std::uint64_t>(bytes >> 20, std::numeric_limits<int>::max()));
-}
 
 void CheckCpu(CDiagnosis& d, const DiagnosisFacts& facts) {
   d.AddHeaderLine("[CPU]");
   if (!facts.hasCpuId) {
-    d.AddWarningLine(Sjis("警告: CPU情報を取得できません。旧式のCPUです。"));
-    d.AddTextLine(Sjis("      システムが正常に動作しない可能性があります。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: CPU情報を取得できません。旧式のCPUです。"));
+    d.AddTextLine(platform::Utf8ToCp932("      システムが正常に動作しない可能性があります。"));
     d.Pause(1000);
     return;
   }
   const CpuInfo& cpu = facts.cpu;
   if (!cpu.mmx) {
-    d.AddWarningLine(Sjis("警告: CPUがMMX拡張命令をサポートしていません。"));
-    d.AddWarningLine(Sjis("      処理が著しく重くなる可能性があります。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: CPUがMMX拡張命令をサポートしていません。"));
+    d.AddWarningLine(platform::Utf8ToCp932("      処理が著しく重くなる可能性があります。"));
     d.Pause(1000);
   }
   std::vector<std::string> features;
@@ -72,15 +66,15 @@ void CheckMemory(CDiagnosis& d, const DiagnosisFacts& facts) {
   const int total = MegaBytes(facts.totalMemory);
   d.AddTextLine(FormatString("Total %4d MB", total));
   if (total < 64) {
-    d.AddWarningLine(Sjis("警告: 総メモリ容量が不足しています。"));
-    d.AddTextLine(Sjis("      プログラムを正常に動作させるには、少なくとも64MB以上のメモリが必要です。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: 総メモリ容量が不足しています。"));
+    d.AddTextLine(platform::Utf8ToCp932("      プログラムを正常に動作させるには、少なくとも64MB以上のメモリが必要です。"));
     d.Pause(1000);
   }
   const int free = MegaBytes(facts.freeMemory);
   d.AddTextLine(FormatString("Free  %4d MB", free));
   if (free < 32) {
-    d.AddWarningLine(Sjis("警告: 空きメモリ容量が不足しています。"));
-    d.AddTextLine(Sjis("      プログラムを快適に動作させるには、少なくとも32MB以上の空きメモリ容量が必要です。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: 空きメモリ容量が不足しています。"));
+    d.AddTextLine(platform::Utf8ToCp932("      プログラムを快適に動作させるには、少なくとも32MB以上の空きメモリ容量が必要です。"));
     d.Pause(1000);
   }
   d.Pause(100);
@@ -90,8 +84,8 @@ void CheckOs(CDiagnosis& d, const DiagnosisFacts& facts) {
   d.AddHeaderLine("[OS]");
   d.AddTextLine(facts.osText);
   if (!facts.osSupported) {
-    d.AddWarningLine(Sjis("警告 : このOSは非サポートのOSです。"));
-    d.AddTextLine(Sjis("       プログラムが正常に動作しない可能性があります。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告 : このOSは非サポートのOSです。"));
+    d.AddTextLine(platform::Utf8ToCp932("       プログラムが正常に動作しない可能性があります。"));
     d.Pause(2000);
   }
   d.Pause(100);
@@ -102,9 +96,9 @@ void CheckMediaLayer(CDiagnosis& d, const DiagnosisFacts& facts) {
   d.AddHeaderLine("[DirectX]");
   if (facts.mediaVersionText.empty()) {
     d.AddTextLine("No DirectX installed");
-    d.AddErrorLine(Sjis("エラー: DirectXがイントールされていません。"));
-    d.AddTextLine(Sjis("        本プログラムの起動にはDirectXが必要です。"));
-    d.AddTextLine(Sjis("        コンピュータにDirectX6.1以降をインストールしてください。"));
+    d.AddErrorLine(platform::Utf8ToCp932("エラー: DirectXがイントールされていません。"));
+    d.AddTextLine(platform::Utf8ToCp932("        本プログラムの起動にはDirectXが必要です。"));
+    d.AddTextLine(platform::Utf8ToCp932("        コンピュータにDirectX6.1以降をインストールしてください。"));
     d.Pause(3000);
     return;
   }
@@ -116,25 +110,25 @@ void CheckGraphics(CDiagnosis& d, const DiagnosisFacts& facts) {
   d.AddHeaderLine("[Graphics]");
   const DisplayFacts& display = facts.display;
   if (!display.available) {
-    d.AddErrorLine(Sjis("エラー: DirectDrawの準備に失敗しました。"));
-    d.AddTextLine(Sjis("        DirectXが正常にインストールされているか確認してください。"));
+    d.AddErrorLine(platform::Utf8ToCp932("エラー: DirectDrawの準備に失敗しました。"));
+    d.AddTextLine(platform::Utf8ToCp932("        DirectXが正常にインストールされているか確認してください。"));
     d.Pause(3000);
     return;
   }
   if (!display.capsRead) {
-    d.AddWarningLine(Sjis("警告: DirectDraw情報の取得に失敗しました。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: DirectDraw情報の取得に失敗しました。"));
   } else {
     d.AddTextLine(FormatString("%d x %d (%d bpp)", display.screenWidth, display.screenHeight, display.screenDepth));
     if (!display.hardware) {
-      d.AddWarningLine(Sjis("警告: DirectDrawアクセラレーションを使用できません。"));
-      d.AddWarningLine(Sjis("      グラフィックボードがDirectDrawに対応していないか、"));
-      d.AddWarningLine(Sjis("      グラフィックアクセラレーションがOFFに設定されています。"));
-      d.AddWarningLine(Sjis("      グラフィックの処理速度が著しく低下する可能性があります。"));
+      d.AddWarningLine(platform::Utf8ToCp932("警告: DirectDrawアクセラレーションを使用できません。"));
+      d.AddWarningLine(platform::Utf8ToCp932("      グラフィックボードがDirectDrawに対応していないか、"));
+      d.AddWarningLine(platform::Utf8ToCp932("      グラフィックアクセラレーションがOFFに設定されています。"));
+      d.AddWarningLine(platform::Utf8ToCp932("      グラフィックの処理速度が著しく低下する可能性があります。"));
       d.Pause(3000);
     }
     if (display.screenDepth == 8) {
-      d.AddWarningLine(Sjis("警告: 画面モードが256色モードになっています。"));
-      d.AddTextLine(Sjis("      画面モードをハイカラーかフルカラーに変更してください。"));
+      d.AddWarningLine(platform::Utf8ToCp932("警告: 画面モードが256色モードになっています。"));
+      d.AddTextLine(platform::Utf8ToCp932("      画面モードをハイカラーかフルカラーに変更してください。"));
       d.Pause(1000);
     }
   }
@@ -146,41 +140,41 @@ void CheckSound(CDiagnosis& d, const DiagnosisFacts& facts) {
   const SoundFacts& sound = facts.sound;
   SoundAvailable = sound.deviceAvailable;
   if (!SoundAvailable) {
-    d.AddWarningLine(Sjis("警告: DirectSoundの起動に失敗しました。サウンドは再生されません。"));
-    d.AddTextLine(Sjis("      サウンドボード及びサウンドドライバが正常に動作しているか確認してください。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: DirectSoundの起動に失敗しました。サウンドは再生されません。"));
+    d.AddTextLine(platform::Utf8ToCp932("      サウンドボード及びサウンドドライバが正常に動作しているか確認してください。"));
     d.Pause(3000);
     return;
   }
   bool accelerationProblem = false;
   if (sound.emulated) {
-    d.AddWarningLine(Sjis("警告: DirectSoundアクセラレーションを使用できません。"));
-    d.AddWarningLine(Sjis("      サウンドボードがDirectSoundに対応していないか、"));
-    d.AddWarningLine(Sjis("      ハードウェアアクセラレーションがOFFに設定されています。"));
-    d.AddWarningLine(Sjis("      サウンドの処理速度が著しく低下する可能性があります。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: DirectSoundアクセラレーションを使用できません。"));
+    d.AddWarningLine(platform::Utf8ToCp932("      サウンドボードがDirectSoundに対応していないか、"));
+    d.AddWarningLine(platform::Utf8ToCp932("      ハードウェアアクセラレーションがOFFに設定されています。"));
+    d.AddWarningLine(platform::Utf8ToCp932("      サウンドの処理速度が著しく低下する可能性があります。"));
     d.Pause(3000);
     accelerationProblem = true;
   }
   // A mixer line the system does not show the program raises no warning.
   bool volumeProblem = false;
   if (sound.master.readable && sound.master.muted) {
-    d.AddWarningLine(Sjis("警告: マスターサウンドがミュートに設定されています。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: マスターサウンドがミュートに設定されています。"));
     volumeProblem = true;
   }
   if (sound.master.readable && sound.master.volume < 5) {
-    d.AddWarningLine(Sjis("警告: マスターサウンドの音量が非常に小さく設定されています。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: マスターサウンドの音量が非常に小さく設定されています。"));
     volumeProblem = true;
   }
   if (sound.wave.readable && sound.wave.muted) {
-    d.AddWarningLine(Sjis("警告: Waveサウンドがミュートに設定されています。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: Waveサウンドがミュートに設定されています。"));
     volumeProblem = true;
   }
   const bool quietWave = sound.wave.readable && sound.wave.volume < 5;
   if (quietWave) {
-    d.AddWarningLine(Sjis("警告: Waveサウンドの音量が非常に小さく設定されています。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: Waveサウンドの音量が非常に小さく設定されています。"));
   }
   if (quietWave || volumeProblem) {
-    d.AddTextLine(Sjis("      音楽は再生されますが、聞こえない可能性があります。"));
-    d.AddTextLine(Sjis("      Windowsのボリュームコントロールを確認してください。"));
+    d.AddTextLine(platform::Utf8ToCp932("      音楽は再生されますが、聞こえない可能性があります。"));
+    d.AddTextLine(platform::Utf8ToCp932("      Windowsのボリュームコントロールを確認してください。"));
     d.Pause(1000);
   } else if (!accelerationProblem) {
     d.AddTextLine("OK");
@@ -193,34 +187,34 @@ void Summarize(CDiagnosis& d, const DiagnosisFacts& facts) {
   d.AddHeaderLine("");
   bool warned = false;
   if (!config.IsUseSound) {
-    d.AddWarningLine(Sjis("警告: サウンドを使用しないように設定されています。"));
-    d.AddWarningLine(Sjis("      サウンドの再生は行われません。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: サウンドを使用しないように設定されています。"));
+    d.AddWarningLine(platform::Utf8ToCp932("      サウンドの再生は行われません。"));
     warned = true;
   }
   if (facts.programDriveType == platform::DRIVE_CDROM) {
-    d.AddWarningLine(Sjis("警告: CD-ROM,DVD-ROMなどの読み取り専用ドライブからプログラムを起動しています。"));
-    d.AddWarningLine(Sjis("      ファイルの保存が行えない可能性があります。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: CD-ROM,DVD-ROMなどの読み取り専用ドライブからプログラムを起動しています。"));
+    d.AddWarningLine(platform::Utf8ToCp932("      ファイルの保存が行えない可能性があります。"));
     warned = true;
   } else if (facts.programDriveType == platform::DRIVE_REMOTE) {
-    d.AddWarningLine(Sjis("警告: ネットワークを介してプログラムを起動しています。"));
-    d.AddWarningLine(Sjis("      システムが不安定になったり、パフォーマンスが低下する可能性があります。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: ネットワークを介してプログラムを起動しています。"));
+    d.AddWarningLine(platform::Utf8ToCp932("      システムが不安定になったり、パフォーマンスが低下する可能性があります。"));
     warned = true;
   }
   if (!::IsUseMMX) {
-    d.AddWarningLine(Sjis("警告: MMX拡張命令を使用しないように設定されています。"));
-    d.AddWarningLine(Sjis("      パフォーマンスが著しく低下する可能性があります。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: MMX拡張命令を使用しないように設定されています。"));
+    d.AddWarningLine(platform::Utf8ToCp932("      パフォーマンスが著しく低下する可能性があります。"));
     warned = true;
   }
   if (facts.baseFolder.size() > 128) {
-    d.AddWarningLine(Sjis("警告: ファイルパスが128文字を超えています。"));
-    d.AddWarningLine(Sjis("      予期せぬエラーが発生する可能性があります。"));
-    d.AddWarningLine(Sjis("      パスが短くなるようにフォルダ構成を整理してください。"));
+    d.AddWarningLine(platform::Utf8ToCp932("警告: ファイルパスが128文字を超えています。"));
+    d.AddWarningLine(platform::Utf8ToCp932("      予期せぬエラーが発生する可能性があります。"));
+    d.AddWarningLine(platform::Utf8ToCp932("      パスが短くなるようにフォルダ構成を整理してください。"));
     d.Pause(3000);
   } else if (warned) {
     d.Pause(3000);
   }
   if (config.ScreenMode != 1) {
-    d.AddTextLine(Sjis("フルスクリーンモードに切り替えます。"));
+    d.AddTextLine(platform::Utf8ToCp932("フルスクリーンモードに切り替えます。"));
   }
   d.Pause(100);
 }
@@ -262,7 +256,7 @@ void CDiagnosis::RedrawDiagnosis() {
         screen_.push_back({24, y, 0x80FFFF, line.text});
         break;
       default:
-        RaiseInternalError(kFileId, __LINE__);
+        RaiseInternalError(kDiagnosisFileId, __LINE__);
     }
     y += HeightOf(line.kind);
   }

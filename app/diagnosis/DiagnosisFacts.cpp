@@ -1,6 +1,8 @@
 #include "app/diagnosis/DiagnosisFacts.h"
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 #include "app/userdata/UserDataFolder.h"
@@ -101,4 +103,8 @@ DiagnosisFacts GatherDiagnosisFacts() {
     facts.moduleError = platform::LastSystemError();
   }
   return facts;
+}
+
+int MegaBytes(std::uint64_t bytes) {
+  return static_cast<int>(std::min<std::uint64_t>(bytes >> 20, std::numeric_limits<int>::max()));
 }

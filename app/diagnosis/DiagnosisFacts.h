@@ -69,3 +69,6 @@ struct DiagnosisFacts {
 
 // The facts of this computer now, the display and sound from the environment source.
 DiagnosisFacts GatherDiagnosisFacts();
+
+// Bytes as whole megabytes, saturated to an int (the report prints them with %d).
+int MegaBytes(std::uint64_t bytes);

@@ -20,27 +20,25 @@
 
 namespace {
 
-constexpr int kFileId = 20653;
+constexpr int kDiagnosisReportFileId = 20653;
 constexpr int kOpenLine = 1168;
-
-std::string Sjis(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
 
 // The report is built with "\n" and ends its lines with CR LF, as a text-mode file does on Windows.
 class ReportText {
  public:
   void Add(const std::string& text) { text_ += text; }
-  void AddUtf8(std::string_view utf8) { text_ += Sjis(utf8); }
+  void AddUtf8(std::string_view utf8) { text_ += platform::Utf8ToCp932(utf8); }
   void Rule() { text_ += std::string(90, '=') + "\n"; }
   void Section(std::string_view utf8Title) {
     Add("\n");
     Rule();
-    Add(" " + Sjis(utf8Title) + "\n");
+    Add(" " + platform::Utf8ToCp932(utf8Title) + "\n");
     Rule();
   }
   void Subsection(std::string_view utf8Title) { AddUtf8("\n■" + std::string(utf8Title) + "\n\n"); }
   // A "label : value" line of a Shift-JIS value.
-  void Line(std::string_view utf8Label, const std::string& value) { Add(Sjis(utf8Label) + value + "\n"); }
-  void Mark(std::string_view utf8Label, bool yes) { Line(utf8Label, Sjis(yes ? "○" : "×")); }
+  void Line(std::string_view utf8Label, const std::string& value) { Add(platform::Utf8ToCp932(utf8Label) + value + "\n"); }
+  void Mark(std::string_view utf8Label, bool yes) { Line(utf8Label, platform::Utf8ToCp932(yes ? "○" : "×")); }
 
   std::string Finish() const {
     std::string out;
@@ -57,10 +55,6 @@ class ReportText {
  private:
   std::string text_;
 };
-
-int MegaBytes(std::uint64_t bytes) {
-  return static_cast<int>(std::min<std::uint64_t>(bytes >> 20, std::numeric_limits<int>::max()));
-}
 
 std::string DriveTypeText(int type) {
   switch (type) {
@@ -150,7 +144,7 @@ void AddGraphics(ReportText& r, const DisplayFacts& d) {
     r.Mark("Overlay          : ", d.overlay);
   }
   r.AddUtf8("\n[現在のディスプレイモード]\n");
-  r.Add(FormatString("%4d%s%4d %2dbit\n", d.screenWidth, Sjis("×").c_str(), d.screenHeight, d.screenDepth));
+  r.Add(FormatString("%4d%s%4d %2dbit\n", d.screenWidth, platform::Utf8ToCp932("×").c_str(), d.screenHeight, d.screenDepth));
   if (!d.available) {
     r.AddUtf8("DirectDrawが使用できません\n");
     return;
@@ -159,9 +153,9 @@ void AddGraphics(ReportText& r, const DisplayFacts& d) {
   // Modes of one size, depth and format share a line listing their refresh rates; lines in byte order.
   std::map<std::string, std::vector<std::string>> rates;
   for (const DisplayModeFact& mode : d.modes) {
-    const std::string key = FormatString("%4d%s%4d %2dbit(%s)", mode.width, Sjis("×").c_str(), mode.height,
+    const std::string key = FormatString("%4d%s%4d %2dbit(%s)", mode.width, platform::Utf8ToCp932("×").c_str(), mode.height,
                                          mode.bitsPerPixel, PixelFormatText(mode).c_str());
-    rates[key].push_back(mode.refreshRate == 0 ? Sjis("不明") : FormatString("%d", mode.refreshRate));
+    rates[key].push_back(mode.refreshRate == 0 ? platform::Utf8ToCp932("不明") : FormatString("%d", mode.refreshRate));
   }
   for (const auto& [key, list] : rates) {
     r.Add(key + " FPS[" + JoinStrings(list, ",") + "]\n");
@@ -171,8 +165,8 @@ void AddGraphics(ReportText& r, const DisplayFacts& d) {
 void AddMixerLine(ReportText& r, std::string_view utf8Sound, std::string_view utf8Volume,
                   const MixerLineFacts& line) {
   if (!line.readable) {
-    r.Line(utf8Sound, Sjis("不明"));
-    r.Line(utf8Volume, Sjis("不明"));
+    r.Line(utf8Sound, platform::Utf8ToCp932("不明"));
+    r.Line(utf8Volume, platform::Utf8ToCp932("不明"));
     return;
   }
   r.Line(utf8Sound, line.muted ? "OFF" : "ON");
@@ -210,7 +204,7 @@ void AddHardware(ReportText& r, const DiagnosisFacts& f) {
   if (!f.sound.deviceAvailable) {
     r.AddUtf8("DirectSoundが使用できません");
   } else {
-    r.Line("Accelerate    : ", Sjis(f.sound.emulated ? "×" : "○"));
+    r.Line("Accelerate    : ", platform::Utf8ToCp932(f.sound.emulated ? "×" : "○"));
   }
   r.Add("\n[Sound Control Settings]\n");
   AddMixerLine(r, "Master Sound  : ", "Master Volume : ", f.sound.master);
@@ -247,9 +241,9 @@ std::string FormatDiagnosisReport(const DiagnosisFacts& f) {
   r.Rule();
   r.Add("\n");
   // "診断日時 : %04d年%2d月%2d日 %2d時%2d分%d秒"
-  r.Add(Sjis("診断日時 : ") + FormatString("%04d", f.year) + Sjis("年") + FormatString("%2d", f.month) + Sjis("月") +
-        FormatString("%2d", f.day) + Sjis("日 ") + FormatString("%2d", f.hour) + Sjis("時") +
-        FormatString("%2d", f.minute) + Sjis("分") + FormatString("%d", f.second) + Sjis("秒") + "\n");
+  r.Add(platform::Utf8ToCp932("診断日時 : ") + FormatString("%04d", f.year) + platform::Utf8ToCp932("年") + FormatString("%2d", f.month) + platform::Utf8ToCp932("月") +
+        FormatString("%2d", f.day) + platform::Utf8ToCp932("日 ") + FormatString("%2d", f.hour) + platform::Utf8ToCp932("時") +
+        FormatString("%2d", f.minute) + platform::Utf8ToCp932("分") + FormatString("%d", f.second) + platform::Utf8ToCp932("秒") + "\n");
   r.Line("コンピュータ名 : ", f.computerName);
   r.AddUtf8("＠表示は1MB=1024KB換算です\n");
   AddSoftware(r, f);
@@ -263,7 +257,7 @@ int WriteDiagnosisReport(const CPath& path, CDiagnosis& diagnosis) {
   std::FILE* file = OpenFileCompat("wb", path);
   if (file == nullptr) {
     const std::uint32_t error = platform::LastSystemError();
-    ReportSaveError(kFileId, kOpenLine, error, path);
+    ReportSaveError(kDiagnosisReportFileId, kOpenLine, error, path);
     return 1;
   }
   std::fwrite(text.data(), 1, text.size(), file);

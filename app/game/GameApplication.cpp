@@ -23,7 +23,7 @@ using namespace platform;
 namespace {
 
 // Source id of the game application in support codes.
-constexpr int kSourceId = 1;
+constexpr int kGameApplicationSourceId = 1;
 
 CPath ConfigPath() { return CPath(GetSystemDataFolder() + "Config.ini"); }
 
@@ -123,6 +123,6 @@ void CGameApplication::OnExit() {
   const CPath path = ConfigPath();
   const int result = WriteSystemConfig(path);
   if (result != 0) {
-    ReportSaveError(kSourceId, 293, static_cast<std::uint32_t>(result), path);
+    ReportSaveError(kGameApplicationSourceId, 293, static_cast<std::uint32_t>(result), path);
   }
 }

@@ -33,7 +33,7 @@ using namespace platform;
 namespace {
 
 // Source id of the game window in support codes.
-constexpr int kSourceId = 3;
+constexpr int kGameWindowSourceId = 3;
 
 constexpr int kLogicalWidth = 800;
 constexpr int kLogicalHeight = 600;
@@ -41,7 +41,7 @@ constexpr int kLogicalHeight = 600;
 CWindow& CurrentWindow() {
   CWindow* window = GetCurrentWindow();
   if (window == nullptr || GetCurrentApplication() == nullptr) {
-    RaiseInternalError(kSourceId, 40);
+    RaiseInternalError(kGameWindowSourceId, 40);
   }
   return *window;
 }

@@ -16,7 +16,7 @@ using namespace platform;
 namespace {
 
 // Source id of the game window in support codes.
-constexpr int kSourceId = 3;
+constexpr int kMoonquillWindowSourceId = 3;
 
 CPath ShareDataPath() { return CPath(GetGameDataFolder() + "Share.dat"); }
 
@@ -55,7 +55,7 @@ void CMoonquillWindow::CreateFirstScreen() {
   LoadDefinitions();
   std::unique_ptr<IGameScene> first = description_.CreateFirstScreen();
   if (first == nullptr) {
-    RaiseInternalError(kSourceId, 202);
+    RaiseInternalError(kMoonquillWindowSourceId, 202);
   }
   GetSceneManager().Start(std::move(first));
 }
@@ -64,6 +64,6 @@ void CMoonquillWindow::SaveShareData() {
   const CPath share = ShareDataPath();
   const int result = GetRuntime().WriteShareVariables(share);
   if (result != 0) {
-    ReportSaveError(kSourceId, 246, static_cast<std::uint32_t>(result), share);
+    ReportSaveError(kMoonquillWindowSourceId, 246, static_cast<std::uint32_t>(result), share);
   }
 }

@@ -17,7 +17,7 @@
 namespace {
 
 // Source id of the game description in support codes.
-constexpr int kSourceId = 21;
+constexpr int kSettingsCommandSourceId = 21;
 
 void StoreIfDifferent(int& field, int value) {
   if (field != value) {
@@ -27,7 +27,7 @@ void StoreIfDifferent(int& field, int value) {
 
 void WriteReported(int result, int line, const CPath& path) {
   if (result != 0) {
-    ReportSaveError(kSourceId, line, static_cast<std::uint32_t>(result), path);
+    ReportSaveError(kSettingsCommandSourceId, line, static_cast<std::uint32_t>(result), path);
   }
 }
 

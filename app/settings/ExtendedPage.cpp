@@ -32,7 +32,7 @@ constexpr GameFlagBox kGameFlags[] = {
     {1254, &CGameConfig::IsCautionInitialize},
 };
 
-bool* CheckFlag(CGameSettingsDialog& dialog, int id) {
+bool* ExtendedCheckFlag(CGameSettingsDialog& dialog, int id) {
   if (id == kHideCursor) {
     return &dialog.EditedSystemConfig().IsHideCursor;
   }
@@ -68,7 +68,7 @@ bool HandleExtendedPage(CGameSettingsDialog& dialog, SettingsPageWindow& page, c
     return true;
   }
   if (event.message == platform::ControlMessage::Command) {
-    if (bool* flag = CheckFlag(dialog, event.id)) {
+    if (bool* flag = ExtendedCheckFlag(dialog, event.id)) {
       *flag = !*flag;
       return true;
     }

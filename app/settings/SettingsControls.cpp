@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFileId = 38040;
+constexpr int kSettingsControlsFileId = 38040;
 
 // Sorted combo boxes order their entries by text, letters compared without case.
 bool TextBefore(const std::string& a, const std::string& b) {
@@ -25,7 +25,7 @@ bool TextBefore(const std::string& a, const std::string& b) {
 platform::ControlState& GetControl(int id, SettingsPageWindow& page) {
   platform::ControlState* control = page.Find(id);
   if (control == nullptr) {
-    RaiseInternalError(kFileId, id);
+    RaiseInternalError(kSettingsControlsFileId, id);
   }
   return *control;
 }

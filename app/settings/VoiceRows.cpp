@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kFileId = 38041;
+constexpr int kVoiceRowsFileId = 38041;
 
 struct RowIds {
   int name;
@@ -24,7 +24,7 @@ constexpr std::array<RowIds, 10> kFemaleRows = {{{1356, 1240, 1268}, {1362, 1241
 
 const RowIds& Row(int row, int group, int line) {
   if (!HasVoiceRow(row, group)) {
-    RaiseInternalError(kFileId, line);
+    RaiseInternalError(kVoiceRowsFileId, line);
   }
   const std::size_t index = static_cast<std::size_t>(row - 1);
   return group == IVoiceTable::kGroupMale ? kMaleRows[index] : kFemaleRows[index];

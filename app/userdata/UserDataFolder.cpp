@@ -26,7 +26,7 @@ std::map<int, std::string>* Table(int table) {
 }
 
 // The engine form of a host folder of the platform, without a trailing "\".
-int EngineFolder(const std::optional<std::string>& hostFolder, std::string& path) {
+int ToEngineFolder(const std::optional<std::string>& hostFolder, std::string& path) {
   if (!hostFolder) {
     return 1;
   }
@@ -134,7 +134,7 @@ int ReadUserDataRegistry(const std::string& keyPath, int table) {
   }
   if ((*value)[0] == '/') {
     std::string engine;
-    if (EngineFolder(platform::Cp932ToUtf8Checked(*value), engine) != 0) {
+    if (ToEngineFolder(platform::Cp932ToUtf8Checked(*value), engine) != 0) {
       return 1;
     }
     value = std::move(engine);
@@ -158,16 +158,16 @@ int GetSpecialFolder(int shellFolderId, std::string& path) {
       return 0;
     }
     case CSIDL_APPDATA:
-      return EngineFolder(platform::GetSpecialFolderPath(platform::SpecialFolder::ApplicationData), path);
+      return ToEngineFolder(platform::GetSpecialFolderPath(platform::SpecialFolder::ApplicationData), path);
     case CSIDL_PERSONAL:
-      return EngineFolder(platform::GetSpecialFolderPath(platform::SpecialFolder::Documents), path);
+      return ToEngineFolder(platform::GetSpecialFolderPath(platform::SpecialFolder::Documents), path);
     default:
       return 1;
   }
 }
 
 int GetSavedGamesFolder(std::string& path) {
-  return EngineFolder(platform::GetSpecialFolderPath(platform::SpecialFolder::SavedGames), path);
+  return ToEngineFolder(platform::GetSpecialFolderPath(platform::SpecialFolder::SavedGames), path);
 }
 
 void RegisterUserDataFolders(int table, const std::string& productFolder, const std::string& keyPath) {

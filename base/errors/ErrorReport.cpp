@@ -24,10 +24,8 @@ constinit ReportFlags gFlags;
 CSaveErrorSite* gSaveSite = nullptr;
 
 // Box texts are written here in UTF-8 and shown in the engine's code page.
-std::string Sjis(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
-
 const std::string& TerminateText() {
-  static const std::string text = Sjis("処理の続行が不可能なためプログラムを強制終了します。");
+  static const std::string text = platform::Utf8ToCp932("処理の続行が不可能なためプログラムを強制終了します。");
   return text;
 }
 
@@ -72,22 +70,22 @@ int ShowBox(std::string text, std::string_view title, std::uint32_t style, int f
 }  // namespace
 
 const std::string& InternalErrorMessage() {
-  static const std::string text = Sjis("内部で不正な処理を行いました");
+  static const std::string text = platform::Utf8ToCp932("内部で不正な処理を行いました");
   return text;
 }
 
 const std::string& SintaxErrorMessage() {
-  static const std::string text = Sjis("スクリプト解析中に不正な処理を行いました");
+  static const std::string text = platform::Utf8ToCp932("スクリプト解析中に不正な処理を行いました");
   return text;
 }
 
 const std::string& ScriptErrorMessage() {
-  static const std::string text = Sjis("スクリプト処理中に不正な処理を行いました");
+  static const std::string text = platform::Utf8ToCp932("スクリプト処理中に不正な処理を行いました");
   return text;
 }
 
 const std::string& GraphicErrorMessage() {
-  static const std::string text = Sjis("グラフィックス処理中に不正な処理を行いました");
+  static const std::string text = platform::Utf8ToCp932("グラフィックス処理中に不正な処理を行いました");
   return text;
 }
 
@@ -112,7 +110,7 @@ void RaiseFatalError(std::string_view message, int fileId, int line, std::uint32
     throw CException_Abort();
   }
   InvalidateMainWindow();
-  static const std::string format = Sjis(
+  static const std::string format = platform::Utf8ToCp932(
       "%s\n以下のエラーコードをサポートまでご報告ください。\n\nCode: %s\n\n"
       "処理の続行が不可能なためプログラムを強制終了します。");
   const std::string code = FormatErrorCode(fileId, line, systemError);
@@ -139,7 +137,7 @@ namespace {
 
 // The save-error text up to its code, with the places of the paths and the code.
 const std::string& SaveErrorFormat() {
-  static const std::string format = Sjis(
+  static const std::string format = platform::Utf8ToCp932(
       "ファイルの保存に失敗しました。\n%s\n\nお手数ですが次の点をご確認ください。\n"
       "・空き容量が充分にあるか\n・ファイルが読み取り専用になっていないか\n"
       "・CD,DVDなどの書き込み不可能なメディアからプログラムを実行していないか\n"
@@ -166,7 +164,7 @@ void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::strin
     return;
   }
   static const std::string format =
-      SaveErrorFormat() + Sjis("この種類のエラーを一時的に次回以降報告しないようにしますか？");
+      SaveErrorFormat() + platform::Utf8ToCp932("この種類のエラーを一時的に次回以降報告しないようにしますか？");
   const std::string code = FormatErrorCode(fileId, line, systemError);
   const int answer = ShowBox(FormatBoxText(format, {fullPath, code}), "Save Error",
                              platform::MB_ICONERROR | platform::MB_YESNO, fileId, line);
@@ -184,7 +182,7 @@ void ReportUnsavedFiles(int fileId, int line, std::uint32_t systemError, std::st
 void SuppressSaveErrorReports() { gFlags.saveSuppressed = true; }
 
 void ReportDataError(int fileId, int line, std::uint32_t systemError, std::string_view fullPath) {
-  static const std::string format = Sjis(
+  static const std::string format = platform::Utf8ToCp932(
       "データファイルの読み込みに失敗しました。\n下記のデータファイルが破損している可能性があります。\n\n%s\n\n"
       "ファイル名と以下のエラーコードをサポートまでご報告ください。\n\nCode: %s\n\n");
   const std::string code = FormatErrorCode(fileId, line, systemError);
@@ -204,7 +202,7 @@ void ReportLoadError(int fileId, int line, std::uint32_t systemError) {
   if (gFlags.loadSuppressed) {
     return;
   }
-  static const std::string format = Sjis(
+  static const std::string format = platform::Utf8ToCp932(
       "ファイルを開けません。\n\n次のような原因が考えられます。\n・構成ファイルの一部が存在しないか、または壊れている\n"
       "・ハードウェア(ハードディスクやメモリ)に異常がある\n・特殊な常駐プログラムが実行されている\n"
       "・フォルダ名に特殊な文字が使用されている\n\n付属のファイル診断ツールを使用して構成ファイルの診断を行ってください。\n"
@@ -223,7 +221,7 @@ void ReportLoadError(int fileId, int line, std::uint32_t systemError) {
 
 void RaiseLoadError(int fileId, int line, std::uint32_t systemError) {
   InvalidateMainWindow();
-  static const std::string format = Sjis(
+  static const std::string format = platform::Utf8ToCp932(
       "ファイルを開けません\n\n次のような原因が考えられます。\n・構成ファイルの一部が存在しないか、または壊れている\n"
       "・ハードウェア(ハードディスクやメモリ)に異常がある\n・特殊な常駐プログラムが実行されている\n"
       "・フォルダ名に特殊な文字が使用されている\n\n付属のファイル診断ツールを使用して構成ファイルの診断を行ってください。\n"
@@ -239,7 +237,7 @@ void ReportInfiniteLoop(int fileId, int line, std::uint32_t systemError) {
   if (gFlags.loopSuppressed) {
     return;
   }
-  static const std::string format = Sjis(
+  static const std::string format = platform::Utf8ToCp932(
       "処理が無限ループに陥った可能性があります。\n\nコンピュータに高い負荷が生じた場合にもこのエラーが表示されることがあります。\n"
       "問題が解決しない場合は以下のエラーコードをサポートまでご報告ください。\n\nCode: %s\n\n"
       "この種類のエラーを一時的に次回以降報告しないようにして処理を続行しますか？\n"

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFileId = 10157;
+constexpr int kFileFileId = 10157;
 
 }  // namespace
 
@@ -164,10 +164,10 @@ int SaveFile(const CPath& path, const void* bytes, std::size_t count) {
     case platform::AtomicWriteResult::kOk:
       return 0;
     case platform::AtomicWriteResult::kCannotOpen:
-      ReportSaveError(kFileId, 72, outcome.systemError, path);
+      ReportSaveError(kFileFileId, 72, outcome.systemError, path);
       return 1;
     case platform::AtomicWriteResult::kWriteFailed:
-      ReportSaveError(kFileId, 84, outcome.systemError, path);
+      ReportSaveError(kFileFileId, 84, outcome.systemError, path);
       return 2;
     case platform::AtomicWriteResult::kCloseFailed:
       return 3;

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "base/math/NumberConversion.h"
+#include "base/math/MathConstants.h"
 
 namespace {
 
-constexpr double kEpsilon = 0x1p-52;
 
 CMatrix3 Product(const CMatrix3& a, const CMatrix3& b) {
   return CMatrix3(a.m00 * b.m00 + a.m01 * b.m10 + a.m02 * b.m20, a.m00 * b.m01 + a.m01 * b.m11 + a.m02 * b.m21,
@@ -54,7 +54,7 @@ void CMatrix3::Scale(double sx, double sy) { Multiply(CMatrix3(sx, 0.0, 0.0, 0.0
 void CMatrix3::NormalizeAxes() {
   const double lx = std::sqrt(m00 * m00 + m01 * m01);
   const double ly = std::sqrt(m10 * m10 + m11 * m11);
-  if (lx < kEpsilon || ly < kEpsilon) {
+  if (lx < math::kNearZero || ly < math::kNearZero) {
     return;
   }
   m00 /= lx;

@@ -1,10 +1,10 @@
 #include "base/math/CMatrix4.h"
+#include "base/math/MathConstants.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double kEpsilon = 0x1p-52;
 
 // The 2x2 minors of the first two rows (s) and of the last two rows (c), shared by the determinant and the
 // inverse (Laplace expansion over those row pairs).
@@ -117,7 +117,7 @@ CVector3 CVector3::Cross(const CVector3& a, const CVector3& b) {
 
 void CVector3::Normalize() {
   const double length = std::sqrt(x * x + y * y + z * z);
-  if (length < kEpsilon) {
+  if (length < math::kNearZero) {
     return;
   }
   x /= length;

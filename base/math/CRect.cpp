@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "base/math/NumberConversion.h"
+#include "base/math/MathConstants.h"
 
 namespace {
 
-constexpr double kEpsilon = 0x1p-52;
 
 }  // namespace
 
@@ -76,11 +76,11 @@ bool PointInEllipse(double x, double y, const CRectF& rect) {
     return false;
   }
   const double rx = (rect.right - rect.left) / 2.0;
-  if (rx < kEpsilon) {
+  if (rx < math::kNearZero) {
     return false;
   }
   const double ry = (rect.bottom - rect.top) / 2.0;
-  if (ry < kEpsilon) {
+  if (ry < math::kNearZero) {
     return false;
   }
   const double dx = x - (rect.left + rect.right) / 2.0;

@@ -23,3 +23,10 @@ inline std::int32_t SaturateToInt32(double v) {
 inline std::int32_t ClampToInt32(std::int64_t v) {
   return static_cast<std::int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
 }
+
+// The nearest pixel (halves up), saturated.
+inline std::int32_t RoundToPixel(double v) { return SaturateToInt32(std::floor(v + 0.5)); }
+
+// The two's complement reinterpretations of the script's 32-bit arithmetic.
+inline std::uint32_t IntBits(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+inline std::int32_t WrapToInt32(std::uint32_t value) { return static_cast<std::int32_t>(value); }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kFileId = 10159;
+constexpr int kProgramFolderFileId = 10159;
 
 struct ProgramFolders {
   std::string programFile;
@@ -36,20 +36,18 @@ namespace {
 
 ProgramFolders& Folders() { return gFolders.Get(); }
 
-std::string Sjis(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
-
 void ShowErrorBox(std::string text) {
   platform::BoxRequest request;
   request.owner = GetMainWindowHandle();
   request.text = std::move(text);
-  request.title = Sjis("エラー");
+  request.title = platform::Utf8ToCp932("エラー");
   request.style = platform::MB_OK | platform::MB_ICONERROR | platform::MB_SETFOREGROUND;
   platform::ShowMessageBox(request);
 }
 
 // The module path names no file: the player points at the program file, or the program ends.
 std::string AskForProgramFile(const std::string& fullPath) {
-  std::string text = Sjis(
+  std::string text = platform::Utf8ToCp932(
       "プログラムファイルの位置の取得に失敗しました。\n\nプログラムは下記の位置に現在実行中のプログラムファイルがあると\n"
       "認識しましたが、該当するプログラムファイルは存在しません。\n\n%s\n\n"
       "お手数ですが現在実行中のプログラムファイルを指定してください。\n\n問題が解決しない場合は、サポートまでご連絡ください。\n");
@@ -58,13 +56,13 @@ std::string AskForProgramFile(const std::string& fullPath) {
 
   platform::FileDialogRequest request;
   request.owner = GetMainWindowHandle();
-  request.title = Sjis("現在実行中のプログラムファイルの指定");
+  request.title = platform::Utf8ToCp932("現在実行中のプログラムファイルの指定");
   request.filters = {{"Program File(*.exe)", "*.exe"}, {"All Files(*.*)", "*.*"}};
   request.defaultExtension = "exe";
   request.flags = platform::OFN_LONGNAMES | platform::OFN_FILEMUSTEXIST;
   std::optional<platform::FileDialogChoice> choice = platform::ShowFileDialog(request);
   if (!choice || choice->path.empty()) {
-    ShowErrorBox(Sjis("プログラムファイルの位置が指定されていません。\n処理の続行が不可能なため強制終了します。"));
+    ShowErrorBox(platform::Utf8ToCp932("プログラムファイルの位置が指定されていません。\n処理の続行が不可能なため強制終了します。"));
     std::exit(1);
   }
   return choice->path;
@@ -86,7 +84,7 @@ const std::string& GetProgramFilePath() {
   if (folders.programFile.empty()) {
     CPath module;
     if (GetModuleFileNameCompat(module) == 0) {
-      RaiseFatalError(Sjis("ファイル処理中に不正な処理を行いました"), kFileId, 250, platform::LastSystemError(),
+      RaiseFatalError(platform::Utf8ToCp932("ファイル処理中に不正な処理を行いました"), kProgramFolderFileId, 250, platform::LastSystemError(),
                       "FileI/O Error");
     }
     const std::uint32_t attributes = GetFileAttributesCompat(module);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kFileId = 10151;
+constexpr int kBinaryStreamFileId = 10151;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void CBinaryStream::TransferBytes(void* address, std::size_t count) {
 
 void CBinaryStream::WriteBytes(const void* address, std::size_t count) {
   if (!writing_) {
-    RaiseFatalError(InternalErrorMessage(), kFileId, 83, 0, kInternalErrorTitle);
+    RaiseFatalError(InternalErrorMessage(), kBinaryStreamFileId, 83, 0, kInternalErrorTitle);
   }
   const auto* bytes = static_cast<const std::uint8_t*>(address);
   data_->insert(data_->end(), bytes, bytes + count);

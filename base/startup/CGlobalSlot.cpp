@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kFileId = 10109;
+constexpr int kGlobalSlotFileId = 10109;
 
 // Slots constructed on first use, latest last.
 constexpr int kFirstUseCapacity = 256;
@@ -33,7 +33,7 @@ void CGlobalSlotBase::SetConstructOnFirstUse(bool on) { gConstructOnFirstUse = o
 
 bool CGlobalSlotBase::ConstructsOnFirstUse() { return gConstructOnFirstUse; }
 
-void CGlobalSlotBase::ReportDeadGlobal() { RaiseInternalError(kFileId, __LINE__); }
+void CGlobalSlotBase::ReportDeadGlobal() { RaiseInternalError(kGlobalSlotFileId, __LINE__); }
 
 void CGlobalSlotBase::RegisterFirstUse(void* slot, void (*destroy)(void*)) {
   if (gFirstUseCount >= kFirstUseCapacity) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFileId = 10108;
+constexpr int kStartupTableFileId = 10108;
 
 // The table whose exit actions are registered. A program has one; the exit actions find it here because the C
 // library's exit list takes plain functions.
@@ -39,7 +39,7 @@ CStartupTable::CStartupTable(std::span<const CStartupRow> rows, ExitCheck before
 void CStartupTable::Run() {
   if (gRegistered != nullptr) {
     // A second table in one process would interleave exit actions with the first: an internal fault.
-    RaiseInternalError(kFileId, __LINE__);
+    RaiseInternalError(kStartupTableFileId, __LINE__);
   }
   gRegistered = this;
   CGlobalSlotBase::SetConstructOnFirstUse(false);
@@ -52,7 +52,7 @@ void CStartupTable::Run() {
     Trace("construct", row);
     if (registrar_(&DestroyNext) != 0) {
       // The exit list is full: this row and the later ones stay alive to the end of the process.
-      RaiseInternalError(kFileId, __LINE__);
+      RaiseInternalError(kStartupTableFileId, __LINE__);
     }
   }
 }

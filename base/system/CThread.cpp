@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFileId = 10244;
+constexpr int kThreadFileId = 10244;
 constexpr std::uint32_t kPollMs = 10;
 
 // The thread object and run whose body this thread executes, so that a body left behind by a restart knows it.
@@ -56,7 +56,7 @@ void CThread::Start(int priority) {
   } catch (const std::system_error& error) {
     running_.store(false, std::memory_order_release);
     keepRunning_.store(false, std::memory_order_release);
-    RaiseFatalError(platform::Utf8ToCp932("スレッドの作成に失敗しました"), kFileId, 51,
+    RaiseFatalError(platform::Utf8ToCp932("スレッドの作成に失敗しました"), kThreadFileId, 51,
                     static_cast<std::uint32_t>(error.code().value()), "System Error");
   }
 }

@@ -4,12 +4,12 @@
 
 namespace {
 
-constexpr int kFileId = 10322;
+constexpr int kLineLexerFileId = 10322;
 
 }  // namespace
 
 void CLineLexer::SetText(const char* text, int length, bool comments) {
-  AttachText(text, length, comments, kFileId, 438);
+  AttachText(text, length, comments, kLineLexerFileId, 438);
   openComment_ = false;
   lineStart_ = 0;
 }

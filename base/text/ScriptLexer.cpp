@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kFileId = 10330;
+constexpr int kScriptLexerFileId = 10330;
 
 // Texts beyond the int range give a negative length, which SetText reports.
 int LengthOf(const std::string& text) {
@@ -21,7 +21,7 @@ CScriptLexer::CScriptLexer(const std::string& text, bool comments) { SetText(tex
 CScriptLexer::CScriptLexer(const char* text, int length, bool comments) { SetText(text, length, comments); }
 
 void CScriptLexer::SetText(const char* text, int length, bool comments) {
-  AttachText(text, length, comments, kFileId, 465);
+  AttachText(text, length, comments, kScriptLexerFileId, 465);
 }
 
 bool CScriptLexer::IsEnd() {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kFileId = 10236;
+constexpr int kSjisStringFileId = 10236;
 
 // Length of a blank at pos: space or tab (1), a form feed directly followed by CR (2), else 0.
 std::size_t BlankLength(const std::string& text, std::size_t pos) {
@@ -111,12 +111,12 @@ std::string CharCodeToString(std::uint16_t code) {
 
 int ReadChar(const std::string& text, int pos, char out[3]) {
   if (pos < 0 || static_cast<std::size_t>(pos) >= text.size()) {
-    RaiseInternalError(kFileId, 740);
+    RaiseInternalError(kSjisStringFileId, 740);
   }
   const std::size_t p = static_cast<std::size_t>(pos);
   if (IsLeadByte(static_cast<unsigned char>(text[p]))) {
     if (p + 1 >= text.size()) {
-      RaiseInternalError(kFileId, 746);
+      RaiseInternalError(kSjisStringFileId, 746);
     }
     out[0] = text[p];
     out[1] = text[p + 1];
@@ -130,13 +130,13 @@ int ReadChar(const std::string& text, int pos, char out[3]) {
 
 int ReadCharCode(const std::string& text, int pos, std::uint16_t& code) {
   if (pos < 0 || static_cast<std::size_t>(pos) >= text.size()) {
-    RaiseInternalError(kFileId, 765);
+    RaiseInternalError(kSjisStringFileId, 765);
   }
   const std::size_t p = static_cast<std::size_t>(pos);
   const unsigned char lead = static_cast<unsigned char>(text[p]);
   if (IsLeadByte(lead)) {
     if (p + 1 >= text.size()) {
-      RaiseInternalError(kFileId, 771);
+      RaiseInternalError(kSjisStringFileId, 771);
     }
     code = static_cast<std::uint16_t>(lead * 256u + static_cast<unsigned char>(text[p + 1]));
     return pos + 2;

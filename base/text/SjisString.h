@@ -10,6 +10,8 @@
 // taken for '/', '\\' or a separator. Positions are byte indexes; searches give -1 when nothing is found.
 
 inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+// The lead bytes of the kanji rows (0x88 onwards): the line breaker and the glyph output treat them apart.
+inline bool IsKanjiLead(unsigned char c) { return (c >= 0x88 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Bytes of the character starting at pos (1 or 2; a lead byte in the last position counts as one).
 inline std::size_t CharLengthAt(const std::string& text, std::size_t pos) {

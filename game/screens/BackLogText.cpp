@@ -11,7 +11,7 @@ namespace backlog {
 
 namespace {
 
-constexpr int kFileId = 38177;
+constexpr int kBackLogTextFileId = 38177;
 constexpr int kEmptyNameImageLine = 783;
 // The language level of the screens' scripts, which the node's rules follow.
 constexpr std::int32_t kLayoutVersion = 600;
@@ -163,7 +163,7 @@ std::string DisplayText(const std::string& text) {
 
 CPath SpeakerNameImage(const std::vector<std::string>& speakers, const std::string& nameImage) {
   if (nameImage.empty()) {
-    RaiseInternalError(kFileId, kEmptyNameImageLine);
+    RaiseInternalError(kBackLogTextFileId, kEmptyNameImageLine);
   }
   if (nameImage == "None") {
     return CPath();

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr const char* kScriptPath = "ZAZazadoz/Script/BackLog.txt";
-constexpr int kFileId = 38177;
+constexpr int kBackLogScreenFileId = 38177;
 constexpr int kFocusIndexLine = 204;
 constexpr int kVoiceIndexLine = 242;
 constexpr int kVoiceKindLine = 245;
@@ -244,7 +244,7 @@ void CBackLogScreen::OnEvent(const CScriptCommand& event) {
 void CBackLogScreen::OnTextFocus(std::int32_t index) {
   const auto& entries = GetPlayData().GetBackLog().GetEntries();
   if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) {
-    RaiseInternalError(kFileId, kFocusIndexLine);
+    RaiseInternalError(kBackLogScreenFileId, kFocusIndexLine);
   }
   const CBackLogEntry& entry = *entries[static_cast<std::size_t>(index)];
   if (entry.kind != CBackLogEntry::kSpokenText || !HasPlayableVoice(entry.speakers, entry.voices)) {
@@ -270,11 +270,11 @@ void CBackLogScreen::OnTextFocus(std::int32_t index) {
 void CBackLogScreen::OnPlayVoice(std::int32_t index) {
   const auto& entries = GetPlayData().GetBackLog().GetEntries();
   if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) {
-    RaiseInternalError(kFileId, kVoiceIndexLine);
+    RaiseInternalError(kBackLogScreenFileId, kVoiceIndexLine);
   }
   const CBackLogEntry& entry = *entries[static_cast<std::size_t>(index)];
   if (entry.kind != CBackLogEntry::kSpokenText) {
-    RaiseInternalError(kFileId, kVoiceKindLine);
+    RaiseInternalError(kBackLogScreenFileId, kVoiceKindLine);
   }
   PlayCharacterVoice(*this, nullptr, entry.speakers, entry.voices);
 }

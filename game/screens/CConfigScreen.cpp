@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kScriptPath = "ZAZazadoz/Script/Config.txt";
+constexpr const char* kConfigScreenScriptPath = "ZAZazadoz/Script/Config.txt";
 constexpr const char* kCautionPrefix = "Caution/";
 
 // The keys that leave, on their first press: the pushed screens' own, and Enter, Space, Page Up and Page Down.
@@ -23,7 +23,7 @@ bool LeavesConfig(platform::WPARAM key) {
 }  // namespace
 
 CConfigScreen::CConfigScreen(std::unique_ptr<CPixelBuffer> snapshot)
-    : CScreen(CPath(kScriptPath), CScriptCommand("Main")), snapshot_(std::move(snapshot)) {}
+    : CScreen(CPath(kConfigScreenScriptPath), CScriptCommand("Main")), snapshot_(std::move(snapshot)) {}
 
 CConfigScreen::~CConfigScreen() = default;
 

@@ -24,13 +24,13 @@
 
 namespace {
 
-constexpr int kFileId = 38195;
+constexpr int kSaveLoadScreenFileId = 38195;
 constexpr int kBadPageLine = 1162;
 constexpr int kSaveErrorLine = 1133;
 constexpr int kLoadErrorLine = 1150;
 constexpr int kHeaderErrorLine = 1508;
 
-constexpr const char* kScriptPath = "ZAZazadoz/Script/SaveLoad.txt";
+constexpr const char* kSaveLoadScreenScriptPath = "ZAZazadoz/Script/SaveLoad.txt";
 constexpr std::int32_t kPanelLeft = 140;
 constexpr std::int32_t kPanelTop = 108;
 constexpr std::int32_t kPanelStepX = 260;
@@ -59,7 +59,7 @@ bool SlotFileExists(std::int32_t slot) {
 }  // namespace
 
 CSaveLoadScreen::CSaveLoadScreen(std::unique_ptr<CPixelBuffer> snapshot, bool isSave)
-    : CScreen(CPath(kScriptPath), CScriptCommand()), snapshot_(std::move(snapshot)), isSave_(isSave) {}
+    : CScreen(CPath(kSaveLoadScreenScriptPath), CScriptCommand()), snapshot_(std::move(snapshot)), isSave_(isSave) {}
 
 CSaveLoadScreen::~CSaveLoadScreen() = default;
 
@@ -93,7 +93,7 @@ void CSaveLoadScreen::Update(std::uint32_t ms) { CScreen::Update(CtrlScaledTime(
 
 void CSaveLoadScreen::ShowPage(std::int32_t page) {
   if (page < 0 || page >= kPageCount) {
-    RaiseInternalError(kFileId, kBadPageLine);
+    RaiseInternalError(kSaveLoadScreenFileId, kBadPageLine);
   }
   GetShareData().GetScreenValues().saveLoadPage = page;
   overrun_ = 0;
@@ -121,7 +121,7 @@ void CSaveLoadScreen::CreatePanel(std::int32_t slot, std::int32_t column, std::i
   creation.AddInt("number", slot);
   creation.AddInt("kind", kind);
   auto panel = std::make_unique<CButton>(kPanelLeft + kPanelStepX * column, kPanelTop + kPanelStepY * row, 0,
-                                         CPath(kScriptPath), std::move(creation), false, 0, kPressBegin, kPressCycle);
+                                         CPath(kSaveLoadScreenScriptPath), std::move(creation), false, 0, kPressBegin, kPressCycle);
   panel->SetGroupNames("Select");
   panel->SetKeyNeighbours(column == 0 ? "." : "", column == kPanelColumns - 1 ? "." : "", "", "");
   InsertNode(GetPanelName(slot), std::move(panel));
@@ -183,7 +183,7 @@ const CPlayData* CSaveLoadScreen::GetSlotHeader(std::int32_t slot) {
     entry.header = std::make_unique<CPlayData>(false);
     ++headerReads_;
     if (entry.header->ReadHeader(path) != 0) {
-      ReportDataError(kFileId, kHeaderErrorLine, 0, path);
+      ReportDataError(kSaveLoadScreenFileId, kHeaderErrorLine, 0, path);
     }
     entry.loaded = true;
   }
@@ -260,7 +260,7 @@ void CSaveLoadScreen::SaveToSlotFile(std::int32_t slot) {
   play.SetSaveNumber(share.GetSaveCount());
   const CPath path = GetSlotFilePath(slot);
   // A failed write leaves the old file as it was, and it is not the newest save.
-  if (SaveUserFile(path, kSaveErrorLine, [&play](const CPath& file) { return play.Write(file); }, kFileId) == 0) {
+  if (SaveUserFile(path, kSaveErrorLine, [&play](const CPath& file) { return play.Write(file); }, kSaveLoadScreenFileId) == 0) {
     share.AddSave();
     share.SetLatestSaveTime(play.GetSaveTime());
   }
@@ -273,7 +273,7 @@ bool CSaveLoadScreen::LoadFromSlotFile() {
   // Read aside: a damaged file must not leave a half-read play behind.
   CPlayData read(false);
   if (path.GetText().empty() || read.Read(path) != 0) {
-    ReportDataError(kFileId, kLoadErrorLine, 0, path);
+    ReportDataError(kSaveLoadScreenFileId, kLoadErrorLine, 0, path);
     return false;
   }
   GetPlayData().CopyFrom(read);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kScriptPath = "ZAZazadoz/Script/Title.txt";
+constexpr const char* kTitleScreenScriptPath = "ZAZazadoz/Script/Title.txt";
 constexpr platform::WPARAM kCtrlKey = 17;
 
 // The menu's events, their labels and the states they lead to.
@@ -35,7 +35,7 @@ constexpr MenuChoice kMenuChoices[] = {
 }  // namespace
 
 CTitleScreen::CTitleScreen(bool startWithLogo)
-    : CScreen(CPath(kScriptPath), CScriptCommand("Main")), startWithLogo_(startWithLogo) {}
+    : CScreen(CPath(kTitleScreenScriptPath), CScriptCommand("Main")), startWithLogo_(startWithLogo) {}
 
 CTitleScreen::~CTitleScreen() { CScreen::End(); }
 

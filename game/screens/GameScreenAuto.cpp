@@ -19,14 +19,14 @@ namespace {
 
 constexpr int kBadVoiceWaitLine = 902;
 constexpr double kMaxAutoSpeed = 32.0;
-constexpr double kSpeedEpsilon = 0x1p-52;
+constexpr double kGameScreenAutoSpeedEpsilon = 0x1p-52;
 constexpr const char* kSystemVoices = "Voice/System/*";
 // Wait kind of the voice waits.
 constexpr std::int32_t kVoiceWaitKind = 2;
 // The auto speed steps, fastest first.
 constexpr double kAutoSteps[] = {32.0, 16.0, 8.0, 4.0, 2.0};
 
-bool SameSpeed(double a, double b) { return std::fabs(a - b) < kSpeedEpsilon; }
+bool SameSpeed(double a, double b) { return std::fabs(a - b) < kGameScreenAutoSpeedEpsilon; }
 
 // One step faster: the largest step not above twice the speed (twice the speed itself below 2).
 double FasterAutoSpeed(double speed) {

@@ -30,8 +30,6 @@ void AppendList(CStoryInstructionList& out, CStoryInstructionList& part) {
 
 std::int32_t Count(const CStoryInstructionList& list) { return static_cast<std::int32_t>(list.size()); }
 
-[[noreturn]] void Sintax(int line) { RaiseSintaxError(kStoryCompilerFileId, line); }
-
 // Counts one level of statement nesting while it lives; too deep a nesting is a syntax error (the parser
 // recurses once per level).
 class CNestingGuard {

@@ -13,8 +13,6 @@
 
 namespace {
 
-[[noreturn]] void Sintax(int line) { RaiseSintaxError(kStoryCompilerFileId, line); }
-
 // The step words that get a generated name when the statement gives none.
 bool IsNamedStepWord(const std::string& word) {
   return word == "HXM" || word == "AdvHXM" || word == "AdvMsg" || word == "Movie";

@@ -10,7 +10,7 @@
 namespace {
 
 // Source-file id of the blend-mode checks in error codes.
-constexpr int kFileId = 10093;
+constexpr int kBlendModeFileId = 10093;
 
 constexpr std::array<std::string_view, kBlendModeCount> kModeNames = {
     "Normal",      "Add",        "Sub",         "Multiply", "Screen",     "Overlay", "SoftLight",
@@ -87,7 +87,7 @@ int GetBlendModeId(std::string_view name) {
 
 bool IsBlendColorEffective(int mode, std::uint32_t colour) {
   if (!IsValidBlendMode(mode)) {
-    RaiseInternalError(kFileId, 139);
+    RaiseInternalError(kBlendModeFileId, 139);
   }
   if ((colour >> 24) == 0) {
     return false;
@@ -108,7 +108,7 @@ bool IsBlendColorEffective(int mode, std::uint32_t colour) {
 
 bool IsBlendColorCovering(int mode, std::uint32_t colour) {
   if (!IsValidBlendMode(mode)) {
-    RaiseInternalError(kFileId, 221);
+    RaiseInternalError(kBlendModeFileId, 221);
   }
   if ((colour >> 24) != 0xFFu) {
     return false;

@@ -11,7 +11,7 @@
 namespace {
 
 // Source-file id of the operator checks in error codes.
-constexpr int kFileId = 10093;
+constexpr int kBlendOperatorSetFileId = 10093;
 constexpr int kDefaultSetCount = 4;
 
 // Main thread only, like all drawing.
@@ -67,7 +67,7 @@ BlendOperatorSet& GetBlendOperatorSet(int setIndex) { return *EnsureSets().at(st
 
 const CBlendOperator& GetBlendOperator(int mode, int setIndex) {
   if (!IsValidBlendMode(mode)) {
-    RaiseInternalError(kFileId, 348);
+    RaiseInternalError(kBlendOperatorSetFileId, 348);
   }
   return GetBlendOperatorSet(setIndex).At(mode);
 }
@@ -85,6 +85,6 @@ const CBlendOperator& GetBlendOperatorForTarget(int drawKind, int mode) {
       return target;
     }
     default:
-      RaiseInternalError(kFileId, 374);
+      RaiseInternalError(kBlendOperatorSetFileId, 374);
   }
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::size_t kDefaultSetCount = 4;
+constexpr std::size_t kAlphaSourceDefaultSetCount = 4;
 
 // Main thread only, like all drawing.
 constinit CGlobalSlot<std::vector<AlphaSourceSet>> gAlphaSets;
@@ -18,26 +18,26 @@ constinit CGlobalSlot<std::vector<AlphaSourceSet>> gAlphaSets;
 constinit const CGlobalInit kAlphaSourceSetsGlobal{"alpha-source sets",
                                                    [] {
                                                      gAlphaSets.Construct();
-                                                     InitAlphaSourceSets(static_cast<int>(kDefaultSetCount));
+                                                     InitAlphaSourceSets(static_cast<int>(kAlphaSourceDefaultSetCount));
                                                    },
                                                    &DestroyGlobalSlot<gAlphaSets>};
 
 namespace {
 
-std::vector<AlphaSourceSet>& Sets() { return gAlphaSets.Get(); }
+std::vector<AlphaSourceSet>& AlphaSourceSets() { return gAlphaSets.Get(); }
 
 }  // namespace
 
 void InitAlphaSourceSets(int count) {
-  auto& sets = Sets();
+  auto& sets = AlphaSourceSets();
   sets.clear();
   sets.resize(static_cast<std::size_t>(std::max(count, 0)));
 }
 
 const CAlphaSource& GetAlphaSource(int setIndex, int opacity, bool useSourceAlpha) {
-  auto& sets = Sets();
+  auto& sets = AlphaSourceSets();
   if (sets.empty()) {
-    sets.resize(kDefaultSetCount);
+    sets.resize(kAlphaSourceDefaultSetCount);
   }
   AlphaSourceSet& set = sets.at(static_cast<std::size_t>(setIndex));
   if (useSourceAlpha) {

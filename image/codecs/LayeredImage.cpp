@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr char kMagic[8] = {'P', 'S', 'X', 'I', 'm', 'a', 'g', 'e'};
-constexpr int kFileId = 10069;
+constexpr char kLayeredImageMagic[8] = {'P', 'S', 'X', 'I', 'm', 'a', 'g', 'e'};
+constexpr int kLayeredImageFileId = 10069;
 
 enum : int { kParseOk = 0, kParseBadMagic = 1, kParseBadVersion = 2, kParseBadPictureSize = 3 };
 
@@ -60,11 +60,11 @@ int CLayeredImage::Load(const CPath& path) {
   Clear();
   std::vector<std::uint8_t> bytes;
   if (const int code = LoadFile(path, bytes, false); code != 0) {
-    ReportLoadError(kFileId, 63, static_cast<std::uint32_t>(code));
+    ReportLoadError(kLayeredImageFileId, 63, static_cast<std::uint32_t>(code));
     return kReadFailed;
   }
   if (const int code = Parse(bytes, &path); code != kParseOk) {
-    ReportLoadError(kFileId, 72, static_cast<std::uint32_t>(code));
+    ReportLoadError(kLayeredImageFileId, 72, static_cast<std::uint32_t>(code));
     return kNotLayeredImage;
   }
   return kLoaded;
@@ -76,7 +76,7 @@ int CLayeredImage::Parse(std::vector<std::uint8_t>& bytes, const CPath* file) {
   stream.SetFile(file);
   char magic[8];
   stream.TransferBytes(magic, sizeof magic);
-  if (std::memcmp(magic, kMagic, sizeof magic) != 0) {
+  if (std::memcmp(magic, kLayeredImageMagic, sizeof magic) != 0) {
     return kParseBadMagic;
   }
   stream.Transfer(version);
@@ -109,7 +109,7 @@ void CLayeredImage::Clear() {
 std::vector<std::uint8_t> CLayeredImage::Encode() const {
   CBinaryStream stream(true);
   char magic[8];
-  std::memcpy(magic, kMagic, sizeof magic);
+  std::memcpy(magic, kLayeredImageMagic, sizeof magic);
   stream.TransferBytes(magic, sizeof magic);
   std::int32_t values[3] = {version, headerA, headerB};
   stream.Transfer(values);

@@ -67,7 +67,7 @@ void SetReadTransforms(png_structp png, png_infop info) {
 }
 
 // The rows of the picture, after the header: 0 or a reader result. Runs under the caller's jump buffer.
-int ReadPixels(png_structp png, png_infop info, CPixelBuffer& buffer, std::vector<png_bytep>& rows) {
+int ReadPngPixels(png_structp png, png_infop info, CPixelBuffer& buffer, std::vector<png_bytep>& rows) {
   // The file's own colour type; the transforms change the one the info reports.
   const int colourType = png_get_color_type(png, info);
   SetReadTransforms(png, info);
@@ -92,7 +92,7 @@ int ReadPixels(png_structp png, png_infop info, CPixelBuffer& buffer, std::vecto
 }
 
 // The header, and the pixels too when a buffer is given.
-int ReadUnderJump(const ByteReader& read, CPixelBuffer* buffer, std::vector<png_bytep>& rows, int& width,
+int ReadPngUnderJump(const ByteReader& read, CPixelBuffer* buffer, std::vector<png_bytep>& rows, int& width,
                   int& height) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) {
@@ -113,7 +113,7 @@ int ReadUnderJump(const ByteReader& read, CPixelBuffer* buffer, std::vector<png_
 #endif
   int result = ReadSignatureAndInfo(png, info, read);
   if (result == kPngOk && buffer != nullptr) {
-    result = ReadPixels(png, info, *buffer, rows);
+    result = ReadPngPixels(png, info, *buffer, rows);
   } else if (result == kPngOk) {
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
@@ -135,7 +135,7 @@ void WriteToVector(png_structp png, png_bytep data, png_size_t size) {
 
 void FlushNothing(png_structp) {}
 
-int EncodeUnderJump(const CPixelBuffer& buffer, std::vector<std::uint8_t>& out, std::vector<png_bytep>& rows) {
+int EncodePngUnderJump(const CPixelBuffer& buffer, std::vector<std::uint8_t>& out, std::vector<png_bytep>& rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) {
     return kPngWriteNoWriteStruct;
@@ -195,7 +195,7 @@ int DecodePng(std::span<const std::uint8_t> file, CPixelBuffer& buffer) {
   std::vector<png_bytep> rows;
   int width = 0;
   int height = 0;
-  const int result = ReadUnderJump(read, &buffer, rows, width, height);
+  const int result = ReadPngUnderJump(read, &buffer, rows, width, height);
   if (result != kPngOk) {
     buffer.Destroy();  // a file that breaks off in its pixel data leaves no half picture
   }
@@ -204,7 +204,7 @@ int DecodePng(std::span<const std::uint8_t> file, CPixelBuffer& buffer) {
 
 int ReadPngSize(const ByteReader& read, int& width, int& height) {
   std::vector<png_bytep> rows;
-  return ReadUnderJump(read, nullptr, rows, width, height);
+  return ReadPngUnderJump(read, nullptr, rows, width, height);
 }
 
 int EncodePng(const CPixelBuffer& buffer, std::vector<std::uint8_t>& out) {
@@ -213,7 +213,7 @@ int EncodePng(const CPixelBuffer& buffer, std::vector<std::uint8_t>& out) {
     return kPngWriteNoPixels;
   }
   std::vector<png_bytep> rows;
-  const int result = EncodeUnderJump(buffer, out, rows);
+  const int result = EncodePngUnderJump(buffer, out, rows);
   if (result != kPngWriteOk) {
     out.clear();
   }

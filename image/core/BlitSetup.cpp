@@ -15,8 +15,6 @@ CRectF ToRectF(const CRect& r) {
                 static_cast<double>(r.bottom)};
 }
 
-int RoundToPixel(double v) { return SaturateToInt32(std::floor(v + 0.5)); }
-
 // Holds the samples start + i * step (absolute 16.16, step >= 0) of `count` destination pixels inside the source
 // pixels lo .. hi - 1: a start before lo moves to lo, and a step that would carry the last sample past hi - 1 is
 // narrowed. Rounding and the truncated step can put the first sample of a rectangle that overhangs the picture a

@@ -13,7 +13,7 @@ constinit CGlobalSlot<ScanlineTables> gScanlineTables;
 
 ScanlineTables& Tables() { return gScanlineTables.Get(); }
 
-constexpr double kOne = 65536.0;
+constexpr double kScanFixedOne = 65536.0;
 // Edges shorter than this (in rows) and spans narrower than this (in pixels) get zero steps.
 constexpr double kFlat = 0.1;
 constexpr int kChannelShifts[4] = {24, 16, 8, 0};  // alpha, red, green, blue
@@ -50,8 +50,8 @@ void Walk(EdgeEnd a, EdgeEnd b, const CRect& clip) {
   if (a.p.y > b.p.y) {
     std::swap(a, b);
   }
-  const double ya = a.p.y / kOne;
-  const double yb = b.p.y / kOne;
+  const double ya = a.p.y / kScanFixedOne;
+  const double yb = b.p.y / kScanFixedOne;
   const double dy = yb - ya;
   const bool flat = dy < kFlat;
   const int first = std::max({RoundRow(ya), clip.top, 0});
@@ -77,7 +77,7 @@ void Walk(EdgeEnd a, EdgeEnd b, const CRect& clip) {
   std::int32_t channel[4] = {};
   if constexpr (kColour) {
     for (int i = 0; i < 4; ++i) {
-      channelStep[i] = stepOf((Channel(b.c, i) - Channel(a.c, i)) * kOne);
+      channelStep[i] = stepOf((Channel(b.c, i) - Channel(a.c, i)) * kScanFixedOne);
       channel[i] = startOf(channelStep[i], Channel(a.c, i) << 16);
     }
   }
@@ -122,8 +122,8 @@ void Scan(int& firstRow, int& lastRow, const CRect& clip, const EdgeEnd (&corner
     top = std::min(top, c.p.y);
     bottom = std::max(bottom, c.p.y);
   }
-  firstRow = std::max({RoundRow(top / kOne), clip.top, 0});
-  lastRow = RoundRow(bottom / kOne);
+  firstRow = std::max({RoundRow(top / kScanFixedOne), clip.top, 0});
+  lastRow = RoundRow(bottom / kScanFixedOne);
   if (lastRow >= clip.bottom) {
     lastRow = clip.bottom - 1;
   }
@@ -137,16 +137,16 @@ void Scan(int& firstRow, int& lastRow, const CRect& clip, const EdgeEnd (&corner
 }
 
 template <bool kUV, bool kColour>
-bool Span(int row, const CRect& clip, ScanSpan& s) {
+bool ScanRowSpan(int row, const CRect& clip, ScanSpan& s) {
   const ScanlineTables& t = Tables();
   const std::int32_t minX = t.minX[row];
   const std::int32_t maxX = t.maxX[row];
-  s.x0 = std::max(RoundRow(minX / kOne), clip.left);
-  s.x1 = std::min(RoundRow(maxX / kOne), clip.right);
+  s.x0 = std::max(RoundRow(minX / kScanFixedOne), clip.left);
+  s.x1 = std::min(RoundRow(maxX / kScanFixedOne), clip.right);
   s.count = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{s.x1} - s.x0, INT32_MIN, INT32_MAX));
-  const double width = (static_cast<double>(maxX) - minX) / kOne;
+  const double width = (static_cast<double>(maxX) - minX) / kScanFixedOne;
   const bool flat = width < kFlat;
-  const double lead = s.x0 - minX / kOne + 0.5;
+  const double lead = s.x0 - minX / kScanFixedOne + 0.5;
   auto stepOf = [&](double delta) { return flat ? 0 : SaturateToInt32(delta / width); };
   auto startOf = [&](std::int32_t step, double base) { return SaturateToInt32(lead * step + base); };
   if constexpr (kUV) {
@@ -244,7 +244,7 @@ void ScanQuadUVColor(int& firstRow, int& lastRow, const CRect& clip, const QuadP
   Scan<true, true>(firstRow, lastRow, clip, corners);
 }
 
-bool GetSpan(int row, const CRect& clip, ScanSpan& span) { return Span<false, false>(row, clip, span); }
-bool GetSpanUV(int row, const CRect& clip, ScanSpan& span) { return Span<true, false>(row, clip, span); }
-bool GetSpanColor(int row, const CRect& clip, ScanSpan& span) { return Span<false, true>(row, clip, span); }
-bool GetSpanUVColor(int row, const CRect& clip, ScanSpan& span) { return Span<true, true>(row, clip, span); }
+bool GetSpan(int row, const CRect& clip, ScanSpan& span) { return ScanRowSpan<false, false>(row, clip, span); }
+bool GetSpanUV(int row, const CRect& clip, ScanSpan& span) { return ScanRowSpan<true, false>(row, clip, span); }
+bool GetSpanColor(int row, const CRect& clip, ScanSpan& span) { return ScanRowSpan<false, true>(row, clip, span); }
+bool GetSpanUVColor(int row, const CRect& clip, ScanSpan& span) { return ScanRowSpan<true, true>(row, clip, span); }

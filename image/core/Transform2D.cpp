@@ -4,15 +4,13 @@
 #include <cmath>
 
 #include "base/math/NumberConversion.h"
+#include "base/math/MathConstants.h"
 
 namespace {
 
-constexpr double kEpsilon = 0x1p-52;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-bool NearlyZero(double v) { return std::fabs(v) < kEpsilon; }
-
-int RoundToPixel(double v) { return SaturateToInt32(std::floor(v + 0.5)); }
+bool NearlyZero(double v) { return std::fabs(v) < math::kNearZero; }
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 namespace {
 
 // Source id of the display code in support codes.
-constexpr int kSourceId = 10110;
+constexpr int kDisplaySourceId = 10110;
 
 CDisplay* gCurrentDisplay = nullptr;
 
@@ -62,7 +62,7 @@ int CDisplay::SetDisplayMode(int type, int width, int height, int depth) {
     window_->SetModeSwitch(false);
   }
   if (modeChangePending_) {
-    RaiseInternalError(kSourceId, 334);
+    RaiseInternalError(kDisplaySourceId, 334);
   }
   DetectScreenDepth();
   return 0;
@@ -107,16 +107,16 @@ void CDisplay::ApplyMode(int type, int width, int height, int depth) {
   if (hwnd_ != nullptr) {
     if (type == kFullScreen) {
       if (!system.EnterFullScreen(hwnd_, width, height, depth)) {
-        RaiseFatalError(platform::Utf8ToCp932("DirectDrawのディスプレイモードの設定に失敗しました"), kSourceId, 258,
+        RaiseFatalError(platform::Utf8ToCp932("DirectDrawのディスプレイモードの設定に失敗しました"), kDisplaySourceId, 258,
                         0, "DirectDraw Error");
       }
     } else if (type == kDesktopFullScreen) {
       if (!system.EnterDesktopFullScreen(hwnd_)) {
-        RaiseFatalError(platform::Utf8ToCp932("DirectDrawのディスプレイモードの設定に失敗しました"), kSourceId, 258,
+        RaiseFatalError(platform::Utf8ToCp932("DirectDrawのディスプレイモードの設定に失敗しました"), kDisplaySourceId, 258,
                         0, "DirectDraw Error");
       }
     } else if (!system.LeaveFullScreen(hwnd_)) {
-      RaiseFatalError(platform::Utf8ToCp932("DirectDrawのディスプレイモードの修復に失敗しました"), kSourceId, 277, 0,
+      RaiseFatalError(platform::Utf8ToCp932("DirectDrawのディスプレイモードの修復に失敗しました"), kDisplaySourceId, 277, 0,
                       "DirectDraw Error");
     }
   }
@@ -126,7 +126,7 @@ void CDisplay::ApplyMode(int type, int width, int height, int depth) {
   auto buffer = std::make_unique<CPixelBuffer>();
   buffer->SetGdiBacked(true);
   if (width_ <= 0 || height_ <= 0 || buffer->CreateFilled(width_, height_, 0) != CPixelBuffer::kCreateOk) {
-    RaiseInternalError(kSourceId, 113);
+    RaiseInternalError(kDisplaySourceId, 113);
   }
   backBuffer_ = std::move(buffer);
 

@@ -14,19 +14,19 @@ namespace {
    {#mode "FillQuad", mode##FillQuad}, {#mode "FillQuadAlpha", mode##FillQuadAlpha}}
 // clang-format on
 
-const ModeFillKernels kNormal{
+const ModeFillKernels kNormalFills{
     {"FillRect", FillRect}, {"BlendFillRect", BlendFillRect}, {"FillQuad", FillQuad}, {"BlendFillQuad", BlendFillQuad}};
-const ModeFillKernels kAdd MQ_MODE_FILLS(Add);
-const ModeFillKernels kSub MQ_MODE_FILLS(Sub);
-const ModeFillKernels kMultiply MQ_MODE_FILLS(Multiply);
-const ModeFillKernels kScreen MQ_MODE_FILLS(Screen);
-const ModeFillKernels kOverlay MQ_MODE_FILLS(Overlay);
-const ModeFillKernels kDarken MQ_MODE_FILLS(Darken);
-const ModeFillKernels kLighten MQ_MODE_FILLS(Lighten);
-const ModeFillKernels kLayer{{"LayerFillRect", LayerFillRect},
-                             {"LayerFillRectAlpha", LayerFillRectAlpha},
-                             {"FillQuad", FillQuad},
-                             {"LayerFillQuadAlpha", LayerFillQuadAlpha}};
+const ModeFillKernels kAddFills MQ_MODE_FILLS(Add);
+const ModeFillKernels kSubFills MQ_MODE_FILLS(Sub);
+const ModeFillKernels kMultiplyFills MQ_MODE_FILLS(Multiply);
+const ModeFillKernels kScreenFills MQ_MODE_FILLS(Screen);
+const ModeFillKernels kOverlayFills MQ_MODE_FILLS(Overlay);
+const ModeFillKernels kDarkenFills MQ_MODE_FILLS(Darken);
+const ModeFillKernels kLightenFills MQ_MODE_FILLS(Lighten);
+const ModeFillKernels kLayerFills{{"LayerFillRect", LayerFillRect},
+                                  {"LayerFillRectAlpha", LayerFillRectAlpha},
+                                  {"FillQuad", FillQuad},
+                                  {"LayerFillQuadAlpha", LayerFillQuadAlpha}};
 
 #undef MQ_MODE_FILLS
 
@@ -35,14 +35,15 @@ const ModeFillKernels kLayer{{"LayerFillRect", LayerFillRect},
 const ModeFillKernels* FindModeFillKernels(int mode) {
   // Indexed by mode id, Normal (1) to Lighten (19).
   static const ModeFillKernels* const kByMode[] = {
-      nullptr, &kNormal, &kAdd,   &kSub,   &kMultiply, &kScreen, &kOverlay, nullptr, nullptr,  nullptr,
-      nullptr, nullptr,  nullptr, nullptr, nullptr,    nullptr,  nullptr,   nullptr, &kDarken, &kLighten,
+      nullptr, &kNormalFills, &kAddFills, &kSubFills, &kMultiplyFills, &kScreenFills,  &kOverlayFills,
+      nullptr, nullptr,       nullptr,    nullptr,    nullptr,         nullptr,        nullptr,
+      nullptr, nullptr,       nullptr,    nullptr,    &kDarkenFills,   &kLightenFills,
   };
   static_assert(kBlendNormal == 1 && kBlendOverlay == 6 && kBlendDarken == 18 && kBlendLighten == 19);
   return mode >= 0 && mode < static_cast<int>(std::size(kByMode)) ? kByMode[mode] : nullptr;
 }
 
-const ModeFillKernels& GetLayerFillKernels() { return kLayer; }
+const ModeFillKernels& GetLayerFillKernels() { return kLayerFills; }
 
 void RunRectFillMember(std::string_view handler, const RectFillMember& member, const CRect& rect, const CRect* clip,
                        CPixelBuffer& dst, std::uint32_t colour, int alpha) {

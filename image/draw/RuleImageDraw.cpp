@@ -22,7 +22,7 @@ namespace {
 // The threshold divides by the softness: below 1 it would divide by zero, so it counts as a hard edge.
 int UsableSoftness(int softness) { return softness < 1 ? 1 : softness; }
 
-bool CanDraw(const CTransform2D& transform, const CPixelBuffer& dst, const CPixelBuffer& src,
+bool CanDrawMasked(const CTransform2D& transform, const CPixelBuffer& dst, const CPixelBuffer& src,
              const CPixelBuffer& mask) {
   return transform.IsVisible() && dst.IsCreated() && src.IsCreated() && mask.IsCreated();
 }
@@ -32,7 +32,7 @@ void DrawImageMaskedThroughStep(std::string_view handler, PlacementSampling samp
                                 const CRect* srcRect, const CRect* clip, const CRect* localClip,
                                 const CPixelBuffer& mask, DrawPoint maskOffset, int softness, bool invert,
                                 double progress) {
-  if (!CanDraw(transform, dst, src, mask)) {
+  if (!CanDrawMasked(transform, dst, src, mask)) {
     return;
   }
   TransformedPlacement placement;
@@ -49,7 +49,7 @@ void DrawMaskedCrossFade(std::string_view handler, PlacementSampling sampling, c
                          const CRect* srcRect, const CRect* localClip, const CRect* clip, const CPixelBuffer& src2,
                          DrawPoint src2Offset, const CPixelBuffer& mask, DrawPoint maskOffset, int softness,
                          double progress) {
-  if (!CanDraw(transform, dst, src1, mask) || !src2.IsCreated()) {
+  if (!CanDrawMasked(transform, dst, src1, mask) || !src2.IsCreated()) {
     return;
   }
   TransformedPlacement placement;
@@ -89,7 +89,7 @@ void DrawImageMaskedNormal(CPixelBuffer& dst, const CPixelBuffer& src, const CTr
                                transform, srcRect, clip, localClip, mask, maskOffset, softness, invert, progress);
     return;
   }
-  if (!CanDraw(transform, dst, src, mask)) {
+  if (!CanDrawMasked(transform, dst, src, mask)) {
     return;
   }
   TransformedPlacement placement;

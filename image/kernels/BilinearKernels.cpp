@@ -15,7 +15,7 @@ MQ_STRETCH_OPACITY_MEMBER(StretchBlitBilinearAddAlphaOpacity, Bilinear, AddAlpha
 
 namespace {
 
-constexpr const kernels::SpanKernelInfo* kMembers[] = {
+constexpr const kernels::SpanKernelInfo* kBilinearKernelsMembers[] = {
     &kStretchBlitBilinear,         &kStretchBlitBilinearOpacity,
     &kStretchBlitBilinearAlpha,    &kStretchBlitBilinearAlphaOpacity,
     &kStretchBlitBilinearAdd,      &kStretchBlitBilinearAddOpacity,
@@ -24,4 +24,4 @@ constexpr const kernels::SpanKernelInfo* kMembers[] = {
 
 }  // namespace
 
-std::span<const kernels::SpanKernelInfo* const> kernels::BilinearSpanKernels() { return kMembers; }
+std::span<const kernels::SpanKernelInfo* const> kernels::BilinearSpanKernels() { return kBilinearKernelsMembers; }

@@ -137,7 +137,7 @@ MQ_QUAD_FILL_MEMBER(LayerFillQuadAlpha, LayerFillAlpha, LayerFillAlphaMmx, None,
 
 namespace {
 
-constexpr const FillKernelInfo* kMembers[] = {
+constexpr const FillKernelInfo* kColourFillKernelsMembers[] = {
     &kFillRect,
     &kFillQuad,
     &kBlendFillRect,
@@ -181,7 +181,7 @@ constexpr const FillKernelInfo* kMembers[] = {
 
 }  // namespace
 
-std::span<const FillKernelInfo* const> kernels::ColourFillKernels() { return kMembers; }
+std::span<const FillKernelInfo* const> kernels::ColourFillKernels() { return kColourFillKernelsMembers; }
 
 void ScaleRect(const CRect& rect, const CRect* clip, CPixelBuffer& dst, int k) {
   kernels::RunRectFill(kScaleRect, rect, clip, dst, static_cast<std::uint32_t>(k));

@@ -19,7 +19,7 @@ MQ_QUAD_OPACITY_MEMBER(QuadBlitHardLightAlphaOpacity, Quad, HardLightAlphaOpacit
 
 namespace {
 
-constexpr const kernels::SpanKernelInfo* kSpanMembers[] = {
+constexpr const kernels::SpanKernelInfo* kHardLightKernelsSpanMembers[] = {
     &kBlitHardLight,
     &kBlitHardLightOpacity,
     &kBlitHardLightAlpha,
@@ -30,7 +30,7 @@ constexpr const kernels::SpanKernelInfo* kSpanMembers[] = {
     &kStretchBlitNearestHardLightAlphaOpacity,
 };
 
-constexpr const kernels::SpanKernelInfo* kQuadMembers[] = {
+constexpr const kernels::SpanKernelInfo* kHardLightKernelsQuadMembers[] = {
     &kQuadBlitHardLight,
     &kQuadBlitHardLightOpacity,
     &kQuadBlitHardLightAlpha,
@@ -39,5 +39,5 @@ constexpr const kernels::SpanKernelInfo* kQuadMembers[] = {
 
 }  // namespace
 
-std::span<const kernels::SpanKernelInfo* const> kernels::HardLightSpanKernels() { return kSpanMembers; }
-std::span<const kernels::SpanKernelInfo* const> kernels::HardLightQuadKernels() { return kQuadMembers; }
+std::span<const kernels::SpanKernelInfo* const> kernels::HardLightSpanKernels() { return kHardLightKernelsSpanMembers; }
+std::span<const kernels::SpanKernelInfo* const> kernels::HardLightQuadKernels() { return kHardLightKernelsQuadMembers; }

@@ -11,7 +11,7 @@ namespace kernels {
 
 namespace {
 
-int Index(KernelPath path) { return static_cast<int>(path); }
+int PathIndex(KernelPath path) { return static_cast<int>(path); }
 
 OpParams ParamsFor(const SpanKernelInfo& kernel, int opacity, std::uint32_t tint) {
   OpParams params;
@@ -32,7 +32,7 @@ OpParams ParamsFor(const SpanKernelInfo& kernel, int opacity, std::uint32_t tint
 
 }  // namespace
 
-bool HasPath(const SpanOp (&paths)[3], KernelPath path) { return paths[Index(path)] != SpanOp::kNone; }
+bool HasPath(const SpanOp (&paths)[3], KernelPath path) { return paths[PathIndex(path)] != SpanOp::kNone; }
 
 KernelPath ChoosePath(const SpanOp (&paths)[3]) {
   return ChooseKernelPath(HasPath(paths, KernelPath::kMmx), HasPath(paths, KernelPath::kSse));
@@ -43,7 +43,7 @@ void RunSpanKernel(const SpanKernelInfo& kernel, const SpanKernelArgs& args) {
 }
 
 void RunSpanKernel(const SpanKernelInfo& kernel, KernelPath path, const SpanKernelArgs& args) {
-  const SpanOp op = kernel.paths[Index(path)];
+  const SpanOp op = kernel.paths[PathIndex(path)];
   if (op == SpanOp::kNone || args.dst == nullptr || args.src == nullptr || args.dst->GetPixels() == nullptr ||
       args.src->GetPixels() == nullptr) {
     return;
@@ -62,7 +62,7 @@ void RunFillKernel(const FillKernelInfo& kernel, const FillKernelArgs& args) {
 }
 
 void RunFillKernel(const FillKernelInfo& kernel, KernelPath path, const FillKernelArgs& args) {
-  const SpanOp op = kernel.paths[Index(path)];
+  const SpanOp op = kernel.paths[PathIndex(path)];
   if (op == SpanOp::kNone) {
     return;
   }

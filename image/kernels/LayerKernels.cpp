@@ -15,7 +15,7 @@ MQ_STRETCH_OPACITY_MEMBER(StretchBlitNearestLayerAlphaOpacity, Nearest, LayerAlp
 
 namespace {
 
-constexpr const kernels::SpanKernelInfo* kMembers[] = {
+constexpr const kernels::SpanKernelInfo* kLayerKernelsMembers[] = {
     &kBlitLayer,
     &kBlitLayerOpacity,
     &kBlitLayerAlpha,
@@ -28,4 +28,4 @@ constexpr const kernels::SpanKernelInfo* kMembers[] = {
 
 }  // namespace
 
-std::span<const kernels::SpanKernelInfo* const> kernels::LayerSpanKernels() { return kMembers; }
+std::span<const kernels::SpanKernelInfo* const> kernels::LayerSpanKernels() { return kLayerKernelsMembers; }

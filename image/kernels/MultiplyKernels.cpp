@@ -17,7 +17,7 @@ MQ_STRETCH_OPACITY_MEMBER(StretchBlitNearestMultiplyAlphaOpacity, Nearest, Multi
 
 namespace {
 
-constexpr const kernels::SpanKernelInfo* kMembers[] = {
+constexpr const kernels::SpanKernelInfo* kMultiplyKernelsMembers[] = {
     &kBlitMultiply,
     &kBlitMultiplyOpacity,
     &kBlitMultiplyHalf,
@@ -31,4 +31,4 @@ constexpr const kernels::SpanKernelInfo* kMembers[] = {
 
 }  // namespace
 
-std::span<const kernels::SpanKernelInfo* const> kernels::MultiplySpanKernels() { return kMembers; }
+std::span<const kernels::SpanKernelInfo* const> kernels::MultiplySpanKernels() { return kMultiplyKernelsMembers; }

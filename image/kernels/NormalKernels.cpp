@@ -16,7 +16,7 @@ MQ_STRETCH_OPACITY_MEMBER(StretchBlitNearestAlphaOpacity, Nearest, AlphaOpacityP
 
 namespace {
 
-constexpr const kernels::SpanKernelInfo* kMembers[] = {
+constexpr const kernels::SpanKernelInfo* kNormalKernelsMembers[] = {
     &kBlitCopy,
     &kBlitOpacity,
     &kBlitHalf,
@@ -30,4 +30,4 @@ constexpr const kernels::SpanKernelInfo* kMembers[] = {
 
 }  // namespace
 
-std::span<const kernels::SpanKernelInfo* const> kernels::NormalSpanKernels() { return kMembers; }
+std::span<const kernels::SpanKernelInfo* const> kernels::NormalSpanKernels() { return kNormalKernelsMembers; }

@@ -21,7 +21,7 @@ MQ_QUAD_OPACITY_MEMBER(QuadBlitOverlayAlphaOpacity, Quad, OverlayAlphaOpacityA0,
 
 namespace {
 
-constexpr const kernels::SpanKernelInfo* kSpanMembers[] = {
+constexpr const kernels::SpanKernelInfo* kOverlayKernelsSpanMembers[] = {
     &kBlitOverlay,
     &kBlitOverlayOpacity,
     &kBlitOverlayHalf,
@@ -33,7 +33,7 @@ constexpr const kernels::SpanKernelInfo* kSpanMembers[] = {
     &kStretchBlitNearestOverlayAlphaOpacity,
 };
 
-constexpr const kernels::SpanKernelInfo* kQuadMembers[] = {
+constexpr const kernels::SpanKernelInfo* kOverlayKernelsQuadMembers[] = {
     &kQuadBlitOverlay,
     &kQuadBlitOverlayOpacity,
     &kQuadBlitOverlayAlpha,
@@ -42,5 +42,5 @@ constexpr const kernels::SpanKernelInfo* kQuadMembers[] = {
 
 }  // namespace
 
-std::span<const kernels::SpanKernelInfo* const> kernels::OverlaySpanKernels() { return kSpanMembers; }
-std::span<const kernels::SpanKernelInfo* const> kernels::OverlayQuadKernels() { return kQuadMembers; }
+std::span<const kernels::SpanKernelInfo* const> kernels::OverlaySpanKernels() { return kOverlayKernelsSpanMembers; }
+std::span<const kernels::SpanKernelInfo* const> kernels::OverlayQuadKernels() { return kOverlayKernelsQuadMembers; }

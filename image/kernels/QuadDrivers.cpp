@@ -14,7 +14,7 @@ namespace kernels {
 namespace {
 
 // Destination pixels per call of a span function.
-constexpr int kChunk = 256;
+constexpr int kQuadDriversChunk = 256;
 
 // The bilinear walk starts half a texel (less one unit) up and left, so that the integer part is the top-left
 // texel of the four that are blended.
@@ -89,12 +89,12 @@ bool InsideAtBothEnds(const CPixelBuffer& src, std::int64_t u, std::int64_t v, s
 
 // The four texel offsets and two weights of each pixel of a chunk, for the SIMD filter.
 struct TexelArrays {
-  std::int32_t i00[kChunk];
-  std::int32_t i10[kChunk];
-  std::int32_t i01[kChunk];
-  std::int32_t i11[kChunk];
-  std::int32_t fx[kChunk];
-  std::int32_t fy[kChunk];
+  std::int32_t i00[kQuadDriversChunk];
+  std::int32_t i10[kQuadDriversChunk];
+  std::int32_t i01[kQuadDriversChunk];
+  std::int32_t i11[kQuadDriversChunk];
+  std::int32_t fx[kQuadDriversChunk];
+  std::int32_t fy[kQuadDriversChunk];
 };
 
 void FindTexels(const CPixelBuffer& src, std::int64_t u, std::int64_t v, TexelArrays& t, int i) {
@@ -159,7 +159,7 @@ void SimdQuadKernel(const SimdKernelSet& set, Geometry geometry, SpanOp op, Kern
   const CPixelBuffer& src = *args.quad->source;
   const bool bilinear = IsBilinear(geometry);
   const bool mmx = path != KernelPath::kPlain;
-  std::uint32_t samples[kChunk];
+  std::uint32_t samples[kQuadDriversChunk];
   TexelArrays texels;
   const QuadTexels texelTable{texels.i00, texels.i10, texels.i01, texels.i11, texels.fx, texels.fy};
   ForEachQuadSpan(args, [&](std::uint32_t* d, int n, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv) {
@@ -167,8 +167,8 @@ void SimdQuadKernel(const SimdKernelSet& set, Geometry geometry, SpanOp op, Kern
       u -= kHalfTexel;
       v -= kHalfTexel;
     }
-    for (int c0 = 0; c0 < n; c0 += kChunk) {
-      const int count = std::min(kChunk, n - c0);
+    for (int c0 = 0; c0 < n; c0 += kQuadDriversChunk) {
+      const int count = std::min(kQuadDriversChunk, n - c0);
       // Nearest copies go straight to the destination; the filter writes whole registers, so into the samples.
       const bool direct = op == SpanOp::kCopy && !bilinear;
       std::uint32_t* out = direct ? d + c0 : samples;

@@ -49,7 +49,7 @@ void QuadBlitModulateAlpha(const TexturedQuadDrawParams& params, const std::uint
 
 namespace {
 
-constexpr const kernels::SpanKernelInfo* kQuadMembers[] = {
+constexpr const kernels::SpanKernelInfo* kQuadKernelsQuadMembers[] = {
     &kQuadBlitCopy,
     &kQuadBlitOpacity,
     &kQuadBlitAlpha,
@@ -80,4 +80,4 @@ constexpr const kernels::SpanKernelInfo* kQuadMembers[] = {
 
 }  // namespace
 
-std::span<const kernels::SpanKernelInfo* const> kernels::QuadQuadKernels() { return kQuadMembers; }
+std::span<const kernels::SpanKernelInfo* const> kernels::QuadQuadKernels() { return kQuadKernelsQuadMembers; }

@@ -21,7 +21,7 @@ MQ_QUAD_OPACITY_MEMBER(QuadBlitScreenAlphaOpacity, Quad, ScreenAlphaOpacityA0, S
 
 namespace {
 
-constexpr const kernels::SpanKernelInfo* kSpanMembers[] = {
+constexpr const kernels::SpanKernelInfo* kScreenKernelsSpanMembers[] = {
     &kBlitScreen,
     &kBlitScreenOpacity,
     &kBlitScreenHalf,
@@ -33,7 +33,7 @@ constexpr const kernels::SpanKernelInfo* kSpanMembers[] = {
     &kStretchBlitNearestScreenAlphaOpacity,
 };
 
-constexpr const kernels::SpanKernelInfo* kQuadMembers[] = {
+constexpr const kernels::SpanKernelInfo* kScreenKernelsQuadMembers[] = {
     &kQuadBlitScreen,
     &kQuadBlitScreenOpacity,
     &kQuadBlitScreenAlpha,
@@ -42,5 +42,5 @@ constexpr const kernels::SpanKernelInfo* kQuadMembers[] = {
 
 }  // namespace
 
-std::span<const kernels::SpanKernelInfo* const> kernels::ScreenSpanKernels() { return kSpanMembers; }
-std::span<const kernels::SpanKernelInfo* const> kernels::ScreenQuadKernels() { return kQuadMembers; }
+std::span<const kernels::SpanKernelInfo* const> kernels::ScreenSpanKernels() { return kScreenKernelsSpanMembers; }
+std::span<const kernels::SpanKernelInfo* const> kernels::ScreenQuadKernels() { return kScreenKernelsQuadMembers; }

@@ -20,7 +20,7 @@ MQ_QUAD_OPACITY_MEMBER(QuadBlitSubAlphaOpacity, Quad, SubAlphaOpacityQuad, SubAl
 
 namespace {
 
-constexpr const kernels::SpanKernelInfo* kSpanMembers[] = {
+constexpr const kernels::SpanKernelInfo* kSubKernelsSpanMembers[] = {
     &kBlitSub,
     &kBlitSubOpacity,
     &kBlitSubHalf,
@@ -32,7 +32,7 @@ constexpr const kernels::SpanKernelInfo* kSpanMembers[] = {
     &kStretchBlitNearestSubAlphaOpacity,
 };
 
-constexpr const kernels::SpanKernelInfo* kQuadMembers[] = {
+constexpr const kernels::SpanKernelInfo* kSubKernelsQuadMembers[] = {
     &kQuadBlitSub,
     &kQuadBlitSubOpacity,
     &kQuadBlitSubAlpha,
@@ -41,5 +41,5 @@ constexpr const kernels::SpanKernelInfo* kQuadMembers[] = {
 
 }  // namespace
 
-std::span<const kernels::SpanKernelInfo* const> kernels::SubSpanKernels() { return kSpanMembers; }
-std::span<const kernels::SpanKernelInfo* const> kernels::SubQuadKernels() { return kQuadMembers; }
+std::span<const kernels::SpanKernelInfo* const> kernels::SubSpanKernels() { return kSubKernelsSpanMembers; }
+std::span<const kernels::SpanKernelInfo* const> kernels::SubQuadKernels() { return kSubKernelsQuadMembers; }

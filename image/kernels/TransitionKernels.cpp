@@ -33,13 +33,13 @@ constexpr TransitionKernelInfo kMaskedBlitAlpha{
 constexpr TransitionKernelInfo kMaskedBlitAlphaOpacity{
     "MaskedBlitAlphaOpacity", true, true, {Op::kMaskedAlphaOpacityPlain, Op::kMaskedAlphaOpacityMmx, kNo}};
 
-constexpr const TransitionKernelInfo* kMembers[] = {
+constexpr const TransitionKernelInfo* kTransitionKernelsMembers[] = {
     &kCrossFadeBlit, &kCrossFadeBlitOpacity, &kCrossFadeBlitAlpha, &kCrossFadeBlitAlphaOpacity,
     &kMaskedBlit,    &kMaskedBlitOpacity,    &kMaskedBlitAlpha,    &kMaskedBlitAlphaOpacity,
 };
 
 // Mask weights are made per chunk of this many pixels.
-constexpr int kChunk = 256;
+constexpr int kTransitionKernelsChunk = 256;
 
 // 1/255 as the cross-fade weights use it.
 constexpr double kOneIn255 = 0.00392156862745098;
@@ -87,7 +87,7 @@ void ForEachTransitionRow(const TransitionKernelArgs& args, RunFn runFn) {
   }
 }
 
-kernels::TransitionParams ParamsFor(const TransitionKernelInfo& kernel, const TransitionKernelArgs& args) {
+kernels::TransitionParams TransitionParamsFor(const TransitionKernelInfo& kernel, const TransitionKernelArgs& args) {
   kernels::TransitionParams params;
   const double p = HeldProgress(args.progress);
   const int o = kernel.opacity ? std::clamp(args.opacity, 0, 255) : 255;
@@ -135,7 +135,7 @@ void RunTransitionKernel(const TransitionKernelInfo& kernel, KernelPath path, co
       args.dst->GetPixels() == nullptr || args.src->GetPixels() == nullptr || args.second->GetPixels() == nullptr) {
     return;
   }
-  const TransitionParams params = ParamsFor(kernel, args);
+  const TransitionParams params = TransitionParamsFor(kernel, args);
   const SimdKernelSet* set = GetActiveSimdSet();
   const TransitionFn fast = set != nullptr ? set->transitions[static_cast<int>(op)] : nullptr;
   const TransitionModelFn model = GetTransitionModel(op);
@@ -153,10 +153,10 @@ void RunTransitionKernel(const TransitionKernelInfo& kernel, KernelPath path, co
     return;
   }
   const MaskThreshold threshold = GetMaskThreshold(args.softness, args.progress, args.invert);
-  std::uint32_t weights[kChunk];
+  std::uint32_t weights[kTransitionKernelsChunk];
   ForEachTransitionRow(args, [&](std::uint32_t* d, const std::uint32_t* s, const std::uint32_t* mask, int n) {
-    for (int c0 = 0; c0 < n; c0 += kChunk) {
-      const int count = std::min(kChunk, n - c0);
+    for (int c0 = 0; c0 < n; c0 += kTransitionKernelsChunk) {
+      const int count = std::min(kTransitionKernelsChunk, n - c0);
       for (int i = 0; i < count; ++i) {
         weights[i] = static_cast<std::uint32_t>(threshold.WeightOf(static_cast<int>(mask[c0 + i] & 0xFFu)));
       }
@@ -165,10 +165,10 @@ void RunTransitionKernel(const TransitionKernelInfo& kernel, KernelPath path, co
   });
 }
 
-std::span<const TransitionKernelInfo* const> GetTransitionKernels() { return kMembers; }
+std::span<const TransitionKernelInfo* const> GetTransitionKernels() { return kTransitionKernelsMembers; }
 
 const TransitionKernelInfo* FindTransitionKernel(std::string_view name) {
-  for (const TransitionKernelInfo* kernel : kMembers) {
+  for (const TransitionKernelInfo* kernel : kTransitionKernelsMembers) {
     if (name == kernel->name) {
       return kernel;
     }

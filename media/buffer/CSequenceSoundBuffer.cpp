@@ -3,7 +3,7 @@
 #include "media/source/AudioSource.h"
 
 namespace {
-constexpr int kFileId = 10197;
+constexpr int kSequenceSoundBufferFileId = 10197;
 }  // namespace
 
 CSequenceSoundBuffer::CSequenceSoundBuffer(std::unique_ptr<CSoundSequence> sequence) : sequence_(std::move(sequence)) {}
@@ -11,7 +11,7 @@ CSequenceSoundBuffer::CSequenceSoundBuffer(std::unique_ptr<CSoundSequence> seque
 CSequenceSoundBuffer::~CSequenceSoundBuffer() { Close(); }
 
 const CStreamSoundBuffer::StreamLines& CSequenceSoundBuffer::Lines() const {
-  static constexpr StreamLines kLines{{kFileId, 853}, 80, 942, 1033, 1048};
+  static constexpr StreamLines kLines{{kSequenceSoundBufferFileId, 853}, 80, 942, 1033, 1048};
   return kLines;
 }
 

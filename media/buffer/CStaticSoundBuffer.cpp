@@ -6,7 +6,7 @@
 #include "media/source/AudioSource.h"
 
 namespace {
-constexpr int kFileId = 10199;
+constexpr int kStaticSoundBufferFileId = 10199;
 }  // namespace
 
 CStaticSoundBuffer::~CStaticSoundBuffer() { ReleaseVoice(); }
@@ -16,18 +16,18 @@ bool CStaticSoundBuffer::Open(CAudioSource* source) {
     return false;
   }
   if (length_ == 0) {
-    RaiseSoundError(kFileId, 70, 0);
+    RaiseSoundError(kStaticSoundBufferFileId, 70, 0);
   }
-  CreateVoice(source->GetTotalBytes(), {kFileId, 669});
+  CreateVoice(source->GetTotalBytes(), {kStaticSoundBufferFileId, 669});
   platform::VoiceLock lock;
   if (!platform::SoundFailed(voice_->Lock(0, 0, platform::kLockEntireBuffer, lock))) {
     const std::size_t first = source->Read(lock.first);
     if (first < lock.first.size()) {
-      RaiseSoundError(kFileId, 721, static_cast<std::uint32_t>(first));
+      RaiseSoundError(kStaticSoundBufferFileId, 721, static_cast<std::uint32_t>(first));
     }
     const std::size_t second = source->Read(lock.second);
     if (second < lock.second.size()) {
-      RaiseSoundError(kFileId, 731, static_cast<std::uint32_t>(second));
+      RaiseSoundError(kStaticSoundBufferFileId, 731, static_cast<std::uint32_t>(second));
     }
     voice_->Unlock(lock);
   }

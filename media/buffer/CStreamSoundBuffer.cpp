@@ -10,7 +10,7 @@
 #include "platform/Clock.h"
 
 namespace {
-constexpr int kFileId = 10201;
+constexpr int kStreamSoundBufferFileId = 10201;
 }  // namespace
 
 CStreamSoundBuffer::~CStreamSoundBuffer() {
@@ -19,7 +19,7 @@ CStreamSoundBuffer::~CStreamSoundBuffer() {
 }
 
 const CStreamSoundBuffer::StreamLines& CStreamSoundBuffer::Lines() const {
-  static constexpr StreamLines kLines{{kFileId, 843}, 77, 928, 1017, 1032};
+  static constexpr StreamLines kLines{{kStreamSoundBufferFileId, 843}, 77, 928, 1017, 1032};
   return kLines;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFileId = 20572;
+constexpr int kSoundChannelFileId = 20572;
 constexpr double kSilentFactor = 0.00001;
 // Slots in stepping order.
 constexpr int kSlotCategories[] = {kSoundCategoryPlay, kSoundCategoryVolume, kSoundCategoryPan,
@@ -111,7 +111,7 @@ void CSoundChannel::Play(bool sync) {
   CSoundBuffer& buffer = GetBuffer();
   if (sync) {
     if (buffer.GetLength() < CSound::kStreamingThresholdMs) {
-      RaiseSoundError(kFileId, 242, 0);
+      RaiseSoundError(kSoundChannelFileId, 242, 0);
     }
     StartSync();
   } else {
@@ -236,7 +236,7 @@ bool CSoundChannel::IsActive(int kind) const {
     case kSoundActivityFrequency:
       return GetAction(kSoundCategoryFrequency) != nullptr;
     default:
-      RaiseInternalError(kFileId, 554);
+      RaiseInternalError(kSoundChannelFileId, 554);
   }
 }
 
@@ -260,7 +260,7 @@ std::uint32_t CSoundChannel::GetRemaining(int kind) const {
     case kSoundActivityFrequency:
       return rest(kSoundCategoryFrequency);
     default:
-      RaiseInternalError(kFileId, 604);
+      RaiseInternalError(kSoundChannelFileId, 604);
   }
 }
 

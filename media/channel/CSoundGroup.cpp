@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kFileId = 20576;
+constexpr int kSoundGroupFileId = 20576;
 
 double ClampFactor(double factor) { return std::clamp(factor, 0.0, 1.0); }
 
@@ -196,10 +196,10 @@ void CSoundGroup::Adopt(ChannelEntry& entry, const std::string& name) {
 
 CSoundGroup::ChannelEntry& CSoundGroup::ObtainChannel(const std::string& name, int emptyLine, int groupLine) {
   if (name.empty()) {
-    RaiseInternalError(kFileId, emptyLine);
+    RaiseInternalError(kSoundGroupFileId, emptyLine);
   }
   if (children_.contains(name)) {
-    RaiseInternalError(kFileId, groupLine);
+    RaiseInternalError(kSoundGroupFileId, groupLine);
   }
   ChannelEntry& entry = channels_[name];
   if (entry.channel == nullptr) {
@@ -227,9 +227,9 @@ void CSoundGroup::LoadChannel(const std::string& name, const CPath& path) {
   Adopt(entry, name);
   const int result = entry.channel->Load(path, false);
   if (result == CSound::kOpenFailed) {
-    ReportLoadError(kFileId, 553, CSound::kOpenFailed);
+    ReportLoadError(kSoundGroupFileId, 553, CSound::kOpenFailed);
   } else if (result != CSound::kLoaded) {
-    RaiseLoadError(kFileId, 557, static_cast<std::uint32_t>(result));
+    RaiseLoadError(kSoundGroupFileId, 557, static_cast<std::uint32_t>(result));
   }
 }
 
@@ -239,7 +239,7 @@ void CSoundGroup::PlayChannel(const std::string& name, bool loop, double volume,
   }
   auto found = channels_.find(name);
   if (found == channels_.end()) {
-    RaiseSoundError(kFileId, 586, 0);
+    RaiseSoundError(kSoundGroupFileId, 586, 0);
   }
   ChannelEntry& entry = found->second;
   if (entry.delay != 0) {
@@ -297,13 +297,13 @@ void CSoundGroup::SwapChannels(const std::string& a, const std::string& b) {
 
 CSoundGroup& CSoundGroup::CreateChildGroup(const std::string& name, bool mute, int typeCode, double volume) {
   if (name.empty()) {
-    RaiseInternalError(kFileId, 802);
+    RaiseInternalError(kSoundGroupFileId, 802);
   }
   if (children_.contains(name)) {
-    RaiseInternalError(kFileId, 804);
+    RaiseInternalError(kSoundGroupFileId, 804);
   }
   if (channels_.contains(name)) {
-    RaiseInternalError(kFileId, 806);
+    RaiseInternalError(kSoundGroupFileId, 806);
   }
   auto group = std::make_unique<CSoundGroup>(typeCode != 0 ? typeCode : typeCode_);
   group->name_ = name;
@@ -460,7 +460,7 @@ bool CSoundGroup::IsActive(int kind) {
     case kSoundActivityFrequency:
       return false;
     default:
-      RaiseInternalError(kFileId, 942);
+      RaiseInternalError(kSoundGroupFileId, 942);
   }
 }
 
@@ -478,6 +478,6 @@ std::uint32_t CSoundGroup::GetRemaining(int kind) {
     case kSoundActivityFrequency:
       return members;
     default:
-      RaiseInternalError(kFileId, 909);
+      RaiseInternalError(kSoundGroupFileId, 909);
   }
 }

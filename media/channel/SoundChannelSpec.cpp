@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kFileId = 20578;
+constexpr int kSoundChannelSpecFileId = 20578;
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) {
@@ -58,10 +58,10 @@ CSoundChannelSpec ParseSoundChannelSpec(const std::string& channelText) {
     if (channelText.starts_with(form.prefix)) {
       const std::string digits = channelText.substr(form.prefix.size());
       if (!AllDigits(digits)) {
-        RaiseInternalError(kFileId, form.line);
+        RaiseInternalError(kSoundChannelSpecFileId, form.line);
       }
       return {form.code, digits};
     }
   }
-  RaiseInternalError(kFileId, 368);
+  RaiseInternalError(kSoundChannelSpecFileId, 368);
 }

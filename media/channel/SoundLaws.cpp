@@ -5,11 +5,11 @@
 #include "platform/SoundOutput.h"
 
 namespace {
-constexpr double kSilentFactor = 0.00001;
+constexpr double kSoundLawsSilentFactor = 0.00001;
 }  // namespace
 
 int FactorToDirectSoundVolume(double factor) {
-  if (!(factor > kSilentFactor)) {
+  if (!(factor > kSoundLawsSilentFactor)) {
     return platform::kVolumeMin;
   }
   const double volume = 2000.0 * std::log10(factor);
@@ -19,7 +19,7 @@ int FactorToDirectSoundVolume(double factor) {
 int PanToDirectSoundPan(double pan) {
   const double d = 1.0 - std::fabs(pan);
   int magnitude = 0;
-  if (!(d > kSilentFactor)) {
+  if (!(d > kSoundLawsSilentFactor)) {
     magnitude = platform::kPanRight;
   } else if (d != 1.0) {
     magnitude = static_cast<int>(-2000.0 * std::log10(d));

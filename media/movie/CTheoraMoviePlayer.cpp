@@ -13,7 +13,7 @@
 #include "media/sound/CSound.h"
 
 namespace {
-constexpr int kFileId = 10308;
+constexpr int kTheoraMoviePlayerFileId = 10308;
 // Guesses of the decoder seek: each one moves strictly back, so this only bounds damaged files.
 constexpr int kMaxSeekGuesses = 100000;
 }  // namespace
@@ -43,7 +43,7 @@ int CTheoraMoviePlayer::Open(const CPath& path) {
   lastFrame_ = -1;
   debt_ = 0;
   if (file_.Open("rb", CPath(path_.GetFullPath()), true) != 0) {
-    RaiseInternalError(kFileId, 849);
+    RaiseInternalError(kTheoraMoviePlayerFileId, 849);
   }
   decoding_ = std::make_unique<CTheoraDecoding>(file_);
   // A file without a Theora stream or with damaged headers is refused, never played.

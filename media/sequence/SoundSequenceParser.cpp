@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kSourceId = 10177;
+constexpr int kSoundSequenceParserSourceId = 10177;
 
 // Frames as written: any run of digits, leading zeros allowed, wrapping past 64 bits.
 std::uint64_t ToFrame(const std::string& digits) {
@@ -46,7 +46,7 @@ std::unique_ptr<CAudioSource> ParseSoundSequence(const CPath& sequencePath, CPat
   CFile file;
   const int loaded = file.Load(sequencePath, true);
   if (loaded != 0) {
-    ReportLoadError(kSourceId, 362, static_cast<std::uint32_t>(loaded));
+    ReportLoadError(kSoundSequenceParserSourceId, 362, static_cast<std::uint32_t>(loaded));
     return nullptr;
   }
   const std::string_view text(reinterpret_cast<const char*>(file.GetContent()), file.GetSize());
@@ -56,51 +56,51 @@ std::unique_ptr<CAudioSource> ParseSoundSequence(const CPath& sequencePath, CPat
 std::unique_ptr<CAudioSource> ParseSoundSequenceText(std::string_view text, const std::string& folder,
                                                      CPath& pathToOpen, CSoundSequence& sequence) {
   if (text.size() > INT_MAX) {
-    RaiseSintaxError(kSourceId, 373);
+    RaiseSintaxError(kSoundSequenceParserSourceId, 373);
   }
   CScriptLexer lexer(text.data(), static_cast<int>(text.size()), true);
   std::unique_ptr<CAudioSource> source;
   while (!lexer.IsEnd()) {
     std::string word;
     if (IsLexError(lexer.ReadIdentifier(word))) {
-      RaiseSintaxError(kSourceId, 373);
+      RaiseSintaxError(kSoundSequenceParserSourceId, 373);
     }
     if (word == "sound") {
       if (source != nullptr) {
-        RaiseSintaxError(kSourceId, 377);
+        RaiseSintaxError(kSoundSequenceParserSourceId, 377);
       }
       std::string name;
       if (IsLexError(lexer.ReadString(name))) {
-        RaiseSintaxError(kSourceId, 382);
+        RaiseSintaxError(kSoundSequenceParserSourceId, 382);
       }
       pathToOpen = CPath(CombinePath(folder, name));
       source = CreateSequenceSource(pathToOpen.GetExtension());
       if (source == nullptr) {
-        RaiseSoundError(kSourceId, 391, 0);
+        RaiseSoundError(kSoundSequenceParserSourceId, 391, 0);
       }
     } else if (word == "jump") {
       std::string from;
       std::string to;
       if (IsLexError(lexer.ReadInteger(from))) {
-        RaiseSintaxError(kSourceId, 401);
+        RaiseSintaxError(kSoundSequenceParserSourceId, 401);
       }
       if (IsLexError(lexer.ExpectOperator(","))) {
-        RaiseSintaxError(kSourceId, 405);
+        RaiseSintaxError(kSoundSequenceParserSourceId, 405);
       }
       if (IsLexError(lexer.ReadInteger(to))) {
-        RaiseSintaxError(kSourceId, 411);
+        RaiseSintaxError(kSoundSequenceParserSourceId, 411);
       }
       const std::uint64_t fromFrame = ToFrame(from);
       const std::uint64_t toFrame = ToFrame(to);
       if (fromFrame == toFrame) {
-        RaiseSintaxError(kSourceId, 411);
+        RaiseSintaxError(kSoundSequenceParserSourceId, 411);
       }
       sequence.Append(std::make_unique<CSoundJump>(fromFrame, toFrame));
     } else {
-      RaiseSintaxError(kSourceId, 424);
+      RaiseSintaxError(kSoundSequenceParserSourceId, 424);
     }
     if (IsLexError(lexer.ExpectOperator(";"))) {
-      RaiseSintaxError(kSourceId, 428);
+      RaiseSintaxError(kSoundSequenceParserSourceId, 428);
     }
   }
   return source;

@@ -9,7 +9,7 @@
 #include "media/sequence/SoundSequenceParser.h"
 
 namespace {
-constexpr int kFileId = 10177;
+constexpr int kSoundFileId = 10177;
 }  // namespace
 
 CSound::CSound() : buffer_(std::make_unique<CNullSoundBuffer>()) {}
@@ -23,7 +23,7 @@ CSound::~CSound() {
 int CSound::Load(const CPath& path, bool forceStatic, bool report) {
   if (path.GetText().empty()) {
     if (report) {
-      RaiseSoundError(kFileId, 70, 0);
+      RaiseSoundError(kSoundFileId, 70, 0);
     }
     return kEmptyPath;
   }
@@ -45,14 +45,14 @@ int CSound::Load(const CPath& path, bool forceStatic, bool report) {
   }
   if (source == nullptr) {
     if (report) {
-      RaiseSoundError(kFileId, 90, 0);
+      RaiseSoundError(kSoundFileId, 90, 0);
     }
     return kNoSource;
   }
   const int error = source->Open(toOpen);
   if (error != 0) {
     if (report) {
-      ReportLoadError(kFileId, 102, static_cast<std::uint32_t>(error));
+      ReportLoadError(kSoundFileId, 102, static_cast<std::uint32_t>(error));
     }
     return kOpenFailed;
   }

@@ -37,7 +37,7 @@ void OnMenuDeactivated(GtkMenuShell* /*menu*/, gpointer data) {
   }
 }
 
-gboolean OnHookTimer(gpointer data) {
+gboolean OnPopupHookTimer(gpointer data) {
   auto& state = *static_cast<TrackState*>(data);
   state.hookTimer = 0;
   if (ShownHook()) {
@@ -140,7 +140,7 @@ int GtkPopupMenu::Track(WindowHandle owner, const std::vector<MenuItem>& items) 
   // A menu that could not take the pointer and keyboard is not shown and would never close.
   if (gtk_widget_get_visible(state.menu)) {
     if (ShownHook()) {
-      state.hookTimer = g_timeout_add(300, &OnHookTimer, &state);
+      state.hookTimer = g_timeout_add(300, &OnPopupHookTimer, &state);
     }
     state.loop = g_main_loop_new(nullptr, FALSE);
     g_main_loop_run(state.loop);

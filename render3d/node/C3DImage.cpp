@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFileId = 20129;
+constexpr int kC3DImageFileId = 20129;
 constexpr int kNoImageLine = 232;
 constexpr int kSourceXLine = 402;
 constexpr int kSourceYLine = 410;
@@ -23,7 +23,7 @@ double SourcePixels(const CScriptValue& value, double extent, int line) {
     case kKindPercent:
       return extent * value.GetFloat() * 0.01;
     default:
-      RaiseInternalError(kFileId, line);
+      RaiseInternalError(kC3DImageFileId, line);
   }
 }
 
@@ -44,7 +44,7 @@ std::unique_ptr<C3DFrame> C3DImage::CreateFrame() {
   if (CPixelBuffer* picture = GetTextureHook()) {
     mesh->SetTexture(0, picture);
   } else if (imagePath_.GetText().empty()) {
-    RaiseInternalError(kFileId, kNoImageLine);
+    RaiseInternalError(kC3DImageFileId, kNoImageLine);
   } else {
     mesh->LoadTexture(0, imagePath_);
   }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kFileId = 20133;
+constexpr int kC3DNodeSideFileId = 20133;
 constexpr int kNoStageLine = 85;
 
 }  // namespace
@@ -157,7 +157,7 @@ void C3DNodeSide::Attach() {
     }
   }
   if (stage_ == nullptr) {
-    RaiseInternalError(kFileId, kNoStageLine);
+    RaiseInternalError(kC3DNodeSideFileId, kNoStageLine);
   }
   std::unique_ptr<C3DFrame> frame = CreateFrame();
   frame->origin = origin_;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFileId = 20135;
+constexpr int kC3DNumberFileId = 20135;
 constexpr int kWidthLine = 242;
 constexpr int kHeightLine = 248;
 constexpr double kInset = 0.0001;
@@ -23,7 +23,7 @@ std::int32_t DigitSize(const CScriptValue& value, std::int32_t automatic, int li
   if (value.GetKind() == kKindString && value.GetString() == "Auto") {
     return automatic;
   }
-  RaiseInternalError(kFileId, line);
+  RaiseInternalError(kC3DNumberFileId, line);
 }
 
 }  // namespace

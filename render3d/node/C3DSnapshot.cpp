@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kFileId = 20139;
+constexpr int kC3DSnapshotFileId = 20139;
 constexpr int kNoTargetLine = 170;
 constexpr int kPictureLine = 180;
 constexpr std::int32_t kOwnSpaceLevel = 600;
@@ -33,7 +33,7 @@ C3DSnapshot::~C3DSnapshot() = default;
 void C3DSnapshot::Reset() {
   picture_ = std::make_unique<CPixelBuffer>();
   if (picture_->CreateFilled(1, 1, 0) != 0) {
-    RaiseGraphicError(kFileId, kPictureLine);
+    RaiseGraphicError(kC3DSnapshotFileId, kPictureLine);
   }
   picture_->SetHasAlpha(true);
   C3DImage::Reset();
@@ -72,7 +72,7 @@ void C3DSnapshot::TakeSnapshot(const CRect& rect, const std::string& target, con
     source = root != nullptr ? root->ResolvePath(target) : nullptr;
   }
   if (source == nullptr) {
-    RaiseInternalError(kFileId, kNoTargetLine);
+    RaiseInternalError(kC3DSnapshotFileId, kNoTargetLine);
   }
   // A picture of no pixels cannot be made: the node keeps showing what it showed.
   if (width <= 0 || height <= 0 || !CPixelBuffer::IsAllowedSize(width, height)) {
@@ -85,7 +85,7 @@ void C3DSnapshot::TakeSnapshot(const CRect& rect, const std::string& target, con
     }
     auto picture = std::make_unique<CPixelBuffer>();
     if (picture->Create(width, height) != 0) {
-      RaiseGraphicError(kFileId, kPictureLine);
+      RaiseGraphicError(kC3DSnapshotFileId, kPictureLine);
     }
     picture_ = std::move(picture);
   }

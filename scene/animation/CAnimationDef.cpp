@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFileId = 20601;
+constexpr int kAnimationDefFileId = 20601;
 constexpr int kLoadLine = 61;
 constexpr int kScriptLine = 84;
 
@@ -26,7 +26,7 @@ void CAnimationDef::Load(const CPath& path, std::int32_t level) {
   CFile file;
   const int result = file.Load(path, true);
   if (result != 0) {
-    RaiseLoadError(kFileId, kLoadLine, static_cast<std::uint32_t>(result));
+    RaiseLoadError(kAnimationDefFileId, kLoadLine, static_cast<std::uint32_t>(result));
   }
   try {
     const std::string text(reinterpret_cast<const char*>(file.GetContent()), file.GetSize());
@@ -34,7 +34,7 @@ void CAnimationDef::Load(const CPath& path, std::int32_t level) {
     CAnimationDefReader::Read(lexer, *this, path.GetDirectory(), level);
   } catch (const CException&) {
     // Every error of the text is followed by the script box.
-    RaiseScriptError(kFileId, kScriptLine);
+    RaiseScriptError(kAnimationDefFileId, kScriptLine);
   }
 }
 

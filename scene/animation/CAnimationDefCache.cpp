@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFileId = 20599;
+constexpr int kAnimationDefCacheFileId = 20599;
 constexpr int kUnknownPathLine = 71;
 constexpr int kOverReleaseLine = 75;
 
@@ -32,10 +32,10 @@ const CAnimationDef& CAnimationDefCache::Acquire(const CPath& path, std::int32_t
 void CAnimationDefCache::Release(const CPath& path) {
   const auto found = entries_.find(path.GetLowerRelativePath());
   if (found == entries_.end()) {
-    RaiseInternalError(kFileId, kUnknownPathLine);
+    RaiseInternalError(kAnimationDefCacheFileId, kUnknownPathLine);
   }
   if (found->second->uses <= 0) {
-    RaiseInternalError(kFileId, kOverReleaseLine);
+    RaiseInternalError(kAnimationDefCacheFileId, kOverReleaseLine);
   }
   --found->second->uses;
 }

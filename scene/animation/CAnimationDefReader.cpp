@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFileId = 20601;
+constexpr int kAnimationDefReaderFileId = 20601;
 constexpr int kTopWordLine = 118;
 constexpr int kDuplicateImageLine = 131;
 constexpr int kActionNameLine = 152;
@@ -54,7 +54,7 @@ class Reader {
       } else if (text == "action") {
         ReadAction();
       } else {
-        RaiseSintaxError(kFileId, kTopWordLine);
+        RaiseSintaxError(kAnimationDefReaderFileId, kTopWordLine);
       }
     }
   }
@@ -67,7 +67,7 @@ class Reader {
     values_.ReadValue({CValueTarget::String(name), CValueTarget::String(file), CValueTarget::Int(image->originX),
                        CValueTarget::Int(image->originY)});
     if (def_.GetImages().contains(name)) {
-      RaiseSintaxError(kFileId, kDuplicateImageLine);
+      RaiseSintaxError(kAnimationDefReaderFileId, kDuplicateImageLine);
     }
     image->path = CPath(CombinePath(folder_, file));
     def_.GetImages().emplace(std::move(name), std::move(image));
@@ -76,10 +76,10 @@ class Reader {
   void ReadAction() {
     std::string name;
     if (tokens_.NextToken(name) != kTokenIdentifier) {
-      RaiseSintaxError(kFileId, kActionNameLine);
+      RaiseSintaxError(kAnimationDefReaderFileId, kActionNameLine);
     }
     if (def_.GetActions().contains(name)) {
-      RaiseSintaxError(kFileId, kDuplicateActionLine);
+      RaiseSintaxError(kAnimationDefReaderFileId, kDuplicateActionLine);
     }
     CAnimationAction& action = *def_.GetActions().emplace(name, std::make_unique<CAnimationAction>()).first->second;
     std::string text;
@@ -87,10 +87,10 @@ class Reader {
       tokens_.SkipToken();
       std::string setting;
       if (tokens_.NextToken(setting) != kTokenIdentifier) {
-        RaiseSintaxError(kFileId, kSettingNameLine);
+        RaiseSintaxError(kAnimationDefReaderFileId, kSettingNameLine);
       }
       if (tokens_.NextToken(text) != kTokenOperator || text != "=") {
-        RaiseSintaxError(kFileId, kSettingEqualsLine);
+        RaiseSintaxError(kAnimationDefReaderFileId, kSettingEqualsLine);
       }
       if (setting == "interval") {
         std::int32_t ms = 0;
@@ -107,11 +107,11 @@ class Reader {
       } else if (setting == "repeat") {
         values_.ReadValue({CValueTarget::Bool(action.repeat)});
       } else {
-        RaiseSintaxError(kFileId, kSettingWordLine);
+        RaiseSintaxError(kAnimationDefReaderFileId, kSettingWordLine);
       }
     }
     if (tokens_.NextToken(text) != kTokenOperator || text != "{") {
-      RaiseSintaxError(kFileId, kBraceLine);
+      RaiseSintaxError(kAnimationDefReaderFileId, kBraceLine);
     }
     for (;;) {
       const int kind = tokens_.NextToken(text);
@@ -119,13 +119,13 @@ class Reader {
         return;
       }
       if (kind != kTokenIdentifier) {
-        RaiseSintaxError(kFileId, kFrameEndLine);
+        RaiseSintaxError(kAnimationDefReaderFileId, kFrameEndLine);
       }
       if (text == "image") {
         std::string image;
         values_.ReadValue({CValueTarget::String(image)});
         if (def_.FindImage(image) == nullptr) {
-          RaiseSintaxError(kFileId, kUnknownImageLine);
+          RaiseSintaxError(kAnimationDefReaderFileId, kUnknownImageLine);
         }
         bool flipH = false;
         bool flipV = false;
@@ -142,7 +142,7 @@ class Reader {
         values_.ReadValue({CValueTarget::Int(count)});
         AppendWait(action, count);
       } else {
-        RaiseSintaxError(kFileId, kFrameWordLine);
+        RaiseSintaxError(kAnimationDefReaderFileId, kFrameWordLine);
       }
     }
   }
@@ -153,17 +153,17 @@ class Reader {
       tokens_.SkipToken();
       std::string option;
       if (tokens_.NextToken(option) != kTokenIdentifier) {
-        RaiseSintaxError(kFileId, kFlipNameLine);
+        RaiseSintaxError(kAnimationDefReaderFileId, kFlipNameLine);
       }
       if (tokens_.NextToken(text) != kTokenOperator || text != "=") {
-        RaiseSintaxError(kFileId, kFlipEqualsLine);
+        RaiseSintaxError(kAnimationDefReaderFileId, kFlipEqualsLine);
       }
       if (option == "flip_h") {
         values_.ReadValue({CValueTarget::Bool(flipH)});
       } else if (option == "flip_v") {
         values_.ReadValue({CValueTarget::Bool(flipV)});
       } else {
-        RaiseSintaxError(kFileId, kFlipWordLine);
+        RaiseSintaxError(kAnimationDefReaderFileId, kFlipWordLine);
       }
     }
   }
@@ -178,7 +178,7 @@ class Reader {
     ReadFlips(flipH, flipV);
     std::string file;
     if (!FormatSerialName(pattern, 0, file)) {
-      RaiseSintaxError(kFileId, kSerialPatternLine);
+      RaiseSintaxError(kAnimationDefReaderFileId, kSerialPatternLine);
     }
     for (std::int64_t n = first; n < end; ++n) {
       FormatSerialName(pattern, static_cast<std::int32_t>(n), file);
@@ -194,7 +194,7 @@ class Reader {
 
   void ReadBareList() {
     if (def_.GetActions().contains("Main")) {
-      RaiseSintaxError(kFileId, kDuplicateMainLine);
+      RaiseSintaxError(kAnimationDefReaderFileId, kDuplicateMainLine);
     }
     CAnimationAction& action = *def_.GetActions().emplace("Main", std::make_unique<CAnimationAction>()).first->second;
     action.repeat = true;
@@ -205,7 +205,7 @@ class Reader {
         tokens_.SkipToken();
         std::string directive;
         if (tokens_.NextToken(directive) != kTokenIdentifier) {
-          RaiseSintaxError(kFileId, kDirectiveNameLine);
+          RaiseSintaxError(kAnimationDefReaderFileId, kDirectiveNameLine);
         }
         std::int32_t count = 0;
         values_.ReadValue({CValueTarget::Int(count)});
@@ -214,7 +214,7 @@ class Reader {
         } else if (directive == "Interval") {
           AppendWait(action, count);
         } else {
-          RaiseSintaxError(kFileId, kDirectiveWordLine);
+          RaiseSintaxError(kAnimationDefReaderFileId, kDirectiveWordLine);
         }
         continue;
       }
@@ -225,7 +225,7 @@ class Reader {
       char key[16];
       std::snprintf(key, sizeof key, "@%04zu", def_.GetImages().size());
       if (def_.GetImages().contains(key)) {
-        RaiseSintaxError(kFileId, kDuplicateFrameKeyLine);
+        RaiseSintaxError(kAnimationDefReaderFileId, kDuplicateFrameKeyLine);
       }
       image->path = CPath(CombinePath(folder_, file));
       def_.GetImages().emplace(key, std::move(image));
@@ -236,7 +236,7 @@ class Reader {
   // Counts come from the text: each is checked against the frame limit before anything is appended.
   void Reserve(const CAnimationAction& action, std::int64_t count) {
     if (count > static_cast<std::int64_t>(CAnimationDefReader::kMaxFrames - action.frames.size())) {
-      RaiseSintaxError(kFileId, kTooManyFramesLine);
+      RaiseSintaxError(kAnimationDefReaderFileId, kTooManyFramesLine);
     }
   }
 

@@ -3,12 +3,6 @@
 #include "image/core/PixelBuffer.h"
 #include "scene/node/CNodeBase.h"
 
-namespace {
-
-constexpr int kHitAlphaThreshold = 64;
-
-}  // namespace
-
 bool animation::HitTestFrame(const CTransform2D& transform, const CRect& draw, const CPixelBuffer* picture,
                              bool flipH, bool flipV, std::int32_t hitMode, bool force, double x, double y) {
   if (!transform.IsVisible()) {
@@ -43,5 +37,5 @@ bool animation::HitTestFrame(const CTransform2D& transform, const CRect& draw, c
   if (!picture->GetBounds().ContainsPoint(px, py)) {
     return false;
   }
-  return transform.ApplyOpacity(static_cast<int>(picture->Row(py)[px] >> 24)) > kHitAlphaThreshold;
+  return transform.ApplyOpacity(static_cast<int>(picture->Row(py)[px] >> 24)) > CNodeBase::kHitAlphaThreshold;
 }

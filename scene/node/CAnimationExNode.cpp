@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kFileId = 20007;
+constexpr int kAnimationExNodeFileId = 20007;
 constexpr int kResumeLoadLine = 377;
 constexpr int kFrameLoadLine = 500;
 constexpr int kCachePriority = 1000;
@@ -120,7 +120,7 @@ void CAnimationExNode::SelectFrame() {
   originY_ = image->originY;
   picture_ = GetImageCache().Load(framePath_, nullptr, keepInCache_, kCachePriority);
   if (picture_ == nullptr) {
-    ReportLoadError(kFileId, kFrameLoadLine, 0);
+    ReportLoadError(kAnimationExNodeFileId, kFrameLoadLine, 0);
   }
 }
 
@@ -136,7 +136,7 @@ void CAnimationExNode::Resume() {
   if (IsSuspended() && picture_ == nullptr && !framePath_.GetText().empty()) {
     picture_ = GetImageCache().Load(framePath_, nullptr, true, kCachePriority);
     if (picture_ == nullptr) {
-      ReportLoadError(kFileId, kResumeLoadLine, 0);
+      ReportLoadError(kAnimationExNodeFileId, kResumeLoadLine, 0);
       return;
     }
   }

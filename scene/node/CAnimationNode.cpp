@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr int kFileId = 20005;
-constexpr int kResumeLoadLine = 464;
-constexpr int kFrameLoadLine = 652;
-constexpr int kCachePriority = 1000;
+constexpr int kAnimationNodeFileId = 20005;
+constexpr int kAnimationNodeResumeLoadLine = 464;
+constexpr int kAnimationNodeFrameLoadLine = 652;
+constexpr int kAnimationNodeCachePriority = 1000;
 constexpr std::int32_t kWholeMillisecondLevel = 500;
 constexpr std::int32_t kScaledClockLevel = 600;
 
@@ -185,9 +185,9 @@ void CAnimationNode::SelectFrame() {
     frameFlipH_ = imageFrame->GetFlipH();
     frameFlipV_ = imageFrame->GetFlipV();
     ReleasePicture();
-    picture_ = GetImageCache().Load(image->path, nullptr, keepInCache_, kCachePriority);
+    picture_ = GetImageCache().Load(image->path, nullptr, keepInCache_, kAnimationNodeCachePriority);
     if (picture_ == nullptr) {
-      ReportLoadError(kFileId, kFrameLoadLine, 0);
+      ReportLoadError(kAnimationNodeFileId, kAnimationNodeFrameLoadLine, 0);
     }
     return;
   }
@@ -205,9 +205,9 @@ void CAnimationNode::Suspend() {
 
 void CAnimationNode::Resume() {
   if (IsSuspended() && picture_ == nullptr && frameImage_ != nullptr) {
-    picture_ = GetImageCache().Load(frameImage_->path, nullptr, true, kCachePriority);
+    picture_ = GetImageCache().Load(frameImage_->path, nullptr, true, kAnimationNodeCachePriority);
     if (picture_ == nullptr) {
-      ReportLoadError(kFileId, kResumeLoadLine, 0);
+      ReportLoadError(kAnimationNodeFileId, kAnimationNodeResumeLoadLine, 0);
       return;
     }
   }

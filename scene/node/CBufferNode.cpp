@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kFileId = 20019;
+constexpr int kBufferNodeFileId = 20019;
 constexpr int kSurfaceLine = 517;
 constexpr int kDrawKindKernels = 1;
 constexpr int kDrawKindOver = 4;
@@ -57,7 +57,7 @@ bool CBufferNode::CreateSurface() {
     return false;
   }
   if (!CPixelBuffer::IsAllowedSize(width_, height_) || surface_.Create(width_, height_) != 0) {
-    RaiseGraphicError(kFileId, kSurfaceLine);
+    RaiseGraphicError(kBufferNodeFileId, kSurfaceLine);
   }
   if (mode_ == kModeLayer) {
     FillRectUnclipped(nullptr, 0, surface_);

@@ -7,11 +7,11 @@
 #include "image/core/PixelBuffer.h"
 #include "image/draw/FillRectTransformed.h"
 #include "scene/redraw/PaintedRect.h"
+#include "base/math/MathConstants.h"
 
 namespace {
 
 constexpr std::int32_t kCoverMinimum = 31;
-constexpr double kEpsilon = 0x1p-52;
 
 double AlphaFraction(std::uint32_t colour) { return static_cast<double>(colour >> 24) / 255.0; }
 
@@ -101,7 +101,7 @@ bool CColorNode::IsOpaqueUnder(const CTransform2D& parentMatrix) {
   }
   const CTransform2D transform = PaintMatrix(parentMatrix);
   if ((!transform.translationOnly && transform.IsRotated()) ||
-      std::fabs(transform.opacity * AlphaFraction(color_) - 1.0) >= kEpsilon) {
+      std::fabs(transform.opacity * AlphaFraction(color_) - 1.0) >= math::kNearZero) {
     return false;
   }
   if (CDrawEffectAction* effect = effect_.Get()) {

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kFileId = 20031;
+constexpr int kCopyNodeFileId = 20031;
 constexpr int kNotFoundLine = 53;
 constexpr int kAncestorLine = 58;
 
@@ -31,11 +31,11 @@ void CCopyNode::Reset() {
   CNodeBase* base = GetRelative(kRelativeNearestHost);
   CNodeBase* found = base != nullptr ? base->ResolvePath(targetPath_) : nullptr;
   if (found == nullptr) {
-    RaiseInternalError(kFileId, kNotFoundLine);
+    RaiseInternalError(kCopyNodeFileId, kNotFoundLine);
   }
   // Showing itself or a node that holds it would draw forever.
   if (found == this || found->IsAncestorOf(this)) {
-    RaiseInternalError(kFileId, kAncestorLine);
+    RaiseInternalError(kCopyNodeFileId, kAncestorLine);
   }
   target_ = found;
   target_->AddListener(this);

@@ -13,15 +13,15 @@
 
 namespace {
 
-constexpr int kFileId = 20059;
-constexpr int kResumeLoadLine = 127;
+constexpr int kImageNodeFileId = 20059;
+constexpr int kImageNodeResumeLoadLine = 127;
 constexpr int kDrawLoadLine = 190;
 constexpr int kEmptyPathLine = 228;
 constexpr int kRefreshLoadLine = 274;
 constexpr int kSizeReadLine = 292;
 constexpr int kLayerWithoutPictureLine = 484;
 constexpr int kBlankImageLine = 538;
-constexpr int kCachePriority = 1000;
+constexpr int kImageNodeCachePriority = 1000;
 
 }  // namespace
 
@@ -36,13 +36,13 @@ CImageNode::~CImageNode() { ReleaseImage(); }
 std::unique_ptr<CNodeBase> CImageNode::Clone() const { return std::make_unique<CImageNode>(*this); }
 
 CPixelBuffer* CImageNode::LoadFromCache() {
-  return GetImageCache().Load(path_, &tint_, true, kCachePriority);
+  return GetImageCache().Load(path_, &tint_, true, kImageNodeCachePriority);
 }
 
 std::int32_t CImageNode::Refresh() {
   refreshed_ = true;
   if (path_.GetText().empty()) {
-    RaiseInternalError(kFileId, kEmptyPathLine);
+    RaiseInternalError(kImageNodeFileId, kEmptyPathLine);
   }
   // A second refresh starts from nothing rather than keeping a reference it would lose.
   ReleaseImage();
@@ -63,7 +63,7 @@ std::int32_t CImageNode::Refresh() {
       fromCache_ = false;
       imageWidth_ = 0;
       imageHeight_ = 0;
-      ReportLoadError(kFileId, kRefreshLoadLine, 0);
+      ReportLoadError(kImageNodeFileId, kRefreshLoadLine, 0);
       return 0;
     }
     image_->GetSize(imageWidth_, imageHeight_);
@@ -76,7 +76,7 @@ std::int32_t CImageNode::Refresh() {
       fromCache_ = false;
       imageWidth_ = 0;
       imageHeight_ = 0;
-      ReportLoadError(kFileId, kSizeReadLine, 0);
+      ReportLoadError(kImageNodeFileId, kSizeReadLine, 0);
     }
   }
   UpdateSourceRect();
@@ -108,7 +108,7 @@ void CImageNode::Resume() {
     image_ = LoadFromCache();
     if (image_ == nullptr) {
       // Stays suspended with its children, so that a later Resume tries again.
-      ReportLoadError(kFileId, kResumeLoadLine, 0);
+      ReportLoadError(kImageNodeFileId, kImageNodeResumeLoadLine, 0);
       return;
     }
   }
@@ -128,7 +128,7 @@ CPixelBuffer* CImageNode::GetImage() {
     image_ = LoadFromCache();
     if (image_ == nullptr) {
       fromCache_ = false;
-      ReportLoadError(kFileId, kDrawLoadLine, 0);
+      ReportLoadError(kImageNodeFileId, kDrawLoadLine, 0);
     }
   }
   return image_;
@@ -165,7 +165,7 @@ void CImageNode::SetBlankImage(std::int32_t width, std::int32_t height) {
   // Create ends the program on a size below 1, which a damaged layered file can ask for: the same box as any other
   // size that cannot be made.
   if (!CPixelBuffer::IsAllowedSize(width, height) || blank->CreateFilled(width, height, 0) != 0) {
-    RaiseGraphicError(kFileId, kBlankImageLine);
+    RaiseGraphicError(kImageNodeFileId, kBlankImageLine);
   }
   owned_ = std::move(blank);
   image_ = owned_.get();
@@ -200,7 +200,7 @@ void CImageNode::BuildLayerTree() {
     switch (layer.kind) {
       case CLayeredImageLayer::kPicture: {
         if (layer.picture == nullptr) {
-          RaiseInternalError(kFileId, kLayerWithoutPictureLine);
+          RaiseInternalError(kImageNodeFileId, kLayerWithoutPictureLine);
         }
         const int mode = IsValidBlendMode(layer.blendMode) ? layer.blendMode : kBlendNormal;
         auto owned = std::make_unique<CImageNode>(layer.rect.left, layer.rect.top, depth, mode, kSamplingNearest);

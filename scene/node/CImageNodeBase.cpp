@@ -11,6 +11,7 @@
 #include "image/core/PixelBuffer.h"
 #include "image/draw/DrawImage.h"
 #include "scene/redraw/PaintedRect.h"
+#include "base/math/MathConstants.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ constexpr int kSourceXLine = 589;
 constexpr int kSourceYLine = 597;
 constexpr int kSourceWLine = 605;
 constexpr int kSourceHLine = 613;
-constexpr std::int32_t kCoverMinimum = 31;
-constexpr int kHitAlphaThreshold = 64;
-constexpr double kEpsilon = 0x1p-52;
+constexpr std::int32_t kImageNodeBaseCoverMinimum = 31;
 
 // Pixels (an int, or a float truncated), or a percentage of the picture's side, truncated.
 std::int32_t SourcePixels(const CScriptValue& value, std::int32_t side, int line) {
@@ -185,7 +184,7 @@ bool CImageNodeBase::IsOpaqueUnder(const CTransform2D& parentMatrix) {
   }
   CRect draw;
   GetDrawRect(&draw);
-  if (draw.right - draw.left <= kCoverMinimum && draw.bottom - draw.top <= kCoverMinimum) {
+  if (draw.right - draw.left <= kImageNodeBaseCoverMinimum && draw.bottom - draw.top <= kImageNodeBaseCoverMinimum) {
     return false;
   }
   // The picture first: asked every frame of every node, the cheap answers come before the matrix.
@@ -194,7 +193,7 @@ bool CImageNodeBase::IsOpaqueUnder(const CTransform2D& parentMatrix) {
     return false;
   }
   const CTransform2D transform = PaintMatrix(parentMatrix);
-  if ((!transform.translationOnly && transform.IsRotated()) || std::fabs(transform.opacity - 1.0) >= kEpsilon) {
+  if ((!transform.translationOnly && transform.IsRotated()) || std::fabs(transform.opacity - 1.0) >= math::kNearZero) {
     return false;
   }
   CDrawEffectAction* effect = effect_.Get();
@@ -260,7 +259,7 @@ bool CImageNodeBase::HitTestSelf(double x, double y, const CTransform2D& parentM
     return false;
   }
   const int alpha = static_cast<int>(picture->Row(py)[px] >> 24);
-  return transform.ApplyOpacity(alpha) > kHitAlphaThreshold;
+  return transform.ApplyOpacity(alpha) > CNodeBase::kHitAlphaThreshold;
 }
 
 void CImageNodeBase::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,

@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr int kFileId = 20070;
+constexpr int kMaskNodeFileId = 20070;
 constexpr int kSizeLine = 357;
-constexpr int kLoadLine = 409;
-constexpr int kSurfaceLine = 416;
-constexpr int kCachePriority = 1000;
-constexpr int kDrawKindKernels = 1;
-constexpr int kDrawKindOver = 4;
+constexpr int kMaskNodeLoadLine = 409;
+constexpr int kMaskNodeSurfaceLine = 416;
+constexpr int kMaskNodeCachePriority = 1000;
+constexpr int kMaskNodeDrawKindKernels = 1;
+constexpr int kMaskNodeDrawKindOver = 4;
 constexpr double kPassThreshold = 64.0;
 
 }  // namespace
@@ -45,7 +45,7 @@ std::int32_t CMaskNode::Refresh() {
       SetSize(header.GetWidth(), header.GetHeight());
     } else {
       SetSize(0, 0);
-      ReportLoadError(kFileId, kSizeLine, 0);
+      ReportLoadError(kMaskNodeFileId, kSizeLine, 0);
     }
   } else {
     CreateSurface();
@@ -63,16 +63,16 @@ bool CMaskNode::CreateSurface() {
     return true;
   }
   if (maskImage_ == nullptr) {
-    maskImage_ = GetImageCache().Load(maskPath_, nullptr, true, kCachePriority);
+    maskImage_ = GetImageCache().Load(maskPath_, nullptr, true, kMaskNodeCachePriority);
     if (maskImage_ == nullptr) {
-      RaiseLoadError(kFileId, kLoadLine, 0);
+      RaiseLoadError(kMaskNodeFileId, kMaskNodeLoadLine, 0);
     }
   }
   const std::int32_t width = maskImage_->GetWidth();
   const std::int32_t height = maskImage_->GetHeight();
   SetSize(width, height);
   if (!CPixelBuffer::IsAllowedSize(width, height) || Surface().Create(width, height) != 0) {
-    RaiseGraphicError(kFileId, kSurfaceLine);
+    RaiseGraphicError(kMaskNodeFileId, kMaskNodeSurfaceLine);
   }
   if (maskImage_->HasAlpha()) {
     BlitCopy(*maskImage_, nullptr, Surface(), 0, 0, nullptr);
@@ -94,7 +94,7 @@ void CMaskNode::ClearRect(const CRect& rect) {
 }
 
 int CMaskNode::GetDrawKind() const {
-  return maskImage_ != nullptr && maskImage_->HasAlpha() ? kDrawKindKernels : kDrawKindOver;
+  return maskImage_ != nullptr && maskImage_->HasAlpha() ? kMaskNodeDrawKindKernels : kMaskNodeDrawKindOver;
 }
 
 void CMaskNode::FinishRects(const std::vector<CRect>& rects) {

@@ -4,13 +4,13 @@
 
 #include "base/errors/ErrorReport.h"
 #include "script/runtime/CScriptContext.h"
+#include "base/math/MathConstants.h"
 
 namespace {
 
-constexpr int kFileId = 20033;
+constexpr int kNodeBaseFileId = 20033;
 constexpr int kProtectedLine = 155;
 constexpr int kRelativeCodeLine = 807;
-constexpr double kEpsilon = 0x1p-52;
 constexpr std::int32_t kMirrorLevel = 500;
 
 // The matrix that keeps a point where it is, at full opacity.
@@ -94,7 +94,7 @@ void CNodeBase::Finalize() {
   }
   CallListeners(true);
   if (protected_) {
-    RaiseInternalError(kFileId, kProtectedLine);
+    RaiseInternalError(kNodeBaseFileId, kProtectedLine);
   }
   GuardedWalk([](CNodeBase* child) { child->Finalize(); });
   RemoveAllChildren();
@@ -361,7 +361,7 @@ bool CNodeBase::IsGloballyVisible() {
   }
   double opacity = 1.0;
   GetGlobalOpacity(opacity, nullptr);
-  return std::fabs(opacity) >= kEpsilon;
+  return std::fabs(opacity) >= math::kNearZero;
 }
 
 std::uint32_t CNodeBase::ScaleElapsed(std::uint32_t ms) {
@@ -406,7 +406,7 @@ CNodeBase* CNodeBase::GetRelative(std::int32_t code) {
     case kRelativeStageRoot:
       return stage_ != nullptr ? stage_->GetRootNode() : nullptr;
     default:
-      RaiseInternalError(kFileId, kRelativeCodeLine);
+      RaiseInternalError(kNodeBaseFileId, kRelativeCodeLine);
   }
 }
 

@@ -46,6 +46,8 @@ class CNodeBase {
   static constexpr std::int32_t kHitRect = 2;
   static constexpr std::int32_t kHitEllipse = 3;
   static constexpr std::int32_t kHitDetail = 4;
+  // A pixel at least this opaque counts as a hit in the detail hit test.
+  static constexpr std::int32_t kHitAlphaThreshold = 64;
   // Codes of GetRelative.
   static constexpr std::int32_t kRelativeSelf = 1;
   static constexpr std::int32_t kRelativeNearestHost = 2;

@@ -13,15 +13,14 @@
 
 namespace {
 
-constexpr int kFileId = 20078;
+constexpr int kNumberNodeFileId = 20078;
 constexpr int kDrawRectLine = 215;
 constexpr int kHitTestLine = 292;
-constexpr int kEmptyPathLine = 418;
-constexpr int kLoadLine = 424;
+constexpr int kNumberNodeEmptyPathLine = 418;
+constexpr int kNumberNodeLoadLine = 424;
 constexpr int kWidthSpecLine = 434;
 constexpr int kHeightSpecLine = 440;
-constexpr int kCachePriority = 1000;
-constexpr int kHitAlphaThreshold = 64;
+constexpr int kNumberNodeCachePriority = 1000;
 constexpr char kAuto[] = "Auto";
 
 // The cell side of a size value: an int as it is, "Auto" the picture's side divided by the divisor.
@@ -32,7 +31,7 @@ std::int32_t ResolveCellSide(const CScriptValue& side, std::int32_t pictureSide,
   if (side.GetKind() == kKindString && side.GetString() == kAuto) {
     return pictureSide / divisor;
   }
-  RaiseInternalError(kFileId, line);
+  RaiseInternalError(kNumberNodeFileId, line);
 }
 
 // The digits of the number without its sign (also for the smallest int).
@@ -93,11 +92,11 @@ std::int32_t CNumberNode::Refresh() {
   cellHeight_ = 0;
   ReleaseImage();
   if (path_.GetText().empty()) {
-    RaiseInternalError(kFileId, kEmptyPathLine);
+    RaiseInternalError(kNumberNodeFileId, kNumberNodeEmptyPathLine);
   }
-  image_ = GetImageCache().Load(path_, nullptr, true, kCachePriority);
+  image_ = GetImageCache().Load(path_, nullptr, true, kNumberNodeCachePriority);
   if (image_ == nullptr) {
-    ReportLoadError(kFileId, kLoadLine, 0);
+    ReportLoadError(kNumberNodeFileId, kNumberNodeLoadLine, 0);
     return 0;
   }
   cellWidth_ = ResolveCellSide(widthSpec_, image_->GetWidth(), 10, kWidthSpecLine);
@@ -162,7 +161,7 @@ std::int64_t CNumberNode::CellLeft(std::int64_t p, int line) const {
     case kAlignRight:
       return (digits_ + p - shown) * pitch;
     default:
-      RaiseInternalError(kFileId, line);
+      RaiseInternalError(kNumberNodeFileId, line);
   }
 }
 
@@ -249,7 +248,7 @@ bool CNumberNode::HitTestSelf(double x, double y, const CTransform2D& parentMatr
           return false;
         }
         const int alpha = static_cast<int>(image_->Row(static_cast<int>(py))[px] >> 24);
-        return transform.ApplyOpacity(alpha) > kHitAlphaThreshold;
+        return transform.ApplyOpacity(alpha) > CNodeBase::kHitAlphaThreshold;
       }
       default:
         return false;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kFileId = 20084;
+constexpr int kOutlineNodeFileId = 20084;
 constexpr int kShapeLine = 114;
 constexpr int kPartPictureLine = 385;
 constexpr std::int32_t kOldNamesLevel = 100;
@@ -202,7 +202,7 @@ std::int32_t COutlineNode::Refresh() {
       {&COutlineNode::BuildFlicker, true},
   };
   if (shape_ < kShapeNone || shape_ > kShapeFlicker) {
-    RaiseInternalError(kFileId, kShapeLine);
+    RaiseInternalError(kOutlineNodeFileId, kShapeLine);
   }
   const Style& style = kStyles[shape_ - 1];
   if (style.build != nullptr && (!style.needsArea || (width_ > 0 && height_ > 0))) {
@@ -241,7 +241,7 @@ CPixelBuffer& COutlineNode::AddPixelPart(Part part, std::int32_t x, std::int32_t
   AddChildByPath(names_[part], std::move(node));
   auto picture = std::make_unique<CPixelBuffer>();
   if (!CPixelBuffer::IsAllowedSize(width, height) || picture->CreateFilled(width, height, 0) != 0) {
-    RaiseGraphicError(kFileId, kPartPictureLine);
+    RaiseGraphicError(kOutlineNodeFileId, kPartPictureLine);
   }
   picture->SetHasAlpha(true);
   CPixelBuffer& pixels = *picture;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFileId = 20093;
+constexpr int kSnapshotNodeFileId = 20093;
 constexpr int kNoTargetLine = 245;
 constexpr int kNullNodeLine = 257;
 constexpr int kTargetKindLine = 262;
@@ -79,26 +79,26 @@ CNodeBase* CSnapshotNode::ResolveTarget(const CScriptValue& target) {
       if (target.GetString().empty()) {
         CNodeBase* root = GetRelative(kRelativeStageRoot);
         if (root == nullptr) {
-          RaiseInternalError(kFileId, kNoTargetLine);
+          RaiseInternalError(kSnapshotNodeFileId, kNoTargetLine);
         }
         return root;
       }
       CNodeBase* base = GetRelative(kRelativeNearestHost);
       CNodeBase* found = base != nullptr ? base->ResolvePath(target.GetString()) : nullptr;
       if (found == nullptr) {
-        RaiseInternalError(kFileId, kNoTargetLine);
+        RaiseInternalError(kSnapshotNodeFileId, kNoTargetLine);
       }
       return found;
     }
     case kKindDecor: {
       const CDecorRef* decor = target.GetDecor();
       if (decor == nullptr || decor->GetNode() == nullptr) {
-        RaiseInternalError(kFileId, kNullNodeLine);
+        RaiseInternalError(kSnapshotNodeFileId, kNullNodeLine);
       }
       return decor->GetNode();
     }
     default:
-      RaiseInternalError(kFileId, kTargetKindLine);
+      RaiseInternalError(kSnapshotNodeFileId, kTargetKindLine);
   }
 }
 
@@ -119,7 +119,7 @@ void CSnapshotNode::TakeSnapshot(const CRect& rect, const CScriptValue& target, 
     capture_.reset();
     auto picture = std::make_unique<CPixelBuffer>();
     if (!CPixelBuffer::IsAllowedSize(w, h) || picture->Create(w, h) != 0) {
-      RaiseGraphicError(kFileId, kCaptureLine);
+      RaiseGraphicError(kSnapshotNodeFileId, kCaptureLine);
     }
     capture_ = std::move(picture);
   }

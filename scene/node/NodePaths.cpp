@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFileId = 20036;
+constexpr int kNodePathsFileId = 20036;
 
 // The path of a child under a node's path; a child of the host's root has no leading separator.
 std::string ChildPath(const std::string& parentPath, const std::string& name) {
@@ -282,11 +282,11 @@ void CNodeBase::AddChildByPath(const std::string& path, std::unique_ptr<CNodeBas
   std::string rest;
   SplitFirstPathPart(path, head, rest);
   if (HasPattern(head)) {
-    RaiseInternalError(kFileId, kAddPatternLine);
+    RaiseInternalError(kNodePathsFileId, kAddPatternLine);
   }
   if (head == "..") {
     if (parent_ == nullptr) {
-      RaiseInternalError(kFileId, kAddParentAtRootLine);
+      RaiseInternalError(kNodePathsFileId, kAddParentAtRootLine);
     }
     parent_->AddChildByPath(rest, std::move(node));
     return;
@@ -294,13 +294,13 @@ void CNodeBase::AddChildByPath(const std::string& path, std::unique_ptr<CNodeBas
   if (!rest.empty()) {
     auto child = children_.find(head);
     if (child == children_.end()) {
-      RaiseInternalError(kFileId, kAddMissingLine);
+      RaiseInternalError(kNodePathsFileId, kAddMissingLine);
     }
     child->second->AddChildByPath(rest, std::move(node));
     return;
   }
   if (children_.contains(head)) {
-    RaiseInternalError(kFileId, kAddNameTakenLine);
+    RaiseInternalError(kNodePathsFileId, kAddNameTakenLine);
   }
   CNodeBase* added = node.get();
   added->languageLevel_ = languageLevel_;
@@ -359,7 +359,7 @@ CNodeBase* CNodeBase::FindByPath(const std::string& path) {
 
 std::string CNodeBase::GetChildName(const CNodeBase* child) const {
   if (child == nullptr || child->parent_ != this || child->erased_) {
-    RaiseInternalError(kFileId, kNotAChildLine);
+    RaiseInternalError(kNodePathsFileId, kNotAChildLine);
   }
   return child->name_;
 }
@@ -420,13 +420,13 @@ void CNodeBase::RenameByPath(const std::string& oldPath, const std::string& newP
   }
   if (oldRest.empty()) {
     if (!newRest.empty()) {
-      RaiseInternalError(kFileId, kRenameLongerLine);
+      RaiseInternalError(kNodePathsFileId, kRenameLongerLine);
     }
     RenameChild(child->second.get(), newHead);
     return;
   }
   if (oldHead != newHead) {
-    RaiseInternalError(kFileId, kRenameDifferentLine);
+    RaiseInternalError(kNodePathsFileId, kRenameDifferentLine);
   }
   child->second->RenameByPath(oldRest, newRest);
 }
@@ -434,7 +434,7 @@ void CNodeBase::RenameByPath(const std::string& oldPath, const std::string& newP
 void CNodeBase::RenameChild(CNodeBase* child, const std::string& newName) {
   if (FindByPath(newName) != nullptr) {
     if (languageLevel_ >= kStrictRenameLevel) {
-      RaiseInternalError(kFileId, kRenameTakenLine);
+      RaiseInternalError(kNodePathsFileId, kRenameTakenLine);
     }
     return;
   }
@@ -472,14 +472,14 @@ void CNodeBase::MoveTo(CNodeBase* oldParent, const std::string& newPath) {
   CNodeBase* newParent = oldParent->ResolvePath(parentPart);
   // A node cannot become its own descendant: the tree would own itself.
   if (newParent == nullptr || newParent == this || IsAncestorOf(newParent)) {
-    RaiseInternalError(kFileId, kMoveNoParentLine);
+    RaiseInternalError(kNodePathsFileId, kMoveNoParentLine);
   }
   if (newParent == oldParent) {
     oldParent->RenameChild(this, lastName);
     return;
   }
   if (newParent->FindByPath(lastName) != nullptr) {
-    RaiseInternalError(kFileId, kMoveNameTakenLine);
+    RaiseInternalError(kNodePathsFileId, kMoveNameTakenLine);
   }
   const std::string name = GetName();
   std::unique_ptr<CNodeBase> node = oldParent->DetachByPath(name);
@@ -570,14 +570,14 @@ CTransform2D& CNodeBase::GetMatrixToPath(const std::string& path, CTransform2D& 
     return ComputeLocalMatrix(out);
   }
   if (HasPattern(path)) {
-    RaiseInternalError(kFileId, kMatrixPatternLine);
+    RaiseInternalError(kNodePathsFileId, kMatrixPatternLine);
   }
   std::string head;
   std::string rest;
   SplitFirstPathPart(path, head, rest);
   auto child = children_.find(head);
   if (child == children_.end()) {
-    RaiseInternalError(kFileId, kMatrixMissingLine);
+    RaiseInternalError(kNodePathsFileId, kMatrixMissingLine);
   }
   CTransform2D below;
   child->second->GetMatrixToPath(rest, below);
@@ -593,14 +593,14 @@ void CNodeBase::GetPositionByPath(const std::string& path, double* x, double* y)
     return;
   }
   if (HasPattern(path)) {
-    RaiseInternalError(kFileId, kPositionPatternLine);
+    RaiseInternalError(kNodePathsFileId, kPositionPatternLine);
   }
   std::string head;
   std::string rest;
   SplitFirstPathPart(path, head, rest);
   auto child = children_.find(head);
   if (child == children_.end()) {
-    RaiseInternalError(kFileId, kPositionMissingLine);
+    RaiseInternalError(kNodePathsFileId, kPositionMissingLine);
   }
   child->second->GetPositionByPath(rest, x, y);
   CTransform2D local;

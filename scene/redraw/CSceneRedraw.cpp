@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::int32_t kDrawKindKernels = 1;
+constexpr std::int32_t kSceneRedrawDrawKindKernels = 1;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void CSceneRedraw::Draw(CNodeBase& root, CPixelBuffer& target, const CRect& clip
       dirtyBounds_ = CRect::Union(dirtyBounds_, run);
     });
     root.CollectDrawList(identity, drawList_, nullptr);
-    drawList_.DrawEntries(target, kDrawKindKernels);
+    drawList_.DrawEntries(target, kSceneRedrawDrawKindKernels);
   }
   root.ClearDirty();
 }

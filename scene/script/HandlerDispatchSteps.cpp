@@ -7,9 +7,9 @@
 #include "script/compiler/CStatement.h"
 
 namespace {
-constexpr int kFileId = 20635;
-constexpr int kInfiniteLoopLine = 332;
-constexpr int kInfiniteLoopCount = 1000000;
+constexpr int kHandlerDispatchStepsFileId = 20635;
+constexpr int kHandlerDispatchStepsInfiniteLoopLine = 332;
+constexpr int kHandlerDispatchStepsInfiniteLoopCount = 1000000;
 }  // namespace
 
 void DrainPendingCalls(CHandlerRef& chain, CScriptModuleSet& modules, const bool& dispatching,
@@ -21,8 +21,8 @@ void DrainPendingCalls(CHandlerRef& chain, CScriptModuleSet& modules, const bool
       return;
     }
     prepare(*statement);
-    if (++count >= kInfiniteLoopCount) {
-      ReportInfiniteLoop(kFileId, kInfiniteLoopLine, 0);
+    if (++count >= kHandlerDispatchStepsInfiniteLoopCount) {
+      ReportInfiniteLoop(kHandlerDispatchStepsFileId, kHandlerDispatchStepsInfiniteLoopLine, 0);
       count = 0;
     }
   }

@@ -7,7 +7,7 @@
 #include "scene/script/CNodeUpdateList.h"
 
 namespace {
-constexpr int kInfiniteLoopCount = 1000000;
+constexpr int kScriptRunPassInfiniteLoopCount = 1000000;
 }  // namespace
 
 std::uint32_t RunScriptPass(IScriptPassSteps& host, CHandlerRef& chain, const CNodeUpdateList& updates,
@@ -44,7 +44,7 @@ std::uint32_t RunScriptPass(IScriptPassSteps& host, CHandlerRef& chain, const CN
     if (!executed && (chain.IsDisabled() || remaining == 0)) {
       break;
     }
-    if (++counter >= kInfiniteLoopCount) {
+    if (++counter >= kScriptRunPassInfiniteLoopCount) {
       ReportInfiniteLoop(fileId, loopLine, 0);
       counter = 0;
     }

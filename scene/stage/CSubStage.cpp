@@ -19,15 +19,15 @@
 namespace {
 
 constexpr int kEvaluateFileId = 20101;
-constexpr int kEvaluateLine = 723;
+constexpr int kSubStageEvaluateLine = 723;
 constexpr int kCallFileId = 20103;
 constexpr int kCallInFileLine = 81;
 constexpr int kRunFileId = 20104;
 constexpr int kRunModuleLine = 40;
-constexpr int kInfiniteLoopLine = 174;
-constexpr int kBindModuleLine = 206;
-constexpr int kBindLabelLine = 211;
-constexpr CModuleHostErrors kErrors{kCallFileId, kCallInFileLine, kRunFileId, kBindModuleLine, kBindLabelLine};
+constexpr int kSubStageInfiniteLoopLine = 174;
+constexpr int kSubStageBindModuleLine = 206;
+constexpr int kSubStageBindLabelLine = 211;
+constexpr CModuleHostErrors kErrors{kCallFileId, kCallInFileLine, kRunFileId, kSubStageBindModuleLine, kSubStageBindLabelLine};
 
 bool IsScriptKind(std::int32_t kind) { return kind == kChannelAll || kind == kChannelEffect; }
 
@@ -151,7 +151,7 @@ void CSubStage::Update(std::uint32_t ms) {
   }
   const std::uint32_t own = ScaleElapsed(ms);
   continue_ = true;
-  const std::uint32_t remaining = RunScriptPass(*this, position_, threads_, own, kRunFileId, kInfiniteLoopLine);
+  const std::uint32_t remaining = RunScriptPass(*this, position_, threads_, own, kRunFileId, kSubStageInfiniteLoopLine);
   if (continue_) {
     StepPassTime(remaining);
   }
@@ -361,7 +361,7 @@ CScriptVariable CSubStage::Evaluate(const CScriptExpr& expression) {
   CExprEnvironment env(this, this);
   CScriptVariable result = expression.Evaluate(env);
   if (result.Value().IsEmpty()) {
-    RaiseInternalError(kEvaluateFileId, kEvaluateLine);
+    RaiseInternalError(kEvaluateFileId, kSubStageEvaluateLine);
   }
   return result;
 }

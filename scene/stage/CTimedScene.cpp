@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kFileId = 20591;
+constexpr int kTimedSceneFileId = 20591;
 constexpr int kBackspace = 8;
 
 struct PlacementLines {
@@ -39,7 +39,7 @@ int PlacementValue(const CScriptValue& value, int extent, const char* low, const
     return value.GetInt();
   }
   if (value.GetKind() != kKindString) {
-    RaiseInternalError(kFileId, lines.badKind);
+    RaiseInternalError(kTimedSceneFileId, lines.badKind);
   }
   const std::string& word = value.GetString();
   if (word == middle) {
@@ -51,7 +51,7 @@ int PlacementValue(const CScriptValue& value, int extent, const char* low, const
   if (word == high) {
     return extent;
   }
-  RaiseInternalError(kFileId, lines.badWord);
+  RaiseInternalError(kTimedSceneFileId, lines.badWord);
 }
 
 bool IsOne(double v) { return std::fabs(v - 1.0) <= 0x1p-52; }

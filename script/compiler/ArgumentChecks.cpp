@@ -5,6 +5,7 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/text/ScriptLexer.h"
+#include "base/text/SjisString.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/runtime/CScriptValue.h"
 #include "script/runtime/CScriptVector.h"
@@ -14,7 +15,6 @@ namespace {
 
 [[noreturn]] void Fail(int line) { RaiseSintaxError(kDeclarationFileId, line); }
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsAlnum(unsigned char c) { return c < 0x80 && std::isalnum(c) != 0; }
 
 // The lines of one name check: a truncated two-byte character, then per byte ",", "*", space, tab, CR or LF and

@@ -26,6 +26,8 @@
 #include "script/compiler/CreateNodeArgs.h"
 #include "script/compiler/CreateOptionWords.h"
 #include "script/runtime/CScriptCommand.h"
+#include "script/compiler/ArgumentUnits.h"
+#include "base/math/MathConstants.h"
 
 namespace {
 
@@ -47,7 +49,6 @@ constexpr std::int32_t kAnimationMaxLevel = 500;
 // The auto-repeat of 3D buttons: the first repeat 500 + 100 ms after the press, then one every 100 ms.
 constexpr std::int32_t kButtonRepeatDelay = 500;
 constexpr std::int32_t kButtonRepeatInterval = 100;
-constexpr double kDegreesToRadians = 0.017453292519943295;
 
 // The screen centre along one axis: the keyword gives half the size, an int itself.
 double ScreenCentre(const CScriptValue& value, const char* keyword, std::int32_t size, int stringLine, int kindLine) {
@@ -62,8 +63,6 @@ double ScreenCentre(const CScriptValue& value, const char* keyword, std::int32_t
   }
   return value.GetInt();
 }
-
-std::uint32_t Duration(std::int32_t time) { return static_cast<std::uint32_t>(time); }
 
 }  // namespace
 
@@ -120,7 +119,7 @@ void CScriptCompiler::CommandCreate3DStage(const CScriptCall& call, CCompiledBlo
   auto stage = std::make_unique<C3DStage>(0, 0, common.z, width, height, centreX, centreY);
   stage->SetOrthographic(orthographic);
   stage->SetRenderMode(renderMode);
-  stage->SetFieldOfView(static_cast<double>(fovy) * kDegreesToRadians);
+  stage->SetFieldOfView(static_cast<double>(fovy) * math::kDegreesToRadians);
   stage->SetAspect(aspectValue);
   ApplyCommonNodeArgs(*this, block, std::move(stage), common);
 }

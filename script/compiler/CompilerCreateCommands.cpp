@@ -53,7 +53,7 @@ constexpr int kOutlineWidthLine = 1559;
 constexpr int kOutlineHeightLine = 1560;
 constexpr int kWindowWidthLine = 1583;
 constexpr int kWindowHeightLine = 1584;
-constexpr int kNumberAlignLine = 2676;
+constexpr int kCompilerCreateCommandsNumberAlignLine = 2676;
 // Older scripts keep a number's field at its digit count unless they ask for expand.
 constexpr std::int32_t kNumberExpandLevel = 400;
 
@@ -343,7 +343,7 @@ void CScriptCompiler::CommandCreateNumber(const CScriptCall& call, CCompiledBloc
                                     CNamedArg::String("align", align)}));
   const std::int32_t alignment = LookupCreateWord(
       align, {{"Left", CNumberNode::kAlignLeft}, {"Center", CNumberNode::kAlignCenter}, {"Right", CNumberNode::kAlignRight}},
-      kNumberAlignLine);
+      kCompilerCreateCommandsNumberAlignLine);
   if (IsCheckOnly()) {
     return;
   }

@@ -15,6 +15,7 @@
 #include "script/compiler/ArgumentChecks.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
+#include "script/compiler/ArgumentUnits.h"
 
 namespace {
 
@@ -62,8 +63,6 @@ std::vector<CurveControlPoint> ToControlPoints(const std::vector<CPoint2i>& poin
   }
   return out;
 }
-
-std::uint32_t Duration(std::int32_t time) { return static_cast<std::uint32_t>(time); }
 
 // The arguments of Enter and Exit: "effect" is a name of the command's own table; "target" "Unit" is the node
 // alone, "All" its subtree as well.

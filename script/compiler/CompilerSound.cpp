@@ -16,11 +16,9 @@
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/runtime/CScriptValue.h"
+#include "script/compiler/ArgumentUnits.h"
 
 namespace {
-
-// Percent arguments reach the actions as fractions.
-double Fraction(float percent) { return static_cast<double>(percent) * 0.01; }
 
 std::int32_t ParseRepeatMode(const CScriptValue& value) {
   if (value.GetKind() == kKindBool) {
@@ -123,7 +121,7 @@ void CScriptCompiler::CompileSoundPlay(const CScriptCall& call, CCompiledBlock& 
     return;
   }
   block.AppendStatement(SoundStatement(
-      to, std::make_unique<CSoundSyncPlayAction>(Fraction(volume), Fraction(pan), Fraction(frequency), repeatMode,
+      to, std::make_unique<CSoundSyncPlayAction>(PercentToFraction(volume), PercentToFraction(pan), PercentToFraction(frequency), repeatMode,
                                                  overlapMode, synchronised, static_cast<std::uint32_t>(time), step)));
   if (synchronised) {
     block.AppendStatement(std::make_unique<CYieldAction>());
@@ -198,7 +196,7 @@ void CScriptCompiler::CompileSoundTween(const CScriptCall& call, CCompiledBlock&
                         CNamedArg::Percent(valueName, value), CNamedArg::Bool("relative", relative)});
   if (BuildsSoundStatements()) {
     block.AppendStatement(SoundStatement(
-        to, std::make_unique<Action>(Fraction(value), relative, static_cast<std::uint32_t>(time), step)));
+        to, std::make_unique<Action>(PercentToFraction(value), relative, static_cast<std::uint32_t>(time), step)));
   }
 }
 
@@ -244,7 +242,7 @@ void CScriptCompiler::CommandSoundCreateGroup(const CScriptCall& call, CCompiled
   float volume = 100;
   ParseNamedArgs(call, {CNamedArg::Channel("name", name), CNamedArg::Percent("volume", volume)});
   if (BuildsSoundStatements()) {
-    block.AppendStatement(SoundStatement("", std::make_unique<CSoundCreateGroupAction>(name, Fraction(volume))));
+    block.AppendStatement(SoundStatement("", std::make_unique<CSoundCreateGroupAction>(name, PercentToFraction(volume))));
   }
 }
 

@@ -19,12 +19,12 @@ namespace {
 
 // The argument set changes at this language level: the four alignment words, voice_repeat, indent_all and the
 // static text's line-head rules from it on; text_base, h_align and v_align below it, with older defaults.
-constexpr int kTextArgumentLevel = 600;
+constexpr int kCompilerTextCommandsTextArgumentLevel = 600;
 
 }  // namespace
 
 void CScriptCompiler::CommandCreateText(const CScriptCall& call, CCompiledBlock& block) {
-  const bool older = GetLevel() < kTextArgumentLevel;
+  const bool older = GetLevel() < kCompilerTextCommandsTextArgumentLevel;
   CCreateNodeArgs common;
   CScriptValue w = MakeStringValue("Auto");
   CScriptValue h = MakeStringValue("Auto");
@@ -53,7 +53,7 @@ void CScriptCompiler::CommandCreateText(const CScriptCall& call, CCompiledBlock&
 }
 
 void CScriptCompiler::CommandCreateStaticText(const CScriptCall& call, CCompiledBlock& block) {
-  const bool older = GetLevel() < kTextArgumentLevel;
+  const bool older = GetLevel() < kCompilerTextCommandsTextArgumentLevel;
   CCreateNodeArgs common;
   CScriptValue w = MakeStringValue("Auto");
   CScriptValue h = MakeStringValue("Auto");
@@ -81,7 +81,7 @@ void CScriptCompiler::CommandCreateStaticText(const CScriptCall& call, CCompiled
 }
 
 void CScriptCompiler::CommandCreateDynamicText(const CScriptCall& call, CCompiledBlock& block) {
-  const bool older = GetLevel() < kTextArgumentLevel;
+  const bool older = GetLevel() < kCompilerTextCommandsTextArgumentLevel;
   CCreateNodeArgs common;
   CScriptValue w = MakeStringValue("Auto");
   CScriptValue h = MakeStringValue("Auto");

@@ -12,6 +12,7 @@
 #include "base/text/SjisString.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
+#include "script/compiler/ArgumentUnits.h"
 
 namespace {
 
@@ -19,9 +20,6 @@ constexpr int kTransitImageLine = 938;
 constexpr int kUniversalImageLine = 998;
 constexpr int kUniversalMaskLine = 1018;
 constexpr int kBlurTypeLine = 1088;
-
-// A percent argument as the fraction the actions take.
-double Fraction(float percent) { return static_cast<double>(percent) * 0.01; }
 
 std::int32_t BlurType(const std::string& name) {
   if (name == "Box") {
@@ -67,7 +65,7 @@ void CScriptCompiler::CommandTransform(const CScriptCall& call, CCompiledBlock& 
   if (!IsCheckOnly()) {
     block.AppendTargetStatement(to,
                                std::make_unique<CTransformAction>(effect, static_cast<std::uint32_t>(time),
-                                                                  Fraction(begin), Fraction(end), step));
+                                                                  PercentToFraction(begin), PercentToFraction(end), step));
   }
 }
 
@@ -88,7 +86,7 @@ void CScriptCompiler::CommandTransit(const CScriptCall& call, CCompiledBlock& bl
   if (!IsCheckOnly()) {
     block.AppendTargetStatement(to,
                                std::make_unique<CTransitAction>(static_cast<std::uint32_t>(time), std::move(image),
-                                                                imageX, imageY, Fraction(begin), Fraction(end),
+                                                                imageX, imageY, PercentToFraction(begin), PercentToFraction(end),
                                                                 step));
   }
 }
@@ -118,7 +116,7 @@ void CScriptCompiler::CommandUniversalTransit(const CScriptCall& call, CCompiled
     block.AppendTargetStatement(
         to,
         std::make_unique<CUniversalTransitAction>(static_cast<std::uint32_t>(time), std::move(image), imageX, imageY,
-                                                  std::move(mask), maskX, maskY, Fraction(begin), Fraction(end),
+                                                  std::move(mask), maskX, maskY, PercentToFraction(begin), PercentToFraction(end),
                                                   step, fade));
   }
 }

@@ -7,12 +7,12 @@
 #include "script/compiler/CCompiledBlock.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
+#include "base/math/MathConstants.h"
 
 namespace {
 
 constexpr int kSortLine = 677;
 constexpr int kHitLine = 689;
-constexpr double kDegreesToRadians = 0.017453292519943295;
 
 }  // namespace
 
@@ -61,7 +61,7 @@ void Apply3DCommonNodeArgs(CScriptCompiler& compiler, CCompiledBlock& block, std
   side->SetPosition(CVector3(args.x, args.y, args.z));
   side->SetScale(CVector3(static_cast<double>(args.sx) * 0.01, static_cast<double>(args.sy) * 0.01,
                           static_cast<double>(args.sz) * 0.01));
-  side->SetRotation(CVector3(args.rx * kDegreesToRadians, args.ry * kDegreesToRadians, args.rz * kDegreesToRadians));
+  side->SetRotation(CVector3(args.rx * math::kDegreesToRadians, args.ry * math::kDegreesToRadians, args.rz * math::kDegreesToRadians));
   side->SetSortFlag(sortOn);
   side->SetSortKey(sortKey);
   side->Set3DHitMode(hit);

@@ -22,7 +22,7 @@ constexpr int kPropagationKindLine = 592;
 constexpr int kFollowFalseLine = 606;
 constexpr int kFollowStringLine = 612;
 constexpr int kFollowKindLine = 616;
-constexpr int kHitLine = 628;
+constexpr int kCreateNodeArgsHitLine = 628;
 
 // Only the int 0 counts as "not given" for origin, position and angle: a float or percent 0 still sets it.
 bool IsIntZero(const CScriptValue& value) { return value.GetKind() == kKindInt && value.GetInt() == 0; }
@@ -140,7 +140,7 @@ void ApplyCommonNodeArgs(CScriptCompiler& compiler, CCompiledBlock& block, std::
   }
   const std::int32_t hit = FindHitMode(args.hit);
   if (hit == 0) {
-    RaiseSintaxError(kCreateFileId, kHitLine);
+    RaiseSintaxError(kCreateFileId, kCreateNodeArgsHitLine);
   }
 
   prototype->SetLanguageLevel(compiler.GetLevel());

@@ -39,9 +39,9 @@ const TextLines& LinesOf(TextCommandLines lines) {
 constexpr int kLogBracketLine = 153;
 constexpr int kDirectionLine = 444;
 constexpr int kWidthStringLine = 461;
-constexpr int kWidthKindLine = 465;
+constexpr int kCreateOptionWordsWidthKindLine = 465;
 constexpr int kHeightStringLine = 479;
-constexpr int kHeightKindLine = 483;
+constexpr int kCreateOptionWordsHeightKindLine = 483;
 constexpr int kRenderModeLine = 496;
 constexpr int kEdgePartsLine = 515;
 
@@ -61,7 +61,7 @@ bool ReadAreaSide(const CScriptValue& value, std::int32_t& out, int stringLine, 
   return false;
 }
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
     text.remove_prefix(1);
   }
@@ -132,8 +132,8 @@ CTextAlignments ParseTextAlignmentsByDirection(const std::string& hAlign, const 
 
 CTextAreaSize ParseTextAreaSize(const CScriptValue& w, const CScriptValue& h, bool horizontal) {
   CTextAreaSize out;
-  const bool fixedW = ReadAreaSide(w, out.width, kWidthStringLine, kWidthKindLine);
-  const bool fixedH = ReadAreaSide(h, out.height, kHeightStringLine, kHeightKindLine);
+  const bool fixedW = ReadAreaSide(w, out.width, kWidthStringLine, kCreateOptionWordsWidthKindLine);
+  const bool fixedH = ReadAreaSide(h, out.height, kHeightStringLine, kCreateOptionWordsHeightKindLine);
   out.wrap = horizontal ? fixedW : fixedH;
   return out;
 }
@@ -152,7 +152,7 @@ std::int32_t ParseEdgeParts(const std::string& list, int fileId, int line) {
   std::string_view rest = list;
   while (!rest.empty()) {
     const std::size_t comma = rest.find(',');
-    const std::string_view item = Trim(rest.substr(0, comma));
+    const std::string_view item = TrimBlanks(rest.substr(0, comma));
     parts |= LookupCreateWord(item, {{"Left", 1}, {"Top", 2}, {"Right", 4}, {"Bottom", 8}, {"All", 15}}, fileId, line);
     if (comma == std::string_view::npos) {
       break;

@@ -12,6 +12,7 @@
 #include "base/startup/CGlobalSlot.h"
 #include "base/system/Clock.h"
 #include "base/text/SjisString.h"
+#include "base/math/NumberConversion.h"
 #include "image/core/ColorSpace.h"
 #include "script/runtime/ArgumentCheck.h"
 #include "script/runtime/CScriptCommand.h"
@@ -73,8 +74,6 @@ void SeedRandom(std::uint32_t seed) {
 }
 
 // Integer arithmetic of the functions wraps modulo 2^32.
-std::int32_t Wrap(std::uint32_t value) { return static_cast<std::int32_t>(value); }
-std::uint32_t Bits(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
 // The truncating remainder; a divisor of 0 is the operate error. (INT_MIN rem -1 is 0.)
 std::int32_t Remainder(std::int32_t a, std::int32_t b) {
@@ -90,16 +89,16 @@ std::int32_t RoundHalfUp(double x) {
   if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) {
     return 0;
   }
-  return Wrap(static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(r))));
+  return WrapToInt32(static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(r))));
 }
 
 // The alpha 255 form: (red OR 0xFFFFFF00) << 16, so only the low byte of red survives, OR green << 8 OR blue.
 std::uint32_t OpaqueColor(std::int32_t r, std::int32_t g, std::int32_t b) {
-  return (Bits(r) | 0xFFFFFF00u) << 16 | Bits(g) << 8 | Bits(b);
+  return (IntBits(r) | 0xFFFFFF00u) << 16 | IntBits(g) << 8 | IntBits(b);
 }
 
 std::uint32_t AlphaColor(std::int32_t r, std::int32_t g, std::int32_t b, std::int32_t a) {
-  return Bits(a) << 24 | Bits(r) << 16 | Bits(g) << 8 | Bits(b);
+  return IntBits(a) << 24 | IntBits(r) << 16 | IntBits(g) << 8 | IntBits(b);
 }
 
 // The colour of hue, saturation and brightness; a hue outside 0..255 gives no components (0) unless the
@@ -193,16 +192,16 @@ void Register(BuiltinState& state) {
   add("frand", {}, F, false,
       [](CScriptValue& r, E&, Args) { r = MakeFloatValue(BuiltinRandom().Next() * 4.656612875245797e-10); });
   add("srand", {I}, Void, true, [](CScriptValue& r, E&, Args a) {
-    SeedRandom(Bits(IntArg(a, 0)));
+    SeedRandom(IntBits(IntArg(a, 0)));
     r = MakeVoidValue();
   });
   add("rand_range", {I, I}, I, false, [](CScriptValue& r, E&, Args a) {
     const std::int32_t lo = IntArg(a, 0);
-    const std::int32_t span = Wrap(Bits(IntArg(a, 1)) - Bits(lo) + 1u);
-    r = MakeIntValue(Wrap(Bits(lo) + Bits(Remainder(BuiltinRandom().Next(), span))));
+    const std::int32_t span = WrapToInt32(IntBits(IntArg(a, 1)) - IntBits(lo) + 1u);
+    r = MakeIntValue(WrapToInt32(IntBits(lo) + IntBits(Remainder(BuiltinRandom().Next(), span))));
   });
   add("random", {I}, I, false, [](CScriptValue& r, E&, Args a) {
-    r = MakeIntValue(Remainder(BuiltinRandom().Next(), Wrap(Bits(IntArg(a, 0)) + 1u)));
+    r = MakeIntValue(Remainder(BuiltinRandom().Next(), WrapToInt32(IntBits(IntArg(a, 0)) + 1u)));
   });
   add("randomize", {}, Void, true, [](CScriptValue& r, E&, Args) {
     SeedRandom(GetTimeMs());
@@ -212,7 +211,7 @@ void Register(BuiltinState& state) {
   // Arithmetic.
   add("abs", {I}, I, false, [](CScriptValue& r, E&, Args a) {
     const std::int32_t x = IntArg(a, 0);
-    r = MakeIntValue(x < 0 ? Wrap(0u - Bits(x)) : x);
+    r = MakeIntValue(x < 0 ? WrapToInt32(0u - IntBits(x)) : x);
   });
   add("fabs", {F}, F, false, [](CScriptValue& r, E&, Args a) { r = MakeFloatValue(std::fabs(FloatArg(a, 0))); });
   add("mod", {I, I}, I, false,

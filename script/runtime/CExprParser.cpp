@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kFileId = 20674;
+constexpr int kExprParserFileId = 20674;
 // The kind of the current token before the first one is peeked.
 constexpr int kNoToken = 1;
 // Lines of the reports.
@@ -25,7 +25,7 @@ constexpr int kLineTokenError = 141;
 // Nesting deeper than kMaxNesting: a line of its own, after every line of the grammar's reports.
 constexpr int kLineTooDeep = 900;
 
-[[noreturn]] void Fail(int line) { RaiseSintaxError(kFileId, line); }
+[[noreturn]] void Fail(int line) { RaiseSintaxError(kExprParserFileId, line); }
 
 // The operator among codes whose text the token is.
 template <class Code>
@@ -475,7 +475,7 @@ CExprNodePtr CExprParser::ParseLiteral() {
 
 CExprNodePtr ParseExpressionText(CExprParser& parser, const std::string& text) {
   if (text.empty()) {
-    RaiseSintaxError(kFileId, kLineEmptyText);
+    RaiseSintaxError(kExprParserFileId, kLineEmptyText);
   }
   InitOperatorTable();
   CScriptLexer lexer(text, true);

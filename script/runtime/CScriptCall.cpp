@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFileId = 20694;
+constexpr int kScriptCallFileId = 20694;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void CScriptCall::Evaluate(CScriptContext& context, CScriptCommand& out) const {
   for (const CScriptCallArg& arg : args_) {
     CScriptValue value = TakeValue(context.Evaluate(arg.GetExpression()));
     if (value.IsEmpty()) {
-      RaiseInternalError(kFileId, 188);
+      RaiseInternalError(kScriptCallFileId, 188);
     }
     out.AddValue(arg.GetName(), value);
   }

@@ -8,7 +8,7 @@
 #include "script/runtime/CScriptVariableTable.h"
 
 namespace {
-constexpr int kFileId = 20643;
+constexpr int kScriptCallStackFileId = 20643;
 
 // The entry of that name: whether the table has it, and its body (which may be null).
 const CStatementBlock* FindEntry(const CStatementBlockMap* table, std::string_view name, bool& present) {
@@ -75,7 +75,7 @@ CScriptModule& CScriptCallStack::CurrentModule(CScriptContext& context, bool fun
   CScriptFrame* top = GetTop();
   CScriptModule* module = modules != nullptr && top != nullptr ? modules->Find(top->modulePath) : nullptr;
   if (module == nullptr) {
-    RaiseInternalError(kFileId, functionPath ? 264 : 250);
+    RaiseInternalError(kScriptCallStackFileId, functionPath ? 264 : 250);
   }
   return *module;
 }
@@ -91,12 +91,12 @@ CScriptModule& CScriptCallStack::ResolveModule(CScriptContext& context, std::str
   }
   const CPath* imported = current.FindImport(qualifier);
   if (imported == nullptr) {
-    RaiseInternalError(kFileId, functionPath ? 314 : 284);
+    RaiseInternalError(kScriptCallStackFileId, functionPath ? 314 : 284);
   }
   CScriptModuleSet* modules = functionPath ? context.GetFunctionModuleSet() : context.GetModuleSet();
   CScriptModule* module = modules != nullptr ? modules->Find(*imported) : nullptr;
   if (module == nullptr) {
-    RaiseInternalError(kFileId, functionPath ? 320 : 290);
+    RaiseInternalError(kScriptCallStackFileId, functionPath ? 320 : 290);
   }
   if (path != nullptr) {
     *path = *imported;
@@ -216,12 +216,12 @@ int CScriptCallStack::CallByName(CScriptContext& context, std::string_view class
                                  CMemberMap* instance, const CCallRecord& call, CScriptValue& out) {
   const CScriptClass* scriptClass = FindClass(context, className);
   if (scriptClass == nullptr) {
-    RaiseInternalError(kFileId, 217);
+    RaiseInternalError(kScriptCallStackFileId, 217);
   }
   bool present = false;
   const CStatementBlock* method = FindEntry(&scriptClass->GetFunctions(), call.name, present);
   if (method == nullptr) {
-    RaiseInternalError(kFileId, 220);
+    RaiseInternalError(kScriptCallStackFileId, 220);
   }
   CFrameGuard guard(frames_);
   CScriptFrame& frame = PushModuleFrame();

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kFileId = 20664;
+constexpr int kScriptCommandFileId = 20664;
 
 // Support-code lines of a value of the wrong kind, by destination code.
 int MismatchLine(std::int32_t code) {
@@ -35,7 +35,7 @@ int MismatchLine(std::int32_t code) {
 
 void RequireKind(const CScriptValue& value, std::int32_t kind, std::int32_t code) {
   if (value.GetKind() != kind) {
-    RaiseSintaxError(kFileId, MismatchLine(code));
+    RaiseSintaxError(kScriptCommandFileId, MismatchLine(code));
   }
 }
 
@@ -94,7 +94,7 @@ const CMethodTable<CScriptCommand>& CommandMethods() {
                        [](CScriptValue& r, CScriptCommand& c, Args args) {
                          const CScriptArg* arg = c.FindArg(args[0].GetString());
                          if (arg == nullptr) {
-                           RaiseInternalError(kFileId, 53);
+                           RaiseInternalError(kScriptCommandFileId, 53);
                          }
                          r = arg->GetValue();
                        }}},
@@ -102,7 +102,7 @@ const CMethodTable<CScriptCommand>& CommandMethods() {
                            [](CScriptValue& r, CScriptCommand& c, Args args) {
                              const CScriptArg* arg = c.GetArgAt(args[0].GetInt());
                              if (arg == nullptr) {
-                               RaiseInternalError(kFileId, 74);
+                               RaiseInternalError(kScriptCommandFileId, 74);
                              }
                              r = MakeStringValue(arg->GetName());
                            }}},
@@ -110,7 +110,7 @@ const CMethodTable<CScriptCommand>& CommandMethods() {
                             [](CScriptValue& r, CScriptCommand& c, Args args) {
                               const CScriptArg* arg = c.GetArgAt(args[0].GetInt());
                               if (arg == nullptr) {
-                                RaiseInternalError(kFileId, 95);
+                                RaiseInternalError(kScriptCommandFileId, 95);
                               }
                               r = arg->GetValue();
                             }}},
@@ -192,7 +192,7 @@ void CScriptCommand::GetArgs(std::span<const CArgEntry> entries, int guardLine) 
       }
     }
   } catch (const CException&) {
-    RaiseSintaxError(kFileId, guardLine);
+    RaiseSintaxError(kScriptCommandFileId, guardLine);
   }
 }
 

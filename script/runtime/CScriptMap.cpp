@@ -7,14 +7,14 @@
 
 namespace {
 
-constexpr int kFileId = 20742;
+constexpr int kScriptMapFileId = 20742;
 
 using A = MethodArgs;
 using R = MethodResult;
 using M = CScriptMap;
-using Entry = CScriptMap::Entries::value_type;
+using MapEntry = CScriptMap::Entries::value_type;
 
-const Entry& EntryAt(const M& map, const CScriptValue& index) {
+const MapEntry& EntryAt(const M& map, const CScriptValue& index) {
   const std::size_t i = CheckedIndex(index, map.GetEntries().size());
   return *std::next(map.GetEntries().begin(), static_cast<std::ptrdiff_t>(i));
 }
@@ -30,7 +30,7 @@ const CMethodTable<M>& MapMethods() {
       {"at", ContainerMethod<A::First, R::Second, M>([](CScriptValue& r, M& m, MethodArgValues args) {
          const CScriptValue* value = m.Find(args[0]);
          if (value == nullptr) {
-           RaiseInternalError(kFileId, 70);
+           RaiseInternalError(kScriptMapFileId, 70);
          }
          r = *value;
        })},
@@ -55,12 +55,12 @@ const CMethodTable<M>& MapMethods() {
 
 // Entries in key order: x before y when x's key is less, or the keys are equivalent and x's value is less
 // (or less or equal, for the "<=" half of the walk).
-bool EntryLess(const Entry& x, const Entry& y) {
+bool EntryLess(const MapEntry& x, const MapEntry& y) {
   return CScriptValue::Less(x.first, y.first) ||
          (!CScriptValue::Less(y.first, x.first) && CScriptValue::Less(x.second, y.second));
 }
 
-bool EntryLessOrEqual(const Entry& x, const Entry& y) {
+bool EntryLessOrEqual(const MapEntry& x, const MapEntry& y) {
   return CScriptValue::Less(x.first, y.first) ||
          (!CScriptValue::Less(y.first, x.first) && CScriptValue::LessOrEqual(x.second, y.second));
 }
@@ -76,11 +76,11 @@ void CScriptMap::Assign(const CScriptMap& source) {
 }
 
 CScriptType CScriptMap::GetKeyType() const {
-  return CommonElementType(keyType_, entries_, [](const Entry& e) -> const CScriptValue& { return e.first; });
+  return CommonElementType(keyType_, entries_, [](const MapEntry& e) -> const CScriptValue& { return e.first; });
 }
 
 CScriptType CScriptMap::GetValueType() const {
-  return CommonElementType(valueType_, entries_, [](const Entry& e) -> const CScriptValue& { return e.second; });
+  return CommonElementType(valueType_, entries_, [](const MapEntry& e) -> const CScriptValue& { return e.second; });
 }
 
 void CScriptMap::Insert(const CScriptValue& key, const CScriptValue& value) {
@@ -96,7 +96,7 @@ const CScriptValue* CScriptMap::Find(const CScriptValue& key) const {
 }
 
 bool CScriptMap::IsEqual(const CScriptMap& a, const CScriptMap& b) {
-  return &a == &b || SequenceEqual(a.entries_, b.entries_, [](const Entry& x, const Entry& y) {
+  return &a == &b || SequenceEqual(a.entries_, b.entries_, [](const MapEntry& x, const MapEntry& y) {
     return x.first.IsEqual(y.first) && x.second.IsEqual(y.second);
   });
 }
@@ -112,7 +112,7 @@ bool CScriptMap::LessOrEqual(const CScriptMap& a, const CScriptMap& b) {
 std::string CScriptMap::ToDebugString() const {
   const std::string types = GetKeyType().ToString() + ", " + GetValueType().ToString();
   return ContainerText("map", types, entries_,
-                       [](const Entry& e) { return e.first.ToDebugString() + "=" + e.second.ToDebugString(); });
+                       [](const MapEntry& e) { return e.first.ToDebugString() + "=" + e.second.ToDebugString(); });
 }
 
 void CScriptMap::CallMethod(CScriptValue& result, std::string_view name, std::span<const CScriptValue> args) {

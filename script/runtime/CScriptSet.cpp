@@ -8,30 +8,30 @@ namespace {
 
 using A = MethodArgs;
 using R = MethodResult;
-using S = CScriptSet;
+using ScriptSet = CScriptSet;
 
-const CMethodTable<S>& SetMethods() {
-  static const CMethodTable<S> table = {
+const CMethodTable<ScriptSet>& SetMethods() {
+  static const CMethodTable<ScriptSet> table = {
       {"size",
-       ContainerMethod<A::None, R::Int, S>([](CScriptValue& r, S& s, MethodArgValues) { r = MakeIntValue(s.Size()); })},
-      {"insert", ContainerMethod<A::First, R::Void, S>([](CScriptValue& r, S& s, MethodArgValues args) {
+       ContainerMethod<A::None, R::Int, ScriptSet>([](CScriptValue& r, ScriptSet& s, MethodArgValues) { r = MakeIntValue(s.Size()); })},
+      {"insert", ContainerMethod<A::First, R::Void, ScriptSet>([](CScriptValue& r, ScriptSet& s, MethodArgValues args) {
          s.Insert(args[0]);
          r = MakeVoidValue();
        })},
-      {"at", ContainerMethod<A::Index, R::First, S>([](CScriptValue& r, S& s, MethodArgValues args) {
+      {"at", ContainerMethod<A::Index, R::First, ScriptSet>([](CScriptValue& r, ScriptSet& s, MethodArgValues args) {
          const std::size_t i = CheckedIndex(args[0], s.GetElements().size());
          r = *std::next(s.GetElements().begin(), static_cast<std::ptrdiff_t>(i));
        })},
-      {"erace", ContainerMethod<A::First, R::Void, S>([](CScriptValue& r, S& s, MethodArgValues args) {
+      {"erace", ContainerMethod<A::First, R::Void, ScriptSet>([](CScriptValue& r, ScriptSet& s, MethodArgValues args) {
          s.Erase(args[0]);
          r = MakeVoidValue();
        })},
-      {"clear", ContainerMethod<A::None, R::Void, S>([](CScriptValue& r, S& s, MethodArgValues) {
+      {"clear", ContainerMethod<A::None, R::Void, ScriptSet>([](CScriptValue& r, ScriptSet& s, MethodArgValues) {
          s.Clear();
          r = MakeVoidValue();
        })},
-      {"IsExist", ContainerMethod<A::First, R::Bool, S>(
-                      [](CScriptValue& r, S& s, MethodArgValues args) { r = MakeBoolValue(s.Contains(args[0])); })},
+      {"IsExist", ContainerMethod<A::First, R::Bool, ScriptSet>(
+                      [](CScriptValue& r, ScriptSet& s, MethodArgValues args) { r = MakeBoolValue(s.Contains(args[0])); })},
   };
   return table;
 }

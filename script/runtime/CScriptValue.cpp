@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kFileId = 20738;
+constexpr int kScriptValueFileId = 20738;
 
 // Texts of numbers, colours and strings are formatted into a buffer of this size and cut to fit.
 constexpr std::size_t kTextBufferSize = 1024;
@@ -225,7 +225,7 @@ const CScriptValue& CScriptValue::Assign(const CScriptValue& source) {
     return *this;
   }
   if (!IsAssignableKind(source.GetKind())) {
-    RaiseInternalError(kFileId, 1493);
+    RaiseInternalError(kScriptValueFileId, 1493);
   }
   *this = source;
   return *this;
@@ -327,7 +327,7 @@ bool CScriptValue::IsEqual(const CScriptValue& other) const {
     case kKindMap:
       return CScriptMap::IsEqual(*GetMap(), *other.GetMap());
     default:
-      RaiseInternalError(kFileId, 818);
+      RaiseInternalError(kScriptValueFileId, 818);
   }
 }
 
@@ -368,7 +368,7 @@ bool CompareValues(const CScriptValue& a, const CScriptValue& b, bool orEqual) {
     case kKindMap:
       return orEqual ? CScriptMap::LessOrEqual(*a.GetMap(), *b.GetMap()) : CScriptMap::Less(*a.GetMap(), *b.GetMap());
     default:
-      RaiseInternalError(kFileId, orEqual ? 157 : 130);
+      RaiseInternalError(kScriptValueFileId, orEqual ? 157 : 130);
   }
 }
 
@@ -502,10 +502,10 @@ void CScriptValue::Serialize(CBinaryStream& stream) {
 void CScriptValue::Write(CBinaryStream& stream) const {
   const std::int32_t kind = GetKind();
   if (kind == kKindDecor) {
-    RaiseInternalError(kFileId, 281);
+    RaiseInternalError(kScriptValueFileId, 281);
   }
   if (!IsStorableKind(kind)) {
-    RaiseInternalError(kFileId, 285);
+    RaiseInternalError(kScriptValueFileId, 285);
   }
   type_.Write(stream);
   switch (kind) {
@@ -565,10 +565,10 @@ void CScriptValue::Read(CBinaryStream& stream) {
   type.Serialize(stream);
   const std::int32_t kind = type.GetKind();
   if (kind == kKindDecor) {
-    RaiseInternalError(kFileId, 325);
+    RaiseInternalError(kScriptValueFileId, 325);
   }
   if (!IsStorableKind(kind)) {
-    RaiseInternalError(kFileId, 332);
+    RaiseInternalError(kScriptValueFileId, 332);
   }
   // A container takes its element types from the value's type, so that a vector read back keeps filling resize
   // with defaults of its own element type.

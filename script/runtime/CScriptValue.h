@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "base/serial/CSerializable.h"
@@ -124,6 +125,11 @@ CScriptValue MakeFloatValue(double value);
 CScriptValue MakePercentValue(double value);
 CScriptValue MakeStringValue(std::string value);
 CScriptValue MakeColorValue(std::uint32_t argb);
+
+// A string value that is this word (argument words such as "Auto" or "None").
+inline bool IsWord(const CScriptValue& value, std::string_view word) {
+  return value.GetKind() == kKindString && value.GetString() == word;
+}
 
 // The start-up row of the empty text that GetString returns for a value holding no text.
 extern const CGlobalInit kEmptyTextGlobal;

@@ -4,7 +4,7 @@
 #include "base/serial/CBinaryStream.h"
 
 namespace {
-constexpr int kFileId = 20734;
+constexpr int kScriptVariableTableFileId = 20734;
 }
 
 void CScriptBlockScope::Serialize(CBinaryStream& stream) {
@@ -40,14 +40,14 @@ void CScriptVariableTable::PushLevel() {
 
 void CScriptVariableTable::ReserveLevel() {
   if (pending_) {
-    RaiseInternalError(kFileId, 199);
+    RaiseInternalError(kScriptVariableTableFileId, 199);
   }
   pending_ = true;
 }
 
 void CScriptVariableTable::PopLevel() {
   if (levels_.empty()) {
-    RaiseInternalError(kFileId, 131);
+    RaiseInternalError(kScriptVariableTableFileId, 131);
   }
   // Blocks close innermost first, as PopBlocks (-1) would close them.
   COwnedList<CScriptBlockScope>& blocks = levels_.back()->GetBlocks();
@@ -59,18 +59,18 @@ void CScriptVariableTable::PopLevel() {
 
 void CScriptVariableTable::PushBlock(std::int32_t tag) {
   if (levels_.empty()) {
-    RaiseInternalError(kFileId, 146);
+    RaiseInternalError(kScriptVariableTableFileId, 146);
   }
   levels_.back()->GetBlocks().push_back(std::make_unique<CScriptBlockScope>(tag));
 }
 
 void CScriptVariableTable::PopBlocks(std::int32_t tag) {
   if (levels_.empty()) {
-    RaiseInternalError(kFileId, 161);
+    RaiseInternalError(kScriptVariableTableFileId, 161);
   }
   COwnedList<CScriptBlockScope>& blocks = levels_.back()->GetBlocks();
   if (blocks.empty()) {
-    RaiseInternalError(kFileId, 168);
+    RaiseInternalError(kScriptVariableTableFileId, 168);
   }
   while (!blocks.empty() && blocks.back()->GetTag() >= tag) {
     blocks.pop_back();
@@ -79,7 +79,7 @@ void CScriptVariableTable::PopBlocks(std::int32_t tag) {
 
 void CScriptVariableTable::Declare(const std::string& name, const CScriptTypedValue& value) {
   if (levels_.empty()) {
-    RaiseInternalError(kFileId, 61);
+    RaiseInternalError(kScriptVariableTableFileId, 61);
   }
   if (CScriptBlockScope* block = InnermostBlock()) {
     block->GetVariables().insert_or_assign(name, value);

@@ -8,21 +8,21 @@ namespace {
 
 using A = MethodArgs;
 using R = MethodResult;
-using V = CScriptVector;
+using ScriptVector = CScriptVector;
 
-const CMethodTable<V>& VectorMethods() {
-  static const CMethodTable<V> table = {
+const CMethodTable<ScriptVector>& VectorMethods() {
+  static const CMethodTable<ScriptVector> table = {
       {"size",
-       ContainerMethod<A::None, R::Int, V>([](CScriptValue& r, V& v, MethodArgValues) { r = MakeIntValue(v.Size()); })},
-      {"resize", ContainerMethod<A::Index, R::Void, V>([](CScriptValue& r, V& v, MethodArgValues args) {
+       ContainerMethod<A::None, R::Int, ScriptVector>([](CScriptValue& r, ScriptVector& v, MethodArgValues) { r = MakeIntValue(v.Size()); })},
+      {"resize", ContainerMethod<A::Index, R::Void, ScriptVector>([](CScriptValue& r, ScriptVector& v, MethodArgValues args) {
          v.Resize(args[0].GetInt());
          r = MakeVoidValue();
        })},
-      {"push_back", ContainerMethod<A::First, R::Void, V>([](CScriptValue& r, V& v, MethodArgValues args) {
+      {"push_back", ContainerMethod<A::First, R::Void, ScriptVector>([](CScriptValue& r, ScriptVector& v, MethodArgValues args) {
          v.PushBack(args[0]);
          r = MakeVoidValue();
        })},
-      {"clear", ContainerMethod<A::None, R::Void, V>([](CScriptValue& r, V& v, MethodArgValues) {
+      {"clear", ContainerMethod<A::None, R::Void, ScriptVector>([](CScriptValue& r, ScriptVector& v, MethodArgValues) {
          v.Clear();
          r = MakeVoidValue();
        })},

@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr int kFileId = 20566;
+constexpr int kValueReaderFileId = 20566;
 
-[[noreturn]] void Fail(int line) { RaiseSintaxError(kFileId, line); }
+[[noreturn]] void FailValueRead(int line) { RaiseSintaxError(kValueReaderFileId, line); }
 
-void RequireKind(const CScriptValue& value, std::int32_t kind, int line) {
+void RequireValueKind(const CScriptValue& value, std::int32_t kind, int line) {
   if (!CScriptType::IsSame(value.GetType(), CScriptType(kind))) {
-    Fail(line);
+    FailValueRead(line);
   }
 }
 
@@ -41,7 +41,7 @@ CValueReader::~CValueReader() = default;
 
 void CValueReader::ReadValue(std::span<const CValueTarget> targets) {
   if (targets.empty() || targets.front().code == static_cast<std::int32_t>(ValueCode::End)) {
-    Fail(58);
+    FailValueRead(58);
   }
   try {
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -49,13 +49,13 @@ void CValueReader::ReadValue(std::span<const CValueTarget> targets) {
         break;
       }
       if (i > 0 && tokens_->ExpectOperator(",") != kLexOk) {
-        Fail(85);
+        FailValueRead(85);
       }
       const CScriptValue value = ParseScriptLiteral(*tokens_, false, false);
       ReadValueInto(targets[i].destination, *this, targets[i].code, value);
     }
   } catch (const CException&) {
-    Fail(103);
+    FailValueRead(103);
   }
 }
 
@@ -94,42 +94,42 @@ bool CValueReader::IsOperator(std::string_view op) {
 void ReadValueInto(void* destination, const CValueReader& reader, std::int32_t code, const CScriptValue& value) {
   switch (static_cast<ValueCode>(code)) {
     case ValueCode::Bool:
-      RequireKind(value, kKindBool, 117);
+      RequireValueKind(value, kKindBool, 117);
       *static_cast<bool*>(destination) = value.GetBool();
       return;
     case ValueCode::Int:
-      RequireKind(value, kKindInt, 124);
+      RequireValueKind(value, kKindInt, 124);
       *static_cast<std::int32_t*>(destination) = value.GetInt();
       return;
     case ValueCode::Float:
-      RequireKind(value, kKindFloat, 131);
+      RequireValueKind(value, kKindFloat, 131);
       *static_cast<float*>(destination) = static_cast<float>(value.GetFloat());
       return;
     case ValueCode::Percent:
-      RequireKind(value, kKindPercent, 138);
+      RequireValueKind(value, kKindPercent, 138);
       *static_cast<float*>(destination) = static_cast<float>(value.GetFloat());
       return;
     case ValueCode::Color:
-      RequireKind(value, kKindColor, 145);
+      RequireValueKind(value, kKindColor, 145);
       *static_cast<std::uint32_t*>(destination) = value.GetColor();
       return;
     case ValueCode::String:
-      RequireKind(value, kKindString, 152);
+      RequireValueKind(value, kKindString, 152);
       *static_cast<std::string*>(destination) = value.GetString();
       return;
     case ValueCode::Command:
-      RequireKind(value, kKindCommand, 159);
+      RequireValueKind(value, kKindCommand, 159);
       *static_cast<CScriptCommand*>(destination) = *value.GetCommand();
       return;
     case ValueCode::Value:
       *static_cast<CScriptValue*>(destination) = value;
       return;
     case ValueCode::Path:
-      RequireKind(value, kKindString, 179);
+      RequireValueKind(value, kKindString, 179);
       *static_cast<CPath*>(destination) = CPath(CombinePath(reader.GetBaseFolder(), value.GetString()));
       return;
     case ValueCode::OptionalPath:
-      RequireKind(value, kKindString, 204);
+      RequireValueKind(value, kKindString, 204);
       *static_cast<CPath*>(destination) =
           value.GetString().empty() ? CPath() : CPath(CombinePath(reader.GetBaseFolder(), value.GetString()));
       return;

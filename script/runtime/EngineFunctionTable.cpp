@@ -14,17 +14,17 @@
 
 namespace {
 
-constexpr int kFileId = 20580;
+constexpr int kEngineFunctionTableFileId = 20580;
 
 using Args = std::span<const CScriptValue>;
-using CallFn = void (*)(CScriptValue& result, IEngineFunctionStage& stage, CNodeBase* contextNode, Args args);
+using EngineCallFn = void (*)(CScriptValue& result, IEngineFunctionStage& stage, CNodeBase* contextNode, Args args);
 using Volume = IScriptEngineServices::EVolume;
 
 // One engine function: its argument kinds, result kind, side-effect flag and computation. Functions with the same
 // argument and result kinds share the signature check.
 class CTableFunction final : public CEngineFunction {
  public:
-  CTableFunction(std::vector<std::int32_t> argKinds, std::int32_t resultKind, bool sideEffects, CallFn call)
+  CTableFunction(std::vector<std::int32_t> argKinds, std::int32_t resultKind, bool sideEffects, EngineCallFn call)
       : argKinds_(std::move(argKinds)), resultKind_(resultKind), sideEffects_(sideEffects), call_(call) {}
 
   CScriptType Signature(std::span<const CScriptType> argTypes) const override {
@@ -40,7 +40,7 @@ class CTableFunction final : public CEngineFunction {
   std::vector<std::int32_t> argKinds_;
   std::int32_t resultKind_;
   bool sideEffects_;
-  CallFn call_;
+  EngineCallFn call_;
 };
 
 struct EngineState {
@@ -58,7 +58,7 @@ constinit const CGlobalInit kEngineFunctionTableGlobal =
 
 namespace {
 
-EngineState& State() { return gEngineState.Get(); }
+EngineState& EngineStateNow() { return gEngineState.Get(); }
 
 IScriptEngineServices& Services() { return GetScriptEngineServices(); }
 
@@ -128,7 +128,7 @@ void SetScreenMode(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args
   } else if (name == "Window") {
     mode = kScreenModeWindow;
   } else {
-    RaiseInternalError(kFileId, 293);
+    RaiseInternalError(kEngineFunctionTableFileId, 293);
   }
   if (services.GetScreenMode() == mode) {
     return;
@@ -153,7 +153,7 @@ void GetMouseY(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args) {
 void IsKeyDown(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args args) {
   const std::optional<std::int32_t> key = LookUpKeyName(args[0].GetString());
   if (!key) {
-    RaiseInternalError(kFileId, 601);
+    RaiseInternalError(kEngineFunctionTableFileId, 601);
   }
   result = MakeBoolValue(Services().IsAsyncKeyDown(*key));
 }
@@ -218,7 +218,7 @@ void GetDecorH(CScriptValue& result, IEngineFunctionStage&, CNodeBase* contextNo
 void GlobalOrigin(CNodeBase* contextNode, const CScriptValue& path, int line, double& x, double& y) {
   CNodeBase* node = Resolve(contextNode, path);
   if (node == nullptr) {
-    RaiseInternalError(kFileId, line);
+    RaiseInternalError(kEngineFunctionTableFileId, line);
   }
   x = 0.0;
   y = 0.0;
@@ -253,7 +253,7 @@ void GetRestActionTime(CScriptValue& result, IEngineFunctionStage&, CNodeBase* c
 void GetDecor(CScriptValue& result, IEngineFunctionStage&, CNodeBase* contextNode, Args args) {
   CNodeBase* node = Resolve(contextNode, args[0]);
   if (node == nullptr) {
-    RaiseInternalError(kFileId, 702);
+    RaiseInternalError(kEngineFunctionTableFileId, 702);
   }
   result.SetDecor(CDecorRef(node));
 }
@@ -265,7 +265,7 @@ struct Entry {
   std::vector<std::int32_t> argKinds;
   std::int32_t resultKind;
   bool sideEffects;
-  CallFn call;
+  EngineCallFn call;
 };
 
 std::vector<Entry> EngineEntries() {
@@ -333,7 +333,7 @@ std::map<std::string, std::int32_t, std::less<>> MakeKeyNameTable() {
 }  // namespace
 
 void RegisterEngineFunctions() {
-  EngineState& state = State();
+  EngineState& state = EngineStateNow();
   if (state.registered) {
     return;
   }
@@ -346,10 +346,10 @@ void RegisterEngineFunctions() {
   }
 }
 
-const CEngineFunctionTable& GetEngineFunctionTable() { return State().table; }
+const CEngineFunctionTable& GetEngineFunctionTable() { return EngineStateNow().table; }
 
 const CEngineFunction* FindEngineFunction(std::string_view name) {
-  const CEngineFunctionTable& table = State().table;
+  const CEngineFunctionTable& table = EngineStateNow().table;
   auto found = table.find(name);
   return found != table.end() ? found->second : nullptr;
 }

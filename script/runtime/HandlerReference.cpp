@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFileId = 20611;
+constexpr int kHandlerReferenceFileId = 20611;
 
 CNodeBase* NodeOf(const CScriptValue& value) {
   return value.GetDecor() != nullptr ? value.GetDecor()->GetNode() : nullptr;
@@ -21,7 +21,7 @@ template <class Elements>
 bool VisitElements(const Elements& elements, int line, HandlerReferenceVisitor visitor, void* context) {
   for (const CScriptValue& element : elements) {
     if (element.GetKind() != kKindDecor) {
-      RaiseInternalError(kFileId, line);
+      RaiseInternalError(kHandlerReferenceFileId, line);
     }
     CNodeBase* node = NodeOf(element);
     if (node != nullptr && !visitor(node, context)) {
@@ -63,6 +63,6 @@ void ForEachHandlerReference(HandlerReferenceVisitor visitor, const CScriptValue
       VisitElements(value.GetSet()->GetElements(), 96, visitor, context);
       return;
     default:
-      RaiseInternalError(kFileId, 106);
+      RaiseInternalError(kHandlerReferenceFileId, 106);
   }
 }

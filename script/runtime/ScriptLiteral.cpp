@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr int kFileId = 20570;
+constexpr int kScriptLiteralFileId = 20570;
 
 // Command literals nest through the reader's own recursion; deeper nesting than this is refused like any
 // malformed literal, so that damaged text cannot exhaust the stack.
 constexpr int kMaxCommandNesting = 256;
 
-[[noreturn]] void Fail(int line) { RaiseSintaxError(kFileId, line); }
+[[noreturn]] void FailLiteral(int line) { RaiseSintaxError(kScriptLiteralFileId, line); }
 
 struct NamedColor {
   std::string_view name;
@@ -68,7 +68,7 @@ struct NumberLines {
 CScriptValue ReadNumber(CTokenizer& tokens, bool negative, const std::string& digits, const NumberLines& lines) {
   std::uint32_t whole = 0;
   if (!ParseDecimal(digits, whole)) {
-    Fail(lines.decimal);
+    FailLiteral(lines.decimal);
   }
   std::string next;
   int kind = tokens.PeekToken(next);
@@ -76,11 +76,11 @@ CScriptValue ReadNumber(CTokenizer& tokens, bool negative, const std::string& di
     tokens.SkipToken();
     std::string fractionDigits;
     if (tokens.NextToken(fractionDigits) != kTokenInteger) {
-      Fail(lines.fraction);
+      FailLiteral(lines.fraction);
     }
     double fraction = 0.0;
     if (!ParseFraction(fractionDigits, fraction)) {
-      Fail(lines.fractionDigits);
+      FailLiteral(lines.fractionDigits);
     }
     double number = static_cast<double>(whole) + fraction;
     if (negative) {
@@ -120,13 +120,13 @@ CScriptValue ReadHexColor(CTokenizer& tokens) {
   std::string digits;
   const int kind = tokens.NextToken(digits);
   if (kind != kTokenIdentifier && kind != kTokenNumeral && kind != kTokenInteger) {
-    Fail(119);
+    FailLiteral(119);
   }
   std::array<std::uint32_t, 8> d{};
   for (std::size_t i = 0; i < digits.size(); ++i) {
     const int digit = HexDigit(digits[i]);
     if (digit < 0) {
-      Fail(127);
+      FailLiteral(127);
     }
     if (i < d.size()) {
       d[i] = static_cast<std::uint32_t>(digit);
@@ -149,14 +149,14 @@ CScriptValue ReadHexColor(CTokenizer& tokens) {
       }
       break;
     default:
-      Fail(215);
+      FailLiteral(215);
   }
   return MakeColorValue(a << 24 | r << 16 | g << 8 | b);
 }
 
 void Expect(CTokenizer& tokens, std::string_view op, int line) {
   if (tokens.ExpectOperator(op) != kLexOk) {
-    Fail(line);
+    FailLiteral(line);
   }
 }
 
@@ -173,7 +173,7 @@ CScriptValue ReadComponentColor(CTokenizer& tokens, bool withAlpha) {
   }
   for (int i = 0; i < count; ++i) {
     if (c[i] < 0 || c[i] > 255) {
-      Fail(base + 2 * count + 2 + i);
+      FailLiteral(base + 2 * count + 2 + i);
     }
   }
   const auto u = [&c](int i) { return static_cast<std::uint32_t>(c[i]); };
@@ -193,7 +193,7 @@ CScriptValue ReadWord(CTokenizer& tokens, const std::string& word, bool allowBar
     return ReadComponentColor(tokens, word == "RGBA");
   }
   if (!allowBareIdentifier) {
-    Fail(352);
+    FailLiteral(352);
   }
   return MakeStringValue(word);
 }
@@ -209,7 +209,7 @@ void ReadArguments(const std::string& name, CTokenizer& tokens, CScriptCommand& 
     std::string text;
     const int first = tokens.PeekToken(text);
     if (first < kTokenInteger) {
-      Fail(403);
+      FailLiteral(403);
     }
     if (IsOperatorToken(first, text, ")")) {
       tokens.SkipToken();
@@ -219,29 +219,29 @@ void ReadArguments(const std::string& name, CTokenizer& tokens, CScriptCommand& 
       std::string argName;
       const int read = tokens.ReadIdentifier(argName);
       if (read == kLexMismatch) {
-        Fail(423);
+        FailLiteral(423);
       }
       if (read != kLexOk) {
-        Fail(425);
+        FailLiteral(425);
       }
       Expect(tokens, "=", 434);
       command.AddValue(std::move(argName), ReadLiteral(tokens, allowCharacter, allowBareIdentifier, depth + 1));
       std::string op;
       if (tokens.ReadOperator(op) != kLexOk) {
-        Fail(444);
+        FailLiteral(444);
       }
       if (op == ";") {
-        Fail(446);
+        FailLiteral(446);
       }
       if (op == ")") {
         return;
       }
       if (op != ",") {
-        Fail(450);
+        FailLiteral(450);
       }
     }
   } catch (const CException&) {
-    Fail(464);
+    FailLiteral(464);
   }
 }
 
@@ -250,12 +250,12 @@ CScriptValue ReadLiteral(CTokenizer& tokens, bool allowCharacter, bool allowBare
   const int kind = tokens.NextToken(text);
   switch (kind) {
     case kLexBadLiteral:
-      Fail(22);
+      FailLiteral(22);
     case kTokenString:
       return MakeStringValue(std::move(text));
     case kTokenChar:
       if (!allowCharacter) {
-        Fail(35);
+        FailLiteral(35);
       }
       return MakeStringValue(std::move(text));
     case kTokenIdentifier:
@@ -265,7 +265,7 @@ CScriptValue ReadLiteral(CTokenizer& tokens, bool allowCharacter, bool allowBare
     case kTokenOperator:
       break;
     default:
-      Fail(352);
+      FailLiteral(352);
   }
   if (text == "#") {
     return ReadHexColor(tokens);
@@ -273,23 +273,23 @@ CScriptValue ReadLiteral(CTokenizer& tokens, bool allowCharacter, bool allowBare
   if (text == "+" || text == "-") {
     std::string digits;
     if (tokens.NextToken(digits) != kTokenInteger) {
-      Fail(231);
+      FailLiteral(231);
     }
     return ReadNumber(tokens, text == "-", digits, {234, 249, 252});
   }
   if (text == "@") {
     std::string name;
     if (tokens.NextToken(name) != kTokenIdentifier) {
-      Fail(291);
+      FailLiteral(291);
     }
     if (depth >= kMaxCommandNesting) {
-      Fail(352);
+      FailLiteral(352);
     }
     CScriptCommand command;
     ReadArguments(name, tokens, command, allowCharacter, allowBareIdentifier, depth);
     return MakeCommandValue(command);
   }
-  Fail(352);
+  FailLiteral(352);
 }
 
 }  // namespace
@@ -316,22 +316,22 @@ std::int32_t ParseSignedNumber(CTokenizer& tokens) {
   std::uint32_t value = 0;
   if (kind == kTokenInteger) {
     if (!ParseDecimal(text, value)) {
-      Fail(370);
+      FailLiteral(370);
     }
     return static_cast<std::int32_t>(value);
   }
   if (kind != kTokenOperator) {
-    Fail(375);
+    FailLiteral(375);
   }
   if (text != "+" && text != "-") {
-    Fail(365);
+    FailLiteral(365);
   }
   std::string digits;
   if (tokens.ReadInteger(digits) != kLexOk) {
-    Fail(381);
+    FailLiteral(381);
   }
   if (!ParseDecimal(digits, value)) {
-    Fail(383);
+    FailLiteral(383);
   }
   return static_cast<std::int32_t>(text == "-" ? 0u - value : value);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/errors/CException.h"
+#include "base/math/NumberConversion.h"
 #include "script/runtime/CDecorRef.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptList.h"
@@ -30,8 +31,6 @@ void RequireSameType(const CScriptType& a, const CScriptType& b) {
 }
 
 // int arithmetic wraps modulo 2^32.
-std::int32_t Wrap(std::uint32_t value) { return static_cast<std::int32_t>(value); }
-std::uint32_t Bits(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
 enum class Arithmetic { Add, Subtract, Multiply, Divide };
 
@@ -43,17 +42,17 @@ CScriptValue Calculate(Arithmetic op, const CScriptValue& left, const CScriptVal
       const std::int32_t b = right.GetInt();
       switch (op) {
         case Arithmetic::Add:
-          return MakeIntValue(Wrap(Bits(a) + Bits(b)));
+          return MakeIntValue(WrapToInt32(IntBits(a) + IntBits(b)));
         case Arithmetic::Subtract:
-          return MakeIntValue(Wrap(Bits(a) - Bits(b)));
+          return MakeIntValue(WrapToInt32(IntBits(a) - IntBits(b)));
         case Arithmetic::Multiply:
-          return MakeIntValue(Wrap(Bits(a) * Bits(b)));
+          return MakeIntValue(WrapToInt32(IntBits(a) * IntBits(b)));
         case Arithmetic::Divide:
           if (b == 0) {
             Reject();
           }
           // The one quotient outside the int range wraps to itself.
-          return MakeIntValue(b == -1 ? Wrap(0u - Bits(a)) : a / b);
+          return MakeIntValue(b == -1 ? WrapToInt32(0u - IntBits(a)) : a / b);
       }
       break;
     }
@@ -161,7 +160,7 @@ CScriptValue Step(const CScriptType& staticType, CScriptValue& stored, int delta
   CScriptValue before = stored;
   switch (kind) {
     case kKindInt:
-      stored.SetInt(Wrap(Bits(stored.GetInt()) + Bits(delta)));
+      stored.SetInt(WrapToInt32(IntBits(stored.GetInt()) + IntBits(delta)));
       break;
     case kKindFloat:
       stored.SetFloat(stored.GetFloat() + delta);
@@ -325,7 +324,7 @@ CScriptValue OpPlus(const CScriptValue& operand) {
 CScriptValue OpNegate(const CScriptValue& operand) {
   switch (operand.GetKind()) {
     case kKindInt:
-      return MakeIntValue(Wrap(0u - Bits(operand.GetInt())));
+      return MakeIntValue(WrapToInt32(0u - IntBits(operand.GetInt())));
     case kKindFloat:
       return MakeFloatValue(-operand.GetFloat());
     case kKindPercent:

@@ -15,7 +15,7 @@ namespace {
 
 using Reference = std::function<long double(long double)>;
 
-constexpr long double kPi = 3.141592653589793238462643383279L;
+constexpr long double kLongPi = 3.141592653589793238462643383279L;
 
 struct CurveCase {
   std::string name;
@@ -28,11 +28,11 @@ struct CurveCase {
 std::vector<CurveCase> Curves() {
   std::vector<CurveCase> curves = {
       {"Linear", 100, [](long double t) { return t; }, true},
-      {"AccSin", 200, [](long double t) { return 1 - std::cos(t * kPi / 2); }, false},
-      {"DecSin", 300, [](long double t) { return std::sin(t * kPi / 2); }, false},
-      {"AccSig", 400, [](long double t) { return 0.5L - 0.5L * std::cos(t * kPi); }, false},
+      {"AccSin", 200, [](long double t) { return 1 - std::cos(t * kLongPi / 2); }, false},
+      {"DecSin", 300, [](long double t) { return std::sin(t * kLongPi / 2); }, false},
+      {"AccSig", 400, [](long double t) { return 0.5L - 0.5L * std::cos(t * kLongPi); }, false},
       {"DecSig", 500,
-       [](long double t) { return t <= 0.5L ? 0.5L * std::sin(t * kPi) : 1 - 0.5L * std::sin(t * kPi); }, false},
+       [](long double t) { return t <= 0.5L ? 0.5L * std::sin(t * kLongPi) : 1 - 0.5L * std::sin(t * kLongPi); }, false},
   };
   for (int n = 2; n <= 5; ++n) {
     const std::string suffix = std::to_string(n);

@@ -26,7 +26,7 @@ namespace {
 using actiontest::Picture;
 using actiontest::SamePixels;
 
-constexpr std::uint32_t kBackground = 0xFF000000u;
+constexpr std::uint32_t kTransitionActionsBackground = 0xFF000000u;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
 
@@ -42,9 +42,9 @@ std::unique_ptr<CPixelBuffer> Ramp(int width, int height) {
   return mask;
 }
 
-CPixelBuffer Frame() {
+CPixelBuffer BlankFrame() {
   CPixelBuffer frame;
-  frame.CreateFilled(64, 32, kBackground);
+  frame.CreateFilled(64, 32, kTransitionActionsBackground);
   return frame;
 }
 
@@ -52,7 +52,7 @@ class TransitionActionsTest : public actiontest::ImageNodeActionTest {
  protected:
   // The node drawn alone into a fresh frame.
   static CPixelBuffer DrawNode(CImageNode& node) {
-    CPixelBuffer frame = Frame();
+    CPixelBuffer frame = BlankFrame();
     const CRect clip{0, 0, frame.GetWidth(), frame.GetHeight()};
     node.DrawSelf(frame, CTransform2D(), clip, 1);
     return frame;
@@ -60,7 +60,7 @@ class TransitionActionsTest : public actiontest::ImageNodeActionTest {
 
   // A picture drawn plainly at an offset into a fresh frame.
   static CPixelBuffer DrawPlain(const CPixelBuffer& picture, int x, int y) {
-    CPixelBuffer frame = Frame();
+    CPixelBuffer frame = BlankFrame();
     const CRect clip{0, 0, frame.GetWidth(), frame.GetHeight()};
     CTransform2D at;
     at.m20 = x;
@@ -83,7 +83,7 @@ TEST_F(TransitionActionsTest, TransformWipesAwayAndStaysOrShowsUpAndLeaves) {
   node->UpdateActions(60);
   ASSERT_NE(node->GetEffectAction(), nullptr);  // ended at 1: it keeps the picture wiped away
   EXPECT_FALSE(node->IsActing(kChannelEffect));
-  EXPECT_TRUE(SamePixels(DrawNode(*node), Frame()));
+  EXPECT_TRUE(SamePixels(DrawNode(*node), BlankFrame()));
 
   host_.events.clear();
   CTransformAction in("LinearUp", 100, 1.0, 0.0, nullptr);
@@ -176,8 +176,8 @@ TEST_F(TransitionActionsTest, TransitFadesOneAreaOutAndTheOtherInAndCrossFadesWh
   EXPECT_TRUE(near(half.Row(1)[1], 16) && (half.Row(1)[1] & 0xFFFFu) == 0) << std::hex << half.Row(1)[1];
   EXPECT_TRUE(near(half.Row(12)[25], 0) && (half.Row(12)[25] & 0xFFFF00u) == 0) << std::hex << half.Row(12)[25];
   EXPECT_TRUE(near(half.Row(6)[15], 16) && near(half.Row(6)[15], 0)) << std::hex << half.Row(6)[15];
-  EXPECT_EQ(half.Row(12)[5], kBackground);
-  EXPECT_EQ(half.Row(1)[25], kBackground);
+  EXPECT_EQ(half.Row(12)[5], kTransitionActionsBackground);
+  EXPECT_EQ(half.Row(1)[25], kTransitionActionsBackground);
 
   node->UpdateActions(50);
   EXPECT_TRUE(SamePixels(DrawNode(*node), DrawPlain(*Picture(20, 10, kBlue), 10, 4)));
@@ -189,7 +189,7 @@ TEST_F(TransitionActionsTest, TransitFadesOneAreaOutAndTheOtherInAndCrossFadesWh
   root_.DeleteRemoved();
   EXPECT_TRUE(node->IsChanged());
   EXPECT_FALSE(node->GetEffectAction()->KeepsHitArea(CTransform2D()));
-  EXPECT_TRUE(SamePixels(DrawNode(*node), Frame()));
+  EXPECT_TRUE(SamePixels(DrawNode(*node), BlankFrame()));
 }
 
 TEST_F(TransitionActionsTest, TransitKeepsTheNodeOpaqueOnlyOverAnEqualOpaquePicture) {
@@ -231,7 +231,7 @@ TEST_F(TransitionActionsTest, TransitLoadsItsPictureFileAndReportsOneThatIsMissi
   ASSERT_EQ(boxes_.Boxes().size(), 1u);
   EXPECT_EQ(boxes_.Boxes()[0].title, "Load Error");
   // Without the picture the node's own fades out.
-  EXPECT_TRUE(SamePixels(DrawNode(*node), Frame()));
+  EXPECT_TRUE(SamePixels(DrawNode(*node), BlankFrame()));
   node->StopAllActions();
   GetImageCache().Clear();
   GetPackTable().Clear();
@@ -286,12 +286,12 @@ TEST_F(TransitionActionsTest, UniversalTransitWithoutMaskIsTransitButForTheFill)
   universalNode->UpdateActions(30);
   EXPECT_TRUE(SamePixels(DrawNode(*transitNode), DrawNode(*universalNode)));
 
-  CPixelBuffer frame = Frame();
+  CPixelBuffer frame = BlankFrame();
   const CRect clip{0, 0, 64, 32};
   universalNode->GetEffectAction()->DrawEffectFill(frame, kRed, CTransform2D(), 20, 10, clip, 1, 1);
-  EXPECT_TRUE(SamePixels(frame, Frame()));
+  EXPECT_TRUE(SamePixels(frame, BlankFrame()));
   transitNode->GetEffectAction()->DrawEffectFill(frame, kRed, CTransform2D(), 20, 10, clip, 1, 1);
-  EXPECT_FALSE(SamePixels(frame, Frame()));
+  EXPECT_FALSE(SamePixels(frame, BlankFrame()));
 }
 
 TEST_F(TransitionActionsTest, UniversalTransitCoversEveryAreaOnceFromTheNodeToTheOtherPicture) {
@@ -309,7 +309,7 @@ TEST_F(TransitionActionsTest, UniversalTransitCoversEveryAreaOnceFromTheNodeToTh
   // Outside the mask at 0.5 and fade 32 the node's picture keeps full strength ((255 x 2048 - 229376) >> 8 = 1144)
   // and the other picture none.
   EXPECT_EQ(half.Row(1)[1], kRed);
-  EXPECT_EQ(half.Row(17)[35], kBackground);  // the other picture outside the mask: weight 0
+  EXPECT_EQ(half.Row(17)[35], kTransitionActionsBackground);  // the other picture outside the mask: weight 0
   node->UpdateActions(50);
   EXPECT_TRUE(SamePixels(DrawNode(*node), DrawPlain(*Picture(24, 12, kBlue), 12, 6)));
   // The mask node is followed like the picture node.

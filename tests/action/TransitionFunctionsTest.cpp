@@ -31,7 +31,7 @@ using actiontest::SamePixels;
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr std::int32_t kSeed = 1234;
-constexpr std::uint32_t kBackground = 0xFF102030u;
+constexpr std::uint32_t kTransitionFunctionsBackground = 0xFF102030u;
 // The frame leaves room around the picture for the transitions that draw beyond it.
 constexpr int kFrameWidth = 128;
 constexpr int kFrameHeight = 112;
@@ -73,9 +73,9 @@ const CPixelBuffer& Picture() {
   return picture;
 }
 
-CPixelBuffer Frame() {
+CPixelBuffer PlainFrame() {
   CPixelBuffer frame;
-  frame.CreateFilled(kFrameWidth, kFrameHeight, kBackground);
+  frame.CreateFilled(kFrameWidth, kFrameHeight, kTransitionFunctionsBackground);
   return frame;
 }
 
@@ -89,7 +89,7 @@ CTransform2D At(double x, double y) {
 // One draw of the picture through a transition into a fresh frame.
 CPixelBuffer Draw(TransitionFunc function, double x, const CRect* clip = nullptr, const CPixelBuffer* picture = nullptr,
                   const CRect* source = nullptr) {
-  CPixelBuffer frame = Frame();
+  CPixelBuffer frame = PlainFrame();
   const CRect whole{0, 0, kFrameWidth, kFrameHeight};
   CTransitionRequest request;
   request.destination = &frame;
@@ -105,7 +105,7 @@ CPixelBuffer Draw(TransitionFunc function, double x, const CRect* clip = nullptr
 }
 
 CPixelBuffer PlainDraw() {
-  CPixelBuffer frame = Frame();
+  CPixelBuffer frame = PlainFrame();
   const CRect whole{0, 0, kFrameWidth, kFrameHeight};
   DrawImage(frame, Picture(), At(kOffset, kOffset), nullptr, 1, false, false, false, 0, 1, 1, &whole, nullptr);
   return frame;
@@ -232,7 +232,7 @@ void WriteSheetsIfAsked() {
 TEST(TransitionFunctionsTest, EveryTransitionDrawsThePlainPictureAtZeroAndItsReviewedFrames) {
   WriteSheetsIfAsked();
   const CPixelBuffer plain = PlainDraw();
-  const CPixelBuffer untouched = Frame();
+  const CPixelBuffer untouched = PlainFrame();
   std::string table;
   for (const CTransitionEntry& entry : GetTransitions()) {
     EXPECT_TRUE(SamePixels(Draw(entry.function, 0.0), plain)) << entry.name;
@@ -256,11 +256,11 @@ TEST(TransitionFunctionsTest, EveryTransitionDrawsThePlainPictureAtZeroAndItsRev
 }
 
 TEST(TransitionFunctionsTest, ProgressOutsideTheRangeAndInvisibleDrawsDrawNothing) {
-  const CPixelBuffer untouched = Frame();
+  const CPixelBuffer untouched = PlainFrame();
   for (double x : {-0.01, 1.01, std::numeric_limits<double>::quiet_NaN()}) {
     EXPECT_TRUE(SamePixels(Draw(transitions::TurnH, x), untouched)) << x;
   }
-  CPixelBuffer frame = Frame();
+  CPixelBuffer frame = PlainFrame();
   const CRect whole{0, 0, kFrameWidth, kFrameHeight};
   CTransitionRequest request;
   request.destination = &frame;
@@ -307,7 +307,7 @@ TEST(TransitionFunctionsTest, RandomPatternsDependOnTheProgressNotOnTheClip) {
 
 TEST(TransitionFunctionsTest, EdgeShapes) {
   const CPixelBuffer plain = PlainDraw();
-  const CPixelBuffer untouched = Frame();
+  const CPixelBuffer untouched = PlainFrame();
   // FanTop: the whole picture below a thousandth of the turn, nothing from 0.9995 on.
   EXPECT_TRUE(SamePixels(Draw(transitions::FanTop, 0.0004), plain));
   EXPECT_TRUE(SamePixels(Draw(transitions::FanTop, 0.9995), untouched));
@@ -316,7 +316,7 @@ TEST(TransitionFunctionsTest, EdgeShapes) {
   const int top = static_cast<int>(kOffset);
   for (int x = 0; x < kWidth; ++x) {
     EXPECT_EQ(slim.Row(top)[top + x], Picture().Row(0)[x]);
-    EXPECT_EQ(slim.Row(top + kHeight / 2)[top + x], kBackground);
+    EXPECT_EQ(slim.Row(top + kHeight / 2)[top + x], kTransitionFunctionsBackground);
   }
   // BoxCenter on an odd width leaves its last column undrawn beside the hole (b = trunc(39 x 0.1) = 3: rows
   // 21 to 26); the bands above and below run the full width.
@@ -324,7 +324,7 @@ TEST(TransitionFunctionsTest, EdgeShapes) {
   const CPixelBuffer box = Draw(transitions::BoxCenter, 0.1, nullptr, nullptr, &odd);
   for (int y = 0; y < kHeight; ++y) {
     const bool beside = y >= 21 && y < 27;
-    EXPECT_EQ(box.Row(top + y)[top + kWidth - 2], beside ? kBackground : Picture().Row(y)[kWidth - 2]) << y;
+    EXPECT_EQ(box.Row(top + y)[top + kWidth - 2], beside ? kTransitionFunctionsBackground : Picture().Row(y)[kWidth - 2]) << y;
   }
 }
 
@@ -337,11 +337,11 @@ TEST(TransitionFunctionsTest, PixelTransitionsCopyPixelsStraightUnderATranslatio
   for (int j = 0; j < kHeight; ++j) {
     for (int i = 0; i < kWidth; ++i) {
       const bool kept = transitions::DitherThreshold(i, j) > 0;
-      EXPECT_EQ(dither.Row(top + j)[top + i], kept ? plain.Row(top + j)[top + i] : kBackground) << i << "," << j;
+      EXPECT_EQ(dither.Row(top + j)[top + i], kept ? plain.Row(top + j)[top + i] : kTransitionFunctionsBackground) << i << "," << j;
     }
   }
   // A scaled node reaches the same pixels through pieces.
-  CPixelBuffer frame = Frame();
+  CPixelBuffer frame = PlainFrame();
   const CRect whole{0, 0, kFrameWidth, kFrameHeight};
   CTransitionRequest request;
   request.destination = &frame;
@@ -353,7 +353,7 @@ TEST(TransitionFunctionsTest, PixelTransitionsCopyPixelsStraightUnderATranslatio
   request.progress = 0.001;
   CTransitionContext context;
   transitions::DitherRegular(context, request);
-  EXPECT_EQ(frame.Row(top)[top], kBackground);
+  EXPECT_EQ(frame.Row(top)[top], kTransitionFunctionsBackground);
   EXPECT_EQ(frame.Row(top)[top + 1], plain.Row(top)[top + 1]);
 }
 
@@ -362,7 +362,7 @@ TEST(TransitionFunctionsTest, FillsFollowTheSamePieces) {
   const CRect area{0, 0, 20, 10};
   const CRect whole{0, 0, kFrameWidth, kFrameHeight};
   for (double x : {0.0, 0.5}) {
-    CPixelBuffer frame = Frame();
+    CPixelBuffer frame = PlainFrame();
     CTransitionRequest request;
     request.destination = &frame;
     request.sourceRect = &area;
@@ -374,12 +374,12 @@ TEST(TransitionFunctionsTest, FillsFollowTheSamePieces) {
     transitions::LinearLeft(context, request);
     const int right = x == 0.0 ? 30 : 20;
     for (int i = 5; i < 35; ++i) {
-      EXPECT_EQ(frame.Row(15)[i], i >= 10 && i < right ? 0xFFFF0000u : kBackground) << x << " " << i;
+      EXPECT_EQ(frame.Row(15)[i], i >= 10 && i < right ? 0xFFFF0000u : kTransitionFunctionsBackground) << x << " " << i;
     }
     // The single pixels blend the fill colour.
-    frame = Frame();
+    frame = PlainFrame();
     transitions::DitherRegular(context, request);
-    EXPECT_EQ(frame.Row(10)[11], x == 0.0 || transitions::DitherThreshold(1, 0) > 128 ? 0xFFFF0000u : kBackground);
+    EXPECT_EQ(frame.Row(10)[11], x == 0.0 || transitions::DitherThreshold(1, 0) > 128 ? 0xFFFF0000u : kTransitionFunctionsBackground);
   }
 }
 

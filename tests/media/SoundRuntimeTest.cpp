@@ -8,7 +8,7 @@
 
 namespace {
 
-std::unique_ptr<platform::SoundOutput> NoDevice(platform::SoundOpenFailure& failure) {
+std::unique_ptr<platform::SoundOutput> NoSoundDevice(platform::SoundOpenFailure& failure) {
   failure = platform::SoundOpenFailure::kNoDevice;
   return nullptr;
 }
@@ -19,7 +19,7 @@ class SoundRuntimeTest : public SoundClockFixture {
   // From here on the device opens without an output.
   void LoseTheOutput() {
     user_.reset();
-    platform::SetSoundOutputFactory(&NoDevice);
+    platform::SetSoundOutputFactory(&NoSoundDevice);
   }
 };
 

@@ -58,7 +58,7 @@ std::vector<std::string> Draw(const FontRequest& wanted, const std::string& text
   return canvas.Rows();
 }
 
-FontRequest Request(int height, const std::string& face = "G") {
+FontRequest MonoRequest(int height, const std::string& face = "G") {
   FontRequest wanted;
   wanted.height = height;
   wanted.face = face;
@@ -67,7 +67,7 @@ FontRequest Request(int height, const std::string& face = "G") {
 
 TEST(MonoTextFontTest, BoxFontMetricsFollowTheCellRule) {
   CBoxFontSystem fonts;
-  auto font = fonts.CreateFont(Request(16));
+  auto font = fonts.CreateFont(MonoRequest(16));
   const platform::FontMetrics metrics = font->GetMetrics();
   EXPECT_EQ(metrics.height, 16);
   EXPECT_EQ(metrics.ascent, 14);
@@ -77,18 +77,18 @@ TEST(MonoTextFontTest, BoxFontMetricsFollowTheCellRule) {
   EXPECT_EQ(font->GetTextExtent(Sjis("Aあ")).cy, 16);
   EXPECT_EQ(font->GetTextExtent("").cx, 0);
   // A requested average width sets the one-byte advance; a lead byte at the end counts as one byte.
-  FontRequest narrow = Request(16);
+  FontRequest narrow = MonoRequest(16);
   narrow.width = 5;
   EXPECT_EQ(fonts.CreateFont(narrow)->GetTextExtent(Sjis("Aあ") + "\x82").cx, 20);
   // Heights beyond the limit and refused faces give no font.
-  EXPECT_EQ(fonts.CreateFont(Request(5000)), nullptr);
+  EXPECT_EQ(fonts.CreateFont(MonoRequest(5000)), nullptr);
   fonts.RefuseFace("Missing");
-  EXPECT_EQ(fonts.CreateFont(Request(16, "Missing")), nullptr);
+  EXPECT_EQ(fonts.CreateFont(MonoRequest(16, "Missing")), nullptr);
 }
 
 TEST(MonoTextFontTest, HorizontalTextBoldAndItalic) {
   // Cell 8: ascent 7; "A" advances 4 with a 2 x 6 box, "あ" 8 with a 6 x 6 box.
-  EXPECT_EQ(Draw(Request(8), Sjis("Aあ"), 13, 8, 0, 0), (std::vector<std::string>{
+  EXPECT_EQ(Draw(MonoRequest(8), Sjis("Aあ"), 13, 8, 0, 0), (std::vector<std::string>{
                                                         ".............",
                                                         ".##..######..",
                                                         ".##..#....#..",
@@ -98,7 +98,7 @@ TEST(MonoTextFontTest, HorizontalTextBoldAndItalic) {
                                                         ".##..######..",
                                                         ".............",
                                                     }));
-  FontRequest bold = Request(8);
+  FontRequest bold = MonoRequest(8);
   bold.weight = 700;
   EXPECT_EQ(Draw(bold, Sjis("あA"), 13, 8, 0, 0), (std::vector<std::string>{
                                                       ".............",
@@ -110,7 +110,7 @@ TEST(MonoTextFontTest, HorizontalTextBoldAndItalic) {
                                                       ".#######.###.",
                                                       ".............",
                                                   }));
-  FontRequest italic = Request(8);
+  FontRequest italic = MonoRequest(8);
   italic.italic = true;
   // The slant moves the top row one pixel right at this size.
   EXPECT_EQ(Draw(italic, Sjis("あ"), 10, 8, 0, 0), (std::vector<std::string>{
@@ -126,7 +126,7 @@ TEST(MonoTextFontTest, HorizontalTextBoldAndItalic) {
 }
 
 TEST(MonoTextFontTest, DownwardRunsTurnOneByteCharactersAndStandVerticalFormsUpright) {
-  FontRequest vertical = Request(8, "@G");
+  FontRequest vertical = MonoRequest(8, "@G");
   vertical.escapement = -900;
   // The reference point is the top right corner: "A" lies on its side, "ー" stands as its vertical form.
   EXPECT_EQ(Draw(vertical, Sjis("Aー"), 8, 12, 8, 0), (std::vector<std::string>{
@@ -144,15 +144,15 @@ TEST(MonoTextFontTest, DownwardRunsTurnOneByteCharactersAndStandVerticalFormsUpr
                                                         "........",
                                                     }));
   // Without "@" the two-byte character lies on its side too; "@" alone (no escapement) turns it the other way.
-  FontRequest plainDown = Request(8, "G");
+  FontRequest plainDown = MonoRequest(8, "G");
   plainDown.escapement = 2700;
   EXPECT_EQ(Draw(plainDown, Sjis("ー"), 8, 8, 8, 0)[4], "...#....");
-  EXPECT_EQ(Draw(Request(8, "@G"), Sjis("ー"), 8, 8, 0, 0)[4], "........");
-  EXPECT_EQ(Draw(Request(8, "@G"), Sjis("ー"), 8, 8, 0, 0)[3], ".######.");
+  EXPECT_EQ(Draw(MonoRequest(8, "@G"), Sjis("ー"), 8, 8, 0, 0)[4], "........");
+  EXPECT_EQ(Draw(MonoRequest(8, "@G"), Sjis("ー"), 8, 8, 0, 0)[3], ".######.");
 }
 
 TEST(MonoTextFontTest, UnderlineStrikeOutAndBackground) {
-  FontRequest lined = Request(8);
+  FontRequest lined = MonoRequest(8);
   lined.underline = true;
   lined.strikeOut = true;
   EXPECT_EQ(Draw(lined, Sjis("A"), 5, 8, 0, 0, true), (std::vector<std::string>{
@@ -169,24 +169,24 @@ TEST(MonoTextFontTest, UnderlineStrikeOutAndBackground) {
 
 TEST(MonoTextFontTest, TextOutsideTheSurfaceIsLeftOut) {
   // Cut on the left and top, then on the right and bottom; nothing is written outside.
-  EXPECT_EQ(Draw(Request(8), Sjis("あ"), 4, 3, -3, -4), (std::vector<std::string>{
+  EXPECT_EQ(Draw(MonoRequest(8), Sjis("あ"), 4, 3, -3, -4), (std::vector<std::string>{
                                                          "...#",
                                                          "...#",
                                                          "####",
                                                      }));
-  EXPECT_EQ(Draw(Request(8), Sjis("あ"), 4, 3, 3, 6), (std::vector<std::string>{
+  EXPECT_EQ(Draw(MonoRequest(8), Sjis("あ"), 4, 3, 3, 6), (std::vector<std::string>{
                                                        "....",
                                                        "....",
                                                        "....",
                                                    }));
-  EXPECT_EQ(Draw(Request(8), Sjis("あ"), 4, 3, 0, 1)[0], "....");
+  EXPECT_EQ(Draw(MonoRequest(8), Sjis("あ"), 4, 3, 0, 1)[0], "....");
 }
 
 TEST(MonoTextFontTest, CellsTooSmallForAFrameStayBlank) {
   // Cell 5: "A" advances 2 and leaves no room inside; cell 2: no rows for any character.
   const std::vector<std::string> blank(6, "........");
-  EXPECT_EQ(Draw(Request(5), "AA", 8, 6, 0, 0), blank);
-  EXPECT_EQ(Draw(Request(2), Sjis("Aあ"), 8, 6, 0, 0), blank);
+  EXPECT_EQ(Draw(MonoRequest(5), "AA", 8, 6, 0, 0), blank);
+  EXPECT_EQ(Draw(MonoRequest(2), Sjis("Aあ"), 8, 6, 0, 0), blank);
 }
 
 }  // namespace

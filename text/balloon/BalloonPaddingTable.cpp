@@ -14,17 +14,17 @@
 
 namespace {
 
-constexpr int kFileId = 40118;
+constexpr int kBalloonPaddingTableFileId = 40118;
 
-[[noreturn]] void Fail(int line) { RaiseSintaxError(kFileId, line); }
+[[noreturn]] void FailPadding(int line) { RaiseSintaxError(kBalloonPaddingTableFileId, line); }
 
 std::int32_t ReadPaddingValue(CTokenizer& tokens) {
   if (tokens.ExpectOperator(",") != kLexOk) {
-    Fail(__LINE__);
+    FailPadding(__LINE__);
   }
   const CScriptValue value = ParseScriptLiteral(tokens, false, false);
   if (value.GetKind() != kKindInt) {
-    Fail(__LINE__);
+    FailPadding(__LINE__);
   }
   return value.GetInt();
 }
@@ -41,7 +41,7 @@ void CBalloonPaddingTable::Parse(CTokenizer& tokens) {
   while (!tokens.IsEnd()) {
     std::string patterns;
     if (tokens.NextToken(patterns) != kTokenString) {
-      Fail(__LINE__);
+      FailPadding(__LINE__);
     }
     BalloonPadding padding;
     padding.left = ReadPaddingValue(tokens);
@@ -75,5 +75,5 @@ void ClearBalloonPaddings() { GetBalloonPaddings().Clear(); }
 void LoadBalloonPaddings(const CPath& path) {
   CBalloonPaddingTable& table = GetBalloonPaddings();
   table.Clear();
-  LoadDefinitionFile(path, kFileId, __LINE__, [&table](CTokenizer& tokens) { table.Parse(tokens); });
+  LoadDefinitionFile(path, kBalloonPaddingTableFileId, __LINE__, [&table](CTokenizer& tokens) { table.Parse(tokens); });
 }

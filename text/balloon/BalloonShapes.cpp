@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFileId = 40119;
+constexpr int kBalloonShapesFileId = 40119;
 // The class of the shapes that a version-100 script sizes as Round and later scripts as Star.
 constexpr int kRoundOrStar = 34;
 
@@ -86,7 +86,7 @@ const std::vector<std::string>& GetBalloonShapeNames() {
 
 BalloonSizeClass GetBalloonSizeClass(std::int32_t shape, std::int32_t scriptVersion) {
   if (shape < 1 || shape > kBalloonShapeCount) {
-    RaiseInternalError(kFileId, __LINE__);
+    RaiseInternalError(kBalloonShapesFileId, __LINE__);
   }
   const int sizeClass = kShapes[static_cast<std::size_t>(shape - 1)].sizeClass;
   if (sizeClass == kRoundOrStar) {

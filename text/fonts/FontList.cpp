@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int kFileId = 40103;
+constexpr int kFontListFileId = 40103;
 
-[[noreturn]] void Fail(int line) { RaiseSintaxError(kFileId, line); }
+[[noreturn]] void FailFontList(int line) { RaiseSintaxError(kFontListFileId, line); }
 
 bool IsInPack(const std::string& path) { return !path.empty() && IsPackedFile(CPath(path)); }
 
@@ -52,7 +52,7 @@ void ClearFontList() { GetFontList().Clear(); }
 void LoadFontList(const CPath& path) {
   CFontList& list = GetFontList();
   list.Clear();
-  if (LoadDefinitionFile(path, kFileId, __LINE__, [](CTokenizer& tokens) { ParseFontList(tokens); })) {
+  if (LoadDefinitionFile(path, kFontListFileId, __LINE__, [](CTokenizer& tokens) { ParseFontList(tokens); })) {
     list.SetLoaded();
   }
 }
@@ -66,19 +66,19 @@ void ParseFontList(CTokenizer& tokens) {
     CValueReader reader(tokens);
     reader.ReadValue({CValueTarget::String(name), CValueTarget::String(kind), CValueTarget::String(third)});
     if (entries.count(name) != 0) {
-      Fail(__LINE__);
+      FailFontList(__LINE__);
     }
     auto entry = std::make_unique<CFontEntry>();
     if (kind == "System") {
       entry->face = third;
     } else if (kind == "Custom") {
       if (!IsInPack(third)) {
-        Fail(__LINE__);
+        FailFontList(__LINE__);
       }
       entry->custom = true;
       entry->path = CPath(third);
     } else {
-      Fail(__LINE__);
+      FailFontList(__LINE__);
     }
     CFontEntry& filed = *entries.emplace(name, std::move(entry)).first->second;
     std::string next;
@@ -96,17 +96,17 @@ void ParseCharImages(CTokenizer& tokens, CFontEntry& entry) {
     const int kind = tokens.NextToken(text);
     if (kind == kTokenIdentifier) {
       if (text != "char") {
-        Fail(__LINE__);
+        FailFontList(__LINE__);
       }
       ParseCharImage(tokens, entry);
     } else if (kind == kTokenOperator) {
       if (text != "}") {
-        Fail(__LINE__);
+        FailFontList(__LINE__);
       }
       return;
     } else if (kind < kTokenInteger) {
       // The end of the text before the "}", or a malformed token.
-      Fail(__LINE__);
+      FailFontList(__LINE__);
     }
   }
 }
@@ -122,14 +122,14 @@ void ParseCharImage(CTokenizer& tokens, CFontEntry& entry) {
   reader.ReadValue({CValueTarget::String(character), CValueTarget::String(picture), CValueTarget::Bool(scale),
                     CValueTarget::Bool(tint), CValueTarget::Bool(decorate), CValueTarget::Int(descent)});
   if (!IsInPack(picture)) {
-    Fail(__LINE__);
+    FailFontList(__LINE__);
   }
   std::uint16_t code = 0;
   if (!SingleCharCode(character, code)) {
-    Fail(__LINE__);
+    FailFontList(__LINE__);
   }
   if (entry.charImages.count(code) != 0) {
-    Fail(__LINE__);
+    FailFontList(__LINE__);
   }
   auto image = std::make_unique<CCharImage>();
   image->code = code;

@@ -7,6 +7,7 @@
 
 #include "base/math/NumberConversion.h"
 #include "base/startup/CGlobalSlot.h"
+#include "base/text/SjisString.h"
 #include "image/core/PixelBuffer.h"
 #include "platform/CodePage.h"
 #include "text/fonts/FontList.h"
@@ -59,8 +60,6 @@ std::string VerticalFace(const std::string& face) {
   vertical.append(face);
   return vertical;
 }
-
-bool IsKanjiLead(unsigned char byte) { return (byte >= 0x88 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 platform::DrawSurface SurfaceOf(CPixelBuffer& target) {
   platform::DrawSurface surface;

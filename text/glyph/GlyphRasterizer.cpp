@@ -21,14 +21,14 @@
 
 namespace {
 
-constexpr std::uint32_t kRgbMask = 0x00FFFFFFu;
+constexpr std::uint32_t kGlyphRasterizerRgbMask = 0x00FFFFFFu;
 
-const std::string& MinchoFace() {
+const std::string& RasterMinchoFace() {
   static const std::string face = platform::Utf8ToCp932("ＭＳ 明朝");
   return face;
 }
 
-bool IsMinchoFace(const std::string& face) { return face == MinchoFace() || face == "M"; }
+bool IsMinchoFace(const std::string& face) { return face == RasterMinchoFace() || face == "M"; }
 
 // The Custom entry of the style's face, or null for the GDI path.
 CFontEntry* RasterEntry(const CFontStyle& style) {
@@ -268,7 +268,7 @@ void CGlyphRasterizer::DrawRasterDecorated(CPixelBuffer& target, const std::stri
   CRect inside;
   const bool visible = CRect::Intersect(cell, target.GetBounds(), inside);
   if ((rim || shadow) && visible) {
-    FillRectUnclipped(&inside, style.color & kRgbMask, target);
+    FillRectUnclipped(&inside, style.color & kGlyphRasterizerRgbMask, target);
   }
   const int r = rim ? 1 : 0;
   const bool decorate = DrawRaster(target, CodeOf(character), cell.left + r, cell.top + r, cell, style, horizontal);
@@ -310,7 +310,7 @@ void CGlyphRasterizer::DrawGdiX1(CPixelBuffer& target, const std::string& charac
   gdi.textColor = alpha * 0x010101u;
   gdi.backColor = 0;
   gdi.Draw(canvas, applied.x, applied.y);
-  const std::uint32_t rgb = style.color & kRgbMask;
+  const std::uint32_t rgb = style.color & kGlyphRasterizerRgbMask;
   for (int y = inside.top; y < inside.bottom; ++y) {
     const std::uint32_t* in = canvas.Row(y - cell.top);
     std::uint32_t* out = target.Row(y);

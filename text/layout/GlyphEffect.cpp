@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kFileId = 20762;
+constexpr int kGlyphEffectFileId = 20762;
 constexpr int kEffectIdLine = 610;
 
 CTransform2D Translation(double x, double y) {
@@ -24,7 +24,7 @@ bool ComputeGlyphEffect(std::int32_t effect, std::int64_t elapsed, std::int64_t 
                         CGlyphEffectState& state) {
   state = CGlyphEffectState{};
   if (effect < 1 || effect > kGlyphEffectLast) {
-    RaiseInternalError(kFileId, kEffectIdLine);
+    RaiseInternalError(kGlyphEffectFileId, kEffectIdLine);
   }
   if (effect == kGlyphEffectNormal || duration <= 0) {
     return false;

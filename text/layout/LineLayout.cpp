@@ -1,4 +1,5 @@
 #include "text/layout/LineLayout.h"
+#include "text/layout/ClampedAdd.h"
 
 #include <algorithm>
 
@@ -7,14 +8,12 @@
 
 namespace {
 
-constexpr int kFileId = 20762;
+constexpr int kLineLayoutFileId = 20762;
 constexpr int kRubyOpenLine = 120;
 constexpr int kRubyCloseLine = 126;
 constexpr int kCharAlignLine = 240;
 
 // Script values reach every sum: they saturate instead of overflowing.
-std::int32_t Add(std::int64_t a, std::int64_t b) { return ClampToInt32(a + b); }
-
 }  // namespace
 
 CLineLayout::CLineLayout(CLayoutSettings settings) : settings_(std::move(settings)) { Start(); }
@@ -62,7 +61,7 @@ void CLineLayout::Place(std::vector<CTextElement>& elements, std::size_t from, s
         break;
       case TextElementKind::kRubyOpen:
         if (ruby_.active) {
-          RaiseInternalError(kFileId, kRubyOpenLine);
+          RaiseInternalError(kLineLayoutFileId, kRubyOpenLine);
         }
         ruby_.active = true;
         ruby_.broken = false;
@@ -74,7 +73,7 @@ void CLineLayout::Place(std::vector<CTextElement>& elements, std::size_t from, s
         break;
       case TextElementKind::kRubyClose:
         if (!ruby_.active) {
-          RaiseInternalError(kFileId, kRubyCloseLine);
+          RaiseInternalError(kLineLayoutFileId, kRubyCloseLine);
         }
         elements[ruby_.open].value = ruby_.count;
         ruby_.active = false;
@@ -366,7 +365,7 @@ void CLineLayout::AlignAcross(std::vector<CTextElement>& elements, CLineRecord& 
           top = Add(line.y0, static_cast<std::int64_t>(line.ascent) - element.ascent);
           break;
         default:
-          RaiseInternalError(kFileId, kCharAlignLine);
+          RaiseInternalError(kLineLayoutFileId, kCharAlignLine);
       }
       const std::int32_t lineBottom = Add(line.y0, line.height);
       if (settings_.version < 600 && static_cast<std::int64_t>(top) + g > lineBottom) {
@@ -389,7 +388,7 @@ void CLineLayout::AlignAcross(std::vector<CTextElement>& elements, CLineRecord& 
           left = line.x0;
           break;
         default:
-          RaiseInternalError(kFileId, kCharAlignLine);
+          RaiseInternalError(kLineLayoutFileId, kCharAlignLine);
       }
       rect.left = left;
       rect.right = Add(left, g);

@@ -6,15 +6,14 @@
 #include "base/math/NumberConversion.h"
 #include "base/text/SjisString.h"
 #include "text/glyph/GlyphRasterizer.h"
+#include "text/layout/ClampedAdd.h"
 
 namespace {
 
-constexpr int kFileId = 20762;
+constexpr int kRubyLayoutFileId = 20762;
 constexpr int kRubySizeLine = 420;
 constexpr int kRubyTimingLine = 452;
 constexpr std::int32_t kEffectNormal = 1;
-
-std::int32_t Add(std::int64_t a, std::int64_t b) { return ClampToInt32(a + b); }
 
 std::string FirstCharacter(const std::string& text) { return text.substr(0, CharLengthAt(text, 0)); }
 
@@ -43,7 +42,7 @@ bool PlanRubyChild(const CRubyGroupInfo& group, CGlyphRasterizer& rasterizer, CR
     return false;
   }
   if (group.rubySize < 1) {
-    RaiseInternalError(kFileId, kRubySizeLine);
+    RaiseInternalError(kRubyLayoutFileId, kRubySizeLine);
   }
   CTextStyle style;
   static_cast<CFontStyle&>(style) = group.baseStyle;
@@ -114,7 +113,7 @@ bool PlanRubyChild(const CRubyGroupInfo& group, CGlyphRasterizer& rasterizer, CR
       initialWait = t / nb * (nb - 1);
       break;
     default:
-      RaiseInternalError(kFileId, kRubyTimingLine);
+      RaiseInternalError(kRubyLayoutFileId, kRubyTimingLine);
   }
   if (group.rubyTiming == kRubyTimingSync && group.rubyEffect) {
     style.effect = group.baseStyle.effect;

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kFileId = 20766;
+constexpr int kDynamicMarkupParserFileId = 20766;
 constexpr int kPrTagLine = 120;
 constexpr int kObjectSourceLine = 131;
 constexpr int kClosingOwnTagLine = 140;
@@ -38,10 +38,10 @@ bool CDynamicMarkupParser::ExecuteOwnTag(const std::string& name, bool closing, 
     return false;
   }
   if (closing) {
-    RaiseSintaxError(kFileId, kClosingOwnTagLine);
+    RaiseSintaxError(kDynamicMarkupParserFileId, kClosingOwnTagLine);
   }
   if (name == "PR") {
-    RaiseSintaxError(kFileId, kPrTagLine);
+    RaiseSintaxError(kDynamicMarkupParserFileId, kPrTagLine);
   }
   if (name == "W") {
     RequireOnly(attributes, {});
@@ -56,7 +56,7 @@ bool CDynamicMarkupParser::ExecuteOwnTag(const std::string& name, bool closing, 
   const auto it = attributes.find("src");
   if (it != attributes.end()) {
     if (it->second.GetKind() != kKindCommand) {
-      RaiseSintaxError(kFileId, kObjectSourceLine);
+      RaiseSintaxError(kDynamicMarkupParserFileId, kObjectSourceLine);
     }
     element.command = it->second;
   }

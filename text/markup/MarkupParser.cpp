@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kFileId = 20760;
+constexpr int kMarkupParserFileId = 20760;
 // Lines of the conditions, one per check.
 constexpr int kCutCharacterLine = 101;
 constexpr int kNoTagNameLine = 120;
@@ -43,15 +43,13 @@ constexpr int kRubyNestedLine = 350;
 
 constexpr std::int32_t kTypeTagLevel = 500;
 
-[[noreturn]] void Fail(int line) { RaiseSintaxError(kFileId, line); }
-
-bool IsKanjiLead(unsigned char c) { return (c >= 0x88 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+[[noreturn]] void FailMarkup(int line) { RaiseSintaxError(kMarkupParserFileId, line); }
 
 // The character at i (one byte, or two after a lead byte); a lead byte at the end is cut off.
 std::string CharacterAt(const std::string& text, std::size_t i) {
   if (IsLeadByte(static_cast<unsigned char>(text[i]))) {
     if (i + 1 >= text.size()) {
-      RaiseInternalError(kFileId, kCutCharacterLine);
+      RaiseInternalError(kMarkupParserFileId, kCutCharacterLine);
     }
     return text.substr(i, 2);
   }
@@ -92,7 +90,7 @@ void CMarkupParser::Parse(const std::string& source, bool closeAll, std::vector<
       if (c == '&') {
         ++i;
         if (i >= source.size()) {
-          RaiseInternalError(kFileId, kCutCharacterLine);
+          RaiseInternalError(kMarkupParserFileId, kCutCharacterLine);
         }
       }
       std::string character = CharacterAt(source, i);
@@ -109,7 +107,7 @@ std::size_t CMarkupParser::ReadTag(const std::string& source, std::size_t start,
   InitOperatorTable();
   const std::size_t rest = source.size() - start;
   if (rest > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    Fail(kTagEndLine);
+    FailMarkup(kTagEndLine);
   }
   const char* text = source.data() + start;
   CScriptLexer lexer(text, static_cast<int>(rest), false);
@@ -121,7 +119,7 @@ std::size_t CMarkupParser::ReadTag(const std::string& source, std::size_t start,
     kind = lexer.NextToken(token);
   }
   if (kind != kTokenIdentifier) {
-    Fail(kNoTagNameLine);
+    FailMarkup(kNoTagNameLine);
   }
   const std::string name = token;
   MarkupAttributes attributes;
@@ -140,11 +138,11 @@ std::size_t CMarkupParser::ReadTag(const std::string& source, std::size_t start,
       return start + end;
     }
     if (kind != kTokenIdentifier) {
-      Fail(kind == kLexEnd || kind == kTokenOperator ? kTagEndLine : kAttributeTokenLine);
+      FailMarkup(kind == kLexEnd || kind == kTokenOperator ? kTagEndLine : kAttributeTokenLine);
     }
     const std::string attribute = token;
     if (lexer.ExpectOperator("=") != kLexOk) {
-      Fail(kNoEqualsLine);
+      FailMarkup(kNoEqualsLine);
     }
     attributes.insert_or_assign(attribute, ParseScriptLiteral(lexer, true, false));
   }
@@ -159,10 +157,10 @@ void CMarkupParser::ExecuteTag(const std::string& name, bool closing, const Mark
   static constexpr Simple kFlags[] = {{"B", kTagB}, {"I", kTagI}, {"S", kTagS}, {"U", kTagU}};
   const bool typeTag = name == "TYPE";
   if (typeTag && settings_.version >= kTypeTagLevel) {
-    Fail(kTypeLevelLine);
+    FailMarkup(kTypeLevelLine);
   }
   if (!rules_.typingMarkup && name != "BR" && name != "FONT" && name != "RUBY" && name != "IMG") {
-    Fail(kUnknownTagLine);
+    FailMarkup(kUnknownTagLine);
   }
   if (closing) {
     std::int32_t kind = 0;
@@ -182,7 +180,7 @@ void CMarkupParser::ExecuteTag(const std::string& name, bool closing, const Mark
       if (ExecuteOwnTag(name, true, attributes, out)) {
         return;
       }
-      Fail(kUnknownTagLine);
+      FailMarkup(kUnknownTagLine);
     }
     RequireOnly(attributes, {});
     Close(kind, out);
@@ -253,7 +251,7 @@ void CMarkupParser::ExecuteTag(const std::string& name, bool closing, const Mark
       element.path = ReadPath(it->second);
     }
   } else if (!ExecuteOwnTag(name, false, attributes, out)) {
-    Fail(kUnknownTagLine);
+    FailMarkup(kUnknownTagLine);
   }
 }
 
@@ -303,7 +301,7 @@ void CMarkupParser::ApplyAttribute(const std::string& name, const CScriptValue& 
   } else if (name == "face") {
     const std::string& face = ReadString(value);
     if (!IsKnownFont(face)) {
-      Fail(kFaceLine);
+      FailMarkup(kFaceLine);
     }
     current_.face = face;
   } else if (name == "effect") {
@@ -317,11 +315,11 @@ void CMarkupParser::ApplyAttribute(const std::string& name, const CScriptValue& 
   } else if (name == "style") {
     const std::string& styleName = ReadString(value);
     if (styleName.empty()) {
-      Fail(kStyleNameLine);
+      FailMarkup(kStyleNameLine);
     }
     const CTextOptions* style = FindTextStyle(settings_.moduleStyles, styleName);
     if (style == nullptr) {
-      Fail(kStyleMissingLine);
+      FailMarkup(kStyleMissingLine);
     }
     style->Apply(current_);
   }
@@ -335,7 +333,7 @@ std::size_t CMarkupParser::ReadRubyForm(const std::string& source, std::size_t s
   std::size_t i = start;
   for (;;) {
     if (i >= source.size()) {
-      Fail(kRubyUnclosedLine);
+      FailMarkup(kRubyUnclosedLine);
     }
     if (source[i] == ')') {
       ++i;
@@ -343,7 +341,7 @@ std::size_t CMarkupParser::ReadRubyForm(const std::string& source, std::size_t s
     }
     if (source[i] == '/') {
       if (split) {
-        Fail(kRubySlashLine);
+        FailMarkup(kRubySlashLine);
       }
       split = true;
       ++i;
@@ -352,7 +350,7 @@ std::size_t CMarkupParser::ReadRubyForm(const std::string& source, std::size_t s
     if (source[i] == '&') {
       ++i;
       if (i >= source.size()) {
-        RaiseInternalError(kFileId, kCutCharacterLine);
+        RaiseInternalError(kMarkupParserFileId, kCutCharacterLine);
       }
     }
     std::string character = CharacterAt(source, i);
@@ -369,7 +367,7 @@ std::size_t CMarkupParser::ReadRubyForm(const std::string& source, std::size_t s
       ruby += character;
     }
     if (ruby.empty()) {
-      Fail(kRubyEmptyLine);
+      FailMarkup(kRubyEmptyLine);
     }
     std::size_t first = out.size();
     while (first > 0 && out[first - 1].kind == TextElementKind::kChar &&
@@ -377,7 +375,7 @@ std::size_t CMarkupParser::ReadRubyForm(const std::string& source, std::size_t s
       --first;
     }
     if (first == out.size()) {
-      Fail(kRubyNoKanjiLine);
+      FailMarkup(kRubyNoKanjiLine);
     }
     CTextElement open;
     open.kind = TextElementKind::kRubyOpen;
@@ -388,10 +386,10 @@ std::size_t CMarkupParser::ReadRubyForm(const std::string& source, std::size_t s
     return i;
   }
   if (ruby.empty()) {
-    Fail(kRubyEmptyLine);
+    FailMarkup(kRubyEmptyLine);
   }
   if (base.empty()) {
-    Fail(kRubyBaseLine);
+    FailMarkup(kRubyBaseLine);
   }
   CTextElement& open = out.emplace_back();
   open.kind = TextElementKind::kRubyOpen;
@@ -408,7 +406,7 @@ void CMarkupParser::OpenRuby() {
   // A group inside a group has no place in any layout: refused while the script compiles.
   for (const std::int32_t tag : tags_) {
     if (tag == kTagRuby) {
-      Fail(kRubyNestedLine);
+      FailMarkup(kRubyNestedLine);
     }
   }
   tags_.push_back(kTagRuby);
@@ -452,28 +450,28 @@ void CMarkupParser::AppendChar(std::vector<CTextElement>& out, std::string chara
 
 std::int32_t CMarkupParser::ReadInt(const CScriptValue& value) {
   if (value.GetKind() != kKindInt) {
-    Fail(kIntLine);
+    FailMarkup(kIntLine);
   }
   return value.GetInt();
 }
 
 bool CMarkupParser::ReadBool(const CScriptValue& value) {
   if (value.GetKind() != kKindBool) {
-    Fail(kBoolLine);
+    FailMarkup(kBoolLine);
   }
   return value.GetBool();
 }
 
 std::uint32_t CMarkupParser::ReadColor(const CScriptValue& value) {
   if (value.GetKind() != kKindColor) {
-    Fail(kColorLine);
+    FailMarkup(kColorLine);
   }
   return value.GetColor();
 }
 
 const std::string& CMarkupParser::ReadString(const CScriptValue& value) {
   if (value.GetKind() != kKindString) {
-    Fail(kStringLine);
+    FailMarkup(kStringLine);
   }
   return value.GetString();
 }
@@ -493,7 +491,7 @@ std::int32_t CMarkupParser::ReadSize(const CScriptValue& value, std::int32_t bas
       return SaturateToInt32(std::floor(percent * base / 100.0 + 0.5));
     }
   }
-  Fail(kSizeLine);
+  FailMarkup(kSizeLine);
 }
 
 void CMarkupParser::RequireOnly(const MarkupAttributes& attributes, std::initializer_list<const char*> names) {
@@ -503,7 +501,7 @@ void CMarkupParser::RequireOnly(const MarkupAttributes& attributes, std::initial
       known = known || entry.first == name;
     }
     if (!known) {
-      Fail(kAttributeNameLine);
+      FailMarkup(kAttributeNameLine);
     }
   }
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kFileId = 40109;
+constexpr int kBalloonFileId = 40109;
 constexpr const char* kTextChild = "Text";
 constexpr std::int32_t kShapeNone = 1;
 // Drawn seeds stay small, as the seed a script could give.
@@ -35,7 +35,7 @@ CBalloon::CBalloon(std::int32_t depth, std::int32_t width, std::int32_t height, 
       template_(std::make_unique<CText>(0, 0, 1, 0, 0, std::move(text))),
       seed_(seed) {
   if (width < 0 || height < 0) {
-    RaiseInternalError(kFileId, __LINE__);
+    RaiseInternalError(kBalloonFileId, __LINE__);
   }
   settings_.shape = shape;
   settings_.fixedWidth = width;
@@ -148,7 +148,7 @@ void CBalloon::BuildPicture() {
     return;
   }
   if (picture_.CreateFilled(width_, height_, 0) != 0) {
-    RaiseGraphicError(kFileId, __LINE__);
+    RaiseGraphicError(kBalloonFileId, __LINE__);
   }
   picture_.SetHasAlpha(true);
   CBalloonBodyInput body;

@@ -33,10 +33,9 @@
 
 namespace {
 
-constexpr int kFileId = 20765;
+constexpr int kDynamicTextFileId = 20765;
 constexpr int kImageLoadLine = 410;
 constexpr int kPictureLine = 420;
-constexpr int kHitAlphaThreshold = 64;
 // The outline mask becomes colour at three times its value, never above 192.
 constexpr int kOutlineFactor = 3;
 constexpr const char* kRubyPrefix = "RUBY";
@@ -318,7 +317,7 @@ void CDynamicText::MeasureImage(CTextElement& element, const CTextStyle& style) 
   if (element.picture == nullptr) {
     auto picture = std::make_shared<CPixelBuffer>();
     if (CPixelBuffer::LoadFile(element.path, *picture) != 0) {
-      RaiseInternalError(kFileId, kImageLoadLine);
+      RaiseInternalError(kDynamicTextFileId, kImageLoadLine);
     }
     element.picture = std::move(picture);
   }
@@ -979,7 +978,7 @@ void CDynamicText::RenderElement(CTextElement& element, const CTextStyle& style)
   auto glyph = std::make_unique<CPixelBuffer>();
   if (element.kind == TextElementKind::kChar) {
     if (!MakeClear(*glyph, w, h)) {
-      RaiseGraphicError(kFileId, kPictureLine);
+      RaiseGraphicError(kDynamicTextFileId, kPictureLine);
     }
     CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
     const CRect cell{0, 0, w, h};
@@ -996,7 +995,7 @@ void CDynamicText::RenderElement(CTextElement& element, const CTextStyle& style)
   }
   CPixelBuffer picture;
   if (CPixelBuffer::Clone(*element.picture, picture) != 0) {
-    RaiseGraphicError(kFileId, kPictureLine);
+    RaiseGraphicError(kDynamicTextFileId, kPictureLine);
   }
   picture.SetHasAlpha(true);
   if ((element.value & kImageFontColor) != 0) {
@@ -1007,7 +1006,7 @@ void CDynamicText::RenderElement(CTextElement& element, const CTextStyle& style)
     CPixelBuffer scaled;
     if (sw > 0 && style.size > 0) {
       if (!MakeClear(scaled, ClampToInt32(sw), style.size)) {
-        RaiseGraphicError(kFileId, kPictureLine);
+        RaiseGraphicError(kDynamicTextFileId, kPictureLine);
       }
       const CRectF to{0.0, 0.0, static_cast<double>(sw), static_cast<double>(style.size)};
       StretchBlitBilinear(scaled, &to, picture, nullptr, nullptr);
@@ -1019,7 +1018,7 @@ void CDynamicText::RenderElement(CTextElement& element, const CTextStyle& style)
   const bool shadow = (style.shadow >> 24) != 0;
   if ((element.value & kImageFontShape) != 0 && (rim || shadow) && picture.IsCreated()) {
     if (!MakeClear(*glyph, w, h)) {
-      RaiseGraphicError(kFileId, kPictureLine);
+      RaiseGraphicError(kDynamicTextFileId, kPictureLine);
     }
     const int at = rim ? 1 : 0;
     const CRect all = glyph->GetBounds();
@@ -1060,7 +1059,7 @@ void CDynamicText::RenderOutline(CTextElement& element, const CPixelBuffer& sour
   auto mask = std::make_unique<CPixelBuffer>();
   CPixelBuffer other;
   if (!MakeClear(*mask, w, h) || !MakeClear(other, w, h)) {
-    RaiseGraphicError(kFileId, kPictureLine);
+    RaiseGraphicError(kDynamicTextFileId, kPictureLine);
   }
   if (character) {
     // The glyph again without its shadow and rim: the outline follows the letter's own shape.
@@ -1255,7 +1254,7 @@ std::int32_t CDynamicText::GlyphAtPoint(bool force, double x, double y, double* 
       const CPixelBuffer* glyph = element.glyph.get();
       hit = glyph != nullptr && glyph->IsCreated() && u < glyph->GetWidth() && v < glyph->GetHeight() &&
             matrix.ApplyOpacity(static_cast<int>(glyph->Row(static_cast<int>(v))[static_cast<int>(u)] >> 24)) >
-                kHitAlphaThreshold;
+                CNodeBase::kHitAlphaThreshold;
     } else if (GetHitMode() == CNodeBase::kHitEllipse) {
       hit = PointInEllipse(px, py, CRectF{0.0, 0.0, w, h});
     }

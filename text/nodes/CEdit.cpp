@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kTextChild = "Text";
+constexpr const char* kEditTextChild = "Text";
 constexpr const char* kCaretChild = "Caret";
 constexpr std::int32_t kKeyBack = 8;
 constexpr std::int32_t kKeyEnter = 13;
@@ -56,7 +56,7 @@ CEdit::~CEdit() = default;
 std::unique_ptr<CNodeBase> CEdit::Clone() const { return std::make_unique<CEdit>(*this); }
 
 CDynamicText* CEdit::GetTextNode() {
-  CNodeBase* child = FindByPath(kTextChild);
+  CNodeBase* child = FindByPath(kEditTextChild);
   return child != nullptr && child->GetTypeCode() == CDynamicText::kTypeCode ? static_cast<CDynamicText*>(child)
                                                                              : nullptr;
 }
@@ -66,7 +66,7 @@ void CEdit::Reset() {
   editing_ = false;
   hoverGuard_ = false;
   CControl::Reset();
-  if (CNodeBase* old = FindByPath(kTextChild)) {
+  if (CNodeBase* old = FindByPath(kEditTextChild)) {
     EraseChild(old);
   }
   auto text = std::make_unique<CDynamicText>(0, width_, height_);
@@ -78,7 +78,7 @@ void CEdit::Reset() {
   s.messageText = false;
   text->SetHitMode(kHitRect);
   CDynamicText* added = text.get();
-  AddChildByPath(kTextChild, std::move(text));
+  AddChildByPath(kEditTextChild, std::move(text));
   added->Reset();
   added->Start();
   added->AddText(settings_.text, std::string());

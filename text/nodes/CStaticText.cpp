@@ -22,20 +22,18 @@
 #include "text/markup/MarkupParser.h"
 #include "text/nodes/CText.h"
 #include "text/nodes/TextNodeSupport.h"
+#include "text/layout/ClampedAdd.h"
 
 namespace {
 
-constexpr int kFileId = 20766;
+constexpr int kStaticTextFileId = 20766;
 constexpr int kFaceLine = 118;
 constexpr int kOriginLine = 236;
 constexpr int kMeasureImageLine = 262;
-constexpr int kHitAlphaThreshold = 64;
 constexpr const char* kFocusEvent = "OnStaticText_FocusText";
 
 // The static mark-up: BR, FONT, RUBY and IMG without quote skipping, and the "(" ruby forms from version 600.
 constexpr CMarkupRules kStaticMarkup{600, false, false};
-
-std::int32_t Add(std::int64_t a, std::int64_t b) { return ClampToInt32(a + b); }
 
 CRect Mapped(CRect rect, const CTransform2D& matrix) {
   TransformRect(rect, matrix);
@@ -113,7 +111,7 @@ void CStaticText::SetItemFace(std::int32_t id, const CFontStyle& style) { faces_
 const CFontStyle& CStaticText::FaceOf(std::int32_t faceId) const {
   const auto found = faces_.find(faceId);
   if (found == faces_.end()) {
-    RaiseInternalError(kFileId, kFaceLine);
+    RaiseInternalError(kStaticTextFileId, kFaceLine);
   }
   return found->second;
 }
@@ -189,7 +187,7 @@ void CStaticText::ComputeImageOrigin(const CScriptValue& originX, const CScriptV
     if (value.GetKind() == kKindPercent) {
       return SaturateToInt32(std::trunc(value.GetFloat() * size * 0.01));
     }
-    RaiseInternalError(kFileId, kOriginLine);
+    RaiseInternalError(kStaticTextFileId, kOriginLine);
   };
   ox = offset(originX, width);
   oy = offset(originY, height);
@@ -446,7 +444,7 @@ std::string CStaticText::PlainMarkup(const std::string& text) {
 CRect CStaticText::MeasureImage(const CStaticTextItemData& itemData) {
   const std::shared_ptr<CPixelBuffer> picture = LoadCachedPicture(itemData.path);
   if (!picture->IsCreated()) {
-    ReportLoadError(kFileId, kMeasureImageLine, 0);
+    ReportLoadError(kStaticTextFileId, kMeasureImageLine, 0);
   }
   return PlaceImage(itemData.x, itemData.y, itemData.originX, itemData.originY, picture.get());
 }
@@ -598,7 +596,7 @@ bool CStaticText::HitsPicture(const CPixelBuffer* picture, std::int32_t x, std::
   switch (mode) {
     case kHitDetail: {
       const int alpha = static_cast<int>(picture->Row(y)[x] >> 24);
-      return std::floor(alpha * opacity + 0.5) > kHitAlphaThreshold;
+      return std::floor(alpha * opacity + 0.5) > CNodeBase::kHitAlphaThreshold;
     }
     case kHitEllipse:
       return PointInEllipse(

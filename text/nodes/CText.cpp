@@ -28,12 +28,11 @@
 
 namespace {
 
-constexpr int kFileId = 20764;
+constexpr int kTextFileId = 20764;
 constexpr int kLayoutParseLine = 212;
-constexpr int kImageLoadLine = 260;
-constexpr int kPictureLine = 301;
-constexpr int kHitAlphaThreshold = 64;
-constexpr const char* kRubyPrefix = "RUBY";
+constexpr int kTextImageLoadLine = 260;
+constexpr int kTextPictureLine = 301;
+constexpr const char* kTextRubyPrefix = "RUBY";
 constexpr std::int32_t kLineAlignJustFit = 5;
 
 std::uint32_t gNextIdentity = 1;
@@ -113,7 +112,7 @@ void CText::Layout() {
   } catch (const CException_Abort&) {
     // The text passed the parser when it was compiled: only a changed resource gets here.
     elements_.clear();
-    RaiseInternalError(kFileId, kLayoutParseLine);
+    RaiseInternalError(kTextFileId, kLayoutParseLine);
   }
   glyphCount_ = parser.GetGlyphCount();
   speedFactor_ = TakeTextSpeedFactor(*this, settings_.speedMultiplier);
@@ -147,7 +146,7 @@ void CText::Layout() {
   const std::int32_t height = RectHeight(content_);
   if (width > 0 && height > 0) {
     if (picture_.CreateFilled(width, height, 0) != 0) {
-      RaiseGraphicError(kFileId, kPictureLine);
+      RaiseGraphicError(kTextFileId, kTextPictureLine);
     }
     picture_.SetHasAlpha(true);
   }
@@ -173,7 +172,7 @@ void CText::MeasureElements() {
       case TextElementKind::kImage: {
         auto picture = std::make_shared<CPixelBuffer>();
         if (CPixelBuffer::LoadFile(element.path, *picture) != 0) {
-          RaiseInternalError(kFileId, kImageLoadLine);
+          RaiseInternalError(kTextFileId, kTextImageLoadLine);
         }
         element.boxWidth = picture->IsCreated() ? picture->GetWidth() : 0;
         element.boxHeight = picture->IsCreated() ? picture->GetHeight() : 0;
@@ -339,7 +338,7 @@ void CText::SetTypingMode(std::int32_t state) {
 void CText::SendToRubies(const char* message) {
   const CScriptCommand command(message);
   GuardedWalk([&](CNodeBase* child) {
-    if (child->GetName().starts_with(kRubyPrefix)) {
+    if (child->GetName().starts_with(kTextRubyPrefix)) {
       child->Request(command);
     }
   });
@@ -752,7 +751,7 @@ bool CText::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bo
       return false;
     }
     const int alpha = static_cast<int>(picture_.Row(static_cast<int>(sy))[sx] >> 24);
-    return matrix.ApplyOpacity(alpha) > kHitAlphaThreshold;
+    return matrix.ApplyOpacity(alpha) > CNodeBase::kHitAlphaThreshold;
   };
   if (state_ == kTyping) {
     RenderGlyphs(false);

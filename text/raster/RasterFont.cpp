@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFileId = 40104;
+constexpr int kRasterFontFileId = 40104;
 constexpr std::int64_t kNoSizeDistance = 10000;
 
 constinit CGlobalSlot<std::map<std::string, std::unique_ptr<CRasterFont>>> gRasterFonts;
@@ -23,7 +23,7 @@ namespace {
 
 std::map<std::string, std::unique_ptr<CRasterFont>>& Cache() { return gRasterFonts.Get(); }
 
-[[noreturn]] void Refuse(int line) { RaiseInternalError(kFileId, line); }
+[[noreturn]] void Refuse(int line) { RaiseInternalError(kRasterFontFileId, line); }
 
 void ReadMetricsLong(CRasterFileReader& in, CRasterMetrics& m) {
   if (!in.U16(m.halfAdvance) || !in.U16(m.fullAdvance) || !in.U16(m.ascent) || !in.U16(m.descent) ||

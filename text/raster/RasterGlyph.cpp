@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kFileId = 40105;
+constexpr int kRasterGlyphFileId = 40105;
 constexpr int kNotDrawn = 100;
 
 // The bitmap of the glyph being drawn; grows to the largest read so far.
@@ -26,7 +26,7 @@ std::vector<std::uint8_t>& Scratch() {
 CRasterFont& CustomFont(const std::string& face) {
   const CFontEntry* entry = FindFont(face);
   if (entry == nullptr || !entry->custom) {
-    RaiseInternalError(kFileId, __LINE__);
+    RaiseInternalError(kRasterGlyphFileId, __LINE__);
   }
   return GetRasterFont(entry->path);
 }
@@ -34,7 +34,7 @@ CRasterFont& CustomFont(const std::string& face) {
 void OpenFontFile(const CRasterFont& font, CFile& file) {
   const int result = file.Open("rb", font.path, false);
   if (result != 0) {
-    RaiseLoadError(kFileId, __LINE__, static_cast<std::uint32_t>(result));
+    RaiseLoadError(kRasterGlyphFileId, __LINE__, static_cast<std::uint32_t>(result));
   }
 }
 
@@ -120,7 +120,7 @@ int DrawRasterGlyph(const std::string& face, CPixelBuffer& target, int x, int y,
   switch (WalkToGlyph(in, *stored, code)) {
     case TableWalk::kNoCharTable:
     case TableWalk::kNoRasterData:
-      RaiseInternalError(kFileId, __LINE__);
+      RaiseInternalError(kRasterGlyphFileId, __LINE__);
     case TableWalk::kNoGlyph:
       return kRasterDrawNoGlyph;
     case TableWalk::kFound:
@@ -149,7 +149,7 @@ int DrawRasterGlyph(const std::string& face, CPixelBuffer& target, int x, int y,
 int BlitRasterGlyph(CPixelBuffer& target, int x, int y, std::uint32_t colour, CRasterFileReader& in, int bitsPerPixel,
                     int width, int height, int drawnWidth, int drawnHeight) {
   if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8) {
-    RaiseInternalError(kFileId, __LINE__);
+    RaiseInternalError(kRasterGlyphFileId, __LINE__);
   }
   const std::int64_t targetWidth = target.GetPixels() != nullptr ? target.GetWidth() : 0;
   const std::int64_t targetHeight = target.GetPixels() != nullptr ? target.GetHeight() : 0;

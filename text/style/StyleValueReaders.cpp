@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr int kFileId = 40109;
+constexpr int kStyleValueReadersFileId = 40109;
 
 void RequireKind(const CScriptValue& value, std::int32_t kind, int line) {
   if (value.GetKind() != kind) {
-    RaiseSintaxError(kFileId, line);
+    RaiseSintaxError(kStyleValueReadersFileId, line);
   }
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kFileId = 40101;
+constexpr int kTextEffectFileId = 40101;
 
 constexpr std::array<std::string_view, 13> kEffects = {"Normal", "Spit",      "Bang", "Jump",   "Fade",
                                                        "Shutter", "Flicker",  "Stretch", "OffCenter", "Rise",
@@ -26,7 +26,7 @@ std::int32_t FindTextEffect(std::string_view name) {
 std::int32_t TextEffectFromName(std::string_view name) {
   const std::int32_t effect = FindTextEffect(name);
   if (effect == 0) {
-    RaiseSintaxError(kFileId, __LINE__);
+    RaiseSintaxError(kTextEffectFileId, __LINE__);
   }
   return effect;
 }

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int kFileId = 40102;
+constexpr int kTextStyleTableFileId = 40102;
 
-[[noreturn]] void Fail(int line) { RaiseSintaxError(kFileId, line); }
+[[noreturn]] void FailTextStyle(int line) { RaiseSintaxError(kTextStyleTableFileId, line); }
 
 bool IsOperator(int kind, const std::string& text, std::string_view op) {
   return kind == kTokenOperator && text == op;
@@ -53,7 +53,7 @@ void ApplySetting(const std::string& key, const CScriptValue& value, const std::
   } else if (key == "face") {
     std::string face = ReadStyleString(value);
     if (!IsKnownFont(face)) {
-      Fail(__LINE__);
+      FailTextStyle(__LINE__);
     }
     style.face = std::move(face);
     attribute = TextAttribute::kFace;
@@ -70,7 +70,7 @@ void ApplySetting(const std::string& key, const CScriptValue& value, const std::
     style.sound = ReadStylePath(value, baseFolder);
     attribute = TextAttribute::kSound;
   } else {
-    Fail(__LINE__);
+    FailTextStyle(__LINE__);
   }
   style.SetGiven(attribute);
 }
@@ -80,7 +80,7 @@ void ApplySetting(const std::string& key, const CScriptValue& value, const std::
 CTextOptions& CTextStyleTable::Add(const std::string& name, std::unique_ptr<CTextOptions> style) {
   auto [at, inserted] = registry_.GetStyles().emplace(name, std::move(style));
   if (!inserted) {
-    RaiseInternalError(kFileId, __LINE__);
+    RaiseInternalError(kTextStyleTableFileId, __LINE__);
   }
   return *at->second;
 }
@@ -93,7 +93,7 @@ const CTextOptions* CTextStyleTable::Find(const std::string& name) const {
 
 void CTextStyleTable::Load(const CPath& path) {
   registry_.Clear();
-  LoadDefinitionFile(path, kFileId, __LINE__, [this, &path](CTokenizer& tokens) {
+  LoadDefinitionFile(path, kTextStyleTableFileId, __LINE__, [this, &path](CTokenizer& tokens) {
     name_ = path.GetDirectory() + "\\";
     baseFolder_ = name_;
     Parse(tokens);
@@ -104,7 +104,7 @@ void CTextStyleTable::Parse(CTokenizer& tokens) {
   while (!tokens.IsEnd()) {
     std::string word;
     if (tokens.ReadIdentifier(word) != kLexOk || word != "style") {
-      Fail(__LINE__);
+      FailTextStyle(__LINE__);
     }
     ParseStyle(tokens);
   }
@@ -113,7 +113,7 @@ void CTextStyleTable::Parse(CTokenizer& tokens) {
 void CTextStyleTable::ParseStyle(CTokenizer& tokens) {
   std::string name;
   if (tokens.ReadIdentifier(name) != kLexOk) {
-    Fail(__LINE__);
+    FailTextStyle(__LINE__);
   }
   CTextOptions& style = Add(name, std::make_unique<CTextOptions>());
 
@@ -123,16 +123,16 @@ void CTextStyleTable::ParseStyle(CTokenizer& tokens) {
     tokens.SkipToken();
     std::string baseName;
     if (tokens.ReadIdentifier(baseName) != kLexOk) {
-      Fail(__LINE__);
+      FailTextStyle(__LINE__);
     }
     const CTextOptions* base = Find(baseName);
     if (base == nullptr) {
-      Fail(__LINE__);
+      FailTextStyle(__LINE__);
     }
     style.Copy(*base);
   }
   if (tokens.ExpectOperator("{") != kLexOk) {
-    Fail(__LINE__);
+    FailTextStyle(__LINE__);
   }
   kind = tokens.PeekToken(text);
   if (IsOperator(kind, text, "}")) {
@@ -141,26 +141,26 @@ void CTextStyleTable::ParseStyle(CTokenizer& tokens) {
   }
   for (;;) {
     if (tokens.IsEnd()) {
-      Fail(__LINE__);
+      FailTextStyle(__LINE__);
     }
     std::string key;
     if (tokens.NextToken(key) != kTokenIdentifier) {
-      Fail(__LINE__);
+      FailTextStyle(__LINE__);
     }
     if (tokens.ExpectOperator("=") != kLexOk) {
-      Fail(__LINE__);
+      FailTextStyle(__LINE__);
     }
     const CScriptValue value = ParseScriptLiteral(tokens, false, false);
     ApplySetting(key, value, baseFolder_, style);
     std::string separator;
     if (tokens.NextToken(separator) != kTokenOperator) {
-      Fail(__LINE__);
+      FailTextStyle(__LINE__);
     }
     if (separator == "}") {
       return;
     }
     if (separator != ",") {
-      Fail(__LINE__);
+      FailTextStyle(__LINE__);
     }
   }
 }

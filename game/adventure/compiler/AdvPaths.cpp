@@ -3,6 +3,7 @@
 #include "base/errors/ErrorReport.h"
 #include "base/path/PathText.h"
 #include "base/text/LineLexer.h"
+#include "base/text/SjisString.h"
 #include "game/adventure/compiler/AdvErrors.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
 
@@ -17,3 +18,5 @@ CPath ReadScriptPath(CLineLexer& lexer, const CAdvCompiler& compiler) {
   }
   return MakeResourcePath(compiler.GetBasePath(), text);
 }
+
+bool IsFileName(const std::string& name) { return FindChar('.', name) >= 0; }

@@ -40,8 +40,6 @@ void ReadTransitionAt(const CAdvCompiler& compiler, const CEffectArgs& args, int
 }
 
 // A picture name with "." (Shift-JIS aware) names an image file.
-bool IsFileName(const std::string& name) { return FindChar('.', name) >= 0; }
-
 // The placement of a character or sprite: "L", "C", "R" or a position, a position, the depth or "Intact", origins.
 void CheckObjectPlacement(const CAdvPlacement& place) {
   CheckPositionX(place.x);

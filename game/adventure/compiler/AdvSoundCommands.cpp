@@ -28,7 +28,7 @@ constexpr int kFrequencyLine = 4416;
 constexpr int kChannelValueLine = 4420;
 constexpr int kTargetVolumeLine = 4422;
 constexpr int kFadeTimeLine = 4424;
-constexpr int kWaitTimeLine = 4430;
+constexpr int kAdvSoundCommandsWaitTimeLine = 4430;
 
 // What differs between the music and the sound-effect forms.
 struct CSoundKind {
@@ -173,7 +173,7 @@ void CAdvCompiler::CommandWait(CLineLexer&, CScriptCommand& arguments, CCompiled
   std::int32_t time = 0;
   ReadNamedArgs(*this, arguments, {CAdvArg::Int("time", time)});
   if (time < 0) {
-    RaiseSintaxError(kAdvMainCommandFileId, kWaitTimeLine);
+    RaiseSintaxError(kAdvMainCommandFileId, kAdvSoundCommandsWaitTimeLine);
   }
   block.AppendStatement(std::make_unique<CDelayAction>(time));
 }

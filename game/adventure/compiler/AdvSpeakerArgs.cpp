@@ -20,10 +20,7 @@ constexpr int kFaceWordLine = 4132;
 constexpr int kFaceClassLine = 4134;
 constexpr int kVoiceFileWithoutIdLine = 4140;
 
-bool IsFileName(const std::string& name) { return FindChar('.', name) >= 0; }
 bool IsDefaultOrNone(const std::string& word) { return word == "Default" || word == "None"; }
-
-bool IsCharacter(const std::string& id) { return GetGameDatabase().GetTables().GetCharacterTable().contains(id); }
 
 }  // namespace
 
@@ -128,3 +125,5 @@ std::string ResolveLogName(const CAdvCompiler& compiler, const std::string& logN
   const std::vector<std::string> speakers = id.empty() ? std::vector<std::string>{} : std::vector<std::string>{id};
   return ResolveNameImageList(logName, speakers, compiler.GetBasePathLogName(), fileId);
 }
+
+bool IsCharacter(const std::string& id) { return GetGameDatabase().GetTables().GetCharacterTable().contains(id); }

@@ -31,3 +31,6 @@ CPath ResolveVoice(CAdvCompiler& compiler, const std::string& voice, const std::
                    int fileId);
 // "Default" or "None", or with a speaker a file under the log-name folder (full path).
 std::string ResolveLogName(const CAdvCompiler& compiler, const std::string& logName, const std::string& id, int fileId);
+
+// An id of the game database's character table.
+bool IsCharacter(const std::string& id);

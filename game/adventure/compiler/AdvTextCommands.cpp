@@ -27,10 +27,6 @@ constexpr int kDepthLine = 4218;
 constexpr int kEffectLine = 4220;
 constexpr int kRimShapeLine = 4222;
 
-bool IsWord(const CScriptValue& value, std::string_view word) {
-  return value.GetKind() == kKindString && value.GetString() == word;
-}
-
 // An int, or one of the words.
 void CheckIntOrWords(const CScriptValue& value, std::initializer_list<std::string_view> words, int fileId, int line) {
   if (value.GetKind() == kKindInt) {

@@ -18,6 +18,7 @@
 #include "game/adventure/compiler/AdvValueChecks.h"
 #include "game/data/CClassRegistry.h"
 #include "game/data/CGameDatabase.h"
+#include "game/adventure/compiler/AdvSpeakerArgs.h"
 #include "script/compiler/CCompiledBlock.h"
 #include "script/runtime/CScriptCall.h"
 
@@ -26,16 +27,16 @@ namespace {
 // Lines of the statements' faults (source-file id 38163).
 constexpr int kRefusedLine = 120;
 constexpr int kBackNameLine = 210;
-constexpr int kCharNameLine = 310;
-constexpr int kCharIdLine = 318;
-constexpr int kCharClassIdLine = 330;
-constexpr int kCharClassLine = 334;
-constexpr int kSpriteNameLine = 410;
-constexpr int kSpriteClassLine = 424;
+constexpr int kAdvScriptParserCharNameLine = 310;
+constexpr int kAdvScriptParserCharIdLine = 318;
+constexpr int kAdvScriptParserCharClassIdLine = 330;
+constexpr int kAdvScriptParserCharClassLine = 334;
+constexpr int kAdvScriptParserSpriteNameLine = 410;
+constexpr int kAdvScriptParserSpriteClassLine = 424;
 constexpr int kFaceNameLine = 510;
 constexpr int kFaceIdLine = 518;
 constexpr int kFaceClassIdLine = 530;
-constexpr int kFaceClassLine = 534;
+constexpr int kAdvScriptParserFaceClassLine = 534;
 constexpr int kFaceDepthLine = 542;
 constexpr int kSoundChannelLine = 610;
 constexpr int kVoiceChannelLine = 710;
@@ -45,10 +46,6 @@ constexpr int kVoiceUnitLine = 716;
 constexpr const char* kSystemVoices = "Voice/System/*";
 constexpr std::int32_t kWaitAllDecor = 1;
 constexpr std::int32_t kWaitPlaying = 2;
-
-bool IsFileName(const std::string& name) { return FindChar('.', name) >= 0; }
-
-bool IsCharacter(const std::string& id) { return GetGameDatabase().GetTables().GetCharacterTable().contains(id); }
 
 bool gStatementsRegistered = false;
 
@@ -284,7 +281,7 @@ void CAdvScriptParser::CreateChar(const CScriptCall& call, CCompiledBlock& block
   const auto findClass = [](const std::string& id, const std::string& name) {
     return GetClassRegistry().FindClass(id, name);
   };
-  CheckPose(pose, GetBaseFolder(), findClass, kCharNameLine, {kCharIdLine, kCharClassIdLine, kCharClassLine});
+  CheckPose(pose, GetBaseFolder(), findClass, kAdvScriptParserCharNameLine, {kAdvScriptParserCharIdLine, kAdvScriptParserCharClassIdLine, kAdvScriptParserCharClassLine});
   CheckIntactOrInteger(pose.place.z);
   CheckOriginValues(pose.place.originX, pose.place.originY);
   block.AppendStatement(std::make_unique<CCreateCharAction>(std::move(pose)));
@@ -300,12 +297,12 @@ void CAdvScriptParser::CreateSprite(const CScriptCall& call, CCompiledBlock& blo
     return;
   }
   if (sprite.name.empty()) {
-    RaiseSintaxError(kAdvStatementFileId, kSpriteNameLine);
+    RaiseSintaxError(kAdvStatementFileId, kAdvScriptParserSpriteNameLine);
   }
   if (IsFileName(sprite.picture)) {
     sprite.picture = FullPathOfFile(sprite.picture);
   } else if (!sprite.picture.empty() && GetClassRegistry().FindSpriteClass(sprite.picture) == nullptr) {
-    RaiseSintaxError(kAdvStatementFileId, kSpriteClassLine);
+    RaiseSintaxError(kAdvStatementFileId, kAdvScriptParserSpriteClassLine);
   }
   CheckPositionX(sprite.place.x);
   ParseVerticalPosition(sprite.place.y);
@@ -329,7 +326,7 @@ void CAdvScriptParser::CreateFace(const CScriptCall& call, CCompiledBlock& block
   const auto findClass = [](const std::string& id, const std::string& name) {
     return GetClassRegistry().FindFaceClass(id, name);
   };
-  CheckPose(face, GetBaseFolder(), findClass, kFaceNameLine, {kFaceIdLine, kFaceClassIdLine, kFaceClassLine});
+  CheckPose(face, GetBaseFolder(), findClass, kFaceNameLine, {kFaceIdLine, kFaceClassIdLine, kAdvScriptParserFaceClassLine});
   if (face.place.z.GetKind() != kKindInt) {
     RaiseSintaxError(kAdvStatementFileId, kFaceDepthLine);
   }

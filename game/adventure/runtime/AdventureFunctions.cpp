@@ -8,6 +8,7 @@
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/screens/CGameScreen.h"
 #include "game/screens/GameScreenStates.h"
+#include "game/adventure/runtime/AdventureSystemLayer.h"
 #include "image/core/Transform2D.h"
 #include "script/runtime/ArgumentCheck.h"
 #include "text/nodes/CDynamicText.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int kEnvironmentLine = 60;
 constexpr int kTextTailLine = 79;
 constexpr int kMessageTailLine = 103;
-constexpr const char* kMessageText = "System/Message/Text";
 
 // The end point of the text's content in screen coordinates, each truncated.
 template <class Text>
@@ -47,7 +47,7 @@ void TextTailPoint(CAdventureView& view, std::int32_t& x, std::int32_t& y) {
 }
 
 void MessageTailPoint(CAdventureView& view, std::int32_t& x, std::int32_t& y) {
-  CNodeBase* node = view.FindByPath(kMessageText);
+  CNodeBase* node = view.FindByPath(kMessageTextPath);
   auto* text = node != nullptr && node->GetTypeCode() == CDynamicText::kTypeCode ? dynamic_cast<CDynamicText*>(node)
                                                                                  : nullptr;
   if (text == nullptr) {

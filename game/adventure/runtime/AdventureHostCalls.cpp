@@ -7,6 +7,7 @@
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/data/CGameDatabase.h"
 #include "game/data/save/CPlayData.h"
+#include "game/adventure/runtime/AdventureSystemLayer.h"
 #include "image/core/Transform2D.h"
 #include "scene/node/CSnapshotNode.h"
 #include "scene/redraw/CDirtyGrid.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kSkipLoopLine = 388;
-constexpr const char* kMessageText = "System/Message/Text";
 constexpr std::int32_t kMessageWidth = 640;
 
 std::string StringArg(const CScriptCommand& command, std::string_view name) {
@@ -115,7 +115,7 @@ void CAdventureView::SkipAllThreads() {
 }
 
 void CAdventureView::ResizeMessage(const CScriptCommand& command) {
-  CNodeBase* node = FindByPath(kMessageText);
+  CNodeBase* node = FindByPath(kMessageTextPath);
   auto* text = node != nullptr && node->GetTypeCode() == CDynamicText::kTypeCode ? dynamic_cast<CDynamicText*>(node)
                                                                                  : nullptr;
   if (text == nullptr) {

@@ -14,6 +14,9 @@ class CSubStage;
 
 // The engine script of the System layer (control bar, menu, state labels, the wait icon's class).
 inline constexpr const char* kAdventureSystemScript = "ZAZazadoz\\Script\\Adventure.txt";
+// Nodes of the view the modes reach by path: the message window's text and the wait icon.
+inline constexpr const char* kMessageTextPath = "System/Message/Text";
+inline constexpr const char* kWaitIconPath = "System/Wait";
 
 // The System layer: a sub-stage of 800 x 600 at depth 200 running the System script from "Main", added under the
 // screen's root at "System" and started; scripts may not delete it.

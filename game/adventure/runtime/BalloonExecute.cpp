@@ -16,12 +16,12 @@
 namespace {
 
 constexpr int kBalloonFileId = 38074;
-constexpr int kShapeKindLine = 61;
+constexpr int kBalloonExecuteShapeKindLine = 61;
 constexpr int kPaddingLine = 66;
-constexpr int kDepthLine = 74;
-constexpr int kWidthLine = 82;
+constexpr int kBalloonExecuteDepthLine = 74;
+constexpr int kBalloonExecuteWidthLine = 82;
 constexpr int kHeightLine = 84;
-constexpr int kTailLine = 92;
+constexpr int kBalloonExecuteTailLine = 92;
 constexpr int kNameLine = 118;
 
 constexpr std::int32_t kBackDepth = 500;
@@ -35,10 +35,6 @@ constexpr std::int32_t kAutoTailAngle = 270;
 constexpr std::int32_t kTextAfterEntrance = 2;
 
 std::int32_t gBalloonCounter = 0;
-
-bool IsWord(const CScriptValue& value, const char* word) {
-  return value.GetKind() == kKindString && value.GetString() == word;
-}
 
 // An int, or the word (then `automatic` is set); anything else stops the program at the line.
 std::int32_t IntOrWord(const CScriptValue& value, const char* word, bool& automatic, int line) {
@@ -90,7 +86,7 @@ void CBalloonAction::Execute(CAdventureView& view) {
   } else if (look.shape.GetKind() == kKindCommand) {
     shape = *look.shape.GetCommand();
   } else {
-    RaiseInternalError(kBalloonFileId, kShapeKindLine);
+    RaiseInternalError(kBalloonFileId, kBalloonExecuteShapeKindLine);
   }
   if (GetBalloonPaddings().Find(BalloonShapeFromName(shape.GetName())) == nullptr) {
     RaiseInternalError(kBalloonFileId, kPaddingLine);
@@ -103,11 +99,11 @@ void CBalloonAction::Execute(CAdventureView& view) {
   } else if (IsWord(look.z, "Front")) {
     depth = kFrontDepth;
   } else {
-    RaiseInternalError(kBalloonFileId, kDepthLine);
+    RaiseInternalError(kBalloonFileId, kBalloonExecuteDepthLine);
   }
   bool autoWidth = false;
   bool autoHeight = false;
-  const std::int32_t width = IntOrWord(look.w, "Auto", autoWidth, kWidthLine);
+  const std::int32_t width = IntOrWord(look.w, "Auto", autoWidth, kBalloonExecuteWidthLine);
   const std::int32_t height = IntOrWord(look.h, "Auto", autoHeight, kHeightLine);
   bool tail = true;
   std::int32_t tailAngle = kAutoTailAngle;
@@ -117,7 +113,7 @@ void CBalloonAction::Execute(CAdventureView& view) {
     tail = false;
     tailAngle = 0;
   } else if (!IsWord(look.tail, "Auto")) {
-    RaiseInternalError(kBalloonFileId, kTailLine);
+    RaiseInternalError(kBalloonFileId, kBalloonExecuteTailLine);
   }
 
   auto balloon = std::make_unique<CBalloon>(depth, autoWidth ? 0 : width, autoHeight ? 0 : height, shape, tail,

@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::int32_t kViewDepth = 100;
 constexpr std::int32_t kViewPriority = 100;
-constexpr const char* kWaitIcon = "System/Wait";
-constexpr const char* kMessageText = "System/Message/Text";
 constexpr const char* kMessageWindow = "System/Message/Window";
 
 }  // namespace
@@ -36,7 +34,7 @@ void CAdventureMessage::ShowWaitIcon(bool show) {
     return;
   }
   COpaqueAction fade(kWaitIconFadeMs, nullptr, show ? 1.0 : 0.0, false);
-  game->AddActionByPath(kWaitIcon, &fade);
+  game->AddActionByPath(kWaitIconPath, &fade);
 }
 
 std::unique_ptr<CPixelBuffer> CAdventureMessage::MakeSnapshot() {
@@ -71,7 +69,7 @@ std::int32_t CAdventureMessage::FinishTyping() {
   }
   std::int32_t finished = 0;
   bool messageFinished = false;
-  CNodeBase* node = game->FindByPath(kMessageText);
+  CNodeBase* node = game->FindByPath(kMessageTextPath);
   if (node != nullptr && node->GetTypeCode() == CDynamicText::kTypeCode) {
     auto& message = static_cast<CDynamicText&>(*node);
     if (message.GetTypingState() == CDynamicText::kTyping) {

@@ -16,11 +16,10 @@
 
 namespace {
 
-constexpr std::int32_t kLayerWidth = 800;
-constexpr std::int32_t kLayerHeight = 600;
+constexpr std::int32_t kAdventureRunnerLayerWidth = 800;
+constexpr std::int32_t kAdventureRunnerLayerHeight = 600;
 constexpr std::int32_t kPageDepth = 100;
 constexpr std::int32_t kPagePriority = 100;
-constexpr const char* kWaitIcon = "System/Wait";
 constexpr const char* kWaitIconPart = "System/Wait/S";
 constexpr const char* kWaitIconClass = "CWaitIcon";
 // An action of any kind.
@@ -106,11 +105,11 @@ void CAdventureRunner::ForgetNode(CNodeBase* node) {
 
 void CAdventureRunner::Start(const CPath& path, const CScriptCommand& command) {
   ResetWaitPoint();
-  if (screen_.GetSystemLayer() != nullptr && screen_.GetRoot().FindByPath(kWaitIcon) == nullptr) {
-    screen_.InsertNode(kWaitIcon, std::make_unique<CScriptObject>(0, 0, 0, CPath(std::string(kAdventureSystemScript)),
+  if (screen_.GetSystemLayer() != nullptr && screen_.GetRoot().FindByPath(kWaitIconPath) == nullptr) {
+    screen_.InsertNode(kWaitIconPath, std::make_unique<CScriptObject>(0, 0, 0, CPath(std::string(kAdventureSystemScript)),
                                                                   CScriptCommand(kWaitIconClass)));
   }
-  auto page = std::make_unique<CAdventurePageHost>(0, 0, kPageDepth, kLayerWidth, kLayerHeight, path, command,
+  auto page = std::make_unique<CAdventurePageHost>(0, 0, kPageDepth, kAdventureRunnerLayerWidth, kAdventureRunnerLayerHeight, path, command,
                                                    &screen_);
   page->options.listenerPriority = kPagePriority;
   page->options.compileAndJump = true;
@@ -120,7 +119,7 @@ void CAdventureRunner::Start(const CPath& path, const CScriptCommand& command) {
 }
 
 void CAdventureRunner::ShowWaitIcon(bool show) {
-  CNodeBase* icon = screen_.GetRoot().FindByPath(kWaitIcon);
+  CNodeBase* icon = screen_.GetRoot().FindByPath(kWaitIconPath);
   CNodeBase* part = screen_.GetRoot().FindByPath(kWaitIconPart);
   if (icon == nullptr || part == nullptr) {
     return;

@@ -20,7 +20,7 @@ namespace {
 constexpr int kCreateCharFileId = 38005;
 constexpr int kCreateFaceFileId = 38007;
 constexpr int kCreateSpriteFileId = 38009;
-constexpr int kDepthLine = 120;
+constexpr int kElementCreateExecuteDepthLine = 120;
 
 // The node's placement, worked on by the maker.
 struct CWorkingPlace {
@@ -37,7 +37,7 @@ CWorkingPlace WorkingCopy(const CAdvPlacement& place) {
 
 void SetSettledDepth(CNodeBase& node, const CScriptValue& z, int fileId) {
   if (z.GetKind() != kKindInt) {
-    RaiseInternalError(fileId, kDepthLine);
+    RaiseInternalError(fileId, kElementCreateExecuteDepthLine);
   }
   node.SetDepth(z.GetInt());
 }

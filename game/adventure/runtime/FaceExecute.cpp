@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kFacePath = "Face/Image";
 constexpr const char* kTempFaceName = "___Temp_Face";
 constexpr const char* kTempFacePath = "Face/___Temp_Face";
-constexpr std::int32_t kInstantEntrance = 1;
+constexpr std::int32_t kFaceExecuteInstantEntrance = 1;
 // The message text keeps clear of a shown face by this much.
 constexpr std::int32_t kFaceIndent = 150;
 
@@ -52,7 +52,7 @@ void CAddFaceAction::Execute(CAdventureView& view) {
   CCompiledBlock& page = view.GetWorkPage();
   if (old == nullptr) {
     AppendPlacedCreate(page, kFacePath, std::move(node), originX, originY, x, y, true);
-    page.AppendNamedStatement(kFacePath, std::make_unique<CEnterAction>(0, kInstantEntrance, false, nullptr));
+    page.AppendNamedStatement(kFacePath, std::make_unique<CEnterAction>(0, kFaceExecuteInstantEntrance, false, nullptr));
     page.AppendNamedStatement(kFacePath, std::make_unique<COpaqueAction>(0, nullptr, 0.0, false));
     page.AppendNamedStatement(kFacePath, std::make_unique<COpaqueAction>(0, easing::Linear, 1.0, false));
   } else {

@@ -21,7 +21,7 @@ bool IsSkipping(CAdventureView& view) {
   return screen != nullptr && screen->IsSkipping();
 }
 
-std::string HelperScript() { return std::string(kAdvHelperScript); }
+std::string HelperScriptName() { return std::string(kAdvHelperScript); }
 
 // The "Universal" transition's mask and fade as its command gives them.
 void ReadUniversal(const CScriptCommand& effect, std::string& mask, std::int32_t& fade) {
@@ -57,7 +57,7 @@ void CFlipStartAction::Execute(CAdventureView& view) {
   const CScriptCommand& effect = transition_.effect;
   CCompiledBlock& page = view.GetWorkPage();
   if (config.IsADVEffect) {
-    AppendFarCall(page, HelperScript(), CScriptCommand("FlipStart"));
+    AppendFarCall(page, HelperScriptName(), CScriptCommand("FlipStart"));
     const CAdvCallDefTable& defined = view.GetFlipEffects();
     const auto found = defined.find(effect.GetName());
     if (found == defined.end()) {
@@ -72,7 +72,7 @@ void CFlipStartAction::Execute(CAdventureView& view) {
       call.AddString("universal_mask", mask);
       call.AddInt("universal_fade", fade);
       call.AddString("step", GetEasingName(transition_.easing));
-      AppendThreadCreate(page, "@Flip", HelperScript(), call);
+      AppendThreadCreate(page, "@Flip", HelperScriptName(), call);
     } else {
       CScriptCommand built;
       built.AddString("old", "Space/SnapshotOld");
@@ -87,7 +87,7 @@ void CFlipStartAction::Execute(CAdventureView& view) {
   } else {
     CScriptCommand call("FlipEffectLow");
     call.AddInt("time", transition_.time * factor);
-    AppendThreadCreate(page, "@Flip", HelperScript(), call);
+    AppendThreadCreate(page, "@Flip", HelperScriptName(), call);
   }
   CAdventureView::AppendReturn(page);
 }
@@ -99,6 +99,6 @@ void CFlipEndAction::Execute(CAdventureView& view) {
   if (IsSkippable() && !view.IsLoadSkip() && view.GetRunningThreadCount() > 0) {
     AppendSkipSequence(view, page, GetSkipEffect(), kFlipEndFileId);
   }
-  AppendFarCall(page, HelperScript(), CScriptCommand("FlipEnd"));
+  AppendFarCall(page, HelperScriptName(), CScriptCommand("FlipEnd"));
   CAdventureView::AppendReturn(page);
 }

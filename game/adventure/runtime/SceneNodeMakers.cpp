@@ -8,31 +8,26 @@
 #include "game/data/CClassRegistry.h"
 #include "game/data/CVisualClass.h"
 #include "game/data/save/CShareData.h"
+#include "game/adventure/compiler/AdvPaths.h"
 #include "scene/node/CColorNode.h"
 #include "scene/node/CImageNode.h"
 
 namespace {
 
-constexpr int kBackClassLine = 40;
-constexpr int kBackKindLine = 46;
-constexpr int kCharClassLine = 30;
+constexpr int kSceneNodeMakersBackClassLine = 40;
+constexpr int kSceneNodeMakersBackKindLine = 46;
+constexpr int kSceneNodeMakersCharClassLine = 30;
 constexpr int kCharDepthLine = 52;
 constexpr int kFaceDefaultLine = 22;
-constexpr int kFaceClassLine = 31;
-constexpr int kSpriteClassLine = 18;
+constexpr int kSceneNodeMakersFaceClassLine = 31;
+constexpr int kSceneNodeMakersSpriteClassLine = 18;
 constexpr int kSpriteDepthLine = 44;
 
-constexpr std::int32_t kScreenWidth = 800;
+constexpr std::int32_t kSceneNodeMakersScreenWidth = 800;
 constexpr std::int32_t kScreenHeight = 600;
 constexpr std::int32_t kFieldDepth = 1000;
 constexpr int kNormalBlend = 1;
 constexpr std::uint8_t kNearest = 0;
-
-bool IsWord(const CScriptValue& value, const char* word) {
-  return value.GetKind() == kKindString && value.GetString() == word;
-}
-
-bool NamesFile(const std::string& name) { return FindChar('.', name) >= 0; }
 
 std::unique_ptr<CNodeBase> MakeImageNode(const std::string& path) {
   auto node = std::make_unique<CImageNode>(0, 0, 0, kNormalBlend, kNearest);
@@ -100,8 +95,8 @@ std::unique_ptr<CNodeBase> MakeBackNode(const CScriptValue& picture, CScriptValu
   std::unique_ptr<CNodeBase> node;
   const CVisualClass* visualClass = nullptr;
   if (picture.GetKind() == kKindColor) {
-    node = std::make_unique<CColorNode>(0, 0, 0, kScreenWidth, kScreenHeight, picture.GetColor(), kNormalBlend);
-  } else if (picture.GetKind() == kKindString && !NamesFile(picture.GetString())) {
+    node = std::make_unique<CColorNode>(0, 0, 0, kSceneNodeMakersScreenWidth, kScreenHeight, picture.GetColor(), kNormalBlend);
+  } else if (picture.GetKind() == kKindString && !IsFileName(picture.GetString())) {
     const std::string& name = picture.GetString();
     CClassRegistry& registry = GetClassRegistry();
     visualClass = registry.FindBackClass(name);
@@ -109,7 +104,7 @@ std::unique_ptr<CNodeBase> MakeBackNode(const CScriptValue& picture, CScriptValu
       node = visualClass->CreateNode(registry, false);
     }
     if (node == nullptr) {
-      RaiseInternalError(kBackNodeFileId, kBackClassLine);
+      RaiseInternalError(kBackNodeFileId, kSceneNodeMakersBackClassLine);
     }
     GetShareData().MarkGalleryGraphicSeen(name);
     MarkClassImageUsed(*visualClass);
@@ -117,7 +112,7 @@ std::unique_ptr<CNodeBase> MakeBackNode(const CScriptValue& picture, CScriptValu
     node = MakeImageNode(picture.GetString());
     GetShareData().MarkImageUsed(CPath(picture.GetString()));
   } else {
-    RaiseInternalError(kBackNodeFileId, kBackKindLine);
+    RaiseInternalError(kBackNodeFileId, kSceneNodeMakersBackKindLine);
   }
   Ground(*node, 0);
   SettleOrigins(visualClass, originX, originY, "Middle");
@@ -129,14 +124,14 @@ std::unique_ptr<CNodeBase> MakeCharNode(const std::string& picture, const CNodeB
                                         CScriptValue& originY) {
   std::unique_ptr<CNodeBase> node;
   const CVisualClass* visualClass = nullptr;
-  if (!NamesFile(picture)) {
+  if (!IsFileName(picture)) {
     CClassRegistry& registry = GetClassRegistry();
     visualClass = registry.FindClass(id, picture);
     if (visualClass != nullptr) {
       node = visualClass->CreateNode(registry, false);
     }
     if (node == nullptr) {
-      RaiseInternalError(kCharNodeFileId, kCharClassLine);
+      RaiseInternalError(kCharNodeFileId, kSceneNodeMakersCharClassLine);
     }
   } else {
     node = MakeImageNode(picture);
@@ -155,13 +150,13 @@ std::unique_ptr<CNodeBase> MakeFaceNode(const std::string& face, const std::stri
   }
   CClassRegistry& registry = GetClassRegistry();
   if (face != "Default") {
-    if (NamesFile(face)) {
+    if (IsFileName(face)) {
       return MakeImageNode(face);
     }
     visualClass = registry.FindFaceClass(character, face);
     std::unique_ptr<CNodeBase> node = visualClass != nullptr ? visualClass->CreateNode(registry, false) : nullptr;
     if (node == nullptr) {
-      RaiseInternalError(kFaceNodeFileId, kFaceClassLine);
+      RaiseInternalError(kFaceNodeFileId, kSceneNodeMakersFaceClassLine);
     }
     return node;
   }
@@ -201,14 +196,14 @@ std::unique_ptr<CNodeBase> MakeSpriteNode(const CNodeBase* old, const std::strin
                                           CScriptValue& originY) {
   std::unique_ptr<CNodeBase> node;
   const CVisualClass* visualClass = nullptr;
-  if (!NamesFile(obj)) {
+  if (!IsFileName(obj)) {
     CClassRegistry& registry = GetClassRegistry();
     visualClass = registry.FindSpriteClass(obj);
     if (visualClass != nullptr) {
       node = visualClass->CreateNode(registry, true);
     }
     if (node == nullptr) {
-      RaiseInternalError(kSpriteNodeFileId, kSpriteClassLine);
+      RaiseInternalError(kSpriteNodeFileId, kSceneNodeMakersSpriteClassLine);
     }
     GetShareData().MarkGalleryGraphicSeen(obj);
     MarkClassImageUsed(*visualClass);

@@ -13,6 +13,7 @@
 #include "game/data/CGameDatabase.h"
 #include "game/screens/CGameScreen.h"
 #include "game/screens/CharacterVoices.h"
+#include "game/adventure/runtime/AdventureSystemLayer.h"
 #include "scene/node/CImageNode.h"
 #include "text/nodes/CDynamicText.h"
 #include "text/nodes/CText.h"
@@ -26,7 +27,6 @@ constexpr int kTextOutFileId = 38134;
 constexpr int kTextNameLine = 88;
 constexpr int kVoiceWaitFileId = 38136;
 constexpr int kVoiceWaitLine = 52;
-constexpr const char* kMessageText = "System/Message/Text";
 constexpr const char* kNameHolder = "System/Message/Name";
 constexpr const char* kNamePlate = "Image";
 
@@ -120,7 +120,7 @@ void CMessageAction::Execute(CAdventureView& view) {
       added->Start();
     }
   }
-  CNodeBase* found = view.FindByPath(kMessageText);
+  CNodeBase* found = view.FindByPath(kMessageTextPath);
   auto* node = found != nullptr && found->GetTypeCode() == CDynamicText::kTypeCode ? dynamic_cast<CDynamicText*>(found)
                                                                                    : nullptr;
   if (node == nullptr) {

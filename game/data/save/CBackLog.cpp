@@ -10,7 +10,7 @@
 namespace {
 
 // Source id of the back-log store in support codes.
-constexpr int kFileId = 38023;
+constexpr int kBackLogFileId = 38023;
 
 IBackLogLayout* gLayout = nullptr;
 
@@ -105,7 +105,7 @@ void CBackLog::AddText(const std::string& text) {
 void CBackLog::AddSpokenLines(const std::vector<std::string>& speakers, const std::string& nameImage,
                               const std::string& text, const std::vector<std::string>& voices) {
   if (nameImage.empty()) {
-    RaiseInternalError(kFileId, 160);
+    RaiseInternalError(kBackLogFileId, 160);
   }
   auto entry = std::make_unique<CBackLogEntry>();
   entry->kind = CBackLogEntry::kSpokenText;

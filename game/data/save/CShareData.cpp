@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kMagic = "KZD01SHR";
+constexpr const char* kShareDataMagic = "KZD01SHR";
 // The version written before the screens' values and before the per-character block; readers ignore it.
 constexpr std::int32_t kBlockVersion = 100;
 
@@ -135,7 +135,7 @@ int CShareData::Read(const CPath& path) {
   const CSectionReader section[] = {
       {&kShareDataKey, kShareDataMarker, kDamaged, [this](CBinaryStream& stream) { TransferFields(stream); }},
   };
-  const int result = ReadSectionedFile(path, kMagic, section);
+  const int result = ReadSectionedFile(path, kShareDataMagic, section);
   if (result != kOk) {
     return result == kSectionedFileMissing ? kOk : result;
   }
@@ -152,7 +152,7 @@ int CShareData::Write(const CPath& path) {
   startTick_ = now;
 
   CBinaryStream file(true);
-  WriteSectionedFileStart(file, kMagic);
+  WriteSectionedFileStart(file, kShareDataMagic);
   const std::size_t section = BeginSection(file);
   std::uint32_t marker = kShareDataMarker;
   file.Transfer(marker);

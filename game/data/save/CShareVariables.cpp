@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kMagic = "SharData";
+constexpr const char* kShareVariablesMagic = "SharData";
 constexpr std::size_t kMagicBytes = 8;
 // Magic and version.
 constexpr std::size_t kBlockStart = 12;
@@ -40,7 +40,7 @@ void CShareVariables::Reset() {
 int CShareVariables::Write(const CPath& path) {
   saveTime_ = GetLocalNow();
   CBinaryStream file(true);
-  WriteMagic(file, kMagic);
+  WriteMagic(file, kShareVariablesMagic);
   std::int32_t version = kVersion;
   file.Transfer(version);
   std::uint32_t marker = kShareVariablesMarker;
@@ -69,7 +69,7 @@ int CShareVariables::Read(const CPath& path) {
     return kLoadFailed;
   }
   // A file too short for a field is refused by that field's code, so that the caller can offer a reset.
-  if (bytes.size() < kMagicBytes || std::memcmp(bytes.data(), kMagic, kMagicBytes) != 0) {
+  if (bytes.size() < kMagicBytes || std::memcmp(bytes.data(), kShareVariablesMagic, kMagicBytes) != 0) {
     return kBadMagic;
   }
   std::int32_t version = 0;

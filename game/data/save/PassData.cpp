@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kMagic = "PassData";
+constexpr const char* kPassDataMagic = "PassData";
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void PassData::TransferPayload(CBinaryStream& stream) {
 
 int PassData::Serialize(CBinaryStream& stream) {
   if (stream.IsWriting()) {
-    WriteMagic(stream, kMagic);
+    WriteMagic(stream, kPassDataMagic);
     std::int32_t version = kVersion;
     stream.Transfer(version);
     CBinaryStream payload(true);
@@ -89,7 +89,7 @@ int PassData::Serialize(CBinaryStream& stream) {
     return kOk;
   }
   Clear();
-  if (!ReadMagic(stream, kMagic)) {
+  if (!ReadMagic(stream, kPassDataMagic)) {
     return kBadMagic;
   }
   std::int32_t version = 0;

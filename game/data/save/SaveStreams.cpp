@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t kMagicBytes = 8;
+constexpr std::size_t kSaveStreamsMagicBytes = 8;
 constexpr std::int32_t kSectionedFileVersion = 100;
 constexpr int kReadError = 100;
 
@@ -198,10 +198,10 @@ int ReadSections(std::vector<std::uint8_t>& bytes, const CPath& path, const char
   return 0;
 }
 
-void WriteMagic(CBinaryStream& file, const char* magic) { file.WriteBytes(magic, kMagicBytes); }
+void WriteMagic(CBinaryStream& file, const char* magic) { file.WriteBytes(magic, kSaveStreamsMagicBytes); }
 
 bool ReadMagic(CBinaryStream& file, const char* magic) {
-  char read[kMagicBytes];
+  char read[kSaveStreamsMagicBytes];
   file.TransferBytes(read, sizeof read);
   return std::memcmp(read, magic, sizeof read) == 0;
 }

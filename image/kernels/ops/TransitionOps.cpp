@@ -5,17 +5,17 @@ namespace kernels {
 namespace {
 
 #define MQ_TRANSITION_OP_MODEL(name) &ops::name::Pixel,
-constexpr TransitionModelFn kModels[kTransitionOpCount] = {nullptr, MQ_TRANSITION_OPS(MQ_TRANSITION_OP_MODEL)};
+constexpr TransitionModelFn kTransitionOpsModels[kTransitionOpCount] = {nullptr, MQ_TRANSITION_OPS(MQ_TRANSITION_OP_MODEL)};
 #undef MQ_TRANSITION_OP_MODEL
 
 #define MQ_TRANSITION_OP_NAME(name) #name,
-constexpr const char* kNames[kTransitionOpCount] = {"None", MQ_TRANSITION_OPS(MQ_TRANSITION_OP_NAME)};
+constexpr const char* kTransitionOpsNames[kTransitionOpCount] = {"None", MQ_TRANSITION_OPS(MQ_TRANSITION_OP_NAME)};
 #undef MQ_TRANSITION_OP_NAME
 
 }  // namespace
 
-TransitionModelFn GetTransitionModel(TransitionOp op) { return kModels[static_cast<int>(op)]; }
+TransitionModelFn GetTransitionModel(TransitionOp op) { return kTransitionOpsModels[static_cast<int>(op)]; }
 
-const char* GetTransitionOpName(TransitionOp op) { return kNames[static_cast<int>(op)]; }
+const char* GetTransitionOpName(TransitionOp op) { return kTransitionOpsNames[static_cast<int>(op)]; }
 
 }  // namespace kernels

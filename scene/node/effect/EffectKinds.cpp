@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kFileId = CEffectNode::kFileId;
+constexpr int kEffectKindsFileId = CEffectNode::kFileId;
 // Scripts older than this get each kind's standard picture when they name none.
 constexpr std::int32_t kStandardPictureLevel = 600;
 
@@ -37,7 +37,7 @@ CPath ImageArgument(const CEffectNode& node, const CScriptCommand& effect, const
   }
   effect.GetArgs({CArgEntry::String("image", image)});
   if (image.empty()) {
-    RaiseInternalError(kFileId, emptyLine);
+    RaiseInternalError(kEffectKindsFileId, emptyLine);
   }
   return CPath(CombinePath(node.GetScriptFolder(), image));
 }
@@ -103,21 +103,21 @@ std::unique_ptr<CEffectModule> MakeFall(CEffectNode& node, const CScriptCommand&
                   CArgEntry::String("sampling", sampling), CArgEntry::Bool("rotate_directive", rotate),
                   CArgEntry::Value("angle", angle), CArgEntry::Int("slide", slide)});
   if (sampling != "BieLinear" && sampling != "Nearest") {
-    RaiseInternalError(kFileId, 562);
+    RaiseInternalError(kEffectKindsFileId, 562);
   }
   if (w < 1) {
-    RaiseInternalError(kFileId, 566);
+    RaiseInternalError(kEffectKindsFileId, 566);
   }
   if (h < 1) {
-    RaiseInternalError(kFileId, 568);
+    RaiseInternalError(kEffectKindsFileId, 568);
   }
   RegisterBlendModes();
   const int blendId = GetBlendModeId(blend);
   if (blendId == kBlendNone) {
-    RaiseInternalError(kFileId, 572);
+    RaiseInternalError(kEffectKindsFileId, 572);
   }
   if (image.empty()) {
-    RaiseInternalError(kFileId, 575);
+    RaiseInternalError(kEffectKindsFileId, 575);
   }
   auto module = std::make_unique<CFallEffect>(node.GetAreaWidth(), node.GetAreaHeight());
   CFallSettings& s = module->Settings();
@@ -149,10 +149,10 @@ std::unique_ptr<CEffectModule> MakeColorMap(CEffectNode& node, const CScriptComm
   effect.GetArgs({CArgEntry::String("map", map), CArgEntry::Int("r", r), CArgEntry::Int("g", g), CArgEntry::Int("b", b),
                   CArgEntry::Percent("alpha", alpha)});
   if (map.empty()) {
-    RaiseInternalError(kFileId, 676);
+    RaiseInternalError(kEffectKindsFileId, 676);
   }
   if (std::int64_t{r} + g + b != 256) {
-    RaiseInternalError(kFileId, 678);
+    RaiseInternalError(kEffectKindsFileId, 678);
   }
   return std::make_unique<CColorMapEffect>(node.GetAreaWidth(), node.GetAreaHeight(),
                                            CPath(CombinePath(node.GetScriptFolder(), map)), r, g, b, alpha * 0.01);

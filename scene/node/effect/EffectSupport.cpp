@@ -14,13 +14,13 @@
 #include "image/draw/DrawImage.h"
 
 namespace {
-constexpr int kCachePriority = 1000;
+constexpr int kEffectSupportCachePriority = 1000;
 constexpr std::int32_t kMaxPendingMs = 65536;
 }  // namespace
 
 bool CEffectImage::Load(const CPath& path, int fileId, int line) {
   Release();
-  image_ = GetImageCache().Load(path, nullptr, true, kCachePriority);
+  image_ = GetImageCache().Load(path, nullptr, true, kEffectSupportCachePriority);
   if (image_ == nullptr) {
     ReportLoadError(fileId, line, 0);
     return false;

@@ -9,17 +9,17 @@
 namespace {
 
 // The game database's voice units, as a test names them.
-class StandInVoiceTable : public IVoiceUnitList {
+class StandInVoices : public IVoiceUnitList {
  public:
-  explicit StandInVoiceTable(std::vector<std::string> ids) : ids_(std::move(ids)) {}
+  explicit StandInVoices(std::vector<std::string> ids) : ids_(std::move(ids)) {}
   std::vector<std::string> GetVoiceUnitIds() const override { return ids_; }
 
  private:
   std::vector<std::string> ids_;
 };
 
-const StandInVoiceTable& Voices() {
-  static const StandInVoiceTable table({"A", "Hinata", "Hinata_Extra", "VeryLongUnitName18", Sjis("楓")});
+const StandInVoices& Voices() {
+  static const StandInVoices table({"A", "Hinata", "Hinata_Extra", "VeryLongUnitName18", Sjis("楓")});
   return table;
 }
 

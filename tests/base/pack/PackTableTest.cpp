@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const CFileContent& content) {
+std::vector<std::uint8_t> ContentBytes(const CFileContent& content) {
   return std::vector<std::uint8_t>(content.Data(), content.Data() + content.Size());
 }
 
@@ -36,7 +36,7 @@ class PackTableTest : public testing::Test {
     if (code == 0) {
       EXPECT_EQ(content.Data()[content.Size()], 0) << "the content is followed by a 0 byte";
     }
-    return Bytes(content);
+    return ContentBytes(content);
   }
 
   TempFolder temp_;

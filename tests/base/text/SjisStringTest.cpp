@@ -9,40 +9,40 @@
 namespace {
 
 // "ソ" is 0x83 0x5C and "ポ" is 0x83 0x7C; 0x88 0x2F has a '/' as trail byte.
-const std::string kSo = "\x83\x5C";
+const std::string kSjisStringSo = "\x83\x5C";
 const std::string kSlashTrail = "\x88\x2F";
 
 TEST(SjisStringTest, CharacterCountsAndPicks) {
-  const std::string text = "a" + kSo + "b";
+  const std::string text = "a" + kSjisStringSo + "b";
   EXPECT_EQ(CountChars(text), 3);
   EXPECT_EQ(CountChars("a\x83"), 2) << "a lone lead byte at the end counts one";
-  EXPECT_EQ(GetCharAt(text, 1), kSo);
+  EXPECT_EQ(GetCharAt(text, 1), kSjisStringSo);
   EXPECT_EQ(GetCharAt(text, 99), "b");
   EXPECT_EQ(GetCharAt("", 0), "");
   EXPECT_EQ(GetCharAt("ab\x83", 5), "");
   EXPECT_EQ(GetCharAt("ab\x83", 1), "b");
   EXPECT_EQ(GetLastChar(text), "b");
-  EXPECT_EQ(GetLastChar("a" + kSo), kSo);
+  EXPECT_EQ(GetLastChar("a" + kSjisStringSo), kSjisStringSo);
   EXPECT_EQ(GetLastChar("a\x83"), "");
   EXPECT_EQ(GetLastChar(""), "");
 }
 
 TEST(SjisStringTest, CharCodes) {
-  EXPECT_EQ(CharCodeToString(0x835C), kSo);
+  EXPECT_EQ(CharCodeToString(0x835C), kSjisStringSo);
   EXPECT_EQ(CharCodeToString(0x0041), "A");
   EXPECT_EQ(CharCodeToString(0x0000), "");
   EXPECT_EQ(CharCodeToString(0x4142), "B") << "a high byte that is no lead byte is dropped";
 
   const std::uint16_t chars[] = {'a', 0x835C, 'z', 0};
-  EXPECT_EQ(StringFromChars(chars), "a" + kSo + "z");
-  EXPECT_TRUE(StringEquals("a" + kSo + "z", chars));
-  EXPECT_FALSE(StringEquals("a" + kSo, chars));
+  EXPECT_EQ(StringFromChars(chars), "a" + kSjisStringSo + "z");
+  EXPECT_TRUE(StringEquals("a" + kSjisStringSo + "z", chars));
+  EXPECT_FALSE(StringEquals("a" + kSjisStringSo, chars));
 
   std::uint16_t code = 0;
-  EXPECT_EQ(ReadCharCode("a" + kSo, 1, code), 3);
+  EXPECT_EQ(ReadCharCode("a" + kSjisStringSo, 1, code), 3);
   EXPECT_EQ(code, 0x835C);
   char buf[3];
-  EXPECT_EQ(ReadChar("a" + kSo, 0, buf), 1);
+  EXPECT_EQ(ReadChar("a" + kSjisStringSo, 0, buf), 1);
   EXPECT_STREQ(buf, "a");
 }
 
@@ -75,14 +75,14 @@ TEST(SjisStringTest, ReadingPastTheEndIsAnInternalError) {
 TEST(SjisStringTest, SearchesSkipTrailBytes) {
   EXPECT_EQ(FindChar('/', kSlashTrail + "x/"), 3);
   EXPECT_EQ(FindChar('/', kSlashTrail), -1);
-  EXPECT_EQ(FindChar('\\', kSo + "\\"), 2);
+  EXPECT_EQ(FindChar('\\', kSjisStringSo + "\\"), 2);
   EXPECT_EQ(FindChar('a', ""), -1);
   EXPECT_EQ(FindCharFrom(2, '/', "a/b/"), 3);
   EXPECT_EQ(FindCharFrom(4, '/', "a/b/"), -1);
   EXPECT_EQ(FindLastChar("a/" + kSlashTrail, '/'), 1);
   EXPECT_EQ(FindLastChar("a/b/", '/'), 3);
-  EXPECT_EQ(FindString("x" + kSo + "\\y", "\\y", 0), 3);
-  EXPECT_EQ(FindString(kSo + "x", "\\x", 0), -1) << "a match starting on a trail byte is not one";
+  EXPECT_EQ(FindString("x" + kSjisStringSo + "\\y", "\\y", 0), 3);
+  EXPECT_EQ(FindString(kSjisStringSo + "x", "\\x", 0), -1) << "a match starting on a trail byte is not one";
   EXPECT_EQ(FindString("abc", "", 0), -1);
   EXPECT_EQ(FindString("abc", "c", 3), -1);
   EXPECT_EQ(FindString("abc", "bcd", 0), -1);
@@ -145,8 +145,8 @@ TEST(SjisStringTest, SplitTable) {
       {"a\f\rb", ',', {"a\f\rb"}},
       {"\f\ra\tb\f\r,c", ',', {"a\tb", "c"}},
       {"a\fb", ',', {"a\fb"}},
-      {kSo + "x,y", '\\', {kSo + "x,y"}},
-      {kSo + "\\y", '\\', {kSo, "y"}},
+      {kSjisStringSo + "x,y", '\\', {kSjisStringSo + "x,y"}},
+      {kSjisStringSo + "\\y", '\\', {kSjisStringSo, "y"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> pieces;
@@ -157,8 +157,8 @@ TEST(SjisStringTest, SplitTable) {
   SplitStringTo("b,a,b", ',', set);
   EXPECT_EQ(set, (std::set<std::string>{"a", "b"}));
   std::set<std::string> chars;
-  SplitChars("a" + kSo + "a", chars);
-  EXPECT_EQ(chars, (std::set<std::string>{"a", kSo}));
+  SplitChars("a" + kSjisStringSo + "a", chars);
+  EXPECT_EQ(chars, (std::set<std::string>{"a", kSjisStringSo}));
 }
 
 TEST(SjisStringTest, JoinAndReplace) {
@@ -171,7 +171,7 @@ TEST(SjisStringTest, JoinAndReplace) {
       {"aaa", "aa", "b", "ba"},
       {"abc", "", "x", "abc"},
       {"ab", "abc", "x", "ab"},
-      {kSo + "\\", "\\", "/", kSo + "/"},
+      {kSjisStringSo + "\\", "\\", "/", kSjisStringSo + "/"},
       {"a.b.c", ".", "..", "a..b..c"},
   };
   for (const Case& c : cases) {

@@ -88,7 +88,7 @@ class RecordingMakers final : public IStoryScreenMakers {
   std::vector<std::string>& log_;
 };
 
-constexpr const char* kStoryFile = "Story\\Main.txt";
+constexpr const char* kStoryScreenStoryFile = "Story\\Main.txt";
 
 // A story screen pushed over a stand-in of the game-flow screen, with the story file written beside the screens'
 // game data.
@@ -121,7 +121,7 @@ class StoryScreenTest : public screentest::ScreenTest {
   }
   // The story screen for the method pushed over the flow stand-in.
   CStoryScreen* PushStory(CScriptCommand command = CScriptCommand("M")) {
-    auto screen = std::make_unique<CStoryScreen>(CPath(kStoryFile), std::move(command));
+    auto screen = std::make_unique<CStoryScreen>(CPath(kStoryScreenStoryFile), std::move(command));
     CStoryScreen* pushed = screen.get();
     flow_->PushScene(std::move(screen));
     return pushed;
@@ -144,7 +144,7 @@ class StoryScreenTest : public screentest::ScreenTest {
   int Return(const std::string& event) { return manager_->PopScene(event); }
 
   CScriptTypedValue* FileVariable(const std::string& name) {
-    return GetPlayData().GetStoryPosition().fileVariables[kStoryFile].FindMember(name);
+    return GetPlayData().GetStoryPosition().fileVariables[kStoryScreenStoryFile].FindMember(name);
   }
   std::int32_t IntVariable(const std::string& name) { return FileVariable(name)->GetValue().GetInt(); }
 
@@ -299,13 +299,13 @@ TEST_F(StoryScreenTest, EventsFromAboveArePassedDown) {
 
 TEST_F(StoryScreenTest, OneCompileServesEveryScreen) {
   Start("int $n = 0;\nmethod M() { operate $n = $n + 1; HXM(script=\"h.txt\"); }\n");
-  const CStoryProgram* first = GetStoryProgramCache().Find(kStoryFile);
+  const CStoryProgram* first = GetStoryProgramCache().Find(kStoryScreenStoryFile);
   ASSERT_NE(first, nullptr);
   Return("");
   // A second story screen of the same file: the same program, and the play's file variables kept.
-  flow_->PushScene(std::make_unique<CStoryScreen>(CPath(kStoryFile), CScriptCommand("M")));
+  flow_->PushScene(std::make_unique<CStoryScreen>(CPath(kStoryScreenStoryFile), CScriptCommand("M")));
   EXPECT_EQ(GetStoryProgramCache().Count(), 1u);
-  EXPECT_EQ(GetStoryProgramCache().Find(kStoryFile), first);
+  EXPECT_EQ(GetStoryProgramCache().Find(kStoryScreenStoryFile), first);
   EXPECT_EQ(IntVariable("n"), 2);
 }
 

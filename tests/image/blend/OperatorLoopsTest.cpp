@@ -26,7 +26,7 @@ const CBlendOperator& Normal() { return GetBlendOperator(kBlendNormal, 0); }
 const CAlphaSource& Opaque() { return GetAlphaSource(0, 255, false); }
 
 // The RGB of a pixel (the mode operators keep the destination's alpha byte).
-std::uint32_t Rgb(std::uint32_t pixel) { return pixel & 0x00FFFFFFu; }
+std::uint32_t RgbOf(std::uint32_t pixel) { return pixel & 0x00FFFFFFu; }
 
 TEST(OperatorLoopsTest, BlitOpPlacesAndClips) {
   const CPixelBuffer src = Pattern(10, 6, 1);
@@ -38,7 +38,7 @@ TEST(OperatorLoopsTest, BlitOpPlacesAndClips) {
     for (int x = 0; x < 8; ++x) {
       // The rectangle's top-left (2, 1) lands on (-2, 1): destination (x, y) shows source (x + 4, y).
       const bool drawn = y >= 1 && y < 3 && x < 5;
-      const std::uint32_t expected = drawn ? 0x11000000u | Rgb(src.Row(y)[x + 4]) : 0x11000000u;
+      const std::uint32_t expected = drawn ? 0x11000000u | RgbOf(src.Row(y)[x + 4]) : 0x11000000u;
       EXPECT_EQ(dst.Row(y)[x], expected) << x << "," << y;
     }
   }
@@ -153,7 +153,7 @@ TEST(OperatorLoopsTest, ImagePixel) {
   BlendImagePixel(dst, 0, 0, src, 0, -1, Opaque(), Normal());
   EXPECT_EQ(Crc(dst), before);
   BlendImagePixel(dst, 3, 3, src, 2, 1, Opaque(), Normal());
-  EXPECT_EQ(dst.Row(3)[3], 0x01000000u | Rgb(src.Row(1)[2]));
+  EXPECT_EQ(dst.Row(3)[3], 0x01000000u | RgbOf(src.Row(1)[2]));
 }
 
 TEST(OperatorLoopsTest, ColourFills) {

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kW = 24;
-constexpr int kH = 16;
+constexpr int kJpegCodecW = 24;
+constexpr int kJpegCodecH = 16;
 
 // A smooth picture that JPEG keeps within a few units.
 std::uint32_t Smooth(int x, int y) {
@@ -20,9 +20,9 @@ std::uint32_t Smooth(int x, int y) {
 
 CPixelBuffer SmoothPicture() {
   CPixelBuffer picture;
-  picture.Create(kW, kH);
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
+  picture.Create(kJpegCodecW, kJpegCodecH);
+  for (int y = 0; y < kJpegCodecH; ++y) {
+    for (int x = 0; x < kJpegCodecW; ++x) {
       picture.Row(y)[x] = 0xFF000000u | Smooth(x, y);
     }
   }
@@ -37,11 +37,11 @@ TEST(JpegCodecTest, ColourRoundTripThroughTheWriter) {
   ASSERT_EQ(EncodeJpeg(picture, 100, file), kJpegOk);
   CPixelBuffer back;
   ASSERT_EQ(DecodeJpeg(file, back), kJpegOk);
-  ASSERT_EQ(back.GetWidth(), kW);
-  ASSERT_EQ(back.GetHeight(), kH);
+  ASSERT_EQ(back.GetWidth(), kJpegCodecW);
+  ASSERT_EQ(back.GetHeight(), kJpegCodecH);
   EXPECT_FALSE(back.HasAlpha());
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
+  for (int y = 0; y < kJpegCodecH; ++y) {
+    for (int x = 0; x < kJpegCodecW; ++x) {
       const std::uint32_t p = back.Row(y)[x];
       EXPECT_EQ(p >> 24, 0u) << "alpha 0";
       for (int shift : {0, 8, 16}) {
@@ -52,29 +52,29 @@ TEST(JpegCodecTest, ColourRoundTripThroughTheWriter) {
   int w = 0;
   int h = 0;
   EXPECT_EQ(ReadJpegSize(file, w, h), kJpegOk);
-  EXPECT_EQ(w, kW);
-  EXPECT_EQ(h, kH);
+  EXPECT_EQ(w, kJpegCodecW);
+  EXPECT_EQ(h, kJpegCodecH);
   EXPECT_EQ(EncodeJpeg(CPixelBuffer(), 100, file), kJpegLibraryError);
 }
 
 TEST(JpegCodecTest, GreyIsConvertedAndCmykRefused) {
-  Bytes grey(kW * kH);
-  for (int i = 0; i < kW * kH; ++i) {
-    grey[i] = static_cast<std::uint8_t>(20 + (i % kW) * 8);
+  Bytes grey(kJpegCodecW * kJpegCodecH);
+  for (int i = 0; i < kJpegCodecW * kJpegCodecH; ++i) {
+    grey[i] = static_cast<std::uint8_t>(20 + (i % kJpegCodecW) * 8);
   }
   CPixelBuffer buffer;
-  ASSERT_EQ(DecodeJpeg(BuildJpeg(kW, kH, 1, grey, 100), buffer), kJpegOk);
-  for (int i = 0; i < kW * kH; ++i) {
+  ASSERT_EQ(DecodeJpeg(BuildJpeg(kJpegCodecW, kJpegCodecH, 1, grey, 100), buffer), kJpegOk);
+  for (int i = 0; i < kJpegCodecW * kJpegCodecH; ++i) {
     const std::uint32_t p = buffer.GetPixels()[i];
     EXPECT_EQ(p >> 24, 0u);
     EXPECT_EQ(Channel(p, 0), Channel(p, 8));
     EXPECT_EQ(Channel(p, 0), Channel(p, 16));
     EXPECT_NEAR(Channel(p, 0), grey[i], 3) << i;
   }
-  const Bytes cmyk = BuildJpeg(kW, kH, 4, Bytes(kW * kH * 4, 0x40));
+  const Bytes cmyk = BuildJpeg(kJpegCodecW, kJpegCodecH, 4, Bytes(kJpegCodecW * kJpegCodecH * 4, 0x40));
   Bytes colour;
   EncodeJpeg(SmoothPicture(), 90, colour);
-  WriteCorpusSeeds("Jpeg", "jpg", {{"grey", BuildJpeg(kW, kH, 1, grey, 100)}, {"cmyk", cmyk}, {"colour", colour}});
+  WriteCorpusSeeds("Jpeg", "jpg", {{"grey", BuildJpeg(kJpegCodecW, kJpegCodecH, 1, grey, 100)}, {"cmyk", cmyk}, {"colour", colour}});
   EXPECT_EQ(DecodeJpeg(cmyk, buffer), kJpegLibraryError);
   int w = 0;
   int h = 0;
@@ -94,7 +94,7 @@ TEST(JpegCodecTest, ShortAndBrokenData) {
   }
   ASSERT_LT(scan + 30, file.size());
   EXPECT_EQ(DecodeJpeg(std::span(file).first(scan + 30), buffer), kJpegOk);
-  EXPECT_EQ(buffer.GetWidth(), kW);
+  EXPECT_EQ(buffer.GetWidth(), kJpegCodecW);
   // A marker segment that claims to run far past the end is skipped up to the end, not looped on.
   const Bytes longSkip = {0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xF0, 'E', 'x', 'i', 'f', 0, 0};
   EXPECT_EQ(DecodeJpeg(longSkip, buffer), kJpegLibraryError);

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kW = 4;
-constexpr int kH = 3;
+constexpr int kPngCodecW = 4;
+constexpr int kPngCodecH = 3;
 
 struct PngCase {
   std::string name;
@@ -28,7 +28,7 @@ std::uint32_t Argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint3
 }
 
 // A sample of channel c at pixel i, spread over the depth's range.
-std::uint32_t Sample(int i, int c, int depth) {
+std::uint32_t PngSample(int i, int c, int depth) {
   const std::uint32_t max = (1u << depth) - 1;
   return static_cast<std::uint32_t>(i * 37 + c * 101 + 13) * (depth == 16 ? 257u : 1u) % (max + 1);
 }
@@ -45,10 +45,10 @@ std::uint32_t To8(std::uint32_t sample, int depth) {
 }
 
 PngCase Grey(int depth, int transparent = -1) {
-  PngSpec s{.width = kW, .height = kH, .colourType = PNG_COLOR_TYPE_GRAY, .bitDepth = depth, .transparentGrey = transparent};
+  PngSpec s{.width = kPngCodecW, .height = kPngCodecH, .colourType = PNG_COLOR_TYPE_GRAY, .bitDepth = depth, .transparentGrey = transparent};
   PngCase c{"grey " + std::to_string(depth) + (transparent >= 0 ? " tRNS" : ""), {}, {}, false};
-  for (int i = 0; i < kW * kH; ++i) {
-    const std::uint32_t v = Sample(i, 0, depth);
+  for (int i = 0; i < kPngCodecW * kPngCodecH; ++i) {
+    const std::uint32_t v = PngSample(i, 0, depth);
     s.samples.push_back(v);
     const std::uint32_t g = To8(v, depth);
     // Below 8 bits the expansion turns a transparency chunk into alpha; at 8 bits it is ignored.
@@ -65,14 +65,14 @@ PngCase Grey(int depth, int transparent = -1) {
 PngCase Colour(int colourType, int depth, bool interlaced = false) {
   const bool alpha = colourType == PNG_COLOR_TYPE_RGB_ALPHA || colourType == PNG_COLOR_TYPE_GRAY_ALPHA;
   const bool grey = colourType == PNG_COLOR_TYPE_GRAY_ALPHA;
-  PngSpec s{.width = kW, .height = kH, .colourType = colourType, .bitDepth = depth, .interlaced = interlaced};
+  PngSpec s{.width = kPngCodecW, .height = kPngCodecH, .colourType = colourType, .bitDepth = depth, .interlaced = interlaced};
   PngCase c{"type " + std::to_string(colourType) + " depth " + std::to_string(depth) + (interlaced ? " interlaced" : ""),
             {}, {}, alpha};
-  for (int i = 0; i < kW * kH; ++i) {
+  for (int i = 0; i < kPngCodecW * kPngCodecH; ++i) {
     const int channels = grey ? 2 : alpha ? 4 : 3;
     std::uint32_t v[4];
     for (int ch = 0; ch < channels; ++ch) {
-      v[ch] = Sample(i, ch, depth);
+      v[ch] = PngSample(i, ch, depth);
       s.samples.push_back(v[ch]);
     }
     if (grey) {
@@ -86,9 +86,9 @@ PngCase Colour(int colourType, int depth, bool interlaced = false) {
   return c;
 }
 
-PngCase Palette(int depth, bool transparency) {
+PngCase PalettePng(int depth, bool transparency) {
   const int entries = 1 << std::min(depth, 4);
-  PngSpec s{.width = kW, .height = kH, .colourType = PNG_COLOR_TYPE_PALETTE, .bitDepth = depth};
+  PngSpec s{.width = kPngCodecW, .height = kPngCodecH, .colourType = PNG_COLOR_TYPE_PALETTE, .bitDepth = depth};
   for (int e = 0; e < entries; ++e) {
     s.palette.push_back(static_cast<std::uint32_t>(e * 0x0F1E2D + 0x010203));
   }
@@ -96,7 +96,7 @@ PngCase Palette(int depth, bool transparency) {
     s.paletteAlpha = {0, 128};  // the other entries stay opaque
   }
   PngCase c{"palette " + std::to_string(depth) + (transparency ? " tRNS" : ""), {}, {}, false};
-  for (int i = 0; i < kW * kH; ++i) {
+  for (int i = 0; i < kPngCodecW * kPngCodecH; ++i) {
     const int index = (i * 3) % entries;
     s.samples.push_back(static_cast<std::uint32_t>(index));
     const std::uint32_t alpha = !transparency ? 8 : index == 0 ? 0 : index == 1 ? 128 : 255;
@@ -106,7 +106,7 @@ PngCase Palette(int depth, bool transparency) {
   return c;
 }
 
-std::vector<PngCase> ValidCases() {
+std::vector<PngCase> ValidPngCases() {
   std::vector<PngCase> cases;
   for (int depth : {1, 2, 4, 8, 16}) {
     cases.push_back(Grey(depth));
@@ -121,33 +121,33 @@ std::vector<PngCase> ValidCases() {
   cases.push_back(Colour(PNG_COLOR_TYPE_RGB, 8, true));
   cases.push_back(Colour(PNG_COLOR_TYPE_RGB_ALPHA, 16, true));
   for (int depth : {1, 2, 4, 8}) {
-    cases.push_back(Palette(depth, false));
+    cases.push_back(PalettePng(depth, false));
   }
-  cases.push_back(Palette(8, true));
-  cases.push_back(Palette(2, true));
+  cases.push_back(PalettePng(8, true));
+  cases.push_back(PalettePng(2, true));
   return cases;
 }
 
 TEST(PngCodecTest, EveryColourType) {
   std::vector<std::pair<std::string, Bytes>> seeds;
-  for (const PngCase& c : ValidCases()) {
+  for (const PngCase& c : ValidPngCases()) {
     seeds.emplace_back(c.name, c.file);
   }
   WriteCorpusSeeds("Png", "png", seeds);
-  for (const PngCase& c : ValidCases()) {
+  for (const PngCase& c : ValidPngCases()) {
     CPixelBuffer buffer;
     ASSERT_EQ(DecodePng(c.file, buffer), kPngOk) << c.name;
-    ASSERT_EQ(buffer.GetWidth(), kW) << c.name;
-    ASSERT_EQ(buffer.GetHeight(), kH) << c.name;
-    for (int i = 0; i < kW * kH; ++i) {
+    ASSERT_EQ(buffer.GetWidth(), kPngCodecW) << c.name;
+    ASSERT_EQ(buffer.GetHeight(), kPngCodecH) << c.name;
+    for (int i = 0; i < kPngCodecW * kPngCodecH; ++i) {
       EXPECT_EQ(buffer.GetPixels()[i], c.expected[i]) << c.name << " pixel " << i;
     }
     EXPECT_EQ(buffer.HasAlpha(), c.hasAlpha) << c.name;
     int w = 0;
     int h = 0;
     EXPECT_EQ(ReadPngSize(MemoryByteReader(c.file), w, h), kPngOk) << c.name;
-    EXPECT_EQ(w, kW);
-    EXPECT_EQ(h, kH);
+    EXPECT_EQ(w, kPngCodecW);
+    EXPECT_EQ(h, kPngCodecH);
   }
 }
 
@@ -224,7 +224,7 @@ TEST(PngCodecTest, BadFiles) {
 
 TEST(PngCodecTest, DamagedFilesFailCleanly) {
   std::mt19937 random(99);
-  for (const PngCase& c : ValidCases()) {
+  for (const PngCase& c : ValidPngCases()) {
     // Every truncated file fails and leaves no picture.
     for (std::size_t size = 0; size < c.file.size(); size += 3) {
       CPixelBuffer buffer;

@@ -24,7 +24,7 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
-std::vector<TgaCase> ValidCases() {
+std::vector<TgaCase> ValidTgaCases() {
   std::vector<TgaCase> cases;
   // 3 x 2 pictures; the file's first row is the picture's bottom row.
   cases.push_back({"true colour 24",
@@ -59,11 +59,11 @@ std::vector<TgaCase> ValidCases() {
 
 TEST(TgaCodecTest, TypesAndDepths) {
   std::vector<std::pair<std::string, Bytes>> seeds;
-  for (const TgaCase& c : ValidCases()) {
+  for (const TgaCase& c : ValidTgaCases()) {
     seeds.emplace_back(c.name, c.file);
   }
   WriteCorpusSeeds("Tga", "tga", seeds);
-  for (const TgaCase& c : ValidCases()) {
+  for (const TgaCase& c : ValidTgaCases()) {
     CPixelBuffer buffer;
     ASSERT_EQ(DecodeTga(c.file, buffer), kTgaOk) << c.name;
     ASSERT_EQ(buffer.GetWidth(), 3) << c.name;
@@ -112,7 +112,7 @@ TEST(TgaCodecTest, RefusedFiles) {
 
 TEST(TgaCodecTest, DamagedFilesFailCleanly) {
   std::mt19937 random(77);
-  for (const TgaCase& c : ValidCases()) {
+  for (const TgaCase& c : ValidTgaCases()) {
     // Every truncated file fails and leaves no picture.
     for (std::size_t size = 0; size < c.file.size(); ++size) {
       CPixelBuffer buffer;

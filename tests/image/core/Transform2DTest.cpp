@@ -6,7 +6,7 @@
 
 namespace {
 
-CTransform2D Translation(double x, double y) {
+CTransform2D TranslationOf(double x, double y) {
   CTransform2D t;
   t.m20 = x;
   t.m21 = y;
@@ -73,9 +73,9 @@ TEST(Transform2DTest, ClassificationTable) {
 }
 
 TEST(Transform2DTest, ComposeTranslationsKeepsTheFlag) {
-  CTransform2D a = Translation(10, 0);
+  CTransform2D a = TranslationOf(10, 0);
   a.opacity = 0.5;
-  CTransform2D b = Translation(0, 5);
+  CTransform2D b = TranslationOf(0, 5);
   b.opacity = 0.5;
   a.Compose(b);
   EXPECT_TRUE(a.translationOnly);
@@ -86,7 +86,7 @@ TEST(Transform2DTest, ComposeTranslationsKeepsTheFlag) {
 
 TEST(Transform2DTest, ComposeMapsByOtherFirst) {
   CTransform2D scale = General(ScaleMatrix(2, 2));
-  scale.Compose(Translation(5, 0));
+  scale.Compose(TranslationOf(5, 0));
   EXPECT_FALSE(scale.translationOnly);
   double x = 1;
   double y = 0;
@@ -95,14 +95,14 @@ TEST(Transform2DTest, ComposeMapsByOtherFirst) {
   EXPECT_EQ(y, 0);
 
   // A general partner clears the flag whatever the product; the test still sees an identity linear part.
-  CTransform2D move = Translation(3, 4);
+  CTransform2D move = TranslationOf(3, 4);
   move.Compose(General(CMatrix3()));
   EXPECT_FALSE(move.translationOnly);
   EXPECT_TRUE(move.IsTranslationOnly());
 }
 
 TEST(Transform2DTest, PointsAndRectangles) {
-  const CTransform2D move = Translation(2.25, -1.5);
+  const CTransform2D move = TranslationOf(2.25, -1.5);
   double x = 1;
   double y = 1;
   move.TransformPoint(x, y);
@@ -123,7 +123,7 @@ TEST(Transform2DTest, PointsAndRectangles) {
 
   // The outer-bounds form rounds outward instead.
   CRect outer{0, 0, 10, 10};
-  TransformRect(outer, Translation(0.5, 0.5));
+  TransformRect(outer, TranslationOf(0.5, 0.5));
   EXPECT_EQ(outer, (CRect{0, 0, 11, 11}));
   double bx = 11;
   double by = 3;

@@ -13,7 +13,7 @@ using draw_test::ChoicesOf;
 using draw_test::Describe;
 using draw_test::Placed;
 
-struct Case {
+struct FillCase {
   const char* name;
   std::uint32_t colour;
   double opacity;
@@ -27,7 +27,7 @@ TEST(FillRectTransformedTest, ChoosesHandlerShapeAndKernel) {
   constexpr std::uint32_t kBlack = 0xFF000000u;
   constexpr std::uint32_t kRed = 0xFFFF0000u;
   constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-  const Case cases[] = {
+  const FillCase cases[] = {
       // Normal, kind 1: the black shortcuts and the weighted fills.
       {"opaque", kRed, 1.0, 0, kBlendNormal, 1, DrawChoice{"FillTransformedNormal", "rect", "FillRect", 255}},
       {"black 128 x 0.5 = 64", 0x80000000u, 0.5, 0, kBlendNormal, 1,
@@ -100,7 +100,7 @@ TEST(FillRectTransformedTest, ChoosesHandlerShapeAndKernel) {
       {"kind 5", kRed, 1.0, 0, kBlendNormal, 5, std::nullopt},
       {"kind 0", kRed, 1.0, 0, kBlendNormal, 0, std::nullopt},
   };
-  for (const Case& c : cases) {
+  for (const FillCase& c : cases) {
     CPixelBuffer dst = draw_test::Filled(64, 64, 0x80102030u);
     const CRect clip{0, 0, 64, 64};
     const CTransform2D t = Placed(4, 5, c.opacity, 2, 2, c.angle);

@@ -9,13 +9,13 @@
 
 namespace {
 
-using Pixels = std::set<std::pair<int, int>>;
+using PixelSet = std::set<std::pair<int, int>>;
 
 constexpr std::uint32_t kInk = 0x80FF8040u;
 
 // The pixels of the buffer that hold the ink.
-Pixels Inked(const CPixelBuffer& buffer) {
-  Pixels inked;
+PixelSet Inked(const CPixelBuffer& buffer) {
+  PixelSet inked;
   for (int y = 0; y < buffer.GetHeight(); ++y) {
     for (int x = 0; x < buffer.GetWidth(); ++x) {
       if (buffer.Row(y)[x] == kInk) {
@@ -26,7 +26,7 @@ Pixels Inked(const CPixelBuffer& buffer) {
   return inked;
 }
 
-CPixelBuffer Blank(int width, int height) {
+CPixelBuffer BlankCanvas(int width, int height) {
   CPixelBuffer buffer;
   buffer.CreateFilled(width, height, 0);
   return buffer;
@@ -37,18 +37,18 @@ TEST(PixelPrimitivesTest, FillBufferAndPutPixel) {
   FillBuffer(empty, kInk);  // no pixels: nothing happens
   PutPixel(empty, 0, 0, kInk);
 
-  CPixelBuffer buffer = Blank(3, 3);
+  CPixelBuffer buffer = BlankCanvas(3, 3);
   FillBuffer(buffer, kInk);
   EXPECT_EQ(Inked(buffer).size(), 9u);
 
-  CPixelBuffer small = Blank(4, 3);
+  CPixelBuffer small = BlankCanvas(4, 3);
   PutPixel(small, 4, 0, kInk);
   PutPixel(small, 0, -1, kInk);
   PutPixel(small, 0, 3, kInk);
   PutPixel(small, -1, 1, kInk);
   EXPECT_TRUE(Inked(small).empty());
   PutPixel(small, 3, 2, kInk);
-  EXPECT_EQ(Inked(small), (Pixels{{3, 2}}));
+  EXPECT_EQ(Inked(small), (PixelSet{{3, 2}}));
 }
 
 TEST(PixelPrimitivesTest, SegmentInRect) {
@@ -78,42 +78,42 @@ TEST(PixelPrimitivesTest, SegmentInRect) {
 }
 
 TEST(PixelPrimitivesTest, LinesRoundTheirEnds) {
-  CPixelBuffer buffer = Blank(16, 12);
+  CPixelBuffer buffer = BlankCanvas(16, 12);
   DrawLine(buffer, kInk, nullptr, 0.4, 0.4, 10.6, 0.2);
-  Pixels row0;
+  PixelSet row0;
   for (int x = 0; x <= 11; ++x) {
     row0.insert({x, 0});
   }
   EXPECT_EQ(Inked(buffer), row0);
 
-  buffer = Blank(16, 12);
+  buffer = BlankCanvas(16, 12);
   DrawLine(buffer, kInk, nullptr, 0, 0, 5, 5);
-  EXPECT_EQ(Inked(buffer), (Pixels{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}));
+  EXPECT_EQ(Inked(buffer), (PixelSet{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}));
 
-  buffer = Blank(16, 12);
+  buffer = BlankCanvas(16, 12);
   DrawLine(buffer, kInk, nullptr, 14.6, 3, 14.6, -50);  // vertical, clamped
-  EXPECT_EQ(Inked(buffer), (Pixels{{15, 0}, {15, 1}, {15, 2}, {15, 3}}));
+  EXPECT_EQ(Inked(buffer), (PixelSet{{15, 0}, {15, 1}, {15, 2}, {15, 3}}));
 
-  buffer = Blank(16, 12);
+  buffer = BlankCanvas(16, 12);
   DrawLine(buffer, kInk, nullptr, 0, 0, 3, 10);  // steep: column = trunc((y + 0.5) * 19660 + 32768) >> 16
   EXPECT_EQ(Inked(buffer),
-            (Pixels{{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 8}, {3, 9}, {3, 10}}));
+            (PixelSet{{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 8}, {3, 9}, {3, 10}}));
 }
 
 TEST(PixelPrimitivesTest, FlatLineStartsAtTheClip) {
-  const Pixels whole = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 3}, {9, 3}, {10, 3}};
-  CPixelBuffer buffer = Blank(16, 12);
+  const PixelSet whole = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 3}, {9, 3}, {10, 3}};
+  CPixelBuffer buffer = BlankCanvas(16, 12);
   DrawLine(buffer, kInk, nullptr, 10, 3, 0, 0);  // the ends are exchanged
   EXPECT_EQ(Inked(buffer), whole);
 
-  buffer = Blank(16, 12);
+  buffer = BlankCanvas(16, 12);
   const CRect clip{5, 0, 16, 12};
   DrawLine(buffer, kInk, &clip, 0, 0, 10, 3);
-  EXPECT_EQ(Inked(buffer), (Pixels{{5, 2}, {6, 2}, {7, 2}, {8, 3}, {9, 3}, {10, 3}}));
+  EXPECT_EQ(Inked(buffer), (PixelSet{{5, 2}, {6, 2}, {7, 2}, {8, 3}, {9, 3}, {10, 3}}));
 }
 
 TEST(PixelPrimitivesTest, LinesOutsideTheClipTouchNothing) {
-  CPixelBuffer buffer = Blank(16, 12);
+  CPixelBuffer buffer = BlankCanvas(16, 12);
   const CRect clip{8, 0, 16, 12};
   DrawLine(buffer, kInk, &clip, 0, 0, 6, 11);
   const CRect away{40, 40, 50, 50};

@@ -13,10 +13,10 @@ using draw_test::Describe;
 using draw_test::Picture;
 using draw_test::Placed;
 
-constexpr std::uint32_t kBackground = 0xFF204060u;
+constexpr std::uint32_t kRuleImageDrawBackground = 0xFF204060u;
 
 struct RuleFixture {
-  CPixelBuffer dst = draw_test::Filled(64, 64, kBackground);
+  CPixelBuffer dst = draw_test::Filled(64, 64, kRuleImageDrawBackground);
   CPixelBuffer src = Picture(16, 16, false, 1);
   CPixelBuffer second = Picture(16, 16, false, 2);
   CPixelBuffer mask = draw_test::Filled(16, 16, 0xFF000000u);
@@ -116,7 +116,7 @@ TEST(RuleImageDrawTest, DrawShapeImageFChoices) {
 TEST(RuleImageDrawTest, MaskOfZeroHidesOrShowsByInvert) {
   RuleFixture hidden;
   hidden.Shape(Placed(0, 0), 0.5, kBlendNormal, 1, false, false);
-  EXPECT_EQ(draw_test::Crc(hidden.dst), draw_test::Crc(draw_test::Filled(64, 64, kBackground)));
+  EXPECT_EQ(draw_test::Crc(hidden.dst), draw_test::Crc(draw_test::Filled(64, 64, kRuleImageDrawBackground)));
 
   RuleFixture shown;
   shown.Shape(Placed(0, 0), 0.5, kBlendNormal, 1, false, true);
@@ -161,8 +161,8 @@ TEST(RuleImageDrawTest, MaskedColourRectangle) {
   DrawImageMaskedTransformed(f.dst, 0xFFFF0000u, Placed(3, 3), 20, 20, f.mask, {}, 64, 0.5, 2, kBlendNormal, &f.clip);
   EXPECT_EQ(f.dst.Row(3)[3] & 0xFFFFFFu, 0xFF0000u);
   EXPECT_EQ(f.dst.Row(6)[8] & 0xFFFFFFu, 0xFF0000u);
-  EXPECT_EQ(f.dst.Row(7)[8], kBackground);
-  EXPECT_EQ(f.dst.Row(6)[9], kBackground);
+  EXPECT_EQ(f.dst.Row(7)[8], kRuleImageDrawBackground);
+  EXPECT_EQ(f.dst.Row(6)[9], kRuleImageDrawBackground);
 
   draw_test::ExpectInternalError([&] {
     DrawImageMaskedTransformed(f.dst, 0xFFFF0000u, Placed(3, 3), 20, 20, f.mask, {}, 64, 0.5, 5, kBlendNormal, &f.clip);
@@ -216,14 +216,14 @@ TEST(RuleImageDrawTest, UniversalTransitionFrame) {
   DrawUniversalTransitionFrame(f.dst, f.src, Placed(0, 0), nullptr, nullptr, &f.clip, kBlendNormal, false, f.second,
                                DrawPoint{10, 20}, f.mask, {}, 64, 1, 1.0);
   EXPECT_EQ(f.dst.Row(20)[10], f.second.Row(0)[0]);
-  EXPECT_EQ(f.dst.Row(19)[10], kBackground);
+  EXPECT_EQ(f.dst.Row(19)[10], kRuleImageDrawBackground);
 
   // Mid-way, a mask of 0 is below the threshold everywhere: the second picture shows (read at its offset).
   RuleFixture g;
   DrawUniversalTransitionFrame(g.dst, g.src, Placed(0, 0), nullptr, nullptr, &g.clip, kBlendNormal, false, g.second,
                                DrawPoint{2, 1}, g.mask, {}, 64, 2, 0.5);
   EXPECT_EQ(g.dst.Row(1)[2] & 0xFFFFFFu, g.second.Row(0)[0] & 0xFFFFFFu);
-  EXPECT_EQ(g.dst.Row(0)[0], kBackground);
+  EXPECT_EQ(g.dst.Row(0)[0], kRuleImageDrawBackground);
 
   draw_test::ExpectInternalError([&] {
     DrawUniversalTransitionFrame(g.dst, g.src, Placed(0, 0), nullptr, nullptr, &g.clip, kBlendNormal, false, g.second,

@@ -5,6 +5,7 @@
 
 #include "image/core/PixelBuffer.h"
 #include "image/effects/MaskOperations.h"
+#include "tests/image/kernels/KernelTestSupport.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ CPixelBuffer Make(int width, int height, const Pixels& pixels) {
   return buffer;
 }
 
-CPixelBuffer Filled(int width, int height, std::uint32_t value) {
-  CPixelBuffer buffer;
-  buffer.CreateFilled(width, height, value);
-  return buffer;
-}
+using kernel_test::Filled;
 
 Pixels All(const CPixelBuffer& buffer) {
   return Pixels(buffer.GetPixels(), buffer.GetPixels() + buffer.GetPixelCount());

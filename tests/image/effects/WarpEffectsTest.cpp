@@ -23,7 +23,7 @@ CPixelBuffer CoordinateTexture() {
   return texture;
 }
 
-CPixelBuffer Blank(int width, int height) {
+CPixelBuffer BlankPicture(int width, int height) {
   CPixelBuffer buffer;
   buffer.CreateFilled(width, height, kBlank);
   return buffer;
@@ -66,7 +66,7 @@ TEST(WarpEffectsTest, GridPoints) {
 TEST(WarpEffectsTest, CellsMapTheirTexels) {
   const CPixelBuffer texture = CoordinateTexture();
   const auto grid = StraightGrid(3.0f);
-  CPixelBuffer dst = Blank(40, 30);
+  CPixelBuffer dst = BlankPicture(40, 30);
   RenderWarpGrid(*grid, dst, 4, 2, 17, 20, texture, nullptr);  // 2 x 2 cells
   EXPECT_EQ(dst.Row(2)[4], 0xFF000003u);
   EXPECT_EQ(dst.Row(2 + 9)[4 + 13], 0xFF000910u) << "pixel (13, 9) of the area";
@@ -76,7 +76,7 @@ TEST(WarpEffectsTest, CellsMapTheirTexels) {
   EXPECT_EQ(dst.Row(1)[4], kBlank);
 
   // Half a cell clipped away shows the same texels in the other half.
-  CPixelBuffer clipped = Blank(40, 30);
+  CPixelBuffer clipped = BlankPicture(40, 30);
   const CRect clip{8, 0, 40, 30};
   RenderWarpGrid(*grid, clipped, 4, 2, 17, 20, texture, &clip);
   EXPECT_EQ(clipped.Row(5)[7], kBlank);
@@ -87,11 +87,11 @@ TEST(WarpEffectsTest, CellsMapTheirTexels) {
   }
 
   // Areas below a cell draw nothing; the destination bounds clip as well as the clip.
-  CPixelBuffer untouched = Blank(40, 30);
+  CPixelBuffer untouched = BlankPicture(40, 30);
   RenderWarpGrid(*grid, untouched, 0, 0, 7, 30, texture, nullptr);
   RenderWarpGrid(*grid, untouched, 0, 0, 30, 7, texture, nullptr);
   RenderWarpGrid(*grid, untouched, 0, 0, 30, 30, CPixelBuffer(), nullptr);
-  EXPECT_EQ(Crc(untouched), Crc(Blank(40, 30)));
+  EXPECT_EQ(Crc(untouched), Crc(BlankPicture(40, 30)));
   RenderWarpGrid(*grid, untouched, -5, 25, 800, 600, texture, nullptr);
   EXPECT_EQ(untouched.Row(25)[0], 0xFF000008u) << "area pixel (5, 0) at texel 3 + 5";
   RenderWarpGrid(*grid, untouched, 2147483640, -2147483640, 800, 600, texture, nullptr);
@@ -100,7 +100,7 @@ TEST(WarpEffectsTest, CellsMapTheirTexels) {
 TEST(WarpEffectsTest, WholeAreaAndWidthRounding) {
   const CPixelBuffer texture = CoordinateTexture();
   const auto grid = StraightGrid();
-  CPixelBuffer dst = Blank(810, 610);
+  CPixelBuffer dst = BlankPicture(810, 610);
   RenderWarpGrid(*grid, dst, 0, 0, 804, 600, texture, nullptr);
   EXPECT_EQ(dst.Row(599)[799], 0xFF00571Fu) << "texel (799 mod 256, 599 mod 256)";
   EXPECT_EQ(dst.Row(0)[800], kBlank) << "width 804 still draws 100 cells";
@@ -112,7 +112,7 @@ TEST(WarpEffectsTest, WholeAreaAndWidthRounding) {
 TEST(WarpEffectsTest, DepthLimit) {
   const CPixelBuffer texture = CoordinateTexture();
   const auto grid = StraightGrid();  // w = 256 + column
-  CPixelBuffer dst = Blank(40, 16);
+  CPixelBuffer dst = BlankPicture(40, 16);
   RenderWarpGridWithDepth(*grid, dst, 0, 0, 40, 16, 256 + 20, texture, nullptr);
   EXPECT_EQ(dst.Row(3)[19], 0xFF000313u);
   EXPECT_EQ(dst.Row(3)[20], kBlank);
@@ -134,7 +134,7 @@ TEST(WarpEffectsTest, EffectGrids) {
 
 TEST(WarpEffectsTest, WavingLeavesTheSkyBehindTheEyeUnwritten) {
   const CPixelBuffer texture = CoordinateTexture();
-  CPixelBuffer dst = Blank(800, 600);
+  CPixelBuffer dst = BlankPicture(800, 600);
   WarpImageWaving(dst, 0, 0, texture, nullptr, 800, 600, 0, 0, 0, 0);
   for (int y = 0; y < 296; y += 5) {
     for (int x = 0; x < 800; x += 7) {
@@ -163,7 +163,7 @@ TEST(WarpEffectsTest, ReferenceRenders) {
       {"plane tilted", WarpImageWaving, 60, 130, 4, 2, 0xB4BBE97E},
   };
   for (const Case& c : cases) {
-    CPixelBuffer dst = Blank(800, 600);
+    CPixelBuffer dst = BlankPicture(800, 600);
     c.warp(dst, 0, 0, texture, &clip, 800, 600, c.angle1, c.angle2, c.offsetU, c.offsetV);
     EXPECT_EQ(Crc(dst), c.crc) << c.what << std::hex << " 0x" << Crc(dst);
   }

@@ -7,9 +7,7 @@ namespace {
 
 using kernel_test::Argb;
 using kernel_test::BlitPixel;
-constexpr KernelPath kPlain = KernelPath::kPlain;
-constexpr KernelPath kMmx = KernelPath::kMmx;
-constexpr KernelPath kSse = KernelPath::kSse;
+using enum KernelPath;
 
 class AddKernelsTest : public kernel_test::PerImplementation {};
 

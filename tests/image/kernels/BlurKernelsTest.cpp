@@ -24,7 +24,7 @@ const Pass kPasses[] = {
     {"squared tent", BlurTent2H, BlurTent2V},
 };
 
-CPixelBuffer Row(const Pixels& pixels, bool alpha) {
+CPixelBuffer RowOf(const Pixels& pixels, bool alpha) {
   CPixelBuffer buffer;
   buffer.Create(static_cast<int>(pixels.size()), 1);
   std::copy(pixels.begin(), pixels.end(), buffer.GetPixels());
@@ -32,17 +32,17 @@ CPixelBuffer Row(const Pixels& pixels, bool alpha) {
   return buffer;
 }
 
-Pixels All(const CPixelBuffer& buffer) {
+Pixels AllPixels(const CPixelBuffer& buffer) {
   return Pixels(buffer.GetPixels(), buffer.GetPixels() + buffer.GetPixelCount());
 }
 
 // The horizontal pass of a row, into a row `grow` pixels longer on each side.
 Pixels BlurRow(BlurKernel kernel, const Pixels& pixels, bool alpha, int radius, int flags, int grow = 0) {
-  const CPixelBuffer src = Row(pixels, alpha);
+  const CPixelBuffer src = RowOf(pixels, alpha);
   CPixelBuffer dst;
   dst.CreateFilled(static_cast<int>(pixels.size()) + 2 * grow, 1, 0xDEADBEEF);
   kernel(dst, grow, 0, src, nullptr, radius, flags);
-  return All(dst);
+  return AllPixels(dst);
 }
 
 CPixelBuffer Transposed(const CPixelBuffer& in) {
@@ -188,7 +188,7 @@ TEST(BlurKernelsTest, VerticalMirrorsHorizontal) {
         CPixelBuffer down;
         down.CreateFilled(25, 30, 0x12345678);
         pass.vertical(down, 2, 4, flipped, &flippedPart, 3, flags);
-        EXPECT_EQ(All(Transposed(down)), All(across)) << pass.name << " flags " << flags << " alpha " << alpha;
+        EXPECT_EQ(AllPixels(Transposed(down)), AllPixels(across)) << pass.name << " flags " << flags << " alpha " << alpha;
       }
     }
   }
@@ -197,7 +197,7 @@ TEST(BlurKernelsTest, VerticalMirrorsHorizontal) {
 TEST(BlurKernelsTest, OutputStaysInsideTheDestination) {
   const Pixels row(8, 0xFF808080);
   for (const Pass& pass : kPasses) {
-    const CPixelBuffer src = Row(row, false);
+    const CPixelBuffer src = RowOf(row, false);
     CPixelBuffer dst;
     dst.CreateFilled(4, 3, 0xDEADBEEF);
     pass.horizontal(dst, -3, 1, src, nullptr, 2, kBlurExpand);

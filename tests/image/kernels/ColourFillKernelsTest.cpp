@@ -9,9 +9,7 @@ namespace {
 using kernel_test::Argb;
 using kernel_test::Filled;
 using kernel_test::FillPixel;
-constexpr KernelPath kPlain = KernelPath::kPlain;
-constexpr KernelPath kMmx = KernelPath::kMmx;
-constexpr KernelPath kSse = KernelPath::kSse;
+using enum KernelPath;
 
 // The parameters of a quad over dst with the four corners.
 QuadDrawParams QuadOver(CPixelBuffer& dst, const QuadPoint (&p)[4]) {

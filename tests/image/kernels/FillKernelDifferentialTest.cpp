@@ -23,7 +23,7 @@ struct RectCase {
   CRect clip;
 };
 
-struct QuadCase {
+struct FillQuadCase {
   QuadPoint p[4];
   bool hasClip = false;
   CRect clip;
@@ -45,8 +45,8 @@ std::vector<RectCase> RectCases() {
   return cases;
 }
 
-std::vector<QuadCase> QuadCases() {
-  std::vector<QuadCase> cases;
+std::vector<FillQuadCase> FillQuadCases() {
+  std::vector<FillQuadCase> cases;
   cases.push_back({{Point(2, 1), Point(40.5, 2.25), Point(35, 11.5), Point(5.5, 9)}, false, {}});
   cases.push_back({{Point(-5, -3), Point(80, 0), Point(75, 20), Point(-2, 15)}, true, CRect{1, 1, 61, 12}});
   cases.push_back({{Point(10, 5.2), Point(30, 5.2), Point(30, 5.4), Point(10, 5.4)}, false, {}});  // one row at most
@@ -80,7 +80,7 @@ std::vector<std::uint32_t> ValuesFor(const FillKernelInfo& kernel, std::mt19937&
 }
 
 FillKernelArgs ArgsFor(const FillKernelInfo& kernel, CPixelBuffer& dst, const RectCase* r, QuadDrawParams& quad,
-                       const QuadCase* q, std::uint32_t value) {
+                       const FillQuadCase* q, std::uint32_t value) {
   if (kernel.area == FillArea::kRect) {
     return FillKernelArgs{&dst, &r->rect, r->hasClip ? &r->clip : nullptr, nullptr, value};
   }
@@ -101,7 +101,7 @@ TEST(FillKernelDifferentialTest, SimdEqualsModelForEveryMemberPathAndCase) {
   std::mt19937 random(13);
   const CPixelBuffer start = kernel_test::RandomBuffer(70, 13, random);
   const std::vector<RectCase> rects = RectCases();
-  const std::vector<QuadCase> quads = QuadCases();
+  const std::vector<FillQuadCase> quads = FillQuadCases();
   int runs = 0;
   int drawn = 0;
   for (const FillKernelInfo* kernel : kernels::GetFillKernels()) {
@@ -114,7 +114,7 @@ TEST(FillKernelDifferentialTest, SimdEqualsModelForEveryMemberPathAndCase) {
       int failures = 0;
       for (std::size_t i = 0; i < count; ++i) {
         const RectCase* r = kernel->area == FillArea::kRect ? &rects[i] : nullptr;
-        const QuadCase* q = kernel->area == FillArea::kQuad ? &quads[i] : nullptr;
+        const FillQuadCase* q = kernel->area == FillArea::kQuad ? &quads[i] : nullptr;
         for (const std::uint32_t value : values) {
           QuadDrawParams quad;
           CPixelBuffer want = kernel_test::CopyOf(start);

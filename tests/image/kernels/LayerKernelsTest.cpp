@@ -7,8 +7,7 @@ namespace {
 
 using kernel_test::Argb;
 using kernel_test::BlitPixel;
-constexpr KernelPath kPlain = KernelPath::kPlain;
-constexpr KernelPath kMmx = KernelPath::kMmx;
+using enum KernelPath;
 
 class LayerKernelsTest : public kernel_test::PerImplementation {};
 

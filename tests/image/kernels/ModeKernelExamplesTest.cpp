@@ -16,9 +16,7 @@ using kernel_test::BlitPixel;
 using kernel_test::Grey;
 using kernel_test::Hex;
 
-constexpr KernelPath kPlain = KernelPath::kPlain;
-constexpr KernelPath kMmx = KernelPath::kMmx;
-constexpr KernelPath kSse = KernelPath::kSse;
+using enum KernelPath;
 
 struct Example {
   const char* name;

@@ -10,9 +10,7 @@ namespace {
 using kernel_test::Argb;
 using kernel_test::BlitPixel;
 using kernel_test::Filled;
-constexpr KernelPath kPlain = KernelPath::kPlain;
-constexpr KernelPath kMmx = KernelPath::kMmx;
-constexpr KernelPath kSse = KernelPath::kSse;
+using enum KernelPath;
 
 class NormalKernelsTest : public kernel_test::PerImplementation {};
 

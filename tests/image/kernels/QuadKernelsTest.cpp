@@ -19,9 +19,7 @@ using kernel_test::Grey;
 using kernel_test::Hex;
 using kernel_test::ImplementationScope;
 
-constexpr KernelPath kPlain = KernelPath::kPlain;
-constexpr KernelPath kMmx = KernelPath::kMmx;
-constexpr KernelPath kSse = KernelPath::kSse;
+using enum KernelPath;
 
 std::int32_t Fixed(double v) { return static_cast<std::int32_t>(std::lround(v * 65536.0)); }
 
@@ -104,7 +102,7 @@ std::uint32_t QuadPixel(const char* name, KernelPath path, std::uint32_t d, std:
   return QuadPixel(name, path, d, src, 0x8000, 0x8000, opacity, tint);
 }
 
-struct Example {
+struct QuadExample {
   const char* name;
   KernelPath path;
   std::uint32_t d;
@@ -113,7 +111,7 @@ struct Example {
   std::uint32_t want;
 };
 
-const Example kExamples[] = {
+const QuadExample kQuadExamples[] = {
     {"QuadBlitCopy", kPlain, Grey(1, 2), Argb(9, 8, 7, 6), 255, Argb(9, 8, 7, 6)},
     {"QuadBlitOpacity", kPlain, Argb(128, 16, 32, 48), Grey(200, 255), 64, Argb(0, 75, 87, 99)},
     {"QuadBlitOpacity", kMmx, Argb(128, 16, 32, 48), Grey(200, 255), 64, Argb(128, 75, 87, 99)},
@@ -159,7 +157,7 @@ const Example kExamples[] = {
 TEST(QuadKernelsTest, WorkedPixels) {
   for (const KernelImplementation impl : kernel_test::AllImplementations()) {
     ImplementationScope scope(impl);
-    for (const Example& e : kExamples) {
+    for (const QuadExample& e : kQuadExamples) {
       EXPECT_EQ(Hex(QuadPixel(e.name, e.path, e.d, e.s, e.opacity)), Hex(e.want))
           << e.name << " " << kernel_test::PathName(e.path) << " " << GetKernelImplementationName(impl);
     }

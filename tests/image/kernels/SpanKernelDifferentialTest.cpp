@@ -20,7 +20,7 @@ using kernels::SpanKernelInfo;
 constexpr int kWidths[] = {1, 2, 3, 7, 8, 9, 64};
 constexpr int kOddHeights[] = {1, 3, 5};
 
-struct Case {
+struct SpanCase {
   std::string name;
   CPixelBuffer src;
   CPixelBuffer dst;
@@ -33,12 +33,12 @@ struct Case {
   CRectF dstRectF;
 };
 
-std::vector<Case> TranslationCases(std::mt19937& random) {
-  std::vector<Case> cases;
+std::vector<SpanCase> TranslationCases(std::mt19937& random) {
+  std::vector<SpanCase> cases;
   int variant = 0;
   for (const int w : kWidths) {
     for (const int h : kOddHeights) {
-      Case c;
+      SpanCase c;
       c.name = "translation " + std::to_string(w) + "x" + std::to_string(h) + " variant " + std::to_string(variant);
       c.src = kernel_test::RandomBuffer(w, h, random);
       c.dst = kernel_test::RandomBuffer(w + 5, h + 2, random);
@@ -73,7 +73,7 @@ std::vector<Case> TranslationCases(std::mt19937& random) {
   }
   // Buffers of exactly one page, written up to their last pixel.
   for (const int w : {1024, 64}) {
-    Case c;
+    SpanCase c;
     c.name = "page " + std::to_string(w);
     c.src = kernel_test::RandomBuffer(w, 1024 / w, random);
     c.dst = kernel_test::RandomBuffer(w, 1024 / w, random);
@@ -84,14 +84,14 @@ std::vector<Case> TranslationCases(std::mt19937& random) {
   return cases;
 }
 
-std::vector<Case> StretchCases(std::mt19937& random) {
-  std::vector<Case> cases;
+std::vector<SpanCase> StretchCases(std::mt19937& random) {
+  std::vector<SpanCase> cases;
   int variant = 0;
   for (const int dw : kWidths) {
     for (const int sw : kWidths) {
       const int sh = kOddHeights[variant % 3];
       const int dh = kOddHeights[(variant / 3) % 3] * 2 + 1;
-      Case c;
+      SpanCase c;
       c.name = "stretch " + std::to_string(sw) + "x" + std::to_string(sh) + " to " + std::to_string(dw) + "x" +
                std::to_string(dh) + " variant " + std::to_string(variant);
       c.src = kernel_test::RandomBuffer(sw, sh, random);
@@ -133,7 +133,7 @@ std::vector<Case> StretchCases(std::mt19937& random) {
   return cases;
 }
 
-SpanKernelArgs ArgsFor(const Case& c, CPixelBuffer& dst, int opacity, const SpanKernelInfo& kernel) {
+SpanKernelArgs ArgsFor(const SpanCase& c, CPixelBuffer& dst, int opacity, const SpanKernelInfo& kernel) {
   SpanKernelArgs a;
   a.dst = &dst;
   a.src = &c.src;
@@ -152,12 +152,12 @@ TEST(SpanKernelDifferentialTest, SimdEqualsModelForEveryMemberPathAndCase) {
     GTEST_SKIP() << "this build runs the scalar models only";
   }
   std::mt19937 random(11);
-  const std::vector<Case> translation = TranslationCases(random);
-  const std::vector<Case> stretch = StretchCases(random);
+  const std::vector<SpanCase> translation = TranslationCases(random);
+  const std::vector<SpanCase> stretch = StretchCases(random);
   int runs = 0;
   int drawn = 0;
   for (const SpanKernelInfo* kernel : kernels::GetSpanKernels()) {
-    const std::vector<Case>& cases = kernel->geometry == Geometry::kTranslation ? translation : stretch;
+    const std::vector<SpanCase>& cases = kernel->geometry == Geometry::kTranslation ? translation : stretch;
     std::vector<int> opacities{255};
     if (kernel->opacity == kernels::OpacityUse::kTaken) {
       opacities.assign(std::begin(kernel_test::kOpacities), std::end(kernel_test::kOpacities));
@@ -167,7 +167,7 @@ TEST(SpanKernelDifferentialTest, SimdEqualsModelForEveryMemberPathAndCase) {
         continue;
       }
       int failures = 0;
-      for (const Case& c : cases) {
+      for (const SpanCase& c : cases) {
         for (const int opacity : opacities) {
           CPixelBuffer want = kernel_test::CopyOf(c.dst);
           {

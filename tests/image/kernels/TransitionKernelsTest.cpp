@@ -17,8 +17,7 @@ using kernel_test::Grey;
 using kernel_test::Hex;
 using kernel_test::ImplementationScope;
 
-constexpr KernelPath kPlain = KernelPath::kPlain;
-constexpr KernelPath kMmx = KernelPath::kMmx;
+using enum KernelPath;
 
 kernels::TransitionKernelArgs Args(CPixelBuffer& dst, const CPixelBuffer& src, const CPixelBuffer& second) {
   kernels::TransitionKernelArgs args;

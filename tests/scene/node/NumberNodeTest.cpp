@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kNodeX = 200;
 constexpr int kCell = 25;
-constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kNumberNodeBlack = 0xFF000000u;
 
 // Ten 25 x 10 cells; digit d's pixels are blue 16 (d + 1). The left half of the "1" is transparent.
 testbitmaps::Bytes DigitPicture() {
@@ -47,7 +47,7 @@ class NumberNodeTest : public scenetest::BoxTest {
   // The digit shown in each 25-pixel cell from 7 cells left of the node to 4 right of it ('.' for none).
   static std::string Shown(CNumberNode& node) {
     CPixelBuffer target;
-    target.CreateFilled(400, 10, kBlack);
+    target.CreateFilled(400, 10, kNumberNodeBlack);
     node.Draw(target, CTransform2D(), target.GetBounds(), 1);
     std::string out;
     for (int k = -7; k <= 4; ++k) {
@@ -173,11 +173,11 @@ TEST_F(NumberNodeTest, CellsReachingPastThePictureShowAndHitNothingThere) {
   // picture has the first ten columns (blue 160 there).
   auto node = Node(98, 2, false, false, CNumberNode::kAlignLeft, 0, MakeIntValue(30));
   CPixelBuffer target;
-  target.CreateFilled(400, 10, kBlack);
+  target.CreateFilled(400, 10, kNumberNodeBlack);
   node->Draw(target, CTransform2D(), target.GetBounds(), 1);
-  EXPECT_EQ(target.Row(5)[kNodeX + 5], kBlack);
+  EXPECT_EQ(target.Row(5)[kNodeX + 5], kNumberNodeBlack);
   EXPECT_EQ(target.Row(5)[kNodeX + 30 + 5] & 0xFFu, 160u);
-  EXPECT_EQ(target.Row(5)[kNodeX + 30 + 15], kBlack);
+  EXPECT_EQ(target.Row(5)[kNodeX + 30 + 15], kNumberNodeBlack);
   const CTransform2D identity;
   EXPECT_FALSE(node->HitTestSelf(kNodeX + 5, 5, identity, true));
   EXPECT_TRUE(node->HitTestSelf(kNodeX + 35, 5, identity, true));

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kOutlineNodeBlack = 0xFF000000u;
 constexpr std::uint32_t kColour = 0xFFE08040u;
 
 using scenetest::AddStarted;
@@ -50,7 +50,7 @@ class OutlineNodeTest : public scenetest::BoxTest {
   // The outline at (30, 30) drawn over black.
   CPixelBuffer Render() {
     CPixelBuffer target;
-    target.CreateFilled(180, 130, kBlack);
+    target.CreateFilled(180, 130, kOutlineNodeBlack);
     root_.Draw(target, CTransform2D(), target.GetBounds(), 1);
     return target;
   }
@@ -118,7 +118,7 @@ TEST_F(OutlineNodeTest, VivideCoversTheBandAroundTheRectangle) {
       const int v = y - 30;
       const bool outer = u >= -4 && u < 104 && v >= -4 && v < 54;
       const bool inner = u >= 0 && u < 100 && v >= 0 && v < 50;
-      ASSERT_EQ(target.Row(y)[x], outer && !inner ? kColour : kBlack) << u << "," << v;
+      ASSERT_EQ(target.Row(y)[x], outer && !inner ? kColour : kOutlineNodeBlack) << u << "," << v;
     }
   }
   // Top and bottom span the whole outer width.
@@ -150,8 +150,8 @@ TEST_F(OutlineNodeTest, FadeRampsFromTheRectangleOutwards) {
   EXPECT_GT(Alpha(corner, 3, 3), 0);
   // The parts sit around the rectangle: the top-left corner's last pixel touches (0, 0).
   const CPixelBuffer target = Render();
-  EXPECT_NE(target.Row(29)[29], kBlack);
-  EXPECT_EQ(target.Row(26)[26], kBlack);
+  EXPECT_NE(target.Row(29)[29], kOutlineNodeBlack);
+  EXPECT_EQ(target.Row(26)[26], kOutlineNodeBlack);
 }
 
 TEST_F(OutlineNodeTest, PartsOfEachStyle) {
@@ -338,7 +338,7 @@ TEST_F(FrameNodeTest, FramesItsPictureWithAWindowAndAnOutline) {
   const CPixelBuffer target = Render();
   EXPECT_EQ(target.Row(45)[65], 0xFF00FF00u);
   EXPECT_EQ(target.Row(45)[71], 0xFFFFFFFFu);
-  EXPECT_EQ(target.Row(45)[80], kBlack);
+  EXPECT_EQ(target.Row(45)[80], kOutlineNodeBlack);
   EXPECT_EQ(target.Row(20)[20] | 0xFF000000u, 0xFF3050A0u);
 
   // Stopping drops both; the next reset builds them again, as does a clone's.

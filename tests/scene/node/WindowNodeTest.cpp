@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr std::uint32_t kRed = 0xFFFF0000u;
-constexpr std::uint32_t kBlue = 0xFF0000FFu;
+constexpr std::uint32_t kWindowNodeBlack = 0xFF000000u;
+constexpr std::uint32_t kWindowNodeRed = 0xFFFF0000u;
+constexpr std::uint32_t kWindowNodeBlue = 0xFF0000FFu;
 
 using scenetest::AddStarted;
 
@@ -24,7 +24,7 @@ class WindowNodeTest : public scenetest::StageTreeTest<200, 150> {
   // A window at (x, y) of w x h holding a red square of 100 pixels at (-20, -20) of its space.
   CWindowNode* Window(int x, int y, int w, int h) {
     auto* window = AddStarted<CWindowNode>(root_, "win", x, y, 0, w, h);
-    AddStarted<CColorNode>(*window, "red", -20, -20, 0, 100, 100, kRed, 1);
+    AddStarted<CColorNode>(*window, "red", -20, -20, 0, 100, 100, kWindowNodeRed, 1);
     return window;
   }
 
@@ -34,7 +34,7 @@ class WindowNodeTest : public scenetest::StageTreeTest<200, 150> {
       return FullDraw();
     }
     CPixelBuffer full;
-    full.CreateFilled(kWidth, kHeight, kBlack);
+    full.CreateFilled(kWidth, kHeight, kWindowNodeBlack);
     root_.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
     return full;
   }
@@ -44,7 +44,7 @@ class WindowNodeTest : public scenetest::StageTreeTest<200, 150> {
     CRect area;
     for (int y = 0; y < picture.GetHeight(); ++y) {
       for (int x = 0; x < picture.GetWidth(); ++x) {
-        if ((picture.Row(y)[x] | 0xFF000000u) == kRed) {
+        if ((picture.Row(y)[x] | 0xFF000000u) == kWindowNodeRed) {
           area = CRect::Union(area, CRect{x, y, x + 1, y + 1});
         }
       }
@@ -131,7 +131,7 @@ TEST_F(WindowNodeTest, ChildrenArePickedOnlyInsideTheWindow) {
 
 TEST_F(WindowNodeTest, PartialRedrawsMatchAFullDraw) {
   CWindowNode* window = Window(30, 20, 50, 40);
-  auto* blue = AddStarted<CColorNode>(*window, "blue", 0, 0, 1, 10, 10, kBlue, 1);
+  auto* blue = AddStarted<CColorNode>(*window, "blue", 0, 0, 1, 10, 10, kWindowNodeBlue, 1);
   Frame();
   ExpectScreenIsAFullDraw();
   for (int step = 1; step <= 6; ++step) {

@@ -17,7 +17,7 @@ CDirtyGrid ScreenGrid() {
 
 std::vector<CRect> Rects(const CPooledList<CRect>& list) { return std::vector<CRect>(list.begin(), list.end()); }
 
-std::int64_t Area(const CRect& r) { return r.IsEmpty() ? 0 : std::int64_t{r.right - r.left} * (r.bottom - r.top); }
+std::int64_t AreaOf(const CRect& r) { return r.IsEmpty() ? 0 : std::int64_t{r.right - r.left} * (r.bottom - r.top); }
 
 }  // namespace
 
@@ -171,7 +171,7 @@ TEST(NodeLinkSetTest, AnOpaqueRectTakesItsAreaOutOfTheRegion) {
   for (const CRect& rect : set.GetRegion()) {
     CRect overlap;
     EXPECT_FALSE(CRect::Intersect(rect, hole, overlap));
-    area += Area(rect);
+    area += AreaOf(rect);
   }
   EXPECT_EQ(area, 2 * 10000 - 2500);
   EXPECT_EQ(set.GetRegion().size(), 5u);
@@ -181,7 +181,7 @@ TEST(NodeLinkSetTest, AnOpaqueRectTakesItsAreaOutOfTheRegion) {
   const std::vector<CRect> pieces = Rects(set.ClipToRegion(CRect{0, 0, 300, 30}, &clip, false));
   std::int64_t piecesArea = 0;
   for (const CRect& piece : pieces) {
-    piecesArea += Area(piece);
+    piecesArea += AreaOf(piece);
   }
   EXPECT_EQ(pieces, (std::vector<CRect>{{0, 0, 100, 30}, {200, 0, 250, 30}}));
   EXPECT_EQ(piecesArea, 30 * 100 + 30 * 50);

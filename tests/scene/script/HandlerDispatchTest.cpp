@@ -134,7 +134,7 @@ bool Record(CNodeBase* node, void* context) {
   return seen->size() < 2;
 }
 
-CScriptValue DecorOf(CNodeBase* node) {
+CScriptValue DecorValueOf(CNodeBase* node) {
   CScriptValue value;
   value.SetDecor(CDecorRef(node));
   return value;
@@ -144,19 +144,19 @@ TEST_F(HandlerDispatchTest, HandlerReferencesVisitTheirNodes) {
   CTestNode a("a", "a");
   CTestNode b("b", "b");
   CTestNode c("c", "c");
-  const CScriptValue none = DecorOf(nullptr);
+  const CScriptValue none = DecorValueOf(nullptr);
   const struct {
     CScriptValue value;
     std::vector<std::string> seen;
   } cases[] = {
-      {DecorOf(&a), {"a"}},
+      {DecorValueOf(&a), {"a"}},
       {none, {}},
-      {Filled(CScriptType::MakeContainer(kKindVector, kKindDecor), {DecorOf(&b), none, DecorOf(&a)}), {"b", "a"}},
+      {Filled(CScriptType::MakeContainer(kKindVector, kKindDecor), {DecorValueOf(&b), none, DecorValueOf(&a)}), {"b", "a"}},
       // The visitor stops the walk after two nodes.
-      {Filled(CScriptType::MakeContainer(kKindList, kKindDecor), {DecorOf(&a), DecorOf(&b), DecorOf(&c)}),
+      {Filled(CScriptType::MakeContainer(kKindList, kKindDecor), {DecorValueOf(&a), DecorValueOf(&b), DecorValueOf(&c)}),
        {"a", "b"}},
       {Filled(CScriptType::MakeContainer(kKindList, kKindDecor), {}), {}},
-      {Filled(CScriptType::MakeContainer(kKindSet, kKindDecor), {DecorOf(&c)}), {"c"}},
+      {Filled(CScriptType::MakeContainer(kKindSet, kKindDecor), {DecorValueOf(&c)}), {"c"}},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(IsHandlerReference(c.value.GetType()));

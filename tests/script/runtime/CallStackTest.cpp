@@ -2,6 +2,7 @@
 
 #include "RuntimeStandIns.h"
 #include "script/runtime/CScriptCallStack.h"
+#include "ScriptTestSupport.h"
 
 namespace {
 
@@ -19,16 +20,14 @@ std::unique_ptr<CStatementBlock> Returning(std::int32_t n, std::function<void()>
   });
 }
 
-CScriptTypedValue Int(std::int32_t n) { return CScriptTypedValue(CScriptType(kKindInt), MakeIntValue(n)); }
-
 class CallStackTest : public ScriptBoxTest {
  protected:
   CallStackTest() : main_(host_.modules.Add(kMain)), lib_(host_.modules.Add(kLib)) {
     main_.imports["lib"] = CPath(kLib);
     main_.imports["gone"] = CPath("Z:\\game\\gone.s");
-    main_.variables["v"] = Int(4);
+    main_.variables["v"] = TypedInt(4);
     lib_.scope.functions["g"] = Returning(20);
-    lib_.variables["v"] = Int(40);
+    lib_.variables["v"] = TypedInt(40);
     auto methodClass = std::make_unique<Class>();
     methodClass_ = methodClass.get();
     main_.classes["C"] = std::move(methodClass);
@@ -150,12 +149,12 @@ TEST_F(CallStackTest, VariableLookupOrder) {
     return v != nullptr ? v->GetValue().GetInt() : -1;
   };
   EXPECT_EQ(value("v"), 4);
-  owner_["v"] = Int(3);
+  owner_["v"] = TypedInt(3);
   EXPECT_EQ(value("v"), 3);
-  instance_["v"] = Int(2);
+  instance_["v"] = TypedInt(2);
   EXPECT_EQ(value("v"), 2);
   locals_.PushLevel();
-  locals_.Declare("v", Int(1));
+  locals_.Declare("v", TypedInt(1));
   EXPECT_EQ(value("v"), 1);
   // A qualified name never sees locals or members.
   EXPECT_EQ(value("v", kGlobalQualifier), 4);

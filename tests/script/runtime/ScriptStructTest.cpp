@@ -15,20 +15,19 @@ CScriptStruct Members(std::initializer_list<std::pair<std::string, CScriptTypedV
   return s;
 }
 
-CScriptTypedValue Int(std::int32_t n) { return CScriptTypedValue(CScriptType(kKindInt), MakeIntValue(n)); }
 CScriptTypedValue Str(const char* text) { return CScriptTypedValue(CScriptType(kKindString), MakeStringValue(text)); }
 
 TEST(ScriptStructTest, LayoutAndEquality) {
-  const CScriptStruct a = Members({{"x", Int(1)}, {"s", Str("a")}});
-  const CScriptStruct b = Members({{"x", Int(2)}, {"s", Str("a")}});
+  const CScriptStruct a = Members({{"x", TypedInt(1)}, {"s", Str("a")}});
+  const CScriptStruct b = Members({{"x", TypedInt(2)}, {"s", Str("a")}});
   const CScriptStruct c = Members({{"x", Str("1")}, {"s", Str("a")}});
-  const CScriptStruct d = Members({{"y", Int(1)}, {"s", Str("a")}});
+  const CScriptStruct d = Members({{"y", TypedInt(1)}, {"s", Str("a")}});
   EXPECT_TRUE(a.HasSameLayout(b));
   EXPECT_FALSE(a.IsEqual(b));
-  EXPECT_TRUE(a.IsEqual(Members({{"s", Str("a")}, {"x", Int(1)}})));
+  EXPECT_TRUE(a.IsEqual(Members({{"s", Str("a")}, {"x", TypedInt(1)}})));
   EXPECT_FALSE(a.HasSameLayout(c));
   EXPECT_FALSE(a.HasSameLayout(d));
-  EXPECT_FALSE(a.HasSameLayout(Members({{"x", Int(1)}})));
+  EXPECT_FALSE(a.HasSameLayout(Members({{"x", TypedInt(1)}})));
 
   CScriptStruct self = a;
   self.Assign(self);
@@ -38,7 +37,7 @@ TEST(ScriptStructTest, LayoutAndEquality) {
 }
 
 TEST(ScriptStructTest, ChangeTracking) {
-  const CScriptStruct baseline = Members({{"a", Int(1)}, {"b", Int(2)}, {"c", Str("x")}});
+  const CScriptStruct baseline = Members({{"a", TypedInt(1)}, {"b", TypedInt(2)}, {"c", Str("x")}});
   CNamedValueStore store;
   store.Set("stale", MakeIntValue(0));
   EXPECT_EQ(CScriptStruct::CollectChangedValues(baseline, store, baseline), 0);
@@ -51,13 +50,13 @@ TEST(ScriptStructTest, ChangeTracking) {
   EXPECT_EQ(store.Find("b")->GetInt(), 5);
 
   // The changes found before a mismatch stay in the store.
-  current.SetMember("c", Int(0));
+  current.SetMember("c", TypedInt(0));
   EXPECT_EQ(CScriptStruct::CollectChangedValues(baseline, store, current), 2);
   EXPECT_EQ(store.GetEntries().size(), 1u);
-  EXPECT_EQ(CScriptStruct::CollectChangedValues(baseline, store, Members({{"a", Int(1)}, {"z", Int(2)}})), 1);
-  EXPECT_EQ(CScriptStruct::CollectChangedValues(baseline, store, Members({{"a", Int(1)}})), 1);
+  EXPECT_EQ(CScriptStruct::CollectChangedValues(baseline, store, Members({{"a", TypedInt(1)}, {"z", TypedInt(2)}})), 1);
+  EXPECT_EQ(CScriptStruct::CollectChangedValues(baseline, store, Members({{"a", TypedInt(1)}})), 1);
 
-  CScriptStruct target = Members({{"i", Int(1)}, {"v", CScriptTypedValue(CScriptType(kKindVariant))}});
+  CScriptStruct target = Members({{"i", TypedInt(1)}, {"v", CScriptTypedValue(CScriptType(kKindVariant))}});
   CNamedValueStore stored;
   stored.Set("i", MakeFloatValue(2.0));
   stored.Set("v", MakeIntValue(7));

@@ -14,8 +14,12 @@
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "scene/node/CNode.h"
 #include "script/runtime/CScriptType.h"
+#include "script/runtime/CScriptTypedValue.h"
 #include "script/runtime/CScriptValue.h"
 #include "support/SjisLiteral.h"
+
+// An int value with its declared type, as variables and arguments hold it.
+inline CScriptTypedValue TypedInt(std::int32_t n) { return CScriptTypedValue(CScriptType(kKindInt), MakeIntValue(n)); }
 
 // A stand-in scene node: a plain node with a fixed name, path, size and place in global coordinates, children
 // selected by simple paths, and a record of the actions it was handed.

@@ -10,19 +10,18 @@
 #include "script/runtime/CScriptVector.h"
 #include "script/runtime/CScriptThread.h"
 #include "script/runtime/ScriptEngineServices.h"
+#include "ScriptTestSupport.h"
 
 namespace {
 
 using namespace standin;
 
-constexpr const char* kMain = "Z:\\game\\main.s";
+constexpr const char* kScriptThreadMain = "Z:\\game\\main.s";
 constexpr const char* kOther = "Z:\\game\\other.s";
-
-CScriptTypedValue Int(std::int32_t n) { return CScriptTypedValue(CScriptType(kKindInt), MakeIntValue(n)); }
 
 class ScriptThreadTest : public ScriptBoxTest {
  protected:
-  ScriptThreadTest() : main_(host_.modules.Add(kMain)) { host_.labelScope = &main_.scope; }
+  ScriptThreadTest() : main_(host_.modules.Add(kScriptThreadMain)) { host_.labelScope = &main_.scope; }
 
   // A statement that records its mark with the frame it ran in.
   std::unique_ptr<CAction> Mark(std::string mark) {
@@ -165,14 +164,14 @@ TEST_F(ScriptThreadTest, LabelCallingItselfWithoutWaitStaysOffTheStack) {
 }
 
 TEST_F(ScriptThreadTest, ThreadInTheOwnersModuleSeesItsMembersAndFunctions) {
-  main_.variables["g"] = Int(1);
-  host_.members["m"] = Int(2);
+  main_.variables["g"] = TypedInt(1);
+  host_.members["m"] = TypedInt(2);
   CStatementBlockMap::mapped_type method = std::make_unique<Block>(CScriptType(kKindInt),
       [](CScriptContext&, std::span<const CScriptValue>) { return MakeIntValue(5); });
   main_.scope.functions["f"] = std::move(method);
   // The owner's locals are never visible to the thread.
   host_.GetVariableTable().PushLevel();
-  host_.GetVariableTable().Declare("own", Int(3));
+  host_.GetVariableTable().Declare("own", TypedInt(3));
   AddLabel(main_.scope, "Main", Actions(std::make_unique<Delay>(10)));
   CScriptThread& thread = Add("t", "Main");
 
@@ -207,7 +206,7 @@ TEST_F(ScriptThreadTest, ThreadWithItsOwnModuleBindsTheStartArguments) {
   Block& label = AddLabel(other.scope, "Go", Actions(Do([&](CScriptContext& context) {
                                                 seen = context.GetVariableTable().Find("n")->GetValue().GetInt();
                                               })));
-  label.parameters.emplace_back("n", Int(1));
+  label.parameters.emplace_back("n", TypedInt(1));
   CScriptCommand call("Go");
   call.AddInt("n", 42);
   auto thread = std::make_unique<CScriptThread>(host_, CPath(kOther), call);

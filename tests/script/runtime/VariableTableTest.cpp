@@ -6,8 +6,6 @@
 
 namespace {
 
-CScriptTypedValue Int(std::int32_t n) { return CScriptTypedValue(CScriptType(kKindInt), MakeIntValue(n)); }
-
 std::int32_t ValueOf(CScriptVariableTable& table, const char* name) {
   CScriptTypedValue* variable = table.Find(name);
   return variable != nullptr ? variable->GetValue().GetInt() : -999;
@@ -28,11 +26,11 @@ TEST_F(VariableTableTest, ReservedLevelIsSharedByTheNextPush) {
   CScriptVariableTable table;
   table.PushLevel();
   table.ReserveLevel();
-  table.Declare("param", Int(1));
+  table.Declare("param", TypedInt(1));
   table.PushLevel();  // consumes the reservation: parameters and body locals share one level
   EXPECT_EQ(table.GetLevels().size(), 1u);
   EXPECT_FALSE(table.IsPending());
-  table.Declare("local", Int(2));
+  table.Declare("local", TypedInt(2));
   EXPECT_EQ(ValueOf(table, "param"), 1);
   table.PushLevel();
   EXPECT_EQ(table.GetLevels().size(), 2u);
@@ -41,10 +39,10 @@ TEST_F(VariableTableTest, ReservedLevelIsSharedByTheNextPush) {
 TEST_F(VariableTableTest, BlocksCloseFromTheInnermostWhileTheirTagIsHighEnough) {
   CScriptVariableTable table;
   table.PushLevel();
-  table.Declare("base", Int(1));
+  table.Declare("base", TypedInt(1));
   table.PushBlock(0);
   table.PushBlock(1);
-  table.Declare("inner", Int(2));
+  table.Declare("inner", TypedInt(2));
   table.PushBlock(2);
   EXPECT_EQ(Tags(table), (std::vector<std::int32_t>{-1, 0, 1, 2}));
   EXPECT_EQ(ValueOf(table, "inner"), 2);
@@ -59,7 +57,7 @@ TEST_F(VariableTableTest, BlocksCloseFromTheInnermostWhileTheirTagIsHighEnough) 
   table.PopBlocks(-1);
   EXPECT_TRUE(table.GetLevels().back()->GetBlocks().empty());
   // Without a block nothing is declared or found.
-  table.Declare("lost", Int(3));
+  table.Declare("lost", TypedInt(3));
   EXPECT_EQ(table.Find("lost"), nullptr);
   EXPECT_EQ(table.TopBlockSize(), 0);
 }
@@ -67,12 +65,12 @@ TEST_F(VariableTableTest, BlocksCloseFromTheInnermostWhileTheirTagIsHighEnough) 
 TEST_F(VariableTableTest, LookupsStayInTheInnermostLevel) {
   CScriptVariableTable table;
   table.PushLevel();
-  table.Declare("x", Int(1));
+  table.Declare("x", TypedInt(1));
   table.PushBlock(0);
-  table.Declare("x", Int(2));  // shadows
+  table.Declare("x", TypedInt(2));  // shadows
   EXPECT_TRUE(table.Contains("x"));
   EXPECT_EQ(ValueOf(table, "x"), 2);
-  table.Declare("x", Int(3));  // overwrites within the block
+  table.Declare("x", TypedInt(3));  // overwrites within the block
   EXPECT_EQ(table.TopBlockSize(), 1);
   EXPECT_EQ(ValueOf(table, "x"), 3);
 
@@ -100,7 +98,7 @@ TEST_F(VariableTableTest, InternalErrors) {
     int line;
   };
   const std::vector<Case> cases = {
-      {"Declare without level", [](auto& t) { t.Declare("x", Int(1)); }, 61},
+      {"Declare without level", [](auto& t) { t.Declare("x", TypedInt(1)); }, 61},
       {"PopLevel without level", [](auto& t) { t.PopLevel(); }, 131},
       {"PushBlock without level", [](auto& t) { t.PushBlock(0); }, 146},
       {"PopBlocks without level", [](auto& t) { t.PopBlocks(0); }, 161},
@@ -128,7 +126,7 @@ TEST_F(VariableTableTest, InternalErrors) {
 TEST_F(VariableTableTest, CopyAndClear) {
   CScriptVariableTable table;
   table.PushLevel();
-  table.Declare("x", Int(1));
+  table.Declare("x", TypedInt(1));
   table.ReserveLevel();
   CScriptVariableTable copy = table;
   table.Find("x")->TrySet(MakeIntValue(5));
@@ -142,7 +140,7 @@ TEST_F(VariableTableTest, CopyAndClear) {
 TEST_F(VariableTableTest, StreamFormatOfLevelsAndBlocks) {
   CScriptVariableTable table;
   table.PushLevel();
-  table.Declare("b", Int(2));
+  table.Declare("b", TypedInt(2));
   table.Declare("a", CScriptTypedValue(CScriptType(kKindString), MakeStringValue("s")));
   table.PushBlock(4);
   CScriptCallLevel& level = *table.GetLevels().back();

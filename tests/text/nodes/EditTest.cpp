@@ -15,7 +15,7 @@
 namespace {
 
 const char* const kBoxClass = R"(
-class Box {
+class EditBox {
   method OnEdit_Focus() { operate $log = $log + "focus,"; }
   method OnEdit_UnFocus() { operate $log = $log + "unfocus,"; }
   method OnEdit_Begin() { operate $log = $log + "begin,"; }
@@ -28,7 +28,7 @@ class EditTest : public controltest::ControlStageTest {
  protected:
   CStage& StartEdit(const std::string& settings) {
     WriteScript("string $log = \"\";\n" + std::string(kBoxClass) +
-                "motion Main() {\n  CreateEdit(name = \"edit\", class = @Box(), x = 100, y = 100, w = 200, h = 40" +
+                "motion Main() {\n  CreateEdit(name = \"edit\", class = @EditBox(), x = 100, y = 100, w = 200, h = 40" +
                 settings + ");\n  wait 100000;\n}\n");
     CStage& stage = Start("Main");
     Log(stage);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kFileId = 40120;
+constexpr int kBalloonBodyFileId = 40120;
 constexpr std::uint32_t kRgbMask = 0x00FFFFFFu;
 // The two passes of the soft rims.
 constexpr int kFadePasses = 8;
@@ -27,7 +27,7 @@ std::uint32_t AlphaOf(std::uint32_t color) { return color >> 24; }
 // A mask of the given size filled with 0; failing to create one is fatal.
 void CreateMask(CPixelBuffer& mask, int width, int height, int line) {
   if (mask.CreateFilled(width, height, 0) != 0) {
-    RaiseGraphicError(kFileId, line);
+    RaiseGraphicError(kBalloonBodyFileId, line);
   }
 }
 
@@ -59,7 +59,7 @@ class CBodyPainter {
     const CRegion frame = regions_.doubled.Frame(2, 2);
     CPixelBuffer twice;
     if (twice.CreateFilled(2 * width_, 2 * height_, input_.bodyColor & kRgbMask) != 0) {
-      RaiseGraphicError(kFileId, __LINE__);
+      RaiseGraphicError(kBalloonBodyFileId, __LINE__);
     }
     FillRegion(twice, frame, input_.rimColor & kRgbMask);
     for (int y = 0; y < height_; ++y) {
@@ -162,6 +162,6 @@ void DrawBalloonBody(CPixelBuffer& picture, const CBalloonBodyInput& input, CRan
       }
       break;
     default:
-      RaiseInternalError(kFileId, __LINE__);
+      RaiseInternalError(kBalloonBodyFileId, __LINE__);
   }
 }

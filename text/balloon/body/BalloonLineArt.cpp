@@ -10,11 +10,11 @@
 #include "image/region/RegionPaint.h"
 #include "image/region/RegionShapes.h"
 #include "text/balloon/BalloonShapes.h"
+#include "base/math/MathConstants.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr std::uint32_t kRgbMask = 0x00FFFFFFu;
+constexpr std::uint32_t kBalloonLineArtRgbMask = 0x00FFFFFFu;
 
 struct GlowRow {
   int power;
@@ -59,7 +59,7 @@ std::int64_t StrokeCount(const CPixelBuffer& picture, double factor) {
       0, SaturateToInt32((static_cast<double>(picture.GetWidth()) + picture.GetHeight()) * factor));
 }
 
-double Angle(std::int64_t i, std::int64_t n) { return 2.0 * kPi * static_cast<double>(i) / static_cast<double>(n); }
+double Angle(std::int64_t i, std::int64_t n) { return 2.0 * math::kPi * static_cast<double>(i) / static_cast<double>(n); }
 
 // Burst and HuskyUrchin: two phases that wander at random from stroke to stroke shape the outer and inner ends,
 // which sometimes reach further at random.
@@ -80,8 +80,8 @@ void DrawWanderingStrokes(CPixelBuffer& picture, const WanderingStrokes& k, std:
   if (!mask.IsOk()) {
     return;
   }
-  const std::int64_t n = StrokeCount(picture, kPi);
-  const double countStep = 2.0 * kPi / static_cast<double>(n) * 0.01;
+  const std::int64_t n = StrokeCount(picture, math::kPi);
+  const double countStep = 2.0 * math::kPi / static_cast<double>(n) * 0.01;
   double p1 = (random.Next() % 1000) * 0.006283185307179587;
   double p2 = (random.Next() % 1000) * 0.006283185307179587;
   for (std::int64_t i = 0; i < n; ++i) {
@@ -112,7 +112,7 @@ void DrawPeakedUrchinStrokes(CPixelBuffer& picture, std::uint32_t value, std::ui
   if (!mask.IsOk()) {
     return;
   }
-  const std::int64_t n = StrokeCount(picture, kPi);
+  const std::int64_t n = StrokeCount(picture, math::kPi);
   for (std::int64_t i = 0; i < n; ++i) {
     const double th = Angle(i, n);
     const int l = random.Next() % 100;
@@ -129,7 +129,7 @@ void DrawGasBubbles(CPixelBuffer& picture, std::uint32_t value, std::uint32_t rg
   if (!mask.IsOk()) {
     return;
   }
-  const std::int64_t n = StrokeCount(picture, 2.0 * kPi);
+  const std::int64_t n = StrokeCount(picture, 2.0 * math::kPi);
   const double halfW = picture.GetWidth() / 2;
   const double halfH = picture.GetHeight() / 2;
   for (std::int64_t i = 0; i < n; ++i) {
@@ -153,7 +153,7 @@ void DrawUrchinStrokes(CPixelBuffer& picture, std::uint32_t value, std::uint32_t
   if (!mask.IsOk()) {
     return;
   }
-  const std::int64_t n = StrokeCount(picture, kPi);
+  const std::int64_t n = StrokeCount(picture, math::kPi);
   for (std::int64_t i = 0; i < n; ++i) {
     const double u = (random.Next() % 100) * 0.01 * 0.1;
     mask.Stroke(Angle(i, n), 0.9 + u, 0.9 - u, value);
@@ -167,7 +167,7 @@ void DrawPopUrchinStrokes(CPixelBuffer& picture, std::uint32_t value, std::uint3
   if (!mask.IsOk()) {
     return;
   }
-  const std::int64_t n = StrokeCount(picture, kPi / 16.0);
+  const std::int64_t n = StrokeCount(picture, math::kPi / 16.0);
   for (std::int64_t i = 0; i < n; ++i) {
     mask.Stroke(Angle(i, n), 0.8, 0.95, value, 4);
   }
@@ -182,7 +182,7 @@ void FillRadialGlow(CPixelBuffer& picture, int power, double ratio, std::uint32_
   if (ratio == 0.0 || hx == 0 || hy == 0) {
     return;
   }
-  const std::uint32_t rgb = bodyColor & kRgbMask;
+  const std::uint32_t rgb = bodyColor & kBalloonLineArtRgbMask;
   const std::uint32_t alpha = bodyColor >> 24;
   for (int y = 0; y < picture.GetHeight(); ++y) {
     std::uint32_t* row = picture.Row(y);
@@ -223,7 +223,7 @@ void DrawLineArtBody(CPixelBuffer& picture, std::int32_t shape, std::uint32_t bo
     return;
   }
   const std::uint32_t value = rimColor >> 24;
-  const std::uint32_t rgb = rimColor & kRgbMask;
+  const std::uint32_t rgb = rimColor & kBalloonLineArtRgbMask;
   switch (shape) {
     case 86:
       DrawPopUrchinStrokes(picture, value, rgb);

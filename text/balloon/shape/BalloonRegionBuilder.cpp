@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFileId = 40119;
+constexpr int kBalloonRegionBuilderFileId = 40119;
 
 // In shape id order from 1.
 // clang-format off
@@ -71,7 +71,7 @@ CBalloonRegions BuildBalloonRegions(const CBalloonShapeInput& input, std::int32_
     return out;
   }
   if (input.shape < 1 || input.shape > kBalloonShapeCount) {
-    RaiseInternalError(kFileId, __LINE__);
+    RaiseInternalError(kBalloonRegionBuilderFileId, __LINE__);
   }
   const std::int32_t minimum = MinimumSize(input.shape);
   std::int32_t genWidth = width;

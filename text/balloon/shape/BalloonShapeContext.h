@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/math/MathConstants.h"
+
 #include "base/math/NumberConversion.h"
 #include "base/text/SjisString.h"
 #include "image/region/CRegion.h"
@@ -128,7 +130,7 @@ class CBalloonShapeContext {
 // The most points a vertex parameter may ask for; larger counts are cut to it.
 inline constexpr std::int32_t kMaxBalloonVertices = 4096;
 // Angles in degrees to radians.
-inline constexpr double kBalloonPi = 3.14159265358979323846;
+inline constexpr double kBalloonPi = math::kPi;
 inline double DegreesToRadians(double degrees) { return degrees * kBalloonPi / 180.0; }
 // The fractional part: v less its integer part toward zero.
 double Frac(double v);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFileId = 40119;
+constexpr int kBalloonTailsFileId = 40119;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void CBalloonShapeContext::EllipseAnchor(double& ax, double& ay) const {
 
 void CBalloonShapeContext::AddTail(int kind) {
   if (kind != 1 && kind != 2) {
-    RaiseInternalError(kFileId, __LINE__);
+    RaiseInternalError(kBalloonTailsFileId, __LINE__);
   }
   if (!tail_) {
     return;

@@ -9,7 +9,6 @@
 namespace {
 
 using Points = CBalloonShapeContext::Points;
-constexpr double kPi = kBalloonPi;
 
 struct BurstParams {
   std::int64_t amplitude;
@@ -29,7 +28,7 @@ std::int64_t BurstThreshold(std::int64_t n, double rate) {
 
 // The displacement of burst step k: rand % (trunc(sin(k pi / 8) A) + 1).
 std::int64_t BurstStep(CBalloonShapeContext& c, std::int64_t k, std::int64_t a) {
-  return c.RandMod(static_cast<std::int64_t>(SaturateToInt32(std::sin(k * kPi / 8.0) * static_cast<double>(a))) + 1);
+  return c.RandMod(static_cast<std::int64_t>(SaturateToInt32(std::sin(k * kBalloonPi / 8.0) * static_cast<double>(a))) + 1);
 }
 
 // Noise ellipses: point(th, t, k) gives the displaced point for burst step k (t already signed).
@@ -38,13 +37,13 @@ void NoiseEllipse(CBalloonShapeContext& c, std::int64_t n, std::int64_t a, doubl
   const std::int64_t threshold = BurstThreshold(n, rate);
   Points points;
   for (std::int64_t i = 0; i < n; ++i) {
-    const double th = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(n);
+    const double th = 2.0 * kBalloonPi * static_cast<double>(i) / static_cast<double>(n);
     if (c.RandMod(10000) >= threshold) {
       points.push_back(c.EllipsePoint(th));
       continue;
     }
     for (std::int64_t k = 0; k < 8 && i < n; ++k, ++i) {
-      const double thk = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(n);
+      const double thk = 2.0 * kBalloonPi * static_cast<double>(i) / static_cast<double>(n);
       const std::int64_t t = BurstStep(c, k, a);
       points.push_back(point(thk, k % 2 == 0 ? t : -t, k));
     }
@@ -62,7 +61,7 @@ void ShockEllipse(CBalloonShapeContext& c, std::int64_t n, std::int64_t a, doubl
   std::int64_t countdown = 0;
   Points points;
   for (std::int64_t i = 0; i < n; ++i) {
-    const double th = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(n);
+    const double th = 2.0 * kBalloonPi * static_cast<double>(i) / static_cast<double>(n);
     if (countdown == 0 && c.RandMod(10000) < threshold) {
       countdown = 8;
     }

@@ -11,7 +11,6 @@
 namespace {
 
 using Points = CBalloonShapeContext::Points;
-constexpr double kPi = kBalloonPi;
 
 // The notch (16, -12), (tip, 0), (16, 12) turned by na degrees and placed at (px, py).
 CRegion Notch(const CBalloonShapeContext& c, double px, double py, double tip, std::int32_t na) {
@@ -65,8 +64,8 @@ void CloudBody(CBalloonShapeContext& c, double firstLast) {
     return;
   }
   for (std::int64_t k = 0; k < v; ++k) {
-    const double angle = kPi / static_cast<double>(v) - DegreesToRadians(c.TailAngle()) +
-                         static_cast<double>(k) * 2.0 * kPi / static_cast<double>(v);
+    const double angle = kBalloonPi / static_cast<double>(v) - DegreesToRadians(c.TailAngle()) +
+                         static_cast<double>(k) * 2.0 * kBalloonPi / static_cast<double>(v);
     const std::int64_t x =
         SaturateToInt32(2.0 * (std::cos(angle) * static_cast<double>(W / 4) + static_cast<double>(W / 2)));
     const std::int64_t y =
@@ -89,7 +88,7 @@ void StarBody(CBalloonShapeContext& c, std::int32_t vertexDefault, Percent&& per
   const std::int64_t p = c.RandMod(4);
   Points points;
   for (std::int64_t i = 0; i < v; ++i) {
-    const double th = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(v);
+    const double th = 2.0 * kBalloonPi * static_cast<double>(i) / static_cast<double>(v);
     const double r = percent((p + i) % 2 == 0) * 0.01;
     points.push_back(place(r, th));
   }
@@ -140,8 +139,8 @@ void GeneratePool(CBalloonShapeContext& c) {
   const double p0 = DegreesToRadians(7.0 * c.TailAngle() - 90.0);
   Points points;
   for (int k = 0; k < 128; ++k) {
-    const double th = k * kPi / 64.0;
-    const double f = 1.0 - d + d * (std::sin(p0 + 2.0 * v * k * kPi / 128.0) + 1.0) / 2.0;
+    const double th = k * kBalloonPi / 64.0;
+    const double f = 1.0 - d + d * (std::sin(p0 + 2.0 * v * k * kBalloonPi / 128.0) + 1.0) / 2.0;
     points.push_back(
         {SaturateToInt32(c.cx() + f * c.rx() * std::cos(th)), SaturateToInt32(c.cy() + f * c.ry() * std::sin(th))});
   }
@@ -156,7 +155,7 @@ void GenerateRock(CBalloonShapeContext& c) {
   const double hy = c.h() / 2.0;
   Points points;
   for (int k = 0; k < 32; ++k) {
-    const double th = k * kPi / 16.0;
+    const double th = k * kBalloonPi / 16.0;
     const double f = (c.RandMod(static_cast<std::int64_t>(SaturateToInt32(depth)) + 1) + rest) * 0.01;
     points.push_back(
         {SaturateToInt32(c.cx() + f * hx * std::cos(th)), SaturateToInt32(c.cy() + f * hy * std::sin(th))});
@@ -194,7 +193,7 @@ void GenerateSplashEllipse(CBalloonShapeContext& c) {
   Points body;
   int drift = 0;
   for (int i = 0; i < 32; ++i) {
-    const double th = ((c.RandMod(5) - 2) * 0.1 + i) * kPi / 16.0;
+    const double th = ((c.RandMod(5) - 2) * 0.1 + i) * kBalloonPi / 16.0;
     body.push_back({SaturateToInt32(c.cx() + c.rx() * std::cos(th) + drift),
                     SaturateToInt32(c.cy() + c.ry() * std::sin(th) + drift)});
     drift = std::clamp(drift + (c.Rand() % 2 != 0 ? 1 : -1), -4, 4);
@@ -211,7 +210,7 @@ void GenerateSplashEllipse(CBalloonShapeContext& c) {
     const double angle = DegreesToRadians(static_cast<double>(90 * j / 16 + splash - 45));
     const std::int32_t r = c.RandMod(8);
     const double length =
-        SaturateToInt32(r + static_cast<double>(size) * (j % 2 != 0 ? 3 : 1) * std::sin((j + 1) * kPi / 18.0));
+        SaturateToInt32(r + static_cast<double>(size) * (j % 2 != 0 ? 3 : 1) * std::sin((j + 1) * kBalloonPi / 18.0));
     const std::int64_t x = SaturateToInt32(p0.x + std::cos(angle) * (static_cast<double>(qw) + length));
     const std::int64_t y = SaturateToInt32(p0.y - std::sin(angle) * (static_cast<double>(qh) + length));
     drops.push_back({ClampToInt32(std::clamp<std::int64_t>(x, 1, 2 * static_cast<std::int64_t>(c.W()) - 1)),
@@ -271,9 +270,9 @@ void GeneratePunch(CBalloonShapeContext& c) {
   }
   const double W = c.W();
   const double H = c.H();
-  const float step = static_cast<float>(2.0 * kPi / static_cast<double>(v));
+  const float step = static_cast<float>(2.0 * kBalloonPi / static_cast<double>(v));
   const std::int32_t r0 = c.RandMod(201) - 100;
-  const float turn = static_cast<float>(r0 * 0.01 * 2.0 * kPi);
+  const float turn = static_cast<float>(r0 * 0.01 * 2.0 * kBalloonPi);
   // Each vertex with the control point of both edges that meet there.
   std::vector<std::pair<CBalloonPointF, CBalloonPointF>> vertices;
   for (std::int64_t i = 0; i < v; ++i) {

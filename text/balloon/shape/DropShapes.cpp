@@ -8,17 +8,16 @@
 namespace {
 
 using Points = CBalloonShapeContext::Points;
-constexpr double kPi = kBalloonPi;
 
 // 96 (1 - sin(k pi / divisor))^4: how far the drop pulls a point k steps from point 0.
-double DropPull(std::int64_t k, double divisor) { return 96.0 * std::pow(1.0 - std::sin(k * kPi / divisor), 4.0); }
+double DropPull(std::int64_t k, double divisor) { return 96.0 * std::pow(1.0 - std::sin(k * kBalloonPi / divisor), 4.0); }
 
 // Point i at th_i = 2 pi i / n + phase and radius rho(i).
 template <typename Rho>
 Points Outline(CBalloonShapeContext& c, std::int64_t n, double phase, Rho&& rho) {
   Points points;
   for (std::int64_t i = 0; i < n; ++i) {
-    points.push_back(c.RadialPoint(2.0 * kPi * static_cast<double>(i) / static_cast<double>(n) + phase, rho(i)));
+    points.push_back(c.RadialPoint(2.0 * kBalloonPi * static_cast<double>(i) / static_cast<double>(n) + phase, rho(i)));
   }
   return points;
 }
@@ -47,7 +46,7 @@ void GenerateDropDumpling(CBalloonShapeContext& c) {
   const std::int64_t n = c.D();
   const double waves = 2 * (c.D() / 128);
   c.UnitePolygon(Outline(c, n, DropPhase(c), [&](std::int64_t i) {
-    double rho = c.D() + 8.0 * std::sin(waves * kPi * static_cast<double>(i) / c.D());
+    double rho = c.D() + 8.0 * std::sin(waves * kBalloonPi * static_cast<double>(i) / c.D());
     if (c.HasTail()) {
       if (n - i <= 16) {
         rho += DropPull(n - i, 32.0);
@@ -64,7 +63,7 @@ void GenerateDropPotato(CBalloonShapeContext& c) {
   const std::int64_t g = c.D() / 128 + 2;
   const std::int64_t n = 32 * g;
   c.UnitePolygon(Outline(c, n, DropPhase(c), [&](std::int64_t i) {
-    double l = 32.0 * std::sin(kPi * Frac(static_cast<double>((i + 16) * g) / static_cast<double>(n)));
+    double l = 32.0 * std::sin(kBalloonPi * Frac(static_cast<double>((i + 16) * g) / static_cast<double>(n)));
     if (c.HasTail()) {
       if (i < 6) {
         l -= DropPull(i, 12.0);
@@ -82,7 +81,7 @@ void GenerateDropClay(CBalloonShapeContext& c) {
   const std::int64_t n = 32 * g;
   c.UnitePolygon(Outline(c, n, DropPhase(c), [&](std::int64_t i) {
     const double f = static_cast<double>(g * i) / static_cast<double>(n);
-    double r = 16.0 * std::sin(2.0 * kPi * f);
+    double r = 16.0 * std::sin(2.0 * kBalloonPi * f);
     if (static_cast<std::int64_t>(f) % 2 == 0) {
       r = -r;
     }
@@ -107,7 +106,7 @@ void GenerateThinkDumpling(CBalloonShapeContext& c) {
   const double r0 = c.Rand();
   const double waves = 2 * (c.D() / 128);
   c.UnitePolygon(Outline(c, c.D(), 0.0, [&](std::int64_t i) {
-    return c.D() - 24.0 + 8.0 * std::sin(waves * kPi * (r0 + static_cast<double>(i)) / c.D());
+    return c.D() - 24.0 + 8.0 * std::sin(waves * kBalloonPi * (r0 + static_cast<double>(i)) / c.D());
   }));
   c.AddThoughtBubbles();
 }
@@ -118,7 +117,7 @@ void GenerateThinkPotato(CBalloonShapeContext& c) {
   const std::int64_t n = 16 * g;
   const std::int64_t s0 = q * n / 360;
   c.UnitePolygon(Outline(c, n, 0.0, [&](std::int64_t i) {
-    return c.D() - 8.0 - 32.0 * std::sin(kPi * Frac(static_cast<double>((s0 + i + 8) * g) / static_cast<double>(n)));
+    return c.D() - 8.0 - 32.0 * std::sin(kBalloonPi * Frac(static_cast<double>((s0 + i + 8) * g) / static_cast<double>(n)));
   }));
   c.AddThoughtBubbles();
 }
@@ -130,7 +129,7 @@ void GenerateThinkClay(CBalloonShapeContext& c) {
   c.UnitePolygon(Outline(c, n, 0.0, [&](std::int64_t i) {
     const double cc = static_cast<double>((i + r0) * g) / static_cast<double>(n);
     const double s = static_cast<std::int64_t>(cc) % 2 == 0 ? -1.0 : 1.0;
-    return c.D() - 32.0 + s * 16.0 * std::sin(2.0 * kPi * cc);
+    return c.D() - 32.0 + s * 16.0 * std::sin(2.0 * kBalloonPi * cc);
   }));
   c.AddThoughtBubbles();
 }

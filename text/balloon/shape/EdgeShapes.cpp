@@ -10,7 +10,6 @@
 namespace {
 
 using Points = CBalloonShapeContext::Points;
-constexpr double kPi = kBalloonPi;
 
 struct Side {
   std::int64_t x;  // start
@@ -135,7 +134,7 @@ void GenerateTearRect(CBalloonShapeContext& c) {
 void GenerateRippleRect(CBalloonShapeContext& c) {
   const std::int64_t a = c.IntParam("Amplitude", 1);
   const Points points = Walk(c.Inset(2 * a), Inner([](std::int64_t s) { return 8 * (s / 64); }, 1),
-                             [&](std::int64_t k, std::int64_t) { return 2.0 * a * std::sin(k * kPi / 4.0); });
+                             [&](std::int64_t k, std::int64_t) { return 2.0 * a * std::sin(k * kBalloonPi / 4.0); });
   c.UnitePolygon(points);
   c.AddTailAtNearestPoint(points);
 }
@@ -189,20 +188,20 @@ void GeneratePlosiveRect(CBalloonShapeContext& c) {
   FinishBox(c, Walk(c.Inset(24), Inner([](std::int64_t s) { return 32 * (s / 64) + 16; }, 1),
                     [](std::int64_t k, std::int64_t) {
                       const double r = (k & 16) != 0 ? 24.0 : 12.0;
-                      return (1.0 - std::sin(std::fmod(k * kPi / 16.0 + kPi / 2.0, kPi))) * r;
+                      return (1.0 - std::sin(std::fmod(k * kBalloonPi / 16.0 + kBalloonPi / 2.0, kBalloonPi))) * r;
                     }));
 }
 
 void GenerateSpineRect(CBalloonShapeContext& c) {
   FinishBox(c,
             Walk(c.Inset(16), Inner([](std::int64_t s) { return 16 * (s / 64); }, 0),
-                 [](std::int64_t k, std::int64_t) { return 16.0 * (1.0 - std::sin(std::fmod(k * kPi / 8.0, kPi))); }));
+                 [](std::int64_t k, std::int64_t) { return 16.0 * (1.0 - std::sin(std::fmod(k * kBalloonPi / 8.0, kBalloonPi))); }));
 }
 
 void GenerateSawRect(CBalloonShapeContext& c) {
   FinishBox(c,
             Walk(c.Inset(16), Inner([](std::int64_t s) { return 16 * (s / 64); }, 0), [](std::int64_t k, std::int64_t) {
-              return 16.0 * (1.0 - std::sin(std::fmod(k * kPi / 16.0, kPi / 2.0)));
+              return 16.0 * (1.0 - std::sin(std::fmod(k * kBalloonPi / 16.0, kBalloonPi / 2.0)));
             }));
 }
 
@@ -218,7 +217,7 @@ void GenerateFlowerRect(CBalloonShapeContext& c) {
   for (int i = 0; i < 4; ++i) {
     const std::int64_t n = 16 * (sides[i].length / 64);
     for (std::int64_t k = 0; k < n; ++k) {
-      points.push_back(SidePoint(sides[i], k, n, 24.0 * std::sin(std::fmod(k * kPi / 16.0 + kPi / 2.0, kPi))));
+      points.push_back(SidePoint(sides[i], k, n, 24.0 * std::sin(std::fmod(k * kBalloonPi / 16.0 + kBalloonPi / 2.0, kBalloonPi))));
     }
     for (int j = 0; j < 7; ++j) {
       const double angle = DegreesToRadians(starts[i] - 11.25 * j);
@@ -233,6 +232,6 @@ void GenerateHollyRect(CBalloonShapeContext& c) {
   FinishBox(
       c, Walk(c.Box(), Inner([](std::int64_t s) { return 34 * (s / 64) + 17; }, 1), [](std::int64_t k, std::int64_t) {
         const double r = (k / 17) % 2 != 0 ? 24.0 : 12.0;
-        return -std::sin(std::fmod(k * kPi / 17.0 + kPi / 2.0, kPi)) * r;
+        return -std::sin(std::fmod(k * kBalloonPi / 17.0 + kBalloonPi / 2.0, kBalloonPi)) * r;
       }));
 }

@@ -10,7 +10,6 @@
 namespace {
 
 using Points = CBalloonShapeContext::Points;
-constexpr double kPi = kBalloonPi;
 
 // Point i at th_i = 2 pi i / n + phase and radius rho(i, th_i).
 template <typename Rho>
@@ -21,14 +20,14 @@ Points Profile(CBalloonShapeContext& c, std::int64_t n, double phase, Rho&& rho)
   }
   points.reserve(static_cast<std::size_t>(n));
   for (std::int64_t i = 0; i < n; ++i) {
-    const double th = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(n) + phase;
+    const double th = 2.0 * kBalloonPi * static_cast<double>(i) / static_cast<double>(n) + phase;
     points.push_back(c.RadialPoint(th, rho(i, th)));
   }
   return points;
 }
 
 // A phase from the tail angle scaled by f, moved into 0..pi when negative.
-double PositivePhase(double p0) { return p0 < 0.0 ? std::fmod(p0, kPi) + kPi : p0; }
+double PositivePhase(double p0) { return p0 < 0.0 ? std::fmod(p0, kBalloonPi) + kBalloonPi : p0; }
 
 void Finish(CBalloonShapeContext& c, const Points& points, bool nearestTail, bool ellipseTail) {
   c.UnitePolygon(points);
@@ -47,7 +46,7 @@ void NumbProfile(CBalloonShapeContext& c, std::int64_t n, std::int32_t depthDefa
   const std::int64_t threshold = SaturateToInt32(rate * 100.0);
   Points points;
   for (std::int64_t i = 0; i < std::max<std::int64_t>(n, 0); ++i) {
-    const double th = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(n);
+    const double th = 2.0 * kBalloonPi * static_cast<double>(i) / static_cast<double>(n);
     std::int64_t o = 0;
     if (c.RandMod(10000) < threshold) {
       o = -static_cast<std::int64_t>(c.RandMod(2 * depth + 1));
@@ -68,7 +67,7 @@ void GenerateDumpling(CBalloonShapeContext& c) {
   Finish(c,
          Profile(c, c.D(), 0.0,
                  [&](std::int64_t i, double) {
-                   return d + 2.0 * tension * std::sin(2.0 * kPi * k * (r0 + static_cast<double>(i)) / d);
+                   return d + 2.0 * tension * std::sin(2.0 * kBalloonPi * k * (r0 + static_cast<double>(i)) / d);
                  }),
          true, false);
 }
@@ -83,7 +82,7 @@ void GenerateClay(CBalloonShapeContext& c) {
                  [&](std::int64_t i, double) {
                    const double cc = static_cast<double>(i + r0) * static_cast<double>(g) / static_cast<double>(n);
                    const double s = (static_cast<std::int64_t>(cc) % 2 == 0) ? -1.0 : 1.0;
-                   return c.D() + s * 2.0 * tension * std::sin(2.0 * kPi * cc);
+                   return c.D() + s * 2.0 * tension * std::sin(2.0 * kBalloonPi * cc);
                  }),
          true, false);
 }
@@ -99,7 +98,7 @@ void GeneratePotato(CBalloonShapeContext& c) {
                  [&](std::int64_t i, double) {
                    return c.D() + 48.0 -
                           2.0 * tension *
-                              std::sin(kPi * Frac(static_cast<double>((i + s0) * (e + 2)) / static_cast<double>(n)));
+                              std::sin(kBalloonPi * Frac(static_cast<double>((i + s0) * (e + 2)) / static_cast<double>(n)));
                  }),
          false, true);
 }
@@ -111,11 +110,11 @@ void GenerateExplode(CBalloonShapeContext& c) {
   if (g <= 0) {
     return;
   }
-  const double phase = kPi / static_cast<double>(g) - DegreesToRadians(t);
+  const double phase = kBalloonPi / static_cast<double>(g) - DegreesToRadians(t);
   Finish(c,
          Profile(c, n, phase,
                  [&](std::int64_t i, double) {
-                   const double s = std::sin(kPi * Frac(static_cast<double>(i * g) / static_cast<double>(n)));
+                   const double s = std::sin(kBalloonPi * Frac(static_cast<double>(i * g) / static_cast<double>(n)));
                    return c.D() + 64.0 * (2.0 * (1.0 - s) * (1.0 - s) - 1.0);
                  }),
          false, true);
@@ -129,7 +128,7 @@ void GenerateStrike(CBalloonShapeContext& c) {
          Profile(c, n, -DegreesToRadians(t),
                  [&](std::int64_t i, double) {
                    const double f = static_cast<double>(g * i) / static_cast<double>(n);
-                   const double u = std::pow(1.0 - std::sin(kPi * Frac(f)), 2.0);
+                   const double u = std::pow(1.0 - std::sin(kBalloonPi * Frac(f)), 2.0);
                    return RoundToInt(f) % 2 == 0 ? c.D() + 48.0 - 128.0 * (1.0 - u) : c.D() - 32.0 - 48.0 * (1.0 - u);
                  }),
          false, false);
@@ -141,7 +140,7 @@ void GenerateBlockEllipse(CBalloonShapeContext& c) {
   const double inner = c.D() - 16;
   Points points;
   for (std::int64_t i = 0; i < n; ++i) {
-    const double th = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(n);
+    const double th = 2.0 * kBalloonPi * static_cast<double>(i) / static_cast<double>(n);
     const bool odd = i % 2 != 0;
     points.push_back(c.RadialPoint(th, odd ? inner : outer));
     points.push_back(c.RadialPoint(th, odd ? outer : inner));
@@ -154,7 +153,7 @@ void GenerateStepEllipse(CBalloonShapeContext& c) {
   bool outerLevel = true;
   Points points;
   for (std::int64_t i = 0; i < n; ++i) {
-    const double th = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(n);
+    const double th = 2.0 * kBalloonPi * static_cast<double>(i) / static_cast<double>(n);
     const std::int32_t r = c.Rand();
     if (outerLevel ? r % 20 == 0 : r % 2 == 0) {
       points.push_back(c.RadialPoint(th, outerLevel ? c.D() : c.D() - 8));
@@ -177,7 +176,7 @@ void GenerateWart(CBalloonShapeContext& c) {
   const std::int32_t by = std::min(SaturateToInt32(0.1 * c.ry()), 32);
   Points points;
   for (int k = 0; k < 64; ++k) {
-    const double th = -kPi / 64.0 - DegreesToRadians(c.TailAngle()) + k * kPi / 32.0;
+    const double th = -kBalloonPi / 64.0 - DegreesToRadians(c.TailAngle()) + k * kBalloonPi / 32.0;
     const bool full = (k & 2) != 0;
     const double hx = full ? c.rx() : c.rx() - bx;
     const double hy = full ? c.ry() : c.ry() - by;
@@ -192,7 +191,7 @@ void GeneratePrickleEllipse(CBalloonShapeContext& c) {
   Finish(c,
          Profile(c, n, 0.0,
                  [&](std::int64_t i, double) {
-                   const double p = std::fmod(4.0 * g * kPi * static_cast<double>(i) / static_cast<double>(n), kPi);
+                   const double p = std::fmod(4.0 * g * kBalloonPi * static_cast<double>(i) / static_cast<double>(n), kBalloonPi);
                    const std::int64_t k = 4 * g * i / n;
                    return k % 2 == 0 ? c.D() - 64.0 * std::sin(p) : c.D() - 16.0 * std::sin(p) - 48.0;
                  }),
@@ -207,7 +206,7 @@ void GeneratePlosiveEllipse(CBalloonShapeContext& c) {
          Profile(c, n, 0.0,
                  [&](std::int64_t i, double) {
                    const double f = static_cast<double>(m * i) / static_cast<double>(n);
-                   const double s = std::sin(kPi * Frac(f));
+                   const double s = std::sin(kBalloonPi * Frac(f));
                    return RoundToInt(f) % 2 == 0 ? c.D() + 48.0 - 128.0 * s : c.D() + 48.0 - 48.0 * s - 80.0;
                  }),
          false, false);
@@ -215,23 +214,23 @@ void GeneratePlosiveEllipse(CBalloonShapeContext& c) {
 
 void GenerateSpineEllipse(CBalloonShapeContext& c) {
   const double f = c.D() / 32;
-  const double p0 = PositivePhase(DegreesToRadians(c.TailAngle()) * f + kPi / 2.0);
+  const double p0 = PositivePhase(DegreesToRadians(c.TailAngle()) * f + kBalloonPi / 2.0);
   Finish(c,
          Profile(c, c.D(), 0.0,
                  [&](std::int64_t i, double) {
-                   return c.D() - 64.0 * std::sin(std::fmod(2.0 * f * kPi * static_cast<double>(i) / c.D() + p0, kPi));
+                   return c.D() - 64.0 * std::sin(std::fmod(2.0 * f * kBalloonPi * static_cast<double>(i) / c.D() + p0, kBalloonPi));
                  }),
          false, true);
 }
 
 void GenerateSawEllipse(CBalloonShapeContext& c) {
   const double f = c.D() / 64;
-  const double p0 = PositivePhase(DegreesToRadians(c.TailAngle()) * 2.0 * f + kPi / 2.0);
+  const double p0 = PositivePhase(DegreesToRadians(c.TailAngle()) * 2.0 * f + kBalloonPi / 2.0);
   // No tail, as for PlosiveEllipse.
   Finish(c,
          Profile(c, c.D(), 0.0,
                  [&](std::int64_t i, double) {
-                   return c.D() + 32.0 * std::cos(std::fmod(p0 + 4.0 * f * kPi * static_cast<double>(i) / c.D(), kPi));
+                   return c.D() + 32.0 * std::cos(std::fmod(p0 + 4.0 * f * kBalloonPi * static_cast<double>(i) / c.D(), kBalloonPi));
                  }),
          false, false);
 }
@@ -241,7 +240,7 @@ void GenerateFlowerEllipse(CBalloonShapeContext& c) {
   const double p0 = PositivePhase(DegreesToRadians(c.TailAngle()) * f);
   Finish(c,
          Profile(c, c.D(), 0.0,
-                 [&](std::int64_t, double th) { return c.D() - 32.0 + 32.0 * std::sin(std::fmod(f * th + p0, kPi)); }),
+                 [&](std::int64_t, double th) { return c.D() - 32.0 + 32.0 * std::sin(std::fmod(f * th + p0, kBalloonPi)); }),
          false, true);
 }
 
@@ -252,7 +251,7 @@ void GenerateHollyEllipse(CBalloonShapeContext& c) {
          Profile(c, n, 0.0,
                  [&](std::int64_t i, double) {
                    const double p =
-                       std::fmod(4.0 * g * kPi * static_cast<double>(i) / static_cast<double>(n) + kPi / 2.0, kPi);
+                       std::fmod(4.0 * g * kBalloonPi * static_cast<double>(i) / static_cast<double>(n) + kBalloonPi / 2.0, kBalloonPi);
                    const std::int64_t k = 4 * g * i / n;
                    return c.D() - std::sin(p) * (k % 2 != 0 ? 64.0 : 32.0);
                  }),
@@ -266,7 +265,7 @@ void GenerateRippleEllipse(CBalloonShapeContext& c) {
   Finish(c,
          Profile(c, c.D(), 0.0,
                  [&](std::int64_t i, double) {
-                   return c.D() + 8.0 * amplitude * std::sin(waves * kPi * (r0 + static_cast<double>(i)) / c.D());
+                   return c.D() + 8.0 * amplitude * std::sin(waves * kBalloonPi * (r0 + static_cast<double>(i)) / c.D());
                  }),
          true, false);
 }
@@ -279,7 +278,7 @@ void GenerateFlickerEllipse(CBalloonShapeContext& c) {
   const std::int64_t a = c.IntParam("Amplitude", 1);
   Points points;
   for (int k = 0; k < 32; ++k) {
-    points.push_back(c.EllipsePoint(k * kPi / 16.0));
+    points.push_back(c.EllipsePoint(k * kBalloonPi / 16.0));
   }
   for (CRegionPoint& p : points) {
     p.x = ClampToInt32(p.x + static_cast<std::int64_t>(c.RandMod(4 * a + 1)) - 2 * a);
@@ -293,7 +292,7 @@ void GenerateTearEllipse(CBalloonShapeContext& c) {
   const std::int64_t n = c.D() / 4;
   Points points;
   for (std::int64_t i = 0; i < n; ++i) {
-    const double th = 2.0 * kPi * static_cast<double>(i) / static_cast<double>(n);
+    const double th = 2.0 * kBalloonPi * static_cast<double>(i) / static_cast<double>(n);
     const double x = c.cx() + (c.RandMod(4 * a + 1) + c.rx() * std::cos(th) - 2.0 * a);
     const double y = c.cy() + (c.RandMod(4 * a + 1) + c.ry() * std::sin(th) - 2.0 * a);
     points.push_back({SaturateToInt32(x), SaturateToInt32(y)});

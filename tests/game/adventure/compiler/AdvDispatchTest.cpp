@@ -10,12 +10,12 @@ using Lines = std::vector<std::string>;
 int lastActionCount = -1;
 
 // `action`: its block into the page, and the count it read.
-void ActionStandIn(CAdvCompiler& compiler, CLineLexer& lexer, CScriptCommand&, CCompiledBlock& block) {
+void CountingActionStandIn(CAdvCompiler& compiler, CLineLexer& lexer, CScriptCommand&, CCompiledBlock& block) {
   lastActionCount = compiler.ParseActionBlock(lexer, block);
 }
 
 // `flip`: the instant changes, then the messages.
-void FlipStandIn(CAdvCompiler& compiler, CLineLexer& lexer, CScriptCommand&, CCompiledBlock& block) {
+void FarCallFlipStandIn(CAdvCompiler& compiler, CLineLexer& lexer, CScriptCommand&, CCompiledBlock& block) {
   CCompiledBlock instant;
   CCompiledBlock messages;
   compiler.ParseFlipBlock(lexer, instant, messages);
@@ -32,8 +32,8 @@ class AdvDispatchTest : public AdvCompilerTest {
     return Lines(lines.begin() + 1, lines.end() - 2);
   }
 
-  ScopedHandler action_{MainCommandMap(), "action", ActionStandIn};
-  ScopedHandler flip_{MainCommandMap(), "flip", FlipStandIn};
+  ScopedHandler action_{MainCommandMap(), "action", CountingActionStandIn};
+  ScopedHandler flip_{MainCommandMap(), "flip", FarCallFlipStandIn};
   ScopedHandler back_{MainCommandMap(), "back", BuiltinStandIn};
   ScopedHandler actionBack_{ActionCommandMap(), "back", BuiltinStandIn};
   ScopedHandler instantBack_{InstantCommandMap(), "back", BuiltinStandIn};

@@ -44,10 +44,10 @@ const DataTree kSceneTree = {
 };
 
 // `action` and `flip` as the flow commands build them, reduced to their blocks.
-void ActionStandIn(CAdvCompiler& compiler, CLineLexer& lexer, CScriptCommand&, CCompiledBlock& block) {
+void SceneActionStandIn(CAdvCompiler& compiler, CLineLexer& lexer, CScriptCommand&, CCompiledBlock& block) {
   compiler.ParseActionBlock(lexer, block);
 }
-void FlipStandIn(CAdvCompiler& compiler, CLineLexer& lexer, CScriptCommand&, CCompiledBlock& block) {
+void SceneFlipStandIn(CAdvCompiler& compiler, CLineLexer& lexer, CScriptCommand&, CCompiledBlock& block) {
   CCompiledBlock instant;
   CCompiledBlock messages;
   compiler.ParseFlipBlock(lexer, instant, messages);
@@ -66,8 +66,8 @@ class AdvSceneCommandsTest : public AdvGameDataCompilerTest {
     return *action.GetPrototype();
   }
 
-  ScopedHandler action_{MainCommandMap(), "action", ActionStandIn};
-  ScopedHandler flip_{MainCommandMap(), "flip", FlipStandIn};
+  ScopedHandler action_{MainCommandMap(), "action", SceneActionStandIn};
+  ScopedHandler flip_{MainCommandMap(), "flip", SceneFlipStandIn};
 };
 
 TEST_F(AdvSceneCommandsTest, MainMapChangesStandAloneOrInAFlip) {

@@ -19,7 +19,7 @@ std::string StringArg(const CScriptCommand& arguments, const char* name) {
 
 // Stand-in `action`: the bracket around a block that (with busy=1) starts a thread of the helper script that runs
 // for a second, so that it still runs at the block's end; skippable=0 and skip as the real command gives them.
-void ActionStandIn(CAdvCompiler&, CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
+void RuntimeActionStandIn(CAdvCompiler&, CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
   block.AppendStatement(std::make_unique<CActionBeginAction>());
   const CScriptArg* busy = arguments.FindArg("busy");
   if (busy != nullptr && busy->GetValue().GetInt() != 0) {
@@ -62,7 +62,7 @@ class AdventureActionsTest : public AdventureViewTest {
   }
   std::vector<std::string> Traces() const { return Lines("trace"); }
 
-  ScopedHandler action_{MainCommandMap(), "action", ActionStandIn};
+  ScopedHandler action_{MainCommandMap(), "action", RuntimeActionStandIn};
   ScopedHandler title_{MainCommandMap(), "log_title", LogTitleStandIn};
   ScopedHandler border_{MainCommandMap(), "log_border", LogBorderStandIn};
   ScopedHandler text_{MainCommandMap(), "log_text", LogTextStandIn};

@@ -24,7 +24,7 @@ using namespace advtest;
 
 namespace {
 
-std::string StringArg(const CScriptCommand& arguments, const char* name) {
+std::string StringArgOf(const CScriptCommand& arguments, const char* name) {
   const CScriptArg* arg = arguments.FindArg(name);
   return arg != nullptr ? arg->GetValue().GetString() : std::string();
 }
@@ -38,7 +38,7 @@ std::int32_t IntArg(const CScriptCommand& arguments, const char* name, std::int3
 // use: "log_title" a face, "log_border" two texts and a balloon, "log_text" the text clearing, "log_clear" a flip
 // start, "save_position" a flip end.
 void FaceStandIn(CAdvCompiler&, CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
-  block.AppendStatement(std::make_unique<CAddFaceAction>(StringArg(arguments, "id"), StringArg(arguments, "face")));
+  block.AppendStatement(std::make_unique<CAddFaceAction>(StringArgOf(arguments, "id"), StringArgOf(arguments, "face")));
 }
 
 // Two texts and a balloon on the field, beside whatever is there.

@@ -12,7 +12,7 @@
 namespace {
 
 // The entry kinds in order.
-std::vector<int> Kinds(const CSavePosition& position) {
+std::vector<int> PositionKinds(const CSavePosition& position) {
   std::vector<int> kinds;
   for (const auto& entry : position.entries) {
     kinds.push_back(entry->GetKind());
@@ -70,7 +70,7 @@ TEST(SavePositionTest, RemoveToLastNameCutsThroughTheLastChosenText) {
     }
     EXPECT_EQ(position.HasNameEntry(), std::find(c.before.begin(), c.before.end(), 2) != c.before.end());
     position.RemoveToLastName();
-    EXPECT_EQ(Kinds(position), c.after);
+    EXPECT_EQ(PositionKinds(position), c.after);
   }
 }
 
@@ -92,7 +92,7 @@ TEST(SavePositionTest, ClearKeepsRouteAndEpisodeOnlyForTheScenePosition) {
   CSavePosition target;
   target.AddIndexEntry(5, 0);
   target.Assign(sample);
-  EXPECT_EQ(Kinds(target), (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(PositionKinds(target), (std::vector<int>{1, 1, 2}));
   EXPECT_NE(target.entries[1].get(), sample.entries[0].get());
   EXPECT_EQ(GetListItem(target.entries, 3), nullptr);
   EXPECT_EQ(GetListItem(target.entries, -1), nullptr);
