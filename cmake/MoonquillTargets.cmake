@@ -16,7 +16,7 @@ function(mq_library target)
 endfunction()
 
 # mq_test_suite(<label> <folder> DEPS <libs...>)
-# One GoogleTest program per tests/ sub-folder, its cases registered with ctest under the folder's label.
+# One GoogleTest program per tests/ sub-folder, registered with ctest under the folder's label.
 function(mq_test_suite label folder)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -32,11 +32,11 @@ function(mq_test_suite label folder)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} mq_test_support GTest::gtest GTest::gmock)
   # Tests find fixtures beside their sources through __FILE__, which a compiler cache with a base folder makes
-  # relative to the build folder: they run from there.
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS ${label} ENVIRONMENT "MOONQUILL_HEADLESS=1")
+  # relative to the build folder: they run from there. The whole program is one test: a process per case would
+  # spend far longer loading the desktop and media libraries than running the cases. One case runs with
+  # `tests/test_<folder> --gtest_filter=<Suite.Case>`; --gtest_brief keeps the output to the failures.
+  add_test(NAME tests.${label} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(tests.${label} PROPERTIES LABELS ${label} ENVIRONMENT "MOONQUILL_HEADLESS=1")
 endfunction()
 
 # Adds every direct sub-folder that has a CMakeLists.txt (tools/, programs/).
