@@ -119,7 +119,10 @@ void CBalloon::Layout() {
   }
   width_ = fit.width;
   height_ = fit.height;
-  child->SetPosition(fit.textX, fit.textY);
+  // The text's content need not start at its origin: vertical columns lie left of it, and text aligned to the
+  // middle or bottom without a box height above it. The content's corner goes to the text position.
+  child->SetPosition(ClampToInt32(static_cast<std::int64_t>(fit.textX) - content.left),
+                     ClampToInt32(static_cast<std::int64_t>(fit.textY) - content.top));
   SetChanged();
 }
 

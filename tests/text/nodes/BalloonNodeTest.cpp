@@ -9,6 +9,7 @@
 #include "scene/node/ReplayInProgress.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/StandInContext.h"
+#include "tests/text/GoldenPicture.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/balloon/BalloonSettingNames.h"
 #include "text/nodes/CBalloon.h"
@@ -19,8 +20,9 @@ namespace {
 class BalloonNodeTest : public BoxFontTextTest {
  protected:
   // A balloon of the shape around "AB" (16 x 16 on the box font), sized by its text, seed 7, text after entering.
-  std::unique_ptr<CBalloon> Make(const std::string& shape, std::int32_t timing = kBalloonTextAfter, bool tail = false) {
-    auto node = std::make_unique<CBalloon>(0, 0, 0, CScriptCommand(shape), tail, 30, "AB", kBalloonEffectFade,
+  std::unique_ptr<CBalloon> Make(const std::string& shape, std::int32_t timing = kBalloonTextAfter, bool tail = false,
+                                 const std::string& source = "AB") {
+    auto node = std::make_unique<CBalloon>(0, 0, 0, CScriptCommand(shape), tail, 30, source, kBalloonEffectFade,
                                            0xF5FFFFFF, 0xFF000000, 1, 0, timing, true, 7);
     node->SetAutoSize(true, true);
     CText::Settings& text = node->GetTemplate().GetSettings();
@@ -89,6 +91,50 @@ TEST_F(BalloonNodeTest, SizesItselfAroundItsTextAndBuildsItsBody) {
   EXPECT_EQ(none->GetPicture(), nullptr);
   none->GetDrawRect(&draw);
   EXPECT_EQ(draw, CRect{});
+}
+
+TEST_F(BalloonNodeTest, TheTextsContentSitsInTheBodyWhereverItsOriginLies) {
+  // Vertical columns lie left of the text's origin, and lines aligned to the middle or the bottom without a box
+  // height above it: the content's corner goes to the text position, 42 in on a box balloon.
+  const struct {
+    const char* name;
+    bool horizontal;
+    std::int32_t lineAlignV;
+    const char* text;
+  } cases[] = {
+      {"horizontal", true, 1, "AB"},
+      {"vertical columns", false, 1, "AB<BR>CD"},
+      {"middle without a box height", true, 3, "AB<BR>CD"},
+      {"bottom without a box height", true, 4, "AB"},
+  };
+  for (const auto& c : cases) {
+    auto node = Make("Rectangle", kBalloonTextAfter, false, c.text);
+    CText::Settings& text = node->GetTemplate().GetSettings();
+    text.layout.horizontal = c.horizontal;
+    text.layout.lineAlignV = c.lineAlignV;
+    node->Reset();
+    const CText* child = node->FindTextChild();
+    ASSERT_NE(child, nullptr) << c.name;
+    const CRect& content = child->GetContentRect();
+    const auto left = static_cast<std::int32_t>(child->GetPosX()) + content.left;
+    const auto top = static_cast<std::int32_t>(child->GetPosY()) + content.top;
+    EXPECT_EQ(left, 42) << c.name;
+    EXPECT_EQ(top, 42) << c.name;
+    EXPECT_EQ(left + (content.right - content.left) + 42, node->GetBalloonWidth()) << c.name;
+    EXPECT_EQ(top + (content.bottom - content.top) + 42, node->GetBalloonHeight()) << c.name;
+  }
+}
+
+TEST_F(BalloonNodeTest, VerticalBalloonPicture) {
+  auto node = Make("Rectangle", kBalloonTextAfter, false, "AB<BR>CD");
+  node->GetTemplate().GetSettings().layout.horizontal = false;
+  node->Reset();
+  node->Start();
+  node->FindTextChild()->SetTypingMode(CText::kTypedOut);
+  CPixelBuffer target;
+  ASSERT_EQ(target.CreateFilled(node->GetBalloonWidth(), node->GetBalloonHeight(), 0xFF808080u), 0);
+  node->Draw(target, CTransform2D{}, target.GetBounds(), 1);
+  ExpectGoldenPicture(target, "VerticalBalloon");
 }
 
 TEST_F(BalloonNodeTest, TextTimingShowsAndExitHidesTheText) {
