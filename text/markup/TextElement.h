@@ -60,7 +60,14 @@ struct CTextElement {
   // after line alignment. A text laid out in blocks aligns its lines again from these.
   CRect placed;
   CRect aligned;
-  // Dynamic text: the glyph image and its outline, rendered once, with their rectangles in the node.
+  // Dynamic text: the box (boxWidth x boxHeight) is the advance; the glyph image is a cell of its own, which starts
+  // offset before the box (a rim's pixel). The glyph image and its outline are rendered once and drawn at their
+  // rectangles in the node: glyphRect is the cell at the final place, outlineRect that cell widened by the outline.
+  std::int32_t cellWidth = 0;
+  std::int32_t cellHeight = 0;
+  std::int32_t offsetX = 0;
+  std::int32_t offsetY = 0;
+  CRect glyphRect;
   std::unique_ptr<CPixelBuffer> glyph;
   std::unique_ptr<CPixelBuffer> outline;
   CRect outlineRect;

@@ -294,9 +294,14 @@ void CDynamicText::MeasureElements(std::size_t from, std::size_t to) {
         style = element.style.get();
         break;
       case TextElementKind::kChar: {
+        // The pen advances by the character; its shadow and rim lie in the cell around it.
         const GlyphMeasure m = rasterizer.MeasureChar(*style, element.text, settings_.layout.horizontal);
-        element.boxWidth = m.boxWidth;
-        element.boxHeight = m.boxHeight;
+        element.boxWidth = m.advance;
+        element.boxHeight = m.height;
+        element.cellWidth = m.boxWidth;
+        element.cellHeight = m.boxHeight;
+        element.offsetX = m.originX;
+        element.offsetY = m.originY;
         element.ascent = m.ascent;
         element.descent = m.descent;
         break;
@@ -329,16 +334,22 @@ void CDynamicText::MeasureImage(CTextElement& element, const CTextStyle& style) 
   }
   element.boxWidth = w;
   element.boxHeight = h;
+  element.cellWidth = w;
+  element.cellHeight = h;
+  element.offsetX = 0;
+  element.offsetY = 0;
   element.ascent = h;
   element.descent = 0;
   if ((element.value & kImageFontShape) != 0) {
     if ((style.shadow >> 24) != 0) {
-      element.boxWidth = ClampToInt32(static_cast<std::int64_t>(element.boxWidth) + 1);
-      element.boxHeight = ClampToInt32(static_cast<std::int64_t>(element.boxHeight) + 1);
+      element.cellWidth = ClampToInt32(static_cast<std::int64_t>(element.cellWidth) + 1);
+      element.cellHeight = ClampToInt32(static_cast<std::int64_t>(element.cellHeight) + 1);
     }
     if ((style.rim >> 24) != 0) {
-      element.boxWidth = ClampToInt32(static_cast<std::int64_t>(element.boxWidth) + 2);
-      element.boxHeight = ClampToInt32(static_cast<std::int64_t>(element.boxHeight) + 2);
+      element.offsetX = 1;
+      element.offsetY = 1;
+      element.cellWidth = ClampToInt32(static_cast<std::int64_t>(element.cellWidth) + 2);
+      element.cellHeight = ClampToInt32(static_cast<std::int64_t>(element.cellHeight) + 2);
     }
   }
 }
@@ -357,6 +368,8 @@ void CDynamicText::MeasureObject(CTextElement& element) {
   added->GetSubtreeBounds(&bounds);
   element.boxWidth = RectWidth(bounds);
   element.boxHeight = RectHeight(bounds);
+  element.cellWidth = element.boxWidth;
+  element.cellHeight = element.boxHeight;
   element.ascent = element.boxHeight;
   element.descent = 0;
 }
@@ -369,22 +382,28 @@ void CDynamicText::FinishPlacement() {
     if (!element.IsPlaced()) {
       continue;
     }
+    const std::int32_t left = ClampToInt32(static_cast<std::int64_t>(element.rect.left) - element.offsetX);
+    const std::int32_t top = ClampToInt32(static_cast<std::int64_t>(element.rect.top) - element.offsetY);
+    element.glyphRect = CRect{left, top, ClampToInt32(static_cast<std::int64_t>(left) + element.cellWidth),
+                              ClampToInt32(static_cast<std::int64_t>(top) + element.cellHeight)};
+    // The outline lies evenly around the glyph's cell, so that it surrounds the letter also where a rim moves the
+    // letter into its cell.
     if (t > 0 && (element.kind == TextElementKind::kChar ||
                   (element.kind == TextElementKind::kImage && (element.value & kImageFontShape) != 0))) {
-      element.outlineRect = Grow(element.rect, t);
+      element.outlineRect = Grow(element.glyphRect, t);
     } else {
       element.outlineRect = CRect{};
     }
     if (element.kind == TextElementKind::kObject) {
       if (CNodeBase* child = element.childName.empty() ? nullptr : FindByPath(element.childName)) {
-        if (child->GetPosX() != element.rect.left || child->GetPosY() != element.rect.top) {
-          child->SetPosition(element.rect.left, element.rect.top);
+        if (child->GetPosX() != element.glyphRect.left || child->GetPosY() != element.glyphRect.top) {
+          child->SetPosition(element.glyphRect.left, element.glyphRect.top);
         }
       }
       continue;
     }
-    glyphs = CRect::Union(glyphs, element.rect);
-    typedOutRect_ = CRect::Union(typedOutRect_, CRect::Union(element.rect, element.outlineRect));
+    glyphs = CRect::Union(glyphs, element.glyphRect);
+    typedOutRect_ = CRect::Union(typedOutRect_, CRect::Union(element.glyphRect, element.outlineRect));
   }
   switch (settings_.sizeMode) {
     case kSizeBox:
@@ -970,8 +989,8 @@ void CDynamicText::RenderReachedGlyphs() {
 }
 
 void CDynamicText::RenderElement(CTextElement& element, const CTextStyle& style) {
-  const std::int32_t w = RectWidth(element.rect);
-  const std::int32_t h = RectHeight(element.rect);
+  const std::int32_t w = RectWidth(element.glyphRect);
+  const std::int32_t h = RectHeight(element.glyphRect);
   if (w <= 0 || h <= 0) {
     return;
   }
@@ -1066,8 +1085,11 @@ void CDynamicText::RenderOutline(CTextElement& element, const CPixelBuffer& sour
     CTextStyle plain = style;
     plain.shadow = 0;
     plain.rim = 0;
+    // At the letter's place in the glyph's cell, in the room of the plain letter.
     CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
-    const CRect cell{t, t, t + source.GetWidth(), t + source.GetHeight()};
+    const std::int32_t left = t + element.offsetX;
+    const std::int32_t top = t + element.offsetY;
+    const CRect cell{left, top, std::min(left + element.boxWidth, w), std::min(top + element.boxHeight, h)};
     DrawGlyphInMode(rasterizer, settings_.glyphMode, *mask, element.text, cell, plain, settings_.layout.horizontal);
   } else {
     const CRect all = mask->GetBounds();
@@ -1157,7 +1179,7 @@ void CDynamicText::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatr
   }
   ForShownGlyphs([&](CTextElement& element, const CTextStyle& style, std::int64_t time, bool effect) {
     if (element.glyph != nullptr && element.glyph->IsCreated()) {
-      const CTransform2D m = GlyphMatrix(element.rect, style, time, effect);
+      const CTransform2D m = GlyphMatrix(element.glyphRect, style, time, effect);
       const CRect source = element.glyph->GetBounds();
       DrawImage(target, *element.glyph, ThenTransform(m, node), &source, GetBlendMode(), smooth, false, false,
                 GetColor(), GetDynamicBlend(), flags, &clip, nullptr);
@@ -1171,8 +1193,8 @@ void CDynamicText::GetDrawRect(CRect* rect) {
     case kTyping:
     case kWaiting:
       ForShownGlyphs([&](CTextElement& element, const CTextStyle& style, std::int64_t time, bool effect) {
-        const CRect box{0, 0, RectWidth(element.rect), RectHeight(element.rect)};
-        *rect = CRect::Union(*rect, MapRectOuter(box, GlyphMatrix(element.rect, style, time, effect)));
+        const CRect box{0, 0, RectWidth(element.glyphRect), RectHeight(element.glyphRect)};
+        *rect = CRect::Union(*rect, MapRectOuter(box, GlyphMatrix(element.glyphRect, style, time, effect)));
         if (!element.outlineRect.IsEmpty()) {
           const CRect outline{0, 0, RectWidth(element.outlineRect), RectHeight(element.outlineRect)};
           *rect = CRect::Union(*rect, MapRectOuter(outline, GlyphMatrix(element.outlineRect, style, time, effect)));
@@ -1238,12 +1260,12 @@ std::int32_t CDynamicText::GlyphAtPoint(bool force, double x, double y, double* 
     if (found >= 0) {
       return;
     }
-    const CTransform2D matrix = ThenTransform(GlyphMatrix(element.rect, style, time, effect), node);
+    const CTransform2D matrix = ThenTransform(GlyphMatrix(element.glyphRect, style, time, effect), node);
     double px = x;
     double py = y;
     InverseTransformPoint(matrix, px, py);
-    const double w = RectWidth(element.rect);
-    const double h = RectHeight(element.rect);
+    const double w = RectWidth(element.glyphRect);
+    const double h = RectHeight(element.glyphRect);
     const double u = std::floor(px);
     const double v = std::floor(py);
     if (!(u >= 0.0 && v >= 0.0 && u < w && v < h)) {

@@ -11,6 +11,7 @@
 #include "image/core/Transform2D.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/StandInContext.h"
+#include "tests/text/GoldenPicture.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/layout/LineLayout.h"
 #include "text/markup/DynamicMarkupParser.h"
@@ -222,6 +223,56 @@ TEST_F(DynamicTextTest, LineHeadRules) {
     node->AddText(c.text, "");
     EXPECT_EQ(LineTexts(*node), c.lines) << c.name;
   }
+}
+
+TEST_F(DynamicTextTest, ShadowAndRimTakeNoRoomOnTheLine) {
+  // Ten characters of 16 with a shadow and a rim fill a box of 160: the pen advances by the character alone, and
+  // each glyph's cell starts a pixel before its place (the rim) and reaches two past it (rim and shadow).
+  auto node = Make(160);
+  node->GetSettings().baseStyle.shadow = 0xFF0000FFu;
+  node->GetSettings().baseStyle.rim = 0xFFFF0000u;
+  node->SetHitMode(CNodeBase::kHitRect);
+  node->Reset();
+  node->Start();
+  node->AddText(Sjis("あいうえおかきくけこ"), "");
+  EXPECT_EQ(LineTexts(*node), Sjis("あいうえおかきくけこ"));
+  const std::int32_t last = IndexOf(*node, Sjis("こ"));
+  CRect rect;
+  ASSERT_EQ(node->GetElementRect(last, &rect), 0);
+  EXPECT_EQ(rect, (CRect{144, 0, 160, 16}));
+  const CTextElement& glyph = node->GetElements()[static_cast<std::size_t>(last)];
+  EXPECT_EQ(glyph.glyphRect, (CRect{143, -1, 162, 18}));
+  ASSERT_NE(glyph.glyph, nullptr);
+  EXPECT_EQ(glyph.glyph->GetWidth(), 19);
+  node->Request(CScriptCommand("TypeOut"));
+  CRect drawn;
+  node->GetDrawRect(&drawn);
+  EXPECT_EQ(drawn, (CRect{-1, -1, 162, 18}));
+  EXPECT_EQ(node->GlyphAtPoint(false, 161.5, 17.5, nullptr, nullptr, CTransform2D{}), last);  // its shadow
+  double x = 0.0;
+  double y = 0.0;
+  node->GetEndPoint(&x, &y);
+  EXPECT_EQ(x, 160.0);
+}
+
+TEST_F(DynamicTextTest, ShadowAndRimPicture) {
+  auto node = Make();
+  CDynamicText::Settings& s = node->GetSettings();
+  s.baseStyle.color = 0xFFFFFFFFu;
+  s.baseStyle.shadow = 0xFF0000FFu;
+  s.baseStyle.rim = 0xFFFF0000u;
+  s.outlineColor = 0xFF00C000u;
+  s.outlineThickness = 2;
+  s.glyphMode = 3;
+  node->SetPosition(4, 4);
+  node->Reset();
+  node->Start();
+  node->AddText(Sjis("あいう"), "");
+  node->Request(CScriptCommand("TypeOut"));
+  CPixelBuffer target;
+  ASSERT_EQ(target.CreateFilled(64, 28, 0xFF404040u), 0);
+  node->Draw(target, CTransform2D{}, target.GetBounds(), kDrawKindKernels);
+  ExpectGoldenPicture(target, "ShadowAndRim");
 }
 
 TEST_F(DynamicTextTest, EvictionAcrossBlocksAndAlignment) {
