@@ -192,8 +192,9 @@ bool CLineLayout::NewLine(std::vector<CTextElement>& elements, bool wrapped) {
 }
 
 bool CLineLayout::Evict(std::vector<CTextElement>& elements) {
-  // A group still open when its character overflows moves whole with the ordinary break (its rewind).
-  if (ruby_.active) {
+  // Without ruby_break a group still open when its character overflows moves whole with the ordinary break (its
+  // rewind).
+  if (ruby_.active && !settings_.rubyBreak) {
     return false;
   }
   const std::size_t x = pen_.index;
@@ -216,8 +217,7 @@ bool CLineLayout::Evict(std::vector<CTextElement>& elements) {
     const CTextElement& element = elements[i];
     if (element.kind == TextElementKind::kRubyClose) {
       if (settings_.rubyBreak) {
-        // A run that would end inside a group would split it after its ruby was built: break ordinarily.
-        return false;
+        continue;  // a group that may break is walked like any run of glyphs
       }
       std::size_t open = i;
       while (open > pen_.first && elements[open].kind != TextElementKind::kRubyOpen) {
@@ -272,11 +272,50 @@ bool CLineLayout::Evict(std::vector<CTextElement>& elements) {
       return false;
     }
     if (outcome > 0) {
+      if (settings_.rubyBreak) {
+        SplitRubyBefore(elements, i);
+      }
       CutLineBefore(elements, i);
       return true;
     }
   }
   return false;
+}
+
+void CLineLayout::SplitRubyBefore(const std::vector<CTextElement>& elements, std::size_t start) {
+  // The group around the run's start: the nearest ruby mark before it is that group's RubyOpen.
+  std::size_t open = start;
+  bool inside = false;
+  while (open > 0) {
+    --open;
+    if (elements[open].kind == TextElementKind::kRubyClose) {
+      break;
+    }
+    if (elements[open].kind == TextElementKind::kRubyOpen) {
+      inside = true;
+      break;
+    }
+  }
+  if (!inside) {
+    // A group that opened inside the run opens again when the run is placed again.
+    if (ruby_.active && ruby_.open >= start) {
+      ruby_.active = false;
+    }
+    return;
+  }
+  // The ruby spans the base glyphs it counted that stay before the run. The run is placed again inside the group
+  // (its RubyClose records the count); when no counted glyph stays, the group starts afresh on the new line.
+  const bool stillOpen = ruby_.active && ruby_.open == open;
+  const std::int32_t counted = stillOpen ? ruby_.count : elements[open].value;
+  std::int32_t kept = 0;
+  for (std::size_t k = open + 1; k < start; ++k) {
+    kept += elements[k].IsPlaced() ? 1 : 0;
+  }
+  kept = std::min(kept, counted);
+  ruby_.active = true;
+  ruby_.open = open;
+  ruby_.broken = kept > 0;
+  ruby_.count = kept;
 }
 
 void CLineLayout::CutLineBefore(std::vector<CTextElement>& elements, std::size_t start) {

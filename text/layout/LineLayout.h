@@ -132,6 +132,9 @@ class CLineLayout {
   bool Evict(std::vector<CTextElement>& elements);
   // The line's pen values as they were before element `start` was placed (the elements from start on leave it).
   void CutLineBefore(std::vector<CTextElement>& elements, std::size_t start);
+  // With ruby_break on, before an eviction's run is cut off at `start`: the ruby group the run starts in keeps
+  // only the base glyphs that stay on the line.
+  void SplitRubyBefore(const std::vector<CTextElement>& elements, std::size_t start);
 
   void AlignAcross(std::vector<CTextElement>& elements, CLineRecord& line) const;
   void Shift(std::vector<CTextElement>& elements, const CLineRecord& line, std::int32_t dx, std::int32_t dy) const;

@@ -225,6 +225,61 @@ TEST_F(DynamicTextTest, LineHeadRules) {
   }
 }
 
+TEST_F(DynamicTextTest, EvictionWalksIntoRubyGroups) {
+  // "」" overflows a box of three characters right after a ruby group. With ruby_break the walk goes into the group
+  // and the ruby keeps only the base glyphs left on the line; without it the group moves whole, or not at all.
+  const struct {
+    const char* name;
+    bool rubyBreak;
+    std::int32_t forbidHeadMax;
+    std::string text;
+    std::string lines;
+    std::int32_t baseCount;
+  } cases[] = {
+      {"break splits the group", true, 1, Sjis("あ<RUBY text='かんじ'>漢字</RUBY>」"), Sjis("あ漢|字」"), 1},
+      {"break moves the whole base", true, 1, Sjis("あい<RUBY text='か'>漢</RUBY>」"), Sjis("あい|漢」"), 1},
+      {"break inside an open group", true, 1, Sjis("あい<RUBY text='かな'>う」</RUBY>"), Sjis("あい|う」"), 2},
+      {"whole group moves", false, 2, Sjis("あ<RUBY text='かんじ'>漢字</RUBY>」"), Sjis("あ|漢字」"), 2},
+      {"group over the limit stays", false, 1, Sjis("あ<RUBY text='かんじ'>漢字</RUBY>」"), Sjis("あ漢字|」"), 2},
+  };
+  for (const auto& c : cases) {
+    auto node = Make(48);
+    CLayoutSettings& layout = node->GetSettings().layout;
+    layout.forbidHeadMode = kForbidHeadEvict;
+    layout.forbidHead.insert(Sjis("」"));
+    layout.forbidHeadMax = c.forbidHeadMax;
+    layout.rubyBreak = c.rubyBreak;
+    node->Reset();
+    node->AddText(c.text, "");
+    EXPECT_EQ(LineTexts(*node), c.lines) << c.name;
+    const auto& elements = node->GetElements();
+    const auto open = std::find_if(elements.begin(), elements.end(),
+                                   [](const CTextElement& e) { return e.kind == TextElementKind::kRubyOpen; });
+    ASSERT_NE(open, elements.end()) << c.name;
+    EXPECT_EQ(open->value, c.baseCount) << c.name;
+    EXPECT_NE(node->FindByPath("RUBY000"), nullptr) << c.name;
+  }
+}
+
+TEST_F(DynamicTextTest, EvictedRubyPicture) {
+  auto node = Make(48);
+  CLayoutSettings& layout = node->GetSettings().layout;
+  layout.forbidHeadMode = kForbidHeadEvict;
+  layout.forbidHead.insert(Sjis("」"));
+  layout.rubyBreak = true;
+  node->GetSettings().glyphMode = 1;
+  node->GetSettings().rubyTiming = 1;
+  node->SetPosition(8, 12);
+  node->Reset();
+  node->Start();
+  node->AddText(Sjis("あ<RUBY text='かんじ'>漢字</RUBY>」"), "");
+  node->Request(CScriptCommand("TypeOut"));
+  CPixelBuffer target;
+  ASSERT_EQ(target.CreateFilled(64, 64, 0xFFFFFFFFu), 0);
+  node->Draw(target, CTransform2D{}, target.GetBounds(), kDrawKindKernels);
+  ExpectGoldenPicture(target, "EvictedRuby");
+}
+
 TEST_F(DynamicTextTest, ShadowAndRimTakeNoRoomOnTheLine) {
   // Ten characters of 16 with a shadow and a rim fill a box of 160: the pen advances by the character alone, and
   // each glyph's cell starts a pixel before its place (the rim) and reaches two past it (rim and shadow).

@@ -126,6 +126,14 @@ TEST_F(StaticTextTest, LinesOfAnItem) {
        0, 32, Sjis("漢字」"), "(0,0,16,16)(16,0,32,16)(5,24,21,40)"},
       // A ruby group that overflows moves whole when it did not start the line.
       {"ruby moves", none, 0, 40, Sjis("AB漢字(かんじ)"), "(0,0,8,16)(8,0,16,16)(0,24,16,40)(16,24,32,40)"},
+      // With ruby_break the eviction walks into the group before "」": its last base glyph goes along.
+      {"head evict into a ruby that may break",
+       [](CStaticText::Settings& s) {
+         s.layout.forbidHead = {Sjis("」")};
+         s.layout.forbidHeadMode = kForbidHeadEvict;
+         s.layout.rubyBreak = true;
+       },
+       0, 48, Sjis("あ<RUBY text='かんじ'>漢字</RUBY>」"), "(0,0,16,16)(16,0,32,16)(0,24,16,40)(16,24,32,40)"},
       // JustFit centres a one-element line; a line wider than the box stays.
       {"just fit one", [](CStaticText::Settings& s) { s.layout.lineAlignH = 5; }, 0, 40, "A", "(16,0,24,16)"},
       {"just fit wide",
