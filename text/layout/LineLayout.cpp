@@ -365,6 +365,7 @@ void CLineLayout::RecordLine(std::vector<CTextElement>& elements) {
   line.ascent = pen_.ascent;
   line.descent = pen_.descent;
   line.boxes = pen_.boxes;
+  const CRect placedBox{line.x0, line.y0, Add(line.x0, line.width), Add(line.y0, line.height)};
   if (settings_.version >= 600) {
     if (settings_.horizontal) {
       line.height = std::max(line.height, settings_.lineMin);
@@ -373,7 +374,9 @@ void CLineLayout::RecordLine(std::vector<CTextElement>& elements) {
     }
   }
   AlignAcross(elements, line);
-  const CRect box{line.x0, line.y0, Add(line.x0, line.width), Add(line.y0, line.height)};
+  const CRect box = settings_.lineBoxBeforeLineMin
+                        ? placedBox
+                        : CRect{line.x0, line.y0, Add(line.x0, line.width), Add(line.y0, line.height)};
   total_ = CRect::Union(total_, CRect::Union(box, line.rect));
   lines_.push_back(line);
 }
@@ -404,7 +407,11 @@ void CLineLayout::AlignAcross(std::vector<CTextElement>& elements, CLineRecord& 
           top = Add(line.y0, static_cast<std::int64_t>(line.ascent) - element.ascent);
           break;
         default:
-          RaiseInternalError(kLineLayoutFileId, kCharAlignLine);
+          if (!settings_.unknownCharAlignKeepsPlace) {
+            RaiseInternalError(kLineLayoutFileId, kCharAlignLine);
+          }
+          top = rect.top;
+          break;
       }
       const std::int32_t lineBottom = Add(line.y0, line.height);
       if (settings_.version < 600 && static_cast<std::int64_t>(top) + g > lineBottom) {
@@ -427,7 +434,11 @@ void CLineLayout::AlignAcross(std::vector<CTextElement>& elements, CLineRecord& 
           left = line.x0;
           break;
         default:
-          RaiseInternalError(kLineLayoutFileId, kCharAlignLine);
+          if (!settings_.unknownCharAlignKeepsPlace) {
+            RaiseInternalError(kLineLayoutFileId, kCharAlignLine);
+          }
+          left = rect.left;
+          break;
       }
       rect.left = left;
       rect.right = Add(left, g);

@@ -38,6 +38,11 @@ struct CLayoutSettings {
   // The dynamic text counts every overflowing character of a line; the text node only while the line-head rule
   // applies (a forbid_head set and a limit above 0).
   bool countEveryOverflow = false;
+  // The static text: a line's box joins the text's extent as placed, before line_min raises it, and a glyph
+  // alignment outside the table leaves the glyphs where they were placed. The other text nodes join the raised box,
+  // and such an alignment is an internal error there.
+  bool lineBoxBeforeLineMin = false;
+  bool unknownCharAlignKeepsPlace = false;
   std::int32_t lineAlignH = 1;
   std::int32_t lineAlignV = 1;
   std::int32_t charAlignH = 4;

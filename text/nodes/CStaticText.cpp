@@ -245,6 +245,8 @@ CLayoutSettings CStaticText::MakeLayoutSettings(const CStaticTextTextItem& item)
   Unite(layout.forbidHang, settings_.sharedForbidHang);
   // Every overflowing character of a line counts toward the hang limits.
   layout.countEveryOverflow = true;
+  layout.lineBoxBeforeLineMin = true;
+  layout.unknownCharAlignKeepsPlace = true;
   layout.version = GetLanguageLevel();
   return layout;
 }

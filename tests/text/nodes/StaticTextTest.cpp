@@ -134,6 +134,9 @@ TEST_F(StaticTextTest, LinesOfAnItem) {
          s.layout.rubyBreak = true;
        },
        0, 48, Sjis("あ<RUBY text='かんじ'>漢字</RUBY>」"), "(0,0,16,16)(16,0,32,16)(0,24,16,40)(16,24,32,40)"},
+      // A glyph alignment outside the table leaves the glyphs where they were placed.
+      {"unknown glyph alignment", [](CStaticText::Settings& s) { s.layout.charAlignV = 9; }, 0, 0, "A<FONT size=32>B",
+       "(0,0,8,16)(8,0,24,32)"},
       // JustFit centres a one-element line; a line wider than the box stays.
       {"just fit one", [](CStaticText::Settings& s) { s.layout.lineAlignH = 5; }, 0, 40, "A", "(16,0,24,16)"},
       {"just fit wide",
@@ -154,6 +157,17 @@ TEST_F(StaticTextTest, LinesOfAnItem) {
     EXPECT_EQ(Rects(item), c.rects) << c.name;
     EXPECT_TRUE(item.laidOut) << c.name;
   }
+}
+
+TEST_F(StaticTextTest, LineMinRaisesTheLineButNotTheTextsExtent) {
+  // The alignment across the box measures the glyphs' own height: "Bottom" puts them at the box's foot.
+  auto node = Make();
+  node->GetSettings().layout.lineMin = 40;
+  node->GetSettings().layout.lineAlignV = 4;
+  const CStaticTextTextItem& item = node->InsertItem(0, 100, 0, 0, "AB", nullptr, 0, 0);
+  EXPECT_EQ(Rects(item), "(0,84,8,100)(8,84,16,100)");
+  ASSERT_EQ(item.lines.size(), 1u);
+  EXPECT_EQ(item.lines[0].height, 40);
 }
 
 TEST_F(StaticTextTest, ItemRectangleAndContent) {
