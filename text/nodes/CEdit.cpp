@@ -11,7 +11,6 @@
 #include "scene/control/CFocusManager.h"
 #include "scene/control/ControlInput.h"
 #include "script/runtime/ScriptEngineServices.h"
-#include "text/layout/RubyLayout.h"
 #include "text/markup/DynamicMarkupParser.h"
 
 namespace {
@@ -315,20 +314,16 @@ void CEdit::Type(const std::string& input) {
   }
   std::string taken = input;
   if (settings_.limit >= 0) {
-    // The limit counts the characters shown; mark-up input is taken whole or not at all.
+    // The limit counts the characters shown.
     const std::int64_t room = static_cast<std::int64_t>(settings_.limit) - text->GetCharacterCount();
     if (room <= 0) {
       return;
     }
-    if (settings_.markupInput) {
-      if (CountCharacters(taken) > room) {
-        return;
-      }
-    } else {
-      taken = FirstCharacters(taken, room);
-    }
+    taken = FirstCharacters(taken, room);
   }
-  text->AddText(settings_.markupInput ? taken : EscapeTextForMarkup(taken), std::string());
+  // What the player types shows as typed, also in an edit that takes mark-up: read as mark-up, a stray "<" or "&"
+  // would end the game with a syntax error, and a tag could load any file or build script objects.
+  text->AddText(EscapeTextForMarkup(taken), std::string());
   CaretToEnd();
   UpdateCaret();
 }

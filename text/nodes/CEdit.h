@@ -11,7 +11,7 @@
 // The text-entry control (type 3017): an area of width x height in which the player types. It draws nothing of its
 // own: the text shows in a dynamic text child "Text" that it makes, and a child "Caret" (any node the script puts
 // under the edit) is moved to the caret. Typed characters (WM_CHAR) and the text input's results
-// (WM_IME_COMPOSITION) are added to the text, escaped unless mark-up input is on; Enter ends editing or, with line
+// (WM_IME_COMPOSITION) are added to the text escaped, so that they show as typed; Enter ends editing or, with line
 // breaks on, adds a line; Backspace and Delete clear the whole text. Events: "OnEdit_Focus", "OnEdit_UnFocus",
 // "OnEdit_Begin", "OnEdit_End", "OnEdit_CaretMove".
 class CEdit : public CControl {
@@ -22,10 +22,12 @@ class CEdit : public CControl {
     CTextStyle style;  // the "Text" child's base style
     std::string text;  // the first text, as mark-up
     bool horizontal = true;
-    bool lineBreaks = false;   // Enter adds a line instead of ending the edit
-    bool markupInput = false;  // typed text is mark-up; otherwise it shows literally
-    std::int32_t limit = -1;   // most characters the text takes; -1 = no limit
-    bool imeAllowed = true;    // the text input runs while editing
+    bool lineBreaks = false;  // Enter adds a line instead of ending the edit
+    // The creating command's tag: kept and copied, but typed text is escaped either way (the player's typing never
+    // reaches the mark-up reader); the first text is mark-up in any case.
+    bool markupInput = false;
+    std::int32_t limit = -1;  // most characters the text takes; -1 = no limit
+    bool imeAllowed = true;   // the text input runs while editing
   };
 
   CEdit(std::int32_t depth, std::int32_t width, std::int32_t height, CPath scriptPath, CScriptCommand creation,
@@ -70,7 +72,7 @@ class CEdit : public CControl {
   void HoverCheck();
   bool Click(std::uint32_t message, std::int32_t x, std::int32_t y);
   void KeyCommand(std::int32_t key);
-  // Adds typed text (escaped unless mark-up input is on), within the limit, and puts the caret at the end.
+  // Adds typed text (escaped), within the limit, and puts the caret at the end.
   void Type(const std::string& input);
   void CaretToEnd();
   void MoveCaret(bool forward);

@@ -81,12 +81,16 @@ TEST_F(EditTest, TypedTextShowsLiterallyWithinTheLimit) {
   EXPECT_EQ(Mouse(stage, platform::WM_LBUTTONDOWN, 10, 10), 0);
 }
 
-TEST_F(EditTest, MarkupInputAndLineBreaks) {
-  CStage& stage = StartEdit(", tag = true, break = true, text = \"x\"");
-  EXPECT_EQ(Text(stage).GetAccumulatedSource(), "x");
+TEST_F(EditTest, TypingShowsAsTypedAlsoWithTagsAndLineBreaks) {
+  CStage& stage = StartEdit(", tag = true, break = true, text = \"<B>x</B>\"");
+  EXPECT_EQ(Text(stage).GetAccumulatedSource(), "<B>x</B>");  // the first text is mark-up
   Mouse(stage, platform::WM_LBUTTONDOWN, 110, 110);
+  // The player's typing never reaches the mark-up reader, where a stray "<" would end the game.
+  Char(stage, '<');
   Compose(stage, "<B>y</B>");
-  EXPECT_EQ(Text(stage).GetCharacterCount(), 2);
+  EXPECT_EQ(Text(stage).GetAccumulatedSource(), "<B>x</B>&<&<B&>y&</B&>");
+  EXPECT_EQ(Text(stage).GetCharacterCount(), 10);
+  EXPECT_TRUE(BoxTitles().empty());
   Key(stage, 13);
   EXPECT_TRUE(Edit(stage).IsEditing());
   EXPECT_EQ(Text(stage).GetLineCount(), 2);
