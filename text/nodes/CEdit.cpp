@@ -285,17 +285,24 @@ void CEdit::KeyCommand(std::int32_t key) {
   if (!editing_ || text == nullptr) {
     return;
   }
+  // The caret goes to the text's start (index 0, before it), but for End, which puts it where the next typed
+  // character will appear.
   switch (key) {
     case kKeyBack:
     case kKeyDelete:
       text->SetText();
+      caret_ = CDynamicText::Caret{0, false};
+      break;
+    case kKeyHome:
+      caret_ = CDynamicText::Caret{0, false};
       break;
     case kKeyEnd:
-    case kKeyHome:
+      CaretToEnd();
       break;
     case kKeyEnter:
       if (settings_.lineBreaks && !GetScriptEngineServices().IsAsyncKeyDown(platform::VK_SHIFT)) {
         text->AddLineBreak();
+        caret_ = CDynamicText::Caret{0, false};
         break;
       }
       End();
@@ -303,7 +310,6 @@ void CEdit::KeyCommand(std::int32_t key) {
     default:
       return;
   }
-  CaretToEnd();
   UpdateCaret();
 }
 

@@ -107,6 +107,32 @@ TEST_F(EditTest, TypingShowsAsTypedAlsoWithTagsAndLineBreaks) {
   EXPECT_EQ(Log(stage), "end,");
 }
 
+TEST_F(EditTest, CaretAfterTypingAndKeys) {
+  // Typing and End put the caret behind the last character, where the next one appears; Home, Backspace, Delete
+  // and a line break put it before the text's first element.
+  CStage& stage = StartEdit(", break = true");
+  Mouse(stage, platform::WM_LBUTTONDOWN, 110, 110);
+  const auto caret = [&] { return std::make_pair(Edit(stage).GetCaret().index, Edit(stage).GetCaret().after); };
+  const auto last = [&] {
+    return Text(stage).FindPrevPlaced(static_cast<std::int32_t>(Text(stage).GetElements().size()));
+  };
+  Char(stage, 'a');
+  Char(stage, 'b');
+  EXPECT_EQ(caret(), std::make_pair(last(), true));
+  Key(stage, 36);  // Home
+  EXPECT_EQ(caret(), std::make_pair(0, false));
+  Key(stage, 35);  // End
+  EXPECT_EQ(caret(), std::make_pair(last(), true));
+  Key(stage, 13);  // a line break
+  EXPECT_EQ(Text(stage).GetLineCount(), 2);
+  EXPECT_EQ(caret(), std::make_pair(0, false));
+  Char(stage, 'c');
+  EXPECT_EQ(caret(), std::make_pair(last(), true));
+  Key(stage, 46);  // Delete clears the text
+  EXPECT_EQ(Text(stage).GetCharacterCount(), 0);
+  EXPECT_EQ(caret(), std::make_pair(0, false));
+}
+
 TEST_F(EditTest, PointerFocusAndCaretKeys) {
   CStage& stage = StartEdit(", text = \"abc\"");
   Move(stage, 150, 110);
