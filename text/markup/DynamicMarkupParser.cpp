@@ -90,6 +90,9 @@ std::string EscapeTextForMarkup(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t length = CharLengthAt(text, i);
     const char c = text[i];
+    if (IsLeadByte(static_cast<unsigned char>(c)) && length == 1) {
+      break;  // a two-byte character cut at the end shows nothing
+    }
     if (length == 1 && (c == '&' || c == ',' || c == '.' || c == '(' || c == '<' || c == '>')) {
       result += '&';
     }

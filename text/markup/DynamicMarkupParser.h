@@ -35,5 +35,5 @@ class CDynamicMarkupParser : public CMarkupParser {
 };
 
 // User text that the mark-up shows literally: "&" before every one-byte "&", ",", ".", "(", "<" and ">"; two-byte
-// characters are copied whole.
+// characters are copied whole, one cut at the end is left out.
 std::string EscapeTextForMarkup(const std::string& text);

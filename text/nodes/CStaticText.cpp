@@ -120,6 +120,15 @@ void CStaticText::CheckMarkup(const CTextStyleTable* moduleStyles) {
   CStaticTextTextItem item;
   item.text = settings_.text;
   ParseItem(item, moduleStyles, false);
+  // Each ruby is a text node of its own, with the text nodes' mark-up: what it cannot read stops the compile too,
+  // not the game later.
+  for (const CTextElement& element : item.elements) {
+    if (element.kind == TextElementKind::kRubyOpen) {
+      CText ruby(0, 0, 0, 0, 0, element.text);
+      ruby.GetSettings().resourceFolder = settings_.baseFolder;
+      ruby.CheckMarkup(moduleStyles);
+    }
+  }
 }
 
 // ---- Items. ----
@@ -375,6 +384,8 @@ void CStaticText::MakeRubyChildren(CStaticTextTextItem& item) {
           plan.style.sound = CPath();
           auto child = CText::MakeRubyChild(plan, group.text, settings_.layout.horizontal, settings_.scriptPath,
                                             settings_.baseFolder, *this);
+          // The ruby of outside text falls back as the text itself does.
+          child->GetSettings().plainOnMarkupError = settings_.plainOnMarkupError;
           // A Reset numbers the rubies from 0 again: the child of an earlier layout gives way.
           if (CNodeBase* old = FindByPath(name)) {
             EraseChild(old);
@@ -434,14 +445,7 @@ bool CStaticText::IsReadableMarkup(const std::string& text, std::int32_t version
   return true;
 }
 
-std::string CStaticText::PlainMarkup(const std::string& text) {
-  std::size_t last = 0;
-  for (std::size_t i = 0; i < text.size(); i += CharLengthAt(text, i)) {
-    last = i;
-  }
-  const bool cut = !text.empty() && last + 1 == text.size() && IsLeadByte(static_cast<unsigned char>(text[last]));
-  return EscapeTextForMarkup(cut ? text.substr(0, last) : text);
-}
+std::string CStaticText::PlainMarkup(const std::string& text) { return EscapeTextForMarkup(text); }
 
 CRect CStaticText::MeasureImage(const CStaticTextItemData& itemData) {
   const std::shared_ptr<CPixelBuffer> picture = LoadCachedPicture(itemData.path);

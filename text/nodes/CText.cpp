@@ -7,6 +7,7 @@
 #include "action/CDrawEffectAction.h"
 #include "app/config/SystemConfig.h"
 #include "base/errors/CException.h"
+#include "base/errors/CQuietFatalErrors.h"
 #include "base/errors/ErrorReport.h"
 #include "base/math/CRandom.h"
 #include "base/math/NumberConversion.h"
@@ -24,6 +25,7 @@
 #include "text/layout/GlyphEffect.h"
 #include "text/layout/RubyLayout.h"
 #include "text/layout/TypingTimeline.h"
+#include "text/markup/DynamicMarkupParser.h"
 #include "text/nodes/TextNodeSupport.h"
 
 namespace {
@@ -96,6 +98,28 @@ std::int32_t CText::Refresh() {
 }
 
 void CText::Layout() {
+  if (!settings_.plainOnMarkupError) {
+    LayOutText(source_);
+    return;
+  }
+  {
+    const CQuietFatalErrors quiet;
+    try {
+      LayOutText(source_);
+      return;
+    } catch (const CException_Abort&) {
+    }
+  }
+  // What the failed layout made gives way to the plain text's.
+  GuardedWalk([&](CNodeBase* child) {
+    if (child->GetName().starts_with(kRubyPrefix)) {
+      EraseChild(child);
+    }
+  });
+  LayOutText(EscapeTextForMarkup(source_));
+}
+
+void CText::LayOutText(const std::string& text) {
   lastRendered_ = -1;
   lastHandled_ = -1;
   allRendered_ = false;
@@ -108,7 +132,7 @@ void CText::Layout() {
 
   CMarkupParser parser(MakeMarkupSettings(FindNodeModuleStyles(*this, settings_.resourcePath)), CMarkupRules{});
   try {
-    parser.ParseText(source_, true, elements_);
+    parser.ParseText(text, true, elements_);
   } catch (const CException_Abort&) {
     // The text passed the parser when it was compiled: only a changed resource gets here.
     elements_.clear();
@@ -252,6 +276,7 @@ void CText::AddRubyChild(const std::string& name, CRubyGroupInfo& group, CGlyphR
   auto child = MakeRubyChild(plan, group.text, settings_.layout.horizontal, settings_.resourcePath,
                              settings_.resourceFolder, *this);
   Settings& ruby = child->settings_;
+  ruby.plainOnMarkupError = settings_.plainOnMarkupError;
   ruby.speedMultiplier = settings_.speedMultiplier;
   ruby.initialWait = plan.initialWait;
   ruby.glyphMode = settings_.glyphMode;

@@ -64,6 +64,9 @@ class CText : public CDrawableNode {
     double voicePan = 0.0;
     double voiceFrequency = 1.0;
     std::int32_t logBracket = kLogBracketNone;
+    // Outside text (the ruby of a back-log entry from a save): a text that cannot be read or laid out (a picture
+    // that cannot be loaded or made) shows as its characters, without a box, instead of ending the game.
+    bool plainOnMarkupError = false;
   };
 
   // At (x, y) with the depth, the box and the mark-up; every other setting at its default (base style: size 24,
@@ -141,6 +144,7 @@ class CText : public CDrawableNode {
   };
 
   void Layout();
+  void LayOutText(const std::string& text);
   CMarkupSettings MakeMarkupSettings(const CTextStyleTable* moduleStyles) const;
   void MeasureElements();
   void CreateRubyChildren();

@@ -268,6 +268,38 @@ TEST_F(StaticTextTest, RubyChildren) {
   EXPECT_EQ(off->FindByPath("RUBY000"), nullptr);
 }
 
+TEST_F(StaticTextTest, OutsideRubiesShowWhatTheirTextNodeCannotRead) {
+  // The back log's text from a save reads as the static mark-up; each ruby is a text node of its own, with the text
+  // nodes' mark-up. What that node cannot read, or lay out, shows as its characters, without a box.
+  const struct {
+    const char* name;
+    const char* ruby;
+    std::int32_t glyphs;
+  } cases[] = {
+      {"readable", "<B>x</B>", 1},
+      {"a stray tag opener", "a<b", 3},
+      {"a final escape", "x&", 2},
+      {"a tag of the message text", "<W>", 3},
+      {"a picture that is missing", "<IMG src='none.png'>", 20},
+  };
+  for (const auto& c : cases) {
+    auto node = Make();
+    node->GetSettings().plainOnMarkupError = true;
+    boxes_.Clear();
+    node->InsertItem(0, 0, 0, 20, Sjis("<RUBY text=\"") + c.ruby + Sjis("\">漢</RUBY>"), nullptr, 0, 0);
+    EXPECT_TRUE(BoxTitles().empty()) << c.name;
+    auto* ruby = dynamic_cast<CText*>(node->FindByPath("RUBY000"));
+    ASSERT_NE(ruby, nullptr) << c.name;
+    EXPECT_EQ(ruby->GetGlyphCount(), c.glyphs) << c.name;
+  }
+  // A script's static text is checked while the script compiles: its rubies too.
+  auto scripted = Make();
+  scripted->GetSettings().text = Sjis("<RUBY text='a<b'>漢</RUBY>");
+  ExpectFatal([&] { scripted->CheckMarkup(nullptr); }, {"Sintax Error"});
+  scripted->GetSettings().text = Sjis("<RUBY text='<B>a</B>'>漢</RUBY>");
+  scripted->CheckMarkup(nullptr);
+}
+
 TEST_F(StaticTextTest, BandsAndTheViewKey) {
   auto node = Make();
   for (const int top : {-1023, 0, 1023, 1024, -1024}) {
