@@ -74,6 +74,19 @@ class DynamicTextTest : public BoxFontTextTest {
     return -1;
   }
 
+  // The text typed out and drawn with its children on the background, compared with its golden picture.
+  static void ExpectTypedOutPicture(CDynamicText& node, const std::string& text, int width, int height,
+                                    std::uint32_t background, const char* golden) {
+    node.Reset();
+    node.Start();
+    node.AddText(text, "");
+    node.Request(CScriptCommand("TypeOut"));
+    CPixelBuffer target;
+    ASSERT_EQ(target.CreateFilled(width, height, background), 0);
+    node.Draw(target, CTransform2D{}, target.GetBounds(), kDrawKindKernels);
+    ExpectGoldenPicture(target, golden);
+  }
+
   MessageHost host_;
 };
 
@@ -270,14 +283,7 @@ TEST_F(DynamicTextTest, EvictedRubyPicture) {
   node->GetSettings().glyphMode = 1;
   node->GetSettings().rubyTiming = 1;
   node->SetPosition(8, 12);
-  node->Reset();
-  node->Start();
-  node->AddText(Sjis("あ<RUBY text='かんじ'>漢字</RUBY>」"), "");
-  node->Request(CScriptCommand("TypeOut"));
-  CPixelBuffer target;
-  ASSERT_EQ(target.CreateFilled(64, 64, 0xFFFFFFFFu), 0);
-  node->Draw(target, CTransform2D{}, target.GetBounds(), kDrawKindKernels);
-  ExpectGoldenPicture(target, "EvictedRuby");
+  ExpectTypedOutPicture(*node, Sjis("あ<RUBY text='かんじ'>漢字</RUBY>」"), 64, 64, 0xFFFFFFFFu, "EvictedRuby");
 }
 
 TEST_F(DynamicTextTest, ShadowAndRimTakeNoRoomOnTheLine) {
@@ -320,14 +326,7 @@ TEST_F(DynamicTextTest, ShadowAndRimPicture) {
   s.outlineThickness = 2;
   s.glyphMode = 3;
   node->SetPosition(4, 4);
-  node->Reset();
-  node->Start();
-  node->AddText(Sjis("あいう"), "");
-  node->Request(CScriptCommand("TypeOut"));
-  CPixelBuffer target;
-  ASSERT_EQ(target.CreateFilled(64, 28, 0xFF404040u), 0);
-  node->Draw(target, CTransform2D{}, target.GetBounds(), kDrawKindKernels);
-  ExpectGoldenPicture(target, "ShadowAndRim");
+  ExpectTypedOutPicture(*node, Sjis("あいう"), 64, 28, 0xFF404040u, "ShadowAndRim");
 }
 
 TEST_F(DynamicTextTest, EvictionAcrossBlocksAndAlignment) {
