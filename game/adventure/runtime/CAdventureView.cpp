@@ -77,10 +77,11 @@ void CAdventureView::Update(std::uint32_t ms) {
 
 void CAdventureView::RunScript(const CPath& path, const CScriptCommand& command) { StartScripts(path, command); }
 
-void CAdventureView::RestartScript(const CPath& path, const CScriptCommand& command, bool clearChildren) {
-  if (clearChildren) {
-    RemoveAllChildren();
-  }
+void CAdventureView::RestartScript(const CPath& path, const CScriptCommand& command, bool /*clearChildren*/) {
+  // The next script starts anew: the helper script's "Main" builds the whole tree again, and the resume label
+  // belonged to the script the screen was resumed in.
+  RemoveAllChildren();
+  startLabel_.clear();
   ResetScript();
   modules_.Clear();
   compiledTables_.clear();

@@ -47,6 +47,7 @@ class CAdventureView : public CSubStage, public IAdvCompileHost {
   void OnBeforeRun() override { ResetHostState(); }
   // Starts through StartScripts, whatever the command: the adventure page always starts at "Main".
   void RunScript(const CPath& path, const CScriptCommand& command) override;
+  // The next script of the same mode: the view starts anew, without its children and at the script's beginning.
   void RestartScript(const CPath& path, const CScriptCommand& command, bool clearChildren) override;
 
   // Resets the host state, loads the scripts, and pushes the adventure script's "Main" (moved to the start

@@ -97,3 +97,21 @@ TEST_F(AdventureViewTest, ChoiceConditionsSeeTheAdventureFunctions) {
   }
   EXPECT_NE(view_->GetModules().FindCompiled(CPath(kAdventurePath)), nullptr);
 }
+
+// The story's next adventure script of the same mode restarts the view: the helper script builds the nodes anew
+// and the next script starts at its beginning, even when the screen was resumed at a label of the first one.
+TEST_F(AdventureViewTest, TheNextScriptOfTheSameModeStartsAnewAtItsBeginning) {
+  DataTree tree = AdventureDataTree("*One\n*Two\n");
+  tree["Script/Next.txt"] = "*One\n*Two\n";
+  Play(tree, "Two");
+  EXPECT_EQ(Lines("label").front(), "label 2");
+  log_.clear();
+  screen_->StartAdventure(2, CPath("Script\\Next.txt"), CScriptCommand("Main"));
+  Frame();
+  EXPECT_TRUE(Cascade().empty());
+  EXPECT_EQ(screen_->GetGameLayer(), view_);
+  EXPECT_EQ(view_->GetScriptPath().GetRelativePath(), CPath("Script\\Next.txt").GetRelativePath());
+  ASSERT_FALSE(Lines("label").empty());
+  EXPECT_EQ(Lines("label").front(), "label 1");
+  EXPECT_NE(view_->FindByPath("System/Message/Text"), nullptr);
+}
