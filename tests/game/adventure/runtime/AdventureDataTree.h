@@ -15,7 +15,9 @@ inline constexpr const char* kAdventurePath = "Script\\Adv.txt";
 // labels the screen runs and the wait icon class); "ZAZazadoz/Script/AdventureSub.txt" builds every node the view
 // expects and has every label the adventure layer calls: each reports its call to the screen as a "Trace" event
 // with its arguments; "PageWait" and "WaitClick" wait for a click unless IsSkip(), "ActionEffect" waits out its
-// time and leaves "new" under the name of "old". The adventure script goes to "Script/Adv.txt".
+// time and finishes the change as a real effect would: the old node goes and the new one takes its name; a
+// removal only takes the old one away, an entrance leaves the new one where it is. The adventure script goes to
+// "Script/Adv.txt".
 inline DataTree AdventureDataTree(const std::string& adventure) {
   DataTree tree = screentest::ScreenDataTree("motion Main() { }\n");
   tree["VPSystem/Char.txt"] =
@@ -57,7 +59,7 @@ inline DataTree AdventureDataTree(const std::string& adventure) {
       "motion ActionEffect(string $old = \"\", string $new = \"\", int $time = 0, string $step = \"\") {\n"
       "  System(order = @Trace(label = \"ActionEffect\", old = $old, new = $new, time = $time, step = $step));\n"
       "  wait $time;\n"
-      "  Rename(old = $new, new = $old);\n"
+      "  if ($old != \"\") { Delete(to = $old); if ($new != \"\") { Rename(old = $new, new = $old); } }\n"
       "}\n"
       "motion SetMessageBack(string $image = \"\") { System(order = @Trace(label = \"SetMessageBack\", image = "
       "$image)); }\n";

@@ -42,17 +42,8 @@ inline DataTree SceneDataTree(const std::string& adventure) {
   for (const char* name : {"Image/room.png", "Image/pose.png", "Image/face.png", "Image/star.png"}) {
     tree[name] = PictureFile(8, 6);
   }
-  // The effect stand-in finishes the change as a real effect would: the old node goes and the new one takes its
-  // name; a removal only takes the old one away, an entrance leaves the new one where it is.
-  std::string& helper = tree["ZAZazadoz/Script/AdventureSub.txt"];
-  const std::string rename = "  Rename(old = $new, new = $old);\n";
-  const std::size_t at = helper.find(rename);
-  if (at != std::string::npos) {
-    helper.replace(at, rename.size(),
-                   "  if ($old != \"\") { Delete(to = $old); if ($new != \"\") { Rename(old = $new, new = $old); } "
-                   "}\n");
-  }
   // The flip effects trace their arguments; "Busy" keeps a thread running for a second.
+  std::string& helper = tree["ZAZazadoz/Script/AdventureSub.txt"];
   for (const char* label : {"FlipEffect", "FlipEffectLow"}) {
     const std::string plain =
         std::string("motion ") + label + "() { System(order = @Trace(label = \"" + label + "\")); }\n";

@@ -183,6 +183,10 @@ TEST_F(SceneActionsRunTest, EffectFormsHandTheChangeToAnEffectThread) {
   EXPECT_NE(dynamic_cast<CColorNode*>(Node("Space/Field/Back")), nullptr);
   EXPECT_EQ(Node("Space/Field/___Temp_Back"), nullptr);
   EXPECT_EQ(Names(CDecorNameSets::kBack), std::set<std::string>{"Game/Space/Field/Back"});
+  // The entrances stay under their own names once their effects have ended.
+  EXPECT_NE(Node("Space/Field/Hinata"), nullptr);
+  EXPECT_NE(Node("Space/Field/S"), nullptr);
+  EXPECT_TRUE(Cascade().empty());
 }
 
 TEST_F(SceneActionsRunTest, ReplacingASpriteThroughAnEffect) {
