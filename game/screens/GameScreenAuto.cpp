@@ -211,7 +211,8 @@ bool CGameScreen::OnReadingEvent(const CScriptCommand& event) {
     }
     UpdateControlBar(true, true);
     ShowLayers(true, true, true);
-    AdvanceWait();
+    // A text still typing is shown whole and the page keeps waiting: the click that finished it must not also
+    // pass the wait that follows the text.
     if (mode_ != nullptr && mode_->FinishTyping() > 0) {
       return true;
     }

@@ -83,7 +83,6 @@ std::int32_t CAdventureMessage::FinishTyping() {
     COpaqueAction show(0, nullptr, 1.0, false);
     game->AddActionByPath(kMessageWindow, &show);
   }
-  screen_.AdvanceWait();
   return finished;
 }
 

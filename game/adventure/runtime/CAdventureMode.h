@@ -45,7 +45,8 @@ class CAdventureMode {
   virtual std::int32_t GetAutoCharWait() = 0;
   // The auto wait in milliseconds at an auto speed.
   virtual std::int32_t GetAutoWait(double speed) = 0;
-  // Completes the typing of every text still typing; the number completed.
+  // Completes the typing of every text still typing (a wait for the typing to end ends with it, a wait for a
+  // click goes on waiting); the number completed.
   virtual std::int32_t FinishTyping() = 0;
   // A replay to a saved position is running.
   virtual bool IsLoadSkip() = 0;

@@ -153,7 +153,6 @@ std::int32_t CAdventureRunner::FinishTyping() {
     return 0;
   }
   const std::int32_t finished = FinishLayerTyping(*game);
-  screen_.AdvanceWait();
   return finished;
 }
 

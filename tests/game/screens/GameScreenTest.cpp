@@ -484,13 +484,19 @@ TEST_F(GameScreenTest, AHideEndLabelCanTakeTheHideImageAway) {
 }
 
 TEST_F(GameScreenTest, ShortSkipFinishesTypingOrLocksUntilTheNextWait) {
-  WriteData("motion Main() { WaitKey(); WaitKey(); WaitKey(); }\n");
+  WriteData("motion Main() { WaitKey(); WaitKey(); WaitKey(); WaitKey(); }\n");
   ProbeScreen& screen = Push(Make());
   CSubStage& game = *screen.GetGameLayer();
-  // Texts were still typing: they finish, the click wait is completed, nothing more.
+  // Texts were still typing: they finish and the page goes on waiting for its click.
   mode_->typingTexts = 2;
   screen.FireEvent("ShortSkip");
   EXPECT_EQ(Lines("mode: finish typing").size(), 1u);
+  EXPECT_TRUE(screen.IsWaiting());
+  EXPECT_EQ(screen.GetState(), kGameReading);
+  Frame(17);
+  EXPECT_TRUE(screen.IsWaiting());
+  // Nothing typing: the click wait is completed, and the page waits in its next one.
+  screen.FireEvent("ShortSkip");
   EXPECT_FALSE(screen.IsWaiting());
   EXPECT_EQ(screen.GetState(), kGameReading);
   Frame(17);

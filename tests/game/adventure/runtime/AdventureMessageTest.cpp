@@ -88,3 +88,24 @@ TEST_F(AdventureViewTest, MessageModeSnapshotHidesTheMessageParts) {
   EXPECT_EQ(picture->GetHeight(), 600);
   EXPECT_EQ(system->GetOpacity(), 0.5);
 }
+
+// A short skip while the message types shows the whole message and leaves the page waiting at its click; the next
+// short skip goes on.
+TEST_F(AdventureViewTest, AShortSkipWhileTheMessageTypesKeepsThePageWaiting) {
+  Start("@message\nThe whole of a rather long line that takes its time to type.\n\\\n");
+  auto* text = dynamic_cast<CDynamicText*>(view_->FindByPath("System/Message/Text"));
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->GetTypingState(), CDynamicText::kTyping);
+  ASSERT_NE(Lines("trace label=\"PageWait\"").size(), 0u);
+  const std::size_t before = log_.size();
+  screen_->FireEvent("ShortSkip");
+  Frame();
+  EXPECT_EQ(text->GetTypingState(), CDynamicText::kTypedOut);
+  EXPECT_EQ(log_.size(), before);
+  EXPECT_FALSE(view_->IsIdle());
+
+  screen_->FireEvent("ShortSkip");
+  Frame();
+  ASSERT_GT(log_.size(), before);
+  EXPECT_TRUE(log_[before].starts_with("end ")) << log_[before];
+}
