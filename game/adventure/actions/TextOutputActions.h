@@ -9,6 +9,8 @@
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptValue.h"
 
+class CDynamicText;
+
 // Text for the player: in the message window, as a free text on the field, or in a balloon (CBalloonAction). Every
 // form holds who speaks, the text in mark-up, one voice per speaker and the names for the back log. Running them
 // belongs to the view.
@@ -67,6 +69,9 @@ class CMessageAction final : public CTextOutputAction {
   const std::string& GetStyle() const { return style_; }
 
  private:
+  // The speaker's name plate and the text in the message window (its text node, restarted on the text).
+  CDynamicText& ShowInWindow(CAdventureView& view) const;
+
   std::string messageName_;
   std::string style_;
 };

@@ -87,11 +87,7 @@ CScriptCommand CTextOutputAction::MakeLogCommand(const std::string& markup) cons
 
 void CTextOutAction::ResetCounterForTest() { gFreeTextCounter = 0; }
 
-void CMessageAction::Execute(CAdventureView& view) {
-  if (view.IsLoadSkip()) {
-    view.CallHelperNow(CScriptCommand("MessageJump"));
-    return;
-  }
+CDynamicText& CMessageAction::ShowInWindow(CAdventureView& view) const {
   const CCharacterDef* speaker = FindSingleSpeaker(GetIds());
   const CStyleDef* style = &ChooseTextStyle(style_, speaker, &CCharacterDef::messageStyle, "Message");
   // The window's name plate: the speaker's, none, or an image file.
@@ -134,6 +130,18 @@ void CMessageAction::Execute(CAdventureView& view) {
   settings.speedMultiplier = TypingFactor();
   node->SetText();
   node->AddText(GetText(), std::string());
+  return *node;
+}
+
+void CMessageAction::Execute(CAdventureView& view) {
+  if (view.IsLoadSkip()) {
+    // A replay passes the message without voice, back-log line or wait, but leaves it in the window: where the
+    // replay stops (a saved choice, the return to the last choice) the player sees what was on show then.
+    ShowInWindow(view).SetTypingMode(CDynamicText::kTypedOut);
+    view.CallHelperNow(CScriptCommand("MessageJump"));
+    return;
+  }
+  CDynamicText* node = &ShowInWindow(view);
   const CScriptCommand log = MakeLogCommand(node->SerializeRange(0, kFullMarkup));
   std::int32_t length = 0;
   PlayTextVoices(view, length);

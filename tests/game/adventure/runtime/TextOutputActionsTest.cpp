@@ -151,15 +151,24 @@ TEST_F(OutputActionsTest, FreeTextNames) {
   EXPECT_TRUE(Has(outs[0], "text=\"Free\""));
 }
 
-// While replaying only "MessageJump" runs. Two speakers: no character, the style "Message", no name plate for
-// "Default"; a voice "None" plays nothing; at the fastest message speed the text shows at once.
+// While replaying "MessageJump" runs in place of "MessageOut", but the window keeps the message, typed out, with
+// its speaker's plate: where the replay stops the player sees what was on show. Two speakers: no character, the
+// style "Message", no name plate for "Default"; a voice "None" plays nothing; at the fastest message speed the
+// text shows at once.
 TEST_F(OutputActionsTest, Messages) {
   const CMessageAction spoken("Hi", {"None", "None"}, {"Hinata", "Kaede"}, "Script", "Default", "", "Default");
   ReplayOnStart() = true;
   RunPage(spoken);
-  ReplayOnStart() = false;
   EXPECT_TRUE(TracesOf("MessageOut").empty());
   EXPECT_EQ(TracesOf("MessageJump").size(), 1u);
+  RunPage(CMessageAction("Hello", {}, {"Kaede"}, "Script", "Default", "", "Default"));
+  ReplayOnStart() = false;
+  EXPECT_TRUE(TracesOf("MessageOut").empty());
+  const auto* replayed = dynamic_cast<CDynamicText*>(view_->FindByPath("System/Message/Text"));
+  ASSERT_NE(replayed, nullptr);
+  EXPECT_EQ(replayed->GetCharacterCount(), 5);
+  EXPECT_EQ(replayed->GetTypingState(), CDynamicText::kTypedOut);
+  EXPECT_NE(view_->FindByPath("System/Message/Name/Image"), nullptr);
   log_.clear();
   GetGameConfig().MessageSpeed = 10.0f;
   RunPage(spoken);
