@@ -280,6 +280,10 @@ bool CGameScreen::HandleCommonAction(const std::string& name) {
     }
   } else if (name == "QuickLoad") {
     if (HasQuickSave()) {
+      // As before every confirmation, and before the newest save is tried: a data error shown over the scene
+      // leaves nothing under it to press.
+      UpdateControlBar(false, false);
+      StopSpeed();
       if (CheckNewestQuickSave()) {
         BeginConfirmation(kGameConfirmQuickLoad, kGameQuickLoading, config.IsCautionQuickLoad, name);
       } else {

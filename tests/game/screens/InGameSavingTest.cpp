@@ -199,6 +199,18 @@ TEST_F(InGameSavingTest, ADamagedNewestQuickSaveShowsTheLoadError) {
   EXPECT_EQ(screen.GetState(), kGameLoadErrorShown);
   EXPECT_EQ(Lines("label "), Lines_{"label LoadError"});
   EXPECT_TRUE(base_->returns.empty());
+  // Under the error the bar is off, the Game layer takes no input and stands still.
+  EXPECT_EQ(Lines("System/Control/QuickLoad"), Lines_{"System/Control/QuickLoad Disable"});
+  EXPECT_TRUE(screen.GetGameLayer()->IsInputLocked());
+  EXPECT_EQ(screen.GetGameLayer()->GetTempo(), 0.0);
+  // Its one answer goes back to reading, with the bar and the layer's input back.
+  log_.clear();
+  screen.FireEvent("OK");
+  Frame(17);
+  EXPECT_EQ(screen.GetState(), kGameReading);
+  EXPECT_EQ(Lines("System/Control/QuickLoad"), Lines_{"System/Control/QuickLoad Enable"});
+  EXPECT_FALSE(screen.GetGameLayer()->IsInputLocked());
+  EXPECT_GT(screen.GetGameLayer()->GetTempo(), 0.0);
 }
 
 TEST_F(InGameSavingTest, TheLeavingStatesStepThePlayThenHandOverToTheGameFlow) {
