@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "game/adventure/actions/StepMarkerActions.h"
 #include "game/data/save/PassData.h"
 #include "tests/game/adventure/runtime/AdventureViewTestSupport.h"
@@ -114,4 +116,44 @@ TEST_F(AdventureViewTest, TheNextScriptOfTheSameModeStartsAnewAtItsBeginning) {
   ASSERT_FALSE(Lines("label").empty());
   EXPECT_EQ(Lines("label").front(), "label 1");
   EXPECT_NE(view_->FindByPath("System/Message/Text"), nullptr);
+}
+
+// A damaged newest quick save, asked for while a choice waits: the data error stops the scene, so a click on an
+// item under the error's notice only answers the notice; the next click chooses.
+TEST_F(AdventureViewTest, TheChoiceUnderAQuickLoadErrorCannotBeTaken) {
+  DataTree tree = AdventureDataTree("@select\n-case to=\"A\", text=\"A\"\n-case to=\"B\", text=\"B\"\n*A\n*B\n");
+  // The items stand in "System/Select" as boxes that can be clicked.
+  std::string& helper = tree["ZAZazadoz/Script/AdventureSub.txt"];
+  const std::string begin = "motion SelectBegin() {";
+  helper.replace(helper.find(begin), begin.size(), begin + " CreateNode(name = \"System/Select\");");
+  const std::string start = "motion SelectStart()";
+  helper.replace(helper.find(start), start.size(), "motion SelectStart(int $item_num = 0)");
+  helper +=
+      "class CSelectItem {\n"
+      "  method CSelectItem(int $number = 0, int $total = 0, string $text = \"\", bool $selected = false, "
+      "bool $new = false) {\n"
+      "    CreateColor(name = \"Box\", x = 100, y = 100 + $number * 60, w = 200, h = 40, color = #FFFFFFFF);\n"
+      "  }\n"
+      "}\n";
+  Play(tree);
+  std::ofstream(temp_.Host() / "User" / "VPQuick0001.dat", std::ios::binary) << "damaged";
+  Frame();
+  ASSERT_EQ(screen_->GetState(), kGameChoosing);
+  const auto click = [this](std::int32_t x, std::int32_t y) {
+    const auto at = static_cast<platform::LPARAM>(x | (y << 16));
+    for (std::uint32_t message : {platform::WM_MOUSEMOVE, platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP}) {
+      manager_->Dispatch(nullptr, message, message == platform::WM_MOUSEMOVE ? 0 : 1, at);
+    }
+    Frame();
+  };
+  screen_->FireEvent("QuickLoad");
+  ASSERT_EQ(screen_->GetState(), kGameLoadErrorShown);
+  EXPECT_EQ(Cascade(), std::vector<std::string>{"Data Error 38170-1399"});
+  // The click answers the notice and nothing else.
+  click(200, 120);
+  EXPECT_EQ(screen_->GetState(), kGameChoosing);
+  EXPECT_FALSE(GetPlayData().GetPosition().HasNameEntry());
+  click(200, 120);
+  EXPECT_EQ(screen_->GetState(), kGameReading);
+  EXPECT_TRUE(GetPlayData().GetPosition().HasNameEntry());
 }
