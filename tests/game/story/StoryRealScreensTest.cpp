@@ -1,11 +1,14 @@
-// The story screen with the real screens around it: the in-game screen (on the screens' stand-in adventure mode)
-// and the script screen that its steps push, the title screen and the game flow it hands over to.
+// The story screen with the real screens around it: the in-game screen (on the screens' stand-in adventure mode,
+// and on the real modes of the adventure layer) and the script screen that its steps push, the title screen and the
+// game flow it hands over to.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/errors/CException.h"
 #include "base/pack/PackTable.h"
+#include "game/adventure/runtime/AdventureModes.h"
+#include "game/adventure/runtime/CAdventureView.h"
 #include "game/data/save/CPlayData.h"
 #include "game/screens/CGameScreen.h"
 #include "game/screens/CScriptScreen.h"
@@ -13,6 +16,7 @@
 #include "game/story/CStoryProgramCache.h"
 #include "game/story/CStoryScreen.h"
 #include "game/story/StoryScreenMakers.h"
+#include "tests/game/adventure/runtime/AdventureDataTree.h"
 #include "tests/game/screens/GameScreenTestSupport.h"
 #include "tests/game/screens/HeldCtrlKey.h"
 #include "tests/game/story/StoryTestSupport.h"
@@ -49,9 +53,8 @@ class StoryRealScreensTest : public screentest::ScreenTest {
   }
 
   // The story file beside the pages its steps open: "wait.txt" waits for a click, "busy.txt" runs a second,
-  // "quick.txt" ends at once; the title's opening runs a second.
-  void WriteStory(const std::string& story) {
-    DataTree tree = screentest::ScreenDataTree("motion Main() { }\n");
+  // "quick.txt" ends at once; the title's opening runs a second. A tree given holds the rest of the data.
+  void WriteStory(const std::string& story, DataTree tree = screentest::ScreenDataTree("motion Main() { }\n")) {
     tree["Script/System.txt"] = screentest::kSystemScript;
     tree["Story/Main.txt"] = story;
     tree["Story/wait.txt"] = "motion Main() { WaitKey(); }\n";
@@ -227,6 +230,70 @@ TEST_F(StoryRealScreensTest, AContinuedInGameScreenStopsFastForwarding) {
   Frames(25, 40);
   EXPECT_EQ(flow_->returns, Lines{""});
   EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+// The same story screen on the real adventure modes, with the helper scripts of the adventure tests.
+class StoryRealModesTest : public StoryRealScreensTest {
+ protected:
+  void SetUp() override {
+    StoryRealScreensTest::SetUp();
+    InstallAdventureModes();
+  }
+  // The story over the adventure tests' tree, with two adventure scripts ("a.txt", "b.txt") and two engine pages
+  // ("p.txt", "q.txt") that each wait for one click; the story screen of "M" runs over the flow stand-in.
+  void Play(const std::string& story) {
+    DataTree tree = advtest::AdventureDataTree("*One\n");
+    tree["Story/a.txt"] = "*One\n";
+    tree["Story/b.txt"] = "*Two\n";
+    tree["Story/p.txt"] = "motion Main() { WaitKey(); }\n";
+    tree["Story/q.txt"] = "motion Main() { WaitKey(); }\n";
+    WriteStory(story, std::move(tree));
+    NewManager(true);
+    StartStory();
+    Frames(2, 17);
+  }
+  // The player's click on the waiting page, and the frames that follow it.
+  void Click() {
+    CurrentGameScreen()->FireEvent("OK");
+    Frames(4, 17);
+  }
+};
+
+// Two adventure steps in a row play in one in-game screen, of one mode or of two: the next script starts anew in
+// the Game layer (the message mode's helper builds its nodes again) and waits for its own click.
+TEST_F(StoryRealModesTest, AdventureStepsInARowPlayInOneInGameScreen) {
+  const struct {
+    const char* first;
+    const char* second;
+    const char* secondScript;
+  } cases[] = {
+      {"AdvMsg(script=\"a.txt\")", "AdvMsg(script=\"b.txt\")", "Story\\b.txt"},
+      {"AdvHXM(script=\"p.txt\")", "AdvHXM(script=\"q.txt\")", "Story\\q.txt"},
+      {"AdvMsg(script=\"a.txt\")", "AdvHXM(script=\"q.txt\")", "Story\\q.txt"},
+      {"AdvHXM(script=\"p.txt\")", "AdvMsg(script=\"b.txt\")", "Story\\b.txt"},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(std::string(entry.first) + " then " + entry.second);
+    Play(std::string("method M() { ") + entry.first + "; " + entry.second + "; }\n");
+    CGameScreen* game = CurrentGameScreen();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(GetPlayData().GetPosition().scriptName, "M0001");
+    Click();
+    ASSERT_EQ(CurrentGameScreen(), game);
+    EXPECT_EQ(GetPlayData().GetPosition().scriptName, "M0002");
+    CSubStage* layer = game->GetGameLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetScriptPath().GetRelativePath(), CPath(entry.secondScript).GetRelativePath());
+    if (auto* view = dynamic_cast<CAdventureView*>(layer)) {
+      EXPECT_NE(view->FindByPath("System/Message/Text"), nullptr);
+    }
+    EXPECT_TRUE(game->IsWaiting());
+    EXPECT_TRUE(flow_->returns.empty());
+    // The second click ends the story event.
+    Click();
+    EXPECT_EQ(flow_->returns, Lines{""});
+    EXPECT_TRUE(Cascade().empty());
+  }
 }
 
 }  // namespace
