@@ -15,4 +15,5 @@ inline constexpr int kIncludeCycleLine = 651;       // an include that leads bac
 inline constexpr int kLabelTooLongLine = 1049;      // a label longer than the program counter can address
 inline constexpr int kNestingLine = 425;            // template arguments nested too deep
 inline constexpr int kArraySizeLine = 497;
+inline constexpr int kNotConstantLine = 438;        // an expression that must be fixed while compiling is not
 inline constexpr int kBlockNestingLine = 1280;      // blocks nested too deep          // an array suffix that is not closed, or too large
