@@ -1,5 +1,6 @@
 // Path addressing and tree surgery of CNodeBase.
 
+#include <algorithm>
 #include <deque>
 #include <limits>
 #include <map>
@@ -48,12 +49,20 @@ struct PathWalkState {
 };
 
 // A pending step of a selecting walk: the node a key is looked up from, the key (a component of the path, or the
-// name of a child that matched a pattern), how many components lie behind it and the rests that follow it.
+// name of a child that matched a pattern), how many components lie behind it and where the rests that follow it
+// lie in the walk's list of states.
 struct PathWalkItem {
   CNodeBase* base;
   std::string_view key;
   std::uint32_t level;
-  std::vector<PathWalkState> states;
+  std::size_t first;
+  std::size_t count;
+};
+
+// One rest of a node's walk under the key that leads to it.
+struct PathWalkStep {
+  std::string_view key;
+  PathWalkState state;
 };
 
 struct PathWalkSeenHash {
@@ -106,17 +115,14 @@ bool CNodeBase::VisitByPath(const std::string& path, Visit& visit) {
   std::deque<std::string> matchedNames;
   PathWalkSeen walked;   // (node, alternative and offset) walked after a ".."
   PathWalkSeen visited;  // (node, level) visited
-  std::vector<PathWalkItem> pending;
-  {
-    PathWalkItem first{this, std::string_view(), 0, {}};
-    for (std::uint32_t i = 0; i < alternatives.size(); ++i) {
-      first.states.push_back(PathWalkState{i, 0});
-    }
-    pending.push_back(std::move(first));
+  std::vector<PathWalkState> states;
+  for (std::uint32_t i = 0; i < alternatives.size(); ++i) {
+    states.push_back(PathWalkState{i, 0});
   }
-  std::map<std::string_view, std::vector<PathWalkState>> keys;
+  std::vector<PathWalkItem> pending{PathWalkItem{this, std::string_view(), 0, 0, states.size()}};
+  std::vector<PathWalkStep> steps;
   while (!pending.empty()) {
-    PathWalkItem item = std::move(pending.back());
+    const PathWalkItem item = pending.back();
     pending.pop_back();
     CNodeBase* node = nullptr;
     if (item.key.empty() || item.key == ".") {
@@ -131,40 +137,49 @@ bool CNodeBase::VisitByPath(const std::string& path, Visit& visit) {
       continue;
     }
     bool ends = false;
-    keys.clear();
-    for (const PathWalkState& state : item.states) {
+    steps.clear();
+    for (std::size_t i = item.first; i < item.first + item.count; ++i) {
+      const PathWalkState state = states[i];
       const std::string& alternative = alternatives[state.alternative];
       if (state.offset >= alternative.size()) {
         ends = true;
         continue;
       }
-      if (item.key == ".." &&
-          !walked.emplace(node, std::uint64_t{state.alternative} << 32 | state.offset).second) {
+      if (item.key == ".." && !walked.emplace(node, std::uint64_t{state.alternative} << 32 | state.offset).second) {
         continue;
       }
       std::uint32_t next = 0;
       const std::string_view head = PathWalkHead(alternative, state.offset, next);
       if (!HasPattern(head)) {
-        keys[head].push_back(PathWalkState{state.alternative, next});
+        steps.push_back(PathWalkStep{head, PathWalkState{state.alternative, next}});
         continue;
       }
       const std::string pattern(head);
       for (const auto& [name, child] : node->children_) {
         if (MatchWildcard(pattern, name)) {
-          auto found = keys.find(name);
-          if (found == keys.end()) {
-            matchedNames.push_back(name);
-            found = keys.emplace(matchedNames.back(), std::vector<PathWalkState>()).first;
-          }
-          found->second.push_back(PathWalkState{state.alternative, next});
+          matchedNames.push_back(name);
+          steps.push_back(PathWalkStep{matchedNames.back(), PathWalkState{state.alternative, next}});
         }
       }
     }
     if (ends && visited.emplace(node, item.level).second && !visit(node)) {
       return false;
     }
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-      pending.push_back(PathWalkItem{node, key->first, item.level + 1, std::move(key->second)});
+    // The keys in byte order, each with its rests in the order of the alternatives; pushed last key first, so that
+    // the first key is walked first.
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const PathWalkStep& a, const PathWalkStep& b) { return a.key < b.key; });
+    for (std::size_t end = steps.size(); end > 0;) {
+      std::size_t begin = end - 1;
+      while (begin > 0 && steps[begin - 1].key == steps[end - 1].key) {
+        --begin;
+      }
+      const std::size_t first = states.size();
+      for (std::size_t i = begin; i < end; ++i) {
+        states.push_back(steps[i].state);
+      }
+      pending.push_back(PathWalkItem{node, steps[begin].key, item.level + 1, first, end - begin});
+      end = begin;
     }
   }
   return true;
