@@ -15,7 +15,7 @@
 // refused by the stack check before the counter is reached there; a thread with kScriptStackBytes of stack holds
 // kMaxScriptNesting levels of every kind, also in the instrumented build.
 inline constexpr int kMaxScriptNesting = 12000;
-inline constexpr std::size_t kScriptStackBytes = std::size_t{1} << 30;
+inline constexpr std::size_t kScriptStackBytes = std::size_t{256} << 20;
 
 class CScriptNestingGuard {
  public:

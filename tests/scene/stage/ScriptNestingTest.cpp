@@ -14,15 +14,15 @@ using stagetest::StageTest;
 
 // One path of nested runs. The script's label Begin starts it; the script counts the levels it entered in $depth
 // and goes one level deeper while $depth < $limit (the sub-stages, whose scripts have variables of their own, carry
-// both in their start call). Paths that leave a node per level behind start below a chain of label calls that takes
-// all but the last levels, so that the tree they leave stays small.
+// both in their start call). To reach the bound the paths start below a chain of label calls that takes all but
+// their last levels: the tree they leave stays small, and the deepest stack stays within what the instrumented
+// build unwinds cleanly (64 MB).
 struct NestingPath {
   const char* name;
   const char* begin;
   const char* sub;
   int fileId;
   int line;
-  bool deepStart;
 };
 
 constexpr int kShallowLevels = 256;
@@ -32,10 +32,10 @@ const NestingPath kPaths[] = {
 function int f() { $depth = $depth + 1; if ($depth >= $limit) { return 0; } return f() + 1; }
 motion Begin() { operate $r = f(); }
 )",
-     "", 20550, 313, false},
+     "", 20550, 313},
     {"call", R"(motion Begin() { operate $depth = $depth + 1; if ($depth < $limit) { call @Begin(); } }
 )",
-     "", 20580, 1596, false},
+     "", 20580, 1596},
     {"create label", R"(class C {
   method OnButton_Create() {
     operate $depth = $depth + 1;
@@ -44,7 +44,7 @@ motion Begin() { operate $r = f(); }
 }
 motion Begin() { CreateButton(name = "b", class = @C()); }
 )",
-     "", 20083, 118, true},
+     "", 20083, 118},
     {"destroy label", R"(class D {
   method OnButton_Destroy() {
     operate $depth = $depth + 1;
@@ -53,13 +53,13 @@ motion Begin() { CreateButton(name = "b", class = @C()); }
 }
 motion Begin() { CreateButton(name = "d", class = @D()); Delete(to = "d"); }
 )",
-     "", 20083, 118, true},
+     "", 20083, 118},
     {"request", R"(class P {
   method Ping() { operate $depth = $depth + 1; if ($depth < $limit) { Request(to = ".", order = @Ping()); } }
 }
 motion Begin() { CreateObject(name = "o", class = @P()); Request(to = "o", order = @Ping()); }
 )",
-     "", 20083, 118, false},
+     "", 20083, 118},
     {"thread", R"(motion Spawn() {
   operate $depth = $depth + 1;
   if ($depth < $limit) { ThreadCreate(name = "t", call = @Spawn()); }
@@ -67,7 +67,7 @@ motion Begin() { CreateObject(name = "o", class = @P()); Request(to = "o", order
 }
 motion Begin() { ThreadCreate(name = "t", call = @Spawn()); }
 )",
-     "", 20650, 98, false},
+     "", 20650, 98},
     {"sub-stage",
      R"(motion Begin() { CreateSubStage(name = "s", script = "sub.txt", call = @Start(depth = 1, limit = $limit)); }
 )",
@@ -80,7 +80,7 @@ motion Start(int $depth = 0, int $limit = 0) {
   wait 100000;
 }
 )",
-     20104, 161, true},
+     20104, 161},
 };
 
 class ScriptNestingTest : public StageTest, public testing::WithParamInterface<NestingPath> {
@@ -146,7 +146,7 @@ class ScriptNestingTest : public StageTest, public testing::WithParamInterface<N
 };
 
 TEST_P(ScriptNestingTest, RunsToTheBoundAndEndsInTheBoxPastIt) {
-  const int calls = GetParam().deepStart ? kMaxScriptNesting - kShallowLevels : 0;
+  const int calls = kMaxScriptNesting - kShallowLevels;
   // Past the bound: the box of the run that refused, the levels the stage's own runs and the calls leave, and
   // nothing else.
   const Outcome past = Run(1000000, calls, kScriptStackBytes);
@@ -165,6 +165,26 @@ TEST_P(ScriptNestingTest, AThreadWithTheDefaultStackEndsInTheSameBoxSooner) {
   EXPECT_EQ(outcome.boxes, std::vector<std::string>{Refusal()});
   EXPECT_GT(outcome.depth, 100);
   EXPECT_LT(outcome.depth, kMaxScriptNesting);
+}
+
+TEST_F(StageTest, FunctionsAThousandDeepAndLabelCallsTenThousandDeepRunOnTheDefaultStack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the instrumented build's frames are several times larger";
+#endif
+  WriteScript(R"(int $depth = 0;
+int $r = 0;
+function int f(int $n) { if ($n <= 0) { return 0; } return f($n - 1) + 1; }
+motion A(int $n = 0) { operate $depth = $depth + 1; if ($n > 0) { call @A(n = $n - 1); } }
+motion Main() { operate $r = f(1000); call @A(n = 10000); wait 100000; }
+)");
+  platform::RunWithStack(std::size_t{8} << 20, [&] {
+    CStage& stage = Start("Main");
+    EXPECT_EQ(Variable(stage, "r").GetInt(), 1000);
+    EXPECT_EQ(Variable(stage, "depth").GetInt(), 10001);
+    manager_.reset();
+  });
+  manager_ = std::make_unique<CSceneManager>();
+  EXPECT_EQ(BoxTitles(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ScriptNestingTest, testing::ValuesIn(kPaths),
