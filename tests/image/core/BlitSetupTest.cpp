@@ -181,7 +181,8 @@ TEST(BlitSetupTest, AClipKeepsTheSamplesOfTheColumnsItLeaves) {
   const CPixelBuffer src = Buffer(64, 64);
   // The absolute 16.16 sample of destination column (row) i of a setup.
   const auto sampleX = [](const StretchSetup& s, bool nearest, int i) {
-    return (nearest ? std::int64_t{s.srcRect.left} * 65536 : 0) + s.startX + std::int64_t{i - s.dstRect.left} * s.stepX;
+    const std::int64_t base = nearest ? std::int64_t{s.srcRect.left} * 65536 : 0;
+    return base + s.startX + std::int64_t{i - s.dstRect.left} * s.stepX;
   };
   const auto sampleY = [](const StretchSetup& s, int j) { return s.startY + std::int64_t{j - s.dstRect.top} * s.stepY; };
   for (const double scale : {0.6, 1.15, 1.4, 2.3}) {
