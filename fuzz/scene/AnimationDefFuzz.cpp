@@ -1,5 +1,5 @@
 // Animation definition text as the animation nodes read it: a definition, or a syntax-error box ending in an
-// abort, but no crash, no hang and no frame list beyond the reader's limit.
+// abort, but no crash, no hang and no more frames in a file than the reader's limit.
 #include <cstdint>
 #include <string>
 
@@ -37,8 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CAnimationDefReader::Read(lexer, def, "Z:\\anim\\", level);
   } catch (const CException&) {
   }
+  std::size_t frames = 0;
   for (const auto& [name, action] : def.GetActions()) {
-    Check(action != nullptr && action->frames.size() <= CAnimationDefReader::kMaxFrames);
+    Check(action != nullptr);
+    frames += action->frames.size();
+    Check(frames <= CAnimationDefReader::kMaxFrames);
     for (const auto& frame : action->frames) {
       if (const auto* image = dynamic_cast<const CAnimationImageFrame*>(frame.get())) {
         Check(def.FindImage(image->GetImageName()) != nullptr);

@@ -15,6 +15,10 @@ CRectF ToRectF(const CRect& r) {
                 static_cast<double>(r.bottom)};
 }
 
+// A 16.16 start rounded down, as the steps that follow it are added: the sample of a destination column is then the
+// same whichever column a clip lets the span start at (rounding toward zero would move negative starts up).
+std::int32_t FloorStart(double v) { return SaturateToInt32(std::floor(v)); }
+
 // Holds the samples start + i * step (absolute 16.16, step >= 0) of `count` destination pixels inside the source
 // pixels lo .. hi - 1: a start before lo moves to lo, and a step that would carry the last sample past hi - 1 is
 // narrowed. Rounding and the truncated step can put the first sample of a rectangle that overhangs the picture a
@@ -141,10 +145,10 @@ bool SetupStretchNearest(const CRectF* dstRectF, const CRect* srcRect, const CPi
   // One unit less keeps the last sample of a row inside the source.
   out.stepX = g.dw >= 1.0 ? SaturateToInt32((sw * kOne - 1) / g.dw) : 0;
   out.stepY = g.dh >= 1.0 ? SaturateToInt32((sh * kOne - 1) / g.dh) : 0;
-  out.startX = g.dw >= 1.0 ? SaturateToInt32((out.dstRect.left - g.r.left + 0.5) * out.stepX -
-                                             (static_cast<double>(out.srcRect.left) - s.left) * kOne)
+  out.startX = g.dw >= 1.0 ? FloorStart((out.dstRect.left - g.r.left + 0.5) * out.stepX -
+                                        (static_cast<double>(out.srcRect.left) - s.left) * kOne)
                            : 0;
-  out.startY = g.dh >= 1.0 ? SaturateToInt32((out.dstRect.top - g.r.top + 0.5) * out.stepY + s.top * kOne)
+  out.startY = g.dh >= 1.0 ? FloorStart((out.dstRect.top - g.r.top + 0.5) * out.stepY + s.top * kOne)
                            : SaturateToInt32(out.srcRect.top * kOne);
   // Every sampled column and row stays inside the part of the source rectangle that lies on the picture, so that
   // no consumer of the setup needs a clamp of its own.
@@ -181,11 +185,9 @@ bool SetupStretchBilinear(const CRectF* dstRectF, const CRect* srcRect, const CP
   out.srcRect.bottom = SaturateToInt32(g.s.top - 0.5 + (g.a.bottom - g.r.top + 0.5) * sh / g.dh);
   out.stepX = g.dw >= 1.0 ? SaturateToInt32(sw * kOne / g.dw) : 0;
   out.stepY = g.dh >= 1.0 ? SaturateToInt32(sh * kOne / g.dh) : 0;
-  out.startX = g.dw >= 1.0
-                   ? SaturateToInt32((out.dstRect.left - g.r.left + 0.5) * out.stepX + (g.s.left - 0.5) * kOne)
-                   : SaturateToInt32(out.srcRect.left * kOne);
-  out.startY = g.dh >= 1.0
-                   ? SaturateToInt32((out.dstRect.top - g.r.top + 0.5) * out.stepY + (g.s.top - 0.5) * kOne)
-                   : SaturateToInt32(out.srcRect.top * kOne);
+  out.startX = g.dw >= 1.0 ? FloorStart((out.dstRect.left - g.r.left + 0.5) * out.stepX + (g.s.left - 0.5) * kOne)
+                           : SaturateToInt32(out.srcRect.left * kOne);
+  out.startY = g.dh >= 1.0 ? FloorStart((out.dstRect.top - g.r.top + 0.5) * out.stepY + (g.s.top - 0.5) * kOne)
+                           : SaturateToInt32(out.srcRect.top * kOne);
   return true;
 }

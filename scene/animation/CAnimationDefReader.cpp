@@ -1,6 +1,7 @@
 #include "scene/animation/CAnimationDefReader.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -70,6 +71,7 @@ class Reader {
       RaiseSintaxError(kAnimationDefReaderFileId, kDuplicateImageLine);
     }
     image->path = CPath(CombinePath(folder_, file));
+    HoldNames(name.size() + image->path.GetText().size());
     def_.GetImages().emplace(std::move(name), std::move(image));
   }
 
@@ -180,12 +182,14 @@ class Reader {
     if (!FormatSerialName(pattern, 0, file)) {
       RaiseSintaxError(kAnimationDefReaderFileId, kSerialPatternLine);
     }
+    Reserve(std::int64_t{end} - first);
     for (std::int64_t n = first; n < end; ++n) {
       FormatSerialName(pattern, static_cast<std::int32_t>(n), file);
       std::string key = "@" + file;
       if (!def_.GetImages().contains(key)) {
         auto image = std::make_unique<CAnimationImage>();
         image->path = CPath(CombinePath(folder_, file));
+        HoldNames(key.size() + image->path.GetText().size());
         def_.GetImages().emplace(key, std::move(image));
       }
       Append(action, std::make_unique<CAnimationImageFrame>(std::move(key), flipH, flipV));
@@ -228,28 +232,46 @@ class Reader {
         RaiseSintaxError(kAnimationDefReaderFileId, kDuplicateFrameKeyLine);
       }
       image->path = CPath(CombinePath(folder_, file));
+      HoldNames(std::strlen(key) + image->path.GetText().size());
       def_.GetImages().emplace(key, std::move(image));
       Append(action, std::make_unique<CAnimationImageFrame>(key, false, false));
     }
   }
 
-  // Counts come from the text: each is checked against the frame limit before anything is appended.
-  void Reserve(const CAnimationAction& action, std::int64_t count) {
-    if (count > static_cast<std::int64_t>(CAnimationDefReader::kMaxFrames - action.frames.size())) {
+  // Counts come from the text: each is checked against what the whole file may hold before anything is appended.
+  void Reserve(std::int64_t count) {
+    if (count > static_cast<std::int64_t>(CAnimationDefReader::kMaxFrames - frames_)) {
       RaiseSintaxError(kAnimationDefReaderFileId, kTooManyFramesLine);
     }
   }
+  void HoldNames(std::size_t bytes, std::size_t times = 1) {
+    const std::size_t left = CAnimationDefReader::kMaxNameBytes - nameBytes_;
+    if (times != 0 && bytes > left / times) {
+      RaiseSintaxError(kAnimationDefReaderFileId, kTooManyFramesLine);
+    }
+    nameBytes_ += bytes * times;
+  }
+  static std::size_t NameBytes(const CAnimationFrame& frame) {
+    const auto* image = dynamic_cast<const CAnimationImageFrame*>(&frame);
+    return image != nullptr ? image->GetImageName().size() : 0;
+  }
 
   void Append(CAnimationAction& action, std::unique_ptr<CAnimationFrame> frame) {
-    Reserve(action, 1);
+    Reserve(1);
+    HoldNames(NameBytes(*frame));
     action.frames.push_back(std::move(frame));
+    ++frames_;
   }
 
   void AppendBlank(CAnimationAction& action, std::int32_t count) {
-    Reserve(action, count);
+    if (count < 1) {
+      return;
+    }
+    Reserve(count);
     for (std::int32_t i = 0; i < count; ++i) {
       action.frames.push_back(std::make_unique<CAnimationBlankFrame>());
     }
+    frames_ += static_cast<std::size_t>(count);
   }
 
   // The last frame shown count intervals longer; blank frames while there is none.
@@ -258,10 +280,15 @@ class Reader {
       AppendBlank(action, count);
       return;
     }
-    Reserve(action, count);
+    if (count < 1) {
+      return;
+    }
+    Reserve(count);
+    HoldNames(NameBytes(*action.frames.back()), static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
       action.frames.push_back(action.frames.back()->Clone());
     }
+    frames_ += static_cast<std::size_t>(count);
   }
 
   CTokenizer& tokens_;
@@ -269,6 +296,9 @@ class Reader {
   CAnimationDef& def_;
   const std::string& folder_;
   std::int32_t level_;
+  // Frames and name bytes the file has made so far.
+  std::size_t frames_ = 0;
+  std::size_t nameBytes_ = 0;
 };
 
 }  // namespace
@@ -328,7 +358,7 @@ bool FormatSerialName(const std::string& pattern, std::int32_t n, std::string& o
         return false;
     }
   }
-  if (conversions != 1) {
+  if (conversions > 1) {
     return false;
   }
 #pragma GCC diagnostic push

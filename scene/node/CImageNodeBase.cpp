@@ -184,7 +184,9 @@ bool CImageNodeBase::IsOpaqueUnder(const CTransform2D& parentMatrix) {
   }
   CRect draw;
   GetDrawRect(&draw);
-  if (draw.right - draw.left <= kImageNodeBaseCoverMinimum && draw.bottom - draw.top <= kImageNodeBaseCoverMinimum) {
+  // An effect can spread the area from one end of the int range to the other: its extent needs 64 bits.
+  if (std::int64_t{draw.right} - draw.left <= kImageNodeBaseCoverMinimum &&
+      std::int64_t{draw.bottom} - draw.top <= kImageNodeBaseCoverMinimum) {
     return false;
   }
   // The picture first: asked every frame of every node, the cheap answers come before the matrix.

@@ -1,7 +1,12 @@
 // Path addressing and tree surgery of CNodeBase.
 
+#include <algorithm>
+#include <deque>
+#include <limits>
 #include <map>
-#include <set>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/errors/ErrorReport.h"
@@ -35,82 +40,146 @@ constexpr int kPositionMissingLine = 1410;
 // From this language level on a rename onto a taken name is an error; below it the rename is dropped.
 constexpr std::int32_t kStrictRenameLevel = 600;
 
-bool HasPattern(const std::string& text) { return text.find('*') != std::string::npos; }
+bool HasPattern(std::string_view text) { return text.find('*') != std::string_view::npos; }
 
-// First components to the rests that follow them, so that each child is visited once per call: patterns expand to
-// the matching children's names, and the rests of alternatives that share a first component are joined by ",".
-std::map<std::string, std::string> ExpandPath(const std::string& path, const CNodeBase::ChildMap& children) {
-  std::map<std::string, std::string> expanded;
-  std::string head;
-  std::string rest;
-  if (path.find(',') == std::string::npos) {
-    SplitFirstPathPart(path, head, rest);
-    if (!HasPattern(head)) {
-      expanded[head] = rest;
-      return expanded;
-    }
-    for (const auto& [name, child] : children) {
-      if (MatchWildcard(head, name)) {
-        expanded[name] = rest;
-      }
-    }
-    return expanded;
+// Where a selecting walk stands in one alternative of the path: the offset of the rest still to walk.
+struct PathWalkState {
+  std::uint32_t alternative;
+  std::uint32_t offset;
+};
+
+// A pending step of a selecting walk: the node a key is looked up from, the key (a component of the path, or the
+// name of a child that matched a pattern), how many components lie behind it and where the rests that follow it
+// lie in the walk's list of states.
+struct PathWalkItem {
+  CNodeBase* base;
+  std::string_view key;
+  std::uint32_t level;
+  std::size_t first;
+  std::size_t count;
+};
+
+// One rest of a node's walk under the key that leads to it.
+struct PathWalkStep {
+  std::string_view key;
+  PathWalkState state;
+};
+
+struct PathWalkSeenHash {
+  std::size_t operator()(const std::pair<const CNodeBase*, std::uint64_t>& seen) const noexcept {
+    return std::hash<const void*>()(seen.first) ^ (std::hash<std::uint64_t>()(seen.second) * 0x9E3779B97F4A7C15ull);
   }
+};
+using PathWalkSeen = std::unordered_set<std::pair<const CNodeBase*, std::uint64_t>, PathWalkSeenHash>;
+
+// The alternatives of a path, split once: with "," each piece trimmed of blanks, without it the path itself.
+std::vector<std::string> PathWalkAlternatives(const std::string& path) {
   std::vector<std::string> alternatives;
-  SplitString(path, ',', alternatives);
-  std::map<std::string, std::set<std::string>> rests;
-  for (const std::string& alternative : alternatives) {
-    SplitFirstPathPart(alternative, head, rest);
-    if (!HasPattern(head)) {
-      rests[head].insert(rest);
-      continue;
-    }
-    for (const auto& [name, child] : children) {
-      if (MatchWildcard(head, name)) {
-        rests[name].insert(rest);
-      }
-    }
+  if (path.find(',') == std::string::npos) {
+    alternatives.push_back(path);
+  } else {
+    SplitString(path, ',', alternatives);
   }
-  for (const auto& [key, set] : rests) {
-    std::string joined;
-    bool first = true;
-    for (const std::string& item : set) {
-      if (!first) {
-        joined += ',';
-      }
-      first = false;
-      joined += item;
-    }
-    expanded[key] = std::move(joined);
+  return alternatives;
+}
+
+// The component at the offset and the offset of what follows its "/" (the end when none follows).
+std::string_view PathWalkHead(const std::string& alternative, std::uint32_t offset, std::uint32_t& next) {
+  std::size_t pos = offset;
+  while (pos < alternative.size() && alternative[pos] != '/') {
+    pos += CharLengthAt(alternative, pos);
   }
-  return expanded;
+  next = static_cast<std::uint32_t>(pos < alternative.size() ? pos + 1 : alternative.size());
+  return std::string_view(alternative).substr(offset, std::min(pos, alternative.size()) - offset);
 }
 
 }  // namespace
 
 // The common walk of the selecting operations: visit(node) is the operation on one node and returns false to stop
-// the walk. Returns false when stopped.
+// the walk. Returns false when stopped. The nodes are reached in the order of the keys at each node (names in byte
+// order, children before the rest of the walk goes on), but each node at most once per level: a node reached again
+// on the same alternative at the same place (through "..") is not walked again, and a node selected more than once
+// at one level is visited once. The path is split once and walked by offsets, so time and memory grow with the path
+// and the nodes it reaches, not with the routes that reach them.
 template <class Visit>
 bool CNodeBase::VisitByPath(const std::string& path, Visit& visit) {
   if (path.empty()) {
     return visit(this);
   }
-  const std::map<std::string, std::string> expanded = ExpandPath(path, children_);
-  for (const auto& [key, rest] : expanded) {
+  const std::vector<std::string> alternatives = PathWalkAlternatives(path);
+  if (alternatives.size() > std::numeric_limits<std::uint32_t>::max() ||
+      path.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    return true;
+  }
+  // Names of children that matched a pattern, kept where the pending steps can refer to them.
+  std::deque<std::string> matchedNames;
+  PathWalkSeen walked;   // (node, alternative and offset) walked after a ".."
+  PathWalkSeen visited;  // (node, level) visited
+  std::vector<PathWalkState> states;
+  for (std::uint32_t i = 0; i < alternatives.size(); ++i) {
+    states.push_back(PathWalkState{i, 0});
+  }
+  std::vector<PathWalkItem> pending{PathWalkItem{this, std::string_view(), 0, 0, states.size()}};
+  std::vector<PathWalkStep> steps;
+  while (!pending.empty()) {
+    const PathWalkItem item = pending.back();
+    pending.pop_back();
     CNodeBase* node = nullptr;
-    if (key.empty() || key == ".") {
-      node = this;
-    } else if (key == "..") {
-      node = parent_;
+    if (item.key.empty() || item.key == ".") {
+      node = item.base;
+    } else if (item.key == "..") {
+      node = item.base->parent_;
     } else {
-      auto child = children_.find(key);
-      node = child != children_.end() ? child->second.get() : nullptr;
+      auto child = item.base->children_.find(item.key);
+      node = child != item.base->children_.end() ? child->second.get() : nullptr;
     }
     if (node == nullptr) {
       continue;
     }
-    if (!(rest.empty() ? visit(node) : node->VisitByPath(rest, visit))) {
+    bool ends = false;
+    steps.clear();
+    for (std::size_t i = item.first; i < item.first + item.count; ++i) {
+      const PathWalkState state = states[i];
+      const std::string& alternative = alternatives[state.alternative];
+      if (state.offset >= alternative.size()) {
+        ends = true;
+        continue;
+      }
+      if (item.key == ".." && !walked.emplace(node, std::uint64_t{state.alternative} << 32 | state.offset).second) {
+        continue;
+      }
+      std::uint32_t next = 0;
+      const std::string_view head = PathWalkHead(alternative, state.offset, next);
+      if (!HasPattern(head)) {
+        steps.push_back(PathWalkStep{head, PathWalkState{state.alternative, next}});
+        continue;
+      }
+      const std::string pattern(head);
+      for (const auto& [name, child] : node->children_) {
+        if (MatchWildcard(pattern, name)) {
+          matchedNames.push_back(name);
+          steps.push_back(PathWalkStep{matchedNames.back(), PathWalkState{state.alternative, next}});
+        }
+      }
+    }
+    if (ends && visited.emplace(node, item.level).second && !visit(node)) {
       return false;
+    }
+    // The keys in byte order, each with its rests in the order of the alternatives; pushed last key first, so that
+    // the first key is walked first.
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const PathWalkStep& a, const PathWalkStep& b) { return a.key < b.key; });
+    for (std::size_t end = steps.size(); end > 0;) {
+      std::size_t begin = end - 1;
+      while (begin > 0 && steps[begin - 1].key == steps[end - 1].key) {
+        --begin;
+      }
+      const std::size_t first = states.size();
+      for (std::size_t i = begin; i < end; ++i) {
+        states.push_back(steps[i].state);
+      }
+      pending.push_back(PathWalkItem{node, steps[begin].key, item.level + 1, first, end - begin});
+      end = begin;
     }
   }
   return true;
@@ -184,28 +253,13 @@ bool CNodeBase::ExistsByPath(const std::string& path) {
 }
 
 void CNodeBase::DeleteByPath(const std::string& path) {
-  if (path.empty()) {
-    if (parent_ != nullptr && !erased_) {
-      parent_->EraseChild(this);
+  auto erase = [](CNodeBase* node) {
+    if (node->parent_ != nullptr && !node->erased_) {
+      node->parent_->EraseChild(node);
     }
-    return;
-  }
-  const std::map<std::string, std::string> expanded = ExpandPath(path, children_);
-  for (const auto& [key, rest] : expanded) {
-    if (key.empty() || key == ".") {
-      DeleteByPath(rest);
-    } else if (key == "..") {
-      if (parent_ != nullptr) {
-        parent_->DeleteByPath(rest);
-      }
-    } else if (auto child = children_.find(key); child != children_.end()) {
-      if (rest.empty()) {
-        EraseChild(child->second.get());
-      } else {
-        child->second->DeleteByPath(rest);
-      }
-    }
-  }
+    return true;
+  };
+  VisitByPath(path, erase);
 }
 
 void CNodeBase::InvalidateChild(CNodeBase* child) {

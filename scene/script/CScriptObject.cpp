@@ -23,6 +23,7 @@ constexpr int kCallInFileLine = 72;
 constexpr int kRunFileId = 20083;
 constexpr int kHandlerModuleLine = 61;
 constexpr int kInfiniteLoopLine = 127;
+constexpr int kObjectNestingLine = 118;
 constexpr int kStartModuleLine = 164;
 constexpr int kStartClassLine = 172;
 constexpr int kStartLabelLine = 180;
@@ -130,7 +131,8 @@ void CScriptObject::Update(std::uint32_t ms) {
 
 void CScriptObject::RunScript(std::uint32_t ms) {
   pass_ = true;
-  const std::uint32_t remaining = RunScriptPass(*this, chain_, updates_, ms, kRunFileId, kInfiniteLoopLine);
+  const std::uint32_t remaining =
+      RunScriptPass(*this, chain_, updates_, ms, {kRunFileId, kInfiniteLoopLine, kObjectNestingLine});
   if (pass_) {
     StepScriptTime(remaining);
   }

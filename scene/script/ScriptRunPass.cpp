@@ -5,13 +5,15 @@
 #include "base/errors/ErrorReport.h"
 #include "scene/script/CHandlerRef.h"
 #include "scene/script/CNodeUpdateList.h"
+#include "script/runtime/ScriptNesting.h"
 
 namespace {
 constexpr int kScriptRunPassInfiniteLoopCount = 1000000;
 }  // namespace
 
 std::uint32_t RunScriptPass(IScriptPassSteps& host, CHandlerRef& chain, const CNodeUpdateList& updates,
-                            std::uint32_t ms, int fileId, int loopLine) {
+                            std::uint32_t ms, const CScriptPassLines& lines) {
+  const CScriptNestingGuard nesting(lines.fileId, lines.nestingLine);
   std::uint32_t remaining = ms;
   int counter = 0;
   while (host.IsPassRunning()) {
@@ -45,7 +47,7 @@ std::uint32_t RunScriptPass(IScriptPassSteps& host, CHandlerRef& chain, const CN
       break;
     }
     if (++counter >= kScriptRunPassInfiniteLoopCount) {
-      ReportInfiniteLoop(fileId, loopLine, 0);
+      ReportInfiniteLoop(lines.fileId, lines.loopLine, 0);
       counter = 0;
     }
   }

@@ -26,11 +26,18 @@ class IScriptPassSteps {
   ~IScriptPassSteps() = default;
 };
 
+// The host's source-file id and the lines of its endless-loop report and of its refusal to nest deeper.
+struct CScriptPassLines {
+  int fileId;
+  int loopLine;
+  int nestingLine;
+};
+
 // One run pass with the frame's milliseconds: the time goes out in slices that end where the program counter's
 // wait runs out or where a thread of the update list next has something to do; between slices the next statement
 // runs. The pass ends when the host stops running, when its program counter is disabled, or when the time is used
-// up and no statement ran. Every 1,000,000 statements the endless-loop report (with the host's source-file id and
-// line) is shown and counting starts again. Returns the milliseconds left, which the host hands out after the pass
-// when the pass was not broken off.
+// up and no statement ran. Every 1,000,000 statements the endless-loop report is shown and counting starts again.
+// A pass runs inside the statement that started it (a label call runs at once), so it passes the script nesting
+// guard. Returns the milliseconds left, which the host hands out after the pass when the pass was not broken off.
 std::uint32_t RunScriptPass(IScriptPassSteps& host, CHandlerRef& chain, const CNodeUpdateList& updates,
-                            std::uint32_t ms, int fileId, int loopLine);
+                            std::uint32_t ms, const CScriptPassLines& lines);

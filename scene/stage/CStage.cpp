@@ -29,6 +29,7 @@ constexpr int kCaptureLine = 1452;
 constexpr int kEvaluateLine = 1419;
 constexpr int kRunScriptLine = 1529;
 constexpr int kStageInfiniteLoopLine = 1609;
+constexpr int kStageNestingLine = 1596;
 constexpr int kBindModuleLine = 1820;
 constexpr int kBindLabelLine = 1825;
 
@@ -255,7 +256,8 @@ void CStage::Step(std::uint32_t ms) {
 
 void CStage::Update(std::uint32_t ms) {
   continue_ = true;
-  const std::uint32_t remaining = RunScriptPass(*this, position_, threads_, ms, kStageFileId, kStageInfiniteLoopLine);
+  const std::uint32_t remaining =
+      RunScriptPass(*this, position_, threads_, ms, {kStageFileId, kStageInfiniteLoopLine, kStageNestingLine});
   if (continue_) {
     Step(remaining);
   }

@@ -25,6 +25,7 @@ constexpr int kCallInFileLine = 81;
 constexpr int kRunFileId = 20104;
 constexpr int kRunModuleLine = 40;
 constexpr int kSubStageInfiniteLoopLine = 174;
+constexpr int kSubStageNestingLine = 161;
 constexpr int kSubStageBindModuleLine = 206;
 constexpr int kSubStageBindLabelLine = 211;
 constexpr CModuleHostErrors kErrors{kCallFileId, kCallInFileLine, kRunFileId, kSubStageBindModuleLine, kSubStageBindLabelLine};
@@ -151,7 +152,8 @@ void CSubStage::Update(std::uint32_t ms) {
   }
   const std::uint32_t own = ScaleElapsed(ms);
   continue_ = true;
-  const std::uint32_t remaining = RunScriptPass(*this, position_, threads_, own, kRunFileId, kSubStageInfiniteLoopLine);
+  const std::uint32_t remaining =
+      RunScriptPass(*this, position_, threads_, own, {kRunFileId, kSubStageInfiniteLoopLine, kSubStageNestingLine});
   if (continue_) {
     StepPassTime(remaining);
   }

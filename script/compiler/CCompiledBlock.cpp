@@ -12,12 +12,14 @@
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
 #include "script/runtime/CScriptVariableTable.h"
+#include "script/runtime/ScriptNesting.h"
 
 namespace {
 constexpr int kBlockFileId = 20550;
 // Statements one function run may take before the endless-loop report, as in every other run loop.
 constexpr int kInfiniteLoopCount = 1000000;
 constexpr int kInfiniteLoopLine = 331;
+constexpr int kFunctionNestingLine = 313;
 
 // Closes the call level of a function run, also when the run ends by an exception.
 class CCallLevelGuard {
@@ -145,6 +147,7 @@ void CCompiledBlock::BindCallArguments(CScriptContext& context, const CScriptCom
 }
 
 CScriptValue CCompiledBlock::RunFunction(CScriptContext& context, std::span<const CScriptValue> args) const {
+  const CScriptNestingGuard nesting(kBlockFileId, kFunctionNestingLine);
   std::vector<CScriptType> argTypes;
   argTypes.reserve(args.size());
   for (const CScriptValue& arg : args) {

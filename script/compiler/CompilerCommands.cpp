@@ -135,8 +135,8 @@ const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
         {"FlipDirection", 'R', &CScriptCompiler::CommandFlipDirection},
         {"TextAdd", 'R', &CScriptCompiler::CommandTextAdd},
         {"TextClear", 'R', &CScriptCompiler::CommandTextClear},
-        {"ThreadCreate", 'R', &CScriptCompiler::CommandThreadCreate},
-        {"ThreadDelete", 'R', &CScriptCompiler::CommandThreadDelete},
+        {"ThreadCreate", '-', &CScriptCompiler::CommandThreadCreate},
+        {"ThreadDelete", '-', &CScriptCompiler::CommandThreadDelete},
         {"Trace", 'H', &CScriptCompiler::CommandTrace},
         {"Assert", 'H', &CScriptCompiler::CommandAssert},
         {"MessageBox", 'H', &CScriptCompiler::CommandMessageBox},
@@ -328,6 +328,10 @@ void CScriptCompiler::ParseWaitKey(CTokenizer& tokens, CCompiledBlock& block) {
   bool constant = false;
   ParseCommandCall("WaitKey", tokens, call, constant);
   ExpectSemicolon(tokens);
+  // The limit is part of the statement: a variable would be frozen at the value it has while compiling.
+  if (!constant) {
+    RaiseSintaxError(kDeclarationFileId, kNotConstantLine);
+  }
   CScriptValue limit = MakeStringValue("Infinite");
   ParseNamedArgs(call, {CNamedArg::Any("limit", limit)});
   std::int32_t ms = 0;

@@ -53,7 +53,7 @@ void CScriptCompiler::ParseInitializer(CTokenizer& tokens, CScriptTypedValue& va
     RaiseSintaxError(kDeclarationFileId, 436);
   }
   if (!expression.GetRoot()->IsConstant()) {
-    RaiseSintaxError(kDeclarationFileId, 438);
+    RaiseSintaxError(kDeclarationFileId, kNotConstantLine);
   }
   CScriptValue result = EvaluateConstant(expression);
   if (result.IsEmpty()) {

@@ -16,7 +16,7 @@
 namespace {
 
 // FindTextStyle's error when the name is in neither table.
-constexpr int kTextStyleLine = 1105;
+constexpr int kTextStyleLine = 934;
 // The forbid_head_mode error of each command that takes it.
 constexpr int kStaticForbidHeadModeLine = 2284;
 constexpr int kDynamicForbidHeadModeLine = 2064;
@@ -35,7 +35,7 @@ const CTextOptions* FindCreateTextStyle(const CTextStyleTable* moduleStyles, con
   }
   const CTextOptions* named = FindTextStyle(moduleStyles, name);
   if (named == nullptr) {
-    RaiseSintaxError(kCreateFileId, kTextStyleLine);
+    RaiseSintaxError(kDeclarationFileId, kTextStyleLine);
   }
   return named;
 }

@@ -12,6 +12,7 @@
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/ScriptEngineServices.h"
+#include "script/runtime/ScriptNesting.h"
 #include "script/runtime/StatementRouting.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr int kEvaluateFileId = 20645;
 constexpr int kCallLabelInFileId = 20649;
 constexpr int kThreadFileId = 20650;
 constexpr int kInfiniteLoopLine = 106;
+constexpr int kThreadNestingLine = 98;
 }  // namespace
 
 CScriptThread::CScriptThread(CScriptContext& owner, CPath modulePath, const CScriptCommand& startCall)
@@ -162,6 +164,7 @@ const CStatement* CScriptThread::FetchStatement() {
 }
 
 void CScriptThread::Run(std::uint32_t ms) {
+  const CScriptNestingGuard nesting(kThreadFileId, kThreadNestingLine);
   ++runDepth_;
   struct CDepth {
     int& depth;

@@ -16,6 +16,7 @@
 #include "scene/SceneTestSupport.h"
 #include "scene/node/CColorNode.h"
 #include "scene/node/CImageNode.h"
+#include "scene/redraw/CSceneRedraw.h"
 #include "support/CorpusSeeds.h"
 #include "support/TempFolder.h"
 
@@ -215,6 +216,27 @@ TEST_F(DrawEffectActionsTest, MapTransformMovesTheGridFromOneMapToTheOther) {
   EXPECT_THROW(node->AddAction(&missing), CException_Abort);
   ASSERT_FALSE(boxes_.Boxes().empty());
   EXPECT_EQ(boxes_.Boxes()[0].title, "Load Error");
+  node->StopAllActions();
+}
+
+TEST_F(DrawEffectActionsTest, AMapReachingTheEndsOfTheIntRangeStaysInRange) {
+  TempFolder folder;
+  folder.Write("flat.map", "map 2, 2 { (0,0) (0,0) (0,0) (0,0) }");
+  folder.Write("far.map",
+               "map 2, 2 { (-2147483647,-2147483647) (2147483647,0) (0,2147483647) (2147483647,2147483647) }");
+  CImageNode* node = AddPicture("img", Picture(8, 6, 0xFFFF0000u));
+  CMapTransformAction warp(CPath(folder.Engine() + "flat.map"), CPath(folder.Engine() + "far.map"), 0, nullptr);
+  node->AddAction(&warp);
+  CRect rect;
+  node->GetDrawRect(&rect);
+  EXPECT_EQ(rect, (CRect{-2147483647, -2147483647, 2147483647, 2147483647}));
+  EXPECT_FALSE(node->IsOpaqueUnder(CTransform2D()));
+  DrawNode(*node);
+  CSceneRedraw redraw;
+  redraw.Init(48, 48);
+  redraw.MarkAllDirty();
+  CPixelBuffer frame = Frame();
+  redraw.Draw(root_, frame, CRect{0, 0, 48, 48});
   node->StopAllActions();
 }
 

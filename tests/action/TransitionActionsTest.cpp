@@ -2,6 +2,7 @@
 // picture and the mask as nodes or files, and the areas of the cross-fades.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "image/core/PixelBuffer.h"
 #include "image/draw/DrawImage.h"
 #include "platform/MessageBox.h"
+#include "scene/redraw/CSceneRedraw.h"
 #include "action/ImageNodeActionTest.h"
 #include "script/runtime/CDecorRef.h"
 #include "support/TempFolder.h"
@@ -190,6 +192,42 @@ TEST_F(TransitionActionsTest, TransitFadesOneAreaOutAndTheOtherInAndCrossFadesWh
   EXPECT_TRUE(node->IsChanged());
   EXPECT_FALSE(node->GetEffectAction()->KeepsHitArea(CTransform2D()));
   EXPECT_TRUE(SamePixels(DrawNode(*node), BlankFrame()));
+}
+
+TEST_F(TransitionActionsTest, ATransitPictureAtTheEndsOfTheIntRangeStaysInRange) {
+  CImageNode* node = AddPicture("img", Picture(20, 10, kRed));
+  CImageNode* other = AddPicture("other", Picture(20, 10, kBlue));
+  CScriptValue decor;
+  decor.SetDecor(CDecorRef(other));
+  constexpr std::int32_t kLow = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kHigh = std::numeric_limits<std::int32_t>::max();
+  const struct {
+    std::int32_t x;
+    std::int32_t y;
+    CRect area;
+  } cases[] = {
+      {-2147483647, 0, {-2147483647, 0, 20, 10}},
+      {kLow, kLow, {kLow, kLow, 20, 10}},
+      {kHigh, kHigh, {0, 0, 20, 10}},  // moved past the end: nothing of the picture is left
+  };
+  CSceneRedraw redraw;
+  redraw.Init(64, 32);
+  for (const auto& c : cases) {
+    CTransitAction transit(100, decor, c.x, c.y, 0.0, 1.0, nullptr);
+    node->AddAction(&transit);
+    node->UpdateActions(50);
+    CRect area;
+    node->GetDrawRect(&area);
+    EXPECT_EQ(area, c.area) << c.x;
+    EXPECT_FALSE(node->IsOpaqueUnder(CTransform2D())) << c.x;
+    EXPECT_TRUE(node->IsVisibleUnder(CTransform2D())) << c.x;
+    // Drawn alone and through a redraw of its tree.
+    EXPECT_EQ(DrawNode(*node).Row(5)[5] & 0xFF000000u, 0xFF000000u);
+    CPixelBuffer frame = Frame();
+    redraw.MarkAllDirty();
+    redraw.Draw(root_, frame, CRect{0, 0, 64, 32});
+    node->StopAllActions();
+  }
 }
 
 TEST_F(TransitionActionsTest, TransitKeepsTheNodeOpaqueOnlyOverAnEqualOpaquePicture) {

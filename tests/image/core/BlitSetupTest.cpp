@@ -173,6 +173,44 @@ TEST(BlitSetupTest, StretchBilinearAlignsUnscaledPixels) {
   EXPECT_EQ(s.startX, -16384);
 }
 
+// A clip decides where a span starts, never what a column shows: every destination column and row that both a
+// clipped and an unclipped blit write samples the same source position (a partial redraw paints pieces of what a
+// full one paints whole).
+TEST(BlitSetupTest, AClipKeepsTheSamplesOfTheColumnsItLeaves) {
+  const CPixelBuffer dst = Buffer(200, 200);
+  const CPixelBuffer src = Buffer(64, 64);
+  // The absolute 16.16 sample of destination column (row) i of a setup.
+  const auto sampleX = [](const StretchSetup& s, bool nearest, int i) {
+    const std::int64_t base = nearest ? std::int64_t{s.srcRect.left} * 65536 : 0;
+    return base + s.startX + std::int64_t{i - s.dstRect.left} * s.stepX;
+  };
+  const auto sampleY = [](const StretchSetup& s, int j) { return s.startY + std::int64_t{j - s.dstRect.top} * s.stepY; };
+  for (const double scale : {0.6, 1.15, 1.4, 2.3}) {
+    for (const double left : {20.0, 12.25, 31.5}) {
+      const CRectF place{left, left - 4, left + 64 * scale, left - 4 + 64 * 1.4};
+      for (const bool nearest : {true, false}) {
+        auto* setup = nearest ? &SetupStretchNearest : &SetupStretchBilinear;
+        StretchSetup whole;
+        ASSERT_TRUE(setup(&place, nullptr, dst, src, nullptr, whole));
+        for (const int from : {2, 17, 33}) {
+          const int x = static_cast<int>(left) + from;
+          const int y = static_cast<int>(left) - 4 + from;
+          const CRect clip{x, y, x + 9, y + 9};
+          StretchSetup part;
+          ASSERT_TRUE(setup(&place, nullptr, dst, src, &clip, part));
+          for (int i = part.dstRect.left; i < part.dstRect.right; ++i) {
+            EXPECT_EQ(sampleX(part, nearest, i), sampleX(whole, nearest, i))
+                << "scale " << scale << " left " << left << (nearest ? " nearest" : " bilinear") << " column " << i;
+          }
+          for (int j = part.dstRect.top; j < part.dstRect.bottom; ++j) {
+            EXPECT_EQ(sampleY(part, j), sampleY(whole, j)) << "scale " << scale << " row " << j;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(BlitSetupTest, StretchRefusesEmptyGeometry) {
   const CPixelBuffer dst = Buffer(10, 10);
   const CPixelBuffer src = Buffer(4, 4);

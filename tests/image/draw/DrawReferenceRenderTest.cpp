@@ -141,7 +141,7 @@ TEST(DrawReferenceRenderTest, ScenesPerPath) {
          DrawUniversalTransitionFrame(s.dst, s.opaque, Placed(65, 60, 1, 1.2, 1.2), nullptr, nullptr, &s.clip,
                                       kBlendMultiply, true, s.mask, {}, s.mask, {}, 20, 1, 0.35);
        },
-       0x6770D0DFu},
+       0x65D826E9u},
       {"quad shapes",
        [](Scene& s) {
          const QuadPoint a[4] = {Fixed(5, 5), Fixed(40, 10), Fixed(35, 40), Fixed(8, 30)};

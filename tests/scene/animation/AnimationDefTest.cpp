@@ -127,7 +127,7 @@ TEST_F(AnimationDefTest, SerialPatternsNameOneFilePerNumberAndShareTheirPictures
   EXPECT_EQ(def.FindImage("@a2.png")->path.GetText(), "Z:\\game\\anim\\a2.png");
 }
 
-TEST_F(AnimationDefTest, SerialPatternsAllowExactlyOneIntegerConversion) {
+TEST_F(AnimationDefTest, SerialPatternsAllowOneIntegerConversionAtMost) {
   struct Case {
     const char* pattern;
     bool accepted;
@@ -136,7 +136,7 @@ TEST_F(AnimationDefTest, SerialPatternsAllowExactlyOneIntegerConversion) {
   const Case cases[] = {
       {"f%d.png", true, "f7.png"},     {"f%-4i|", true, "f7   |"},   {"%+.3d", true, "+007"},
       {"%x%%", true, "7%"},           {"%#o", true, "07"},         {"%05X", true, "00007"},
-      {"f.png", false, ""},           {"%%", false, ""},           {"%d%d", false, ""},
+      {"f.png", true, "f.png"},       {"%%", true, "%"},           {"%d%d", false, ""},
       {"%s", false, ""},              {"%n", false, ""},           {"%ld", false, ""},
       {"%*d", false, ""},             {"%123d", false, ""},        {"%d%", false, ""},
       {"%f", false, ""},              {"%1$d", false, ""},
@@ -149,7 +149,11 @@ TEST_F(AnimationDefTest, SerialPatternsAllowExactlyOneIntegerConversion) {
     }
   }
   EXPECT_EQ(RefusedLine("action A { image_serial \"%s.png\", 0, 2 }"), 247);
-  EXPECT_EQ(RefusedLine("action A { image_serial \"a.png\", 0, 0 }"), 247);
+  EXPECT_EQ(RefusedLine("action A { image_serial \"%ld.png\", 0, 2 }"), 247);
+  // A pattern without a number shows the same picture in every frame.
+  const CAnimationDef def = Read("action A { image_serial \"still.png\", 0, 3 }");
+  EXPECT_EQ(Frames(def, "A"), (std::vector<std::string>{"@still.png", "@still.png", "@still.png"}));
+  EXPECT_EQ(def.GetImages().size(), 1u);
 }
 
 TEST_F(AnimationDefTest, BrokenTextIsRefused) {
@@ -180,6 +184,24 @@ TEST_F(AnimationDefTest, BrokenTextIsRefused) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RefusedLine(c.text), c.line) << c.text;
+  }
+  // The limits hold for the whole file: many actions that each stay below the frame limit, and frames that each
+  // hold a long picture name, are refused before they take the memory.
+  const std::string name(4000, 'n');
+  const struct {
+    std::string text;
+    bool accepted;
+  } limits[] = {
+      {"action A { blank 40000 } action B { wait 25536 }", true},
+      {"action A { blank 40000 } action B { wait 25537 }", false},
+      {"action A { blank 40000 } action B { image_serial \"b%d\", 0, 30000 }", false},
+      {"image \"" + name + "\", \"a.png\", 0, 0 action A { image \"" + name + "\" wait 3000 }", true},
+      {"image \"" + name + "\", \"a.png\", 0, 0 action A { image \"" + name + "\" wait 5000 }", false},
+      {"action A { image_serial \"" + name + "%d\", 0, 1000 }", true},
+      {"action A { image_serial \"" + name + "%d\", 0, 2000 }", false},
+  };
+  for (const auto& c : limits) {
+    EXPECT_EQ(RefusedLine(c.text), c.accepted ? -1 : 380) << c.text.substr(0, 60);
   }
   // Literals of the wrong kind are the value reader's errors.
   boxes_.Clear();

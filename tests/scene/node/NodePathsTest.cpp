@@ -74,6 +74,60 @@ TEST_F(NodePathsTest, SelectionsExpandPatternsAlternativesAndRelativeComponents)
   }
 }
 
+TEST_F(NodePathsTest, EachNodeIsVisitedOncePerLevelWhateverTheRoutesAndThePathsLength) {
+  std::vector<std::string> log;
+  class Logger final : public Box {
+   public:
+    explicit Logger(std::vector<std::string>* log) : log_(log) {}
+    void Request(const CScriptCommand&) override { log_->push_back(GetPath().empty() ? "(root)" : GetPath()); }
+
+   private:
+    std::vector<std::string>* log_;
+  };
+  Logger root(&log);
+  root.Reset();
+  root.Start();
+  for (int i = 0; i < 10; ++i) {
+    auto child = std::make_unique<Logger>(&log);
+    Logger* added = child.get();
+    root.AddChildByPath("c" + std::to_string(i), std::move(child));
+    added->Reset();
+    added->Start();
+  }
+  std::string climbs;
+  for (int i = 0; i < 14; ++i) {
+    climbs += "*/../";
+  }
+  std::string dots;
+  for (int i = 0; i < (1 << 17); ++i) {
+    dots += "./";
+  }
+  const struct {
+    std::string path;
+    std::vector<std::string> order;
+  } cases[] = {
+      // The parent of every child is one node at one level. Keys go in byte order, each subtree before the next key.
+      {"*/..", {"(root)"}},
+      {"c1/..,c2/..", {"(root)"}},
+      {"c2,c1/..,c1", {"c1", "(root)", "c2"}},
+      {"c3,./c3", {"c3", "c3"}},  // two levels
+      {climbs + "c3", {"c3"}},
+      {dots + "c4", {"c4"}},
+      {climbs + "*", {"c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9"}},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    root.RequestByPath(c.path, CScriptCommand("Poke"));
+    EXPECT_EQ(log, c.order) << c.path.substr(0, 40);
+  }
+  EXPECT_EQ(root.GetRestActionTimeByPath(climbs + dots + "c5", kChannelAll), 0u);
+  EXPECT_TRUE(root.ExistsByPath(climbs + dots + "c5"));
+  root.DeleteByPath(climbs + "c6");
+  EXPECT_EQ(root.FindByPath("c6"), nullptr);
+  EXPECT_EQ(root.GetRemovedCount(), 1u);
+  root.StopAllActions();
+}
+
 TEST_F(NodePathsTest, QueriesCombineTheirAnswers) {
   std::vector<std::string> log;
   Box* a = AddStarted(root_, "a");

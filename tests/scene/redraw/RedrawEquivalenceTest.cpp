@@ -1,7 +1,7 @@
-// Partial redraw against a full one: a seeded tree of images, colour rectangles, groups and lines changes at random
-// every frame (moves, fades, deletions, depth changes, opacities 0 and 1, shows and hides, modes, sampling,
-// colours); the back buffer that only the dirty runs repaint must equal a full redraw of the tree, byte for byte,
-// after every frame.
+// Partial redraw against a full one: a seeded tree of images, colour rectangles, groups and lines (and, in a second
+// tree, windows under groups zoomed by other factors across than down) changes at random every frame (moves, fades,
+// deletions, depth changes, opacities 0 and 1, shows and hides, modes, sampling, colours); the back buffer that
+// only the dirty runs repaint must equal a full redraw of the tree, byte for byte, after every frame.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "scene/node/CColorNode.h"
 #include "scene/node/CImageNode.h"
 #include "scene/node/CLineNode.h"
+#include "scene/node/CWindowNode.h"
 #include "scene/node/IBlendMode.h"
 #include "scene/node/IColor.h"
 #include "scene/node/ISampling.h"
@@ -43,7 +44,10 @@ std::unique_ptr<CPixelBuffer> Picture(int width, int height, bool alpha, std::ui
 
 class RandomScene {
  public:
-  explicit RandomScene(std::uint32_t seed) : random_(seed), root_(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1) {
+  // With windows, groups hold windows and the windows hold the nodes added into them; groups and windows are zoomed
+  // by unequal factors that are not whole.
+  RandomScene(std::uint32_t seed, bool windows)
+      : random_(seed), root_(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1), windows_(windows) {
     root_.Reset();
     root_.Start();
     for (int i = 0; i < 40; ++i) {
@@ -101,9 +105,14 @@ class RandomScene {
           break;
         case 8: {
           static const double kScales[] = {1.0, 1.0, 2.0, 0.5, 1.5, 0.75};
+          static const double kUnequal[] = {0.6, 1.4, 0.35, 1.15, 2.3, 0.85};
           if (!HoldsLine(*node)) {
             const double scale = kScales[Uniform(0, 5)];
-            node->SetScale(scale, Uniform(0, 3) == 0 ? 1.0 : scale);
+            if (windows_ && Uniform(0, 1) == 0) {
+              node->SetScale(kUnequal[Uniform(0, 5)], kUnequal[Uniform(0, 5)]);
+            } else {
+              node->SetScale(scale, Uniform(0, 3) == 0 ? 1.0 : scale);
+            }
           }
           break;
         }
@@ -163,12 +172,17 @@ class RandomScene {
     }
   }
 
-  // A new image, colour rectangle or group under the root or a group.
+  // A new image, colour rectangle or group under the root or a group (or a window, or a window in a group).
   void AddNode() {
     std::vector<CNodeBase*> groups{&root_};
     for (CNodeBase* child : root_.GetDrawOrder()) {
-      if (child->GetTypeCode() == CNode::kTypeCode) {
+      if (child->GetTypeCode() == CNode::kTypeCode || child->GetTypeCode() == CWindowNode::kTypeCode) {
         groups.push_back(child);
+        for (CNodeBase* inner : child->GetDrawOrder()) {
+          if (inner->GetTypeCode() == CWindowNode::kTypeCode) {
+            groups.push_back(inner);
+          }
+        }
       }
     }
     CNodeBase* parent = groups[static_cast<std::size_t>(Uniform(0, static_cast<int>(groups.size()) - 1))];
@@ -196,7 +210,9 @@ class RandomScene {
         node = std::make_unique<CColorNode>(x, y, depth, Uniform(10, 200), Uniform(10, 150), Colour(), 1);
         break;
       default:
-        if (parent == &root_) {
+        if (windows_ && parent->GetTypeCode() != CWindowNode::kTypeCode && Uniform(0, 1) == 0) {
+          node = std::make_unique<CWindowNode>(x / 2, y / 2, depth, Uniform(30, 300), Uniform(30, 250));
+        } else if (parent == &root_) {
           node = std::make_unique<CNode>(x, y, depth);
         } else {
           node = std::make_unique<CColorNode>(x, y, depth, 40, 40, 0xFF0000FFu, 1);
@@ -227,6 +243,7 @@ class RandomScene {
 
   std::mt19937 random_;
   CColorNode root_;
+  bool windows_;
   int next_ = 0;
 };
 
@@ -245,10 +262,8 @@ std::string FirstDifference(const CPixelBuffer& a, const CPixelBuffer& b) {
   return "none";
 }
 
-}  // namespace
-
-TEST(RedrawEquivalenceTest, DirtyRunsRepaintExactlyWhatAFullRedrawPaints) {
-  RandomScene scene(20261214u);
+// Frames of random changes; each frame the partial redraw must equal a full one.
+void ExpectPartialEqualsFull(RandomScene& scene, int frames) {
   CSceneRedraw redraw;
   redraw.Init(kWidth, kHeight);
   redraw.MarkAllDirty();
@@ -260,7 +275,7 @@ TEST(RedrawEquivalenceTest, DirtyRunsRepaintExactlyWhatAFullRedrawPaints) {
   const CTransform2D identity;
   std::int64_t repainted = 0;
   int cleanFrames = 0;
-  for (int frame = 0; frame < 200; ++frame) {
+  for (int frame = 0; frame < frames; ++frame) {
     if (frame > 0) {
       scene.Change();
     }
@@ -273,7 +288,25 @@ TEST(RedrawEquivalenceTest, DirtyRunsRepaintExactlyWhatAFullRedrawPaints) {
     });
     ASSERT_EQ(FirstDifference(back, full), "none") << "frame " << frame;
   }
-  // The runs repaint far less than 200 whole screens.
-  EXPECT_LT(repainted, std::int64_t{200} * kWidth * kHeight / 2);
-  EXPECT_LT(cleanFrames, 200);
+  // The runs repaint far less than whole screens.
+  EXPECT_LT(repainted, std::int64_t{frames} * kWidth * kHeight / 2);
+  EXPECT_LT(cleanFrames, frames);
+}
+
+}  // namespace
+
+TEST(RedrawEquivalenceTest, DirtyRunsRepaintExactlyWhatAFullRedrawPaints) {
+  RandomScene scene(20261214u, false);
+  ExpectPartialEqualsFull(scene, 200);
+}
+
+TEST(RedrawEquivalenceTest, WindowsUnderGroupsZoomedByUnequalFactorsRepaintLikeAFullRedraw) {
+  for (const std::uint32_t seed : {7u, 1103u, 90210u, 424242u}) {
+    RandomScene scene(seed, true);
+    ExpectPartialEqualsFull(scene, 150);
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << "seed " << seed;
+      return;
+    }
+  }
 }

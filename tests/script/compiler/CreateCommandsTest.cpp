@@ -795,7 +795,7 @@ TEST_F(CreateCommandsTest, TextErrors) {
       // The mark-up is checked while the script compiles.
       {"CreateText(name = \"t\", text = \"<B x=1>\");", {"Sintax Error", 20760, 0}, 700},
       {"CreateText(name = \"t\", text = \"ab&\");", {"Internal Error", 20760, 0}, 700},
-      {"CreateText(name = \"t\", style = \"Missing\");", {"Sintax Error", 20557, 0}, 700},
+      {"CreateText(name = \"t\", style = \"Missing\");", {"Sintax Error", 20561, 934}, 700},
       {"CreateText(name = \"t\", ruby_timing = \"Late\");", {"Sintax Error", 20557, 0}, 700},
       {"CreateText(name = \"t\", log_bracket = \"Brace\");", {"Sintax Error", 20557, 0}, 700},
       {"CreateText(name = \"t\", direction = \"Diagonal\");", {"Sintax Error", 20557, 0}, 700},
@@ -807,6 +807,9 @@ TEST_F(CreateCommandsTest, TextErrors) {
     const Box box = FirstBox(c.body, c.level);
     EXPECT_EQ(box.title, c.box.title) << c.body;
     EXPECT_EQ(box.fileId, c.box.fileId) << c.body;
+    if (c.box.line != 0) {
+      EXPECT_EQ(box.line, c.box.line) << c.body;
+    }
   }
 }
 
@@ -874,7 +877,7 @@ TEST_F(CreateCommandsTest, StaticTextErrors) {
        700},
       {"CreateStaticText(name = \"s\", forbid_head_mode = \"Squeeze\");", {"Sintax Error", 20557, 2284}, 700},
       {"CreateStaticText(name = \"s\", style = \"Big\");", {"Sintax Error", 20555, 0}, 700},
-      {"CreateStaticText(name = \"s\", style = \"Missing\");", {"Sintax Error", 20557, 0}, 500},
+      {"CreateStaticText(name = \"s\", style = \"Missing\");", {"Sintax Error", 20561, 934}, 500},
       {"CreateStaticText(name = \"s\", forbid_hang = \"a\");", {"Sintax Error", 20555, 0}, 500},
       {"CreateStaticText(name = \"s\", ruby_effect = true);", {"Sintax Error", 20555, 0}, 700},
       {"CreateStaticText(name = \"s\", line_align_h = \"Up\");", {"Sintax Error", 20557, 0}, 700},
@@ -958,12 +961,10 @@ TEST_F(CreateCommandsTest, EditPrototypes) {
   EXPECT_EQ(const_cast<CEdit*>(edit)->GetGroupNames(), "menu");
   EXPECT_TRUE(Prototype<CEdit>("CreateEdit(name = \"e\", tab = 3);")->IsTabStop());
   EXPECT_EQ(Prototype<CEdit>("CreateEdit(name = \"e\", limit = 8);")->GetSettings().limit, 8);
-  for (const char* body : {"CreateEdit(name = \"e\", direction = \"Sideways\");",
-                           "CreateEdit(name = \"e\", style = \"Missing\");"}) {
-    const Box box = FirstBox(body);
-    EXPECT_EQ(box.title, "Sintax Error") << body;
-    EXPECT_EQ(box.fileId, 20557) << body;
-  }
+  const Box sideways = FirstBox("CreateEdit(name = \"e\", direction = \"Sideways\");");
+  EXPECT_EQ(sideways.title, "Sintax Error");
+  EXPECT_EQ(sideways.fileId, 20557);
+  EXPECT_EQ(FirstBox("CreateEdit(name = \"e\", style = \"Missing\");"), (Box{"Sintax Error", 20561, 934}));
 }
 
 class OtherCommandsTest : public CreateCommandsTest {};

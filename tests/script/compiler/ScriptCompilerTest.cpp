@@ -232,6 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadSnippet{"class C { method m() { WaitKey(); } }\n", {{20559, 209}}},
         BadSnippet{"class C { method C() { WaitThread(); } }\n", {{20559, 139}}},
         BadSnippet{"class C { method C() { WaitDecor(); } }\n", {{20559, 291}}},
+        // The thread commands are no commands of a constructor: not refused, absent.
+        BadSnippet{"class C { method C() { ThreadCreate(name = \"t\", call = @M()); } motion M() { } }\n",
+                   {{20559, 139}}},
+        BadSnippet{"class C { method C() { ThreadDelete(to = \"t\"); } }\n", {{20559, 139}}},
+        // A key wait's limit is fixed while compiling: a variable is refused, never frozen at its compile-time value.
+        BadSnippet{"motion m() { int $t = 500; WaitKey(limit = $t); }\n", {{20561, 438}}},
+        BadSnippet{"int $t = 500;\nmotion m() { WaitKey(limit = $t + 1); }\n", {{20561, 438}}},
         BadSnippet{"motion m() { if (true) Wait() }\n", {{20552, 1322}}},
         // Control statements.
         BadSnippet{"motion m() { break; }\n", {{20556, 801}}}, BadSnippet{"motion m() { continue; }\n", {{20556, 814}}},

@@ -1,0 +1,199 @@
+// Scripts that run scripts inside themselves on the native stack (a function recursing, a label calling itself, a
+// button's create or destroy label making another such button, an object requesting itself, a thread starting its
+// successor, a sub-stage whose script makes another sub-stage): each path runs to the nesting bound and ends in the
+// "Script Error" box one level past it, never in a signal; a thread with the default stack ends in the same box.
+#include "StageTestSupport.h"
+#include "base/errors/CException.h"
+#include "platform/ThreadStack.h"
+#include "scene/stage/CSubStage.h"
+#include "script/runtime/ScriptNesting.h"
+
+namespace {
+
+using stagetest::StageTest;
+
+// One path of nested runs. The script's label Begin starts it; the script counts the levels it entered in $depth
+// and goes one level deeper while $depth < $limit (the sub-stages, whose scripts have variables of their own, carry
+// both in their start call). To reach the bound the paths start below a chain of label calls that takes all but
+// their last levels: the tree they leave stays small, and the deepest stack stays within what the instrumented
+// build unwinds cleanly (64 MB).
+struct NestingPath {
+  const char* name;
+  const char* begin;
+  const char* sub;
+  int fileId;
+  int line;
+};
+
+constexpr int kShallowLevels = 256;
+
+const NestingPath kPaths[] = {
+    {"function", R"(int $r = 0;
+function int f() { $depth = $depth + 1; if ($depth >= $limit) { return 0; } return f() + 1; }
+motion Begin() { operate $r = f(); }
+)",
+     "", 20550, 313},
+    {"call", R"(motion Begin() { operate $depth = $depth + 1; if ($depth < $limit) { call @Begin(); } }
+)",
+     "", 20580, 1596},
+    {"create label", R"(class C {
+  method OnButton_Create() {
+    operate $depth = $depth + 1;
+    if ($depth < $limit) { CreateButton(name = "../b" + String($depth), class = @C()); }
+  }
+}
+motion Begin() { CreateButton(name = "b", class = @C()); }
+)",
+     "", 20083, 118},
+    {"destroy label", R"(class D {
+  method OnButton_Destroy() {
+    operate $depth = $depth + 1;
+    if ($depth < $limit) { CreateButton(name = "d", class = @D()); Delete(to = "d"); }
+  }
+}
+motion Begin() { CreateButton(name = "d", class = @D()); Delete(to = "d"); }
+)",
+     "", 20083, 118},
+    {"request", R"(class P {
+  method Ping() { operate $depth = $depth + 1; if ($depth < $limit) { Request(to = ".", order = @Ping()); } }
+}
+motion Begin() { CreateObject(name = "o", class = @P()); Request(to = "o", order = @Ping()); }
+)",
+     "", 20083, 118},
+    {"thread", R"(motion Spawn() {
+  operate $depth = $depth + 1;
+  if ($depth < $limit) { ThreadCreate(name = "t", call = @Spawn()); }
+  wait 10;
+}
+motion Begin() { ThreadCreate(name = "t", call = @Spawn()); }
+)",
+     "", 20650, 98},
+    {"sub-stage",
+     R"(motion Begin() { CreateSubStage(name = "s", script = "sub.txt", call = @Start(depth = 1, limit = $limit)); }
+)",
+     R"(int $ran = 0;
+motion Start(int $depth = 0, int $limit = 0) {
+  operate $ran = 1;
+  if ($depth < $limit) {
+    CreateSubStage(name = "../s" + String($depth), script = "sub.txt", call = @Start(depth = $depth + 1, limit = $limit));
+  }
+  wait 100000;
+}
+)",
+     20104, 161},
+};
+
+class ScriptNestingTest : public StageTest, public testing::WithParamInterface<NestingPath> {
+ protected:
+  struct Outcome {
+    int depth = 0;
+    std::vector<std::string> boxes;
+  };
+
+  // Starts the path's script with the limit, below that many label calls, on a thread of the given stack; the
+  // levels entered and the boxes.
+  Outcome Run(int limit, int calls, std::size_t stack) {
+    const NestingPath& path = GetParam();
+    const std::string main =
+        "int $limit = " + std::to_string(limit) + ";\nint $depth = 0;\n" + path.begin +
+        "motion Deep(int $n = 0) { if ($n > 0) { call @Deep(n = $n - 1); } else { call @Begin(); } }\n"
+        "motion Main() { call @Deep(n = " +
+        std::to_string(calls) + "); wait 100000; }\n";
+    if (*path.sub != '\0') {
+      WritePack(temp_, "Script", {{"main.txt", Crlf(main)}, {"sub.txt", Crlf(path.sub)}});
+    } else {
+      WriteScript(main);
+    }
+    GetPackTable().Clear();
+    boxes_.Clear();
+    Outcome outcome;
+    platform::RunWithStack(stack, [&] {
+      try {
+        Start("Main");
+      } catch (const CException_Abort&) {
+      }
+      outcome.depth = Depth();
+      outcome.boxes = BoxTitles();
+      // The nodes go while the thread's stack is there.
+      manager_.reset();
+    });
+    manager_ = std::make_unique<CSceneManager>();
+    GetSharedModuleCache().Purge();
+    return outcome;
+  }
+
+  int Depth() {
+    CStage* stage = dynamic_cast<CStage*>(manager_->GetCurrent());
+    if (stage == nullptr) {
+      return -1;
+    }
+    if (*GetParam().sub == '\0') {
+      return Variable(*stage, "depth").GetInt();
+    }
+    // The sub-stages whose script ran, each with its module of its own.
+    int depth = 0;
+    for (const auto& [name, node] : stage->GetRoot().GetChildren()) {
+      auto* sub = dynamic_cast<CSubStage*>(node.get());
+      CCompiledModule* module = sub != nullptr ? sub->GetModules().FindCompiled(sub->GetScriptPath()) : nullptr;
+      depth += module != nullptr && module->GetVariables().at("ran").GetValue().GetInt() == 1 ? 1 : 0;
+    }
+    return depth;
+  }
+
+  std::string Refusal() const {
+    return "Script Error " + std::to_string(GetParam().fileId) + "-" + std::to_string(GetParam().line);
+  }
+};
+
+TEST_P(ScriptNestingTest, RunsToTheBoundAndEndsInTheBoxPastIt) {
+  const int calls = kMaxScriptNesting - kShallowLevels;
+  // Past the bound: the box of the run that refused, the levels the stage's own runs and the calls leave, and
+  // nothing else.
+  const Outcome past = Run(1000000, calls, kScriptStackBytes);
+  EXPECT_EQ(past.boxes, std::vector<std::string>{Refusal()});
+  EXPECT_LE(past.depth, kMaxScriptNesting - calls);
+  EXPECT_GE(past.depth, kMaxScriptNesting - calls - 4);
+  EXPECT_EQ(CScriptNestingGuard::GetDepth(), 0);
+  // At the bound: as many levels as fitted run without a box.
+  const Outcome at = Run(past.depth, calls, kScriptStackBytes);
+  EXPECT_EQ(at.boxes, std::vector<std::string>{});
+  EXPECT_EQ(at.depth, past.depth);
+}
+
+TEST_P(ScriptNestingTest, AThreadWithTheDefaultStackEndsInTheSameBoxSooner) {
+  const Outcome outcome = Run(1000000, 0, std::size_t{8} << 20);
+  EXPECT_EQ(outcome.boxes, std::vector<std::string>{Refusal()});
+  EXPECT_GT(outcome.depth, 100);
+  EXPECT_LT(outcome.depth, kMaxScriptNesting);
+}
+
+TEST_F(StageTest, FunctionsAThousandDeepAndLabelCallsTenThousandDeepRunOnTheDefaultStack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the instrumented build's frames are several times larger";
+#endif
+  WriteScript(R"(int $depth = 0;
+int $r = 0;
+function int f(int $n) { if ($n <= 0) { return 0; } return f($n - 1) + 1; }
+motion A(int $n = 0) { operate $depth = $depth + 1; if ($n > 0) { call @A(n = $n - 1); } }
+motion Main() { operate $r = f(1000); call @A(n = 10000); wait 100000; }
+)");
+  platform::RunWithStack(std::size_t{8} << 20, [&] {
+    CStage& stage = Start("Main");
+    EXPECT_EQ(Variable(stage, "r").GetInt(), 1000);
+    EXPECT_EQ(Variable(stage, "depth").GetInt(), 10001);
+    manager_.reset();
+  });
+  manager_ = std::make_unique<CSceneManager>();
+  EXPECT_EQ(BoxTitles(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ScriptNestingTest, testing::ValuesIn(kPaths),
+                         [](const testing::TestParamInfo<NestingPath>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             c = c == ' ' || c == '-' ? '_' : c;
+                           }
+                           return name;
+                         });
+
+}  // namespace
