@@ -166,8 +166,9 @@ void CBackLog::Serialize(CBinaryStream& stream) {
   if (!stream.IsWriting()) {
     Clear();
     if (version != kVersion) {
-      // The entries of another version do not follow this layout: reading on would misread the rest.
-      stream.RaiseReadError();
+      // The entries of another version do not follow this layout: the log stays empty. Nothing of the save
+      // follows the back log, so the rest of the save still loads.
+      return;
     }
   }
   stream.Transfer(counter_);

@@ -235,6 +235,33 @@ TEST_F(PlayDataTest, ShortDataKeepsWhatWasReadBeforeIt) {
   EXPECT_EQ(read.GetPosition().scriptName, "Scenario\\Ch1.txt");
 }
 
+// A back log of another version ends the body: the save loads with an empty log and keeps everything before it.
+TEST_F(PlayDataTest, ABackLogOfAnotherVersionLoadsEmpty) {
+  CPlayData play(false);
+  Fill(play);
+  ASSERT_EQ(play.Write(File("b.dat")), 0);
+  const Bytes file = ReadBytes("b.dat");
+  const std::size_t bodyOffset = 20 + static_cast<std::size_t>(Int32At(file, 12));
+  Bytes body = PlainSection(file, bodyOffset, kPlayDataKey);
+  const std::size_t logAt = body.size() - Serialised(play.GetBackLog()).size();
+  ASSERT_EQ(Int32At(body, logAt), 100);
+  body[logAt] = 101;
+  CBinaryStream rebuilt(true);
+  rebuilt.WriteBytes(file.data(), bodyOffset);
+  AppendSection(rebuilt, body, kPlayDataKey);
+  WriteBytes("b.dat", rebuilt.GetData());
+  WriteCorpusSeed("SaveFile", "other-backlog-version.dat", rebuilt.GetData());
+
+  CPlayData read(false);
+  read.Reset(&GetGameDatabase(), nullptr);
+  ASSERT_EQ(read.Read(File("b.dat")), 0);
+  EXPECT_TRUE(read.GetBackLog().GetEntries().empty());
+  EXPECT_EQ(read.GetSaveNumber(), 4);
+  EXPECT_EQ(read.GetPosition().entries.size(), 1u);
+  EXPECT_EQ(read.GetPosition().scriptName, "Scenario\\Ch1.txt");
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
 // Every cut and every flipped byte of a small save is refused (only lowering the version is not damage).
 TEST_F(PlayDataTest, DamagedFilesAreRefused) {
   CPlayData play(false);
