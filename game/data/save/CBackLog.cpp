@@ -148,6 +148,20 @@ void CBackLog::AppendSpokenText(const std::vector<std::string>& speakers, const 
   last.bottom = top + height;
 }
 
+bool CBackLog::HasReadablePaths() const {
+  for (const auto& entry : entries_) {
+    if (!IsStoredRelativePath(entry->nameImage)) {
+      return false;
+    }
+    for (const std::string& voice : entry->voices) {
+      if (!IsStoredRelativePath(voice)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 void CBackLog::Truncate(std::int32_t count) {
   while (!entries_.empty() && static_cast<std::int64_t>(entries_.size()) > count) {
     entries_.pop_back();

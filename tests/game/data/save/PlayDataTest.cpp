@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,41 @@ TEST_F(PlayDataTest, FailedWriteLeavesTheOldSave) {
   EXPECT_EQ(play.Write(File("w.dat")), 2);
   EXPECT_EQ(ReadBytes("w.dat"), before);
   EXPECT_EQ(Cascade(), (std::vector<std::string>{"Save Error 10157-84"}));
+}
+
+// A play holding a path that the reader refuses (outside the data folder, with a drive) is not written: a Save
+// Error, and the save that loads stays. Paths below the data folder are written and read back.
+TEST_F(PlayDataTest, WritesOnlyWhatReadsBack) {
+  struct Case {
+    const char* name;
+    std::function<void(CPlayData&)> change;
+    const char* box;
+  };
+  const std::vector<Case> cases = {
+      {"script", [](CPlayData& play) { play.GetPosition().scriptName = "..\\Other\\Ch1.txt"; },
+       "Save Error 38021-190"},
+      {"history script", [](CPlayData& play) { play.GetHistory().steps.front()->position.scriptName = "Z:\\Ch1.txt"; },
+       "Save Error 38021-190"},
+      {"name image", [](CPlayData& play) { play.GetBackLog().AddSpokenLines({"Aoi"}, "..\\Out\\n.png", "s", {}); },
+       "Save Error 38023-190"},
+      {"voice", [](CPlayData& play) { play.GetBackLog().AddSpokenText("Aoi", "None", "s", "..\\v.ogg"); },
+       "Save Error 38023-190"},
+  };
+  CPlayData play(false);
+  for (const Case& c : cases) {
+    Fill(play);
+    play.GetBackLog().AddSpokenText("Aoi", "Chara\\n.png", "fine", "Voice\\v.ogg");
+    ASSERT_EQ(play.Write(File("p.dat")), 0) << c.name;
+    const Bytes before = ReadBytes("p.dat");
+    c.change(play);
+    boxes_.Clear();
+    ResetErrorReportsForTest();
+    EXPECT_EQ(play.Write(File("p.dat")), CPlayData::kUnreadablePath) << c.name;
+    EXPECT_EQ(ReadBytes("p.dat"), before) << c.name;
+    EXPECT_EQ(Cascade(), (std::vector<std::string>{c.box})) << c.name;
+    CPlayData read(false);
+    EXPECT_EQ(read.Read(File("p.dat")), 0) << c.name;
+  }
 }
 
 // Restart the scene, back a scene, back to the last choice two scenes ago.
