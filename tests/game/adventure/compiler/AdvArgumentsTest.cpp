@@ -284,6 +284,11 @@ TEST_F(AdvTextBlockTest, Faults) {
     SCOPED_TRACE(c.script);
     EXPECT_EQ(Fails({{kMain, c.script}}), (Lines{c.box, "Script Error 38140-80"}));
   }
+  // A file that ends inside a two-byte character leaves the text a lone lead byte, which no text can show.
+  temp_.Write("script/main.txt", "@message\r\nab\x82");
+  EXPECT_EQ(Fails({}), (Lines{"Sintax Error 38140-734", "Script Error 38140-80"}));
+  temp_.Write("script/main.txt", "@message\r\nab\x82\xA0");
+  EXPECT_EQ(Compiled({})[1], "far \"text\" @Text(t=\"ab\x82\xA0\")");
 }
 
 }  // namespace
