@@ -22,6 +22,17 @@ Bytes PlainSection(const Bytes& file, std::size_t offset, const ScramblerKey& ke
   return section;
 }
 
+// The save file with the plain bytes of its body section changed and the section framed again.
+Bytes WithChangedBody(const Bytes& file, const std::function<void(Bytes&)>& change) {
+  const std::size_t bodyOffset = 20 + static_cast<std::size_t>(Int32At(file, 12));
+  Bytes body = PlainSection(file, bodyOffset, kPlayDataKey);
+  change(body);
+  CBinaryStream rebuilt(true);
+  rebuilt.WriteBytes(file.data(), bodyOffset);
+  AppendSection(rebuilt, body, kPlayDataKey);
+  return rebuilt.GetData();
+}
+
 Bytes Serialised(CSerializable& record) {
   CBinaryStream stream(true);
   record.Serialize(stream);
@@ -219,18 +230,12 @@ TEST_F(PlayDataTest, ShortDataKeepsWhatWasReadBeforeIt) {
   Fill(play);
   ASSERT_EQ(play.Write(File("s.dat")), 0);
   const Bytes file = ReadBytes("s.dat");
-  const std::size_t bodyOffset = 20 + static_cast<std::size_t>(Int32At(file, 12));
   CPlayData read(false);
   WriteBytes("s.dat", Bytes(file.begin(), file.end() - 10));
   EXPECT_EQ(read.Read(File("s.dat")), CPlayData::kSectionTooLong);
   EXPECT_EQ(read.GetSaveNumber(), 4);
 
-  Bytes body = PlainSection(file, bodyOffset, kPlayDataKey);
-  body.resize(body.size() / 2);
-  CBinaryStream rebuilt(true);
-  rebuilt.WriteBytes(file.data(), bodyOffset);
-  AppendSection(rebuilt, body, kPlayDataKey);
-  WriteBytes("s.dat", rebuilt.GetData());
+  WriteBytes("s.dat", WithChangedBody(file, [](Bytes& body) { body.resize(body.size() / 2); }));
   EXPECT_EQ(read.Read(File("s.dat")), CPlayData::kReadError);
   EXPECT_EQ(read.GetSaveNumber(), 4);
   EXPECT_EQ(read.GetPosition().scriptName, "Scenario\\Ch1.txt");
@@ -241,17 +246,13 @@ TEST_F(PlayDataTest, ABackLogOfAnotherVersionLoadsEmpty) {
   CPlayData play(false);
   Fill(play);
   ASSERT_EQ(play.Write(File("b.dat")), 0);
-  const Bytes file = ReadBytes("b.dat");
-  const std::size_t bodyOffset = 20 + static_cast<std::size_t>(Int32At(file, 12));
-  Bytes body = PlainSection(file, bodyOffset, kPlayDataKey);
-  const std::size_t logAt = body.size() - Serialised(play.GetBackLog()).size();
-  ASSERT_EQ(Int32At(body, logAt), 100);
-  body[logAt] = 101;
-  CBinaryStream rebuilt(true);
-  rebuilt.WriteBytes(file.data(), bodyOffset);
-  AppendSection(rebuilt, body, kPlayDataKey);
-  WriteBytes("b.dat", rebuilt.GetData());
-  WriteCorpusSeed("SaveFile", "other-backlog-version.dat", rebuilt.GetData());
+  const std::size_t logBytes = Serialised(play.GetBackLog()).size();
+  const Bytes file = WithChangedBody(ReadBytes("b.dat"), [logBytes](Bytes& body) {
+    ASSERT_EQ(Int32At(body, body.size() - logBytes), 100);
+    body[body.size() - logBytes] = 101;
+  });
+  WriteBytes("b.dat", file);
+  WriteCorpusSeed("SaveFile", "other-backlog-version.dat", file);
 
   CPlayData read(false);
   read.Reset(&GetGameDatabase(), nullptr);
