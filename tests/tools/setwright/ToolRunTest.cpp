@@ -116,17 +116,23 @@ void ChooseAboutWithF10(GtkWindow* window, const platform::HeadlessMessageBoxSin
   }
 }
 
-// Under Xvfb: the tool opens its dialog as a GTK window; once it shows, its title is read, the desktop is kept as a
-// PNG next to the tests, the About box is chosen through F10 and the window menu, and the dialog is cancelled.
-void RunDesktopChild() {
+// A desktop run of the tool as if its program lay in bin/ of the folder, with the game's packs beside it and the
+// per-user folders inside it.
+void PlaceToolOnDesktop(const TempFolder& temp) {
   setenv("MOONQUILL_HEADLESS", "0", 1);
   ASSERT_FALSE(platform::IsHeadlessRun());
-  TempFolder temp;
   OverrideModuleFileNameForTest(temp.Engine() + "bin\\setwright");
   platform::OverrideSpecialFolderRoot(temp.Host().string() + "/home");
   platform::OverrideSettingsStoreFolder((temp.Host() / "config").string());
   temp.Write("bin/setwright", "");
   WritePacks(temp, "bin/", GameData());
+}
+
+// Under Xvfb: the tool opens its dialog as a GTK window; once it shows, its title is read, the desktop is kept as a
+// PNG next to the tests, the About box is chosen through F10 and the window menu, and the dialog is cancelled.
+void RunDesktopChild() {
+  TempFolder temp;
+  PlaceToolOnDesktop(temp);
   platform::ScopedHeadlessMessageBoxes boxes;
 
   std::vector<std::string> titles;
@@ -177,14 +183,8 @@ constexpr const char* kTerminateChildVariable = "MQ_XVFB_SETWRIGHT_TERMINATE_CHI
 // as at a logout or a kill: the dialog closes as by its close box and the run ends writing nothing. A dialog still
 // open ten seconds later is cancelled and the test fails.
 void RunTerminateChild() {
-  setenv("MOONQUILL_HEADLESS", "0", 1);
-  ASSERT_FALSE(platform::IsHeadlessRun());
   TempFolder temp;
-  OverrideModuleFileNameForTest(temp.Engine() + "bin\\setwright");
-  platform::OverrideSpecialFolderRoot(temp.Host().string() + "/home");
-  platform::OverrideSettingsStoreFolder((temp.Host() / "config").string());
-  temp.Write("bin/setwright", "");
-  WritePacks(temp, "bin/", GameData());
+  PlaceToolOnDesktop(temp);
   platform::ScopedHeadlessMessageBoxes boxes;
   platform::GetWindowSystem();
 
