@@ -20,9 +20,9 @@ constexpr const char* kMagic = "KZD01PLY";
 constexpr std::size_t kPrefixBytes = 20;
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
 // Source ids of the save position and the back-log store, and the line of the refused write.
-constexpr int kPositionFileId = 38021;
-constexpr int kBackLogFileId = 38023;
-constexpr int kUnreadablePathLine = 190;
+constexpr int kPlayDataPositionSourceId = 38021;
+constexpr int kPlayDataBackLogSourceId = 38023;
+constexpr int kPlayDataUnreadablePathLine = 190;
 
 void MakeBlackThumbnail(CPixelBuffer& thumbnail) {
   thumbnail.CreateFilled(CPlayData::kThumbnailWidth, CPlayData::kThumbnailHeight, kOpaqueBlack);
@@ -158,20 +158,20 @@ int CPlayData::ReadHeader(const CPath& path) {
 
 int CPlayData::FindUnreadablePath() const {
   if (!position_.HasReadablePaths()) {
-    return kPositionFileId;
+    return kPlayDataPositionSourceId;
   }
   for (const auto& step : history_.steps) {
     if (!step->position.HasReadablePaths()) {
-      return kPositionFileId;
+      return kPlayDataPositionSourceId;
     }
   }
-  return backLog_.HasReadablePaths() ? 0 : kBackLogFileId;
+  return backLog_.HasReadablePaths() ? 0 : kPlayDataBackLogSourceId;
 }
 
 int CPlayData::Write(const CPath& path) {
   // A save that Read would refuse must not replace one that loads.
   if (const int holder = FindUnreadablePath(); holder != 0) {
-    ReportSaveError(holder, kUnreadablePathLine, kUnreadablePath, path);
+    ReportSaveError(holder, kPlayDataUnreadablePathLine, kUnreadablePath, path);
     return kUnreadablePath;
   }
   saveTime_ = GetLocalNow();

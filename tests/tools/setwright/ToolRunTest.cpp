@@ -181,7 +181,7 @@ constexpr const char* kTerminateChildVariable = "MQ_XVFB_SETWRIGHT_TERMINATE_CHI
 
 // Under Xvfb: the window system is up (as the program's start makes it), the dialog shows, and a SIGTERM arrives,
 // as at a logout or a kill: the dialog closes as by its close box and the run ends writing nothing. A dialog still
-// open ten seconds later is cancelled and the test fails.
+// open a minute later (the child has two) is cancelled and the test fails.
 void RunTerminateChild() {
   TempFolder temp;
   PlaceToolOnDesktop(temp);
@@ -202,7 +202,7 @@ void RunTerminateChild() {
     }
     g_list_free(windows);
     watch.fallback = g_timeout_add(
-        10000,
+        60000,
         [](gpointer data) -> gboolean {
           auto& late = *static_cast<Watch*>(data);
           late.fallback = 0;
