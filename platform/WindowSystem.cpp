@@ -558,7 +558,7 @@ void PumpWindowsWhileModal() {
 }
 
 bool IsTerminationRequested() {
-  const WindowSystem* system = gInstalled != nullptr ? gInstalled : ProcessWide().get();
+  const WindowSystem* system = gWindowSystemInstalled != nullptr ? gWindowSystemInstalled : ProcessWide().get();
   return system != nullptr && system->IsTerminationRequested();
 }
 
