@@ -168,7 +168,7 @@ int RunControlDialog(WindowHandle owner, IControlDialogModel& model);
 IControlDialogBackend* SetControlDialogBackend(IControlDialogBackend* backend);
 
 // Screenshot tests of the desktop dialog: once the dialog has been on the screen for half a second the hook runs;
-// its result is the button pressed (2 cancels). An empty hook leaves the dialog to the player.
+// its result is the button pressed (2 cancels), 0 presses none. An empty hook leaves the dialog to the player.
 void SetControlDialogShownHook(std::function<int()> hook);
 
 }  // namespace platform

@@ -526,7 +526,12 @@ void WindowSystem::OnResized(WindowHandle window, int width, int height) {
 // The close box goes through the system command, as on Windows, so the program can ask before it closes.
 void WindowSystem::OnCloseRequested(WindowHandle window) { PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
-void WindowSystem::OnQuitRequested(WindowHandle window) { PostMessage(window, WM_CLOSE, 0, 0); }
+void WindowSystem::OnQuitRequested() {
+  terminationRequested_ = true;
+  if (!windows_.empty()) {
+    PostMessage(windows_.front(), WM_CLOSE, 0, 0);
+  }
+}
 
 void WindowSystem::OnExposed(WindowHandle window) { InvalidateRect(window, false); }
 
@@ -550,6 +555,11 @@ void PumpWindowsWhileModal() {
   if (WindowSystem* system = gWindowSystemInstalled != nullptr ? gWindowSystemInstalled : ProcessWide().get()) {
     system->PumpWhileModal();
   }
+}
+
+bool IsTerminationRequested() {
+  const WindowSystem* system = gWindowSystemInstalled != nullptr ? gWindowSystemInstalled : ProcessWide().get();
+  return system != nullptr && system->IsTerminationRequested();
 }
 
 WindowSystem* SetWindowSystem(WindowSystem* system) {

@@ -174,6 +174,9 @@ class WindowSystem {
   // at once, invalid windows are painted and what they drew is shown. Input and every other message wait in the
   // queue for the main loop, which stays paused. Does nothing when called from inside such a turn.
   void PumpWhileModal();
+  // Whether a request from outside to end the program came (a signal, the session ending). A modal loop that holds
+  // the thread ends as by its close box then, so that the main loop can close.
+  bool IsTerminationRequested() const { return terminationRequested_; }
   // Called for SC_KEYMENU (the window menu opened from the keyboard).
   void SetKeyMenuHandler(std::function<void(WindowHandle)> handler) { keyMenuHandler_ = std::move(handler); }
 
@@ -219,9 +222,11 @@ class WindowSystem {
   void OnMaximized(WindowHandle window);
   void OnMoved(WindowHandle window, int x, int y);
   void OnResized(WindowHandle window, int width, int height);
-  // The close box (WM_SYSCOMMAND SC_CLOSE), and a request from outside to end the program (WM_CLOSE).
+  // The close box (WM_SYSCOMMAND SC_CLOSE), and a request from outside to end the program: WM_CLOSE to the first
+  // window when there is one, and remembered (IsTerminationRequested) for the modal loops and a program without
+  // windows.
   void OnCloseRequested(WindowHandle window);
-  void OnQuitRequested(WindowHandle window);
+  void OnQuitRequested();
   void OnExposed(WindowHandle window);
   // Text that the text input finished (CP932); ignored while text input is off.
   void OnTextInput(WindowHandle window, std::string text);
@@ -259,6 +264,7 @@ class WindowSystem {
   bool altAlone_ = false;
   bool lastAltReleaseAlone_ = false;
   bool modalPumping_ = false;
+  bool terminationRequested_ = false;
   bool f10Pressed_ = false;
   std::function<void(WindowHandle)> keyMenuHandler_;
 };
@@ -270,5 +276,7 @@ WindowSystem& GetWindowSystem();
 WindowSystem* SetWindowSystem(WindowSystem* system);
 // A turn of PumpWhileModal on the window system in use; none is made for it (a box before any window).
 void PumpWindowsWhileModal();
+// IsTerminationRequested of the window system in use; false when there is none yet.
+bool IsTerminationRequested();
 
 }  // namespace platform

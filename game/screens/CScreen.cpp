@@ -311,17 +311,22 @@ void CScreen::CallFunctionOuter(CScriptValue& result, const CCallRecord& call, C
   CStateStage::CallFunctionOuter(result, call, contextNode);
 }
 
+CScriptTypedValue* FindGameVariable(const CQualifiedName& name) {
+  if (!name.IsPlain()) {
+    return nullptr;
+  }
+  if (CScriptTypedValue* play = GetPlayData().GetCurrentVariables().values.FindMember(name.name)) {
+    return play;
+  }
+  if (CScriptTypedValue* share = GetShareData().GetVariables().FindMember(name.name)) {
+    return share;
+  }
+  return GetTempVariables().FindMember(name.name);
+}
+
 CScriptTypedValue* CScreen::ResolveVariableOuter(const CQualifiedName& name) {
-  if (name.IsPlain()) {
-    if (CScriptTypedValue* play = GetPlayData().GetCurrentVariables().values.FindMember(name.name)) {
-      return play;
-    }
-    if (CScriptTypedValue* share = GetShareData().GetVariables().FindMember(name.name)) {
-      return share;
-    }
-    if (CScriptTypedValue* temp = GetTempVariables().FindMember(name.name)) {
-      return temp;
-    }
+  if (CScriptTypedValue* game = FindGameVariable(name)) {
+    return game;
   }
   return CStateStage::ResolveVariableOuter(name);
 }

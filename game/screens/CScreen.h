@@ -96,3 +96,6 @@ class CScreen : public CStateStage, public IScreenOwner {
 CScriptStruct& GetTempVariables();
 // Its start-up row (the program's table constructs it before main and destroys it at exit).
 extern const CGlobalInit kScreenStructGlobal;
+// The game's variable of a plain name as the screens' scripts see it beyond their own: the live play's, then the
+// shared progress's, then the temp variables; null when none has it.
+CScriptTypedValue* FindGameVariable(const CQualifiedName& name);

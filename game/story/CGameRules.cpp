@@ -62,9 +62,6 @@ std::vector<CMapPoint> ReadPath(const std::string& text) {
   return points;
 }
 
-// A game without rules of a kind names no file for them in its file-path list: there is nothing to add.
-bool IsUnnamed(const CPath& path) { return path.GetText().empty(); }
-
 }  // namespace
 
 const CLevelStep* CHeroineRule::RowOfLevel(std::int32_t level) const {
@@ -88,9 +85,6 @@ void CGameRules::Clear() {
 }
 
 void CGameRules::ReadCharacterFile(const CPath& path) {
-  if (IsUnnamed(path)) {
-    return;
-  }
   const std::string text = LoadDefinitionText(path, kGameRulesFileId, 96);
   ++generation_;
   try {
@@ -132,9 +126,6 @@ void CGameRules::ReadCharacterFile(const CPath& path) {
 }
 
 void CGameRules::ReadFavorFile(const CPath& path) {
-  if (IsUnnamed(path)) {
-    return;
-  }
   ++generation_;
   ReadDefinitionFile(path, [this](CValueReader& reader, const std::string&) {
     auto favor = std::make_unique<CFavorDef>();
@@ -154,9 +145,6 @@ void CGameRules::ReadFavorFile(const CPath& path) {
 }
 
 void CGameRules::ReadMapFile(const CPath& path) {
-  if (IsUnnamed(path)) {
-    return;
-  }
   const std::string text = LoadDefinitionText(path, kGameRulesFileId, 155);
   ++generation_;
   try {
@@ -190,13 +178,9 @@ void CGameRules::ReadMapFile(const CPath& path) {
         if (favors_.contains(node->name) != (block == "node")) {
           RaiseSintaxError(kGameRulesFileId, 186);
         }
-        std::unique_ptr<CMapNode>& slot = map_.nodes[node->name];
-        // A node entered again takes over the links of the one it replaces: no prerequisite is lost.
-        if (slot != nullptr) {
-          node->incoming = std::move(slot->incoming);
-          node->outgoing = std::move(slot->outgoing);
-        }
-        slot = std::move(node);
+        // A node entered again replaces the earlier one without its links: they name the earlier node's place, and
+        // only links after it attach to the new one.
+        map_.nodes[node->name] = std::move(node);
       }
     }
   } catch (const CException&) {

@@ -78,7 +78,7 @@ class CGameRules : public IGameRulesTables {
   // Heroines back to (1, 0, 0) without rows; no favors, nodes or links.
   void Clear() override;
   // Each adds one file's contents; a fault ends the run with the reader's boxes. An empty path (the file-path list
-  // names no such file) adds nothing.
+  // names no such file) cannot be loaded: a "Load Error".
   void ReadCharacterFile(const CPath& path) override;
   void ReadFavorFile(const CPath& path) override;
   void ReadMapFile(const CPath& path) override;

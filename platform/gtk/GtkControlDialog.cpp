@@ -39,7 +39,9 @@ gboolean OnHookTimer(gpointer data) {
   auto& timer = *static_cast<HookTimer*>(data);
   timer.source = 0;
   if (ShownHook()) {
-    gtk_dialog_response(GTK_DIALOG(timer.dialog), ShownHook()());
+    if (const int answer = ShownHook()(); answer != 0) {
+      gtk_dialog_response(GTK_DIALOG(timer.dialog), answer);
+    }
   }
   return G_SOURCE_REMOVE;
 }
@@ -456,18 +458,21 @@ int RunGtkControlDialog(WindowHandle owner, IControlDialogModel& model) {
     hookTimer.source = g_timeout_add(kShownHookDelayMs, &OnHookTimer, &hookTimer);
   }
   std::optional<int> result;
-  while (!result) {
-    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
-    if (view.failure) {
-      result = 2;
-      break;
+  {
+    const gtk::DialogTerminationWatch terminationWatch(GTK_DIALOG(dialog));
+    while (!result) {
+      const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+      if (view.failure) {
+        result = 2;
+        break;
+      }
+      // Closing the window or pressing Escape counts as the cancel button.
+      result = model.Command(response > 0 ? response : 2);
+      if (!result && response <= 0) {
+        result = 2;
+      }
+      Refresh(view);
     }
-    // Closing the window or pressing Escape counts as the cancel button.
-    result = model.Command(response > 0 ? response : 2);
-    if (!result && response <= 0) {
-      result = 2;
-    }
-    Refresh(view);
   }
   if (hookTimer.source != 0) {
     g_source_remove(hookTimer.source);

@@ -99,15 +99,18 @@ int GtkMessageBoxSink::Show(const BoxRequest& request) {
 
   gtk::ModalLoopPump pump;
   int answer = 0;
-  while (answer == 0) {
-    const int response = gtk_dialog_run(dialog);
-    if (response == IDOK || response == IDCANCEL || response == IDYES || response == IDNO) {
-      answer = response;
-    } else if (response == GTK_RESPONSE_NONE) {
-      // The dialog went away without an answer: the default button stands.
-      answer = DefaultAnswer(request.style);
-    } else {
-      answer = closeAnswer;
+  {
+    const gtk::DialogTerminationWatch terminationWatch(dialog);
+    while (answer == 0) {
+      const int response = gtk_dialog_run(dialog);
+      if (response == IDOK || response == IDCANCEL || response == IDYES || response == IDNO) {
+        answer = response;
+      } else if (response == GTK_RESPONSE_NONE) {
+        // The dialog went away without an answer: the default button stands.
+        answer = DefaultAnswer(request.style);
+      } else {
+        answer = closeAnswer;
+      }
     }
   }
   gtk_widget_destroy(widget);

@@ -12,6 +12,8 @@ bool gStarted = false;
 
 // A frame at 60 frames per second.
 constexpr guint kModalPumpIntervalMs = 16;
+// How often a dialog looks for a request to end the program.
+constexpr guint kTerminationWatchMs = 50;
 
 }  // namespace
 
@@ -88,6 +90,25 @@ void ModalLoopPump::RethrowPending() {
   if (pending_) {
     std::rethrow_exception(std::exchange(pending_, nullptr));
   }
+}
+
+DialogTerminationWatch::DialogTerminationWatch(GtkDialog* dialog)
+    : dialog_(dialog), source_(g_timeout_add(kTerminationWatchMs, &DialogTerminationWatch::OnTick, this)) {}
+
+DialogTerminationWatch::~DialogTerminationWatch() {
+  if (source_ != 0) {
+    g_source_remove(source_);
+  }
+}
+
+int DialogTerminationWatch::OnTick(void* self) {
+  auto& watch = *static_cast<DialogTerminationWatch*>(self);
+  if (!IsTerminationRequested()) {
+    return G_SOURCE_CONTINUE;
+  }
+  watch.source_ = 0;
+  gtk_dialog_response(watch.dialog_, GTK_RESPONSE_DELETE_EVENT);
+  return G_SOURCE_REMOVE;
 }
 
 }  // namespace platform::gtk

@@ -4,6 +4,8 @@
 
 #include "platform/WindowSystem.h"
 
+typedef struct _GtkDialog GtkDialog;
+
 namespace platform::gtk {
 
 // Starts GTK once per process; false when no display can be opened. GTK is told to leave the locale alone, so
@@ -36,6 +38,23 @@ class ModalLoopPump {
 
   unsigned source_ = 0;
   std::exception_ptr pending_;
+};
+
+// While it lives, a request from outside to end the program (a signal, the session ending), which the modal pump
+// takes from the window system's events, answers the dialog once as its close box does. It must end before the
+// dialog is destroyed.
+class DialogTerminationWatch {
+ public:
+  explicit DialogTerminationWatch(GtkDialog* dialog);
+  ~DialogTerminationWatch();
+  DialogTerminationWatch(const DialogTerminationWatch&) = delete;
+  DialogTerminationWatch& operator=(const DialogTerminationWatch&) = delete;
+
+ private:
+  static int OnTick(void* self);
+
+  GtkDialog* dialog_;
+  unsigned source_ = 0;
 };
 
 }  // namespace platform::gtk

@@ -388,10 +388,9 @@ class SdlWindowSystem : public WindowSystem {
         TranslateWindowEvent(e.window);
         break;
       case SDL_QUIT:
-        // A termination request from outside (a signal, the session ending): the program closes without asking.
-        if (!Windows().empty()) {
-          OnQuitRequested(Windows().front());
-        }
+        // A termination request from outside (a signal, the session ending): the program closes without asking, an
+        // open dialog as by its close box.
+        OnQuitRequested();
         break;
       case SDL_MOUSEMOTION:
         if (SdlWindow* w = ById(e.motion.windowID)) {

@@ -4,9 +4,12 @@
 //
 // The data folder stands where the program folder stands; the script path is relative to it. The game database and
 // the class files it names are loaded first as the game loads them, when the folder has "VPSystem/FilePath.txt";
-// scripts and definition files are read from the packs of their folders. The listing: the label table ("label
-// <name> <index>"), every statement of "Main" ("<index>: <type-code> <category> <target> <class> <fields>"), then
-// the effect and skip tables.
+// scripts are read from disk or from the packs of their folders, definition files from the packs. Expressions
+// (`if`, `operate`, a choice's `valid`) see what they see in the game: the play, share and temp variables the
+// database declares, the engine's share variables, the adventure script functions, the game's functions and the
+// engine's. The listing: the label table ("label <name> <index>"), every statement of "Main" ("<index>:
+// <type-code> <category> <target> <class> <fields>"), then the effect and skip tables. A page that holds nothing
+// of the script's own (all of it a comment, say) is listed with a warning on stderr.
 // --tables adds the compiler's per-level tables as they stand at the end of the parse, before the base
 // instructions are emptied; --no-sound compiles as when sound output does not work. A fault prints the boxes the
 // game would show on stderr ("box: <title>: <text>") and ends with status 1; a wrong command line ends with 2.
@@ -19,9 +22,11 @@
 #include "base/errors/CException.h"
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
+#include "game/adventure/actions/AdvActionCodes.h"
 #include "game/adventure/compiler/AdvPageListing.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "game/adventure/compiler/IAdvCompileHost.h"
+#include "game/adventure/runtime/AdventureFunctions.h"
 #include "game/data/CClassRegistry.h"
 #include "game/data/CGameDatabase.h"
 #include "platform/CodePage.h"
@@ -32,6 +37,7 @@
 #include "script/compiler/CSharedModuleCache.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolGameData.h"
+#include "tools/ToolGameNames.h"
 
 namespace {
 
@@ -44,6 +50,30 @@ class CListingCompiler final : public CAdvCompiler {
 
  protected:
   void OnParsed() override { tables = ListCompilerTables(*this); }
+};
+
+// Whether the page holds nothing of the script's own: only step markers, label markers and its closing call. So
+// compiles a file that is all comment: a "//" comment runs to the next CR LF, which a file with LF line ends lacks.
+bool IsEmptyPage(const CCompiledBlock& page) {
+  int own = 0;
+  for (const auto& statement : page.GetStatements()) {
+    const int code = statement->GetAction()->GetTypeCode();
+    if (code != kAdvActionStepBegin && code != kAdvActionStepEnd && code != kAdvActionLabelMarker) {
+      ++own;
+    }
+  }
+  return own <= 1;
+}
+
+const CScriptFunction* FindViewFunction(std::string_view name) { return FindAdventureFunction(name); }
+
+// The tables a compile fills, and the names a choice's condition sees, as the adventure view gives them.
+class CToolCompileHost final : public CAdvEffectTables {
+ public:
+  CToolGameNames* names = nullptr;
+
+  CFunctionScope* GetConditionFunctions() override { return names; }
+  CVariableScope* GetConditionVariables() override { return names; }
 };
 
 int Usage() {
@@ -86,11 +116,15 @@ int main(int argc, char** argv) {
   CGameDatabase& database = GetGameDatabase();
   const CPath script(platform::Utf8ToCp932(args[1]));
   CCompiledModule module(script);
-  CAdvEffectTables host;
+  CToolCompileHost host;
   CListingCompiler compiler;
   try {
     LoadToolGameData();
-    compiler.Compile(script, module, nullptr, &host);
+    RegisterAdventureFunctions();
+    CToolGameNames names(&FindViewFunction);
+    host.names = &names;
+    compiler.Compile(script, module, &names, &host);
+    host.names = nullptr;
   } catch (const CException&) {
     status = 1;
   }
@@ -98,7 +132,11 @@ int main(int argc, char** argv) {
     status = 1;
   }
   if (status == 0) {
-    std::string listing = ListAdventurePage(*module.GetScope().FindMotion("Main")) + ListEffectTables(host);
+    const CCompiledBlock& page = *module.GetScope().FindMotion("Main");
+    if (IsEmptyPage(page)) {
+      std::fprintf(stderr, "advc: warning: %s holds no command\n", args[1].c_str());
+    }
+    std::string listing = ListAdventurePage(page) + ListEffectTables(host);
     if (tables) {
       listing += compiler.tables;
     }

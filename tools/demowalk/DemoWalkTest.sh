@@ -39,9 +39,16 @@ make_tree() {
 "Char", "[ID].txt"
 "Window", "[ID].txt"
 "Episode", "[ID].txt"
+"GameChar", "../Game/Char.txt"
+"GameFavor", "../Game/Favor.txt"
+"GameMap", "../Game/Map.txt"
 EOF
   for name in Data Voice Style SE BGM Char Window Episode; do
     echo "// None." | put "$tree/VPSystem/$name.txt"
+  done
+  # Every game names its rule files; this one has no heroine, favor or map.
+  for name in Char Favor Map; do
+    echo "// None." | put "$tree/Game/$name.txt"
   done
   echo 'share int $visits = 0;' | put "$tree/System/Data.def"
   put "$tree/ZAZazadoz/Script/Title.txt" <<'EOF'

@@ -4,10 +4,12 @@
 //
 // With --data the game folder's database is loaded first ("VPSystem/FilePath.txt"), so that episode ids are checked
 // against its story table; the game folder is then the folder paths are looked up from (disk first, then packs).
-// Names that are neither the story's own nor built-in functions are unknown here: the game's functions and
-// variables come with a running story screen. --dump prints the file variables, then per method its parameters and
-// one line per instruction. A fault prints the boxes the game would show on stderr ("box: <title>: <text>") and ends
-// with status 1; a wrong command line ends with 2.
+// Names resolve as on the story screen: the story's own, the game's variables (play, share and temp, as the
+// database declares them: none without --data) and the engine's share variables, the game's functions, the
+// engine's and the built-in ones. --dump prints the file variables, then per method its parameters and one line per
+// instruction. A file that yields no method (all of it a comment, say) compiles with a warning on stderr. A fault
+// prints the boxes the game would show on stderr ("box: <title>: <text>") and ends with status 1; a wrong command
+// line ends with 2.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -26,6 +28,7 @@
 #include "platform/FileSystem.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "tools/ToolArguments.h"
+#include "tools/ToolGameNames.h"
 
 namespace {
 
@@ -87,13 +90,17 @@ int main(int argc, char** argv) {
     if (withDatabase) {
       database.Load(nullptr, nullptr, nullptr, nullptr);
     }
-    CStoryCompiler compiler(nullptr, nullptr, withDatabase ? &database : nullptr);
+    CToolGameNames names;
+    CStoryCompiler compiler(&names, &names, withDatabase ? &database : nullptr);
     compiler.Compile(CPath(*engineStory), program);
   } catch (const CException&) {
     status = 1;
   }
   if (!boxes.Boxes().empty()) {
     status = 1;
+  }
+  if (status == 0 && program.GetMethods().empty()) {
+    std::fprintf(stderr, "storyc: warning: %s holds no method\n", storyPath.filename().string().c_str());
   }
   if (status == 0 && dump) {
     std::fputs(platform::Cp932ToUtf8(ListStoryProgram(program)).c_str(), stdout);

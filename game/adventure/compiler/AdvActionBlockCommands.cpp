@@ -97,7 +97,7 @@ void CAdvCompiler::ActionWait(CLineLexer&, CScriptCommand& arguments, CCompiledB
   std::string name;
   std::string action = "All";
   ReadNamedArgs(*this, arguments,
-                {CAdvArg::Int("time", time), CAdvArg::String("name", name), CAdvArg::String("action", action)});
+                {CAdvArg::Int("time", time), CAdvArg::FieldName("name", name), CAdvArg::String("action", action)});
   if (time < 0) {
     RaiseSintaxError(kAdvActionBlockFileId, kWaitTimeLine);
   }

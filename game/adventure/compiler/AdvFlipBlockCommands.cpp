@@ -63,14 +63,14 @@ void CAdvCompiler::InstantDepth(CLineLexer&, CScriptCommand& arguments, CCompile
   std::int32_t z = 0;
   bool relative = false;
   ReadNamedArgs(*this, arguments,
-                {CAdvArg::String("name", name), CAdvArg::Int("z", z), CAdvArg::Bool("relative", relative)});
+                {CAdvArg::FieldName("name", name), CAdvArg::Int("z", z), CAdvArg::Bool("relative", relative)});
   block.AppendNamedStatement(FieldTarget(name), std::make_unique<CSetDepthAction>(z, relative));
 }
 
 void CAdvCompiler::InstantRequest(CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
   std::string name;
   CScriptCommand order;
-  ReadNamedArgs(*this, arguments, {CAdvArg::String("name", name), CAdvArg::Command("order", order)});
+  ReadNamedArgs(*this, arguments, {CAdvArg::FieldName("name", name), CAdvArg::Command("order", order)});
   // Always "Space/Field/<name>": without a name the path keeps its trailing "/".
   block.AppendStatement(std::make_unique<CRequestAction>(MakeStringValue(FieldObjectPath(name)), std::move(order)));
 }

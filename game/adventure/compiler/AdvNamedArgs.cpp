@@ -1,5 +1,7 @@
 #include "game/adventure/compiler/AdvNamedArgs.h"
 
+#include <algorithm>
+
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
 #include "base/path/CPath.h"
@@ -11,6 +13,9 @@
 #include "script/runtime/CScriptCommand.h"
 
 namespace {
+
+// "." and ".." name this node and its parent in a node path, never an object.
+bool IsPathWord(std::string_view part) { return part == "." || part == ".."; }
 
 // The value kind each code requires; kind 0 for Any.
 std::int32_t RequiredKind(AdvArgCode code) {
@@ -35,7 +40,7 @@ std::int32_t RequiredKind(AdvArgCode code) {
 }
 
 void Store(const CAdvCompiler& compiler, const CScriptValue& value, AdvArgCode code, void* destination) {
-  if (code == AdvArgCode::Refused || code < AdvArgCode::Bool || code > AdvArgCode::Sampling) {
+  if (code == AdvArgCode::Refused || code < AdvArgCode::Bool || code > AdvArgCode::FieldName) {
     RaiseSintaxError(kAdvCompilerFileId, 1201);
   }
   if (code != AdvArgCode::Any && value.GetKind() != RequiredKind(code)) {
@@ -66,6 +71,10 @@ void Store(const CAdvCompiler& compiler, const CScriptValue& value, AdvArgCode c
       break;
     case AdvArgCode::ObjectName:
       CheckObjectName(value.GetString());
+      *static_cast<std::string*>(destination) = value.GetString();
+      break;
+    case AdvArgCode::FieldName:
+      CheckFieldName(value.GetString());
       *static_cast<std::string*>(destination) = value.GetString();
       break;
     case AdvArgCode::Path:
@@ -145,5 +154,23 @@ void CheckObjectName(std::string_view name) {
     if (!plain) {
       RaiseSintaxError(kAdvMainCommandFileId, 1314);
     }
+  }
+  // Neither byte of a two-byte character is '/' or '.', so the parts can be cut bytewise.
+  for (std::size_t start = 0; start <= name.size();) {
+    const std::size_t slash = std::min(name.find('/', start), name.size());
+    if (IsPathWord(name.substr(start, slash - start))) {
+      RaiseSintaxError(kAdvMainCommandFileId, 1320);
+    }
+    start = slash + 1;
+  }
+}
+
+void CheckFieldName(std::string_view name) {
+  if (name.empty()) {
+    return;
+  }
+  // Neither byte of a two-byte character is '/' or ','. A ',' would start a path of its own from the view.
+  if (name.find_first_of("/,") != std::string_view::npos || IsPathWord(name)) {
+    RaiseSintaxError(kAdvCompilerFileId, 1330);
   }
 }

@@ -31,6 +31,7 @@ enum class AdvArgCode : std::int32_t {
   Easing = 13,     // the name of an easing curve
   Blend = 14,      // the name of a blend mode, stored as its id
   Sampling = 15,   // "Nearest" 0 or "BieLinear" 1
+  FieldName = 16,  // a string CheckFieldName accepts
 };
 
 // One argument a handler accepts: the first entry of a name receives it.
@@ -53,6 +54,7 @@ struct CAdvArg {
   static CAdvArg Easing(std::string_view name, EasingCurve& out) { return {AdvArgCode::Easing, name, &out}; }
   static CAdvArg Blend(std::string_view name, std::int32_t& out) { return {AdvArgCode::Blend, name, &out}; }
   static CAdvArg Sampling(std::string_view name, std::uint8_t& out) { return {AdvArgCode::Sampling, name, &out}; }
+  static CAdvArg FieldName(std::string_view name, std::string& out) { return {AdvArgCode::FieldName, name, &out}; }
 };
 
 // Converts each argument, in order, into the destination of the first entry of its name; destinations of
@@ -65,6 +67,11 @@ inline void ReadNamedArgs(const CAdvCompiler& compiler, const CScriptCommand& ar
   ReadNamedArgs(compiler, arguments, std::span<const CAdvArg>(entries.begin(), entries.size()));
 }
 
-// A name of a field object: not empty; letters, digits, two-byte characters, ".", "/" and "_" only. A fault is a
-// "Sintax Error" of the main-map commands.
+// A name of a field object: not empty; letters, digits, two-byte characters, ".", "/" and "_" only, and no part
+// between "/" that is "." or ".." (the node would land outside the field). A fault is a "Sintax Error" of the
+// main-map commands.
 void CheckObjectName(std::string_view name);
+// The name of an object on the field, which the commands join to "Space/Field/" (the empty name, which some
+// commands take for the field itself, is left to them): no "/" or ",", and not "." or "..", so that the path
+// selects nothing outside the field and not the field itself. A fault is a "Sintax Error" of the argument reader.
+void CheckFieldName(std::string_view name);

@@ -74,7 +74,7 @@ void CAdvCompiler::CommandDepth(CLineLexer&, CScriptCommand& arguments, CCompile
   std::int32_t z = 0;
   bool relative = false;
   CEffectArgs effect;
-  std::vector<CAdvArg> entries{CAdvArg::String("name", name), CAdvArg::Int("z", z),
+  std::vector<CAdvArg> entries{CAdvArg::FieldName("name", name), CAdvArg::Int("z", z),
                                CAdvArg::Bool("relative", relative)};
   AddEffectArgs(entries, effect, kAdvLevelMain);
   ReadNamedArgs(*this, arguments, entries);

@@ -139,7 +139,7 @@ CCharPicture ReadCharArgs(const CAdvCompiler& compiler, const CScriptCommand& ar
                           CAdvTransition& transition) {
   CCharPicture character;
   CEffectArgs effect;
-  std::vector<CAdvArg> entries{CAdvArg::String("name", character.name), CAdvArg::String("id", character.id),
+  std::vector<CAdvArg> entries{CAdvArg::FieldName("name", character.name), CAdvArg::String("id", character.id),
                                CAdvArg::String("obj", character.picture)};
   AddPlacementArgs(entries, character.place);
   AddEffectArgs(entries, effect, level);
@@ -148,6 +148,7 @@ CCharPicture ReadCharArgs(const CAdvCompiler& compiler, const CScriptCommand& ar
   const int fileId = SceneFileId(level);
   if (character.name.empty()) {
     character.name = character.id;
+    CheckFieldName(character.name);
   }
   if (character.name.empty()) {
     // Without a name the change would address the field itself.
@@ -175,7 +176,7 @@ CSpritePicture ReadSpriteArgs(const CAdvCompiler& compiler, const CScriptCommand
                               CAdvTransition& transition) {
   CSpritePicture sprite;
   CEffectArgs effect;
-  std::vector<CAdvArg> entries{CAdvArg::String("name", sprite.name), CAdvArg::String("obj", sprite.picture)};
+  std::vector<CAdvArg> entries{CAdvArg::FieldName("name", sprite.name), CAdvArg::String("obj", sprite.picture)};
   AddPlacementArgs(entries, sprite.place);
   AddEffectArgs(entries, effect, level);
   ReadNamedArgs(compiler, arguments, entries);
@@ -199,7 +200,7 @@ std::string ReadDeleteArgs(const CAdvCompiler& compiler, const CScriptCommand& a
                            CAdvTransition& transition) {
   std::string name;
   CEffectArgs effect;
-  std::vector<CAdvArg> entries{CAdvArg::String("name", name)};
+  std::vector<CAdvArg> entries{CAdvArg::FieldName("name", name)};
   AddEffectArgs(entries, effect, level);
   ReadNamedArgs(compiler, arguments, entries);
   if (name.empty()) {
@@ -231,7 +232,7 @@ void CompileMotion(const CAdvCompiler& compiler, const CScriptCommand& arguments
   bool relative = false;
   std::int32_t time = 500;
   EasingCurve step = easing::Linear;
-  std::vector<CAdvArg> entries{CAdvArg::String("name", name)};
+  std::vector<CAdvArg> entries{CAdvArg::FieldName("name", name)};
   switch (motion) {
     case AdvMotion::kMove:
       entries.push_back(CAdvArg::Any("x", first));

@@ -17,6 +17,16 @@ std::string CutComment(const std::string& line) {
   return line;
 }
 
+// Whether the line's last character is a lead byte without its second byte (a file cut inside a character): the
+// text would fail when it is shown.
+bool EndsInsideCharacter(const std::string& line) {
+  std::size_t i = 0;
+  while (i + 1 < line.size()) {
+    i += CharLengthAt(line, i);
+  }
+  return i + 1 == line.size() && IsLeadByte(static_cast<unsigned char>(line[i]));
+}
+
 }  // namespace
 
 std::string ReadTextBlock(CLineLexer& lexer) {
@@ -43,10 +53,14 @@ std::string ReadTextBlock(CLineLexer& lexer) {
     }
     std::string line;
     lexer.ReadLine(line);
+    line = CutComment(line);
+    if (EndsInsideCharacter(line)) {
+      RaiseSintaxError(kAdvCompilerFileId, 734);
+    }
     if (hasText) {
       text += "<BR>";
     }
-    text += CutComment(line);
+    text += line;
     hasText = true;
   }
   if (!hasText) {

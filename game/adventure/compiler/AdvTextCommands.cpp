@@ -77,7 +77,7 @@ void CompileBalloon(CAdvCompiler& compiler, CLineLexer& lexer, const CScriptComm
   std::string rimShape = "Fade";
   std::vector<CAdvArg> entries;
   speaker.AddArgs(entries);
-  entries.insert(entries.end(), {CAdvArg::String("name", look.name), CAdvArg::Any("x", look.x),
+  entries.insert(entries.end(), {CAdvArg::FieldName("name", look.name), CAdvArg::Any("x", look.x),
                                  CAdvArg::Any("y", look.y), CAdvArg::Any("z", look.z), CAdvArg::Any("w", look.w),
                                  CAdvArg::Any("h", look.h), CAdvArg::Any("shape", look.shape),
                                  CAdvArg::Any("tail", look.tail), CAdvArg::String("effect", look.effect),
@@ -164,7 +164,7 @@ void CAdvCompiler::CommandText(CLineLexer& lexer, CScriptCommand& arguments, CCo
   std::string style;
   std::vector<CAdvArg> entries;
   speaker.AddArgs(entries);
-  entries.insert(entries.end(), {CAdvArg::String("name", name), CAdvArg::Any("x", x), CAdvArg::Any("y", y),
+  entries.insert(entries.end(), {CAdvArg::FieldName("name", name), CAdvArg::Any("x", x), CAdvArg::Any("y", y),
                                  CAdvArg::Int("z", z), CAdvArg::String("style", style)});
   ReadNamedArgs(*this, arguments, entries);
   speaker.Resolve(*this, kAdvEffectFileId);

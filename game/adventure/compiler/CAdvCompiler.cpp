@@ -9,7 +9,6 @@
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
 #include "base/fs/CFile.h"
-#include "base/pack/PackTable.h"
 #include "base/text/LineLexer.h"
 #include "game/adventure/actions/CLabelMarkerAction.h"
 #include "game/adventure/actions/StepMarkerActions.h"
@@ -21,13 +20,10 @@
 
 namespace {
 
-// The whole file, from the pack of its folder only; a file that cannot be read ends the compile.
+// The whole file, from disk or else from the pack of its folder; a file that cannot be read ends the compile.
 std::string LoadScriptText(const CPath& path) {
-  if (const int found = FindPackedFile(path); found != 0) {
-    RaiseLoadError(kAdvCompilerFileId, 29, static_cast<std::uint32_t>(found) | 0x40000000u);
-  }
   std::vector<std::uint8_t> bytes;
-  if (const int result = LoadFile(path, bytes, false); result != 0) {
+  if (const int result = LoadFile(path, bytes, true); result != 0) {
     RaiseLoadError(kAdvCompilerFileId, 31, static_cast<std::uint32_t>(result));
   }
   return std::string(bytes.begin(), bytes.end());

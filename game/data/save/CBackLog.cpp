@@ -148,6 +148,20 @@ void CBackLog::AppendSpokenText(const std::vector<std::string>& speakers, const 
   last.bottom = top + height;
 }
 
+bool CBackLog::HasReadablePaths() const {
+  for (const auto& entry : entries_) {
+    if (!IsStoredRelativePath(entry->nameImage)) {
+      return false;
+    }
+    for (const std::string& voice : entry->voices) {
+      if (!IsStoredRelativePath(voice)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 void CBackLog::Truncate(std::int32_t count) {
   while (!entries_.empty() && static_cast<std::int64_t>(entries_.size()) > count) {
     entries_.pop_back();
@@ -166,8 +180,9 @@ void CBackLog::Serialize(CBinaryStream& stream) {
   if (!stream.IsWriting()) {
     Clear();
     if (version != kVersion) {
-      // The entries of another version do not follow this layout: reading on would misread the rest.
-      stream.RaiseReadError();
+      // The entries of another version do not follow this layout: the log stays empty. Nothing of the save
+      // follows the back log, so the rest of the save still loads.
+      return;
     }
   }
   stream.Transfer(counter_);

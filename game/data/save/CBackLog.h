@@ -69,10 +69,13 @@ class CBackLog : public CSerializable {
   // Raised for every entry added, set by Truncate: the back-log length the play data records.
   std::int32_t GetEntryCounter() const { return counter_; }
   const std::vector<std::unique_ptr<CBackLogEntry>>& GetEntries() const { return entries_; }
+  // Whether Serialize would read every stored name image and voice back (IsStoredRelativePath).
+  bool HasReadablePaths() const;
 
-  // Version 100, counter, count, then per entry its kind and fields. Reading empties the log first; a version other
-  // than 100, an unknown kind, a count the data cannot hold or a stored path that is not below the data folder is
-  // the stream's read error.
+  // Version 100, counter, count, then per entry its kind and fields. Reading empties the log first and stops there,
+  // leaving it empty, at a version other than 100; an unknown kind, a count the data cannot hold or a stored path
+  // that is not below the data folder is the stream's read error. It must stay last in its stream: another version
+  // leaves its bytes unread.
   void Serialize(CBinaryStream& stream) override;
 
  private:

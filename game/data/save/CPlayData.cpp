@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/errors/ErrorReport.h"
 #include "base/fs/CFile.h"
 #include "base/fs/Folders.h"
 #include "base/path/CPath.h"
@@ -18,6 +19,10 @@ constexpr const char* kMagic = "KZD01PLY";
 // Magic, version, the header section's length and seed.
 constexpr std::size_t kPrefixBytes = 20;
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
+// Source ids of the save position and the back-log store, and the line of the refused write.
+constexpr int kPlayDataPositionSourceId = 38021;
+constexpr int kPlayDataBackLogSourceId = 38023;
+constexpr int kPlayDataUnreadablePathLine = 190;
 
 void MakeBlackThumbnail(CPixelBuffer& thumbnail) {
   thumbnail.CreateFilled(CPlayData::kThumbnailWidth, CPlayData::kThumbnailHeight, kOpaqueBlack);
@@ -151,7 +156,24 @@ int CPlayData::ReadHeader(const CPath& path) {
   return result == kSectionTooLong ? kReadError : result;
 }
 
+int CPlayData::FindUnreadablePath() const {
+  if (!position_.HasReadablePaths()) {
+    return kPlayDataPositionSourceId;
+  }
+  for (const auto& step : history_.steps) {
+    if (!step->position.HasReadablePaths()) {
+      return kPlayDataPositionSourceId;
+    }
+  }
+  return backLog_.HasReadablePaths() ? 0 : kPlayDataBackLogSourceId;
+}
+
 int CPlayData::Write(const CPath& path) {
+  // A save that Read would refuse must not replace one that loads.
+  if (const int holder = FindUnreadablePath(); holder != 0) {
+    ReportSaveError(holder, kPlayDataUnreadablePathLine, kUnreadablePath, path);
+    return kUnreadablePath;
+  }
   saveTime_ = GetLocalNow();
   CBinaryStream file(true);
   // The thumbnail is most of the header.

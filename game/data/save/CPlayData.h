@@ -31,6 +31,10 @@ class CPlayData : public IPlayDataReset {
   static constexpr int kThumbnailWidth = 80;
   static constexpr int kThumbnailHeight = 60;
 
+  // Write's result, beside SaveFile's codes, for a play holding a stored path (a script name, a name image, a voice)
+  // that Read would refuse: nothing is written, the previous file stays.
+  static constexpr int kUnreadablePath = 4;
+
   // Results of Read and ReadHeader; writes give SaveFile's code.
   enum Result : int {
     kOk = 0,
@@ -57,7 +61,8 @@ class CPlayData : public IPlayDataReset {
   int Read(const CPath& path);
   // Only the header section (save number to position), for the slot lists.
   int ReadHeader(const CPath& path);
-  // Stamps the save time with the local time and writes the file through the atomic writer; SaveFile's code.
+  // Stamps the save time with the local time and writes the file through the atomic writer; SaveFile's code. A play
+  // that could not be read back is not written: the "Save Error" box and kUnreadablePath.
   int Write(const CPath& path);
 
   // Copies every member but the notify flag and the links (a source without thumbnail gives the black one).
@@ -121,6 +126,8 @@ class CPlayData : public IPlayDataReset {
   const CBackLog& GetBackLog() const { return backLog_; }
 
  private:
+  // The source-file id of the record holding a stored path that Read would refuse, or 0 when there is none.
+  int FindUnreadablePath() const;
   // The header section's fields after the marker.
   void TransferHeader(CBinaryStream& stream);
   void TransferBody(CBinaryStream& stream);

@@ -90,6 +90,8 @@ bool CSavePosition::HasNameEntry() const {
   return false;
 }
 
+bool CSavePosition::HasReadablePaths() const { return IsStoredRelativePath(scriptName); }
+
 void CSavePosition::Serialize(CBinaryStream& stream) {
   stream.TransferString(scriptName);
   if (!stream.IsWriting()) {

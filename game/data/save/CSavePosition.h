@@ -75,6 +75,8 @@ class CSavePosition : public CSerializable {
   // Deletes entries from the end up to and including the last chosen-text entry (all when there is none).
   void RemoveToLastName();
   bool HasNameEntry() const;
+  // Whether Serialize would read the script name back (IsStoredRelativePath).
+  bool HasReadablePaths() const;
 
   // Script name, script version, message number, label, entry count and per entry its kind and fields, route,
   // episode, story value. Reading replaces the entries; an unknown entry kind, a count the data cannot hold or a

@@ -273,18 +273,5 @@ TEST_F(GameFlowTest, TheGameMakesAFlowScreenOnlyWhenItNamesAStoryFile) {
   SetGameFlowMaker(nullptr);
 }
 
-TEST_F(GameRulesTest, RuleFilesTheGameDoesNotNameAddNothing) {
-  CGameRules& rules = GetGameRules();
-  rules.Clear();
-  rules.ReadCharacterFile(CPath());
-  rules.ReadFavorFile(CPath());
-  rules.ReadMapFile(CPath());
-  EXPECT_EQ(rules.GetHeroine(0).initialLevel, 1);
-  EXPECT_TRUE(rules.GetHeroine(0).levelTable.empty());
-  EXPECT_TRUE(rules.GetFavors().empty());
-  EXPECT_TRUE(rules.GetMap().nodes.empty());
-  EXPECT_EQ(Cascade(), Lines{});
-}
-
 }  // namespace
 }  // namespace storytest

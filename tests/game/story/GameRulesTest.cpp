@@ -65,6 +65,29 @@ TEST_F(GameRulesTest, TheDatabaseReadsTheRulesAndTheScreensSeeThem) {
   EXPECT_EQ(view->GetFavors().size(), 2u);
 }
 
+// The three rule files belong to every game: a file-path list that leaves one out fails the load at that file.
+TEST_F(GameRulesTest, AFilePathListWithoutARuleFileIsALoadError) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\"GameChar\"", "Load Error 38035-96"},
+      {"\"GameFavor\"", "Load Error 38029-66"},
+      {"\"GameMap\"", "Load Error 38035-155"},
+  };
+  for (const auto& [key, box] : cases) {
+    DataTree tree = SaveDataTree();
+    std::string paths = RuleFilePaths();
+    const std::size_t at = paths.find(key);
+    paths.erase(at, paths.find('\n', at) + 1 - at);
+    tree["VPSystem/FilePath.txt"] += paths;
+    tree.merge(RulesTree());
+    GetPackTable().Clear();
+    WriteTree(tree);
+    boxes_.Clear();
+    GetGameDatabase().Reset();
+    EXPECT_THROW(GetGameDatabase().Load(nullptr, nullptr, nullptr, nullptr), CException_Abort) << key;
+    EXPECT_EQ(Cascade(), (std::vector<std::string>{box})) << key;
+  }
+}
+
 TEST_F(GameRulesTest, HeroineListsAndNames) {
   EXPECT_EQ(ParseHeroineList(Sjis("ミオネ , トワラ,ミオネ")), (std::vector<std::int32_t>{0, 1}));
   EXPECT_TRUE(ParseHeroineList("").empty());
@@ -93,15 +116,18 @@ TEST_F(GameRulesTest, LaterCharBlocksOverwriteInitialValuesAndAppendRows) {
   EXPECT_TRUE(mione.levelTable.empty());
 }
 
-TEST_F(GameRulesTest, ANodeEnteredAgainKeepsItsLinks) {
+// A node entered again replaces the earlier one; the links made before stay with the earlier node, so B loses its
+// prerequisite A, and only the link after it attaches to the new node.
+TEST_F(GameRulesTest, ANodeEnteredAgainStartsWithoutTheEarlierLinks) {
   DataTree tree = RulesTree();
   tree["Game/Map.txt"] += "node {\n  \"B\", 50, 60\n}\nlink {\n  \"B\", \"A\", \"\"\n}\n";
   ReadRules(tree);
   const CMapDefinition& map = GetGameRules().GetMap();
   EXPECT_EQ(map.nodes.at("B")->x, 50);
-  EXPECT_EQ(map.nodes.at("B")->incoming.size(), 1u);
+  EXPECT_TRUE(map.nodes.at("B")->incoming.empty());
   EXPECT_EQ(map.nodes.at("B")->outgoing.size(), 1u);
-  EXPECT_EQ(GetGameRules().LinkedFrom("B"), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(map.links.size(), 3u);
+  EXPECT_TRUE(GetGameRules().LinkedFrom("B").empty());
   EXPECT_EQ(GetGameRules().LinkedFrom("A"), (std::vector<std::string>{"B"}));
 }
 

@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "base/system/CSingleInstance.h"
@@ -9,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/HeadlessRun.h"
 #include "platform/InstanceChannel.h"
+#include "platform/WindowSystem.h"
 #include "support/ChildProcess.h"
 #include "support/XvfbRun.h"
 #include "tests/tools/setwright/SetwrightTestSupport.h"
@@ -114,17 +116,23 @@ void ChooseAboutWithF10(GtkWindow* window, const platform::HeadlessMessageBoxSin
   }
 }
 
-// Under Xvfb: the tool opens its dialog as a GTK window; once it shows, its title is read, the desktop is kept as a
-// PNG next to the tests, the About box is chosen through F10 and the window menu, and the dialog is cancelled.
-void RunDesktopChild() {
+// A desktop run of the tool as if its program lay in bin/ of the folder, with the game's packs beside it and the
+// per-user folders inside it.
+void PlaceToolOnDesktop(const TempFolder& temp) {
   setenv("MOONQUILL_HEADLESS", "0", 1);
   ASSERT_FALSE(platform::IsHeadlessRun());
-  TempFolder temp;
   OverrideModuleFileNameForTest(temp.Engine() + "bin\\setwright");
   platform::OverrideSpecialFolderRoot(temp.Host().string() + "/home");
   platform::OverrideSettingsStoreFolder((temp.Host() / "config").string());
   temp.Write("bin/setwright", "");
   WritePacks(temp, "bin/", GameData());
+}
+
+// Under Xvfb: the tool opens its dialog as a GTK window; once it shows, its title is read, the desktop is kept as a
+// PNG next to the tests, the About box is chosen through F10 and the window menu, and the dialog is cancelled.
+void RunDesktopChild() {
+  TempFolder temp;
+  PlaceToolOnDesktop(temp);
   platform::ScopedHeadlessMessageBoxes boxes;
 
   std::vector<std::string> titles;
@@ -167,6 +175,63 @@ TEST(SetwrightDesktopTest, TheDialogOpensAsTheToolsWindow) {
     return;
   }
   RunTestUnderXvfb("SetwrightDesktopTest.TheDialogOpensAsTheToolsWindow", kChildVariable);
+}
+
+constexpr const char* kTerminateChildVariable = "MQ_XVFB_SETWRIGHT_TERMINATE_CHILD";
+
+// Under Xvfb: the window system is up (as the program's start makes it), the dialog shows, and a SIGTERM arrives,
+// as at a logout or a kill: the dialog closes as by its close box and the run ends writing nothing. A dialog still
+// open a minute later (the child has two) is cancelled and the test fails.
+void RunTerminateChild() {
+  TempFolder temp;
+  PlaceToolOnDesktop(temp);
+  platform::ScopedHeadlessMessageBoxes boxes;
+  platform::GetWindowSystem();
+
+  struct Watch {
+    GtkDialog* dialog = nullptr;
+    guint fallback = 0;
+    bool timedOut = false;
+  } watch;
+  platform::SetControlDialogShownHook([&watch] {
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+      if (GTK_IS_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
+        watch.dialog = GTK_DIALOG(item->data);
+      }
+    }
+    g_list_free(windows);
+    watch.fallback = g_timeout_add(
+        60000,
+        [](gpointer data) -> gboolean {
+          auto& late = *static_cast<Watch*>(data);
+          late.fallback = 0;
+          late.timedOut = true;
+          gtk_dialog_response(late.dialog, 2);
+          return G_SOURCE_REMOVE;
+        },
+        &watch);
+    std::raise(SIGTERM);
+    return 0;  // no button: only the signal ends the dialog
+  });
+  const CToolDescription description;
+  EXPECT_EQ(RunToolProgram(description), kToolExitDone);
+  platform::SetControlDialogShownHook({});
+  if (watch.fallback != 0) {
+    g_source_remove(watch.fallback);
+  }
+  EXPECT_NE(watch.dialog, nullptr);
+  EXPECT_FALSE(watch.timedOut) << "the dialog stayed open after SIGTERM";
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(temp.Host() / "bin" / "UserData"));
+}
+
+TEST(SetwrightDesktopTest, SigtermClosesTheDialogAsItsCloseBox) {
+  if (std::getenv(kTerminateChildVariable) != nullptr) {
+    RunTerminateChild();
+    return;
+  }
+  RunTestUnderXvfb("SetwrightDesktopTest.SigtermClosesTheDialogAsItsCloseBox", kTerminateChildVariable);
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ class AdvArgumentsTest : public AdvCompilerTest {
     EasingCurve curve = nullptr;
     std::uint8_t sampling = 0;
     void* destinations[] = {nullptr, nullptr, &b, &i, &f, &f, &color, &s, &command, &any, nullptr, &s, &path, &curve,
-                            &i, &sampling};
+                            &i, &sampling, &s};
     const int index = static_cast<int>(code);
-    const CAdvArg entry{code, "a", index >= 0 && index < 16 ? destinations[index] : nullptr};
+    const CAdvArg entry{code, "a", index >= 0 && index < 17 ? destinations[index] : nullptr};
     CAdvCompiler compiler;
     try {
       ReadNamedArgs(compiler, arguments, {entry});
@@ -79,6 +79,8 @@ TEST_F(AdvArgumentsTest, KindsMustMatchExactly) {
       {"a=\"Bilinear\"", AdvArgCode::Sampling, false},
       {"a=\"Field/A.b_1\"", AdvArgCode::ObjectName, true},
       {"a=\"A B\"", AdvArgCode::ObjectName, false},
+      {"a=\"A.png\"", AdvArgCode::FieldName, true},
+      {"a=\"Field/A\"", AdvArgCode::FieldName, false},
       {"b=1", AdvArgCode::Int, false},  // no entry of that name
   };
   for (const Case& c : cases) {
@@ -90,7 +92,7 @@ TEST_F(AdvArgumentsTest, KindsMustMatchExactly) {
   EXPECT_EQ(Cascade(), (Lines{"Sintax Error 38140-1204", "Sintax Error 38140-1288"}));
   EXPECT_FALSE(Converts("a=\"Dodgy\"", AdvArgCode::Blend));
   EXPECT_EQ(Cascade(), (Lines{"Internal Error 38140-1250", "Sintax Error 38140-1288"}));
-  EXPECT_FALSE(Converts("a=1", static_cast<AdvArgCode>(16)));
+  EXPECT_FALSE(Converts("a=1", static_cast<AdvArgCode>(17)));
   EXPECT_EQ(Cascade(), (Lines{"Sintax Error 38140-1201", "Sintax Error 38140-1288"}));
 }
 
@@ -127,6 +129,27 @@ TEST_F(AdvArgumentsTest, ObjectNames) {
     EXPECT_THROW(CheckObjectName(name), CException_Abort) << name;
   }
   EXPECT_EQ(Cascade().back(), "Sintax Error 38144-1307");
+  // A part that names a node by its place would put the node outside the field.
+  for (const std::string& name : {"..", "../../System/x", "a/../../b", "./a", "a/.", "a/.."}) {
+    boxes_.Clear();
+    EXPECT_THROW(CheckObjectName(name), CException_Abort) << name;
+    EXPECT_EQ(Cascade(), (Lines{"Sintax Error 38144-1320"})) << name;
+  }
+  EXPECT_NO_THROW(CheckObjectName("a/...b/c.d"));
+}
+
+// The names the commands join to "Space/Field/" stay one object of the field: no other path, not the field itself.
+TEST_F(AdvArgumentsTest, FieldNames) {
+  const std::string kanji = Sjis("森の家");
+  for (const std::string& name : {std::string(), std::string("a"), std::string("Tree_01.png"), std::string("a*"),
+                                  std::string("..a"), kanji}) {
+    EXPECT_NO_THROW(CheckFieldName(name)) << name;
+  }
+  for (const std::string& name : {"..", ".", "a/b", "../../System", "a,b", "a,..", "a,"}) {
+    boxes_.Clear();
+    EXPECT_THROW(CheckFieldName(name), CException_Abort) << name;
+    EXPECT_EQ(Cascade(), (Lines{"Sintax Error 38140-1330"})) << name;
+  }
 }
 
 TEST_F(AdvArgumentsTest, ResourcePaths) {
@@ -284,6 +307,11 @@ TEST_F(AdvTextBlockTest, Faults) {
     SCOPED_TRACE(c.script);
     EXPECT_EQ(Fails({{kMain, c.script}}), (Lines{c.box, "Script Error 38140-80"}));
   }
+  // A file that ends inside a two-byte character leaves the text a lone lead byte, which no text can show.
+  temp_.Write("script/main.txt", "@message\r\nab\x82");
+  EXPECT_EQ(Fails({}), (Lines{"Sintax Error 38140-734", "Script Error 38140-80"}));
+  temp_.Write("script/main.txt", "@message\r\nab\x82\xA0");
+  EXPECT_EQ(Compiled({})[1], "far \"text\" @Text(t=\"ab\x82\xA0\")");
 }
 
 }  // namespace

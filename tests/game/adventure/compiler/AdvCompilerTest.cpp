@@ -95,7 +95,7 @@ TEST_F(AdvCompilerTest, FaultCascades) {
       {"no command name", {{kMain, "@ 1\n"}}, {sintax + "523", "Script Error 38140-80"}},
       {"unknown directive", {{kMain, "#nothing\n"}}, {sintax + "601", "Script Error 38140-80"}},
       {"directive with more", {{kMain, "#voice_scene \"a\" \"b\"\n"}}, {sintax + "605", "Script Error 38140-80"}},
-      {"missing include", {{kMain, "#include \"none.txt\"\n"}}, {"Load Error 38140-29", "Script Error 38140-80"}},
+      {"missing include", {{kMain, "#include \"none.txt\"\n"}}, {"Load Error 38140-31", "Script Error 38140-80"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,9 +106,17 @@ TEST_F(AdvCompilerTest, FaultCascades) {
   EXPECT_EQ(Fails({{kMain, "@finish\n"}}), (Lines{sintax + "635", "Script Error 38140-80"}));
 }
 
-TEST_F(AdvCompilerTest, ScriptsComeFromPacksOnly) {
-  temp_.Write("script/loose.txt", "@back\r\n");
-  EXPECT_EQ(Fails({{kMain, "#include \"loose.txt\"\n"}}), (Lines{"Load Error 38140-29", "Script Error 38140-80"}));
+// A script is read from disk, else from the pack of its folder: a loose file stands in front of a packed one.
+TEST_F(AdvCompilerTest, ScriptsComeFromDiskFirstThenFromThePack) {
+  temp_.Write("script/loose.txt", "*from_disk\r\n");
+  const auto module = Compile({{kMain, "#include \"loose.txt\"\n#include \"packed.txt\"\n"},
+                               {"script/loose.txt", "*from_pack\n"},
+                               {"script/packed.txt", "*packed\n"}});
+  std::vector<std::string> labels;
+  for (const auto& [name, index] : Main(*module).GetLocals()) {
+    labels.push_back(name);
+  }
+  EXPECT_EQ(labels, (Lines{"from_disk", "packed"}));
 }
 
 TEST_F(AdvCompilerTest, SucceededCompileEmptiesTheBaseInstructions) {

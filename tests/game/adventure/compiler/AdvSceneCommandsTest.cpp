@@ -225,6 +225,40 @@ TEST_F(AdvSceneCommandsTest, FieldNodeEndsAtTheAdventureLevel) {
   EXPECT_EQ(created->GetLanguageLevel(), 600);
 }
 
+// Every command that names an object of the field refuses a name that would reach past it: into another layer
+// (".." or a path), a second path from the view (","), or the field itself (".").
+TEST_F(AdvSceneCommandsTest, ObjectNamesStayOnTheField) {
+  const Lines fieldName{"Sintax Error 38140-1330", "Sintax Error 38140-1288", "Script Error 38140-80"};
+  const Lines objectName{"Sintax Error 38144-1320", "Sintax Error 38140-1288", "Script Error 38140-80"};
+  struct Case {
+    const char* script;
+    const Lines& boxes;
+  };
+  const Case cases[] = {
+      {"@char name=\"..\", id=\"Hinata\"\n", fieldName},
+      {"@sprite name=\"../../System\", obj=\"Lamp\"\n", fieldName},
+      {"@delete name=\"..\"\n", fieldName},
+      {"@delete name=\".\"\n", fieldName},
+      {"@move name=\"a,../System\", x=1\n", fieldName},
+      {"@opaque name=\"..\"\n", fieldName},
+      {"@depth name=\"../Back\"\n", fieldName},
+      {"@text name=\"../../System\"\ngo\n", fieldName},
+      {"@balloon name=\"..\"\ngo\n", fieldName},
+      {"@flip\n-depth name=\"..\"\n", fieldName},
+      {"@flip\n-request name=\"../Back\", order=@Go()\n", fieldName},
+      {"@action\n-char name=\"..\", id=\"Hinata\"\n", fieldName},
+      {"@action\n-wait name=\"../x\"\n", fieldName},
+      {"@node name=\"../../System/x\"\n", objectName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(Fails(Scene(c.script)), c.boxes);
+  }
+  // Names of one object stay as they are.
+  EXPECT_EQ(Body("@delete name=\"Lamp.1\", time=0\n"),
+            (Lines{"0x80000015 41 - CRemoveObjectAction \"Lamp.1\" @Instant() 0 Linear"}));
+}
+
 struct SceneFault {
   const char* name;
   const char* script;

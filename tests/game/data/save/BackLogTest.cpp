@@ -151,8 +151,20 @@ TEST_F(BackLogTest, SerialisedLayoutReadsBack) {
   EXPECT_EQ(read.GetEntries()[3]->speakers, Strings{"Aoi"});
 }
 
-// Another version, an unknown kind, a count the data cannot hold or a stored path outside the data folder is a read
-// error, and the log is left empty.
+// A log of another version reads as an empty log, whatever follows its version; its bytes stay unread.
+TEST_F(BackLogTest, AnotherVersionLeavesTheLogEmpty) {
+  CBackLog log;
+  for (const std::int32_t version : {101, 99, 0}) {
+    log.AddText("x");
+    const Bytes bytes = ByteBuilder().Int(version).Int(7).Int(2).Int(102).Int(99).Get();
+    EXPECT_TRUE(ReadInto(bytes, log)) << version;
+    EXPECT_TRUE(log.GetEntries().empty());
+    EXPECT_EQ(log.GetEntryCounter(), 0);
+  }
+}
+
+// An unknown kind, a count the data cannot hold or a stored path outside the data folder is a read error, and the
+// log is left empty.
 TEST_F(BackLogTest, DamagedLogsAreReadErrors) {
   const auto spoken = [](const std::string& nameImage, const std::string& voice) {
     return ByteBuilder()
@@ -164,7 +176,7 @@ TEST_F(BackLogTest, DamagedLogsAreReadErrors) {
   };
   CBackLog log;
   EXPECT_TRUE(ReadInto(spoken("Chara\\n.png", "Voice\\v.ogg"), log));
-  for (const Bytes& bytes : {ByteBuilder().Int(101).Int(0).Int(0).Get(), ByteBuilder().Int(100).Int(0).Int(1).Int(99).Get(),
+  for (const Bytes& bytes : {ByteBuilder().Int(100).Int(0).Int(1).Int(99).Get(),
                              ByteBuilder().Int(100).Int(0).Int(1000).Int(104).Get(), spoken("..\\n.png", "v.ogg"),
                              spoken("None", "C:\\v.ogg")}) {
     log.AddText("x");

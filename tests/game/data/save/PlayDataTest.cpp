@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@ Bytes PlainSection(const Bytes& file, std::size_t offset, const ScramblerKey& ke
                 file.begin() + static_cast<std::ptrdiff_t>(offset + 8 + length));
   EXPECT_TRUE(UnscrambleSection(section, static_cast<std::uint32_t>(Int32At(file, offset + 4)), key));
   return section;
+}
+
+// The save file with the plain bytes of its body section changed and the section framed again.
+Bytes WithChangedBody(const Bytes& file, const std::function<void(Bytes&)>& change) {
+  const std::size_t bodyOffset = 20 + static_cast<std::size_t>(Int32At(file, 12));
+  Bytes body = PlainSection(file, bodyOffset, kPlayDataKey);
+  change(body);
+  CBinaryStream rebuilt(true);
+  rebuilt.WriteBytes(file.data(), bodyOffset);
+  AppendSection(rebuilt, body, kPlayDataKey);
+  return rebuilt.GetData();
 }
 
 Bytes Serialised(CSerializable& record) {
@@ -218,21 +230,38 @@ TEST_F(PlayDataTest, ShortDataKeepsWhatWasReadBeforeIt) {
   Fill(play);
   ASSERT_EQ(play.Write(File("s.dat")), 0);
   const Bytes file = ReadBytes("s.dat");
-  const std::size_t bodyOffset = 20 + static_cast<std::size_t>(Int32At(file, 12));
   CPlayData read(false);
   WriteBytes("s.dat", Bytes(file.begin(), file.end() - 10));
   EXPECT_EQ(read.Read(File("s.dat")), CPlayData::kSectionTooLong);
   EXPECT_EQ(read.GetSaveNumber(), 4);
 
-  Bytes body = PlainSection(file, bodyOffset, kPlayDataKey);
-  body.resize(body.size() / 2);
-  CBinaryStream rebuilt(true);
-  rebuilt.WriteBytes(file.data(), bodyOffset);
-  AppendSection(rebuilt, body, kPlayDataKey);
-  WriteBytes("s.dat", rebuilt.GetData());
+  WriteBytes("s.dat", WithChangedBody(file, [](Bytes& body) { body.resize(body.size() / 2); }));
   EXPECT_EQ(read.Read(File("s.dat")), CPlayData::kReadError);
   EXPECT_EQ(read.GetSaveNumber(), 4);
   EXPECT_EQ(read.GetPosition().scriptName, "Scenario\\Ch1.txt");
+}
+
+// A back log of another version ends the body: the save loads with an empty log and keeps everything before it.
+TEST_F(PlayDataTest, ABackLogOfAnotherVersionLoadsEmpty) {
+  CPlayData play(false);
+  Fill(play);
+  ASSERT_EQ(play.Write(File("b.dat")), 0);
+  const std::size_t logBytes = Serialised(play.GetBackLog()).size();
+  const Bytes file = WithChangedBody(ReadBytes("b.dat"), [logBytes](Bytes& body) {
+    ASSERT_EQ(Int32At(body, body.size() - logBytes), 100);
+    body[body.size() - logBytes] = 101;
+  });
+  WriteBytes("b.dat", file);
+  WriteCorpusSeed("SaveFile", "other-backlog-version.dat", file);
+
+  CPlayData read(false);
+  read.Reset(&GetGameDatabase(), nullptr);
+  ASSERT_EQ(read.Read(File("b.dat")), 0);
+  EXPECT_TRUE(read.GetBackLog().GetEntries().empty());
+  EXPECT_EQ(read.GetSaveNumber(), 4);
+  EXPECT_EQ(read.GetPosition().entries.size(), 1u);
+  EXPECT_EQ(read.GetPosition().scriptName, "Scenario\\Ch1.txt");
+  EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 // Every cut and every flipped byte of a small save is refused (only lowering the version is not damage).
@@ -259,6 +288,41 @@ TEST_F(PlayDataTest, FailedWriteLeavesTheOldSave) {
   EXPECT_EQ(play.Write(File("w.dat")), 2);
   EXPECT_EQ(ReadBytes("w.dat"), before);
   EXPECT_EQ(Cascade(), (std::vector<std::string>{"Save Error 10157-84"}));
+}
+
+// A play holding a path that the reader refuses (outside the data folder, with a drive) is not written: a Save
+// Error, and the save that loads stays. Paths below the data folder are written and read back.
+TEST_F(PlayDataTest, WritesOnlyWhatReadsBack) {
+  struct Case {
+    const char* name;
+    std::function<void(CPlayData&)> change;
+    const char* box;
+  };
+  const std::vector<Case> cases = {
+      {"script", [](CPlayData& play) { play.GetPosition().scriptName = "..\\Other\\Ch1.txt"; },
+       "Save Error 38021-190"},
+      {"history script", [](CPlayData& play) { play.GetHistory().steps.front()->position.scriptName = "Z:\\Ch1.txt"; },
+       "Save Error 38021-190"},
+      {"name image", [](CPlayData& play) { play.GetBackLog().AddSpokenLines({"Aoi"}, "..\\Out\\n.png", "s", {}); },
+       "Save Error 38023-190"},
+      {"voice", [](CPlayData& play) { play.GetBackLog().AddSpokenText("Aoi", "None", "s", "..\\v.ogg"); },
+       "Save Error 38023-190"},
+  };
+  CPlayData play(false);
+  for (const Case& c : cases) {
+    Fill(play);
+    play.GetBackLog().AddSpokenText("Aoi", "Chara\\n.png", "fine", "Voice\\v.ogg");
+    ASSERT_EQ(play.Write(File("p.dat")), 0) << c.name;
+    const Bytes before = ReadBytes("p.dat");
+    c.change(play);
+    boxes_.Clear();
+    ResetErrorReportsForTest();
+    EXPECT_EQ(play.Write(File("p.dat")), CPlayData::kUnreadablePath) << c.name;
+    EXPECT_EQ(ReadBytes("p.dat"), before) << c.name;
+    EXPECT_EQ(Cascade(), (std::vector<std::string>{c.box})) << c.name;
+    CPlayData read(false);
+    EXPECT_EQ(read.Read(File("p.dat")), 0) << c.name;
+  }
 }
 
 // Restart the scene, back a scene, back to the last choice two scenes ago.
