@@ -2,6 +2,8 @@
 // vanish by a fixed order or at random.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "action/transition/TransitionFunctions.h"
 
@@ -89,12 +91,17 @@ void DitherRegular(CTransitionContext& c, const CTransitionRequest& r) {
     return;
   }
   const std::int64_t level = TruncToInt64(256.0 * r.progress);
+  // The thresholds repeat every 16 columns: each row's keep flags come from one period.
+  std::vector<std::uint8_t> keep(static_cast<std::size_t>(std::max(0, c.visR - c.visL)));
   for (int j = c.visT; j < c.visB; ++j) {
-    for (int i = c.visL; i < c.visR; ++i) {
-      if (DitherThreshold(i, j) > level) {
-        c.DrawSourcePixel(i, j);
-      }
+    std::uint8_t period[16];
+    for (int k = 0; k < 16; ++k) {
+      period[k] = DitherThreshold(c.visL + k, j) > level ? 1 : 0;
     }
+    for (std::size_t i = 0; i < keep.size(); ++i) {
+      keep[i] = period[i & 15];
+    }
+    c.DrawSourcePixels(c.visL, j, keep.data(), static_cast<int>(keep.size()));
   }
 }
 
@@ -104,12 +111,12 @@ void DitherRandom(CTransitionContext& c, const CTransitionRequest& r) {
   }
   c.SeedByProgress();
   const std::int64_t level = TruncToInt64(65535.0 * r.progress);
+  std::vector<std::uint8_t> keep(static_cast<std::size_t>(std::max(0, c.visR - c.visL)));
   for (int j = c.visT; j < c.visB; ++j) {
-    for (int i = c.visL; i < c.visR; ++i) {
-      if ((c.random.Next() & 65535) > level) {
-        c.DrawSourcePixel(i, j);
-      }
+    for (std::uint8_t& flag : keep) {
+      flag = (c.random.Next() & 65535) > level ? 1 : 0;
     }
+    c.DrawSourcePixels(c.visL, j, keep.data(), static_cast<int>(keep.size()));
   }
 }
 

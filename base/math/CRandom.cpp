@@ -40,25 +40,6 @@ void CRandom::Refill() {
   index_ = 0;
 }
 
-std::int32_t CRandom::Next() {
-  if (index_ >= kStateSize) {
-    Refill();
-  }
-  std::uint32_t y = state_[static_cast<std::size_t>(index_++)];
-  y ^= y >> 11;
-  y ^= (y << 7) & 0x9D2C5680u;
-  y ^= (y << 15) & 0xEFC60000u;
-  y ^= y >> 18;
-  return static_cast<std::int32_t>(y & 0x7FFFFFFFu);
-}
-
-void CRandom::Skip() {
-  if (index_ >= kStateSize) {
-    Refill();
-  }
-  ++index_;
-}
-
 std::int32_t RuntimeRand() { return gRuntimeRandom.Next(); }
 
 void RuntimeSrand(std::uint32_t seed) { gRuntimeRandom.Seed(seed); }
