@@ -290,14 +290,12 @@ void CTransitionContext::DrawColumnScaled(double f, int column) {
                   TruncToInt64((f - 1.0) * static_cast<double>(-halfHeight)));
 }
 
-void CTransitionContext::DrawSourcePixels(int x, int y, const std::uint8_t* keep, int count) {
+void CTransitionContext::DrawSourcePixels(int y, std::int64_t* columns, std::int64_t count) {
   const CTransitionRequest& r = *request;
   const int kind = r.drawMode;
   if (piecewise || !axisAligned || r.picture == nullptr || kind < kDrawKindKernels || kind > kDrawKindTarget) {
-    for (int i = 0; i < count; ++i) {
-      if (keep[i] != 0) {
-        DrawSourcePixel(x + i, y);
-      }
+    for (std::int64_t k = 0; k < count; ++k) {
+      DrawSourcePixel(static_cast<int>(columns[k]), y);
     }
     return;
   }
@@ -307,38 +305,37 @@ void CTransitionContext::DrawSourcePixels(int x, int y, const std::uint8_t* keep
   const CPixelBuffer& src = *r.picture;
   const std::int64_t dy = originY_ + y;
   const std::int64_t sy = std::int64_t{srcT} + y;
-  if (dst.GetPixels() == nullptr || src.GetPixels() == nullptr || dy < 0 || dy >= dst.GetHeight() || sy < 0 ||
-      sy >= src.GetHeight() || (r.clip != nullptr && (dy < r.clip->top || dy >= r.clip->bottom))) {
+  if (count <= 0 || dst.GetPixels() == nullptr || src.GetPixels() == nullptr || dy < 0 || dy >= dst.GetHeight() ||
+      sy < 0 || sy >= src.GetHeight() || (r.clip != nullptr && (dy < r.clip->top || dy >= r.clip->bottom))) {
     return;
   }
-  const std::int64_t dx = originX_ + x;
-  const std::int64_t sx = std::int64_t{srcL} + x;
-  std::int64_t first = std::max<std::int64_t>({0, -dx, -sx});
-  std::int64_t last = std::min<std::int64_t>({count, dst.GetWidth() - dx, src.GetWidth() - sx});
+  // Drawn-area columns lo..hi - 1 reach the destination, the clip and the picture.
+  std::int64_t lo = std::max(-originX_, -std::int64_t{srcL});
+  std::int64_t hi = std::min(dst.GetWidth() - originX_, src.GetWidth() - std::int64_t{srcL});
   if (r.clip != nullptr) {
-    first = std::max<std::int64_t>(first, r.clip->left - dx);
-    last = std::min<std::int64_t>(last, r.clip->right - dx);
+    lo = std::max(lo, r.clip->left - originX_);
+    hi = std::min(hi, r.clip->right - originX_);
   }
+  std::int64_t* first = std::lower_bound(columns, columns + count, lo);
+  std::int64_t* last = std::lower_bound(first, columns + count, hi);
   if (first >= last) {
     return;
+  }
+  for (std::int64_t* c = first; c < last; ++c) {
+    *c -= lo;
   }
   const double scaled = r.transform.opacity * 255.0;
   const int opacity = scaled >= 255.0 ? 255 : scaled > 0.0 ? static_cast<int>(scaled) : 0;
   const CAlphaSource& alpha = GetAlphaSource(0, opacity, src.HasAlpha());
   const ScopedDissolveOrigin origin(dst.GetPixels());
-  std::uint32_t* out = dst.Row(static_cast<int>(dy)) + dx;
-  const std::uint32_t* in = src.Row(static_cast<int>(sy)) + sx;
-  const auto blend = [&](const CBlendOperator& op) {
-    for (std::int64_t i = first; i < last; ++i) {
-      if (keep[i] != 0) {
-        BlendThroughAlphaSource(alpha, op, out + i, in[i]);
-      }
-    }
-  };
+  std::uint32_t* out = dst.Row(static_cast<int>(dy)) + (originX_ + lo);
+  const std::uint32_t* in = src.Row(static_cast<int>(sy)) + (srcL + lo);
   if (IsBlendColorEffective(r.tintMode, r.tintColor)) {
-    blend(TintedSourceOperator(r.tintColor, GetBlendOperator(r.tintMode, 2), GetBlendOperatorForTarget(kind, r.blendMode)));
+    const TintedSourceOperator tinted(r.tintColor, GetBlendOperator(r.tintMode, 2),
+                                      GetBlendOperatorForTarget(kind, r.blendMode));
+    tinted.BlendColumns(out, in, first, last - first, alpha);
   } else {
-    blend(GetBlendOperatorForTarget(kind, r.blendMode));
+    GetBlendOperatorForTarget(kind, r.blendMode).BlendColumns(out, in, first, last - first, alpha);
   }
 }
 

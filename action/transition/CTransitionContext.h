@@ -68,8 +68,9 @@ class CTransitionContext {
   void DrawKept(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
   // One pixel in place; copied straight to the destination under a pure translation.
   void DrawSourcePixel(int x, int y);
-  // The pixels (x + i, y) with keep[i] set, i = 0..count - 1, each drawn as DrawSourcePixel draws it.
-  void DrawSourcePixels(int x, int y, const std::uint8_t* keep, int count);
+  // The pixels (c, y) of the ascending columns c, each drawn as DrawSourcePixel draws it; the pixel transitions
+  // hand over a row at a time. The columns are used up (rebased in place).
+  void DrawSourcePixels(int y, std::int64_t* columns, std::int64_t count);
 
   // The batched roads of the block transitions, for a picture under a whole-pixel translation, inside the picture,
   // that the image drawer blits through kernel members: the pieces are gathered into a scratch picture and drawn

@@ -91,17 +91,19 @@ void DitherRegular(CTransitionContext& c, const CTransitionRequest& r) {
     return;
   }
   const std::int64_t level = TruncToInt64(256.0 * r.progress);
-  // The thresholds repeat every 16 columns: each row's keep flags come from one period.
-  std::vector<std::uint8_t> keep(static_cast<std::size_t>(std::max(0, c.visR - c.visL)));
+  // The thresholds repeat every 16 columns: each row's kept columns come from one period.
+  std::vector<std::int64_t> columns(static_cast<std::size_t>(std::max(0, c.visR - c.visL)));
   for (int j = c.visT; j < c.visB; ++j) {
-    std::uint8_t period[16];
+    std::int64_t period[16];
     for (int k = 0; k < 16; ++k) {
       period[k] = DitherThreshold(c.visL + k, j) > level ? 1 : 0;
     }
-    for (std::size_t i = 0; i < keep.size(); ++i) {
-      keep[i] = period[i & 15];
+    std::int64_t n = 0;
+    for (int i = c.visL; i < c.visR; ++i) {
+      columns[static_cast<std::size_t>(n)] = i;
+      n += period[(i - c.visL) & 15];
     }
-    c.DrawSourcePixels(c.visL, j, keep.data(), static_cast<int>(keep.size()));
+    c.DrawSourcePixels(j, columns.data(), n);
   }
 }
 
@@ -111,12 +113,19 @@ void DitherRandom(CTransitionContext& c, const CTransitionRequest& r) {
   }
   c.SeedByProgress();
   const std::int64_t level = TruncToInt64(65535.0 * r.progress);
-  std::vector<std::uint8_t> keep(static_cast<std::size_t>(std::max(0, c.visR - c.visL)));
+  // The values of a row are drawn first and the kept columns listed without a branch per pixel: the pattern is
+  // random, so a branch would mispredict every other pixel.
+  const std::size_t width = static_cast<std::size_t>(std::max(0, c.visR - c.visL));
+  std::vector<std::int32_t> values(width);
+  std::vector<std::int64_t> columns(width);
   for (int j = c.visT; j < c.visB; ++j) {
-    for (std::uint8_t& flag : keep) {
-      flag = (c.random.Next() & 65535) > level ? 1 : 0;
+    c.random.Fill(values.data(), width);
+    std::int64_t n = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+      columns[static_cast<std::size_t>(n)] = c.visL + static_cast<std::int64_t>(i);
+      n += (values[i] & 65535) > level ? 1 : 0;
     }
-    c.DrawSourcePixels(c.visL, j, keep.data(), static_cast<int>(keep.size()));
+    c.DrawSourcePixels(j, columns.data(), n);
   }
 }
 

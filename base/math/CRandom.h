@@ -16,13 +16,10 @@ class CRandom {
     if (index_ >= kStateSize) {
       Refill();
     }
-    std::uint32_t y = state_[static_cast<std::size_t>(index_++)];
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9D2C5680u;
-    y ^= (y << 15) & 0xEFC60000u;
-    y ^= y >> 18;
-    return static_cast<std::int32_t>(y & 0x7FFFFFFFu);
+    return Temper(state_[static_cast<std::size_t>(index_++)]);
   }
+  // The next count values into out, as count calls of Next give them (in runs the compiler can vectorise).
+  void Fill(std::int32_t* out, std::size_t count);
   // Advances by one value without tempering it.
   void Skip() {
     if (index_ >= kStateSize) {
@@ -36,6 +33,13 @@ class CRandom {
   static constexpr int kUnseeded = kStateSize + 1;
 
   void Refill();
+  static std::int32_t Temper(std::uint32_t y) {
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9D2C5680u;
+    y ^= (y << 15) & 0xEFC60000u;
+    y ^= y >> 18;
+    return static_cast<std::int32_t>(y & 0x7FFFFFFFu);
+  }
 
   std::array<std::uint32_t, kStateSize> state_{};
   int index_ = kUnseeded;
