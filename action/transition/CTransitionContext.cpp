@@ -6,15 +6,29 @@
 #include "base/math/MathTables.h"
 #include "base/math/NumberConversion.h"
 #include "image/blend/BlendLines.h"
+#include "image/blend/BlendMode.h"
 #include "image/blend/BlendOperatorSet.h"
+#include "image/blend/BlendTables.h"
+#include "image/blend/CAlphaSource.h"
+#include "image/blend/TransformedDrawSetup.h"
+#include "image/blend/WrapperOperators.h"
 #include "image/core/PixelBuffer.h"
 #include "image/draw/DrawImage.h"
 #include "image/draw/FillRectTransformed.h"
+#include "image/draw/ImageKernelFamilies.h"
 
 namespace {
 
 // 4096 / 2 pi: radians to steps of the sine table.
 constexpr double kStepsPerRadian = 651.8986469044033;
+// Translations beyond this many pixels take the piecewise road: their sums stay exact in doubles and ints.
+constexpr double kBatchReach = 0x1p28;
+
+// The scratch picture of the batched roads; transitions draw on the main thread only.
+CPixelBuffer& TransitionScratch() {
+  static CPixelBuffer scratch;
+  return scratch;
+}
 
 }  // namespace
 
@@ -274,4 +288,117 @@ void CTransitionContext::DrawColumnScaled(double f, int column) {
   const std::int64_t halfHeight = H / 2;
   DrawPieceScaled(1, TruncToInt64(H * f), CRect{column, 0, column + 1, H}, 0,
                   TruncToInt64((f - 1.0) * static_cast<double>(-halfHeight)));
+}
+
+void CTransitionContext::DrawSourcePixels(int y, std::int64_t* columns, std::int64_t count) {
+  const CTransitionRequest& r = *request;
+  const int kind = r.drawMode;
+  if (piecewise || !axisAligned || r.picture == nullptr || kind < kDrawKindKernels || kind > kDrawKindTarget) {
+    for (std::int64_t k = 0; k < count; ++k) {
+      DrawSourcePixel(static_cast<int>(columns[k]), y);
+    }
+    return;
+  }
+  // The row's pixels that lie inside the destination, the clip and the picture, blended as one pixel draw does
+  // (DrawImagePixel) with the operator and the alpha source chosen once.
+  CPixelBuffer& dst = *r.destination;
+  const CPixelBuffer& src = *r.picture;
+  const std::int64_t dy = originY_ + y;
+  const std::int64_t sy = std::int64_t{srcT} + y;
+  if (count <= 0 || dst.GetPixels() == nullptr || src.GetPixels() == nullptr || dy < 0 || dy >= dst.GetHeight() ||
+      sy < 0 || sy >= src.GetHeight() || (r.clip != nullptr && (dy < r.clip->top || dy >= r.clip->bottom))) {
+    return;
+  }
+  // Drawn-area columns lo..hi - 1 reach the destination, the clip and the picture.
+  std::int64_t lo = std::max(-originX_, -std::int64_t{srcL});
+  std::int64_t hi = std::min(dst.GetWidth() - originX_, src.GetWidth() - std::int64_t{srcL});
+  if (r.clip != nullptr) {
+    lo = std::max(lo, r.clip->left - originX_);
+    hi = std::min(hi, r.clip->right - originX_);
+  }
+  std::int64_t* first = std::lower_bound(columns, columns + count, lo);
+  std::int64_t* last = std::lower_bound(first, columns + count, hi);
+  if (first >= last) {
+    return;
+  }
+  for (std::int64_t* c = first; c < last; ++c) {
+    *c -= lo;
+  }
+  const double scaled = r.transform.opacity * 255.0;
+  const int opacity = scaled >= 255.0 ? 255 : scaled > 0.0 ? static_cast<int>(scaled) : 0;
+  const CAlphaSource& alpha = GetAlphaSource(0, opacity, src.HasAlpha());
+  const ScopedDissolveOrigin origin(dst.GetPixels());
+  std::uint32_t* out = dst.Row(static_cast<int>(dy)) + (originX_ + lo);
+  const std::uint32_t* in = src.Row(static_cast<int>(sy)) + (srcL + lo);
+  if (IsBlendColorEffective(r.tintMode, r.tintColor)) {
+    const TintedSourceOperator tinted(r.tintColor, GetBlendOperator(r.tintMode, 2),
+                                      GetBlendOperatorForTarget(kind, r.blendMode));
+    tinted.BlendColumns(out, in, first, last - first, alpha);
+  } else {
+    GetBlendOperatorForTarget(kind, r.blendMode).BlendColumns(out, in, first, last - first, alpha);
+  }
+}
+
+bool CTransitionContext::CanBatchPieces() {
+  const CTransitionRequest& r = *request;
+  const CTransform2D& t = r.transform;
+  if (piecewise || r.picture == nullptr || !t.translationOnly || t.m20 != std::floor(t.m20) ||
+      t.m21 != std::floor(t.m21) || !(std::fabs(t.m20) < kBatchReach) || !(std::fabs(t.m21) < kBatchReach) ||
+      r.drawMode < kDrawKindKernels || r.drawMode > kDrawKindTarget || IsBlendColorEffective(r.tintMode, r.tintColor)) {
+    return false;
+  }
+  const ImageKernelRoute route = ChooseImageKernelRoute(r.blendMode, r.blendFlag, r.drawMode);
+  const CPixelBuffer& picture = *r.picture;
+  if (route.families == nullptr || !picture.IsCreated() || picture.GetPixels() == nullptr ||
+      !r.destination->IsCreated() || r.destination->GetPixels() == nullptr || srcL < 0 || srcT < 0 ||
+      std::int64_t{srcL} + W > picture.GetWidth() || std::int64_t{srcT} + H > picture.GetHeight()) {
+    return false;
+  }
+  batchFamilies_ = route.families;
+  batchHandler_ = route.handler;
+  batchHalf_ = !r.blendFlag && route.families->blit.half != nullptr;
+  batchOpacity_ = GetTransformOpacityByte(t);
+  if (batchOpacity_ == 0 || !t.IsVisible()) {
+    return false;
+  }
+  return PrepareScratch();
+}
+
+bool CTransitionContext::PrepareScratch() {
+  // Room for pieces displaced up to one block beyond the drawn area.
+  CPixelBuffer& scratch = TransitionScratch();
+  const int width = W + kScratchMargin;
+  const int height = H + kScratchMargin;
+  if (!scratch.IsCreated() || scratch.GetWidth() < width || scratch.GetHeight() < height) {
+    if (scratch.Create(std::max(width, scratch.GetWidth()), std::max(height, scratch.GetHeight())) != 0) {
+      scratch.Destroy();
+      return false;
+    }
+  }
+  scratch.SetHasAlpha(request->picture->HasAlpha());
+  scratch_ = &scratch;
+  return true;
+}
+
+void CTransitionContext::DrawScratchAsPieces(const CRect& area, int x, int y) {
+  if (area.IsEmpty()) {
+    return;
+  }
+  const CTransitionRequest& r = *request;
+  RunBlitMember(batchFamilies_->blit, ChooseKernelMember(scratch_->HasAlpha(), batchOpacity_, batchHalf_),
+                batchHandler_, *scratch_, &area, *r.destination, static_cast<int>(originX_ + x),
+                static_cast<int>(originY_ + y), batchOpacity_, r.clip);
+}
+
+void CTransitionContext::DrawScratchAsStretched(const CRect& area, int x, int y) {
+  const CTransitionRequest& r = *request;
+  // A stretched draw without a clip draws nothing, and a filtered one samples its neighbours.
+  if (area.IsEmpty() || r.clip == nullptr || r.blendFlag) {
+    return;
+  }
+  const CRectF placed{static_cast<double>(originX_ + x), static_cast<double>(originY_ + y),
+                      static_cast<double>(originX_ + x + area.right - area.left),
+                      static_cast<double>(originY_ + y + area.bottom - area.top)};
+  RunStretchMember(batchFamilies_->stretch, ChooseKernelMember(scratch_->HasAlpha(), batchOpacity_, false),
+                   batchHandler_, "scaled", *r.destination, &placed, *scratch_, &area, batchOpacity_, r.clip);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "action/transition/CTransitionRequest.h"
 #include "base/math/CRandom.h"
 #include "base/math/CRect.h"
 
 class CBlendOperator;
+class CPixelBuffer;
+struct ModeKernelFamilies;
 
 // The state a transition function draws with: the seed of its action, a generator the random transitions re-seed at
 // every call, and the geometry of the current request. Every function works in the coordinates of the drawn area:
@@ -34,6 +37,9 @@ class CTransitionContext {
   int visB = 0;
   // The transform is a pure translation.
   bool axisAligned = false;
+  // Draw piece by piece and pixel by pixel even where a batched road gives the same pixels: the reference the
+  // batched roads are checked against.
+  bool piecewise = false;
 
   // Derives the geometry; false when nothing is to be drawn (progress outside 0..1, no effective alpha, no size).
   bool Prepare(const CTransitionRequest& request);
@@ -62,6 +68,25 @@ class CTransitionContext {
   void DrawKept(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
   // One pixel in place; copied straight to the destination under a pure translation.
   void DrawSourcePixel(int x, int y);
+  // The pixels (c, y) of the ascending columns c, each drawn as DrawSourcePixel draws it; the pixel transitions
+  // hand over a row at a time. The columns are used up (rebased in place).
+  void DrawSourcePixels(int y, std::int64_t* columns, std::int64_t count);
+
+  // The batched roads of the block transitions, for a picture under a whole-pixel translation, inside the picture,
+  // that the image drawer blits through kernel members: the pieces are gathered into a scratch picture and drawn
+  // in a few calls of the same members, which blend every pixel alone, so the pixels are those of the pieces.
+  // False when the request takes another road (or `piecewise` is set); the transition then draws piece by piece.
+  bool CanBatchPieces();
+  // The scratch picture of a batched road: room for the drawn area and kScratchMargin more pixels on the right and
+  // at the bottom, with the picture's alpha flag. Valid after CanBatchPieces answered true.
+  static constexpr int kScratchMargin = 4;
+  CPixelBuffer& Scratch() { return *scratch_; }
+  // The area of the scratch drawn with its top-left at (x, y) as unscaled pieces of the picture draw (DrawPiece).
+  void DrawScratchAsPieces(const CRect& area, int x, int y);
+  // The same as stretched rectangles draw (DrawRectStretched to sizes other than 1 x 1); nothing without a clip or
+  // with the filter (the caller takes the piecewise road for those).
+  void DrawScratchAsStretched(const CRect& area, int x, int y);
+
   // Row `row` stretched by f about the centre, column `column` likewise.
   void DrawRowScaled(double f, int row);
   void DrawColumnScaled(double f, int column);
@@ -77,6 +102,14 @@ class CTransitionContext {
   // The fill colour with its effective alpha, for single pixels.
   std::uint32_t pixelColor_ = 0;
   const CBlendOperator* pixelOperator_ = nullptr;
+  // The batched roads: the kernel families, whether a Half member may serve, the opacity byte and the scratch.
+  bool PrepareScratch();
+
+  const ModeKernelFamilies* batchFamilies_ = nullptr;
+  std::string_view batchHandler_;
+  bool batchHalf_ = false;
+  int batchOpacity_ = 0;
+  CPixelBuffer* scratch_ = nullptr;
   // Where drawn-area pixel (0, 0) lands under a pure translation.
   std::int64_t originX_ = 0;
   std::int64_t originY_ = 0;

@@ -4,6 +4,7 @@
 
 #include "action/transition/TransitionFunctions.h"
 #include "base/math/MathConstants.h"
+#include "image/core/PixelBuffer.h"
 
 namespace transitions {
 
@@ -61,8 +62,24 @@ void ShakeRect(CTransitionContext& c, const CTransitionRequest& r) {
   c.SeedByProgress();
   const std::int64_t a = TruncToInt64(15.0 * r.progress);
   const std::int64_t span = 2 * a + 1;
+  // Batched: the whole blocks of a row are gathered, already displaced, into the scratch picture and drawn in runs;
+  // the blocks cut at the edges of the drawn area are drawn alone. Blocks fill disjoint 4 x 4 cells, so the order
+  // does not matter.
+  const bool batched = c.CanBatchPieces();
+  std::int64_t runLeft = -1;
+  std::int64_t runRight = -1;
+  std::int64_t runTop = 0;
+  const auto flush = [&] {
+    if (runLeft >= 0) {
+      c.DrawScratchAsPieces(MakePiece(runLeft, runTop, runRight, runTop + 4), static_cast<int>(runLeft),
+                            static_cast<int>(runTop));
+      runLeft = -1;
+    }
+  };
   // Hidden blocks take their two values too, so that the pattern does not depend on the clip.
   for (std::int64_t y0 = 0; y0 < c.H; y0 += 4) {
+    flush();
+    runTop = y0;
     if (y0 + a + 4 < c.visT || c.visB < y0 - a) {
       for (std::int64_t x0 = 0; x0 <= c.W; x0 += 4) {
         c.random.Skip();
@@ -74,15 +91,33 @@ void ShakeRect(CTransitionContext& c, const CTransitionRequest& r) {
       if (x0 + a + 4 < c.visL || c.visR < x0 - a) {
         c.random.Skip();
         c.random.Skip();
+        flush();
         continue;
       }
       const std::int64_t rx = c.random.Next() % span - a;
       const std::int64_t ry = c.random.Next() % span - a;
-      c.DrawPiece(MakePiece(std::max<std::int64_t>(0, x0 + rx), std::max<std::int64_t>(0, y0 + ry),
-                            std::min<std::int64_t>(c.W, x0 + rx + 4), std::min<std::int64_t>(c.H, y0 + ry + 4)),
+      const std::int64_t left = x0 + rx;
+      const std::int64_t top = y0 + ry;
+      if (batched && left >= 0 && top >= 0 && left + 4 <= c.W && top + 4 <= c.H) {
+        const CPixelBuffer& picture = *r.picture;
+        CPixelBuffer& scratch = c.Scratch();
+        for (int k = 0; k < 4; ++k) {
+          const std::uint32_t* from = picture.Row(static_cast<int>(c.srcT + top + k)) + c.srcL + left;
+          std::copy(from, from + 4, scratch.Row(static_cast<int>(y0 + k)) + x0);
+        }
+        if (runLeft < 0) {
+          runLeft = x0;
+        }
+        runRight = x0 + 4;
+        continue;
+      }
+      flush();
+      c.DrawPiece(MakePiece(std::max<std::int64_t>(0, left), std::max<std::int64_t>(0, top),
+                            std::min<std::int64_t>(c.W, left + 4), std::min<std::int64_t>(c.H, top + 4)),
                   -rx, -ry);
     }
   }
+  flush();
 }
 
 void Wave(CTransitionContext& c, const CTransitionRequest& r) {
@@ -169,6 +204,20 @@ void ScratchRight(CTransitionContext& c, const CTransitionRequest& r) {
   }
 }
 
+namespace {
+
+// Whether a run of mosaic blocks from `first` by b, cut to 0..n, has a block one pixel wide.
+bool MosaicHasUnitBlock(std::int64_t first, std::int64_t end, std::int64_t b, std::int64_t n) {
+  for (std::int64_t p = first; p < end; p += b) {
+    if (std::min(p + b, n) - std::max<std::int64_t>(p, 0) == 1) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void Mosaic(CTransitionContext& c, const CTransitionRequest& r) {
   if (!c.Begin(r)) {
     return;
@@ -181,6 +230,11 @@ void Mosaic(CTransitionContext& c, const CTransitionRequest& r) {
   const std::int64_t top = halfH + ((c.visT - halfH) / b - 1) * b;
   const std::int64_t right = std::min<std::int64_t>(c.W, c.visR);
   const std::int64_t bottom = std::min<std::int64_t>(c.H, c.visB);
+  // Batched: the blocks tile one rectangle, so their colours are laid into the scratch picture and stretched in
+  // one draw. A 1 x 1 block is a plain copy, not a stretch, so such frames are drawn block by block.
+  const bool batched = c.CanBatchPieces() && r.clip != nullptr && !r.blendFlag &&
+                       !(MosaicHasUnitBlock(left, right, b, c.W) && MosaicHasUnitBlock(top, bottom, b, c.H));
+  CRect area;
   for (std::int64_t by = top; by < bottom; by += b) {
     for (std::int64_t bx = left; bx < right; bx += b) {
       const std::int64_t l = std::max<std::int64_t>(bx, 0);
@@ -192,8 +246,21 @@ void Mosaic(CTransitionContext& c, const CTransitionRequest& r) {
       }
       const std::int64_t cx = c.srcL + std::clamp<std::int64_t>(bx + b / 2, 0, c.W - 1);
       const std::int64_t cy = c.srcT + std::clamp<std::int64_t>(by + b / 2, 0, c.H - 1);
-      c.DrawRectStretched(MakePiece(cx, cy, cx + 1, cy + 1), w, h, l, t);
+      if (!batched) {
+        c.DrawRectStretched(MakePiece(cx, cy, cx + 1, cy + 1), w, h, l, t);
+        continue;
+      }
+      const std::uint32_t colour = r.picture->Row(static_cast<int>(cy))[cx];
+      CPixelBuffer& scratch = c.Scratch();
+      for (std::int64_t y = t; y < t + h; ++y) {
+        std::uint32_t* row = scratch.Row(static_cast<int>(y));
+        std::fill(row + l, row + l + w, colour);
+      }
+      area = CRect::Union(area, MakePiece(l, t, l + w, t + h));
     }
+  }
+  if (batched && !area.IsEmpty()) {
+    c.DrawScratchAsStretched(area, area.left, area.top);
   }
 }
 

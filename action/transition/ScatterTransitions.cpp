@@ -2,6 +2,8 @@
 // vanish by a fixed order or at random.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "action/transition/TransitionFunctions.h"
 
@@ -89,12 +91,19 @@ void DitherRegular(CTransitionContext& c, const CTransitionRequest& r) {
     return;
   }
   const std::int64_t level = TruncToInt64(256.0 * r.progress);
+  // The thresholds repeat every 16 columns: each row's kept columns come from one period.
+  std::vector<std::int64_t> columns(static_cast<std::size_t>(std::max(0, c.visR - c.visL)));
   for (int j = c.visT; j < c.visB; ++j) {
-    for (int i = c.visL; i < c.visR; ++i) {
-      if (DitherThreshold(i, j) > level) {
-        c.DrawSourcePixel(i, j);
-      }
+    std::int64_t period[16];
+    for (int k = 0; k < 16; ++k) {
+      period[k] = DitherThreshold(c.visL + k, j) > level ? 1 : 0;
     }
+    std::int64_t n = 0;
+    for (int i = c.visL; i < c.visR; ++i) {
+      columns[static_cast<std::size_t>(n)] = i;
+      n += period[(i - c.visL) & 15];
+    }
+    c.DrawSourcePixels(j, columns.data(), n);
   }
 }
 
@@ -104,12 +113,19 @@ void DitherRandom(CTransitionContext& c, const CTransitionRequest& r) {
   }
   c.SeedByProgress();
   const std::int64_t level = TruncToInt64(65535.0 * r.progress);
+  // The values of a row are drawn first and the kept columns listed without a branch per pixel: the pattern is
+  // random, so a branch would mispredict every other pixel.
+  const std::size_t width = static_cast<std::size_t>(std::max(0, c.visR - c.visL));
+  std::vector<std::int32_t> values(width);
+  std::vector<std::int64_t> columns(width);
   for (int j = c.visT; j < c.visB; ++j) {
-    for (int i = c.visL; i < c.visR; ++i) {
-      if ((c.random.Next() & 65535) > level) {
-        c.DrawSourcePixel(i, j);
-      }
+    c.random.Fill(values.data(), width);
+    std::int64_t n = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+      columns[static_cast<std::size_t>(n)] = c.visL + static_cast<std::int64_t>(i);
+      n += (values[i] & 65535) > level ? 1 : 0;
     }
+    c.DrawSourcePixels(j, columns.data(), n);
   }
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::size_t kBlockCount = kPoolArenaSize / kPoolBlockSize;
-
 // A free block's first bytes hold a full pointer to the next free block.
 struct FreeBlock {
   FreeBlock* next;
@@ -18,7 +16,9 @@ struct FreeBlock {
 // Plain state, constant-initialised so that it is valid before any constructor of the program runs.
 struct PoolState {
   std::atomic<char*> base{nullptr};
+  // Freed blocks, most recent first; then the blocks never handed out, from `untouched` up to the arena's end.
   FreeBlock* head = nullptr;
+  char* untouched = nullptr;
   std::int32_t live = 0;
   bool present = false;
   bool usable = true;
@@ -85,12 +85,10 @@ void CreatePoolArena() {
     gPool.usable = false;
     return;
   }
-  for (std::size_t i = 0; i + 1 < kBlockCount; ++i) {
-    reinterpret_cast<FreeBlock*>(base + i * kPoolBlockSize)->next =
-        reinterpret_cast<FreeBlock*>(base + (i + 1) * kPoolBlockSize);
-  }
-  reinterpret_cast<FreeBlock*>(base + (kBlockCount - 1) * kPoolBlockSize)->next = nullptr;
-  gPool.head = reinterpret_cast<FreeBlock*>(base);
+  // The blocks are handed out in address order as first needed, not linked up front: an arena made and released
+  // as its last block comes back (a compile that frees all it built) then costs no pass over 16 MB.
+  gPool.head = nullptr;
+  gPool.untouched = base;
   gPool.base.store(base, std::memory_order_release);
 }
 
@@ -98,6 +96,7 @@ void ReleasePoolArena() {
   char* base = gPool.base.exchange(nullptr, std::memory_order_acq_rel);
   std::free(base);
   gPool.head = nullptr;
+  gPool.untouched = nullptr;
 }
 
 void* PoolAlloc(std::size_t size) {
@@ -122,11 +121,18 @@ void* PoolAlloc(std::size_t size) {
       return nullptr;
     }
   }
-  if (size > kPoolLargestRequest || gPool.head == nullptr) {
+  if (size > kPoolLargestRequest) {
     return nullptr;
   }
-  FreeBlock* block = gPool.head;
-  gPool.head = block->next;
+  void* block = gPool.head;
+  if (block != nullptr) {
+    gPool.head = gPool.head->next;
+  } else if (gPool.untouched != nullptr && gPool.untouched < gPool.base.load(std::memory_order_relaxed) + kPoolArenaSize) {
+    block = gPool.untouched;
+    gPool.untouched += kPoolBlockSize;
+  } else {
+    return nullptr;
+  }
   ++gPool.live;
   return block;
 }

@@ -1,6 +1,7 @@
 // One 800x600 frame of the pixel-heavy transitions (DitherRandom, DitherRegular and ShakeRect at 0.5, Mosaic at 0.1)
 // drawn as a Transform draws its node, beside a plain BlitCopy and pixman's OVER of the same area in the same run.
-// The picture is opaque, as a background picture is; the transitions run on the path this machine's settings give.
+// The picture is opaque, as a background picture is; the transitions run on the path this machine's settings give,
+// and again piece by piece (the road the batched ones replace).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -40,7 +41,8 @@ void SetFrameBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 4);
 }
 
-void RunTransition(benchmark::State& state, const char* name, double progress) {
+// piecewise: the road of one draw per piece and pixel, which the batched roads stand in for with the same pixels.
+void RunTransition(benchmark::State& state, const char* name, double progress, bool piecewise = false) {
   Frame& f = TheFrame();
   const TransitionFunc function = FindTransition(name);
   const CRect clip{0, 0, kWidth, kHeight};
@@ -51,6 +53,7 @@ void RunTransition(benchmark::State& state, const char* name, double progress) {
   request.progress = progress;
   CTransitionContext context;
   context.seed = 1234;
+  context.piecewise = piecewise;
   for (auto _ : state) {
     function(context, request);
     benchmark::ClobberMemory();
@@ -66,6 +69,15 @@ void BM_ShakeRect(benchmark::State& state) { RunTransition(state, "ShakeRect", 0
 BENCHMARK(BM_ShakeRect);
 void BM_Mosaic(benchmark::State& state) { RunTransition(state, "Mosaic", 0.1); }
 BENCHMARK(BM_Mosaic);
+
+void BM_DitherRandomPiecewise(benchmark::State& state) { RunTransition(state, "DitherRandom", 0.5, true); }
+BENCHMARK(BM_DitherRandomPiecewise);
+void BM_DitherRegularPiecewise(benchmark::State& state) { RunTransition(state, "DitherRegular", 0.5, true); }
+BENCHMARK(BM_DitherRegularPiecewise);
+void BM_ShakeRectPiecewise(benchmark::State& state) { RunTransition(state, "ShakeRect", 0.5, true); }
+BENCHMARK(BM_ShakeRectPiecewise);
+void BM_MosaicPiecewise(benchmark::State& state) { RunTransition(state, "Mosaic", 0.1, true); }
+BENCHMARK(BM_MosaicPiecewise);
 
 void BM_BlitCopy(benchmark::State& state) {
   Frame& f = TheFrame();
@@ -95,9 +107,11 @@ BENCHMARK(BM_PixmanOver);
 
 int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> pairs;
-  for (const char* name : {"BM_DitherRandom", "BM_DitherRegular", "BM_ShakeRect", "BM_Mosaic"}) {
+  for (const std::string name : {"BM_DitherRandom", "BM_DitherRegular", "BM_ShakeRect", "BM_Mosaic"}) {
     pairs.emplace_back(name, "BM_BlitCopy");
     pairs.emplace_back(name, "BM_PixmanOver");
+    pairs.emplace_back(name + "Piecewise", "BM_BlitCopy");
+    pairs.emplace_back(name, name + "Piecewise");
   }
   return RunBenchmarksWithRatios(argc, argv, pairs);
 }

@@ -1,5 +1,6 @@
 // The movie colour conversion of an 800x600 4:2:0 frame into 32-bit pixels, beside FFmpeg's sws_scale doing the
-// same conversion (YUV 4:2:0 to BGRA, point sampling of the chroma) on the same planes in the same run.
+// same conversion (YUV 4:2:0 to BGRA, point sampling of the chroma) on the same planes in the same run, and our plain
+// one-pixel-at-a-time road that the eight-pixel one must equal.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -40,18 +41,21 @@ Frame& TheFrame() {
   return frame;
 }
 
-void BM_ConvertYuvToPixels(benchmark::State& state) {
+void ConvertFrames(benchmark::State& state, YuvRoad road) {
   Frame& f = TheFrame();
   const YuvPicture picture{{f.y.data(), kWidth, kHeight, kWidth},
                            {f.u.data(), kWidth / 2, kHeight / 2, kWidth / 2},
                            {f.v.data(), kWidth / 2, kHeight / 2, kWidth / 2}};
   for (auto _ : state) {
-    ConvertYuvToPixels(picture, f.target, 0, 0);
+    ConvertYuvToPixels(picture, f.target, 0, 0, road);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight);
 }
+void BM_ConvertYuvToPixels(benchmark::State& state) { ConvertFrames(state, YuvRoad::kFastest); }
 BENCHMARK(BM_ConvertYuvToPixels);
+void BM_ConvertYuvToPixelsPlain(benchmark::State& state) { ConvertFrames(state, YuvRoad::kPlain); }
+BENCHMARK(BM_ConvertYuvToPixelsPlain);
 
 void BM_SwsScale(benchmark::State& state) {
   Frame& f = TheFrame();
@@ -73,5 +77,8 @@ BENCHMARK(BM_SwsScale);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunBenchmarksWithRatios(argc, argv, {{"BM_ConvertYuvToPixels", "BM_SwsScale"}});
+  return RunBenchmarksWithRatios(argc, argv,
+                                 {{"BM_ConvertYuvToPixels", "BM_SwsScale"},
+                                  {"BM_ConvertYuvToPixelsPlain", "BM_SwsScale"},
+                                  {"BM_ConvertYuvToPixels", "BM_ConvertYuvToPixelsPlain"}});
 }

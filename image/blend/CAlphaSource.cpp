@@ -53,3 +53,10 @@ const CAlphaSource& GetAlphaSource(int setIndex, int opacity, bool useSourceAlph
   set.constant.opacity = opacity;
   return set.constant;
 }
+
+void CBlendOperator::BlendColumns(std::uint32_t* dst, const std::uint32_t* src, const std::int64_t* columns,
+                                  std::int64_t count, const CAlphaSource& alpha) const {
+  for (std::int64_t k = 0; k < count; ++k) {
+    BlendThroughAlphaSource(alpha, *this, dst + columns[k], src[columns[k]]);
+  }
+}

@@ -11,18 +11,22 @@ class CAlphaSource {
   virtual ~CAlphaSource() = default;
   // 0..255 for the destination pixel and the source colour.
   virtual int GetAlpha(const std::uint32_t* dst, std::uint32_t src) const = 0;
+  // The alpha of every pixel when it depends on neither pixel; -1 otherwise.
+  virtual int ConstantAlpha() const { return -1; }
 };
 
 // Every pixel opaque.
 class OpaqueAlphaSource final : public CAlphaSource {
  public:
   int GetAlpha(const std::uint32_t*, std::uint32_t) const override { return 255; }
+  int ConstantAlpha() const override { return 255; }
 };
 
 // One opacity for every pixel.
 class ConstantAlphaSource final : public CAlphaSource {
  public:
   int GetAlpha(const std::uint32_t*, std::uint32_t) const override { return opacity; }
+  int ConstantAlpha() const override { return opacity; }
   int opacity = 255;
 };
 
@@ -65,4 +69,31 @@ const CAlphaSource& GetAlphaSource(int setIndex, int opacity, bool useSourceAlph
 inline void BlendThroughAlphaSource(const CAlphaSource& alpha, const CBlendOperator& op, std::uint32_t* dst,
                                     std::uint32_t colour) {
   ApplyBlendOperator(op, alpha.GetAlpha(dst, colour), dst, colour);
+}
+
+// CBlendOperator::BlendColumns for an operator class Op whose Blend and BlendWithAlpha are called without dispatch.
+template <class Op>
+void BlendColumnsOf(const Op& op, std::uint32_t* dst, const std::uint32_t* src, const std::int64_t* columns,
+                    std::int64_t count, const CAlphaSource& alpha) {
+  const int constant = alpha.ConstantAlpha();
+  if (constant == 255) {
+    for (std::int64_t k = 0; k < count; ++k) {
+      op.Op::Blend(dst + columns[k], src[columns[k]]);
+    }
+  } else if (constant > 0) {
+    for (std::int64_t k = 0; k < count; ++k) {
+      op.Op::BlendWithAlpha(dst + columns[k], src[columns[k]], constant);
+    }
+  } else if (constant < 0) {
+    for (std::int64_t k = 0; k < count; ++k) {
+      std::uint32_t* d = dst + columns[k];
+      const std::uint32_t colour = src[columns[k]];
+      const int a = alpha.GetAlpha(d, colour);
+      if (a == 255) {
+        op.Op::Blend(d, colour);
+      } else if (a > 0) {
+        op.Op::BlendWithAlpha(d, colour, a);
+      }
+    }
+  }
 }

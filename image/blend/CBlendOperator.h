@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class CAlphaSource;
+
 // Blends one source colour into one destination pixel (0xAARRGGBB, bytes B, G, R, A in memory). The generic drawing
 // loops call one per pixel through ApplyBlendOperator. Mode operators change only the colour channels; the operators
 // for destinations with alpha also write the alpha byte.
@@ -15,6 +17,11 @@ class CBlendOperator {
   virtual void BlendWithAlpha(std::uint32_t* dst, std::uint32_t src, int alpha) const = 0;
   // The opaque form (alpha 255).
   virtual void Blend(std::uint32_t* dst, std::uint32_t src) const = 0;
+  // dst[c] with src[c] for each listed column c, weighted as the generic loops weigh one pixel (the alpha source,
+  // then ApplyBlendOperator). One call per row spares the two dispatches per pixel; the stateless mode operators
+  // override it with their own formulas inlined (BlendColumnsOf).
+  virtual void BlendColumns(std::uint32_t* dst, const std::uint32_t* src, const std::int64_t* columns,
+                            std::int64_t count, const CAlphaSource& alpha) const;
 };
 
 // alpha 255: Blend; any other alpha above 0: BlendWithAlpha; 0 or below: nothing.

@@ -3,6 +3,7 @@
 #include "image/blend/BlendFormulas.h"
 #include "image/blend/BlendMode.h"
 #include "image/blend/BlendTables.h"
+#include "image/blend/CAlphaSource.h"
 #include "image/core/ColorSpace.h"
 
 namespace {
@@ -21,6 +22,10 @@ class ChannelModeOperator final : public CBlendOperator {
     *dst = MakePixel(Formula::Opaque(PixelChannel(d, 0), PixelChannel(src, 0)),
                      Formula::Opaque(PixelChannel(d, 1), PixelChannel(src, 1)),
                      Formula::Opaque(PixelChannel(d, 2), PixelChannel(src, 2)), PixelAlpha(d));
+  }
+  void BlendColumns(std::uint32_t* dst, const std::uint32_t* src, const std::int64_t* columns, std::int64_t count,
+                    const CAlphaSource& alpha) const override {
+    BlendColumnsOf(*this, dst, src, columns, count, alpha);
   }
 };
 

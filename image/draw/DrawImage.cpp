@@ -128,38 +128,49 @@ void DrawImageSmoothWithOperator(const CBlendOperator& op, CPixelBuffer& dst, co
   DrawImageThroughOperator(op, true, dst, src, transform, srcRect, flipX, flipY, clip, localClip);
 }
 
-namespace {
-
-using ImageHandler = void (*)(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform,
-                              const CRect* srcRect, bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
-
-// The per-mode kernel handler of draw kind 1 without smoothing; null for the modes drawn by the operator loops.
-ImageHandler ModeHandler(int mode) {
-  switch (mode) {
-    case kBlendNormal:
-      return DrawImageNormal;
-    case kBlendAdd:
-      return DrawImageAdd;
-    case kBlendSub:
-      return DrawImageSub;
-    case kBlendMultiply:
-      return DrawImageMultiply;
-    case kBlendScreen:
-      return DrawImageScreen;
-    case kBlendOverlay:
-      return DrawImageOverlay;
-    case kBlendHardLight:
-      return DrawImageHardLight;
-    case kBlendDarken:
-      return DrawImageDarken;
-    case kBlendLighten:
-      return DrawImageLighten;
+ImageKernelRoute ChooseImageKernelRoute(int mode, bool smooth, int kind) {
+  switch (kind) {
+    case kDrawKindKernels:
+      if (smooth && mode == kBlendNormal) {
+        return {GetSmoothKernelFamilies(mode), "DrawImageSmoothNormal"};
+      }
+      if (smooth && mode == kBlendAdd) {
+        return {GetSmoothKernelFamilies(mode), "DrawImageSmoothAdd"};
+      }
+      if (smooth) {
+        return {};
+      }
+      switch (mode) {
+        case kBlendNormal:
+          return {GetModeKernelFamilies(mode), "DrawImageNormal"};
+        case kBlendAdd:
+          return {GetModeKernelFamilies(mode), "DrawImageAdd"};
+        case kBlendSub:
+          return {GetModeKernelFamilies(mode), "DrawImageSub"};
+        case kBlendMultiply:
+          return {GetModeKernelFamilies(mode), "DrawImageMultiply"};
+        case kBlendScreen:
+          return {GetModeKernelFamilies(mode), "DrawImageScreen"};
+        case kBlendOverlay:
+          return {GetModeKernelFamilies(mode), "DrawImageOverlay"};
+        case kBlendHardLight:
+          return {GetModeKernelFamilies(mode), "DrawImageHardLight"};
+        case kBlendDarken:
+          return {GetModeKernelFamilies(mode), "DrawImageDarken"};
+        case kBlendLighten:
+          return {GetModeKernelFamilies(mode), "DrawImageLighten"};
+        default:
+          return {};
+      }
+    case kDrawKindOver:
+      return smooth ? ImageKernelRoute{} : ImageKernelRoute{&GetLayerKernelFamilies(), "DrawImageLayer"};
+    case kDrawKindTarget:
+      return !smooth && mode == kBlendNormal ? ImageKernelRoute{&GetLayerKernelFamilies(), "DrawImageLayer"}
+                                             : ImageKernelRoute{};
     default:
-      return nullptr;
+      return {};
   }
 }
-
-}  // namespace
 
 void DrawImage(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
                int mode, bool smooth, bool flipX, bool flipY, std::uint32_t tintColor, int tintMode, int kind,
@@ -173,35 +184,14 @@ void DrawImage(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& t
     DrawImageThroughOperator(tinted, smooth, dst, src, transform, srcRect, flipX, flipY, clip, localClip);
     return;
   }
-  const auto withOperator = [&] {
-    DrawImageThroughOperator(GetBlendOperatorForTarget(kind, mode), smooth, dst, src, transform, srcRect, flipX, flipY,
-                             clip, localClip);
-  };
-  switch (kind) {
-    case kDrawKindKernels:
-      if (smooth && mode == kBlendNormal) {
-        return DrawImageSmoothNormal(dst, src, transform, srcRect, flipX, flipY, clip, localClip);
-      }
-      if (smooth && mode == kBlendAdd) {
-        return DrawImageSmoothAdd(dst, src, transform, srcRect, flipX, flipY, clip, localClip);
-      }
-      if (const ImageHandler handler = smooth ? nullptr : ModeHandler(mode)) {
-        return handler(dst, src, transform, srcRect, flipX, flipY, clip, localClip);
-      }
-      return withOperator();
-    case kDrawKindOperators:
-      return withOperator();
-    case kDrawKindOver:
-      if (smooth) {
-        return withOperator();
-      }
-      return DrawImageLayer(dst, src, transform, srcRect, flipX, flipY, clip, localClip);
-    default:  // kDrawKindTarget
-      if (!smooth && mode == kBlendNormal) {
-        return DrawImageLayer(dst, src, transform, srcRect, flipX, flipY, clip, localClip);
-      }
-      return withOperator();
+  const ImageKernelRoute route = ChooseImageKernelRoute(mode, smooth, kind);
+  if (route.families != nullptr) {
+    DrawImageThroughFamilies(*route.families, smooth, route.handler, dst, src, transform, srcRect, flipX, flipY, clip,
+                             localClip);
+    return;
   }
+  DrawImageThroughOperator(GetBlendOperatorForTarget(kind, mode), smooth, dst, src, transform, srcRect, flipX, flipY,
+                           clip, localClip);
 }
 
 void DrawImagePixel(CPixelBuffer& dst, int dx, int dy, const CPixelBuffer& src, int sx, int sy, int mode, int kind,

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
+#include <string_view>
+
 #include "base/math/CRect.h"
 
 class CBlendOperator;
+struct ModeKernelFamilies;
 class CPixelBuffer;
 class CTransform2D;
 
@@ -18,6 +21,15 @@ class CTransform2D;
 void DrawImage(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
                int mode, bool smooth, bool flipX, bool flipY, std::uint32_t tintColor, int tintMode, int kind,
                const CRect* clip, const CRect* localClip);
+
+// The kernel families an untinted DrawImage of this mode, filter and draw kind takes (translations through their
+// unscaled members, scales through the stretch members), and the handler name it records; no families where it
+// takes the operator loops.
+struct ImageKernelRoute {
+  const ModeKernelFamilies* families = nullptr;
+  std::string_view handler;
+};
+ImageKernelRoute ChooseImageKernelRoute(int mode, bool smooth, int kind);
 
 // The per-mode handlers: translations, scales and quads through the mode's kernel members.
 void DrawImageNormal(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,

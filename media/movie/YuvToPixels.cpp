@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "image/core/PixelBuffer.h"
+
+#if defined(__x86_64__) && !defined(MQ_NO_SIMD)
+#include <immintrin.h>
+#define MQ_YUV_AVX2 1
+#else
+#define MQ_YUV_AVX2 0
+#endif
 
 namespace {
 
@@ -58,6 +66,62 @@ inline std::uint32_t Pixel(const ColorTables& t, const Chroma& c, int y) {
   return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
 }
 
+#if MQ_YUV_AVX2
+bool YuvProcessorHasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+// One channel of eight pixels: chroma sample k serves pixels 2k and 2k + 1.
+__attribute__((target("avx2"), always_inline)) inline __m256i YuvChannel(__m256d lumaLow, __m256d lumaHigh,
+                                                                        __m256d chroma) {
+  const __m128i low = _mm256_cvttpd_epi32(_mm256_add_pd(lumaLow, _mm256_permute4x64_pd(chroma, 0x50)));
+  const __m128i high = _mm256_cvttpd_epi32(_mm256_add_pd(lumaHigh, _mm256_permute4x64_pd(chroma, 0xFA)));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i ClampYuvBytes(__m256i value) {
+  return _mm256_min_epi32(_mm256_max_epi32(value, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+}
+
+// Eight pixels of a row from eight luma and four chroma samples, the same operations as the tables' in the same
+// order: each product is one correctly rounded double multiplication of the converted integer, each sum one double
+// addition, each trunc a truncating conversion, so the pixels equal the scalar ones bit for bit.
+__attribute__((target("avx2"))) void ConvertEightYuvPixels(const std::uint8_t* luma, const std::uint8_t* us,
+                                                           const std::uint8_t* vs, std::uint32_t* out) {
+  std::int64_t lumaBytes;
+  std::memcpy(&lumaBytes, luma, sizeof lumaBytes);
+  const __m256i y = _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(lumaBytes)), _mm256_set1_epi32(16));
+  std::int32_t uBytes;
+  std::int32_t vBytes;
+  std::memcpy(&uBytes, us, sizeof uBytes);
+  std::memcpy(&vBytes, vs, sizeof vBytes);
+  const __m128i u = _mm_sub_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(uBytes)), _mm_set1_epi32(128));
+  const __m128i v = _mm_sub_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(vBytes)), _mm_set1_epi32(128));
+
+  const __m256d lumaLow = _mm256_mul_pd(_mm256_set1_pd(1.164), _mm256_cvtepi32_pd(_mm256_castsi256_si128(y)));
+  const __m256d lumaHigh = _mm256_mul_pd(_mm256_set1_pd(1.164), _mm256_cvtepi32_pd(_mm256_extracti128_si256(y, 1)));
+  const __m256d uDouble = _mm256_cvtepi32_pd(u);
+  const __m256d vDouble = _mm256_cvtepi32_pd(v);
+  const __m256d red = _mm256_mul_pd(_mm256_set1_pd(1.596), vDouble);
+  const __m256d blue = _mm256_mul_pd(_mm256_set1_pd(2.018), uDouble);
+  const __m128i greenChroma = _mm256_cvttpd_epi32(
+      _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(-0.391), uDouble), _mm256_mul_pd(_mm256_set1_pd(0.813), vDouble)));
+
+  const __m256i greenLuma = _mm256_srai_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(1192)), 10);
+  const __m256i green = _mm256_add_epi32(
+      greenLuma, _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(greenChroma), _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)));
+  const __m256i pixels = _mm256_or_si256(
+      _mm256_or_si256(_mm256_slli_epi32(ClampYuvBytes(YuvChannel(lumaLow, lumaHigh, red)), 16),
+                      _mm256_slli_epi32(ClampYuvBytes(green), 8)),
+      ClampYuvBytes(YuvChannel(lumaLow, lumaHigh, blue)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+}
+#endif
+
 }  // namespace
 
 std::uint32_t YuvToPixel(int y, int u, int v) {
@@ -65,7 +129,7 @@ std::uint32_t YuvToPixel(int y, int u, int v) {
   return Pixel(t, ChromaOf(t, u & 0xFF, v & 0xFF), y & 0xFF);
 }
 
-void ConvertYuvToPixels(const YuvPicture& picture, CPixelBuffer& target, int x, int y) {
+void ConvertYuvToPixels(const YuvPicture& picture, CPixelBuffer& target, int x, int y, YuvRoad road) {
   if (target.GetPixels() == nullptr || picture.y.data == nullptr || picture.u.data == nullptr ||
       picture.v.data == nullptr) {
     return;
@@ -101,6 +165,13 @@ void ConvertYuvToPixels(const YuvPicture& picture, CPixelBuffer& target, int x, 
       out[column] = Pixel(t, chromaAt(chroma++), luma[column]);
       ++column;
     }
+#if MQ_YUV_AVX2
+    if (road == YuvRoad::kFastest && YuvProcessorHasAvx2()) {
+      for (; column + 8 <= area.right && chroma + 4 <= chromaColumns; column += 8, chroma += 4) {
+        ConvertEightYuvPixels(luma + column, us + chroma, vs + chroma, out + column);
+      }
+    }
+#endif
     for (; column + 1 < area.right; column += 2) {
       const Chroma c = chromaAt(chroma++);
       out[column] = Pixel(t, c, luma[column]);

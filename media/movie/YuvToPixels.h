@@ -22,7 +22,10 @@ struct YuvPicture {
 // The movie colour conversion (studio-range BT.601, with its products tabulated once): writes the picture into
 // the target with its top-left corner at (x, y), clipped to the target's bounds, as 0x00RRGGBB (alpha byte 0).
 // The chroma column starts at (first column - x) / 2 and advances after every odd destination column.
-void ConvertYuvToPixels(const YuvPicture& picture, CPixelBuffer& target, int x, int y);
+// The fastest road runs eight pixels at a time where the processor can and gives the plain road's pixels exactly.
+enum class YuvRoad { kFastest, kPlain };
+void ConvertYuvToPixels(const YuvPicture& picture, CPixelBuffer& target, int x, int y,
+                        YuvRoad road = YuvRoad::kFastest);
 
 // One pixel of the same conversion.
 std::uint32_t YuvToPixel(int y, int u, int v);

@@ -18,6 +18,7 @@
 #include "action/ImageNodeActionTest.h"
 #include "action/transition/TransitionTable.h"
 #include "base/math/CRandom.h"
+#include "image/blend/BlendMode.h"
 #include "image/codecs/PngCodec.h"
 #include "image/core/PixelBuffer.h"
 #include "image/draw/DrawImage.h"
@@ -476,3 +477,110 @@ TEST(TransitionFunctionsTest, InverseMapRectRoundsOutward) {
 }
 
 }  // namespace
+
+// The batched roads of the block and pixel transitions against the piece-by-piece draws they stand for, on an odd
+// picture over a destination whose every byte differs (alpha included): blend modes and draw kinds with and without
+// kernel members, opacities that take the Opacity and Half members, source alpha, tints, the filter, source
+// rectangles, clips and positions off the edges, and the fractional positions that stay piecewise.
+TEST(TransitionFunctionsTest, BatchedRoadsDrawThePixelsOfThePiecewiseOnes) {
+  constexpr int kOddWidth = 37;
+  constexpr int kOddHeight = 29;
+  const auto noise = [](CPixelBuffer& p, std::uint32_t seed, bool alpha) {
+    CRandom random;
+    random.Seed(seed);
+    for (int y = 0; y < p.GetHeight(); ++y) {
+      for (int x = 0; x < p.GetWidth(); ++x) {
+        p.Row(y)[x] = static_cast<std::uint32_t>(random.Next()) ^ (static_cast<std::uint32_t>(random.Next()) << 1);
+      }
+    }
+    p.SetHasAlpha(alpha);
+  };
+  CPixelBuffer opaque;
+  opaque.Create(kOddWidth, kOddHeight);
+  noise(opaque, 5, false);
+  CPixelBuffer withAlpha;
+  withAlpha.Create(kOddWidth, kOddHeight);
+  noise(withAlpha, 6, true);
+  CPixelBuffer large;
+  large.Create(kOddWidth + 9, kOddHeight + 7);
+  noise(large, 7, false);
+  const CRect inside{5, 3, 5 + kOddWidth, 3 + kOddHeight};
+  const CRect hanging{20, 10, 20 + kOddWidth, 10 + kOddHeight};
+  const CRect partial{9, 6, 38, 33};
+
+  struct Case {
+    const char* what;
+    const CPixelBuffer* picture;
+    const CRect* source;
+    int mode;
+    int kind;
+    double opacity;
+    std::uint32_t tint;
+    bool smooth;
+    double x;
+    double y;
+    const CRect* clip;
+  };
+  const Case cases[] = {
+      {"normal", &opaque, nullptr, kBlendNormal, 1, 1.0, 0, false, 6, 5, nullptr},
+      {"half", &opaque, nullptr, kBlendNormal, 1, 128.0 / 255.0, 0, false, 6, 5, nullptr},
+      {"add at 0.7", &opaque, nullptr, kBlendAdd, 1, 0.7, 0, false, 6, 5, nullptr},
+      {"multiply with alpha", &withAlpha, nullptr, kBlendMultiply, 1, 1.0, 0, false, 6, 5, nullptr},
+      {"screen with alpha at 0.6", &withAlpha, nullptr, kBlendScreen, 1, 0.6, 0, false, 6, 5, nullptr},
+      {"soft light (operators)", &opaque, nullptr, kBlendSoftLight, 1, 1.0, 0, false, 6, 5, nullptr},
+      {"operator kind", &opaque, nullptr, kBlendNormal, 2, 0.8, 0, false, 6, 5, nullptr},
+      {"layer over", &withAlpha, nullptr, kBlendNormal, 3, 0.9, 0, false, 6, 5, nullptr},
+      {"layer target", &withAlpha, nullptr, kBlendNormal, 4, 1.0, 0, false, 6, 5, nullptr},
+      {"tinted", &opaque, nullptr, kBlendNormal, 1, 1.0, 0x80FF4020u, false, 6, 5, nullptr},
+      {"smooth", &opaque, nullptr, kBlendNormal, 1, 1.0, 0, true, 6, 5, nullptr},
+      {"source inside", &large, &inside, kBlendNormal, 1, 1.0, 0, false, 6, 5, nullptr},
+      {"source hanging out", &large, &hanging, kBlendNormal, 1, 1.0, 0, false, 6, 5, nullptr},
+      {"clipped", &opaque, nullptr, kBlendNormal, 1, 1.0, 0, false, 6, 5, &partial},
+      {"off the top left", &opaque, nullptr, kBlendNormal, 1, 1.0, 0, false, -7, -3, nullptr},
+      {"off the bottom right", &opaque, nullptr, kBlendAdd, 1, 1.0, 0, false, 30, 28, nullptr},
+      {"fractional", &opaque, nullptr, kBlendNormal, 1, 1.0, 0, false, 6.5, 5.25, nullptr},
+  };
+  const TransitionFunc functions[] = {transitions::DitherRegular, transitions::DitherRandom, transitions::ShakeRect,
+                                      transitions::Mosaic};
+  CPixelBuffer background;
+  background.Create(61, 53);
+  noise(background, 8, true);
+  const CRect whole{0, 0, 61, 53};
+  for (const Case& c : cases) {
+    for (TransitionFunc function : functions) {
+      for (double progress : {0.02, 0.37, 0.5, 0.93}) {
+        CPixelBuffer frames[2];
+        for (int piecewise = 0; piecewise < 2; ++piecewise) {
+          ASSERT_EQ(CPixelBuffer::Clone(background, frames[piecewise]), 0);
+          CTransitionRequest request;
+          request.destination = &frames[piecewise];
+          request.picture = c.picture;
+          request.sourceRect = c.source;
+          request.clip = c.clip != nullptr ? c.clip : &whole;
+          request.blendMode = c.mode;
+          request.drawMode = c.kind;
+          request.blendFlag = c.smooth;
+          request.tintColor = c.tint;
+          request.transform = At(c.x, c.y);
+          request.transform.opacity = c.opacity;
+          request.progress = progress;
+          CTransitionContext context;
+          context.seed = kSeed;
+          context.piecewise = piecewise != 0;
+          function(context, request);
+        }
+        bool same = true;
+        for (int y = 0; y < 53 && same; ++y) {
+          for (int x = 0; x < 61 && same; ++x) {
+            same = frames[0].Row(y)[x] == frames[1].Row(y)[x];
+          }
+        }
+        EXPECT_TRUE(same) << c.what << " at " << progress << " of transition "
+                          << (function == transitions::DitherRegular ? "DitherRegular"
+                              : function == transitions::DitherRandom ? "DitherRandom"
+                              : function == transitions::ShakeRect    ? "ShakeRect"
+                                                                      : "Mosaic");
+      }
+    }
+  }
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "base/errors/CException.h"
 #include "image/core/PixelBuffer.h"
@@ -285,6 +287,68 @@ TEST(YuvToPixelsTest, ChromaColumnsFollowTheDestinationParity) {
   EXPECT_EQ(target.Row(1)[0], red);
   EXPECT_EQ(target.Row(1)[1], 0xFFFFFFFF);
   EXPECT_EQ(target.Row(0)[0], 0xFFFFFFFF);
+}
+
+}  // namespace
+
+namespace {
+
+// The fastest road against the plain one: every (Y, U, V) triple once (a 512 x 512 frame per four luma values, the
+// chroma plane holding each (U, V) pair once), then odd sizes, odd and negative positions and short chroma planes.
+TEST(YuvToPixelsTest, TheFastestRoadGivesThePlainRoadsPixels) {
+  const auto same = [](const CPixelBuffer& a, const CPixelBuffer& b) {
+    return std::equal(a.GetPixels(), a.GetPixels() + a.GetPixelCount(), b.GetPixels());
+  };
+  std::vector<std::uint8_t> luma(512 * 512);
+  std::vector<std::uint8_t> u(256 * 256);
+  std::vector<std::uint8_t> v(256 * 256);
+  for (int row = 0; row < 256; ++row) {
+    for (int column = 0; column < 256; ++column) {
+      u[static_cast<std::size_t>(row * 256 + column)] = static_cast<std::uint8_t>(column);
+      v[static_cast<std::size_t>(row * 256 + column)] = static_cast<std::uint8_t>(row);
+    }
+  }
+  CPixelBuffer fast;
+  CPixelBuffer plain;
+  ASSERT_EQ(fast.Create(512, 512), 0);
+  ASSERT_EQ(plain.Create(512, 512), 0);
+  int mismatches = 0;
+  for (int base = 0; base < 256; base += 4) {
+    for (int row = 0; row < 512; ++row) {
+      for (int column = 0; column < 512; ++column) {
+        luma[static_cast<std::size_t>(row * 512 + column)] = static_cast<std::uint8_t>(base + (row & 1) * 2 + (column & 1));
+      }
+    }
+    const YuvPicture picture{{luma.data(), 512, 512, 512}, {u.data(), 256, 256, 256}, {v.data(), 256, 256, 256}};
+    ConvertYuvToPixels(picture, fast, 0, 0, YuvRoad::kFastest);
+    ConvertYuvToPixels(picture, plain, 0, 0, YuvRoad::kPlain);
+    mismatches += same(fast, plain) ? 0 : 1;
+  }
+  EXPECT_EQ(mismatches, 0);
+
+  std::mt19937 random(11);
+  std::vector<std::uint8_t> noise(64 * 64);
+  for (std::uint8_t& sample : noise) {
+    sample = static_cast<std::uint8_t>(random());
+  }
+  struct Case {
+    int width;
+    int height;
+    int chromaWidth;
+    int x;
+    int y;
+  };
+  for (const Case& c : {Case{37, 29, 19, 0, 0}, Case{37, 29, 19, 3, 2}, Case{40, 21, 20, -5, -1},
+                        Case{41, 30, 13, 7, 1}, Case{64, 33, 32, -9, 4}, Case{23, 9, 12, 30, 0}}) {
+    const YuvPicture picture{{noise.data(), c.width, c.height, 64},
+                             {noise.data() + 7, c.chromaWidth, (c.height + 1) / 2, 64},
+                             {noise.data() + 100, c.chromaWidth, (c.height + 1) / 2, 64}};
+    ASSERT_EQ(fast.CreateFilled(50, 40, 0xFFFFFFFFu), 0);
+    ASSERT_EQ(plain.CreateFilled(50, 40, 0xFFFFFFFFu), 0);
+    ConvertYuvToPixels(picture, fast, c.x, c.y, YuvRoad::kFastest);
+    ConvertYuvToPixels(picture, plain, c.x, c.y, YuvRoad::kPlain);
+    EXPECT_TRUE(same(fast, plain)) << c.width << "x" << c.height << " at " << c.x << "," << c.y;
+  }
 }
 
 }  // namespace
