@@ -265,12 +265,9 @@ RunWatch WatchRun(platform::ProcessId process, const WalkRunFiles& files, CWalkS
 int WatchRuns(const std::vector<std::string>& args, const WalkScript& walk, const std::string& walkName,
               const WalkRunFiles& files) {
   std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) {
-    std::fprintf(stderr, "demowalk: cannot find this program to run the game: %s\n", error.message().c_str());
-    return 1;
-  }
-  std::vector<std::string> command = {self.string()};
+  // This program's own file, even when a rebuild has replaced it on disk since it started.
+  const std::string self = "/proc/self/exe";
+  std::vector<std::string> command = {self};
   command.insert(command.end(), args.begin(), args.end());
   command.insert(command.end(), {"--run", files.folder.string()});
 
@@ -286,7 +283,7 @@ int WatchRuns(const std::vector<std::string>& args, const WalkScript& walk, cons
     std::fflush(stdout);
     const std::optional<platform::ProcessId> process = platform::StartProcess(command);
     if (!process) {
-      std::fprintf(stderr, "demowalk: cannot start %s\n", self.string().c_str());
+      std::fprintf(stderr, "demowalk: cannot start %s\n", self.c_str());
       return 1;
     }
     RunWatch watch = WatchRun(*process, files, saves);
