@@ -5,7 +5,7 @@
 # A walk with every command runs twice: it ends with 0, prints the expected lines, and both runs give the same
 # shots, byte for byte. Then a table of walks that fail: each ends with 1 and names its line and the reason; a walk
 # that closes the game and restarts it; the explorer, which plays one way per seed, finds a failing button and
-# prints a walk that fails the same way; save data that cannot be read. No run may show a sanitizer report.
+# prints a walk that fails the same way; a hang; save data that cannot be read. No run may show a sanitizer report.
 set -u
 demowalk=$1 packtool=$2 expected=$3
 work=$(mktemp -d)
@@ -253,6 +253,34 @@ check_clean "$work/stderr"
 if [ $status -ne 1 ] || ! grep -q "^demowalk: $work/replay.txt:[0-9]*: a box was shown: Internal Error: " "$work/stderr"; then
   echo "the explorer's replay did not fail as the explorer did (status $status):"
   cat "$work/replay.txt" "$work/stderr"
+  failed=1
+fi
+
+# A hang fails the walk: a button whose script loops for ever, once the walk has answered the box that asks whether
+# to go on.
+make_tree "$work/looping" "$(sed 's/^  //' <<'TITLE'
+  class CLoopButton { method OnButton_Up() { while (true) { } } }
+  motion Main() { }
+  motion Logo() { }
+  motion Demo() { }
+  motion TitleLong() { }
+  motion TitleShort() { }
+  motion SkipLogo() { }
+  motion SkipDemo() { }
+  motion SkipReady() { }
+  motion TitleMain() {
+    CreateButton(name = "Loop", class = @CLoopButton(), x = 300, y = 300);
+    CreateColor(name = "Loop/face", w = 200, h = 40, color = #80A0C0FF);
+  }
+TITLE
+)"
+printf '%s\n' 'until title 104' 'answer yes' 'click Loop' 'frames 10' > "$work/hang.txt"
+"$demowalk" "$work/looping" "$work/hang.txt" > "$work/stdout" 2> "$work/stderr"
+status=$?
+check_clean "$work/stderr"
+if [ $status -ne 1 ] || ! grep -q "^demowalk: $work/hang.txt:[34]: the game hangs: no frame for 10 s$" "$work/stderr"; then
+  echo "a hang did not fail the walk (status $status):"
+  cat "$work/stderr"
   failed=1
 fi
 

@@ -12,8 +12,8 @@ int CWalkBoxes::Show(const platform::BoxRequest& request) {
     QueueAnswer(walkAnswers_.front());
     walkAnswers_.pop_front();
     answered = true;
-  } else if (!error && chooser_) {
-    QueueAnswer(chooser_(request));
+  } else if (const std::optional<int> chosen = !error && chooser_ ? chooser_(request) : std::nullopt) {
+    QueueAnswer(*chosen);
     answered = true;
   }
   answered_.push_back(answered);

@@ -70,7 +70,11 @@ CWalkDriver::CWalkDriver(const WalkScript& walk, std::string walkName, std::opti
 }
 
 void CWalkDriver::LetExplorerAnswer() {
-  boxes_.SetChooser([this](const platform::BoxRequest&) {
+  boxes_.SetChooser([this](const platform::BoxRequest& box) -> std::optional<int> {
+    // A report of an error ("InfiniteLoop Error" asks whether to go on) is a fault the explorer found.
+    if (box.title.ends_with("Error")) {
+      return std::nullopt;
+    }
     const int answer = explorer_->Answer();
     Journal(answer == platform::IDYES ? "answer yes" : "answer no", true);
     return answer;

@@ -72,7 +72,7 @@ class CWalkDriver {
   int CurrentLine() const;
   // The frame number printed for this pass.
   std::int64_t Frame() const { return state_.frames + passes_ - 1; }
-  // The explorer answers the boxes the walk left unanswered, each answer in the journal.
+  // The explorer answers the boxes the walk left unanswered but reports of errors, each answer in the journal.
   void LetExplorerAnswer();
   void Beat();
   void Journal(const std::string& text, bool answer);
