@@ -13,9 +13,10 @@
 // missing) when the game has ended, so that a test can look at the files the walk made.
 //
 // Each run of the game is a process of its own (this program again, with --run): a restart starts the game anew
-// on the same user data. This process watches the runs: it fails the walk when no frame comes for 10 s (a hang),
-// when a file of the save data that the game wrote is one that savedump cannot read (WalkSaveCheck.h), or when the
-// run ends without its state (a crash or a sanitizer's report). When the explorer was playing, it prints after the
+// on the same user data. This process watches the runs: it fails the walk when no frame comes for 10 s of the
+// game's processor time or 10 minutes of waiting (a hang), when a file of the save data that the game wrote is one
+// that savedump cannot read (WalkSaveCheck.h), or when the run ends without its state (a crash or a sanitizer's
+// report). When the explorer was playing, it prints after the
 // reason, on stderr, a walk that plays the explorer's run again up to there: the walk's lines before the "explore"
 // line, "explore <frames> <seed>" up to the explorer's last 50 inputs in this run of the game, and those inputs
 // with the waits between them.
@@ -68,8 +69,11 @@ constexpr const char* kProgramName = "moonquill";
 constexpr const char* kUsage =
     "usage: demowalk <game-folder> <walk-file> [--shots DIR] [--user-data DIR]\n"
     "       demowalk <game-folder> --explore SEED --frames N [--shots DIR] [--user-data DIR]\n";
-// A run that draws no frame for this long hangs.
+// A run that draws no frame while it has the processor this long hangs. The time is the game's own processor time,
+// so that a run at a low priority on a busy computer, which may wait long for the processor, does not count as
+// hanging; a run that waits without the processor hangs after the longer wall time.
 constexpr std::chrono::seconds kHangTime{10};
+constexpr std::chrono::seconds kBlockedTime{600};
 constexpr std::chrono::milliseconds kWatchStep{100};
 // The save data is read again this often while a run goes on.
 constexpr int kSaveCheckSteps = 5;
@@ -221,6 +225,16 @@ struct RunWatch {
   int status = 0;
 };
 
+// The processor time the process's main thread has had; nothing when the system does not tell it.
+std::optional<std::chrono::nanoseconds> ProcessorTime(platform::ProcessId process) {
+  std::ifstream in("/proc/" + std::to_string(process) + "/schedstat", std::ios::binary);
+  std::int64_t nanoseconds = 0;
+  if (!(in >> nanoseconds)) {
+    return std::nullopt;
+  }
+  return std::chrono::nanoseconds(nanoseconds);
+}
+
 RunWatch WatchRun(platform::ProcessId process, const WalkRunFiles& files, CWalkSaveWatch& saves) {
   RunWatch watch;
   std::atomic<bool> ended{false};
@@ -229,6 +243,7 @@ RunWatch WatchRun(platform::ProcessId process, const WalkRunFiles& files, CWalkS
     ended = true;
   });
   auto lastFrame = std::chrono::steady_clock::now();
+  std::optional<std::chrono::nanoseconds> lastFrameWork = ProcessorTime(process);
   bool killed = false;
   for (int step = 1; !ended; ++step) {
     std::this_thread::sleep_for(kWatchStep);
@@ -237,12 +252,17 @@ RunWatch WatchRun(platform::ProcessId process, const WalkRunFiles& files, CWalkS
     }
     const std::optional<WalkBeat> beat = ReadBeat(files.beat);
     const auto now = std::chrono::steady_clock::now();
+    const std::optional<std::chrono::nanoseconds> work = ProcessorTime(process);
     if (beat && (!watch.beat || beat->frame != watch.beat->frame)) {
       watch.beat = beat;
       lastFrame = now;
+      lastFrameWork = work;
     }
-    if (now - lastFrame >= kHangTime) {
+    const bool busy = work && lastFrameWork ? *work - *lastFrameWork >= kHangTime : now - lastFrame >= kHangTime;
+    if (busy) {
       watch.failure = "the game hangs: no frame for " + std::to_string(kHangTime.count()) + " s";
+    } else if (now - lastFrame >= kBlockedTime) {
+      watch.failure = "the game hangs: no frame for " + std::to_string(kBlockedTime.count()) + " s while it waited";
     } else if (step % kSaveCheckSteps == 0) {
       std::ifstream data(files.data, std::ios::binary);
       const std::string folder{std::istreambuf_iterator<char>(data), std::istreambuf_iterator<char>()};
