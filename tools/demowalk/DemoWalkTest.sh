@@ -28,7 +28,7 @@ put() {
 }
 
 # The tree as the game is shipped: one pack per folder, no loose files. A second argument replaces the title's
-# script.
+# script: its own lines (Main, TitleMain and classes), and the other labels the screen runs, empty.
 make_tree() {
   local tree=$1 title=${2:-}
   put "$tree/VPSystem/FilePath.txt" <<'EOF'
@@ -85,7 +85,11 @@ motion ReturnGallery() { }
 motion ReturnConfig() { }
 EOF
   if [ -n "$title" ]; then
-    echo "$title" | put "$tree/ZAZazadoz/Script/Title.txt"
+    { echo "$title"
+      for label in Logo Demo TitleLong TitleShort SkipLogo SkipDemo SkipReady Start Load Gallery Config Exit \
+                   ReturnLoad ReturnGallery ReturnConfig; do
+        echo "motion $label() { }"
+      done; } | put "$tree/ZAZazadoz/Script/Title.txt"
   fi
   put "$tree/ZAZazadoz/Script/Config.txt" <<'EOF'
 // Only the way out.
@@ -212,13 +216,6 @@ make_tree "$work/bad" "$(sed 's/^  //' <<'TITLE'
   class CStartButton { method OnButton_Up() { System(order = @Start()); } }
   class CBadButton { method OnButton_Up() { CreateColor(name = "Twice", w = 4, h = 4, color = #FFFFFFFF); } }
   motion Main() { CreateColor(name = "Back", w = 800, h = 600, color = #203040FF); }
-  motion Logo() { }
-  motion Demo() { }
-  motion TitleLong() { }
-  motion TitleShort() { }
-  motion SkipLogo() { }
-  motion SkipDemo() { }
-  motion SkipReady() { }
   motion TitleMain() {
     Delete(to = "Menu");
     CreateNode(name = "Menu");
@@ -227,14 +224,6 @@ make_tree "$work/bad" "$(sed 's/^  //' <<'TITLE'
     CreateButton(name = "Menu/Bad", class = @CBadButton(), x = 500, y = 400);
     CreateColor(name = "Menu/Bad/face", w = 200, h = 40, color = #C08080FF);
   }
-  motion Start() { }
-  motion Load() { }
-  motion Gallery() { }
-  motion Config() { }
-  motion Exit() { }
-  motion ReturnLoad() { }
-  motion ReturnGallery() { }
-  motion ReturnConfig() { }
 TITLE
 )"
 "$demowalk" "$work/bad" --explore 3 --frames 100000 > "$work/stdout" 2> "$work/stderr"
@@ -261,13 +250,6 @@ fi
 make_tree "$work/looping" "$(sed 's/^  //' <<'TITLE'
   class CLoopButton { method OnButton_Up() { while (true) { } } }
   motion Main() { }
-  motion Logo() { }
-  motion Demo() { }
-  motion TitleLong() { }
-  motion TitleShort() { }
-  motion SkipLogo() { }
-  motion SkipDemo() { }
-  motion SkipReady() { }
   motion TitleMain() {
     CreateButton(name = "Loop", class = @CLoopButton(), x = 300, y = 300);
     CreateColor(name = "Loop/face", w = 200, h = 40, color = #80A0C0FF);
