@@ -244,9 +244,15 @@ RunWatch WatchRun(platform::ProcessId process, const WalkRunFiles& files, CWalkS
   });
   auto lastFrame = std::chrono::steady_clock::now();
   std::optional<std::chrono::nanoseconds> lastFrameWork = ProcessorTime(process);
+  // Without the processor time from the start the wall time stands in for it; once the process has ended its
+  // processor time cannot be read, and an ending process does not hang.
+  const bool wallTime = !lastFrameWork;
   bool killed = false;
-  for (int step = 1; !ended; ++step) {
+  for (int step = 1;; ++step) {
     std::this_thread::sleep_for(kWatchStep);
+    if (ended) {
+      break;
+    }
     if (killed) {
       continue;
     }
@@ -258,21 +264,23 @@ RunWatch WatchRun(platform::ProcessId process, const WalkRunFiles& files, CWalkS
       lastFrame = now;
       lastFrameWork = work;
     }
-    const bool busy = work && lastFrameWork ? *work - *lastFrameWork >= kHangTime : now - lastFrame >= kHangTime;
+    const bool busy = wallTime ? now - lastFrame >= kHangTime
+                               : work && lastFrameWork && *work - *lastFrameWork >= kHangTime;
+    std::optional<std::string> failure;
     if (busy) {
-      watch.failure = "the game hangs: no frame for " + std::to_string(kHangTime.count()) + " s";
+      failure = "the game hangs: no frame for " + std::to_string(kHangTime.count()) + " s";
     } else if (now - lastFrame >= kBlockedTime) {
-      watch.failure = "the game hangs: no frame for " + std::to_string(kBlockedTime.count()) + " s while it waited";
+      failure = "the game hangs: no frame for " + std::to_string(kBlockedTime.count()) + " s while it waited";
     } else if (step % kSaveCheckSteps == 0) {
       std::ifstream data(files.data, std::ios::binary);
       const std::string folder{std::istreambuf_iterator<char>(data), std::istreambuf_iterator<char>()};
-      if (!folder.empty()) {
-        if (std::optional<std::string> fault = saves.Check(folder)) {
-          watch.failure = "savedump cannot read the save data " + *fault;
-        }
+      if (std::optional<std::string> fault = folder.empty() ? std::nullopt : saves.Check(folder)) {
+        failure = "savedump cannot read the save data " + *fault;
       }
     }
-    if (watch.failure && !ended) {
+    // A process that ended meanwhile did not hang; its save data is read once more after it.
+    if (failure && !ended) {
+      watch.failure = std::move(failure);
       platform::KillProcess(process);
       killed = true;
     }

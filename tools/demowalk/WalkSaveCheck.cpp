@@ -82,14 +82,15 @@ std::optional<std::string> CWalkSaveWatch::Check(const std::filesystem::path& fo
       error.clear();
       continue;
     }
-    auto [where, added] = seen_.try_emplace(entry.path(), stamp);
-    if (!added && where->second == stamp) {
+    const auto where = seen_.find(entry.path());
+    if (where != seen_.end() && where->second == stamp) {
       continue;
     }
-    where->second = stamp;
+    // A file that cannot be read stays unseen: every check reports it.
     if (std::optional<std::string> fault = SaveFileFault(entry.path())) {
       return name + ": " + *fault;
     }
+    seen_[entry.path()] = stamp;
   }
   return std::nullopt;
 }

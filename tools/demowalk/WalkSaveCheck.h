@@ -12,7 +12,7 @@ std::optional<std::string> SaveFileFault(const std::filesystem::path& file);
 
 // Watches the save data of a user-data folder while a game writes it: each check reads the files of the save data
 // ("VPPlay*.dat", "VPQuick*.dat", "VPAuto*.dat", "VPShare.dat", "VPPass.dat", "Share.dat") that are new or have
-// changed since the last check, and gives "<file>: <reason>" for the first that savedump cannot read.
+// changed since they were last read well, and gives "<file>: <reason>" for the first that savedump cannot read.
 class CWalkSaveWatch {
  public:
   std::optional<std::string> Check(const std::filesystem::path& folder);
