@@ -327,6 +327,9 @@ int WatchRuns(const std::vector<std::string>& args, const WalkScript& walk, cons
     }
     if (!failure && (!ended || ended->end == WalkRunState::End::kNone)) {
       failure = "the game's process ended with status " + std::to_string(watch.status) + " before the run did";
+    } else if (!failure && watch.status != 0) {
+      // A sanitizer's report at the end of the process (leaks) changes only its status.
+      failure = "the game's process ended with status " + std::to_string(watch.status);
     }
     const WalkBeat beat = watch.beat.value_or(WalkBeat{state.frames, state.exploreFrames, state.next});
     if (failure) {
