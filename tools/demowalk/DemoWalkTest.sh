@@ -21,6 +21,17 @@ check_clean() {
   fi
 }
 
+# A walk that must fail: status 1, a clean stderr, and a line of it that matches the pattern; else the message.
+expect_failure() {
+  local status=$1 pattern=$2 message=$3
+  check_clean "$work/stderr"
+  if [ "$status" -ne 1 ] || ! grep -q "$pattern" "$work/stderr"; then
+    echo "$message (status $status):"
+    cat "$work/stderr"
+    failed=1
+  fi
+}
+
 # A text file of the tree: CP932 (these are ASCII) with CR LF.
 put() {
   mkdir -p "$(dirname "$1")"
@@ -237,13 +248,8 @@ if [ $status -ne 1 ] || ! grep -q '^demowalk: explore:1: a box was shown: Intern
   failed=1
 fi
 "$demowalk" "$work/bad" "$work/replay.txt" > "$work/stdout" 2> "$work/stderr"
-status=$?
-check_clean "$work/stderr"
-if [ $status -ne 1 ] || ! grep -q "^demowalk: $work/replay.txt:[0-9]*: a box was shown: Internal Error: " "$work/stderr"; then
-  echo "the explorer's replay did not fail as the explorer did (status $status):"
-  cat "$work/replay.txt" "$work/stderr"
-  failed=1
-fi
+expect_failure $? "^demowalk: $work/replay.txt:[0-9]*: a box was shown: Internal Error: " \
+  "the explorer's replay did not fail as the explorer did"
 
 # A hang fails the walk: a button whose script loops for ever, once the walk has answered the box that asks whether
 # to go on.
@@ -258,13 +264,7 @@ TITLE
 )"
 printf '%s\n' 'until title 104' 'answer yes' 'click Loop' 'frames 10' > "$work/hang.txt"
 "$demowalk" "$work/looping" "$work/hang.txt" > "$work/stdout" 2> "$work/stderr"
-status=$?
-check_clean "$work/stderr"
-if [ $status -ne 1 ] || ! grep -q "^demowalk: $work/hang.txt:[34]: the game hangs: no frame for 10 s$" "$work/stderr"; then
-  echo "a hang did not fail the walk (status $status):"
-  cat "$work/stderr"
-  failed=1
-fi
+expect_failure $? "^demowalk: $work/hang.txt:[34]: the game hangs: no frame for 10 s$" "a hang did not fail the walk"
 
 # Save data that savedump cannot read fails the walk: a file put into the run's user data while the game runs (the
 # run's folder lies in the test's own temporary folder).
@@ -280,24 +280,12 @@ for _ in $(seq 600); do
 done
 if [ -n "$folder" ]; then printf 'not a save' > "$folder/VPPlay0001.dat"; else kill $walker; fi
 wait $walker
-status=$?
-check_clean "$work/stderr"
-if [ $status -ne 1 ] ||
-   ! grep -q "^demowalk: $work/long.txt:[12]: savedump cannot read the save data VPPlay0001.dat: " "$work/stderr"; then
-  echo "save data that cannot be read did not fail the walk (status $status):"
-  cat "$work/stderr"
-  failed=1
-fi
+expect_failure $? "^demowalk: $work/long.txt:[12]: savedump cannot read the save data VPPlay0001.dat: " \
+  "save data that cannot be read did not fail the walk"
 
 # A box fails the walk: a title script that does not compile.
 make_tree "$work/broken" 'motion Main() { CreateColor(name = ; }'
 printf 'until title 104\n' > "$work/box.txt"
 "$demowalk" "$work/broken" "$work/box.txt" > "$work/stdout" 2> "$work/stderr"
-status=$?
-check_clean "$work/stderr"
-if [ $status -ne 1 ] || ! grep -q "^demowalk: $work/box.txt:1: a box was shown: " "$work/stderr"; then
-  echo "a box did not fail the walk (status $status)"
-  cat "$work/stderr"
-  failed=1
-fi
+expect_failure $? "^demowalk: $work/box.txt:1: a box was shown: " "a box did not fail the walk"
 exit $failed
