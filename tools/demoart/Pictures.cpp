@@ -135,9 +135,10 @@ void Heroine(DemoFiles& files, const std::string& id, const std::string& name, s
   c.Ellipse(130, 110, 5, 7, 0xFF302030);
   c.Ellipse(170, 110, 5, 7, 0xFF302030);
   Put(files, "Chara/" + id + ".png", c);
-  CCanvas plate(200, 36);
-  plate.RoundRect(1, 1, 198, 34, 10, WithAlpha(Mix(colour, 0xFF000000, 0.5), 0xE0), 2, colour);
-  Letter(plate, name, "G", 20, kInk, 100, 18);
+  // The back log sets the plate 176 pixels to the left of the text: a wider one would cover the text's start.
+  CCanvas plate(170, 36);
+  plate.RoundRect(1, 1, 168, 34, 10, WithAlpha(Mix(colour, 0xFF000000, 0.5), 0xE0), 2, colour);
+  Letter(plate, name, "G", 20, kInk, 85, 18);
   Put(files, "Chara/Name" + id + ".png", plate);
 }
 

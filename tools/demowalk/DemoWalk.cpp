@@ -1,27 +1,43 @@
-// demowalk: plays the game headless as a player would, along a walk file, and shows where it went.
+// demowalk: plays the game headless as a player would, along a walk file or as the explorer, and shows where it
+// went.
 //
 //   demowalk <game-folder> <walk-file> [--shots DIR] [--user-data DIR]
+//   demowalk <game-folder> --explore SEED --frames N [--shots DIR] [--user-data DIR]
 //
 // The game program runs from its start as the program file in the game folder would run it, without a display:
 // the same start-up, first screen and main loop, on the walk's stepped clock (17 ms a frame) with the timers stepped
 // each frame. The run takes place in a temporary program folder of links to the game folder's entries, so the user
 // data starts empty there and the game folder stays as it was. The walk's lines and what they print are those of
-// WalkScript.h and WalkDriver.h; --shots writes each shot as "<name>.png" to DIR (made when missing);
-// --user-data copies the run's user data to DIR (made when missing) when the game has ended, so that a test can
-// look at the files the walk made.
+// WalkScript.h and WalkDriver.h; --explore plays the one line "explore N SEED" (WalkExplorer.h). --shots writes each
+// shot as "<name>.png" to DIR (made when missing); --user-data copies the run's user data to DIR (made when
+// missing) when the game has ended, so that a test can look at the files the walk made.
 //
-// Status: 0 when the whole walk ran and the game showed no box; 1 when a line is unknown, fails or times out, when
-// a box was shown or the game ended early (the walk file's line on stderr: "demowalk: <walk>:<line>: <reason>");
-// 2 for a wrong command line.
+// Each run of the game is a process of its own (this program again, with --run): a restart starts the game anew
+// on the same user data. This process watches the runs: it fails the walk when no frame comes for 10 s of the
+// game's processor time or 10 minutes of waiting (a hang), when a file of the save data that the game wrote is one
+// that savedump cannot read (WalkSaveCheck.h), or when the run ends without its state (a crash or a sanitizer's
+// report). When the explorer was playing, it prints after the
+// reason, on stderr, a walk that plays the explorer's run again up to there: the walk's lines before the "explore"
+// line, "explore <frames> <seed>" up to the explorer's last 50 inputs in this run of the game, and those inputs
+// with the waits between them.
+//
+// Status: 0 when the whole walk ran and the game showed no box that fails it; 1 when a line is unknown, fails or
+// times out, when such a box was shown, the game ended early or the watch failed the walk (the walk file's line
+// on stderr: "demowalk: <walk>:<line>: <reason>"); 2 for a wrong command line.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/game/ProgramEntry.h"
@@ -30,49 +46,84 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/PeriodicTimers.h"
+#include "platform/Process.h"
 #include "platform/SpecialFolders.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "programs/moonquill/GameProgramInstall.h"
 #include "programs/moonquill/MoonquillDescription.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolTemporaryFolder.h"
+#include "tools/demowalk/WalkBoxes.h"
 #include "tools/demowalk/WalkClock.h"
 #include "tools/demowalk/WalkDriver.h"
+#include "tools/demowalk/WalkReplay.h"
+#include "tools/demowalk/WalkRunFiles.h"
+#include "tools/demowalk/WalkRunState.h"
 #include "tools/demowalk/WalkRuntime.h"
+#include "tools/demowalk/WalkSaveCheck.h"
 #include "tools/demowalk/WalkScript.h"
 
 namespace {
 
 constexpr const char* kProgramName = "moonquill";
-constexpr const char* kUsage = "usage: demowalk <game-folder> <walk-file> [--shots DIR] [--user-data DIR]\n";
+constexpr const char* kUsage =
+    "usage: demowalk <game-folder> <walk-file> [--shots DIR] [--user-data DIR]\n"
+    "       demowalk <game-folder> --explore SEED --frames N [--shots DIR] [--user-data DIR]\n";
+// A run that draws no frame while it has the processor this long hangs. The time is the game's own processor time,
+// so that a run at a low priority on a busy computer, which may wait long for the processor, does not count as
+// hanging; a run that waits without the processor hangs after the longer wall time.
+constexpr std::chrono::seconds kHangTime{10};
+constexpr std::chrono::seconds kBlockedTime{600};
+constexpr std::chrono::milliseconds kWatchStep{100};
+// The save data is read again this often while a run goes on.
+constexpr int kSaveCheckSteps = 5;
 
 struct Options {
   std::string game;
   std::string walk;
+  std::string explore;
+  std::string frames;
   std::string shots;
   std::string userData;
+  // A run of the game: the run folder the watching process made.
+  std::string run;
 };
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
   Options options;
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--shots" && i + 1 < args.size()) {
-      options.shots = args[++i];
-    } else if (args[i] == "--user-data" && i + 1 < args.size()) {
-      options.userData = args[++i];
+    std::string* value = nullptr;
+    if (args[i] == "--shots") {
+      value = &options.shots;
+    } else if (args[i] == "--user-data") {
+      value = &options.userData;
+    } else if (args[i] == "--explore") {
+      value = &options.explore;
+    } else if (args[i] == "--frames") {
+      value = &options.frames;
+    } else if (args[i] == "--run") {
+      value = &options.run;
     } else if (args[i].starts_with("--")) {
       return std::nullopt;
     } else {
       positional.push_back(args[i]);
+      continue;
     }
+    if (i + 1 >= args.size()) {
+      return std::nullopt;
+    }
+    *value = args[++i];
   }
-  if (positional.size() != 2) {
+  const bool exploring = !options.explore.empty() || !options.frames.empty();
+  if (exploring ? positional.size() != 1 || options.explore.empty() || options.frames.empty()
+                : positional.size() != 2) {
     return std::nullopt;
   }
   options.game = positional[0];
-  options.walk = positional[1];
+  if (!exploring) {
+    options.walk = positional[1];
+  }
   return options;
 }
 
@@ -104,18 +155,20 @@ bool LinkGameFolder(const std::filesystem::path& game, const std::filesystem::pa
   return std::filesystem::exists(program / kProgramName, error);
 }
 
-int Walk(const Options& options, const WalkScript& walk, const std::filesystem::path& program) {
-  const std::optional<std::string> programFile = platform::ToEnginePath((program / kProgramName).string());
-  if (!programFile) {
-    std::fprintf(stderr, "demowalk: %s: not a usable folder\n", program.string().c_str());
-    return 1;
+// One run of the game, in this process, from where the run state stands; the state is written back at its end.
+int PlayRun(const Options& options, const WalkScript& walk, const std::string& walkName, const WalkRunFiles& files) {
+  std::optional<WalkRunState> state = ReadWalkRunState(files.state);
+  const std::optional<std::string> programFile = platform::ToEnginePath((files.program / kProgramName).string());
+  if (!state || !programFile) {
+    std::fprintf(stderr, "demowalk: %s: not a run folder\n", files.folder.string().c_str());
+    return 2;
   }
   OverrideModuleFileNameForTest(*programFile);
   // The per-user folders of the run are its own and empty: the game chooses the user data beside its program.
-  platform::OverrideSpecialFolderRoot((program.parent_path() / "special").string());
+  platform::OverrideSpecialFolderRoot((files.folder / "special").string());
 
   platform::ScopedHeadlessWindowSystem windows;
-  platform::ScopedHeadlessMessageBoxes boxes;
+  CWalkBoxes boxes;
   CWalkClock clock;
   platform::IClockSource* previousClock = platform::SetClockSource(&clock);
   platform::GetPeriodicTimers().SetStepped(true);
@@ -125,11 +178,13 @@ int Walk(const Options& options, const WalkScript& walk, const std::filesystem::
     shots = std::filesystem::absolute(options.shots);
   }
   InstallGameProgram();
-  CWalkDriver driver(walk, options.walk, shots, windows, boxes, clock);
-  static CMoonquillDescription description;
-  CWalkRuntime runtime([&driver](CSceneManager& scenes) { driver.OnPass(scenes); });
-  RunGameProgram(description, runtime, CGameProgramOptions());
-  int status = driver.Finish();
+  {
+    CWalkDriver driver(walk, walkName, shots, windows, boxes, clock, files, *state);
+    static CMoonquillDescription description;
+    CWalkRuntime runtime([&driver](CSceneManager& scenes) { driver.OnPass(scenes); });
+    RunGameProgram(description, runtime, CGameProgramOptions());
+    driver.Finish();
+  }
   platform::SetClockSource(previousClock);
   if (!options.userData.empty()) {
     std::error_code error;
@@ -139,13 +194,165 @@ int Walk(const Options& options, const WalkScript& walk, const std::filesystem::
                             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
                             error);
     }
-    if (error) {
-      std::fprintf(stderr, "demowalk: cannot copy the user data to %s: %s\n", options.userData.c_str(),
-                   error.message().c_str());
-      status = 1;
+    if (error && state->end != WalkRunState::End::kFailed) {
+      state->end = WalkRunState::End::kFailed;
+      state->failure = walkName + ": cannot copy the user data to " + options.userData + ": " + error.message();
     }
   }
-  return status;
+  return WriteWalkRunState(files.state, *state) ? 0 : 1;
+}
+
+// "<frame> <explore frames> <command index>" of the run's last frame; nothing before the first.
+struct WalkBeat {
+  std::int64_t frame = 0;
+  std::int64_t exploreFrames = 0;
+  std::size_t next = 0;
+};
+
+std::optional<WalkBeat> ReadBeat(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  WalkBeat beat;
+  if (!(in >> beat.frame >> beat.exploreFrames >> beat.next)) {
+    return std::nullopt;
+  }
+  return beat;
+}
+
+// The watch of one run: the process is killed on a hang or on save data that cannot be read, with the reason.
+struct RunWatch {
+  std::optional<std::string> failure;
+  std::optional<WalkBeat> beat;
+  int status = 0;
+};
+
+// The processor time the process's main thread has had; nothing when the system does not tell it.
+std::optional<std::chrono::nanoseconds> ProcessorTime(platform::ProcessId process) {
+  std::ifstream in("/proc/" + std::to_string(process) + "/schedstat", std::ios::binary);
+  std::int64_t nanoseconds = 0;
+  if (!(in >> nanoseconds)) {
+    return std::nullopt;
+  }
+  return std::chrono::nanoseconds(nanoseconds);
+}
+
+RunWatch WatchRun(platform::ProcessId process, const WalkRunFiles& files, CWalkSaveWatch& saves) {
+  RunWatch watch;
+  std::atomic<bool> ended{false};
+  std::thread waiter([&watch, &ended, process]() {
+    watch.status = platform::WaitForProcess(process);
+    ended = true;
+  });
+  auto lastFrame = std::chrono::steady_clock::now();
+  std::optional<std::chrono::nanoseconds> lastFrameWork = ProcessorTime(process);
+  // Without the processor time from the start the wall time stands in for it; once the process has ended its
+  // processor time cannot be read, and an ending process does not hang.
+  const bool wallTime = !lastFrameWork;
+  bool killed = false;
+  for (int step = 1;; ++step) {
+    std::this_thread::sleep_for(kWatchStep);
+    if (ended) {
+      break;
+    }
+    if (killed) {
+      continue;
+    }
+    const std::optional<WalkBeat> beat = ReadBeat(files.beat);
+    const auto now = std::chrono::steady_clock::now();
+    const std::optional<std::chrono::nanoseconds> work = ProcessorTime(process);
+    if (beat && (!watch.beat || beat->frame != watch.beat->frame)) {
+      watch.beat = beat;
+      lastFrame = now;
+      lastFrameWork = work;
+    }
+    const bool busy = wallTime ? now - lastFrame >= kHangTime
+                               : work && lastFrameWork && *work - *lastFrameWork >= kHangTime;
+    std::optional<std::string> failure;
+    if (busy) {
+      failure = "the game hangs: no frame for " + std::to_string(kHangTime.count()) + " s";
+    } else if (now - lastFrame >= kBlockedTime) {
+      failure = "the game hangs: no frame for " + std::to_string(kBlockedTime.count()) + " s while it waited";
+    } else if (step % kSaveCheckSteps == 0) {
+      std::ifstream data(files.data, std::ios::binary);
+      const std::string folder{std::istreambuf_iterator<char>(data), std::istreambuf_iterator<char>()};
+      if (std::optional<std::string> fault = folder.empty() ? std::nullopt : saves.Check(folder)) {
+        failure = "savedump cannot read the save data " + *fault;
+      }
+    }
+    // A process that ended meanwhile did not hang; its save data is read once more after it.
+    if (failure && !ended) {
+      watch.failure = std::move(failure);
+      platform::KillProcess(process);
+      killed = true;
+    }
+  }
+  waiter.join();
+  return watch;
+}
+
+// The runs of the game one after the other, each in a process of its own, until the walk is done or fails.
+int WatchRuns(const std::vector<std::string>& args, const WalkScript& walk, const std::string& walkName,
+              const WalkRunFiles& files) {
+  std::error_code error;
+  // This program's own file, even when a rebuild has replaced it on disk since it started.
+  const std::string self = "/proc/self/exe";
+  std::vector<std::string> command = {self};
+  command.insert(command.end(), args.begin(), args.end());
+  command.insert(command.end(), {"--run", files.folder.string()});
+
+  WalkRunState state;
+  CWalkSaveWatch saves;
+  for (;;) {
+    state.end = WalkRunState::End::kNone;
+    if (!WriteWalkRunState(files.state, state)) {
+      std::fprintf(stderr, "demowalk: cannot write %s\n", files.state.string().c_str());
+      return 1;
+    }
+    std::filesystem::remove(files.beat, error);
+    std::fflush(stdout);
+    const std::optional<platform::ProcessId> process = platform::StartProcess(command);
+    if (!process) {
+      std::fprintf(stderr, "demowalk: cannot start %s\n", self.c_str());
+      return 1;
+    }
+    RunWatch watch = WatchRun(*process, files, saves);
+    const std::optional<WalkRunState> ended = ReadWalkRunState(files.state);
+    std::optional<std::string> failure = watch.failure;
+    if (!failure) {
+      // The user data as the game left it at its end.
+      std::ifstream data(files.data, std::ios::binary);
+      const std::string folder{std::istreambuf_iterator<char>(data), std::istreambuf_iterator<char>()};
+      if (std::optional<std::string> fault = folder.empty() ? std::nullopt : saves.Check(folder)) {
+        failure = "savedump cannot read the save data " + *fault;
+      }
+    }
+    if (!failure && (!ended || ended->end == WalkRunState::End::kNone)) {
+      failure = "the game's process ended with status " + std::to_string(watch.status) + " before the run did";
+    } else if (!failure && watch.status != 0) {
+      // A sanitizer's report at the end of the process (leaks) changes only its status.
+      failure = "the game's process ended with status " + std::to_string(watch.status);
+    }
+    const WalkBeat beat = watch.beat.value_or(WalkBeat{state.frames, state.exploreFrames, state.next});
+    if (failure) {
+      // The line the run had reached.
+      const std::size_t next = beat.next;
+      const int line = next < walk.commands.size() ? walk.commands[next].line
+                       : walk.commands.empty()     ? 0
+                                                   : walk.commands.back().line;
+      std::fprintf(stderr, "demowalk: %s:%d: %s\n", walkName.c_str(), line, failure->c_str());
+      PrintWalkReplay(walk, next, beat.frame, beat.exploreFrames, files.journal, stderr);
+      return 1;
+    }
+    state = *ended;
+    if (state.end == WalkRunState::End::kFailed) {
+      std::fprintf(stderr, "demowalk: %s\n", state.failure.c_str());
+      PrintWalkReplay(walk, state.next, state.frames - 1, state.exploreFrames, files.journal, stderr);
+      return 1;
+    }
+    if (state.end == WalkRunState::End::kDone) {
+      PrintExploredScreens(state, stdout);
+      return 0;
+    }
+  }
 }
 
 }  // namespace
@@ -165,17 +372,31 @@ int main(int argc, char** argv) {
   setenv("MOONQUILL_HEADLESS", "1", 1);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-  std::ifstream file(options->walk, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "demowalk: cannot read %s\n", options->walk.c_str());
-    return 2;
+  std::string text;
+  std::string walkName = options->walk;
+  if (options->walk.empty()) {
+    text = "explore " + options->frames + " " + options->explore + "\n";
+    walkName = "explore";
+  } else {
+    std::ifstream file(options->walk, std::ios::binary);
+    if (!file) {
+      std::fprintf(stderr, "demowalk: cannot read %s\n", options->walk.c_str());
+      return 2;
+    }
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   WalkParseError error;
   const std::optional<WalkScript> walk = ParseWalk(text, error);
   if (!walk) {
+    if (options->walk.empty()) {
+      std::fprintf(stderr, "demowalk: --explore takes a seed from 0 to 2^64 - 1 and --frames 1 to 100000000\n");
+      return 2;
+    }
     std::fprintf(stderr, "demowalk: %s:%d: %s\n", options->walk.c_str(), error.line, error.message.c_str());
     return 1;
+  }
+  if (!options->run.empty()) {
+    return PlayRun(*options, *walk, walkName, WalkRunFiles(options->run));
   }
   if (!FolderArgument("demowalk", options->game)) {
     return 2;
@@ -187,10 +408,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const CToolTemporaryFolder temporary("demowalk");
-  const std::filesystem::path program = temporary.Path() / "game";
-  if (temporary.Path().empty() || !LinkGameFolder(options->game, program)) {
+  const WalkRunFiles files(temporary.Path());
+  if (temporary.Path().empty() || !LinkGameFolder(options->game, files.program)) {
     std::fprintf(stderr, "demowalk: cannot make the program folder of the run\n");
     return 1;
   }
-  return Walk(*options, *walk, program);
+  return WatchRuns(args, *walk, walkName, files);
 }

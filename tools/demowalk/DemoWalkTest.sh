@@ -3,8 +3,9 @@
 # (Start, Config, Exit), a config screen with its way out, and one share variable the Config label changes.
 #   DemoWalkTest.sh <demowalk> <packtool> <expected-stdout>
 # A walk with every command runs twice: it ends with 0, prints the expected lines, and both runs give the same
-# shots, byte for byte. Then a table of walks that fail: each ends with 1 and names its line and the reason. No run
-# may show a sanitizer report.
+# shots, byte for byte. Then a table of walks that fail: each ends with 1 and names its line and the reason; a walk
+# that closes the game and restarts it; the explorer, which plays one way per seed, finds a failing button and
+# prints a walk that fails the same way; a hang; save data that cannot be read. No run may show a sanitizer report.
 set -u
 demowalk=$1 packtool=$2 expected=$3
 work=$(mktemp -d)
@@ -20,6 +21,17 @@ check_clean() {
   fi
 }
 
+# A walk that must fail: status 1, a clean stderr, and a line of it that matches the pattern; else the message.
+expect_failure() {
+  local status=$1 pattern=$2 message=$3
+  check_clean "$work/stderr"
+  if [ "$status" -ne 1 ] || ! grep -q "$pattern" "$work/stderr"; then
+    echo "$message (status $status):"
+    cat "$work/stderr"
+    failed=1
+  fi
+}
+
 # A text file of the tree: CP932 (these are ASCII) with CR LF.
 put() {
   mkdir -p "$(dirname "$1")"
@@ -27,7 +39,7 @@ put() {
 }
 
 # The tree as the game is shipped: one pack per folder, no loose files. A second argument replaces the title's
-# script.
+# script: its own lines (Main, TitleMain and classes), and the other labels the screen runs, empty.
 make_tree() {
   local tree=$1 title=${2:-}
   put "$tree/VPSystem/FilePath.txt" <<'EOF'
@@ -91,7 +103,11 @@ motion ReturnGallery() { }
 motion ReturnConfig() { }
 EOF
   if [ -n "$title" ]; then
-    echo "$title" | put "$tree/ZAZazadoz/Script/Title.txt"
+    { echo "$title"
+      for label in Logo Demo TitleLong TitleShort SkipLogo SkipDemo SkipReady Start Load Gallery Config Exit \
+                   ReturnLoad ReturnGallery ReturnConfig; do
+        echo "motion $label() { }"
+      done; } | put "$tree/ZAZazadoz/Script/Title.txt"
   fi
   put "$tree/ZAZazadoz/Script/Config.txt" <<'EOF'
 // Only the way out.
@@ -156,11 +172,22 @@ failing=(
   $'key NoSuchKey|1|unknown line: key NoSuchKey'
   $'shot ../menu|1|unknown line: shot ../menu'
   $'expect-file|1|unknown line: expect-file'
+  $'right-click Menu/Start|1|unknown line: right-click Menu/Start'
+  $'hold ctrl|1|unknown line: hold ctrl'
+  $'hold ctrl 0|1|unknown line: hold ctrl 0'
+  $'wheel sideways|1|unknown line: wheel sideways'
+  $'answer maybe|1|unknown line: answer maybe'
+  $'restart now|1|unknown line: restart now'
+  $'explore 0|1|unknown line: explore 0'
+  $'explore 10 -1|1|unknown line: explore 10 -1'
+  $'explore 10 18446744073709551616|1|unknown line: explore 10 18446744073709551616'
   $'until title 104\n\n# a comment\nuntil game any 30|4|until game any 30: timed out after 30 frames (the screen is title 104)'
   $'until title 104 5|1|until title 104 5: timed out after 5 frames (the screen is title 101)'
   $'until title 104\nclick Menu/Nothing|2|click: no node Menu/Nothing on the screen (title 104)'
   $'until title 104\nexpect-file VPPlay0001.dat|2|expect-file: the user data holds no file VPPlay0001.dat'
   $'until title 104\nclick Menu/Exit\nframes 100|3|the game ended before the walk did'
+  $'until title 104\nclose\nframes 10|3|a box was shown: 終了確認: ヴェスプリン 体験版 を終了します。'
+  $'until title 104\nanswer yes\nclose\nframes 10|4|the game ended before the walk did'
 )
 for case in "${failing[@]}"; do
   walk=${case%%|*} rest=${case#*|}
@@ -177,15 +204,95 @@ for case in "${failing[@]}"; do
   fi
 done
 
+# The player closes the window and answers the box; the game ends, and starts again on the same user data, which
+# it wrote when it ended (the shared progress is written only then).
+printf '%s\n' 'until title 104' 'answer no' 'close' 'frames 10' 'answer yes' 'close' 'restart' 'until title 104' \
+  'expect-file VPShare.dat' 'restart' 'frames 3' > "$work/restart.txt"
+"$demowalk" "$work/tree" "$work/restart.txt" > "$work/stdout" 2> "$work/stderr"
+status=$?
+check_clean "$work/stderr"
+if [ $status -ne 0 ] || ! grep -q ' line 7: restart$' "$work/stdout" || ! grep -q ' line 10: restart$' "$work/stdout"; then
+  echo "the restart walk ended with $status:"
+  cat "$work/stdout" "$work/stderr"
+  failed=1
+fi
+
+# The explorer: the same seed plays the same run; the title's Exit ends the game, which starts again.
+for run in 1 2; do
+  "$demowalk" "$work/tree" --explore 7 --frames 2000 > "$work/explore$run" 2> "$work/stderr"
+  status=$?
+  check_clean "$work/stderr"
+  [ $status -eq 0 ] || { echo "exploring ended with $status"; cat "$work/stderr"; failed=1; }
+done
+grep -qE '^explored [0-9]+ frames in [2-9][0-9]* runs of the game: .*title [0-9]+' "$work/explore1" ||
+  { echo "the explorer did not go through the title and restart the game:"; cat "$work/explore1"; failed=1; }
+cmp -s "$work/explore1" "$work/explore2" || { echo "two explorers of one seed went different ways"; failed=1; }
+
+# The explorer finds a button that fails at its second press and prints a walk that plays the run again: that walk
+# meets the same failure.
+make_tree "$work/bad" "$(sed 's/^  //' <<'TITLE'
+  class CStartButton { method OnButton_Up() { System(order = @Start()); } }
+  class CBadButton { method OnButton_Up() { CreateColor(name = "Twice", w = 4, h = 4, color = #FFFFFFFF); } }
+  motion Main() { CreateColor(name = "Back", w = 800, h = 600, color = #203040FF); }
+  motion TitleMain() {
+    Delete(to = "Menu");
+    CreateNode(name = "Menu");
+    CreateButton(name = "Menu/Start", class = @CStartButton(), x = 100, y = 100);
+    CreateColor(name = "Menu/Start/face", w = 200, h = 40, color = #80A0C0FF);
+    CreateButton(name = "Menu/Bad", class = @CBadButton(), x = 500, y = 400);
+    CreateColor(name = "Menu/Bad/face", w = 200, h = 40, color = #C08080FF);
+  }
+TITLE
+)"
+"$demowalk" "$work/bad" --explore 3 --frames 100000 > "$work/stdout" 2> "$work/stderr"
+status=$?
+check_clean "$work/stderr"
+sed -n '/^# The explorer of seed 3 up to frame /,$p' "$work/stderr" > "$work/replay.txt"
+if [ $status -ne 1 ] || ! grep -q '^demowalk: explore:1: a box was shown: Internal Error: ' "$work/stderr" ||
+   ! grep -q '^click ' "$work/replay.txt"; then
+  echo "the explorer did not find the failing button (status $status):"
+  cat "$work/stderr"
+  failed=1
+fi
+"$demowalk" "$work/bad" "$work/replay.txt" > "$work/stdout" 2> "$work/stderr"
+expect_failure $? "^demowalk: $work/replay.txt:[0-9]*: a box was shown: Internal Error: " \
+  "the explorer's replay did not fail as the explorer did"
+
+# A hang fails the walk: a button whose script loops for ever, once the walk has answered the box that asks whether
+# to go on.
+make_tree "$work/looping" "$(sed 's/^  //' <<'TITLE'
+  class CLoopButton { method OnButton_Up() { while (true) { } } }
+  motion Main() { }
+  motion TitleMain() {
+    CreateButton(name = "Loop", class = @CLoopButton(), x = 300, y = 300);
+    CreateColor(name = "Loop/face", w = 200, h = 40, color = #80A0C0FF);
+  }
+TITLE
+)"
+printf '%s\n' 'until title 104' 'answer yes' 'click Loop' 'frames 10' > "$work/hang.txt"
+"$demowalk" "$work/looping" "$work/hang.txt" > "$work/stdout" 2> "$work/stderr"
+expect_failure $? "^demowalk: $work/hang.txt:[34]: the game hangs: no frame for 10 s$" "a hang did not fail the walk"
+
+# Save data that savedump cannot read fails the walk: a file put into the run's user data while the game runs (the
+# run's folder lies in the test's own temporary folder).
+mkdir -p "$work/tmp"
+printf '%s\n' 'until title 104' 'frames 30000' > "$work/long.txt"
+TMPDIR="$work/tmp" "$demowalk" "$work/tree" "$work/long.txt" > "$work/stdout" 2> "$work/stderr" &
+walker=$!
+folder=""
+for _ in $(seq 600); do
+  folder=$(ls -d "$work"/tmp/demowalk-*/game/UserData 2> /dev/null | head -n 1)
+  [ -n "$folder" ] && break
+  sleep 0.1
+done
+if [ -n "$folder" ]; then printf 'not a save' > "$folder/VPPlay0001.dat"; else kill $walker; fi
+wait $walker
+expect_failure $? "^demowalk: $work/long.txt:[12]: savedump cannot read the save data VPPlay0001.dat: " \
+  "save data that cannot be read did not fail the walk"
+
 # A box fails the walk: a title script that does not compile.
 make_tree "$work/broken" 'motion Main() { CreateColor(name = ; }'
 printf 'until title 104\n' > "$work/box.txt"
 "$demowalk" "$work/broken" "$work/box.txt" > "$work/stdout" 2> "$work/stderr"
-status=$?
-check_clean "$work/stderr"
-if [ $status -ne 1 ] || ! grep -q "^demowalk: $work/box.txt:1: a box was shown: " "$work/stderr"; then
-  echo "a box did not fail the walk (status $status)"
-  cat "$work/stderr"
-  failed=1
-fi
+expect_failure $? "^demowalk: $work/box.txt:1: a box was shown: " "a box did not fail the walk"
 exit $failed

@@ -1,7 +1,7 @@
 #include "tools/demowalk/WalkDriver.h"
 
 #include <cinttypes>
-#include <cstdio>
+#include <fstream>
 #include <utility>
 
 #include "app/Application.h"
@@ -9,18 +9,18 @@
 #include "app/userdata/UserDataFolder.h"
 #include "base/math/CRect.h"
 #include "image/core/PixelBuffer.h"
-#include "image/core/Transform2D.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/PeriodicTimers.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "scene/node/CNodeBase.h"
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/CStage.h"
 #include "tools/ToolPicture.h"
+#include "tools/demowalk/WalkBoxes.h"
 #include "tools/demowalk/WalkClock.h"
 #include "tools/demowalk/WalkScreens.h"
+#include "tools/demowalk/WalkTargets.h"
 
 namespace {
 
@@ -44,88 +44,148 @@ std::string DescribeScene(CScene* scene) {
 }  // namespace
 
 CWalkDriver::CWalkDriver(const WalkScript& walk, std::string walkName, std::optional<std::filesystem::path> shots,
-                         platform::HeadlessWindowSystem& windows, const platform::HeadlessMessageBoxSink& boxes,
-                         CWalkClock& clock)
+                         platform::HeadlessWindowSystem& windows, CWalkBoxes& boxes, CWalkClock& clock,
+                         const WalkRunFiles& files, WalkRunState& state)
     : walk_(walk),
       walkName_(std::move(walkName)),
       shots_(std::move(shots)),
       windows_(windows),
       boxes_(boxes),
-      clock_(clock) {}
+      clock_(clock),
+      files_(files),
+      state_(state),
+      beat_(std::fopen(files.beat.c_str(), "w")),
+      journal_(std::fopen(files.journal.c_str(), "w")) {
+  ++state_.runs;
+  if (!state_.explorer.empty()) {
+    explorer_.emplace(1);
+    if (!explorer_->Restore(state_.explorer)) {
+      explorer_.reset();
+      Fail("the explorer's state does not read back");
+    }
+  }
+  if (explorer_) {
+    LetExplorerAnswer();
+  }
+}
+
+void CWalkDriver::LetExplorerAnswer() {
+  boxes_.SetChooser([this](const platform::BoxRequest& box) -> std::optional<int> {
+    // A report of an error ("InfiniteLoop Error" asks whether to go on) is a fault the explorer found.
+    if (box.title.ends_with("Error")) {
+      return std::nullopt;
+    }
+    const int answer = explorer_->Answer();
+    Journal(answer == platform::IDYES ? "answer yes" : "answer no", true);
+    return answer;
+  });
+}
+
+CWalkDriver::~CWalkDriver() {
+  boxes_.SetChooser(nullptr);
+  for (std::FILE* file : {beat_, journal_}) {
+    if (file != nullptr) {
+      std::fclose(file);
+    }
+  }
+}
 
 void CWalkDriver::OnPass(CSceneManager& scenes) {
   clock_.NextFrame();
   platform::GetPeriodicTimers().RunDue();
   ++passes_;
+  Beat();
+  if (passes_ == 1) {
+    // The watcher checks the save files the game writes there.
+    if (const std::optional<std::string> folder = platform::ToHostPath(GetGameDataFolder())) {
+      std::ofstream(files_.data, std::ios::binary | std::ios::trunc) << *folder;
+    }
+  }
   // The walk starts once the first frame is on screen.
-  if (passes_ == 1 || finished_ || failure_ || CheckBoxes()) {
+  if (passes_ == 1 || finished_ || failure_ || restart_ || CheckBoxes()) {
     return;
   }
-  while (next_ < walk_.commands.size()) {
-    const WalkCommand& command = walk_.commands[next_];
-    const Step step = Run(command, scenes);
-    if (failure_) {
+  if (explorer_) {
+    ++state_.screens[std::string(WalkScreenName(scenes.GetCurrent()))];
+  }
+  while (state_.next < walk_.commands.size()) {
+    const WalkCommand& command = walk_.commands[state_.next];
+    const Step step = Run(command, scenes, progress_);
+    if (failure_ || step == Step::kWait) {
       return;
     }
-    if (step == Step::kWait) {
-      return;
+    if (command.kind != WalkCommand::Kind::kShot) {
+      std::printf("frame %" PRId64 " line %d: %s\n", Frame(), command.line, command.text.c_str());
     }
-    ++next_;
+    ++state_.next;
     progress_ = 0;
+    if (restart_) {
+      EndGame();
+      return;
+    }
     if (step == Step::kDoneNextPass) {
       break;
     }
   }
-  if (next_ == walk_.commands.size()) {
+  if (state_.next == walk_.commands.size()) {
     finished_ = true;
-    std::printf("walk done after %" PRId64 " frames\n", passes_ - 1);
+    std::printf("walk done after %" PRId64 " frames\n", Frame());
     EndGame();
   }
 }
 
-CWalkDriver::Step CWalkDriver::Run(const WalkCommand& command, CSceneManager& scenes) {
-  Step step = Step::kDone;
+CWalkDriver::Step CWalkDriver::Run(const WalkCommand& command, CSceneManager& scenes, std::int64_t& progress) {
   switch (command.kind) {
     case WalkCommand::Kind::kFrames:
-      if (progress_ < command.count) {
-        ++progress_;
+      if (progress < command.count) {
+        ++progress;
         return Step::kWait;
       }
-      break;
+      return Step::kDone;
     case WalkCommand::Kind::kClick:
-      step = Click(command, scenes);
-      break;
+    case WalkCommand::Kind::kRightClick:
+      return Click(command, scenes, progress);
     case WalkCommand::Kind::kKey:
-      step = Key(command);
-      break;
+      return Key(command, progress);
+    case WalkCommand::Kind::kHold:
+      return Hold(command, progress);
+    case WalkCommand::Kind::kWheel:
+      windows_.InjectMouseWheel(MainWindow(), static_cast<int>(command.count));
+      return Step::kDoneNextPass;
+    case WalkCommand::Kind::kClose:
+      windows_.InjectCloseRequest(MainWindow());
+      return Step::kDoneNextPass;
+    case WalkCommand::Kind::kAnswer:
+      boxes_.QueueWalkAnswer(static_cast<int>(command.count));
+      return Step::kDone;
     case WalkCommand::Kind::kUntil:
-      step = Until(command, scenes);
-      break;
+      return Until(command, scenes, progress);
     case WalkCommand::Kind::kShot:
-      step = Shot(command);
-      break;
+      return Shot(command);
     case WalkCommand::Kind::kExpectFile:
-      step = ExpectFile(command);
-      break;
+      return ExpectFile(command);
+    case WalkCommand::Kind::kRestart:
+      restart_ = true;
+      return Step::kDone;
+    case WalkCommand::Kind::kExplore:
+      return Explore(command, scenes);
   }
-  if (step != Step::kWait && !failure_ && command.kind != WalkCommand::Kind::kShot) {
-    std::printf("frame %" PRId64 " line %d: %s\n", passes_ - 1, command.line, command.text.c_str());
-  }
-  return step;
+  return Step::kDone;
 }
 
-CWalkDriver::Step CWalkDriver::Click(const WalkCommand& command, CSceneManager& scenes) {
+CWalkDriver::Step CWalkDriver::Click(const WalkCommand& command, CSceneManager& scenes, std::int64_t& progress) {
   const platform::WindowHandle window = MainWindow();
   using Button = platform::HeadlessWindowSystem::MouseButton;
-  if (progress_ == 0 && command.position) {
-    const platform::ScreenRect client = windows_.GetClientRect(window);
+  const Button button = command.kind == WalkCommand::Kind::kRightClick ? Button::Right : Button::Left;
+  const platform::ScreenRect client = windows_.GetClientRect(window);
+  if (progress == 0 && command.position) {
     clickX_ = command.position->first * client.Width() / kLogicalWidth;
     clickY_ = command.position->second * client.Height() / kLogicalHeight;
     windows_.InjectMouseMove(window, clickX_, clickY_);
-    progress_ = 1;
+    progress = 1;
     return Step::kWait;
   }
-  if (progress_ == 0) {
+  if (progress == 0) {
     auto* stage = dynamic_cast<CStage*>(scenes.GetCurrent());
     CNodeBase* node = stage != nullptr ? stage->GetRoot().FindByPath(platform::Utf8ToCp932(command.name)) : nullptr;
     if (node == nullptr) {
@@ -133,47 +193,50 @@ CWalkDriver::Step CWalkDriver::Click(const WalkCommand& command, CSceneManager& 
       return Step::kWait;
     }
     // Where the player would click: the middle of the node's hit area, or of what it draws when it has none.
-    CTransform2D above;
-    if (CNodeBase* parent = node->GetParent()) {
-      parent->GetGlobalMatrix(above, node);
-    }
-    CRect bounds;
-    node->GetHitBounds(above, &bounds);
+    const CRect bounds = WalkClickBounds(*node);
     if (bounds.IsEmpty()) {
-      node->GetScreenBounds(above, &bounds, true);
-    }
-    if (bounds.IsEmpty() || !node->IsGloballyVisible()) {
       Fail("click: the node " + command.name + " shows nothing to click");
       return Step::kWait;
     }
-    const platform::ScreenRect client = windows_.GetClientRect(window);
     clickX_ = (bounds.left + bounds.right) / 2 * client.Width() / kLogicalWidth;
     clickY_ = (bounds.top + bounds.bottom) / 2 * client.Height() / kLogicalHeight;
     windows_.InjectMouseMove(window, clickX_, clickY_);
-    progress_ = 1;
+    progress = 1;
     return Step::kWait;
   }
-  if (progress_ == 1) {
-    windows_.InjectMouseButton(window, Button::Left, true, clickX_, clickY_);
-    progress_ = 2;
+  if (progress == 1) {
+    windows_.InjectMouseButton(window, button, true, clickX_, clickY_);
+    progress = 2;
     return Step::kWait;
   }
-  windows_.InjectMouseButton(window, Button::Left, false, clickX_, clickY_);
+  windows_.InjectMouseButton(window, button, false, clickX_, clickY_);
   return Step::kDoneNextPass;
 }
 
-CWalkDriver::Step CWalkDriver::Key(const WalkCommand& command) {
+CWalkDriver::Step CWalkDriver::Key(const WalkCommand& command, std::int64_t& progress) {
   const platform::WindowHandle window = MainWindow();
-  if (progress_ == 0) {
+  if (progress == 0) {
     windows_.InjectKey(window, command.virtualKey, true);
-    progress_ = 1;
+    progress = 1;
     return Step::kWait;
   }
   windows_.InjectKey(window, command.virtualKey, false);
   return Step::kDoneNextPass;
 }
 
-CWalkDriver::Step CWalkDriver::Until(const WalkCommand& command, CSceneManager& scenes) {
+CWalkDriver::Step CWalkDriver::Hold(const WalkCommand& command, std::int64_t& progress) {
+  if (progress <= command.count) {
+    if (progress == 0) {
+      windows_.InjectKey(MainWindow(), command.virtualKey, true);
+    }
+    ++progress;
+    return Step::kWait;
+  }
+  windows_.InjectKey(MainWindow(), command.virtualKey, false);
+  return Step::kDoneNextPass;
+}
+
+CWalkDriver::Step CWalkDriver::Until(const WalkCommand& command, CSceneManager& scenes, std::int64_t& progress) {
   CScene* scene = scenes.GetCurrent();
   const std::optional<std::int32_t> state = WalkScreenState(scene);
   if (WalkScreenName(scene) == command.name && (!command.state || state == command.state)) {
@@ -186,12 +249,12 @@ CWalkDriver::Step CWalkDriver::Until(const WalkCommand& command, CSceneManager& 
     return Step::kWait;
   }
   untilHeld_ = false;
-  if (progress_ >= command.count) {
+  if (progress >= command.count) {
     Fail(command.text + ": timed out after " + std::to_string(command.count) + " frames (the screen is " +
          DescribeScene(scene) + ")");
     return Step::kWait;
   }
-  ++progress_;
+  ++progress;
   return Step::kWait;
 }
 
@@ -211,7 +274,7 @@ CWalkDriver::Step CWalkDriver::Shot(const WalkCommand& command) {
     }
   }
   const std::uint32_t crc = ColourCrc(picture);
-  std::printf("frame %" PRId64 " line %d: shot %s crc %08x\n", passes_ - 1, command.line, command.name.c_str(), crc);
+  std::printf("frame %" PRId64 " line %d: shot %s crc %08x\n", Frame(), command.line, command.name.c_str(), crc);
   if (shots_) {
     const std::filesystem::path file = *shots_ / (command.name + ".png");
     if (!WritePng(file.string(), picture)) {
@@ -232,20 +295,58 @@ CWalkDriver::Step CWalkDriver::ExpectFile(const WalkCommand& command) {
   return Step::kDone;
 }
 
-bool CWalkDriver::CheckBoxes() {
-  if (boxesSeen_ >= boxes_.Boxes().size()) {
-    return false;
+CWalkDriver::Step CWalkDriver::Explore(const WalkCommand& command, CSceneManager& scenes) {
+  if (!explorer_) {
+    explorer_.emplace(command.seed);
+    state_.exploreFrames = 0;
+    LetExplorerAnswer();
   }
-  const platform::BoxRequest& box = boxes_.Boxes()[boxesSeen_];
-  boxesSeen_ = boxes_.Boxes().size();
-  const std::string text = platform::Cp932ToUtf8(box.text);
-  Fail("a box was shown: " + platform::Cp932ToUtf8(box.title) + ": " + text.substr(0, text.find('\n')));
-  return true;
+  // A step ends at a frame's start; the line ends only between steps, so that the steps played up to there are a
+  // prefix of what the same line with more frames plays.
+  for (;;) {
+    if (!exploreStep_) {
+      if (state_.exploreFrames >= command.count) {
+        explorer_.reset();
+        boxes_.SetChooser(nullptr);
+        return Step::kDone;
+      }
+      exploreStep_ = explorer_->Next(scenes.GetCurrent());
+      exploreProgress_ = 0;
+      Journal(exploreStep_->text, false);
+    }
+    const Step step = Run(*exploreStep_, scenes, exploreProgress_);
+    if (failure_) {
+      return Step::kWait;
+    }
+    if (step == Step::kWait) {
+      ++state_.exploreFrames;
+      return Step::kWait;
+    }
+    exploreStep_.reset();
+    if (step == Step::kDoneNextPass) {
+      ++state_.exploreFrames;
+      return Step::kWait;
+    }
+  }
+}
+
+bool CWalkDriver::CheckBoxes() {
+  const std::size_t count = boxes_.Boxes().size();
+  for (; boxesSeen_ < count; ++boxesSeen_) {
+    if (boxes_.Fails(boxesSeen_)) {
+      const platform::BoxRequest& box = boxes_.Boxes()[boxesSeen_];
+      boxesSeen_ = count;
+      const std::string text = platform::Cp932ToUtf8(box.text);
+      Fail("a box was shown: " + platform::Cp932ToUtf8(box.title) + ": " + text.substr(0, text.find('\n')));
+      return true;
+    }
+  }
+  return false;
 }
 
 void CWalkDriver::Fail(std::string reason) {
   if (!failure_) {
-    failure_ = "demowalk: " + walkName_ + ":" + std::to_string(CurrentLine()) + ": " + std::move(reason);
+    failure_ = walkName_ + ":" + std::to_string(CurrentLine()) + ": " + std::move(reason);
   }
   EndGame();
 }
@@ -257,22 +358,54 @@ void CWalkDriver::EndGame() {
 }
 
 int CWalkDriver::CurrentLine() const {
-  if (next_ < walk_.commands.size()) {
-    return walk_.commands[next_].line;
+  if (state_.next < walk_.commands.size()) {
+    return walk_.commands[state_.next].line;
   }
   return walk_.commands.empty() ? 0 : walk_.commands.back().line;
 }
 
-int CWalkDriver::Finish() {
+void CWalkDriver::Beat() {
+  if (beat_ != nullptr) {
+    std::rewind(beat_);
+    std::fprintf(beat_, "%20" PRId64 " %20" PRId64 " %20zu\n", Frame(), state_.exploreFrames, state_.next);
+    std::fflush(beat_);
+  }
+}
+
+void CWalkDriver::Journal(const std::string& text, bool answer) {
+  if (journal_ != nullptr) {
+    std::fprintf(journal_, "%" PRId64 " %s%s\n", state_.exploreFrames, answer ? "! " : "", text.c_str());
+    std::fflush(journal_);
+  }
+}
+
+void CWalkDriver::Finish() {
   if (!failure_) {
     CheckBoxes();
   }
-  if (!failure_ && !finished_) {
-    failure_ = "demowalk: " + walkName_ + ":" + std::to_string(CurrentLine()) + ": the game ended before the walk did";
+  state_.frames += passes_;
+  if (explorer_) {
+    state_.explorer = explorer_->Save();
+  } else {
+    state_.explorer.clear();
   }
   if (failure_) {
-    std::fprintf(stderr, "%s\n", failure_->c_str());
-    return 1;
+    state_.end = WalkRunState::End::kFailed;
+    state_.failure = *failure_;
+  } else if (finished_) {
+    state_.end = WalkRunState::End::kDone;
+  } else if (restart_ || explorer_ ||
+             (state_.next < walk_.commands.size() &&
+              walk_.commands[state_.next].kind == WalkCommand::Kind::kRestart)) {
+    // The game ended as the walk asked, or by the player's doing while exploring: it starts again.
+    if (!restart_ && !explorer_) {
+      std::printf("frame %" PRId64 " line %d: %s\n", state_.frames - 1, CurrentLine(),
+                  walk_.commands[state_.next].text.c_str());
+      ++state_.next;
+    }
+    state_.end = WalkRunState::End::kRestart;
+  } else {
+    state_.end = WalkRunState::End::kFailed;
+    state_.failure = walkName_ + ":" + std::to_string(CurrentLine()) + ": the game ended before the walk did";
   }
-  return 0;
 }

@@ -2,71 +2,93 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "tools/demowalk/WalkExplorer.h"
+#include "tools/demowalk/WalkRunFiles.h"
+#include "tools/demowalk/WalkRunState.h"
 #include "tools/demowalk/WalkScript.h"
 
+class CScene;
 class CSceneManager;
+class CWalkBoxes;
 class CWalkClock;
 
 namespace platform {
-class HeadlessMessageBoxSink;
 class HeadlessWindowSystem;
 }  // namespace platform
 
-// Plays a walk on the running game, one step each pass of the main loop. At the start of a pass the clock moves on
-// one frame and the due timers run; the first pass only draws the first frame. From then on the walk runs its
-// lines in order as far as it can in this pass: "frames", "click" (the mouse moves, then the button goes down, then
-// up, one pass each) and "key" (down, then up) wait for later passes; "shot" and "expect-file" act at once. Input
-// given in one pass reaches the game at the next pass's window messages. A pass sees the scene and the picture as
-// the previous pass left them: an "until" is done when its screen has stayed current through one more drawn frame,
-// so that a shot after it shows that screen.
+// Plays a walk on the running game, one step each pass of the main loop, for one run of the game: it goes on where
+// the run state says and leaves the state for the next run. At the start of a pass the clock moves on one frame and
+// the due timers run; the first pass of a run only draws the first frame. From then on the walk runs its lines in
+// order as far as it can in this pass: "frames", "hold", the clicks (the mouse moves, then the button goes down,
+// then up, one pass each) and "key" (down, then up) wait for later passes; "wheel", "close", "shot", "expect-file"
+// and "answer" act at once. Input given in one pass reaches the game at the next pass's window messages. A pass sees
+// the scene and the picture as the previous pass left them: an "until" is done when its screen has stayed current
+// through one more drawn frame, so that a shot after it shows that screen. "explore" plays the explorer's steps
+// (WalkExplorer.h) as lines of their own, each written to the run's journal as it begins, until the line's frames
+// have passed at the end of a step.
 //
-// Printed on stdout as each line is done: "frame <frames drawn> line <n>: <line>", a shot with its colour CRC. When
-// the last line is done the main loop is asked to end, as the player's close would. A box, a line that fails or an
-// "until" that times out ends the game at once; the walk then counts as failed.
+// Printed on stdout as each line is done: "frame <frames drawn> line <n>: <line>", a shot with its colour CRC; the
+// explorer's steps are not printed. When the last line is done the main loop is asked to end, as the player's close
+// would; "restart" asks the same. A box that fails the walk (WalkBoxes.h), a line that fails or an "until" that
+// times out ends the game at once; the walk then counts as failed. A game that ends by itself while exploring, or
+// when "restart" is the next line, is restarted.
 class CWalkDriver {
  public:
-  // With a shots folder, each shot is written there as "<name>.png".
   CWalkDriver(const WalkScript& walk, std::string walkName, std::optional<std::filesystem::path> shots,
-              platform::HeadlessWindowSystem& windows, const platform::HeadlessMessageBoxSink& boxes,
-              CWalkClock& clock);
+              platform::HeadlessWindowSystem& windows, CWalkBoxes& boxes, CWalkClock& clock,
+              const WalkRunFiles& files, WalkRunState& state);
+  ~CWalkDriver();
+  CWalkDriver(const CWalkDriver&) = delete;
+  CWalkDriver& operator=(const CWalkDriver&) = delete;
 
   // A pass of the main loop begins.
   void OnPass(CSceneManager& scenes);
 
-  // After the game ended: 0 when the whole walk ran and no box was shown; otherwise 1, with the line and the reason
-  // printed to stderr ("demowalk: <walk>:<line>: <reason>").
-  int Finish();
+  // After the game ended: the run state with how the run ended (a failure with its reason).
+  void Finish();
 
  private:
   // The line waits for the next pass; it is done and the next line goes on now; it is done and the next line
   // waits for the next pass (the input it gave must reach the game first).
   enum class Step { kWait, kDone, kDoneNextPass };
 
-  Step Run(const WalkCommand& command, CSceneManager& scenes);
-  Step Click(const WalkCommand& command, CSceneManager& scenes);
-  Step Key(const WalkCommand& command);
-  Step Until(const WalkCommand& command, CSceneManager& scenes);
+  Step Run(const WalkCommand& command, CSceneManager& scenes, std::int64_t& progress);
+  Step Click(const WalkCommand& command, CSceneManager& scenes, std::int64_t& progress);
+  Step Key(const WalkCommand& command, std::int64_t& progress);
+  Step Hold(const WalkCommand& command, std::int64_t& progress);
+  Step Until(const WalkCommand& command, CSceneManager& scenes, std::int64_t& progress);
   Step Shot(const WalkCommand& command);
   Step ExpectFile(const WalkCommand& command);
-  // The first box not yet looked at fails the walk; true when there was one.
+  Step Explore(const WalkCommand& command, CSceneManager& scenes);
+  // The first box not yet looked at that fails the walk; true when there was one.
   bool CheckBoxes();
   void Fail(std::string reason);
   void EndGame();
   int CurrentLine() const;
+  // The frame number printed for this pass.
+  std::int64_t Frame() const { return state_.frames + passes_ - 1; }
+  // The explorer answers the boxes the walk left unanswered but reports of errors, each answer in the journal.
+  void LetExplorerAnswer();
+  void Beat();
+  void Journal(const std::string& text, bool answer);
 
   const WalkScript& walk_;
   std::string walkName_;
   std::optional<std::filesystem::path> shots_;
   platform::HeadlessWindowSystem& windows_;
-  const platform::HeadlessMessageBoxSink& boxes_;
+  CWalkBoxes& boxes_;
   CWalkClock& clock_;
+  const WalkRunFiles& files_;
+  WalkRunState& state_;
+  std::FILE* beat_ = nullptr;
+  std::FILE* journal_ = nullptr;
 
   std::int64_t passes_ = 0;
-  std::size_t next_ = 0;
   // The step of the line under way: frames left, the click's or key's phase, frames waited.
   std::int64_t progress_ = 0;
   // The click's place in the window's client pixels.
@@ -76,5 +98,10 @@ class CWalkDriver {
   bool untilHeld_ = false;
   std::size_t boxesSeen_ = 0;
   bool finished_ = false;
+  bool restart_ = false;
   std::optional<std::string> failure_;
+  // The explorer of the "explore" line under way, its step under way and that step's progress.
+  std::optional<CWalkExplorer> explorer_;
+  std::optional<WalkCommand> exploreStep_;
+  std::int64_t exploreProgress_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/MessageBox.h"
 #include "tools/demowalk/WalkKeys.h"
 
 namespace {
@@ -14,6 +15,8 @@ constexpr std::array<std::string_view, 12> kScreenNames = {"title",    "game",  
                                                            "report",   "select", "flow",    "movie"};
 
 constexpr std::int64_t kMostFrames = 1000000;
+// An explorer's run may be long: 100 million frames are about 20 days of play.
+constexpr std::int64_t kMostExploreFrames = 100000000;
 // The game's picture, in which a click names its position.
 constexpr std::int64_t kPictureWidth = 800;
 constexpr std::int64_t kPictureHeight = 600;
@@ -36,6 +39,25 @@ std::optional<std::int64_t> Number(const std::string& word, std::int64_t low, st
     return std::nullopt;
   }
   return value;
+}
+
+std::optional<std::uint64_t> Seed(const std::string& word) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// A click at a position of the picture; false when the words are no position.
+bool ParsePosition(const std::string& xWord, const std::string& yWord, WalkCommand& command) {
+  const std::optional<std::int64_t> x = Number(xWord, 0, kPictureWidth - 1);
+  const std::optional<std::int64_t> y = Number(yWord, 0, kPictureHeight - 1);
+  if (x && y) {
+    command.position = std::pair<int, int>(static_cast<int>(*x), static_cast<int>(*y));
+  }
+  return x && y;
 }
 
 // Names that become file names: nothing that leaves the folder they are put in.
@@ -62,22 +84,44 @@ bool ParseCommand(const std::vector<std::string>& words, WalkCommand& command) {
     command.name = words[1];
     return true;
   }
-  if (verb == "click" && arguments == 2) {
-    const std::optional<std::int64_t> x = Number(words[1], 0, kPictureWidth - 1);
-    const std::optional<std::int64_t> y = Number(words[2], 0, kPictureHeight - 1);
-    command.kind = WalkCommand::Kind::kClick;
+  if ((verb == "click" || verb == "right-click") && arguments == 2) {
+    command.kind = verb == "click" ? WalkCommand::Kind::kClick : WalkCommand::Kind::kRightClick;
     command.name = words[1] + " " + words[2];
-    if (x && y) {
-      command.position = std::pair<int, int>(static_cast<int>(*x), static_cast<int>(*y));
-    }
-    return x && y;
+    return ParsePosition(words[1], words[2], command);
   }
-  if (verb == "key" && arguments == 1) {
+  if ((verb == "key" && arguments == 1) || (verb == "hold" && arguments == 2)) {
     const std::optional<int> code = WalkKeyCode(words[1]);
-    command.kind = WalkCommand::Kind::kKey;
+    command.kind = verb == "key" ? WalkCommand::Kind::kKey : WalkCommand::Kind::kHold;
     command.name = words[1];
     command.virtualKey = code.value_or(0);
+    if (arguments == 2) {
+      const std::optional<std::int64_t> count = Number(words[2], 1, kMostFrames);
+      command.count = count.value_or(0);
+      return code && count;
+    }
     return code.has_value();
+  }
+  if (verb == "wheel" && arguments == 1) {
+    command.kind = WalkCommand::Kind::kWheel;
+    command.count = words[1] == "up" ? 1 : -1;
+    return words[1] == "up" || words[1] == "down";
+  }
+  if (verb == "answer" && arguments == 1) {
+    command.kind = WalkCommand::Kind::kAnswer;
+    command.count = words[1] == "yes" ? platform::IDYES : platform::IDNO;
+    return words[1] == "yes" || words[1] == "no";
+  }
+  if ((verb == "close" || verb == "restart") && arguments == 0) {
+    command.kind = verb == "close" ? WalkCommand::Kind::kClose : WalkCommand::Kind::kRestart;
+    return true;
+  }
+  if (verb == "explore" && (arguments == 1 || arguments == 2)) {
+    const std::optional<std::int64_t> count = Number(words[1], 1, kMostExploreFrames);
+    const std::optional<std::uint64_t> seed = arguments == 2 ? Seed(words[2]) : std::optional<std::uint64_t>(1);
+    command.kind = WalkCommand::Kind::kExplore;
+    command.count = count.value_or(0);
+    command.seed = seed.value_or(0);
+    return count && seed;
   }
   if (verb == "until" && arguments >= 1 && arguments <= 3) {
     command.kind = WalkCommand::Kind::kUntil;

@@ -9,7 +9,21 @@
 
 // One line of a walk: what the player does next, or what the walk waits for or checks.
 struct WalkCommand {
-  enum class Kind { kFrames, kClick, kKey, kUntil, kShot, kExpectFile };
+  enum class Kind {
+    kFrames,
+    kClick,
+    kRightClick,
+    kKey,
+    kHold,
+    kWheel,
+    kClose,
+    kAnswer,
+    kUntil,
+    kShot,
+    kExpectFile,
+    kRestart,
+    kExplore
+  };
 
   // Frames an "until" waits when the line names no limit (about 20 s of game time).
   static constexpr std::int64_t kDefaultUntilFrames = 1200;
@@ -18,16 +32,19 @@ struct WalkCommand {
   int line = 0;
   // The line as written, without its line end.
   std::string text;
-  // frames: the count; until: the most frames waited.
+  // frames, hold and explore: the frames; until: the most frames waited; wheel: the notches, above 0 away from the
+  // player; answer: the button (platform::IDYES or IDNO).
   std::int64_t count = 0;
-  // click: the node path (UTF-8); key: the key's name; until: the screen's name; shot: the picture's name;
+  // click: the node path (UTF-8); key and hold: the key's name; until: the screen's name; shot: the picture's name;
   // expect-file: the file's name.
   std::string name;
-  // key: the virtual-key code.
+  // key and hold: the virtual-key code.
   int virtualKey = 0;
+  // explore: the explorer's seed.
+  std::uint64_t seed = 1;
   // until: the state waited for; nothing for any state.
   std::optional<std::int32_t> state;
-  // click at a position: where, in the game's 800 x 600 picture (nothing for a click on a node).
+  // click at a position and right-click: where, in the game's 800 x 600 picture (nothing for a click on a node).
   std::optional<std::pair<int, int>> position;
 };
 
@@ -36,10 +53,20 @@ struct WalkCommand {
 //   click <node path>                      the mouse moves to the middle of the node and clicks there
 //   click X Y                              the mouse moves to X, Y of the 800 x 600 picture and clicks there (for
 //                                          what a screen's root does not hold, such as the page and its choices)
+//   right-click X Y                        the same with the right button
 //   key <name>                             a key is pressed and released (WalkKeys.h)
+//   hold <name> N                          a key goes down, N frames pass (1 to 1000000), and it comes up
+//   wheel up|down                          one notch of the wheel, away from or toward the player
+//   close                                  the player closes the window (the game may ask first)
+//   answer yes|no                          the next box the game shows is answered so, and fails no walk
 //   until <screen> [state|any] [frames]    waits until that screen is current (in that state)
 //   shot <name>                            the picture on screen: its CRC, and a PNG with --shots
 //   expect-file <name>                     the user-data folder holds that file
+//   restart                                the game ends as when the player ends it (at once, when it has not already)
+//                                          and starts again on the same user data; the next line waits for its
+//                                          first frame
+//   explore N [seed]                       the explorer (WalkExplorer.h) plays N frames (1 to 100000000) with the
+//                                          seed (0 to 2^64 - 1, 1 when not given)
 // Shot and file names are plain names: letters, digits, ".", "-" and "_", not starting with ".".
 struct WalkScript {
   std::vector<WalkCommand> commands;
