@@ -1,9 +1,10 @@
-// The game's main loop at 60 frames per second for 10 seconds, headless with the real clock: the mean and the
-// standard deviation of the interval between presented frames, and the processor time the loop spends (the frame
-// timer sleeps all but the last 3 ms of a frame and spins for the rest). The baseline paces the same frames by
-// sleeping to each deadline alone.
+// The game's main loop at 60 frames per second for 10 seconds, headless with the real clock: the mean, the standard
+// deviation and the 99th percentile of the interval between presented frames (and of its distance from 1000 / 60
+// ms), and the processor time the loop spends (the frame timer sleeps to each frame's deadline and spins at most the
+// last fraction of a millisecond). The baseline paces the same frames by sleeping to each deadline alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -54,6 +55,21 @@ void ReportIntervals(benchmark::State& state, const std::vector<Clock::time_poin
   state.counters["interval_sd_ms"] = std::sqrt(variance);
   state.counters["interval_min_ms"] = smallest;
   state.counters["interval_max_ms"] = largest;
+  // The 99th percentile of the intervals, and of their distance from the nominal 1000 / 60 ms.
+  const auto percentile99 = [](std::vector<double> values) {
+    if (values.empty()) {
+      return 0.0;
+    }
+    const std::size_t at = std::min(values.size() - 1, values.size() * 99 / 100);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
+  };
+  std::vector<double> deviations;
+  for (double v : intervals) {
+    deviations.push_back(std::abs(v - 1000.0 / 60.0));
+  }
+  state.counters["interval_p99_ms"] = percentile99(intervals);
+  state.counters["deviation_p99_ms"] = percentile99(deviations);
   state.counters["cpu_ms_per_frame"] = cpuSeconds * 1000.0 / kFrames;
 }
 
