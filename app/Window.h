@@ -172,8 +172,21 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   platform::ScreenRect OuterRectFor(int clientWidth, int clientHeight) const;
   // Limits the stored client size so that the framed window fits the desktop's work area.
   void FitClientSizeToWorkArea();
-  // The output rectangle of the virtual full screen for the current screen, placement kind and custom rectangle.
+  // The output rectangle of the virtual full screen for the window's client area, placement kind and custom
+  // rectangle.
   void PlaceVirtualOutput();
+  // The rectangle the virtual full screen places the picture in: the client area the window really has (a desktop
+  // without a window manager, or one that imposes a size, may not give it the screen's size), the screen while the
+  // window has none.
+  platform::ScreenRect VirtualScreenRect() const;
+  // Keeps the virtual full screen's placement made for the client area the window has now.
+  void FollowClientSize();
+  // Where the picture lands in the client area, in client pixels (the menu band's shift included).
+  platform::ScreenRect OutputRectInClient() const;
+  // Hands the changed rectangle to a window system that scales on its own; false when it cannot.
+  bool PresentThroughRenderer(const CPixelBuffer& source, const CRect& sourceRect, int x, int y);
+  // The software path's scale buffer, for the client area the window has now.
+  void FitScaleBufferToClient();
   void FillScaleBufferBlack();
   void BlitToWindow(const CPixelBuffer& source, const CRect& sourceRect, int x, int y);
   platform::WindowSystem& System() const { return platform::GetWindowSystem(); }
@@ -202,6 +215,7 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   int savedX_ = 0;
   int savedY_ = 0;
   std::unique_ptr<CPixelBuffer> scaleBuffer_;
+  platform::ScreenRect virtualPlacedIn_;  // the rectangle the virtual output was placed in
   int virtualKind_ = 1;
   int virtualX_ = 0;
   int virtualY_ = 0;
