@@ -73,32 +73,43 @@ void ReportIntervals(benchmark::State& state, const std::vector<Clock::time_poin
   state.counters["cpu_ms_per_frame"] = cpuSeconds * 1000.0 / kFrames;
 }
 
-// The first screen: an empty scene that notes when each frame is presented.
+// The first screen: an empty scene that notes when each frame is presented. Busy, it draws and presents the
+// whole picture every frame; idle, like a stage where nothing moves, it draws and presents nothing.
 class TimedScene : public CEmptyScene {
  public:
-  explicit TimedScene(std::vector<Clock::time_point>& presents) : presents_(presents) {}
+  TimedScene(std::vector<Clock::time_point>& presents, bool idle) : presents_(presents), idle_(idle) {}
+  void Draw(CPixelBuffer& target, const CTransform2D& transform, const CRect& clip) override {
+    if (!idle_) {
+      CEmptyScene::Draw(target, transform, clip);
+    }
+  }
   void Present(CDisplay& display) override {
-    CEmptyScene::Present(display);
+    if (!idle_) {
+      CEmptyScene::Present(display);
+    }
     presents_.push_back(Clock::now());
   }
 
  private:
   std::vector<Clock::time_point>& presents_;
+  bool idle_;
 };
 
 class BenchDescription : public CGameDescription {
  public:
-  explicit BenchDescription(std::vector<Clock::time_point>& presents) : presents_(presents) {
+  BenchDescription(std::vector<Clock::time_point>& presents, bool idle) : presents_(presents), idle_(idle) {
     buildTag = "KZD01T-1.0";
     windowClassName = "KZD_PACING_BENCH";
     menuId = kMainMenuId;
   }
-  std::unique_ptr<IGameScene> CreateFirstScreen() override { return std::make_unique<TimedScene>(presents_); }
+  std::unique_ptr<IGameScene> CreateFirstScreen() override { return std::make_unique<TimedScene>(presents_, idle_); }
 
  private:
   std::vector<Clock::time_point>& presents_;
+  bool idle_;
 };
 
+// range(0): 1 for idle frames (nothing drawn or presented), 0 for frames that draw and present the whole picture.
 void BM_FramePacing60(benchmark::State& state) {
   // The program file and its user data live in a fresh folder.
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mq-frame-pacing-bench";
@@ -114,7 +125,7 @@ void BM_FramePacing60(benchmark::State& state) {
     platform::RegisterMenu(kMainMenuId, MainMenuResource());
     std::vector<Clock::time_point> presents;
     presents.reserve(kFrames);
-    BenchDescription description(presents);
+    BenchDescription description(presents, state.range(0) == 1);
     CStandInRuntime runtime;
     SetCurrentGameDescription(&description);
     CGameApplication application(description, runtime);
@@ -128,7 +139,7 @@ void BM_FramePacing60(benchmark::State& state) {
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_FramePacing60)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePacing60)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SleepOnlyPacing60(benchmark::State& state) {
   for (auto _ : state) {
@@ -151,5 +162,8 @@ BENCHMARK(BM_SleepOnlyPacing60)->Iterations(1)->UseManualTime()->Unit(benchmark:
 
 int main(int argc, char** argv) {
   setenv("MOONQUILL_HEADLESS", "1", 1);
-  return RunBenchmarksWithRatios(argc, argv, {{"BM_FramePacing60", "BM_SleepOnlyPacing60"}});
+  return RunBenchmarksWithRatios(
+      argc, argv,
+      {{"BM_FramePacing60/0/iterations:1/manual_time", "BM_SleepOnlyPacing60/iterations:1/manual_time"},
+       {"BM_FramePacing60/1/iterations:1/manual_time", "BM_SleepOnlyPacing60/iterations:1/manual_time"}});
 }
