@@ -134,9 +134,10 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   void UpdateSystemMenu();
   const CSystemMenuState& GetSystemMenuState() const { return systemMenu_; }
 
-  // ---- Presentation of the back buffer (the GDI path): a rectangle, or the whole source limited to a clip.
-  // Mode 2 copies 1:1; mode 3, and mode 1 at a client size other than the logical size, resample the changed
-  // area into the scale buffer (bilinear when "IsSmoothScreen" is set, else nearest) and copy that area.
+  // ---- Presentation of the back buffer: a rectangle, or the whole source limited to a clip, onto the client area
+  // the window has now. A window system that scales by itself gets the changed rectangle and the output rectangle.
+  // Otherwise mode 2 copies 1:1; mode 3, and mode 1 at a client size other than the logical size, resample the
+  // changed area into the scale buffer (bilinear when "IsSmoothScreen" is set, else nearest) and copy that area.
   void PresentRect(int x, int y, int width, int height, const CPixelBuffer& source, int sourceX,
                    int sourceY) override;
   void Present(const CRect* clip, const CPixelBuffer& source) override;
