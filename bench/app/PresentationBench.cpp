@@ -48,17 +48,22 @@ void BM_StretchBilinear(benchmark::State& state) {
 }
 BENCHMARK(BM_StretchBilinear)->Unit(benchmark::kMillisecond);
 
-void BM_PresentFrame(benchmark::State& state) {
-  platform::ScopedHeadlessWindowSystem system;
-  system.SetDesktop(2560, 1440);
+// A window whose 1920x1080 client area shows the 800x600 picture.
+CWindowParams BenchWindowParams(const char* className) {
   CWindowParams params;
-  params.className = "BENCH";
+  params.className = className;
   params.clientWidth = kOutputWidth;
   params.clientHeight = kOutputHeight;
   params.logicalWidth = kSourceWidth;
   params.logicalHeight = kSourceHeight;
+  return params;
+}
+
+void BM_PresentFrame(benchmark::State& state) {
+  platform::ScopedHeadlessWindowSystem system;
+  system.SetDesktop(2560, 1440);
   CWindow window;
-  window.Create(params);
+  window.Create(BenchWindowParams("BENCH"));
   window.ResizeScaleBuffer(kOutputWidth, kOutputHeight);
   CPixelBuffer back;
   back.Create(kSourceWidth, kSourceHeight);
@@ -85,14 +90,8 @@ void BM_PresentFrameSdl(benchmark::State& state) {
   }
   platform::WindowSystem* previous = platform::SetWindowSystem(system.get());
   {
-    CWindowParams params;
-    params.className = "BENCHSDL";
-    params.clientWidth = kOutputWidth;
-    params.clientHeight = kOutputHeight;
-    params.logicalWidth = kSourceWidth;
-    params.logicalHeight = kSourceHeight;
     CWindow window;
-    window.Create(params);
+    window.Create(BenchWindowParams("BENCHSDL"));
     system->ShowWindow(window.GetHWND(), platform::SW_SHOW);
     if (window.GetClientSize() != platform::ScreenSize{kOutputWidth, kOutputHeight}) {
       state.SkipWithError("the desktop is smaller than 1920x1080");

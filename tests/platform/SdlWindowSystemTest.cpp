@@ -90,16 +90,23 @@ void PumpFor(WindowSystem& system, std::chrono::milliseconds time) {
   } while (std::chrono::steady_clock::now() < end);
 }
 
+// An SDL window system with one framed window of a class of its own, whose messages reach Proc.
+void StartSdlWindow(const char* className, std::unique_ptr<WindowSystem>& system, WindowHandle& window) {
+  system = CreateSdlWindowSystem();
+  ASSERT_NE(system, nullptr);
+  gSystem = system.get();
+  ASSERT_TRUE(system->RegisterClass(WindowClass{className, &Proc}));
+  window = system->CreateWindow(className, "Moonquill", WS_CAPTION | WS_SYSMENU);
+  ASSERT_NE(window, nullptr);
+}
+
 // The Alt of an Alt+Enter that moved the focus (or of an Alt+Tab) is held as the window gets the focus; SDL reports
 // it pressed then. Its release is no lone Alt: the window menu stays closed. A press after the focus came opens it.
 TEST(SdlWindowSystemTest, AltHeldAsTheFocusComesOpensNoMenu) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  std::unique_ptr<WindowSystem> system = CreateSdlWindowSystem();
-  ASSERT_NE(system, nullptr);
-  gSystem = system.get();
-  ASSERT_TRUE(system->RegisterClass(WindowClass{"SDLALT", &Proc}));
-  const WindowHandle window = system->CreateWindow("SDLALT", "Moonquill", WS_CAPTION | WS_SYSMENU);
-  ASSERT_NE(window, nullptr);
+  std::unique_ptr<WindowSystem> system;
+  WindowHandle window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartSdlWindow("SDLALT", system, window));
   int menus = 0;
   system->SetKeyMenuHandler([&menus](WindowHandle) { ++menus; });
   for (const bool held : {true, false}) {
@@ -151,12 +158,9 @@ bool WarpPointerFromAnotherClient(int x, int y) {
 void RunDesktopChild() {
   unsetenv("SDL_VIDEODRIVER");
   setenv("MOONQUILL_HEADLESS", "0", 1);
-  std::unique_ptr<WindowSystem> system = CreateSdlWindowSystem();
-  ASSERT_NE(system, nullptr);
-  gSystem = system.get();
-  ASSERT_TRUE(system->RegisterClass(WindowClass{"SDLDESKTOP", &Proc}));
-  const WindowHandle window = system->CreateWindow("SDLDESKTOP", "Moonquill", WS_CAPTION | WS_SYSMENU);
-  ASSERT_NE(window, nullptr);
+  std::unique_ptr<WindowSystem> system;
+  WindowHandle window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartSdlWindow("SDLDESKTOP", system, window));
   ASSERT_EQ(system->GetScreenSize(), (ScreenSize{1024, 768}));
 
   // Placed before it is shown, as a first run centres it; the first frame starts the renderer.
