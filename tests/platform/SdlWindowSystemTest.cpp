@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -88,6 +89,18 @@ void PumpFor(WindowSystem& system, std::chrono::milliseconds time) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   } while (std::chrono::steady_clock::now() < end);
+}
+
+// Takes messages until the condition holds, for three seconds at the most; whether it came to hold.
+bool PumpUntil(WindowSystem& system, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) {
+      return false;
+    }
+    PumpFor(system, std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 // An SDL window system with one framed window of a class of its own, whose messages reach Proc.
@@ -186,19 +199,25 @@ void RunDesktopChild() {
     system->PresentPixels(window, 0, 0, PixelBlock{scaled.data(), 1024, 768, 1024});
   }
   system->FlushPresentation();
-  PumpFor(*system, std::chrono::milliseconds(100));
-  PresentedFrame screen;
-  ASSERT_TRUE(CaptureDesktop(screen));
-  ASSERT_EQ(screen.width, 1024);
-  for (const ScreenPoint at : {ScreenPoint{0, 0}, ScreenPoint{1023, 767}, ScreenPoint{1020, 10}, ScreenPoint{5, 760}}) {
-    EXPECT_EQ(screen.At(at.x, at.y) & 0xFFFFFFu, 0xFF0000u) << at.x << "," << at.y;
-  }
+  const auto redToTheCorners = [] {
+    PresentedFrame screen;
+    if (!CaptureDesktop(screen) || screen.width != 1024 || screen.height != 768) {
+      return false;
+    }
+    for (const ScreenPoint at :
+         {ScreenPoint{0, 0}, ScreenPoint{1023, 767}, ScreenPoint{1020, 10}, ScreenPoint{5, 760}}) {
+      if ((screen.At(at.x, at.y) & 0xFFFFFFu) != 0xFF0000u) {
+        return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(PumpUntil(*system, redToTheCorners)) << "the picture fills the screen";
 
   // Pointer jumps, as a remote desktop or a script makes them.
   for (const ScreenPoint to : {ScreenPoint{300, 200}, ScreenPoint{700, 500}, ScreenPoint{20, 30}}) {
     ASSERT_TRUE(WarpPointerFromAnotherClient(to.x, to.y));
-    PumpFor(*system, std::chrono::milliseconds(100));
-    EXPECT_EQ(system->GetCursorPos(), to);
+    EXPECT_TRUE(PumpUntil(*system, [&] { return system->GetCursorPos() == to; })) << to.x << "," << to.y;
   }
   system->DestroyWindow(window);
   gSystem = nullptr;
