@@ -96,6 +96,8 @@ void BM_PresentFrameSdl(benchmark::State& state) {
     if (window.GetClientSize() != platform::ScreenSize{kOutputWidth, kOutputHeight}) {
       state.SkipWithError("the desktop is smaller than 1920x1080");
     } else {
+      // The scale buffer the display-mode code gives a window of this size, for a path that scales in software.
+      window.ResizeScaleBuffer(kOutputWidth, kOutputHeight);
       CPixelBuffer back;
       back.Create(kSourceWidth, kSourceHeight);
       FillPattern(back);
