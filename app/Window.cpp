@@ -188,6 +188,8 @@ int CWindow::HandleOwnMessage(WindowHandle window, std::uint32_t message, WPARAM
       } else if (wParam == SIZE_MINIMIZED) {
         minimized_ = true;
       }
+      // Mouse positions map through the placement made for the size the window got.
+      FollowClientSize();
       return 0;
     case WM_ACTIVATE: {
       const std::uint16_t state = LoWord(wParam);

@@ -134,9 +134,10 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   void UpdateSystemMenu();
   const CSystemMenuState& GetSystemMenuState() const { return systemMenu_; }
 
-  // ---- Presentation of the back buffer (the GDI path): a rectangle, or the whole source limited to a clip.
-  // Mode 2 copies 1:1; mode 3, and mode 1 at a client size other than the logical size, resample the changed
-  // area into the scale buffer (bilinear when "IsSmoothScreen" is set, else nearest) and copy that area.
+  // ---- Presentation of the back buffer: a rectangle, or the whole source limited to a clip, onto the client area
+  // the window has now. A window system that scales by itself gets the changed rectangle and the output rectangle.
+  // Otherwise mode 2 copies 1:1; mode 3, and mode 1 at a client size other than the logical size, resample the
+  // changed area into the scale buffer (bilinear when "IsSmoothScreen" is set, else nearest) and copy that area.
   void PresentRect(int x, int y, int width, int height, const CPixelBuffer& source, int sourceX,
                    int sourceY) override;
   void Present(const CRect* clip, const CPixelBuffer& source) override;
@@ -172,8 +173,21 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   platform::ScreenRect OuterRectFor(int clientWidth, int clientHeight) const;
   // Limits the stored client size so that the framed window fits the desktop's work area.
   void FitClientSizeToWorkArea();
-  // The output rectangle of the virtual full screen for the current screen, placement kind and custom rectangle.
+  // The output rectangle of the virtual full screen for the window's client area, placement kind and custom
+  // rectangle.
   void PlaceVirtualOutput();
+  // The rectangle the virtual full screen places the picture in: the client area the window really has (a desktop
+  // without a window manager, or one that imposes a size, may not give it the screen's size), the screen while the
+  // window has none.
+  platform::ScreenRect VirtualScreenRect() const;
+  // Keeps the virtual full screen's placement made for the client area the window has now.
+  void FollowClientSize();
+  // Where the picture lands in the client area, in client pixels (the menu band's shift included).
+  platform::ScreenRect OutputRectInClient() const;
+  // Hands the changed rectangle to a window system that scales on its own; false when it cannot.
+  bool PresentThroughRenderer(const CPixelBuffer& source, const CRect& sourceRect, int x, int y);
+  // The software path's scale buffer, for the client area the window has now.
+  void FitScaleBufferToClient();
   void FillScaleBufferBlack();
   void BlitToWindow(const CPixelBuffer& source, const CRect& sourceRect, int x, int y);
   platform::WindowSystem& System() const { return platform::GetWindowSystem(); }
@@ -202,6 +216,7 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   int savedX_ = 0;
   int savedY_ = 0;
   std::unique_ptr<CPixelBuffer> scaleBuffer_;
+  platform::ScreenRect virtualPlacedIn_;  // the rectangle the virtual output was placed in
   int virtualKind_ = 1;
   int virtualX_ = 0;
   int virtualY_ = 0;

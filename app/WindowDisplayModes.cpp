@@ -43,12 +43,12 @@ void CWindow::SetDisplayMode(int mode, int width, int height) {
     const ScreenSize screen = system.GetScreenSize();
     screenWidth_ = screen.width;
     screenHeight_ = screen.height;
-    PlaceVirtualOutput();
     menuBandShown_ = false;
     menuBarHeight_ = MeasureMenuBarHeight(screenWidth_, screenHeight_, kFullScreenStyle);
     system.SetStyle(hwnd_, kFullScreenStyle);
     system.SetWindowPos(hwnd_, ZOrder::Topmost, 0, -menuBarHeight_, screenWidth_, screenHeight_ + menuBarHeight_,
                         SWP_FRAMECHANGED);
+    PlaceVirtualOutput();
     ResizeScaleBuffer(screenWidth_, screenHeight_);
     FillScaleBufferBlack();
   } else {
@@ -69,10 +69,18 @@ void CWindow::SetDisplayMode(int mode, int width, int height) {
   UpdateSystemMenu();
 }
 
+ScreenRect CWindow::VirtualScreenRect() const {
+  const ScreenSize client = hwnd_ != nullptr ? GetClientSize() : ScreenSize{};
+  if (client.width > 0 && client.height > 0) {
+    return ScreenRect{0, 0, client.width, client.height};
+  }
+  return ScreenRect{0, 0, screenWidth_, screenHeight_};
+}
+
 void CWindow::PlaceVirtualOutput() {
   const ScreenRect custom{virtualX_, virtualY_, virtualX_ + virtualWidth_, virtualY_ + virtualHeight_};
-  const ScreenRect out = ComputeVirtualOutput(virtualKind_, ScreenRect{0, 0, screenWidth_, screenHeight_},
-                                              logicalWidth_, logicalHeight_, custom);
+  virtualPlacedIn_ = VirtualScreenRect();
+  const ScreenRect out = ComputeVirtualOutput(virtualKind_, virtualPlacedIn_, logicalWidth_, logicalHeight_, custom);
   outputX_ = out.left;
   outputY_ = out.top;
   outputWidth_ = out.Width();
@@ -102,6 +110,15 @@ void CWindow::SetFullVirtualSize(int width, int height) {
   }
 }
 
+void CWindow::FollowClientSize() {
+  if (currentDisplayMode_ != kDisplayModeVirtualFullScreen || modeSwitch_ || minimized_ ||
+      VirtualScreenRect() == virtualPlacedIn_) {
+    return;
+  }
+  PlaceVirtualOutput();
+  System().InvalidateRect(hwnd_, true);
+}
+
 void CWindow::RecomputeScaledOutput() {
   if (currentDisplayMode_ != kDisplayModeVirtualFullScreen) {
     return;
@@ -123,6 +140,15 @@ void CWindow::GetOutputRect(int& width, int& height, int& offsetX, int& offsetY)
   height = outputHeight_;
   offsetX = outputX_;
   offsetY = outputY_;
+}
+
+ScreenRect CWindow::OutputRectInClient() const {
+  int width = 0, height = 0, x = 0, y = 0;
+  GetOutputRect(width, height, x, y);
+  if (currentDisplayMode_ != kDisplayModeWindow && menuBandShown_) {
+    y -= menuBarHeight_;
+  }
+  return ScreenRect{x, y, x + width, y + height};
 }
 
 COutputTransform CWindow::GetOutputTransform() const {

@@ -43,14 +43,49 @@ void CWindow::BlitToWindow(const CPixelBuffer& source, const CRect& sourceRect, 
   System().PresentPixels(hwnd_, x + (r.left - sourceRect.left), y + (r.top - sourceRect.top), block);
 }
 
+bool CWindow::PresentThroughRenderer(const CPixelBuffer& source, const CRect& sourceRect, int x, int y) {
+  CRect r;
+  if (!source.IsCreated() || !CRect::Intersect(sourceRect, source.GetBounds(), r)) {
+    r = CRect{};
+  }
+  PixelBlock block;
+  if (r.right > r.left && r.bottom > r.top) {
+    block.pixels = source.Row(r.top) + r.left;
+    block.width = r.right - r.left;
+    block.height = r.bottom - r.top;
+    block.pitch = source.GetWidth();
+  }
+  return System().PresentPicture(hwnd_, logicalWidth_, logicalHeight_, x + (r.left - sourceRect.left),
+                                 y + (r.top - sourceRect.top), block, OutputRectInClient(),
+                                 GetSystemConfig().IsSmoothScreen);
+}
+
+void CWindow::FitScaleBufferToClient() {
+  if (currentDisplayMode_ == kDisplayModeFullScreen || modeSwitch_ || minimized_) {
+    return;
+  }
+  const ScreenSize client = GetClientSize();
+  if (client.width > 0 && client.height > 0 && ResizeScaleBuffer(client.width, client.height) != 0 &&
+      currentDisplayMode_ == kDisplayModeVirtualFullScreen) {
+    FillScaleBufferBlack();
+  }
+}
+
 void CWindow::PresentRect(int x, int y, int width, int height, const CPixelBuffer& source, int sourceX,
                           int sourceY) {
   const CRect sourceRect{sourceX, sourceY, sourceX + width, sourceY + height};
+  // The picture follows the client area the window really has, whatever size was asked for.
+  FollowClientSize();
+  if (PresentThroughRenderer(source, sourceRect, x, y)) {
+    scaleBuffer_.reset();  // the window system scales: no software scaling in between
+    return;
+  }
   const int band = menuBandShown_ ? menuBarHeight_ : 0;
   if (currentDisplayMode_ == kDisplayModeFullScreen) {
     BlitToWindow(source, sourceRect, x, y - band);
     return;
   }
+  FitScaleBufferToClient();
   const bool virtualMode = currentDisplayMode_ == kDisplayModeVirtualFullScreen;
   const bool scaled = scaleBuffer_ != nullptr && scaleBuffer_->IsCreated();
   if (!scaled) {

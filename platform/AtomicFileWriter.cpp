@@ -1,6 +1,8 @@
 #include "platform/AtomicFileWriter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/FileSystem.h"
 #include "platform/FolderListingCache.h"
@@ -48,6 +51,52 @@ AtomicWriteOutcome Abandon(const std::string& temp, int fd, AtomicWriteResult re
   }
   unlink(temp.c_str());
   return Fail(result, error);
+}
+
+// The process id in the name of one of our temporary files, ".<name>.<pid>.<n>.tmp"; 0 when the name is not one.
+pid_t TemporaryFileOwner(std::string_view name) {
+  constexpr std::string_view kSuffix = ".tmp";
+  if (name.size() < 1 + kSuffix.size() || name[0] != '.' || !name.ends_with(kSuffix)) {
+    return 0;
+  }
+  name.remove_suffix(kSuffix.size());
+  const auto takeNumber = [&name](std::string_view& digits) {
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos) {
+      return false;
+    }
+    digits = name.substr(dot + 1);
+    name = name.substr(0, dot);
+    return !digits.empty() && digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  std::string_view counter;
+  std::string_view pid;
+  if (!takeNumber(counter) || !takeNumber(pid) || name.size() < 2) {
+    return 0;
+  }
+  return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+// Removes the temporary files that writers of ours left in the folder when they were killed mid-write: those of
+// processes no longer running, owned by this user. A live process's file may be a write in progress and stays.
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    return;
+  }
+  const pid_t self = getpid();
+  while (const dirent* entry = readdir(dir)) {
+    const pid_t owner = TemporaryFileOwner(entry->d_name);
+    if (owner <= 0 || owner == self || kill(owner, 0) == 0 || errno != ESRCH) {
+      continue;
+    }
+    struct stat st;
+    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == getuid()) {
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+  }
+  closedir(dir);
 }
 
 }  // namespace
@@ -118,6 +167,7 @@ AtomicWriteOutcome WriteFileAtomically(std::string_view enginePath, std::span<co
   }
   // The rename is done: flushing the folder makes it durable. A file system that cannot flush folders still holds
   // the new file, so a failure here is not a failed save.
+  RemoveStaleTemporaryFiles(folder);
   const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);

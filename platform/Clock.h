@@ -10,12 +10,21 @@ class IClockSource {
   virtual ~IClockSource() = default;
   virtual std::uint32_t NowMs() = 0;
   virtual void SleepMs(std::uint32_t ms) = 0;
+  // Sleeps until the clock reads targetMs (a time already reached, or more than 2^31 ms ahead, returns at once).
+  virtual void SleepUntilMs(std::uint32_t targetMs);
   // One turn of a busy wait on the clock.
   virtual void SpinPause() {}
 };
 
 std::uint32_t MonotonicMs();
 void SleepMs(std::uint32_t ms);
+// Sleeps until MonotonicMs reads targetMs, waking up to earlyUs microseconds before that moment so that the caller
+// can spin the rest on the clock: the real clock sleeps to an absolute deadline (clock_nanosleep with
+// TIMER_ABSTIME), so neither the time spent before the call nor a signal makes it sleep too long or too short.
+void SleepUntilMs(std::uint32_t targetMs, std::uint32_t earlyUs);
+// The absolute CLOCK_MONOTONIC time in ns at which the millisecond clock, read as nowNs, reaches targetMs, less
+// earlyNs; nowNs itself when targetMs is reached already or lies more than 2^31 ms ahead (in the past).
+std::int64_t MonotonicDeadlineNs(std::int64_t nowNs, std::uint32_t targetMs, std::int64_t earlyNs);
 // Call once per turn of a loop that spins until the clock reaches a time: a test clock moves on by 1 ms, so that
 // such loops end under it too.
 void SpinPause();

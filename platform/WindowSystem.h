@@ -191,9 +191,18 @@ class WindowSystem {
   virtual bool LeaveFullScreen(WindowHandle window) = 0;
 
   // Presentation: copies pixels into the client area at (x, y), clipped to it; fills the client area. What was
-  // drawn reaches the screen at the next flush (once per frame, and whenever the message queue is drained).
+  // drawn reaches the screen at the next flush (once per frame, whenever the message queue is drained, and when a
+  // present must be seen at once).
   virtual void PresentPixels(WindowHandle window, int x, int y, const PixelBlock& block) = 0;
   virtual void FillClient(WindowHandle window, std::uint32_t colour) = 0;
+  // Scaled presentation by the backend: the window keeps a picture of the given size and shows it scaled onto
+  // `output` (client pixels; it may reach beyond the client area), black around it, smooth (bilinear) or nearest.
+  // The block is copied into the picture at (x, y). False when the backend cannot scale: the caller then scales in
+  // software and presents the client's pixels.
+  virtual bool PresentPicture(WindowHandle /*window*/, int /*pictureWidth*/, int /*pictureHeight*/, int /*x*/,
+                              int /*y*/, const PixelBlock& /*block*/, const ScreenRect& /*output*/, bool /*smooth*/) {
+    return false;
+  }
   virtual void FlushPresentation() = 0;
   // What the client area shows now (screenshots and tests). False when nothing can be read.
   virtual bool ReadClientPixels(WindowHandle window, PresentedFrame& frame) = 0;

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/HostFacts.h"
+#include "platform/WindowSystem.h"
 #include "text/gdi/GdiText.h"
 
 bool SoundAvailable = false;
@@ -272,6 +273,8 @@ void CDiagnosis::RedrawDiagnosis() {
   }
   if (CWindow* window = GetCurrentWindow()) {
     window->Present(nullptr, picture_);
+    // The log is read while the start-up waits, outside the message loop that shows presented frames.
+    platform::GetWindowSystem().FlushPresentation();
   }
 }
 

@@ -72,22 +72,23 @@ PathPrefix FindPrefix(const std::string& s) {
 // One step of the component scan shared by ResolveDots and GetPathDepth.
 enum class PartKind { kNone, kName, kParent };
 
-// Reads the next part at pos: separators and "." parts are skipped, a leading dot of a name is dropped, ".." is
-// two dots (scanning goes on right after them), a name runs to the next '\'.
+// Reads the next part at pos: separators and "." parts are skipped, ".." is the parent, anything else is a name
+// that runs to the next '\'. A name that begins with a dot keeps it: on Linux such folders (".local", ".config")
+// are where the desktop keeps user data, and dropping the dot would put saves in another folder.
 PartKind NextPart(const std::string& s, std::size_t& pos, std::string& name) {
+  const auto atEnd = [&s](std::size_t at) { return at >= s.size() || s[at] == '\\'; };
   while (pos < s.size()) {
-    const char c = s[pos];
-    if (c == '\\') {
+    if (s[pos] == '\\') {
       ++pos;
       continue;
     }
-    if (c == '.') {
-      if (pos + 1 < s.size() && s[pos + 1] == '.') {
-        pos += 2;
-        return PartKind::kParent;
-      }
+    if (s[pos] == '.' && atEnd(pos + 1)) {
       ++pos;
       continue;
+    }
+    if (s[pos] == '.' && pos + 1 < s.size() && s[pos + 1] == '.' && atEnd(pos + 2)) {
+      pos += 2;
+      return PartKind::kParent;
     }
     const std::size_t start = pos;
     while (pos < s.size() && !(CharLengthAt(s, pos) == 1 && s[pos] == '\\')) {

@@ -8,8 +8,9 @@
 
 namespace {
 
-// The last stretch of a frame is spun rather than slept: sleeping overshoots by up to a scheduler tick.
-constexpr std::uint32_t kSpinMs = 3;
+// The last stretch of a frame is spun rather than slept: a sleep to an absolute deadline wakes up within tens of
+// microseconds on Linux, so a short spin keeps frames on the millisecond without burning the processor.
+constexpr std::uint32_t kSpinUs = 200;
 
 }  // namespace
 
@@ -36,9 +37,7 @@ void CFrameTimer::WaitFrame() {
     startTime_ = now;
     return;
   }
-  if (wait - elapsed > kSpinMs) {
-    platform::SleepMs(wait - elapsed - kSpinMs);
-  }
+  platform::SleepUntilMs(startTime_ + wait, kSpinUs);
   while (GetTimeMs() - startTime_ < wait) {
     platform::SpinPause();
   }

@@ -4,8 +4,9 @@
 
 #include "base/startup/CGlobalInit.h"
 
-// Paces the main loop at a frame rate: WaitFrame, called once per pass after drawing, sleeps for all but the last
-// 3 ms of the frame and spins on the clock for the rest, accurate to the millisecond despite coarse sleeps.
+// Paces the main loop at a frame rate: WaitFrame, called once per pass after drawing, sleeps to the frame's deadline
+// on the clock, waking a fraction of a millisecond early, and spins on the clock for the rest: frames accurate to
+// the millisecond at little processor time.
 class CFrameTimer {
  public:
   // Restarts the pacing at fps frames per second; 0 turns pacing off.

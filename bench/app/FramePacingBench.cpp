@@ -1,9 +1,10 @@
-// The game's main loop at 60 frames per second for 10 seconds, headless with the real clock: the mean and the
-// standard deviation of the interval between presented frames, and the processor time the loop spends (the frame
-// timer sleeps all but the last 3 ms of a frame and spins for the rest). The baseline paces the same frames by
-// sleeping to each deadline alone.
+// The game's main loop at 60 frames per second for 10 seconds, headless with the real clock: the mean, the standard
+// deviation and the 99th percentile of the interval between presented frames (and of its distance from 1000 / 60
+// ms), and the processor time the loop spends (the frame timer sleeps to each frame's deadline and spins at most the
+// last fraction of a millisecond). The baseline paces the same frames by sleeping to each deadline alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -54,35 +55,61 @@ void ReportIntervals(benchmark::State& state, const std::vector<Clock::time_poin
   state.counters["interval_sd_ms"] = std::sqrt(variance);
   state.counters["interval_min_ms"] = smallest;
   state.counters["interval_max_ms"] = largest;
+  // The 99th percentile of the intervals, and of their distance from the nominal 1000 / 60 ms.
+  const auto percentile99 = [](std::vector<double> values) {
+    if (values.empty()) {
+      return 0.0;
+    }
+    const std::size_t at = std::min(values.size() - 1, values.size() * 99 / 100);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
+  };
+  std::vector<double> deviations;
+  for (double v : intervals) {
+    deviations.push_back(std::abs(v - 1000.0 / 60.0));
+  }
+  state.counters["interval_p99_ms"] = percentile99(intervals);
+  state.counters["deviation_p99_ms"] = percentile99(deviations);
   state.counters["cpu_ms_per_frame"] = cpuSeconds * 1000.0 / kFrames;
 }
 
-// The first screen: an empty scene that notes when each frame is presented.
+// The first screen: an empty scene that notes when each frame is presented. Busy, it draws and presents the
+// whole picture every frame; idle, like a stage where nothing moves, it draws and presents nothing.
 class TimedScene : public CEmptyScene {
  public:
-  explicit TimedScene(std::vector<Clock::time_point>& presents) : presents_(presents) {}
+  TimedScene(std::vector<Clock::time_point>& presents, bool idle) : presents_(presents), idle_(idle) {}
+  void Draw(CPixelBuffer& target, const CTransform2D& transform, const CRect& clip) override {
+    if (!idle_) {
+      CEmptyScene::Draw(target, transform, clip);
+    }
+  }
   void Present(CDisplay& display) override {
-    CEmptyScene::Present(display);
+    if (!idle_) {
+      CEmptyScene::Present(display);
+    }
     presents_.push_back(Clock::now());
   }
 
  private:
   std::vector<Clock::time_point>& presents_;
+  bool idle_;
 };
 
 class BenchDescription : public CGameDescription {
  public:
-  explicit BenchDescription(std::vector<Clock::time_point>& presents) : presents_(presents) {
+  BenchDescription(std::vector<Clock::time_point>& presents, bool idle) : presents_(presents), idle_(idle) {
     buildTag = "KZD01T-1.0";
     windowClassName = "KZD_PACING_BENCH";
     menuId = kMainMenuId;
   }
-  std::unique_ptr<IGameScene> CreateFirstScreen() override { return std::make_unique<TimedScene>(presents_); }
+  std::unique_ptr<IGameScene> CreateFirstScreen() override { return std::make_unique<TimedScene>(presents_, idle_); }
 
  private:
   std::vector<Clock::time_point>& presents_;
+  bool idle_;
 };
 
+// range(0): 1 for idle frames (nothing drawn or presented), 0 for frames that draw and present the whole picture.
 void BM_FramePacing60(benchmark::State& state) {
   // The program file and its user data live in a fresh folder.
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mq-frame-pacing-bench";
@@ -98,7 +125,7 @@ void BM_FramePacing60(benchmark::State& state) {
     platform::RegisterMenu(kMainMenuId, MainMenuResource());
     std::vector<Clock::time_point> presents;
     presents.reserve(kFrames);
-    BenchDescription description(presents);
+    BenchDescription description(presents, state.range(0) == 1);
     CStandInRuntime runtime;
     SetCurrentGameDescription(&description);
     CGameApplication application(description, runtime);
@@ -112,7 +139,7 @@ void BM_FramePacing60(benchmark::State& state) {
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_FramePacing60)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePacing60)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SleepOnlyPacing60(benchmark::State& state) {
   for (auto _ : state) {
@@ -135,5 +162,8 @@ BENCHMARK(BM_SleepOnlyPacing60)->Iterations(1)->UseManualTime()->Unit(benchmark:
 
 int main(int argc, char** argv) {
   setenv("MOONQUILL_HEADLESS", "1", 1);
-  return RunBenchmarksWithRatios(argc, argv, {{"BM_FramePacing60", "BM_SleepOnlyPacing60"}});
+  return RunBenchmarksWithRatios(
+      argc, argv,
+      {{"BM_FramePacing60/0/iterations:1/manual_time", "BM_SleepOnlyPacing60/iterations:1/manual_time"},
+       {"BM_FramePacing60/1/iterations:1/manual_time", "BM_SleepOnlyPacing60/iterations:1/manual_time"}});
 }

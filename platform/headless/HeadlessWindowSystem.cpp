@@ -235,7 +235,10 @@ void HeadlessWindowSystem::FlushPresentation() {
     }
     w->dirty = false;
     ++w->presentedFrames;
-    w->lastFrame = PresentedFrame{w->rect.Width(), w->rect.Height(), w->client};
+    // Into the kept frame's own storage: a frame each pass must not cost an allocation of the whole client area.
+    w->lastFrame.width = w->rect.Width();
+    w->lastFrame.height = w->rect.Height();
+    w->lastFrame.pixels.assign(w->client.begin(), w->client.end());
   }
 }
 

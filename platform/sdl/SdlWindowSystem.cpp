@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,21 +12,36 @@
 #include "platform/CodePage.h"
 #include "platform/KeyTable.h"
 #include "platform/PlatformWindow.h"
+#include "platform/sdl/X11WindowManager.h"
 
 namespace platform {
 
 namespace {
 
 struct SdlWindow : PlatformWindow {
+  // What the window shows: the client-size pixels presented 1:1, a fill of one colour, or the picture scaled
+  // onto its output rectangle by the renderer.
+  enum class Shows { kClientPixels, kFill, kPicture };
+
   SDL_Window* window = nullptr;
   Uint32 id = 0;
   SDL_Renderer* renderer = nullptr;
+  // The client's pixels (PresentPixels), of the client size; a new one starts black.
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;
   int textureHeight = 0;
+  // The picture the renderer scales (PresentPicture), of the picture's size.
+  SDL_Texture* picture = nullptr;
+  int pictureWidth = 0;
+  int pictureHeight = 0;
+  SDL_Rect output{};
+  bool smooth = false;
+  Shows shows = Shows::kClientPixels;
+  std::uint32_t fill = 0xFF000000u;
   bool dirty = false;
 
   ~SdlWindow() override {
+    if (picture != nullptr) SDL_DestroyTexture(picture);
     if (texture != nullptr) SDL_DestroyTexture(texture);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
@@ -33,6 +49,16 @@ struct SdlWindow : PlatformWindow {
 };
 
 int DepthOf(Uint32 format) { return SDL_BYTESPERPIXEL(format) * 8; }
+
+// The modifier keys and their bits in SDL's modifier state.
+constexpr struct {
+  SDL_Scancode scancode;
+  Uint16 mod;
+} kModifierKeys[] = {
+    {SDL_SCANCODE_LCTRL, KMOD_LCTRL},   {SDL_SCANCODE_RCTRL, KMOD_RCTRL}, {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT},
+    {SDL_SCANCODE_RSHIFT, KMOD_RSHIFT}, {SDL_SCANCODE_LALT, KMOD_LALT},   {SDL_SCANCODE_RALT, KMOD_RALT},
+    {SDL_SCANCODE_LGUI, KMOD_LGUI},     {SDL_SCANCODE_RGUI, KMOD_RGUI},
+};
 
 class SdlWindowSystem : public WindowSystem {
  public:
@@ -65,6 +91,20 @@ class SdlWindowSystem : public WindowSystem {
       return SDL_PushEvent(&e) == 1;
     }
     return false;
+  }
+
+  bool PushFocusGained(WindowHandle handle, bool altHeld) {
+    const SdlWindow* w = Get(handle);
+    if (w == nullptr) {
+      return false;
+    }
+    // A key held as the focus comes shows in SDL's modifier state before its press is reported.
+    SDL_SetModState(altHeld ? KMOD_LALT : KMOD_NONE);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = w->id;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    return SDL_PushEvent(&e) == 1;
   }
 
   ScreenRect GetWindowRect(WindowHandle handle) const override {
@@ -156,13 +196,30 @@ class SdlWindowSystem : public WindowSystem {
     return ScreenRect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
   }
 
+  // Over one of our windows the position is that window's own mouse state, which follows the events the window
+  // gets: the desktop-wide state can lag behind (after a pointer jump without device motion it still holds the
+  // place of the last click).
   ScreenPoint GetCursorPos() const override {
     int x = 0, y = 0;
+    if (const SdlWindow* w = MouseWindow()) {
+      SDL_GetMouseState(&x, &y);
+      return ClientToScreen(const_cast<SdlWindow*>(w), ScreenPoint{x, y});
+    }
     SDL_GetGlobalMouseState(&x, &y);
     return ScreenPoint{x, y};
   }
 
-  void SetCursorPos(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
+  void SetCursorPos(int x, int y) override {
+    for (PlatformWindow* p : Windows()) {
+      SdlWindow* w = static_cast<SdlWindow*>(p);
+      const ScreenRect r = GetWindowRect(w);
+      if (IsVisible(w) && x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+        SDL_WarpMouseInWindow(w->window, x - r.left, y - r.top);
+        return;
+      }
+    }
+    SDL_WarpMouseGlobal(x, y);
+  }
 
   std::vector<DisplayMode> ListDisplayModes() const override {
     std::vector<DisplayMode> modes;
@@ -201,7 +258,16 @@ class SdlWindowSystem : public WindowSystem {
 
   bool EnterDesktopFullScreen(WindowHandle handle) override {
     SdlWindow* w = Get(handle);
-    return w != nullptr && SDL_SetWindowFullscreen(w->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (w == nullptr) {
+      return false;
+    }
+    // Without a window manager SDL's full screen leaves the window as it was while SDL takes it for the screen's
+    // size: the borderless topmost window over the whole screen, which the program places itself, is the full
+    // screen there (as it is on Windows).
+    if (LacksX11WindowManager(w->window)) {
+      return true;
+    }
+    return SDL_SetWindowFullscreen(w->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
   }
 
   bool LeaveFullScreen(WindowHandle handle) override {
@@ -214,6 +280,11 @@ class SdlWindowSystem : public WindowSystem {
     if (w == nullptr || block.pixels == nullptr || !EnsureTexture(*w)) {
       return;
     }
+    if (w->shows == SdlWindow::Shows::kFill) {
+      FillTexture(*w, w->fill);
+    }
+    w->shows = SdlWindow::Shows::kClientPixels;
+    w->dirty = true;
     const int x0 = std::max(x, 0);
     const int y0 = std::max(y, 0);
     const int x1 = std::min(x + block.width, w->textureWidth);
@@ -224,43 +295,73 @@ class SdlWindowSystem : public WindowSystem {
     const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
     const std::uint32_t* first = block.pixels + static_cast<std::ptrdiff_t>(y0 - y) * block.pitch + (x0 - x);
     SDL_UpdateTexture(w->texture, &rect, first, block.pitch * 4);
-    w->dirty = true;
   }
 
   void FillClient(WindowHandle handle, std::uint32_t colour) override {
-    SdlWindow* w = Get(handle);
-    if (w == nullptr || !EnsureTexture(*w)) {
-      return;
+    if (SdlWindow* w = Get(handle); w != nullptr && EnsureRenderer(*w)) {
+      // Drawn at the flush; the client pixels take the colour when pixels are presented next.
+      w->shows = SdlWindow::Shows::kFill;
+      w->fill = colour;
+      w->dirty = true;
     }
-    const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w->textureWidth) * w->textureHeight, colour);
-    SDL_UpdateTexture(w->texture, nullptr, pixels.data(), w->textureWidth * 4);
+  }
+
+  bool PresentPicture(WindowHandle handle, int pictureWidth, int pictureHeight, int x, int y, const PixelBlock& block,
+                      const ScreenRect& output, bool smooth) override {
+    SdlWindow* w = Get(handle);
+    if (w == nullptr || !EnsurePicture(*w, pictureWidth, pictureHeight)) {
+      return false;
+    }
+    if (smooth != w->smooth) {
+      w->smooth = smooth;
+      SDL_SetTextureScaleMode(w->picture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    w->output = SDL_Rect{output.left, output.top, output.Width(), output.Height()};
+    w->shows = SdlWindow::Shows::kPicture;
     w->dirty = true;
+    if (block.pixels == nullptr) {
+      return true;
+    }
+    const int x0 = std::max(x, 0);
+    const int y0 = std::max(y, 0);
+    const int x1 = std::min(x + block.width, pictureWidth);
+    const int y1 = std::min(y + block.height, pictureHeight);
+    if (x0 < x1 && y0 < y1) {
+      const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+      const std::uint32_t* first = block.pixels + static_cast<std::ptrdiff_t>(y0 - y) * block.pitch + (x0 - x);
+      SDL_UpdateTexture(w->picture, &rect, first, block.pitch * 4);
+    }
+    return true;
   }
 
   void FlushPresentation() override {
     for (PlatformWindow* p : Windows()) {
       SdlWindow* w = static_cast<SdlWindow*>(p);
-      if (!w->dirty || w->texture == nullptr) {
+      if (!w->dirty || w->renderer == nullptr) {
         continue;
       }
       w->dirty = false;
-      SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
-      SDL_RenderPresent(w->renderer);
+      if (Render(*w)) {
+        SDL_RenderPresent(w->renderer);
+      }
     }
   }
 
   bool ReadClientPixels(WindowHandle handle, PresentedFrame& frame) override {
     SdlWindow* w = Get(handle);
-    if (w == nullptr || w->texture == nullptr) {
+    if (w == nullptr || w->renderer == nullptr) {
       return false;
     }
-    // The texture holds what was presented; render it again and read the renderer's output back.
-    frame.width = w->textureWidth;
-    frame.height = w->textureHeight;
+    // Render what was presented again and read the renderer's output back.
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(w->renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+      return false;
+    }
+    frame.width = width;
+    frame.height = height;
     frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0);
-    if (SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr) != 0 ||
-        SDL_RenderReadPixels(w->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(),
-                             frame.width * 4) != 0) {
+    if (!Render(*w) || SDL_RenderReadPixels(w->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(),
+                                            frame.width * 4) != 0) {
       return false;
     }
     // The screen has no alpha: what it shows is opaque.
@@ -280,6 +381,9 @@ class SdlWindowSystem : public WindowSystem {
     }
     auto* w = new SdlWindow();
     w->window = sdlWindow;
+    // The renderer comes first: one that draws through OpenGL makes SDL create the window anew, at the place SDL
+    // chose for it at first, so a later renderer would undo the position the program gives the window.
+    EnsureRenderer(*w);
     w->id = SDL_GetWindowID(sdlWindow);
     ApplyStyle(w, style);
     if (const IconImage* icon = FindIconResource(cls.largeIcon != 0 ? cls.largeIcon : cls.smallIcon);
@@ -339,6 +443,12 @@ class SdlWindowSystem : public WindowSystem {
     return w != nullptr && (SDL_GetWindowFlags(w->window) & flag) != 0;
   }
 
+  // The window of ours the pointer is over, if any.
+  const SdlWindow* MouseWindow() const {
+    SDL_Window* focus = SDL_GetMouseFocus();
+    return focus != nullptr ? ById(SDL_GetWindowID(focus)) : nullptr;
+  }
+
   SdlWindow* ById(Uint32 id) const {
     for (PlatformWindow* p : Windows()) {
       SdlWindow* w = static_cast<SdlWindow*>(p);
@@ -349,13 +459,17 @@ class SdlWindowSystem : public WindowSystem {
     return nullptr;
   }
 
-  // The renderer's streaming texture always has the client size; a new one starts black.
-  bool EnsureTexture(SdlWindow& w) {
+  bool EnsureRenderer(SdlWindow& w) {
     if (w.renderer == nullptr) {
       w.renderer = SDL_CreateRenderer(w.window, -1, 0);
-      if (w.renderer == nullptr) {
-        return false;
-      }
+    }
+    return w.renderer != nullptr;
+  }
+
+  // The client pixels' streaming texture always has the client size; a new one starts black.
+  bool EnsureTexture(SdlWindow& w) {
+    if (!EnsureRenderer(w)) {
+      return false;
     }
     int cx = 0, cy = 0;
     SDL_GetWindowSize(w.window, &cx, &cy);
@@ -377,9 +491,55 @@ class SdlWindowSystem : public WindowSystem {
     SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
     w.textureWidth = cx;
     w.textureHeight = cy;
-    const std::vector<std::uint32_t> black(static_cast<std::size_t>(cx) * cy, 0xFF000000u);
-    SDL_UpdateTexture(w.texture, nullptr, black.data(), cx * 4);
+    FillTexture(w, 0xFF000000u);
     return true;
+  }
+
+  static void FillTexture(SdlWindow& w, std::uint32_t colour) {
+    const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w.textureWidth) * w.textureHeight, colour);
+    SDL_UpdateTexture(w.texture, nullptr, pixels.data(), w.textureWidth * 4);
+  }
+
+  // The picture's streaming texture has the picture's size; a new one starts black.
+  bool EnsurePicture(SdlWindow& w, int width, int height) {
+    if (width <= 0 || height <= 0 || !EnsureRenderer(w)) {
+      return false;
+    }
+    if (w.picture != nullptr && width == w.pictureWidth && height == w.pictureHeight) {
+      return true;
+    }
+    if (w.picture != nullptr) {
+      SDL_DestroyTexture(w.picture);
+      w.picture = nullptr;
+    }
+    w.picture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (w.picture == nullptr) {
+      return false;
+    }
+    SDL_SetTextureBlendMode(w.picture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(w.picture, w.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    w.pictureWidth = width;
+    w.pictureHeight = height;
+    const std::vector<std::uint32_t> black(static_cast<std::size_t>(width) * height, 0xFF000000u);
+    SDL_UpdateTexture(w.picture, nullptr, black.data(), width * 4);
+    return true;
+  }
+
+  // Draws what the window shows into the renderer's back buffer.
+  static bool Render(SdlWindow& w) {
+    switch (w.shows) {
+      case SdlWindow::Shows::kFill:
+        SDL_SetRenderDrawColor(w.renderer, static_cast<Uint8>(w.fill >> 16), static_cast<Uint8>(w.fill >> 8),
+                               static_cast<Uint8>(w.fill), 0xFF);
+        return SDL_RenderClear(w.renderer) == 0;
+      case SdlWindow::Shows::kPicture:
+        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 0xFF);
+        return w.picture != nullptr && SDL_RenderClear(w.renderer) == 0 &&
+               SDL_RenderCopy(w.renderer, w.picture, nullptr, &w.output) == 0;
+      case SdlWindow::Shows::kClientPixels:
+        return w.texture != nullptr && SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr) == 0;
+    }
+    return false;
   }
 
   void Translate(const SDL_Event& e) {
@@ -468,6 +628,16 @@ class SdlWindowSystem : public WindowSystem {
         OnRestored(w);
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        // Modifiers already held as the window gets the focus (the Alt of an Alt+Tab, or of the Alt+Enter whose
+        // mode change moved the focus): SDL reports them as pressed right after this, but their press happened
+        // elsewhere, so they arrive as repeats and their release is no lone Alt that opens the menu.
+        heldAtFocus_ = 0;
+        const SDL_Keymod mods = SDL_GetModState();
+        for (std::size_t i = 0; i < std::size(kModifierKeys); ++i) {
+          if ((mods & kModifierKeys[i].mod) != 0) {
+            heldAtFocus_ |= 1u << i;
+          }
+        }
         // The click that brings the window to the front is already waiting behind the focus change.
         SDL_Event next;
         const bool byClick =
@@ -477,6 +647,7 @@ class SdlWindowSystem : public WindowSystem {
         break;
       }
       case SDL_WINDOWEVENT_FOCUS_LOST:
+        heldAtFocus_ = 0;
         OnFocus(w, false, false, (SDL_GetWindowFlags(w->window) & SDL_WINDOW_MINIMIZED) != 0);
         break;
       case SDL_WINDOWEVENT_CLOSE:
@@ -508,8 +679,18 @@ class SdlWindowSystem : public WindowSystem {
     } else if (sym >= SDLK_0 && sym <= SDLK_9 && (virtualKey >= '0' && virtualKey <= '9')) {
       virtualKey = '0' + (sym - SDLK_0);
     }
-    OnKey(w, virtualKey, key->scanCode, key->extended, e.type == SDL_KEYDOWN, e.repeat != 0);
+    bool repeat = e.repeat != 0;
+    for (std::size_t i = 0; i < std::size(kModifierKeys); ++i) {
+      if (kModifierKeys[i].scancode == e.keysym.scancode && (heldAtFocus_ & (1u << i)) != 0) {
+        heldAtFocus_ &= ~(1u << i);
+        repeat = repeat || e.type == SDL_KEYDOWN;
+      }
+    }
+    OnKey(w, virtualKey, key->scanCode, key->extended, e.type == SDL_KEYDOWN, repeat);
   }
+
+  // Modifiers that were down when the window gained the focus and have not been reported since (kModifierKeys).
+  unsigned heldAtFocus_ = 0;
 };
 
 }  // namespace
@@ -517,6 +698,11 @@ class SdlWindowSystem : public WindowSystem {
 bool PushSdlKeyEvent(WindowSystem& system, WindowHandle window, int virtualKey, bool down) {
   auto* sdl = dynamic_cast<SdlWindowSystem*>(&system);
   return sdl != nullptr && sdl->PushKey(window, virtualKey, down);
+}
+
+bool PushSdlFocusGained(WindowSystem& system, WindowHandle window, bool altHeld) {
+  auto* sdl = dynamic_cast<SdlWindowSystem*>(&system);
+  return sdl != nullptr && sdl->PushFocusGained(window, altHeld);
 }
 
 std::unique_ptr<WindowSystem> CreateSdlWindowSystem() {

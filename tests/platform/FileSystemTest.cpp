@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/AtomicFileWriter.h"
@@ -234,6 +238,42 @@ TEST_F(AtomicFileWriterTest, NewFilesAndEmptyContent) {
   ASSERT_EQ(Write(temp.Engine() + Sjis("表.dat"), "").result, platform::AtomicWriteResult::kOk);
   EXPECT_TRUE(fs::exists(temp.Host() / "表.dat"));
   EXPECT_EQ(fs::file_size(temp.Host() / "表.dat"), 0u);
+}
+
+// A game killed mid-write leaves its temporary file behind; the next write in that folder removes the files of
+// processes that no longer run, and nothing else.
+TEST_F(AtomicFileWriterTest, StaleTemporaryFilesOfDeadProcessesGoAtTheNextWrite) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    _exit(0);
+  }
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child);
+  const std::string alive = std::to_string(getppid());
+  const std::string self = std::to_string(getpid());
+  const std::set<std::string> kept = {
+      ".VPShare.dat." + alive + ".0.tmp",  // a write of a running process
+      ".VPShare.dat." + self + ".9.tmp",   // this process's own
+      "VPPlay0001.dat." + dead + ".2.tmp", ".." + dead + ".2.tmp",      ".x." + dead + ".tmp",
+      ".x.1" + dead + "a.2.tmp",           ".x." + dead + ".2.tmp.bak", "Config.ini",
+  };
+  for (const std::string& name : kept) {
+    temp.Write(name, "k");
+  }
+  fs::create_directory(temp.Host() / (".folder." + dead + ".1.tmp"));
+  for (const std::string& name : {".VPPlay0001.dat." + dead + ".0.tmp", ".Config.ini." + dead + ".17.tmp"}) {
+    temp.Write(name, "stale");
+  }
+  ASSERT_EQ(Write(temp.Engine() + "Config.ini", "new").result, platform::AtomicWriteResult::kOk);
+  std::set<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(temp.Host())) {
+    if (entry.is_regular_file()) {
+      left.insert(entry.path().filename().string());
+    }
+  }
+  EXPECT_EQ(left, kept);
+  EXPECT_TRUE(fs::is_directory(temp.Host() / (".folder." + dead + ".1.tmp")));
 }
 
 }  // namespace

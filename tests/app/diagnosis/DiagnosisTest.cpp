@@ -8,6 +8,7 @@
 
 #include "app/config/SystemConfig.h"
 #include "base/system/ShellServices.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/app/diagnosis/DiagnosisTestSupport.h"
 
 namespace {
@@ -233,6 +234,31 @@ TEST_F(DiagnosisTest, LinesAreDrawnOnTheBlackPictureWhileItExists) {
   EXPECT_EQ(pixel(799, 599), 0u);
   diagnosis.DestroyPicture();
   EXPECT_EQ(diagnosis.Picture().GetPixels(), nullptr);
+}
+
+// The start-up waits on the log outside the message loop: each line reaches the screen as it is drawn, before any
+// message is taken.
+TEST_F(DiagnosisTest, EachRedrawReachesTheScreenAtOnce) {
+  platform::ScopedHeadlessWindowSystem system;
+  TestApplication application;
+  int framesAfterFirstLine = 0;
+  std::uint32_t headerPixel = 0;
+  application.run = [&](TestApplication& app) {
+    const platform::WindowHandle window = app.GetWindow().GetHWND();
+    diagnosis.CreatePicture();
+    diagnosis.AddHeaderLine("H");
+    framesAfterFirstLine = system.PresentedFrameCount(window);
+    diagnosis.AddTextLine("T");
+    if (const platform::PresentedFrame* frame = system.LastPresentedFrame(window)) {
+      headerPixel = frame->At(5, 8 + 1) & 0xFFFFFFu;            // the box of "H" at (4, 8)
+      EXPECT_EQ(frame->At(25, 26 + 1) & 0xFFFFFFu, 0xFFFFFFu);  // "T" at (24, 26)
+    }
+    EXPECT_EQ(system.PresentedFrameCount(window), 2);
+    diagnosis.DestroyPicture();
+  };
+  EXPECT_EQ(application.Execute(), 0);
+  EXPECT_EQ(framesAfterFirstLine, 1);
+  EXPECT_EQ(headerPixel, 0xFFFFFFu);
 }
 
 TEST_F(DiagnosisTest, TheSoundProbeAsksTheDeviceOnlyWithSoundOn) {

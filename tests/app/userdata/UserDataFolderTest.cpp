@@ -50,6 +50,12 @@ TEST_F(UserDataFolderTest, ResolvingJoinsTheKindsBaseFolder) {
   EXPECT_EQ(ResolveUserDataFolder(kUserDataRegistry, Sjis("Z:\\表")), Sjis("Z:\\表") + "\\");
   EXPECT_EQ(ResolveUserDataFolder(kUserDataRegistry, ""), "");
   EXPECT_EQ(ResolveUserDataFolder(kUserDataSavedGames, "X"), temp.Engine() + "home\\SavedGames\\X\\");
+  // The desktop's data folders live under dot folders ("~/.local/share"): the dot stays.
+  platform::OverrideSpecialFolderRoot((temp.Host() / ".local").string());
+  EXPECT_EQ(ResolveUserDataFolder(kUserDataSavedGames, "X"), temp.Engine() + ".local\\SavedGames\\X\\");
+  EXPECT_EQ(ResolveUserDataFolder(kUserDataAppData, ".vp/UserData"),
+            temp.Engine() + ".local\\AppData\\.vp\\UserData\\");
+  platform::OverrideSpecialFolderRoot((temp.Host() / "home").string());
 
   SetUserDataFolder(kGameDataTable, kUserDataAppData, "Y");
   EXPECT_EQ(GetUserDataFolder(kGameDataTable, kUserDataAppData), temp.Engine() + "home\\AppData\\Y\\");

@@ -47,6 +47,7 @@ TEST_F(PathTextTest, CombinePath) {
       {"C:\\b\\", ".\\a\\\\b", "C:\\b\\a\\b"},
       {"C:\\Game", "", ""},
       {"C:\\Game", "\\rooted", "\\rooted"},
+      {"Z:\\home\\p\\.local\\share", "games\\.x", "Z:\\home\\p\\.local\\share\\games\\.x"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CombinePath(c.folder, c.path), c.expected) << c.folder << " + " << c.path;
@@ -62,6 +63,11 @@ TEST_F(PathTextTest, ResolveDots) {
       {"a\\b\\", "a\\b\\"},
       {"a/./b/.", "a\\b"},
       {"\\a\\..\\..", "\\"},
+      // Names that begin with a dot are names, not "." or ".." parts.
+      {"Z:\\home\\p\\.local\\share\\games", "Z:\\home\\p\\.local\\share\\games"},
+      {".config\\x", ".config\\x"},
+      {"a\\..b\\...\\.\\c.", "a\\..b\\...\\c."},
+      {"a\\.x\\..\\y", "a\\y"},
   };
   for (const TextCase& c : resolved) {
     std::string result;
@@ -114,6 +120,12 @@ TEST_F(PathTextTest, GetPathDepth) {
     if (c.code == kPathOk || c.code == kPathNegativeDepth) {
       EXPECT_EQ(depth, c.depth) << c.path;
     }
+  }
+  // Names that begin with dots are names.
+  for (const char* path : {"C:\\.local\\..\\.x", "C:\\..x"}) {
+    int depth = 99;
+    EXPECT_EQ(GetPathDepth(path, depth), kPathOk) << path;
+    EXPECT_EQ(depth, 1) << path;
   }
 }
 

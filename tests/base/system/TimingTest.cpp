@@ -53,10 +53,11 @@ TEST_F(TimingTest, SixtyFramesPerSecondWaitSixteenSeventeenSeventeen) {
     start = timer.GetStartTime();
   }
   EXPECT_EQ(waits, (std::vector<std::uint32_t>{16, 17, 17, 16, 17, 17}));
-  EXPECT_EQ(clock_.sleeps, (std::vector<std::uint32_t>{8, 9, 9, 8, 9, 9}));  // all but 3 ms of the rest slept
+  // The rest of each frame is slept to the deadline; the real clock wakes a fraction of a millisecond early.
+  EXPECT_EQ(clock_.sleeps, (std::vector<std::uint32_t>{11, 12, 12, 11, 12, 12}));
 }
 
-TEST_F(TimingTest, LateFrameRestartsFromNowAndShortWaitsOnlySpin) {
+TEST_F(TimingTest, LateFrameRestartsFromNowAndShortWaitsSleepToTheDeadline) {
   CFrameTimer timer;
   timer.Start(60);
   clock_.Advance(40);  // took longer than a frame
@@ -64,15 +65,39 @@ TEST_F(TimingTest, LateFrameRestartsFromNowAndShortWaitsOnlySpin) {
   EXPECT_EQ(timer.GetStartTime(), 1040u);
   EXPECT_TRUE(clock_.sleeps.empty());
 
-  clock_.Advance(14);  // 17 ms frame, 3 ms left: no sleep, only the spin
+  clock_.Advance(16);  // 17 ms frame, 1 ms left
   timer.WaitFrame();
-  EXPECT_TRUE(clock_.sleeps.empty());
+  EXPECT_EQ(clock_.sleeps, (std::vector<std::uint32_t>{1}));
   EXPECT_EQ(timer.GetStartTime(), 1057u);
   EXPECT_EQ(GetTimeMs(), 1057u);
 
-  clock_.Advance(13);  // 4 ms left: sleep 1
+  clock_.Advance(17);  // exactly on time: no sleep
   timer.WaitFrame();
   EXPECT_EQ(clock_.sleeps, (std::vector<std::uint32_t>{1}));
+  EXPECT_EQ(timer.GetStartTime(), 1074u);
+}
+
+// The real clock's sleep: the absolute moment the millisecond clock reaches the target, woken early by the margin,
+// never before now; a target reached already (or wrapped into the past) does not sleep.
+TEST(FrameDeadlineTest, TheDeadlineIsTheTargetMillisecondOnTheMonotonicClock) {
+  constexpr std::int64_t kMs = 1000000;
+  const struct {
+    std::int64_t nowNs;
+    std::uint32_t targetMs;
+    std::int64_t earlyNs;
+    std::int64_t deadline;
+  } cases[] = {
+      {1000 * kMs + 300000, 1017, 200000, 1017 * kMs - 200000},
+      {1000 * kMs + 999999, 1001, 0, 1001 * kMs},
+      {1000 * kMs + 900000, 1001, 200000, 1000 * kMs + 900000},  // the margin reaches back past now
+      {1000 * kMs + 5, 1000, 200000, 1000 * kMs + 5},
+      {1000 * kMs, 999, 0, 1000 * kMs},
+      // The clock wraps after 2^32 ms: the target counts on from the wrapped reading.
+      {0xFFFFFFFFll * kMs + 10, 16, 0, 0x100000010ll * kMs},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::MonotonicDeadlineNs(c.nowNs, c.targetMs, c.earlyNs), c.deadline) << c.nowNs;
+  }
 }
 
 TEST_F(TimingTest, NoPacingAtZeroFpsAndResynchronize) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "base/errors/CException.h"
@@ -9,6 +10,7 @@
 #include "image/display/DDSurface.h"
 #include "image/display/DisplayWindow.h"
 #include "image/display/PresentScaler.h"
+#include "image/kernels/KernelImplementation.h"
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "platform/headless/HeadlessWindowSystem.h"
@@ -276,6 +278,55 @@ TEST(PresentScalerTest, NearestAndBilinearSampling) {
   const CRect corner{4, 4, 8, 8};
   StretchForPresentation(dst, all, src, corner, true);
   EXPECT_EQ(dst.Row(0)[0], 1u);
+}
+
+// The vector paths of the smooth scaler give the plain path's pixels exactly: shrinking and enlarging, fractional
+// placements reaching past the destination, clips, and sources down to two pixels (one column keeps the plain path).
+TEST(PresentScalerTest, EveryImplementationGivesThePlainPathsPixels) {
+  const KernelImplementation chosen = GetKernelImplementation();
+  std::mt19937 random(20240611);
+  struct Case {
+    int srcWidth, srcHeight;
+    CRectF placed;
+    CRect clip;
+  };
+  const Case cases[] = {
+      {400, 300, {0, 0, 960, 540}, {0, 0, 960, 540}},
+      {400, 300, {-3.25, 10.5, 700.75, 480.125}, {0, 0, 960, 540}},
+      {400, 300, {0, 0, 123, 77}, {0, 0, 960, 540}},
+      {400, 300, {0, 0, 960, 540}, {101, 37, 517, 299}},
+      {2, 2, {0, 0, 37, 19}, {0, 0, 960, 540}},
+      {1, 3, {0, 0, 35, 20}, {0, 0, 960, 540}},
+      {5, 1, {2.5, 1.5, 60, 9}, {0, 0, 960, 540}},
+  };
+  for (const Case& c : cases) {
+    CPixelBuffer src;
+    ASSERT_EQ(src.Create(c.srcWidth, c.srcHeight), 0);
+    for (int y = 0; y < c.srcHeight; ++y) {
+      for (int x = 0; x < c.srcWidth; ++x) {
+        src.Row(y)[x] = static_cast<std::uint32_t>(random());
+      }
+    }
+    std::vector<std::uint32_t> expected;
+    for (const KernelImplementation implementation :
+         {KernelImplementation::kScalar, KernelImplementation::kSse2, KernelImplementation::kAvx2}) {
+      if (!IsKernelImplementationAvailable(implementation)) {
+        continue;
+      }
+      SetKernelImplementation(implementation);
+      CPixelBuffer dst;
+      ASSERT_EQ(dst.CreateFilled(960, 540, 0x12345678u), 0);
+      StretchForPresentation(dst, c.placed, src, c.clip, true);
+      const std::vector<std::uint32_t> got(dst.GetPixels(), dst.GetPixels() + 960 * 540);
+      if (expected.empty()) {
+        expected = got;
+      } else {
+        EXPECT_TRUE(got == expected) << GetKernelImplementationName(implementation) << " on " << c.srcWidth << "x"
+                                     << c.srcHeight;
+      }
+    }
+  }
+  SetKernelImplementation(chosen);
 }
 
 }  // namespace
