@@ -267,8 +267,9 @@ void CDirectShowMoviePlayer::ShowFrameAtClock() {
   if (frame == lastFrame_) {
     return;
   }
+  // A frame that cannot be decoded is not tried again: the picture keeps the last one.
+  lastFrame_ = frame;
   if (decoder_->DecodeFrame(frame, picture_.GetPixels(), picture_.GetWidth())) {
-    lastFrame_ = frame;
     frameChanged_ = true;
     return;
   }
