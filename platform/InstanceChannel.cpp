@@ -124,6 +124,10 @@ std::optional<std::string> InstanceSocketPath(std::string_view lockName) {
   return path;
 }
 
+// The list of listeners is made before any listener is done, so that it outlives every one, even one that lives
+// until the program's exit.
+InstanceListener::InstanceListener() { Listeners(); }
+
 bool InstanceListener::Listen(std::string_view lockName, std::string programTitle) {
   Close();
   std::string path;

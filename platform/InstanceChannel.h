@@ -22,7 +22,7 @@ using RaiseHandler = std::function<bool(std::string_view windowClass)>;
 // (ServeRunningInstanceRequests), so the window is raised on the thread that owns it.
 class InstanceListener {
  public:
-  InstanceListener() = default;
+  InstanceListener();
   ~InstanceListener() { Close(); }
   InstanceListener(const InstanceListener&) = delete;
   InstanceListener& operator=(const InstanceListener&) = delete;

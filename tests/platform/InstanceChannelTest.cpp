@@ -2,6 +2,7 @@
 // program is answered with a raise.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,21 @@ TEST(InstanceChannelTest, RaisesOnlyForAWholeWellFormedRequestForItsProgram) {
   }
   listener.Close();
   EXPECT_EQ(listener.AnswerBytes("raise\0\0KZD\0"s, raise), std::nullopt);
+}
+
+// A listener that lives until the program's exit closes after the list of listeners it leaves.
+TEST(InstanceChannelTest, AListenerThatLivesUntilExitClosesCleanly) {
+  TempFolder temp;
+  ScopedEnvironment environment({{"XDG_RUNTIME_DIR", temp.Host().string()}});
+  // A fresh process, in which no listener has been made before this one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static platform::InstanceListener listener;
+        listener.Listen("Z:+games+Moonquill.exe", "Moonquill.exe");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
