@@ -124,6 +124,10 @@ std::optional<std::string> InstanceSocketPath(std::string_view lockName) {
   return path;
 }
 
+// The list of listeners is made before any listener is done, so that it outlives every one, even one that lives
+// until the program's exit.
+InstanceListener::InstanceListener() { Listeners(); }
+
 bool InstanceListener::Listen(std::string_view lockName, std::string programTitle) {
   Close();
   std::string path;
@@ -182,6 +186,31 @@ void InstanceListener::Serve(const RaiseHandler& raise) {
     send(connection, &answer, 1, MSG_NOSIGNAL);
     CloseQuietly(connection);
   }
+}
+
+std::optional<char> InstanceListener::AnswerBytes(std::string_view bytes, const RaiseHandler& raise) {
+  if (fd_ < 0) {
+    return std::nullopt;
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path_.data(), path_.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  std::optional<char> answer;
+  if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    // What does not fit the socket's buffer is lost, as the listener reads a bounded request anyway.
+    if (!bytes.empty()) {
+      send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    shutdown(fd, SHUT_WR);
+    Serve(raise);
+    char byte = 0;
+    if (recv(fd, &byte, 1, 0) == 1) {
+      answer = byte;
+    }
+  }
+  CloseQuietly(fd);
+  return answer;
 }
 
 void ServeRunningInstanceRequests(const RaiseHandler& raise) {

@@ -22,7 +22,7 @@ using RaiseHandler = std::function<bool(std::string_view windowClass)>;
 // (ServeRunningInstanceRequests), so the window is raised on the thread that owns it.
 class InstanceListener {
  public:
-  InstanceListener() = default;
+  InstanceListener();
   ~InstanceListener() { Close(); }
   InstanceListener(const InstanceListener&) = delete;
   InstanceListener& operator=(const InstanceListener&) = delete;
@@ -35,6 +35,10 @@ class InstanceListener {
   bool IsListening() const { return fd_ >= 0; }
   // Answers the requests waiting now; never waits for a new one.
   void Serve(const RaiseHandler& raise);
+  // Connects to this listener as an asker that sends the bytes and closes its side, serves, and gives the answer
+  // byte ('1' raised, '0' not); nothing when the exchange itself fails. The hook of the request reader's tests and
+  // fuzz target.
+  std::optional<char> AnswerBytes(std::string_view bytes, const RaiseHandler& raise);
 
  private:
   int fd_ = -1;

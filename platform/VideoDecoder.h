@@ -17,6 +17,9 @@ struct VideoStreamFacts {
   std::int64_t rateDenominator = 1;
   // Frames in the stream from the file's headers, or estimated from its duration; 0 when unknown.
   std::int64_t frameCount = 0;
+  // The count is no header's own but a guess from time stamps or from the file's size and bit rate (an MPEG
+  // elementary stream has neither count nor time stamps), or there is none: only decoding finds the stream's end.
+  bool frameCountGuessed = false;
 };
 
 enum class VideoDecoderError { kNone, kCannotOpen, kNoVideoStream, kUnsupported, kNoMemory };
@@ -29,6 +32,8 @@ class VideoDecoder {
   // on to the next frames decodes forward; any other frame is found from the key frame before it. False when the
   // frame cannot be decoded (the pixels are then left as they were).
   virtual bool DecodeFrame(std::int64_t index, std::uint32_t* pixels, int pitch) = 0;
+  // The index one past the stream's last frame once decoding has met its end (or could not read on); -1 before.
+  virtual std::int64_t GetEndFrame() const = 0;
 };
 
 // Null with the reason when the file cannot be opened, has no video stream or no decoder for it.

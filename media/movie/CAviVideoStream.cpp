@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "media/movie/MovieDraw.h"
+#include "media/movie/MovieTiming.h"
 
 int CAviVideoStream::Open(const CPath& path, bool& fileMissing) {
   fileMissing = false;
@@ -35,8 +36,7 @@ std::int64_t CAviVideoStream::FrameAt(std::int64_t ms) const {
   if (facts_.rateNumerator <= 0) {
     return 0;
   }
-  const std::int64_t frame = std::max<std::int64_t>(ms, 0) * facts_.rateNumerator / (facts_.rateDenominator * 1000);
-  return std::min(frame, facts_.frameCount - 1);
+  return std::min(MovieFrameAt(ms, facts_.rateNumerator, facts_.rateDenominator), facts_.frameCount - 1);
 }
 
 void CAviVideoStream::Decode(std::int64_t ms) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/errors/CException.h"
 #include "media/movie/CAviAudioThread.h"
 #include "media/movie/MovieDraw.h"
+#include "media/movie/MovieTiming.h"
 #include "platform/VideoDecoder.h"
 
 bool IsMultiMediaStreamAvailable = true;
@@ -43,6 +45,7 @@ int CDirectShowMoviePlayer::Open(const CPath& path) {
     Close();
     throw CException_Movie();
   }
+  lengthKnown_ = true;
   if (hasVideo_) {
     const platform::VideoStreamFacts& facts = decoder_->Facts();
     width_ = facts.width;
@@ -50,7 +53,15 @@ int CDirectShowMoviePlayer::Open(const CPath& path) {
     rateNumerator_ = facts.rateNumerator;
     rateDenominator_ = facts.rateDenominator;
     if (facts.rateNumerator > 0) {
-      durationMs = facts.frameCount * 1000 * facts.rateDenominator / facts.rateNumerator;
+      const std::optional<int> videoMs = MovieFramesToMs(facts.frameCount, rateNumerator_, rateDenominator_);
+      // A guessed length only stands in until decoding meets the end of the pictures.
+      lengthKnown_ = !facts.frameCountGuessed;
+      if (!videoMs && lengthKnown_) {
+        // A header that counts more frames than any movie can hold is damaged.
+        Close();
+        throw CException_Movie();
+      }
+      durationMs = videoMs.value_or(0);
     }
     picture_.SetGdiBacked(true);
     if (picture_.CreateFilled(width_, height_, 0x000000FF) != CPixelBuffer::kCreateOk) {
@@ -98,7 +109,7 @@ std::int64_t CDirectShowMoviePlayer::StreamTime() {
     return stoppedTime_;
   }
   std::int64_t time = clock_.GetMs();
-  if (loop_ && duration_ > 0 && time >= duration_) {
+  if (loop_ && lengthKnown_ && duration_ > 0 && time >= duration_) {
     // The end of the stream: a looping movie starts over at 0.
     Run(0);
     time = 0;
@@ -194,7 +205,19 @@ int CDirectShowMoviePlayer::Seek(int ms) {
   return 0;
 }
 
-bool CDirectShowMoviePlayer::IsPlaying() { return opened_ && running_ && StreamTime() < duration_; }
+bool CDirectShowMoviePlayer::IsPlaying() {
+  if (!opened_ || !running_) {
+    return false;
+  }
+  if (!lengthKnown_) {
+    // Only decoding finds the end: the pictures are brought up to the clock, whether or not they are drawn.
+    ShowFrameAtClock();
+    if (!lengthKnown_) {
+      return true;
+    }
+  }
+  return StreamTime() < duration_;
+}
 
 int CDirectShowMoviePlayer::GetFrameRate() {
   if (!opened_ || !hasVideo_ || rateNumerator_ <= 0) {
@@ -229,14 +252,39 @@ int CDirectShowMoviePlayer::Update() {
   if (!opened_ || !hasVideo_) {
     return -1;
   }
-  if (IsPlaying() && rateNumerator_ > 0) {
-    const std::int64_t frame = StreamTime() * rateNumerator_ / (rateDenominator_ * 1000);
-    if (frame != lastFrame_ && decoder_->DecodeFrame(frame, picture_.GetPixels(), picture_.GetWidth())) {
-      lastFrame_ = frame;
-      frameChanged_ = true;
-    }
+  if (IsPlaying()) {
+    ShowFrameAtClock();
   }
   return GetCurrentFrame();
+}
+
+void CDirectShowMoviePlayer::ShowFrameAtClock() {
+  if (!hasVideo_ || rateNumerator_ <= 0) {
+    return;
+  }
+  const std::int64_t time = StreamTime();
+  const std::int64_t frame = MovieFrameAt(time, rateNumerator_, rateDenominator_);
+  if (frame == lastFrame_) {
+    return;
+  }
+  // A frame that cannot be decoded is not tried again: the picture keeps the last one.
+  lastFrame_ = frame;
+  if (decoder_->DecodeFrame(frame, picture_.GetPixels(), picture_.GetWidth())) {
+    frameChanged_ = true;
+    return;
+  }
+  const std::int64_t end = decoder_->GetEndFrame();
+  if (lengthKnown_ || end < 0) {
+    return;
+  }
+  // The end of the pictures, which lies before the clock: the movie's length at last.
+  lengthKnown_ = true;
+  duration_ = static_cast<int>(std::min<std::int64_t>(
+      MovieFramesToMs(end, rateNumerator_, rateDenominator_).value_or(INT32_MAX), std::max<std::int64_t>(time, 0)));
+  if (loop_ && duration_ > 0) {
+    // Starts over at the first picture.
+    ShowFrameAtClock();
+  }
 }
 
 void CDirectShowMoviePlayer::DrawToDC(CPixelBuffer& target, int x, int y, int width, int height, const CRect* clip) {

@@ -61,6 +61,9 @@ class CDirectShowMoviePlayer final : public CMoviePlayer {
   std::int64_t StreamTime();
   void Run(std::int64_t from);
   void Halt();
+  // Decodes the picture of the clock's frame unless it is the one shown; a stream of guessed length learns its
+  // true length when decoding meets its end.
+  void ShowFrameAtClock();
 
   bool available_;
   std::unique_ptr<platform::VideoDecoder> decoder_;
@@ -71,6 +74,9 @@ class CDirectShowMoviePlayer final : public CMoviePlayer {
   std::int64_t rateNumerator_ = 0;
   std::int64_t rateDenominator_ = 1;
   int duration_ = 0;
+  // False while the duration is only a guess (an MPEG elementary stream's): the movie then plays until decoding
+  // meets the end of its pictures.
+  bool lengthKnown_ = true;
   bool opened_ = false;
   bool hasVideo_ = false;
   bool hasAudio_ = false;

@@ -133,6 +133,7 @@ int CTheoraMoviePlayer::Play() {
   Stop();
   paused_ = false;
   playing_ = true;
+  soundEnded_ = false;
   clock_.Restart();
   if (HasSound()) {
     sound_->GetBuffer().SetLoop(loop_);
@@ -197,18 +198,29 @@ int CTheoraMoviePlayer::Seek(int ms) {
   if (!playerOpen_) {
     return -1;
   }
-  if (HasSound()) {
-    if (sound_->GetBuffer().IsPlaying()) {
-      sound_->GetBuffer().PlayFrom(static_cast<std::uint32_t>(std::max(ms, 0)));
-    }
-  } else {
-    clock_.Restart(ms);
+  if (FollowsSound() && sound_->GetBuffer().IsPlaying()) {
+    sound_->GetBuffer().PlayFrom(static_cast<std::uint32_t>(std::max(ms, 0)));
   }
+  // The stopwatch keeps pace with a sound track too, to take over should the sound end first.
+  clock_.Restart(ms);
   return 0;
 }
 
+bool CTheoraMoviePlayer::FollowsSound() {
+  if (!HasSound() || soundEnded_) {
+    return false;
+  }
+  if (playing_ && !paused_ && !sound_->GetBuffer().IsPlaying()) {
+    // The sound track ended before the pictures: they go on, on the stopwatch that ran beside the sound.
+    soundEnded_ = true;
+    return false;
+  }
+  return true;
+}
+
 bool CTheoraMoviePlayer::IsPlaying() {
-  return playerOpen_ && playing_ && (!HasSound() || sound_->GetBuffer().IsPlaying()) && GetPosition() < duration_;
+  return playerOpen_ && playing_ && (!FollowsSound() || sound_->GetBuffer().IsPlaying()) &&
+         GetPosition() < duration_;
 }
 
 int CTheoraMoviePlayer::GetFrameRate() {
@@ -227,7 +239,7 @@ int CTheoraMoviePlayer::GetPosition() {
   if (!playerOpen_) {
     return 0;
   }
-  if (HasSound()) {
+  if (FollowsSound()) {
     return static_cast<int>(sound_->GetBuffer().GetPosition());
   }
   const int clock = ClockMs();
@@ -316,7 +328,8 @@ int CTheoraMoviePlayer::Update() {
   if (!playerOpen_ || !videoOpen_) {
     return lastFrame_;
   }
-  const int t = HasSound() ? static_cast<int>(sound_->GetBuffer().GetElapsed()) : ClockMs();
+  const bool followsSound = FollowsSound();
+  const int t = followsSound ? static_cast<int>(sound_->GetBuffer().GetElapsed()) : ClockMs();
   const int targetFrame = FrameAt(t);
   const std::int64_t ahead = std::int64_t{targetFrame} - lastFrame_;
   if (ahead > 0) {
@@ -330,7 +343,7 @@ int CTheoraMoviePlayer::Update() {
     skip += now;
     debt_ = static_cast<int>(std::min<std::int64_t>(std::int64_t{debt_} + owed - now, INT32_MAX));
     if (debt_ > kMaxFrameDebt) {
-      const int length = HasSound() ? static_cast<int>(sound_->GetBuffer().GetLength()) : duration_;
+      const int length = followsSound ? static_cast<int>(sound_->GetBuffer().GetLength()) : duration_;
       SeekDecoder(length == 0 ? 0 : (t % length + length) % length);
       debt_ = 0;
     } else {

@@ -69,6 +69,9 @@ class CTheoraMoviePlayer final : public CMoviePlayer {
   int ClockMs() const;
   int FrameAt(double ms) const;
   bool HasSound() const { return hasAudio_ && sound_ != nullptr; }
+  // Whether the sound track leads the clock: there is one, and it has not ended before the pictures. Once it has,
+  // the stopwatch that ran beside it is the clock.
+  bool FollowsSound();
 
   CPath path_;
   CFile file_;
@@ -92,5 +95,7 @@ class CTheoraMoviePlayer final : public CMoviePlayer {
   int debt_ = 0;
   CMovieClock clock_;
   std::unique_ptr<CSound> sound_;
+  // The sound track ended before the pictures in this playing; the stopwatch is the clock since.
+  bool soundEnded_ = false;
   bool mute_ = false;
 };

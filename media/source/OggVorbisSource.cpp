@@ -103,6 +103,18 @@ std::size_t COggVorbisSource::Read(std::span<std::uint8_t> destination) {
     const int room = static_cast<int>(std::min<std::size_t>(destination.size() - filled, INT_MAX));
     const long got =
         ov_read(decoder_.get(), reinterpret_cast<char*>(destination.data() + filled), room, 0, 2, 1, &stream);
+    if (got == OV_HOLE) {
+      // A page lost to damage: the decoder goes on after it, which is what it reports a hole for.
+      continue;
+    }
+    if (got == 0) {
+      // The samples of lost pages come as silence at the end, so that the sound keeps the length it states.
+      const std::uint64_t reached = position_ + filled;
+      const std::size_t silence = static_cast<std::size_t>(std::min<std::uint64_t>(
+          destination.size() - filled, GetTotalBytes() - std::min(reached, GetTotalBytes())));
+      std::fill_n(destination.data() + filled, silence, std::uint8_t{0});
+      filled += silence;
+    }
     if (got <= 0) {
       readStatus_ = static_cast<int>(got);
       break;

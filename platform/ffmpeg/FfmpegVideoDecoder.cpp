@@ -69,6 +69,9 @@ class FfmpegVideoDecoder : public VideoDecoder {
     facts_.rateNumerator = rate.num;
     facts_.rateDenominator = rate.num > 0 ? rate.den : 1;
     rate_ = rate.num > 0 ? rate : AVRational{1, 1};
+    // Only a header's own count is exact; time stamps can be sparse, and without them the library guesses the
+    // length from the file's size and the bit rate its header states ("variable" in an MPEG header).
+    facts_.frameCountGuessed = stream_->nb_frames <= 0;
     if (stream_->nb_frames > 0) {
       facts_.frameCount = stream_->nb_frames;
     } else if (stream_->duration != AV_NOPTS_VALUE && stream_->duration > 0) {
@@ -80,9 +83,13 @@ class FfmpegVideoDecoder : public VideoDecoder {
   }
 
   const VideoStreamFacts& Facts() const override { return facts_; }
+  std::int64_t GetEndFrame() const override { return endFrame_; }
 
   bool DecodeFrame(std::int64_t index, std::uint32_t* pixels, int pitch) override {
     if (index < 0 || pixels == nullptr || pitch < facts_.width) {
+      return false;
+    }
+    if (endFrame_ >= 0 && index >= endFrame_) {
       return false;
     }
     if (index < nextIndex_ || index - nextIndex_ > kForwardReach) {
@@ -91,9 +98,16 @@ class FfmpegVideoDecoder : public VideoDecoder {
     for (;;) {
       const int got = DecodeNext();
       if (got <= 0) {
+        if (!fromStart_ && !decodedSincePositioned_) {
+          // The seek found no picture after it (past the end of a stream without an index): from the start.
+          SeekBefore(0);
+          continue;
+        }
+        endFrame_ = nextIndex_;
         return false;
       }
       const std::int64_t at = FrameIndex(*frame_);
+      decodedSincePositioned_ = true;
       nextIndex_ = at + 1;
       if (at >= index) {
         const bool converted = Convert(pixels, pitch);
@@ -107,8 +121,15 @@ class FfmpegVideoDecoder : public VideoDecoder {
  private:
   std::int64_t StreamStart() const { return stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0; }
 
+  // A picture's own time stamp tells its frame. Pictures without one (an MPEG stream stamps one in a packet, or
+  // none at all) count on from the picture before, from 0 at the start. The first picture after a seek is the key
+  // frame the seek found, whose packet the library stamped; the picture's guessed stamp is that of the packet that
+  // let the decoder give it out, a picture later.
   std::int64_t FrameIndex(const AVFrame& frame) const {
-    const std::int64_t pts = frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
+    std::int64_t pts = frame.pts;
+    if (pts == AV_NOPTS_VALUE && !fromStart_ && !decodedSincePositioned_) {
+      pts = firstPacketTime_ != AV_NOPTS_VALUE ? firstPacketTime_ : frame.best_effort_timestamp;
+    }
     if (pts == AV_NOPTS_VALUE) {
       return nextIndex_;
     }
@@ -118,12 +139,16 @@ class FfmpegVideoDecoder : public VideoDecoder {
 
   void SeekBefore(std::int64_t index) {
     const std::int64_t at = StreamStart() + av_rescale_q(index, av_inv_q(rate_), stream_->time_base);
+    fromStart_ = index == 0;
     if (av_seek_frame(format_.get(), stream_->index, at, AVSEEK_FLAG_BACKWARD) < 0) {
       av_seek_frame(format_.get(), stream_->index, StreamStart(), AVSEEK_FLAG_BACKWARD);
+      fromStart_ = true;
     }
     avcodec_flush_buffers(codec_.get());
     draining_ = false;
     nextIndex_ = 0;
+    decodedSincePositioned_ = false;
+    firstPacketTime_ = AV_NOPTS_VALUE;
   }
 
   // One more decoded picture in frame_: 1, 0 at the end of the stream, -1 when it cannot be read on.
@@ -147,6 +172,9 @@ class FfmpegVideoDecoder : public VideoDecoder {
         continue;
       }
       if (packet_->stream_index == stream_->index) {
+        if (firstPacketTime_ == AV_NOPTS_VALUE) {
+          firstPacketTime_ = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
+        }
         const int sent = avcodec_send_packet(codec_.get(), packet_.get());
         if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR(EAGAIN)) {
           av_packet_unref(packet_.get());
@@ -188,6 +216,12 @@ class FfmpegVideoDecoder : public VideoDecoder {
   VideoStreamFacts facts_;
   std::int64_t nextIndex_ = 0;
   bool draining_ = false;
+  // Decoding began at the stream's first frame (at the opening or by a seek to frame 0).
+  bool fromStart_ = true;
+  bool decodedSincePositioned_ = false;
+  // The stamp of the first packet sent since the last seek.
+  std::int64_t firstPacketTime_ = AV_NOPTS_VALUE;
+  std::int64_t endFrame_ = -1;
 };
 
 }  // namespace

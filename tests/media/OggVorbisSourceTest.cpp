@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "base/pack/PackTable.h"
 #include "media/source/OggVorbisSource.h"
 #include "tests/base/pack/PackTestSupport.h"
+#include "tests/media/MovieFixtures.h"
 #include "tests/media/SoundFixtures.h"
 #include "tests/media/SourceTestSupport.h"
 
@@ -79,6 +81,43 @@ TEST_F(OggVorbisSourceTest, ReadsFromAFoldersPack) {
   const std::string rest = ReadAll(3000);
   EXPECT_EQ(rest.size(), 4u * (kFrames - 20000));
   GetPackTable().Clear();
+}
+
+// A page lost in the middle (its check sum broken, or missing) leaves a hole in the stream: what follows it plays,
+// and the samples it held come as silence at the end, so the sound keeps the length it states.
+TEST_F(OggVorbisSourceTest, PlaysOnPastAHoleInTheStream) {
+  // A tone under noise, which takes many pages.
+  constexpr int kLong = kFrames * 4;
+  const std::vector<std::string> pages = OggPages(EncodeVorbis(2, 44100, kLong, [](int frame, int channel) {
+    const std::uint32_t noise = (static_cast<std::uint32_t>(frame * 2 + channel) * 1103515245u + 12345u) >> 16;
+    return Sine(frame, 440, 44100) + static_cast<float>(noise % 1000) / 4000.0f;
+  }));
+  ASSERT_GT(pages.size(), 6u);
+  const std::size_t middle = pages.size() / 2;
+  std::string broken;
+  std::string missing;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    std::string page = pages[i];
+    if (i == middle) {
+      page[page.size() / 2] ^= 0x55;
+    } else {
+      missing += page;
+    }
+    broken += page;
+  }
+  for (const std::string* file : {&broken, &missing}) {
+    ASSERT_EQ(Open("hole.ogg", *file), 0);
+    EXPECT_EQ(source_.GetTotalBytes(), kLong * 4u);
+    const std::string pcm = ReadAll(3000);
+    EXPECT_EQ(pcm.size(), kLong * 4u);
+    EXPECT_EQ(source_.GetReadStatus(), 0);
+    // The sound after the hole is still the tone (the gap shifts it; the amplitude shows it plays).
+    double peak = 0.0;
+    for (std::size_t frame = kLong * 3 / 4; frame < kLong * 3 / 4 + 200; ++frame) {
+      peak = std::max(peak, std::abs(SampleAt(pcm, frame, 0) / 32768.0));
+    }
+    EXPECT_GT(peak, 0.3);
+  }
 }
 
 TEST_F(OggVorbisSourceTest, AMissingFileAndOtherDataAreRefused) {

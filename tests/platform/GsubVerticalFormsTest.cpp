@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/freetype/GsubVerticalForms.h"
+#include "tests/support/CorpusSeeds.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ TEST(GsubVerticalFormsTest, SubstitutionsOfTheVerticalFeatureInLookupOrder) {
           {1, {SingleDelta(CoverageList({10, 20}), 100)}},                     // 10 -> 110, 20 -> 120
           {7, {Extension(SingleList(CoverageRanges({{110, 111}, {5, 5}}), {200, 201, 55}))}},  // 110 -> 200
       });
+  WriteCorpusSeed("GsubVerticalForms", "lookup-order", table);
   const platform::CGsubVerticalForms forms(table);
   const struct {
     std::uint16_t glyph;
@@ -154,6 +156,7 @@ TEST(GsubVerticalFormsTest, SubstitutionsOfTheVerticalFeatureInLookupOrder) {
 
 TEST(GsubVerticalFormsTest, SecondVerticalFeatureServesFacesWithoutTheFirst) {
   const Bytes table = Gsub({{"vrt2", {0}}}, {{1, {SingleList(CoverageList({7}), {8})}}});
+  WriteCorpusSeed("GsubVerticalForms", "vrt2", table);
   EXPECT_EQ(platform::CGsubVerticalForms(table).Substitute(7), 8);
   const Bytes none = Gsub({{"liga", {0}}}, {{1, {SingleList(CoverageList({7}), {8})}}});
   EXPECT_TRUE(platform::CGsubVerticalForms(none).IsEmpty());
@@ -163,6 +166,7 @@ TEST(GsubVerticalFormsTest, DamagedTablesGiveFewerSubstitutionsWithoutReadingOut
   Bytes table = Gsub({{"vert", {0, 1, 9}}}, {{1, {SingleDelta(CoverageRanges({{1, 2000}}), 1)}},
                                             {7, {Extension(SingleList(CoverageList({3, 4}), {30, 40}))}}});
   EXPECT_EQ(platform::CGsubVerticalForms(table).Substitute(3), 40);
+  WriteCorpusSeed("GsubVerticalForms", "ranges-extension", table);
   for (std::size_t size = 0; size < table.size(); ++size) {
     const Bytes cut(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(size));
     platform::CGsubVerticalForms forms(cut);

@@ -237,6 +237,38 @@ TEST_F(TheoraMoviePlayerTest, ASoundTrackLeadsTheClock) {
   EXPECT_FALSE(player_.HasAudio());
 }
 
+// A sound track that ends before the pictures hands the clock to the stopwatch, from the sound's end on.
+TEST_F(TheoraMoviePlayerTest, PicturesPlayOnAfterAShorterSoundTrack) {
+  TheoraClip clip;
+  clip.fpsNumerator = 10;
+  clip.frames = 30;
+  const std::string sound = EncodeVorbis(1, 8000, 8000, [](int frame, int) { return Sine(frame, 440, 8000); });
+  player_.SetAudioEnabled(true);
+  ASSERT_EQ(player_.Open(Write("s.ogv", MultiplexOgg(EncodeTheora(clip), sound))), 0);
+  ASSERT_TRUE(player_.HasAudio());
+  EXPECT_EQ(player_.GetDuration(), 3000);
+  player_.Play();
+  for (int i = 0; i < 20; ++i) {
+    RunFor(100);
+    EXPECT_TRUE(player_.IsPlaying()) << i;
+    player_.Update();
+  }
+  EXPECT_NEAR(player_.GetPosition(), 2000, 20);
+  EXPECT_NEAR(Shown(), 20, 1);
+  player_.Pause();
+  RunFor(500);
+  player_.Resume();
+  EXPECT_NEAR(player_.GetPosition(), 2000, 20);
+  for (int i = 0; i < 9; ++i) {
+    RunFor(100);
+    player_.Update();
+  }
+  EXPECT_TRUE(player_.IsPlaying());
+  EXPECT_NEAR(Shown(), 29, 1);
+  RunFor(200);
+  EXPECT_FALSE(player_.IsPlaying());
+}
+
 TEST(YuvToPixelsTest, StudioRangeEnds) {
   EXPECT_EQ(YuvToPixel(16, 128, 128), 0x00000000u);
   EXPECT_EQ(YuvToPixel(235, 128, 128), 0x00FEFEFEu);
