@@ -31,9 +31,15 @@ function(mq_test_suite label folder)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} mq_test_support GTest::gtest GTest::gmock)
-  # Test code runs for moments and compiles about a third faster at -O1; the code under test keeps its own flags.
-  # Fixtures in anonymous namespaces are right in a test file, which a unity batch includes like a header.
-  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1> -Wno-subobject-linkage)
+  # Test code runs for moments: it compiles a third faster at -O1, and under the sanitizers a third faster again at
+  # -O0 (the code under test keeps its own flags). Fixtures in anonymous namespaces are right in a test file, which a
+  # unity batch includes like a header.
+  if(MQ_SANITIZE)
+    set(test_optimization -O0)
+  else()
+    set(test_optimization -O1)
+  endif()
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${test_optimization}> -Wno-subobject-linkage)
   # Tests find fixtures beside their sources through __FILE__, which a compiler cache with a base folder makes
   # relative to the build folder: they run from there. The whole program is one test: a process per case would
   # spend far longer loading the desktop and media libraries than running the cases. One case runs with
