@@ -8,14 +8,8 @@ shift 4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-"$demowalk" "$game" --explore "$seed" --frames "$frames" > "$work/stdout" 2> "$work/stderr"
-status=$?
-[ $status -eq 0 ] || { echo "exploring with seed $seed ended with $status"; cat "$work/stderr"; failed=1; }
-if grep -qE 'Sanitizer|runtime error:' "$work/stderr"; then
-  echo "a sanitizer reported:"
-  cat "$work/stderr"
-  failed=1
-fi
+source "$(dirname "$0")/WalkRunChecked.sh"
+run_checked "exploring with seed $seed" "$game" --explore "$seed" --frames "$frames"
 cat "$work/stdout"
 for screen in "$@"; do
   grep -qE "^explored .*[:,] $screen [0-9]+" "$work/stdout" || { echo "the explorer did not reach the $screen screen"; failed=1; }

@@ -8,14 +8,8 @@ shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-"$demowalk" "$game" "$walk" > "$work/stdout" 2> "$work/stderr"
-status=$?
-[ $status -eq 0 ] || { echo "the walk ended with $status"; cat "$work/stderr"; failed=1; }
-if grep -qE 'Sanitizer|runtime error:' "$work/stderr"; then
-  echo "a sanitizer reported:"
-  cat "$work/stderr"
-  failed=1
-fi
+source "$(dirname "$0")/WalkRunChecked.sh"
+run_checked "the walk" "$game" "$walk"
 crc_of() { sed -n "s/.* shot $1 crc \([0-9a-f]*\)$/\1/p" "$work/stdout"; }
 for pair in "$@"; do
   if [[ $pair == *'!='* ]]; then
