@@ -138,9 +138,11 @@ void CSaveLoadScreen::FillPanel(std::int32_t slot) {
     root.RequestByPath(panel + "/Node/Data", CScriptCommand("ClearData"));
     return;
   }
+  const bool damaged = headers_[static_cast<std::size_t>(slot)].damaged;
   const CPixelBuffer& thumbnail = header->GetThumbnail();
-  // Thumbnails of another size than 80x60 are not shown (only this program writes save files, at that size).
-  if (thumbnail.IsCreated() && thumbnail.GetWidth() == kThumbWidth && thumbnail.GetHeight() == kThumbHeight &&
+  // Thumbnails of another size than 80x60 are not shown (only this program writes save files, at that size), nor
+  // what a damaged header holds of one.
+  if (!damaged && thumbnail.IsCreated() && thumbnail.GetWidth() == kThumbWidth && thumbnail.GetHeight() == kThumbHeight &&
       root.FindByPath(panel + "/Node/Thumb") != nullptr) {
     auto copy = std::make_unique<CPixelBuffer>();
     if (CPixelBuffer::Clone(thumbnail, *copy) == 0) {
@@ -168,7 +170,7 @@ void CSaveLoadScreen::FillPanel(std::int32_t slot) {
   data.AddInt("day", time.tm_mday);
   data.AddInt("hour", time.tm_hour);
   data.AddInt("min", time.tm_min);
-  data.AddBool("valid", true);
+  data.AddBool("valid", !damaged);
   root.RequestByPath(panel + "/Node/Data", data);
   root.RequestByPath(panel + "/Node/Data", CScriptCommand("Update"));
 }
@@ -182,7 +184,8 @@ const CPlayData* CSaveLoadScreen::GetSlotHeader(std::int32_t slot) {
     const CPath path = GetSlotFilePath(slot);
     entry.header = std::make_unique<CPlayData>(false);
     ++headerReads_;
-    if (entry.header->ReadHeader(path) != 0) {
+    entry.damaged = entry.header->ReadHeader(path) != 0;
+    if (entry.damaged) {
       ReportDataError(kSaveLoadScreenFileId, kHeaderErrorLine, 0, path);
     }
     entry.loaded = true;

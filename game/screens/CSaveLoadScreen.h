@@ -75,6 +75,8 @@ class CSaveLoadScreen : public CScreen {
  private:
   struct SlotHeaderEntry {
     bool loaded = false;
+    // The header could not be read whole: the panel says the save is damaged instead of showing it as valid.
+    bool damaged = false;
     std::unique_ptr<CPlayData> header;
   };
 

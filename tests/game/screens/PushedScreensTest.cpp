@@ -677,6 +677,32 @@ TEST_F(SaveLoadTest, PanelsShowTheHeaderAndALogoOnlyForAKnownStory) {
   EXPECT_TRUE(UserFileExists("VPPlay0007.dat"));
 }
 
+TEST_F(SaveLoadTest, APanelOfADamagedHeaderSaysSoAndShowsNoThumbnail) {
+  ASSERT_EQ(GetPlayData().GetThumbnail().CreateFilled(80, 60, 0xFF336699u), 0);
+  WriteSaves({0, 1});
+  {
+    // Cut inside the header: what is read of it stands, but the save is not whole.
+    const std::string bytes = temp_.Read("User/VPPlay0002.dat");
+    temp_.Write("User/VPPlay0002.dat", bytes.substr(0, 40));
+  }
+  auto& screen = PushSaveLoad(false);
+  EXPECT_EQ(Cascade(), Lines{"Data Error 38195-1508"});
+  for (const std::int32_t slot : {5, 6}) {
+    screen.InsertNode(GetPanelName(slot) + "/Node/Data", std::make_unique<DataRecorder>(log_));
+  }
+  screen.OnEvent(CScriptCommand("FileCopy"));
+  for (const std::int32_t slot : {0, 1}) {
+    screen.OnEvent(Numbered("Panel", slot));
+    screen.OnEvent(Numbered("Panel", slot + 5));
+  }
+  const Lines shown = Matching("ResetData");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].find("valid=true"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[1].find("valid=false"), std::string::npos) << shown[1];
+  EXPECT_NE(screen.GetRoot().FindByPath(GetPanelName(5) + "/Node/Thumb/Image"), nullptr);
+  EXPECT_EQ(screen.GetRoot().FindByPath(GetPanelName(6) + "/Node/Thumb/Image"), nullptr);
+}
+
 TEST_F(SaveLoadTest, AHeaderTimeFarOutOfTheCalendarShowsSaturated) {
   // The fields stand in the file as they were written; a damaged or edited file can hold any of them.
   std::tm far{};
