@@ -135,10 +135,12 @@ void Heroine(DemoFiles& files, const std::string& id, const std::string& name, s
   c.Ellipse(130, 110, 5, 7, 0xFF302030);
   c.Ellipse(170, 110, 5, 7, 0xFF302030);
   Put(files, "Chara/" + id + ".png", c);
-  // The back log sets the plate 176 pixels to the left of the text: a wider one would cover the text's start.
-  CCanvas plate(170, 36);
-  plate.RoundRect(1, 1, 168, 34, 10, WithAlpha(Mix(colour, 0xFF000000, 0.5), 0xE0), 2, colour);
-  Letter(plate, name, "G", 20, kInk, 85, 18);
+  // The back log sets the plate 176 pixels to the left of the text, with the voice button in the last 26 of them:
+  // a plate wider than 140 would cover either. Light with dark letters, it reads on the back log's light sheet and
+  // on the message window alike.
+  CCanvas plate(140, 30);
+  plate.RoundRect(1, 1, 138, 28, 8, Mix(colour, 0xFFFFFFFF, 0.75), 2, colour);
+  Letter(plate, name, "G", 18, 0xFF3A2A50, 70, 15);
   Put(files, "Chara/Name" + id + ".png", plate);
 }
 
@@ -150,10 +152,10 @@ void Windows(DemoFiles& files) {
   wait.Crescent(12, 12, 10, 16, 9, 8, kMoon);
   Put(files, "System/WaitIcon.png", wait);
   CCanvas frame(240, 420);
-  frame.RoundRect(2, 2, 236, 416, 16, kPanel, 3, kEdge);
+  frame.RoundRect(2, 2, 236, 416, 16, WithAlpha(kPanel, 0xFF), 3, kEdge);
   Put(files, "System/MenuFrame.png", frame);
   CCanvas dialog(420, 180);
-  dialog.RoundRect(2, 2, 416, 176, 16, 0xF0182446, 3, kEdge);
+  dialog.RoundRect(2, 2, 416, 176, 16, 0xFF182446, 3, kEdge);
   Put(files, "System/Dialog.png", dialog);
   CCanvas screen(800, 600);
   screen.VerticalGradient(0, 0, 800, 600, 0xF0101830, 0xF0282850);
@@ -161,14 +163,6 @@ void Windows(DemoFiles& files) {
   CCanvas bar(240, 8);
   bar.RoundRect(0, 0, 240, 8, 4, 0xFF303A60);
   Put(files, "System/SliderBar.png", bar);
-  CCanvas border(760, 12);
-  border.Rect(0, 5, 760, 2, kEdge);
-  border.Ellipse(380, 6, 5, 5, kMoon);
-  Put(files, "ZAZazadoz/BackLog/BorderScene.png", border);
-  CCanvas episode(760, 40);
-  episode.Rect(0, 19, 760, 2, kEdge);
-  Moon(episode, 380, 20, 14);
-  Put(files, "ZAZazadoz/BackLog/BorderEpisode.png", episode);
 }
 
 void Buttons(DemoFiles& files) {
@@ -237,6 +231,49 @@ void GamePictures(DemoFiles& files) {
   Put(files, "Game/EyeCatch.png", eye);
 }
 
+
+// The pictures of the system screens: the config screen's slider head and voice dialog, the back log's light sheet
+// with its name plates and borders, the save panels' wide frame and the episode titles they show.
+constexpr std::uint32_t kSheet = 0xFFF4EEDC;
+
+void SystemScreenPictures(DemoFiles& files) {
+  CCanvas head(24, 24);
+  head.Ellipse(12, 12, 10, 10, kMoon);
+  head.Ring(12, 12, 10, 2, 0xFF8090C8);
+  Put(files, "System/SliderHead.png", head);
+  Button(files, "System/VoiceMenu", 240, 36, "キャラクターごとの声", 18);
+  CCanvas voice(520, 300);
+  voice.RoundRect(2, 2, 516, 296, 16, 0xFF182446, 3, kEdge);
+  Put(files, "System/VoiceDialog.png", voice);
+  // The back log's text is black: a light, opaque sheet under it.
+  CCanvas sheet(800, 600);
+  sheet.VerticalGradient(0, 0, 800, 600, kSheet, 0xFFE6DCC4);
+  sheet.RoundRect(12, 52, 776, 496, 12, 0xFFFBF7EC, 2, 0xFFC8B890);
+  Put(files, "System/LogSheet.png", sheet);
+  // Borders within the log's view: the scene's from 408, the episode's from 204, the view ending at 730.
+  CCanvas border(300, 12);
+  border.Rect(0, 5, 300, 2, 0xFFB0A080);
+  border.Ellipse(150, 6, 5, 5, 0xFFC8A850);
+  Put(files, "ZAZazadoz/BackLog/BorderScene.png", border);
+  CCanvas episode(520, 40);
+  episode.Rect(0, 19, 520, 2, 0xFFB0A080);
+  Moon(episode, 20, 20, 14);
+  Put(files, "ZAZazadoz/BackLog/BorderEpisode.png", episode);
+  Button(files, "System/SavePanel", 256, 84, "", 0);
+  const struct {
+    const char* id;
+    const char* title;
+  } episodes[] = {{"Prologue", "プロローグ"}, {"Library", "月の図書館"}};
+  for (const auto& title : episodes) {
+    CCanvas c(160, 22);
+    Letter(c, title.title, "M", 18, kMoon, 80, 11);
+    Put(files, std::string("System/Episode") + title.id + ".png", c);
+    CCanvas log(300, 40);
+    Letter(log, title.title, "M", 36, 0xFF3A2A50, 150, 20);
+    Put(files, std::string("System/EpisodeLog") + title.id + ".png", log);
+  }
+}
+
 }  // namespace
 
 void DrawPictures(DemoFiles& files) {
@@ -249,4 +286,5 @@ void DrawPictures(DemoFiles& files) {
   Windows(files);
   Buttons(files);
   GamePictures(files);
+  SystemScreenPictures(files);
 }
