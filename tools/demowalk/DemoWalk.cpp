@@ -43,6 +43,7 @@
 #include "app/game/ProgramEntry.h"
 #include "app/userdata/UserDataFolder.h"
 #include "base/path/ProgramFolder.h"
+#include "game/data/save/SaveClock.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/PeriodicTimers.h"
@@ -172,6 +173,14 @@ int PlayRun(const Options& options, const WalkScript& walk, const std::string& w
   CWalkClock clock;
   platform::IClockSource* previousClock = platform::SetClockSource(&clock);
   platform::GetPeriodicTimers().SetStepped(true);
+  // Saves are dated by the walk's calendar, so that the save panels' pictures repeat from run to run.
+  std::tm saveDate{};
+  saveDate.tm_year = 2026 - 1900;
+  saveDate.tm_mon = 3;
+  saveDate.tm_mday = 1;
+  saveDate.tm_hour = 21;
+  saveDate.tm_min = 30;
+  SetLocalNowForTest(&saveDate);
 
   std::optional<std::filesystem::path> shots;
   if (!options.shots.empty()) {
