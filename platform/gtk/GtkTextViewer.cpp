@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/gtk/GtkSession.h"
@@ -25,7 +27,54 @@ std::string DisplayText(std::string_view sjis) {
   return out;
 }
 
+// The read-only view of the text. Its lines wrap at the window's width (the viewer scrolls up and down only):
+// unwrapped, a line longer than the window would be cut at its edge.
+GtkWidget* NewTextViewerView(const std::string& sjisText) {
+  GtkWidget* view = gtk_text_view_new();
+  gtk_text_view_set_editable(GTK_TEXT_VIEW(view), FALSE);
+  gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(view), FALSE);
+  gtk_text_view_set_monospace(GTK_TEXT_VIEW(view), TRUE);
+  gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
+  const std::string text = DisplayText(sjisText);
+  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.c_str(),
+                           static_cast<gint>(text.size()));
+  return view;
+}
+
+// The view in a window that scrolls it up and down only.
+GtkWidget* NewTextViewerScroller(GtkWidget* view) {
+  GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_ALWAYS);
+  gtk_container_add(GTK_CONTAINER(scroller), view);
+  return scroller;
+}
+
 }  // namespace
+
+int TextViewerDisplayLinesForTest(const std::string& sjisText) {
+  if (!gtk::EnsureGtkStarted()) {
+    return -1;
+  }
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 640, 480);
+  GtkWidget* view = NewTextViewerView(sjisText);
+  GtkWidget* scroller = NewTextViewerScroller(view);
+  gtk_container_add(GTK_CONTAINER(window), scroller);
+  gtk_widget_show_all(window);
+  for (int turn = 0; turn < 1000 && gtk_widget_get_allocated_width(view) <= 1; ++turn) {
+    gtk_main_iteration_do(FALSE);
+  }
+  gtk::DrainGtkEvents();
+  GtkTextIter at;
+  gtk_text_buffer_get_start_iter(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), &at);
+  int lines = 1;
+  while (gtk_text_view_forward_display_line(GTK_TEXT_VIEW(view), &at)) {
+    ++lines;
+  }
+  gtk_widget_destroy(window);
+  gtk::DrainGtkEvents();
+  return lines;
+}
 
 int GtkTextViewer::Show(const TextViewerRequest& request) {
   if (!gtk::EnsureGtkStarted()) {
@@ -41,16 +90,7 @@ int GtkTextViewer::Show(const TextViewerRequest& request) {
   gtk_dialog_add_button(dialog, "閉じる", IDOK);
   gtk_dialog_set_default_response(dialog, IDOK);
 
-  GtkWidget* view = gtk_text_view_new();
-  gtk_text_view_set_editable(GTK_TEXT_VIEW(view), FALSE);
-  gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(view), FALSE);
-  gtk_text_view_set_monospace(GTK_TEXT_VIEW(view), TRUE);
-  const std::string text = DisplayText(request.text);
-  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.c_str(),
-                           static_cast<gint>(text.size()));
-  GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
-  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_AUTOMATIC, GTK_POLICY_ALWAYS);
-  gtk_container_add(GTK_CONTAINER(scroller), view);
+  GtkWidget* scroller = NewTextViewerScroller(NewTextViewerView(request.text));
   GtkWidget* content = gtk_dialog_get_content_area(dialog);
   gtk_box_pack_start(GTK_BOX(content), scroller, TRUE, TRUE, 0);
   gtk_widget_show_all(widget);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/TextViewer.h"
 
 namespace platform {
@@ -9,5 +11,9 @@ class GtkTextViewer : public ITextViewerBackend {
  public:
   int Show(const TextViewerRequest& request) override;
 };
+
+// Tests, on a desktop: the lines the viewer shows for the Shift-JIS text in a window of the size it opens at (640 x
+// 480); -1 without a desktop.
+int TextViewerDisplayLinesForTest(const std::string& sjisText);
 
 }  // namespace platform

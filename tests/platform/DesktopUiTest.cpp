@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/PopupMenu.h"
 #include "platform/gtk/GtkFileDialog.h"
 #include "platform/gtk/GtkPopupMenu.h"
+#include "platform/gtk/GtkTextViewer.h"
 #include "platform/headless/HeadlessFileDialogSink.h"
 #include "platform/headless/HeadlessPopupMenu.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "support/XvfbRun.h"
 
 namespace {
 
@@ -100,4 +105,23 @@ TEST(WindowSystemKeyMenuTest, F10OpensTheMenuOnlyWhenItsPressWasLeftToTheDefault
   system.DestroyWindow(window);
 }
 
+constexpr const char* kTextViewerChild = "MQ_TEXT_VIEWER_CHILD";
+
+// The read-me's lines are as long as their authors make them: the viewer wraps them at its width (640 pixels when
+// it opens) instead of cutting them at its edge.
+TEST(TextViewerTest, ALongLineWrapsInsteadOfWideningTheView) {
+  if (std::getenv(kTextViewerChild) == nullptr) {
+    RunTestUnderXvfb("TextViewerTest.ALongLineWrapsInsteadOfWideningTheView", kTextViewerChild);
+    return;
+  }
+  std::string line;
+  for (int i = 0; i < 60; ++i) {
+    line += "\x8C\x8E\x82\xCC\x89\x48\x95\x4D Moonquill ";  // "月の羽筆" in Shift-JIS, then a word
+  }
+  EXPECT_EQ(TextViewerDisplayLinesForTest("short\r\nlines"), 2);
+  // 960 bytes a line: at least eight lines of 640 pixels each.
+  EXPECT_GE(TextViewerDisplayLinesForTest(line + "\r\n" + line), 16);
+}
+
 }  // namespace
+
