@@ -27,7 +27,10 @@ expect_size System/TitleBack.png "800 600 1"
 expect_size Chara/Mione.png "300 540 1"
 expect_size System/MessageBack.png "760 170 1"
 expect_size System/TitleStartFocus.png "200 44 1"
-expect_size ZAZazadoz/BackLog/BorderEpisode.png "760 40 1"
+# The back log's view ends at 730: the episode border from 204 fits it, and a name plate at 18 leaves the room of
+# the voice button before the text at 194.
+expect_size ZAZazadoz/BackLog/BorderEpisode.png "520 40 1"
+expect_size Chara/NameMione.png "140 30 1"
 
 # Each button has its four states.
 for state in Normal Focus Down Invalid; do

@@ -653,6 +653,18 @@ class DataRecorder final : public CColorNode {
   std::vector<std::string>& log_;
 };
 
+// Copies slots 0 and 1 onto slots 5 and 6, whose data nodes record what their refreshed panels are sent.
+void CopyOntoRecordedPanels(CSaveLoadScreen& screen, std::vector<std::string>& log) {
+  for (const std::int32_t slot : {5, 6}) {
+    screen.InsertNode(GetPanelName(slot) + "/Node/Data", std::make_unique<DataRecorder>(log));
+  }
+  screen.OnEvent(CScriptCommand("FileCopy"));
+  for (const std::int32_t slot : {0, 1}) {
+    screen.OnEvent(Numbered("Panel", slot));
+    screen.OnEvent(Numbered("Panel", slot + 5));
+  }
+}
+
 TEST_F(SaveLoadTest, PanelsShowTheHeaderAndALogoOnlyForAKnownStory) {
   GetPlayData().GetPosition().route = "Aoi";
   GetPlayData().GetPosition().episode = "Prologue";
@@ -661,14 +673,7 @@ TEST_F(SaveLoadTest, PanelsShowTheHeaderAndALogoOnlyForAKnownStory) {
   GetPlayData().GetPosition().episode = "Gone";
   WriteSaves({1});
   auto& screen = PushSaveLoad(false);
-  for (const std::int32_t slot : {5, 6}) {
-    screen.InsertNode(GetPanelName(slot) + "/Node/Data", std::make_unique<DataRecorder>(log_));
-  }
-  screen.OnEvent(CScriptCommand("FileCopy"));
-  for (const std::int32_t slot : {0, 1}) {
-    screen.OnEvent(Numbered("Panel", slot));
-    screen.OnEvent(Numbered("Panel", slot + 5));
-  }
+  CopyOntoRecordedPanels(screen, log_);
   const std::string logo =
       "logo=\"" + GetGameDatabase().GetTables().FindStory("Prologue").logoImage.GetText() + "\"";
   const std::string rest = " route=\"Aoi\" turn=0 year=2024 month=5 day=17 hour=21 min=30 valid=true";
@@ -687,14 +692,7 @@ TEST_F(SaveLoadTest, APanelOfADamagedHeaderSaysSoAndShowsNoThumbnail) {
   }
   auto& screen = PushSaveLoad(false);
   EXPECT_EQ(Cascade(), Lines{"Data Error 38195-1508"});
-  for (const std::int32_t slot : {5, 6}) {
-    screen.InsertNode(GetPanelName(slot) + "/Node/Data", std::make_unique<DataRecorder>(log_));
-  }
-  screen.OnEvent(CScriptCommand("FileCopy"));
-  for (const std::int32_t slot : {0, 1}) {
-    screen.OnEvent(Numbered("Panel", slot));
-    screen.OnEvent(Numbered("Panel", slot + 5));
-  }
+  CopyOntoRecordedPanels(screen, log_);
   const Lines shown = Matching("ResetData");
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(shown[0].find("valid=true"), std::string::npos) << shown[0];
