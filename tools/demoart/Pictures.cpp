@@ -231,7 +231,6 @@ void GamePictures(DemoFiles& files) {
   Put(files, "Game/EyeCatch.png", eye);
 }
 
-
 // The pictures of the system screens: the config screen's slider head and voice dialog, the back log's light sheet
 // with its name plates and borders, the save panels' wide frame and the episode titles they show.
 constexpr std::uint32_t kSheet = 0xFFF4EEDC;
