@@ -254,9 +254,12 @@ void SystemScreenPictures(DemoFiles& files) {
   border.Rect(0, 5, 300, 2, 0xFFB0A080);
   border.Ellipse(150, 6, 5, 5, 0xFFC8A850);
   Put(files, "ZAZazadoz/BackLog/BorderScene.png", border);
+  // The episode's title stands centred at 469 on the border's middle: the line leaves it a gap.
   CCanvas episode(520, 40);
-  episode.Rect(0, 19, 520, 2, 0xFFB0A080);
-  Moon(episode, 20, 20, 14);
+  episode.Rect(0, 19, 150, 2, 0xFFB0A080);
+  episode.Rect(380, 19, 140, 2, 0xFFB0A080);
+  Moon(episode, 160, 20, 8);
+  Moon(episode, 370, 20, 8);
   Put(files, "ZAZazadoz/BackLog/BorderEpisode.png", episode);
   Button(files, "System/SavePanel", 256, 84, "", 0);
   const struct {
