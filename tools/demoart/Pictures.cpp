@@ -306,6 +306,10 @@ void StoryPictures(DemoFiles& files) {
   Put(files, "Game/EndCard.png", end);
 
   Button(files, "Game/Rest", 120, 40, "休む", 20);
+  // A dot of the roads between the map's places.
+  CCanvas dot(12, 12);
+  dot.Ellipse(6, 6, 4.5, 4.5, 0xFF7A6040);
+  Put(files, "Game/RoadDot.png", dot);
   // A favor that is not open yet: a faint mark where it will be.
   CCanvas locked(44, 44);
   locked.Ellipse(22, 22, 18, 18, 0x60605040);
