@@ -282,19 +282,21 @@ void StoryPictures(DemoFiles& files) {
   }
   Put(files, "Back/Greenhouse.png", glass);
 
-  // The copying desk: an open codex under a lamp, with the moon on its pages.
+  // The copying desk: an open codex under a lamp, with the moon of the window above on its pages; all above the
+  // message window.
   CCanvas desk(800, 600);
   desk.VerticalGradient(0, 0, 800, 600, 0xFF2A1E2A, 0xFF120C14);
-  desk.RoundRect(520, 60, 200, 260, 100, 0xFF1A2448, 8, 0xFF4A3A3A);
-  Moon(desk, 620, 150, 30);
-  desk.Rect(0, 380, 800, 220, 0xFF3A2418);
-  desk.Rect(0, 380, 800, 10, 0xFF5A3A24);
-  desk.Triangle(220, 460, 400, 420, 400, 540, 0xFFEDE4CC);
-  desk.Triangle(580, 460, 400, 420, 400, 540, 0xFFE4DAC0);
-  desk.Crescent(480, 470, 20, 488, 464, 17, WithAlpha(0xFFC8A040, 0xD0));
-  desk.Ellipse(180, 300, 70, 70, WithAlpha(0xFFF0C060, 0x30));
-  desk.Rect(174, 300, 12, 90, 0xFF6A5030);
-  desk.Ellipse(180, 300, 18, 24, 0xFFF0C060);
+  desk.RoundRect(380, 30, 180, 230, 90, 0xFF1A2448, 8, 0xFF4A3A3A);
+  desk.Stars(390, 40, 160, 210, 18, 0xC0DEu);
+  Moon(desk, 470, 110, 28);
+  desk.Rect(0, 290, 800, 310, 0xFF3A2418);
+  desk.Rect(0, 290, 800, 10, 0xFF5A3A24);
+  desk.Triangle(330, 345, 470, 315, 470, 385, 0xFFEDE4CC);
+  desk.Triangle(610, 345, 470, 315, 470, 385, 0xFFE4DAC0);
+  desk.Crescent(545, 345, 16, 552, 340, 14, WithAlpha(0xFFC8A040, 0xD0));
+  desk.Ellipse(700, 200, 70, 70, WithAlpha(0xFFF0C060, 0x30));
+  desk.Rect(694, 200, 12, 95, 0xFF6A5030);
+  desk.Ellipse(700, 200, 18, 24, 0xFFF0C060);
   Put(files, "Back/Desk.png", desk);
 
   // The end card: the moon and the quill over the dark, with room for the words of the scripts below them.
