@@ -39,7 +39,7 @@ done
 
 # The sounds carry their formats' signatures.
 [[ $(head -c 4 "$work/a/BGM/Theme.ogg") == OggS ]] || { echo "demoart: Theme.ogg is no Ogg stream" >&2; exit 1; }
-for wave in SE/Click.wav SE/Chime.wav Voice/Mione0001.wav; do
+for wave in SE/Click.wav SE/Chime.wav Voice/Mione0001.wav Voice/Mione0002.wav Voice/Towara0001.wav Voice/Elsia0001.wav; do
   [[ $(head -c 4 "$work/a/$wave") == RIFF && $(tail -c +9 "$work/a/$wave" | head -c 4) == WAVE ]] ||
     { echo "demoart: $wave is no WAVE file" >&2; exit 1; }
 done

@@ -211,8 +211,10 @@ void GamePictures(DemoFiles& files) {
   CCanvas map(800, 600);
   map.VerticalGradient(0, 0, 800, 600, 0xFF3C3426, 0xFF241E16);
   map.RoundRect(20, 20, 760, 560, 24, 0xFFD8C8A0, 4, 0xFF7A6040);
-  for (int i = 0; i < 5; ++i) {
-    map.Ellipse(120 + i * 150, 140 + (i % 3) * 110, 60, 26, 0x40507040);
+  // The islands stay inside the frame, clear of its border, and off the favors' places.
+  const int islands[5][2] = {{130, 140}, {260, 500}, {420, 320}, {700, 110}, {680, 320}};
+  for (const auto& island : islands) {
+    map.Ellipse(island[0], island[1], 60, 26, 0x40507040);
   }
   Put(files, "Game/MapBack.png", map);
   CCanvas start(40, 40);
@@ -276,6 +278,86 @@ void SystemScreenPictures(DemoFiles& files) {
   }
 }
 
+// The story's own pictures: the favors' three places, the rest button and the locked mark of the map, and the end
+// card of the demo.
+void StoryPictures(DemoFiles& files) {
+  // The star-chart room: a dome of night with a great chart of rings and constellations on the wall.
+  CCanvas stars(800, 600);
+  stars.VerticalGradient(0, 0, 800, 600, 0xFF0A1030, 0xFF1E1A3C);
+  stars.Stars(0, 0, 800, 520, 220, 0x57A5u);
+  stars.Ellipse(400, 250, 210, 210, 0xFF16204A);
+  for (int ring = 0; ring < 3; ++ring) {
+    stars.Ring(400, 250, 200 - ring * 60, 2, WithAlpha(kMoon, 0x90));
+  }
+  const double figure[][2] = {{300, 200}, {350, 160}, {420, 180}, {470, 240}, {440, 320}, {360, 300}};
+  for (const auto& point : figure) {
+    stars.Ellipse(point[0], point[1], 6, 6, kMoon);
+  }
+  for (std::size_t i = 0; i + 1 < std::size(figure); ++i) {
+    const double x0 = figure[i][0], y0 = figure[i][1], x1 = figure[i + 1][0], y1 = figure[i + 1][1];
+    stars.Triangle(x0, y0 - 1, x1, y1 - 1, x1, y1 + 1, WithAlpha(kMoon, 0xA0));
+    stars.Triangle(x0, y0 - 1, x0, y0 + 1, x1, y1 + 1, WithAlpha(kMoon, 0xA0));
+  }
+  stars.Rect(0, 500, 800, 100, 0xFF1A1424);
+  stars.RoundRect(240, 470, 320, 50, 8, 0xFF3A2A22, 3, 0xFF6A4A30);
+  Put(files, "Back/Stars.png", stars);
+
+  // The night greenhouse: a glass house of arched panes, beds of pale flowers that glow under the moon.
+  CCanvas glass(800, 600);
+  glass.VerticalGradient(0, 0, 800, 600, 0xFF0C2030, 0xFF10281C);
+  glass.Stars(0, 0, 800, 220, 60, 0x6EE5u);
+  Moon(glass, 640, 90, 34);
+  for (int pane = 0; pane < 6; ++pane) {
+    glass.RoundRect(40 + pane * 125, 60, 110, 420, 50, 0x301A4A5A, 3, 0xFF5A8A8A);
+  }
+  glass.Rect(0, 470, 800, 130, 0xFF142A1A);
+  for (int bed = 0; bed < 4; ++bed) {
+    glass.RoundRect(30 + bed * 195, 440, 170, 70, 20, 0xFF1E4228);
+    for (int flower = 0; flower < 5; ++flower) {
+      const double x = 55 + bed * 195 + flower * 30, y = 445 + (flower % 2) * 18;
+      glass.Ellipse(x, y, 9, 9, WithAlpha(0xFFE8F0FF, 0x50));
+      glass.Ellipse(x, y, 5, 5, 0xFFF0F4FF);
+    }
+  }
+  Put(files, "Back/Greenhouse.png", glass);
+
+  // The copying desk: an open codex under a lamp, with the moon of the window above on its pages; all above the
+  // message window.
+  CCanvas desk(800, 600);
+  desk.VerticalGradient(0, 0, 800, 600, 0xFF2A1E2A, 0xFF120C14);
+  desk.RoundRect(380, 30, 180, 230, 90, 0xFF1A2448, 8, 0xFF4A3A3A);
+  desk.Stars(390, 40, 160, 210, 18, 0xC0DEu);
+  Moon(desk, 470, 110, 28);
+  desk.Rect(0, 290, 800, 310, 0xFF3A2418);
+  desk.Rect(0, 290, 800, 10, 0xFF5A3A24);
+  desk.Triangle(330, 345, 470, 315, 470, 385, 0xFFEDE4CC);
+  desk.Triangle(610, 345, 470, 315, 470, 385, 0xFFE4DAC0);
+  desk.Crescent(545, 345, 16, 552, 340, 14, WithAlpha(0xFFC8A040, 0xD0));
+  desk.Ellipse(700, 200, 70, 70, WithAlpha(0xFFF0C060, 0x30));
+  desk.Rect(694, 200, 12, 95, 0xFF6A5030);
+  desk.Ellipse(700, 200, 18, 24, 0xFFF0C060);
+  Put(files, "Back/Desk.png", desk);
+
+  // The end card: the moon and the quill over the dark, with room for the words of the scripts below them.
+  CCanvas end(800, 600);
+  end.VerticalGradient(0, 0, 800, 600, 0xFF0A0A18, 0xFF1E1838);
+  end.Stars(0, 0, 800, 600, 120, 0xE4D5u);
+  Moon(end, 400, 220, 70);
+  Quill(end, 414, 200, 1.0, kInk);
+  Put(files, "Game/EndCard.png", end);
+
+  Button(files, "Game/Rest", 120, 40, "休む", 20);
+  // A dot of the roads between the map's places.
+  CCanvas dot(12, 12);
+  dot.Ellipse(6, 6, 4.5, 4.5, 0xFF7A6040);
+  Put(files, "Game/RoadDot.png", dot);
+  // A favor that is not open yet: a faint mark where it will be.
+  CCanvas locked(44, 44);
+  locked.Ellipse(22, 22, 18, 18, 0x60605040);
+  locked.Ring(22, 22, 18, 2, 0x907A6040);
+  Put(files, "Game/MarkLocked.png", locked);
+}
+
 }  // namespace
 
 void DrawPictures(DemoFiles& files) {
@@ -289,4 +371,5 @@ void DrawPictures(DemoFiles& files) {
   Buttons(files);
   GamePictures(files);
   SystemScreenPictures(files);
+  StoryPictures(files);
 }

@@ -96,17 +96,24 @@ std::string Chime() {
 
 // A hummed phrase: a glottal pulse train through two resonances that glide as vowels would, under a pitch contour
 // that rises and falls like a short sentence.
-std::string Voice() {
-  const double seconds = 1.4;
+// The phrase's length, its base pitch and how many syllables a second give each speaker and line a voice of its own.
+struct VoiceShape {
+  double seconds = 1.4;
+  double pitch = 230;
+  double syllables = 4.2;
+};
+
+std::string Voice(const VoiceShape& shape) {
+  const double seconds = shape.seconds;
   std::vector<double> s(static_cast<std::size_t>(kRate * seconds));
   double phase = 0;
   double y1a = 0, y2a = 0, y1b = 0, y2b = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
-    const double pitch = 230 + 40 * std::sin(kTau * t / seconds * 0.8) + 15 * std::sin(kTau * 5 * t);
+    const double pitch = shape.pitch + 40 * std::sin(kTau * t / seconds * 0.8) + 15 * std::sin(kTau * 5 * t);
     phase += pitch / kRate;
     const double pulse = phase - std::floor(phase) < 0.12 ? 1.0 : 0.0;
-    const double syllable = std::pow(std::sin(std::numbers::pi * std::fmod(t * 4.2, 1.0)), 0.6);
+    const double syllable = std::pow(std::sin(std::numbers::pi * std::fmod(t * shape.syllables, 1.0)), 0.6);
     const double envelope = std::min(1.0, t / 0.05) * std::min(1.0, (seconds - t) / 0.15) * syllable;
     auto resonate = [](double in, double hz, double& y1, double& y2) {
       const double r = 0.97;
@@ -130,5 +137,10 @@ void SynthesiseSounds(DemoFiles& files) {
   files["BGM/Theme.ogg"] = Theme();
   files["SE/Click.wav"] = Click();
   files["SE/Chime.wav"] = Chime();
-  files["Voice/Mione0001.wav"] = Voice();
+  files["Voice/Mione0001.wav"] = Voice({});
+  // The favors' voiced lines: Mione again, and Towara lower and Elsia higher.
+  files["Voice/Mione0002.wav"] = Voice({1.2, 240, 4.6});
+  files["Voice/Towara0001.wav"] = Voice({1.3, 200, 3.8});
+  files["Voice/Elsia0001.wav"] = Voice({1.5, 270, 4.4});
+  files["Voice/Towara0002.wav"] = Voice({1.1, 210, 5.0});
 }
