@@ -349,6 +349,26 @@ class CNodeBase {
   bool IsAnyChildDirty() const;
   bool AnyPendingGrown() const;
 
+  // ---- Pieces of the redraw operations, for a walk that visits the children itself (the stage's frame walk,
+  // CSceneRedraw). ----
+
+  // Whether the class walks its subtree its own way: it overrides CollectRedraw, CollectChildrenRedraw,
+  // CollectDrawList or ClearDirty. Such a node gets its whole subtree handed to those operations. Every class that
+  // overrides one of them answers true.
+  virtual bool HasOwnRedrawWalk() const { return false; }
+  // CollectRedraw without the children and the opaque area: the node's old and new area when it changed, and its
+  // pending rects.
+  void CollectOwnRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip);
+  // The opaque area of CollectRedraw: when the node is opaque under the matrix, the pixels it surely covers hide the
+  // changes below it. Returns what IsOpaqueUnder answered.
+  bool CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip);
+  // The node's own entry of the draw list, without its children. opaqueUnder is IsOpaqueUnder(parentMatrix) when
+  // the caller asked it already (1 or 0), -1 to ask here.
+  void CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip,
+                          int opaqueUnder = -1);
+  // ClearDirty without the children.
+  void ClearOwnDirty();
+
   // ---- Paths and tree operations. ----
 
   // Inserts the node under the path's parent part with the last component as its name; the node takes this
@@ -388,9 +408,6 @@ class CNodeBase {
   void EraseChild(CNodeBase* child);
   // The child's areas go to this node's pending rects.
   void InvalidateChild(CNodeBase* child);
-  // The node's own entry of the draw list, without its children (layers that paint their children themselves).
-  void CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip);
-
   // Walks the children in name order calling visit on each; a visit may erase, detach or add siblings: an erased
   // next sibling ends the walk, any other change finds the next sibling again by name.
   template <class Visit>

@@ -64,7 +64,7 @@ void CNodeBase::AddRedrawRects(CRectList& list, const CTransform2D& parentMatrix
   }
 }
 
-void CNodeBase::ClearDirty() {
+void CNodeBase::ClearOwnDirty() {
   if (changed_) {
     lastRect_ = currentRect_;
   }
@@ -73,7 +73,12 @@ void CNodeBase::ClearDirty() {
   changed_ = false;
   transformChanged_ = false;
   pendingGrown_ = false;
-  for (auto& [name, child] : children_) {
+}
+
+void CNodeBase::ClearDirty() {
+  ClearOwnDirty();
+  // The draw order holds the same children as the map, in a vector that is quicker to walk.
+  for (CNodeBase* child : drawOrder_) {
     child->ClearDirty();
   }
 }
@@ -119,24 +124,36 @@ void CNodeBase::CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix
   if (!grid.HasTiles()) {
     return;
   }
+  CollectOwnRedraw(grid, parentMatrix, clip);
+  // The children lie above the node and are visited from the top down, so every opaque area is known before the
+  // changes it hides.
+  CollectChildrenRedraw(grid, parentMatrix, clip, opaquePass);
+  if (opaquePass) {
+    CollectOpaqueArea(grid, parentMatrix, clip);
+  }
+}
+
+void CNodeBase::CollectOwnRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip) {
   CollectDirty(grid, parentMatrix, clip);
   for (const CRect& pending : pendingRects_) {
     grid.AddRect(MapAndClip(pending, parentMatrix, clip));
   }
-  // The children lie above the node and are visited from the top down, so every opaque area is known before the
-  // changes it hides.
-  CollectChildrenRedraw(grid, parentMatrix, clip, opaquePass);
-  if (opaquePass && IsOpaqueUnder(parentMatrix)) {
-    CRect draw;
-    GetDrawRect(&draw);
-    CRect covered;
-    if (CoveredPixels(draw, PaintMatrix(parentMatrix), covered)) {
-      if (clip != nullptr) {
-        CRect::Intersect(covered, *clip, covered);
-      }
-      grid.AddOpaqueRect(covered);
-    }
+}
+
+bool CNodeBase::CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip) {
+  if (!IsOpaqueUnder(parentMatrix)) {
+    return false;
   }
+  CRect draw;
+  GetDrawRect(&draw);
+  CRect covered;
+  if (CoveredPixels(draw, PaintMatrix(parentMatrix), covered)) {
+    if (clip != nullptr) {
+      CRect::Intersect(covered, *clip, covered);
+    }
+    grid.AddOpaqueRect(covered);
+  }
+  return true;
 }
 
 void CNodeBase::CollectDirty(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip) {
@@ -167,7 +184,8 @@ void CNodeBase::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& 
   CollectOwnDrawList(parentMatrix, set, clip);
 }
 
-void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) {
+void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip,
+                                   int opaqueUnder) {
   if (!active_ || set.IsRegionEmpty()) {
     return;
   }
@@ -188,8 +206,8 @@ void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSe
   }
   // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
   CRect covered;
-  const bool opaque =
-      IsOpaqueUnder(parentMatrix) && CoveredPixels(draw, paint, covered) && covered == painted;
+  const bool opaqueNode = opaqueUnder < 0 ? IsOpaqueUnder(parentMatrix) : opaqueUnder != 0;
+  const bool opaque = opaqueNode && CoveredPixels(draw, paint, covered) && covered == painted;
   const CPooledList<CRect>& pieces = set.ClipToRegion(painted, clip, opaque);
   if (pieces.empty() || !set.IsCollecting()) {
     return;
