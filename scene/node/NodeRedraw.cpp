@@ -140,20 +140,31 @@ void CNodeBase::CollectOwnRedraw(CDirtyGrid& grid, const CTransform2D& parentMat
   }
 }
 
-bool CNodeBase::CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip) {
-  if (!IsOpaqueUnder(parentMatrix)) {
+bool CNodeBase::CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
+                                  OwnArea* area) {
+  const bool opaqueUnder = IsOpaqueUnder(parentMatrix);
+  if (!opaqueUnder && area == nullptr) {
     return false;
   }
   CRect draw;
   GetDrawRect(&draw);
+  const CTransform2D paint = PaintMatrix(parentMatrix);
   CRect covered;
-  if (CoveredPixels(draw, PaintMatrix(parentMatrix), covered)) {
+  const bool covers = opaqueUnder && CoveredPixels(draw, paint, covered);
+  if (covers) {
+    CRect hidden = covered;
     if (clip != nullptr) {
-      CRect::Intersect(covered, *clip, covered);
+      CRect::Intersect(hidden, *clip, hidden);
     }
-    grid.AddOpaqueRect(covered);
+    grid.AddOpaqueRect(hidden);
   }
-  return true;
+  if (area != nullptr) {
+    area->hasArea = !draw.IsEmpty();
+    area->painted = MapAndClip(draw, paint, nullptr);
+    // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
+    area->opaque = covers && covered == area->painted;
+  }
+  return opaqueUnder;
 }
 
 void CNodeBase::CollectDirty(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip) {
@@ -184,8 +195,7 @@ void CNodeBase::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& 
   CollectOwnDrawList(parentMatrix, set, clip);
 }
 
-void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip,
-                                   int opaqueUnder) {
+void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) {
   if (!active_ || set.IsRegionEmpty()) {
     return;
   }
@@ -196,6 +206,24 @@ void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSe
   }
   const CTransform2D paint = PaintMatrix(parentMatrix);
   const CRect painted = MapAndClip(draw, paint, nullptr);
+  AddOwnDrawEntries(parentMatrix, set, clip, painted, [&] {
+    // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
+    CRect covered;
+    return IsOpaqueUnder(parentMatrix) && CoveredPixels(draw, paint, covered) && covered == painted;
+  });
+}
+
+void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip,
+                                   const OwnArea& area) {
+  if (!area.hasArea || set.IsRegionEmpty() || !active_) {
+    return;
+  }
+  AddOwnDrawEntries(parentMatrix, set, clip, area.painted, [&area] { return area.opaque; });
+}
+
+template <class IsOpaque>
+void CNodeBase::AddOwnDrawEntries(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip,
+                                  const CRect& painted, IsOpaque isOpaque) {
   CRect shown = painted;
   if (clip != nullptr && !CRect::Intersect(shown, *clip, shown)) {
     return;
@@ -204,10 +232,7 @@ void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSe
   if (!set.Touches(shown) || !IsVisibleUnder(parentMatrix)) {
     return;
   }
-  // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
-  CRect covered;
-  const bool opaqueNode = opaqueUnder < 0 ? IsOpaqueUnder(parentMatrix) : opaqueUnder != 0;
-  const bool opaque = opaqueNode && CoveredPixels(draw, paint, covered) && covered == painted;
+  const bool opaque = isOpaque();
   const CPooledList<CRect>& pieces = set.ClipToRegion(painted, clip, opaque);
   if (pieces.empty() || !set.IsCollecting()) {
     return;

@@ -46,7 +46,7 @@ void CSceneRedraw::Draw(CNodeBase& root, CPixelBuffer& target, const CRect& clip
       if (entry.subtree) {
         entry.node->CollectDrawList(entry.parentMatrix, drawList_, nullptr);
       } else {
-        entry.node->CollectOwnDrawList(entry.parentMatrix, drawList_, nullptr, entry.opaqueUnder ? 1 : 0);
+        entry.node->CollectOwnDrawList(entry.parentMatrix, drawList_, nullptr, entry.area);
       }
     }
     drawList_.DrawEntries(target, kSceneRedrawDrawKindKernels);
@@ -61,7 +61,7 @@ void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, const
     // Listed while its parent is: the class decides what its subtree shows.
     node.CollectRedraw(grid_, parentMatrix, &clip, true);
     if (listed) {
-      listed_.push_back(Listed{&node, parentMatrix, true, false});
+      listed_.push_back(Listed{&node, parentMatrix, true, {}});
     }
     ownWalks_.push_back(&node);
     return;
@@ -76,9 +76,13 @@ void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, const
       Walk(**it, childMatrix, clip, listed);
     }
   }
-  const bool opaqueUnder = node.CollectOpaqueArea(grid_, parentMatrix, &clip);
   if (listed) {
-    listed_.push_back(Listed{&node, parentMatrix, false, opaqueUnder});
+    // The node's area, worked out once for both the grid and the draw list.
+    CNodeBase::OwnArea area;
+    node.CollectOpaqueArea(grid_, parentMatrix, &clip, &area);
+    listed_.push_back(Listed{&node, parentMatrix, false, area});
+  } else {
+    node.CollectOpaqueArea(grid_, parentMatrix, &clip);
   }
   // Nothing reads the node's dirty state after this in the frame.
   node.ClearOwnDirty();

@@ -5,10 +5,10 @@
 
 #include "base/math/CRect.h"
 #include "image/core/Transform2D.h"
+#include "scene/node/CNodeBase.h"
 #include "scene/redraw/CDirtyGrid.h"
 #include "scene/redraw/CNodeLinkSet.h"
 
-class CNodeBase;
 class CPixelBuffer;
 
 // One stage's partial redraw, frame by frame: the changed areas of the tree are gathered into a grid of 100 x 75
@@ -58,7 +58,7 @@ class CSceneRedraw {
     CNodeBase* node;
     CTransform2D parentMatrix;
     bool subtree;
-    bool opaqueUnder;
+    CNodeBase::OwnArea area;
   };
 
   // The node's changed areas, its children's, then its opaque area; when listed (every ancestor is active) the
