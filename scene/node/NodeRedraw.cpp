@@ -215,7 +215,7 @@ void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSe
 
 void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip,
                                    const OwnArea& area) {
-  if (!area.hasArea || set.IsRegionEmpty() || !active_) {
+  if (!area.hasArea || set.IsRegionEmpty()) {
     return;
   }
   AddOwnDrawEntries(parentMatrix, set, clip, area.painted, [&area] { return area.opaque; });
@@ -228,8 +228,8 @@ void CNodeBase::AddOwnDrawEntries(const CTransform2D& parentMatrix, CNodeLinkSet
   if (clip != nullptr && !CRect::Intersect(shown, *clip, shown)) {
     return;
   }
-  // Most nodes lie outside the region: one pass over it before the class's own queries.
-  if (!set.Touches(shown) || !IsVisibleUnder(parentMatrix)) {
+  // Most nodes lie outside the region: one pass over it before the node's own state.
+  if (!set.Touches(shown) || !active_ || !IsVisibleUnder(parentMatrix)) {
     return;
   }
   const bool opaque = isOpaque();

@@ -28,9 +28,9 @@ void CSceneRedraw::Draw(CNodeBase& root, CPixelBuffer& target, const CRect& clip
   }
   listed_.clear();
   ownWalks_.clear();
+  matrices_.clear();
   // Also with every tile dirty: the walk gives each changed node the area it now covers.
-  const CTransform2D identity;
-  Walk(root, identity, clip, true);
+  Walk(root, matrices_.emplace_back(), clip, true);
   grid_.MergeRuns();
   if (!grid_.IsClean()) {
     drawList_.Clear();
@@ -44,9 +44,9 @@ void CSceneRedraw::Draw(CNodeBase& root, CPixelBuffer& target, const CRect& clip
         break;
       }
       if (entry.subtree) {
-        entry.node->CollectDrawList(entry.parentMatrix, drawList_, nullptr);
+        entry.node->CollectDrawList(*entry.parentMatrix, drawList_, nullptr);
       } else {
-        entry.node->CollectOwnDrawList(entry.parentMatrix, drawList_, nullptr, entry.area);
+        entry.node->CollectOwnDrawList(*entry.parentMatrix, drawList_, nullptr, entry.area);
       }
     }
     drawList_.DrawEntries(target, kSceneRedrawDrawKindKernels);
@@ -61,7 +61,7 @@ void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, const
     // Listed while its parent is: the class decides what its subtree shows.
     node.CollectRedraw(grid_, parentMatrix, &clip, true);
     if (listed) {
-      listed_.push_back(Listed{&node, parentMatrix, true, {}});
+      listed_.push_back(Listed{&node, &parentMatrix, true, {}});
     }
     ownWalks_.push_back(&node);
     return;
@@ -71,7 +71,7 @@ void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, const
   const std::vector<CNodeBase*>& children = node.GetDrawOrder();
   if (!children.empty()) {
     CTransform2D local;
-    const CTransform2D childMatrix = ThenTransform(node.ComputeLocalMatrix(local), parentMatrix);
+    const CTransform2D& childMatrix = matrices_.emplace_back(ThenTransform(node.ComputeLocalMatrix(local), parentMatrix));
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       Walk(**it, childMatrix, clip, listed);
     }
@@ -80,7 +80,7 @@ void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, const
     // The node's area, worked out once for both the grid and the draw list.
     CNodeBase::OwnArea area;
     node.CollectOpaqueArea(grid_, parentMatrix, &clip, &area);
-    listed_.push_back(Listed{&node, parentMatrix, false, area});
+    listed_.push_back(Listed{&node, &parentMatrix, false, area});
   } else {
     node.CollectOpaqueArea(grid_, parentMatrix, &clip);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "base/math/CRect.h"
@@ -56,7 +57,7 @@ class CSceneRedraw {
   // A node of the front-to-back list: its own entry, or (subtree) its whole subtree's.
   struct Listed {
     CNodeBase* node;
-    CTransform2D parentMatrix;
+    const CTransform2D* parentMatrix;  // in matrices_
     bool subtree;
     CNodeBase::OwnArea area;
   };
@@ -68,6 +69,8 @@ class CSceneRedraw {
   CDirtyGrid grid_;
   CNodeLinkSet drawList_;
   std::vector<Listed> listed_;
+  // The matrices the walk hands to children, one per node with children; a deque keeps them in place.
+  std::deque<CTransform2D> matrices_;
   // The nodes that walked their subtree themselves, for their ClearDirty after painting.
   std::vector<CNodeBase*> ownWalks_;
   CRect dirtyBounds_;
