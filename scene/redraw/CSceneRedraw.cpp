@@ -71,7 +71,8 @@ void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, const
   const std::vector<CNodeBase*>& children = node.GetDrawOrder();
   if (!children.empty()) {
     CTransform2D local;
-    const CTransform2D& childMatrix = matrices_.emplace_back(ThenTransform(node.ComputeLocalMatrix(local), parentMatrix));
+    const CTransform2D& childMatrix =
+        matrices_.emplace_back(ThenTransform(node.ComputeLocalMatrix(local), parentMatrix));
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       Walk(**it, childMatrix, clip, listed);
     }
