@@ -41,6 +41,7 @@ class CBufferNode : public CImageNodeBase {
   void CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
                      bool opaquePass) override;
   void CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) override;
+  bool HasOwnRedrawWalk() const override { return true; }
   void ClearDirty() override;
   void AddRedrawRects(CRectList& list, const CTransform2D& parentMatrix, const CRect* clip, bool take) override;
   // The children are hit only inside the layer; the layer itself never is.

@@ -32,6 +32,7 @@ class CCopyNode : public CNode, public INodeListener {
   bool IsVisibleUnder(const CTransform2D& parentMatrix) override;
   bool HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) override;
   void CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) override;
+  bool HasOwnRedrawWalk() const override { return true; }
   void UpdateCurrentRect(const CTransform2D& parentMatrix, const CRect* clip) override;
   // Everything the copy shows counts as below it, so that no copy shows a node that contains it.
   bool IsAncestorOf(const CNodeBase* node) const override;

@@ -349,6 +349,34 @@ class CNodeBase {
   bool IsAnyChildDirty() const;
   bool AnyPendingGrown() const;
 
+  // ---- Pieces of the redraw operations, for a walk that visits the children itself (the stage's frame walk,
+  // CSceneRedraw). ----
+
+  // Whether the class walks its subtree its own way: it overrides CollectRedraw, CollectChildrenRedraw,
+  // CollectDrawList or ClearDirty. Such a node gets its whole subtree handed to those operations. Every class that
+  // overrides one of them answers true.
+  virtual bool HasOwnRedrawWalk() const { return false; }
+  // CollectRedraw without the children and the opaque area: the node's old and new area when it changed, and its
+  // pending rects.
+  void CollectOwnRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip);
+  // The node's own area under a parent matrix, as its entry of the draw list needs it.
+  struct OwnArea {
+    bool hasArea = false;  // the draw rect is not empty
+    CRect painted;         // the draw rect mapped to the screen
+    bool opaque = false;   // opaque under the matrix with its edges on whole pixels: hides what lies below it
+  };
+  // The opaque area of CollectRedraw: when the node is opaque under the matrix, the pixels it surely covers hide the
+  // changes below it. With area, also fills in the node's own area. Returns what IsOpaqueUnder answered.
+  bool CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
+                         OwnArea* area = nullptr);
+  // The node's own entry of the draw list, without its children.
+  void CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip);
+  // The same with the own area that CollectOpaqueArea gave under the same matrix in the same frame.
+  void CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip,
+                          const OwnArea& area);
+  // ClearDirty without the children.
+  void ClearOwnDirty();
+
   // ---- Paths and tree operations. ----
 
   // Inserts the node under the path's parent part with the last component as its name; the node takes this
@@ -388,9 +416,6 @@ class CNodeBase {
   void EraseChild(CNodeBase* child);
   // The child's areas go to this node's pending rects.
   void InvalidateChild(CNodeBase* child);
-  // The node's own entry of the draw list, without its children (layers that paint their children themselves).
-  void CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip);
-
   // Walks the children in name order calling visit on each; a visit may erase, detach or add siblings: an erased
   // next sibling ends the walk, any other change finds the next sibling again by name.
   template <class Visit>
@@ -407,6 +432,11 @@ class CNodeBase {
   void InsertInDrawOrder(CNodeBase* node);
   void RemoveFromDrawOrder(CNodeBase* node);
   void CollectSubtreeBounds(CRect* acc, const CTransform2D& matrix);
+  // The entries of the node's own area painted under the matrix, when it shows in the region; isOpaque() tells
+  // whether it hides what lies below it, asked only then.
+  template <class IsOpaque>
+  void AddOwnDrawEntries(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip,
+                         const CRect& painted, IsOpaque isOpaque);
   bool IsInRemovedSet(const CNodeBase* node) const;
   void CallListeners(bool finalised);
 

@@ -27,6 +27,7 @@ class CWindowNode : public CNode {
   void CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
                      bool opaquePass) override;
   void CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) override;
+  bool HasOwnRedrawWalk() const override { return true; }
   // The window rectangle in the parent's space.
   bool GetChildClip(CRect* rect) override;
   // The children's areas are cut to the window rectangle (and to the clip when one is given).

@@ -64,7 +64,7 @@ void CNodeBase::AddRedrawRects(CRectList& list, const CTransform2D& parentMatrix
   }
 }
 
-void CNodeBase::ClearDirty() {
+void CNodeBase::ClearOwnDirty() {
   if (changed_) {
     lastRect_ = currentRect_;
   }
@@ -73,7 +73,12 @@ void CNodeBase::ClearDirty() {
   changed_ = false;
   transformChanged_ = false;
   pendingGrown_ = false;
-  for (auto& [name, child] : children_) {
+}
+
+void CNodeBase::ClearDirty() {
+  ClearOwnDirty();
+  // The draw order holds the same children as the map, in a vector that is quicker to walk.
+  for (CNodeBase* child : drawOrder_) {
     child->ClearDirty();
   }
 }
@@ -119,24 +124,47 @@ void CNodeBase::CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix
   if (!grid.HasTiles()) {
     return;
   }
+  CollectOwnRedraw(grid, parentMatrix, clip);
+  // The children lie above the node and are visited from the top down, so every opaque area is known before the
+  // changes it hides.
+  CollectChildrenRedraw(grid, parentMatrix, clip, opaquePass);
+  if (opaquePass) {
+    CollectOpaqueArea(grid, parentMatrix, clip);
+  }
+}
+
+void CNodeBase::CollectOwnRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip) {
   CollectDirty(grid, parentMatrix, clip);
   for (const CRect& pending : pendingRects_) {
     grid.AddRect(MapAndClip(pending, parentMatrix, clip));
   }
-  // The children lie above the node and are visited from the top down, so every opaque area is known before the
-  // changes it hides.
-  CollectChildrenRedraw(grid, parentMatrix, clip, opaquePass);
-  if (opaquePass && IsOpaqueUnder(parentMatrix)) {
-    CRect draw;
-    GetDrawRect(&draw);
-    CRect covered;
-    if (CoveredPixels(draw, PaintMatrix(parentMatrix), covered)) {
-      if (clip != nullptr) {
-        CRect::Intersect(covered, *clip, covered);
-      }
-      grid.AddOpaqueRect(covered);
-    }
+}
+
+bool CNodeBase::CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
+                                  OwnArea* area) {
+  const bool opaqueUnder = IsOpaqueUnder(parentMatrix);
+  if (!opaqueUnder && area == nullptr) {
+    return false;
   }
+  CRect draw;
+  GetDrawRect(&draw);
+  const CTransform2D paint = PaintMatrix(parentMatrix);
+  CRect covered;
+  const bool covers = opaqueUnder && CoveredPixels(draw, paint, covered);
+  if (covers) {
+    CRect hidden = covered;
+    if (clip != nullptr) {
+      CRect::Intersect(hidden, *clip, hidden);
+    }
+    grid.AddOpaqueRect(hidden);
+  }
+  if (area != nullptr) {
+    area->hasArea = !draw.IsEmpty();
+    area->painted = MapAndClip(draw, paint, nullptr);
+    // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
+    area->opaque = covers && covered == area->painted;
+  }
+  return opaqueUnder;
 }
 
 void CNodeBase::CollectDirty(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip) {
@@ -178,18 +206,33 @@ void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSe
   }
   const CTransform2D paint = PaintMatrix(parentMatrix);
   const CRect painted = MapAndClip(draw, paint, nullptr);
+  AddOwnDrawEntries(parentMatrix, set, clip, painted, [&] {
+    // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
+    CRect covered;
+    return IsOpaqueUnder(parentMatrix) && CoveredPixels(draw, paint, covered) && covered == painted;
+  });
+}
+
+void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip,
+                                   const OwnArea& area) {
+  if (!area.hasArea || set.IsRegionEmpty()) {
+    return;
+  }
+  AddOwnDrawEntries(parentMatrix, set, clip, area.painted, [&area] { return area.opaque; });
+}
+
+template <class IsOpaque>
+void CNodeBase::AddOwnDrawEntries(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip,
+                                  const CRect& painted, IsOpaque isOpaque) {
   CRect shown = painted;
   if (clip != nullptr && !CRect::Intersect(shown, *clip, shown)) {
     return;
   }
-  // Most nodes lie outside the region: one pass over it before the class's own queries.
-  if (!set.Touches(shown) || !IsVisibleUnder(parentMatrix)) {
+  // Most nodes lie outside the region: one pass over it before the node's own state.
+  if (!set.Touches(shown) || !active_ || !IsVisibleUnder(parentMatrix)) {
     return;
   }
-  // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
-  CRect covered;
-  const bool opaque =
-      IsOpaqueUnder(parentMatrix) && CoveredPixels(draw, paint, covered) && covered == painted;
+  const bool opaque = isOpaque();
   const CPooledList<CRect>& pieces = set.ClipToRegion(painted, clip, opaque);
   if (pieces.empty() || !set.IsCollecting()) {
     return;

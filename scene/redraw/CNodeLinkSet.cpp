@@ -1,6 +1,7 @@
 #include "scene/redraw/CNodeLinkSet.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 #include "scene/node/CNodeBase.h"
@@ -39,9 +40,6 @@ void MergeRects(CPooledList<CRect>& list) {
 }
 
 void CNodeLinkSet::Clear() {
-  for (std::size_t i = 0; i < groupCount_; ++i) {
-    groups_[i].rects.Clear();
-  }
   groupCount_ = 0;
   regionCount_ = 0;
   cellsBuilt_ = false;
@@ -59,8 +57,7 @@ void CNodeLinkSet::AddRegion(const CRect& rect) {
   }
   Group& group = groups_[groupCount_++];
   group.bounds = rect;
-  group.rects.Clear();
-  group.rects.PushBack(rect);
+  group.rects.assign(1, rect);
   ++regionCount_;
   cellsBuilt_ = false;
 }
@@ -85,6 +82,18 @@ bool Overlap(const CRect& a, const CRect& b) {
   return a.left < b.right && a.top < b.bottom && b.left < a.right && b.top < a.bottom;
 }
 
+// The cells of 2^shift pixels from origin's top left corner that r (not empty, inside origin) touches, as inclusive
+// ranges. Shifts, not divisions: this runs for every node of every frame.
+struct LinkSetCellSpan {
+  std::int32_t left, top, right, bottom;
+};
+LinkSetCellSpan LinkSetCellsOf(const CRect& r, const CRect& origin, int shift) {
+  return LinkSetCellSpan{static_cast<std::int32_t>((std::int64_t{r.left} - origin.left) >> shift),
+                         static_cast<std::int32_t>((std::int64_t{r.top} - origin.top) >> shift),
+                         static_cast<std::int32_t>((std::int64_t{r.right} - origin.left - 1) >> shift),
+                         static_cast<std::int32_t>((std::int64_t{r.bottom} - origin.top - 1) >> shift)};
+}
+
 }  // namespace
 
 void CNodeLinkSet::BuildCells() {
@@ -98,58 +107,70 @@ void CNodeLinkSet::BuildCells() {
   if (cellBounds_.IsEmpty()) {
     return;
   }
-  // Cells of 32 pixels, larger over a wide region, so that at most 64 x 64 cells are kept.
+  // Cells of 32 pixels, larger (by powers of two) over a wide region, so that at most 64 x 64 cells are kept.
   const std::int64_t width = std::int64_t{cellBounds_.right} - cellBounds_.left;
   const std::int64_t height = std::int64_t{cellBounds_.bottom} - cellBounds_.top;
-  cellSize_ = static_cast<std::int32_t>(std::max<std::int64_t>({32, (width + 63) / 64, (height + 63) / 64}));
-  cellsAcross_ = static_cast<std::int32_t>((width + cellSize_ - 1) / cellSize_);
-  const auto cellsDown = static_cast<std::size_t>((height + cellSize_ - 1) / cellSize_);
+  cellShift_ = 5;
+  while ((width >> cellShift_) >= 64 || (height >> cellShift_) >= 64) {
+    ++cellShift_;
+  }
+  const std::int64_t cellSize = std::int64_t{1} << cellShift_;
+  cellsAcross_ = static_cast<std::int32_t>((width + cellSize - 1) >> cellShift_);
+  const auto cellsDown = static_cast<std::size_t>((height + cellSize - 1) >> cellShift_);
   cells_.assign(static_cast<std::size_t>(cellsAcross_) * cellsDown, 0);
   for (std::size_t i = 0; i < groupCount_; ++i) {
-    const CRect& q = groups_[i].bounds;
-    const auto left = static_cast<std::int32_t>((std::int64_t{q.left} - cellBounds_.left) / cellSize_);
-    const auto right = static_cast<std::int32_t>((std::int64_t{q.right} - cellBounds_.left - 1) / cellSize_);
-    const auto top = static_cast<std::int32_t>((std::int64_t{q.top} - cellBounds_.top) / cellSize_);
-    const auto bottom = static_cast<std::int32_t>((std::int64_t{q.bottom} - cellBounds_.top - 1) / cellSize_);
-    for (std::int32_t y = top; y <= bottom; ++y) {
-      std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(y) * cellsAcross_ + left, right - left + 1, 1);
+    const GroupMask bit = GroupMask{1} << std::min(i, kMaskBits - 1);
+    const LinkSetCellSpan span = LinkSetCellsOf(groups_[i].bounds, cellBounds_, cellShift_);
+    for (std::int32_t y = span.top; y <= span.bottom; ++y) {
+      GroupMask* row = cells_.data() + static_cast<std::ptrdiff_t>(y) * cellsAcross_;
+      for (std::int32_t x = span.left; x <= span.right; ++x) {
+        row[x] |= bit;
+      }
     }
   }
 }
 
-bool CNodeLinkSet::AnyCell(const CRect& r) const {
-  CRect inside;
-  if (!CRect::Intersect(r, cellBounds_, inside)) {
-    return false;
-  }
-  const auto left = static_cast<std::int32_t>((std::int64_t{inside.left} - cellBounds_.left) / cellSize_);
-  const auto right = static_cast<std::int32_t>((std::int64_t{inside.right} - cellBounds_.left - 1) / cellSize_);
-  const auto top = static_cast<std::int32_t>((std::int64_t{inside.top} - cellBounds_.top) / cellSize_);
-  const auto bottom = static_cast<std::int32_t>((std::int64_t{inside.bottom} - cellBounds_.top - 1) / cellSize_);
-  for (std::int32_t y = top; y <= bottom; ++y) {
-    const auto row = cells_.begin() + static_cast<std::ptrdiff_t>(y) * cellsAcross_;
-    if (std::find(row + left, row + right + 1, 1) != row + right + 1) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool CNodeLinkSet::Touches(const CRect& r) {
+CNodeLinkSet::GroupMask CNodeLinkSet::CellGroups(const CRect& r) {
   if (!cellsBuilt_) {
     BuildCells();
   }
-  if (!AnyCell(r)) {
-    return false;
+  CRect inside;
+  if (!CRect::Intersect(r, cellBounds_, inside)) {
+    return 0;
   }
-  for (std::size_t i = 0; i < groupCount_; ++i) {
-    const Group& group = groups_[i];
-    if (Overlap(group.bounds, r) &&
-        std::any_of(group.rects.begin(), group.rects.end(), [&r](const CRect& q) { return Overlap(q, r); })) {
-      return true;
+  const LinkSetCellSpan span = LinkSetCellsOf(inside, cellBounds_, cellShift_);
+  GroupMask mask = 0;
+  for (std::int32_t y = span.top; y <= span.bottom; ++y) {
+    const GroupMask* row = cells_.data() + static_cast<std::ptrdiff_t>(y) * cellsAcross_;
+    for (std::int32_t x = span.left; x <= span.right; ++x) {
+      mask |= row[x];
     }
   }
-  return false;
+  return mask;
+}
+
+template <class Visit>
+void CNodeLinkSet::ForEachGroupNear(GroupMask mask, const CRect& r, Visit visit) {
+  while (mask != 0) {
+    const auto bit = static_cast<std::size_t>(std::countr_zero(mask));
+    mask &= mask - 1;
+    // The last bit stands for every group from there on.
+    const std::size_t end = bit == kMaskBits - 1 ? groupCount_ : bit + 1;
+    for (std::size_t i = bit; i < end; ++i) {
+      if (Overlap(groups_[i].bounds, r) && !visit(groups_[i])) {
+        return;
+      }
+    }
+  }
+}
+
+bool CNodeLinkSet::Touches(const CRect& r) {
+  bool touches = false;
+  ForEachGroupNear(CellGroups(r), r, [&](const Group& group) {
+    touches = std::any_of(group.rects.begin(), group.rects.end(), [&r](const CRect& q) { return Overlap(q, r); });
+    return !touches;
+  });
+  return touches;
 }
 
 const CPooledList<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip, bool opaque) {
@@ -157,11 +178,7 @@ const CPooledList<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip,
   if (r.IsEmpty() || (clip != nullptr && !CRect::Intersect(r, *clip, r))) {
     return pieces_;
   }
-  for (std::size_t i = 0; i < groupCount_; ++i) {
-    Group& group = groups_[i];
-    if (!Overlap(group.bounds, r)) {
-      continue;
-    }
+  ForEachGroupNear(CellGroups(r), r, [&](Group& group) {
     // One piece per run: the bounds of what shows through it. The pixels of the bounds that opaque nodes above
     // hide are painted again by those nodes, which paint later; nothing outside the run is touched.
     CRect shown;
@@ -178,42 +195,47 @@ const CPooledList<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip,
     if (!shown.IsEmpty()) {
       pieces_.PushBack(shown);
     }
-  }
+    return true;
+  });
   MergeRects(pieces_);
   return pieces_;
 }
 
 CRect CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
   CRect taken;
-  CPooledList<CRect>& rects = group.rects;
-  for (auto q = rects.begin(); q != rects.end();) {
-    const CRect rect = *q;
+  std::vector<CRect>& rects = group.rects;
+  const std::size_t count = rects.size();
+  std::size_t removed = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const CRect rect = rects[i];
     if (!Overlap(rect, r)) {
-      ++q;
       continue;
     }
-    // The parts outside r, each pushed in front: below, right, left, above.
-    const std::size_t before = rects.size();
-    if (r.bottom < rect.bottom) {
-      rects.PushFront(CRect{rect.left, r.bottom, rect.right, rect.bottom});
-    }
+    // The parts outside r: below, right, left, above; none of them is empty.
     const std::int32_t top = std::max(rect.top, r.top);
     const std::int32_t bottom = std::min(rect.bottom, r.bottom);
-    if (rect.left <= r.right && r.right < rect.right) {
-      rects.PushFront(CRect{r.right, top, rect.right, bottom});
+    if (r.bottom < rect.bottom) {
+      rects.push_back(CRect{rect.left, r.bottom, rect.right, rect.bottom});
     }
-    if (rect.left < r.left && r.left <= rect.right) {
-      rects.PushFront(CRect{rect.left, top, r.left, bottom});
+    if (r.right < rect.right) {
+      rects.push_back(CRect{r.right, top, rect.right, bottom});
     }
-    if (rect.top < r.top && r.top <= rect.bottom) {
-      rects.PushFront(CRect{rect.left, rect.top, rect.right, r.top});
+    if (rect.left < r.left) {
+      rects.push_back(CRect{rect.left, top, r.left, bottom});
     }
-    regionCount_ += rects.size() - before;
+    if (rect.top < r.top) {
+      rects.push_back(CRect{rect.left, rect.top, rect.right, r.top});
+    }
     CRect inside;
     CRect::Intersect(rect, r, inside);
     taken = CRect::Union(taken, inside);
-    q = rects.Remove(q);
-    --regionCount_;
+    // Marked empty here and dropped below: every rectangle of the region has an area.
+    rects[i] = CRect();
+    ++removed;
+  }
+  if (removed != 0) {
+    std::erase_if(rects, [](const CRect& q) { return q.IsEmpty(); });
+    regionCount_ = regionCount_ - count + rects.size();
   }
   return taken;
 }

@@ -16,9 +16,9 @@ class CPixelBuffer;
 // the nodes below them can show. Painting then runs the entries from the last to the first, that is back to front,
 // each node painting only inside its pieces.
 //
-// The region is kept as one list of rectangles per rectangle it was given (a dirty run), with a coarse map of the
-// cells it covers, so that the many nodes far from it pass after a test or two, however finely opaque nodes have cut
-// it.
+// The region is kept as one array of rectangles per rectangle it was given (a dirty run), with a coarse map that
+// tells, per cell, which of those runs cover it, so that the many nodes far from the region pass after a test or
+// two and the others look only at the runs near them, however finely opaque nodes have cut the region.
 class CNodeLinkSet {
  public:
   struct Record {
@@ -65,23 +65,31 @@ class CNodeLinkSet {
   // The part of the region that came from one given rectangle.
   struct Group {
     CRect bounds;
-    CPooledList<CRect> rects;
+    std::vector<CRect> rects;
   };
+  // A cell's groups: bit i for group i, the last bit for every group from there on.
+  using GroupMask = std::uint64_t;
+  static constexpr std::size_t kMaskBits = 64;
 
   // Each rectangle of the group that r overlaps is replaced by its parts outside r; returns the bounds of the parts
   // inside r.
   CRect SubtractAndCollect(Group& group, const CRect& r);
 
-  // The cells (of cellSize_ pixels, over cellBounds_) that the region held when the walk began.
+  // Per cell (of 2^cellShift_ pixels, over cellBounds_), the groups whose rectangle covered it when the walk began.
   void BuildCells();
-  bool AnyCell(const CRect& r) const;
+  // The groups that may overlap r: those of the cells r touches.
+  GroupMask CellGroups(const CRect& r);
+  // visit(group) for each group of the mask whose bounds overlap r, in the order the groups were given, until a
+  // visit answers false.
+  template <class Visit>
+  void ForEachGroupNear(GroupMask mask, const CRect& r, Visit visit);
 
   bool collect_;
   bool cellsBuilt_ = false;
   CRect cellBounds_;
-  std::int32_t cellSize_ = 1;
+  int cellShift_ = 5;
   std::int32_t cellsAcross_ = 0;
-  std::vector<std::uint8_t> cells_;
+  std::vector<GroupMask> cells_;
   std::vector<Group> groups_;
   std::size_t groupCount_ = 0;  // groups_ in use; the others keep their links
   std::size_t regionCount_ = 0;

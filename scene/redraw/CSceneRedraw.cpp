@@ -22,9 +22,15 @@ void CSceneRedraw::Draw(CNodeBase& root, CPixelBuffer& target, const CRect& clip
     allDirty_ = false;
     grid_.MarkAllDirty();
   }
+  if (!grid_.HasTiles()) {
+    root.ClearDirty();
+    return;
+  }
+  listed_.clear();
+  ownWalks_.clear();
+  matrices_.clear();
   // Also with every tile dirty: the walk gives each changed node the area it now covers.
-  const CTransform2D identity;
-  root.CollectRedraw(grid_, identity, &clip, true);
+  Walk(root, matrices_.emplace_back(), clip, true);
   grid_.MergeRuns();
   if (!grid_.IsClean()) {
     drawList_.Clear();
@@ -32,8 +38,53 @@ void CSceneRedraw::Draw(CNodeBase& root, CPixelBuffer& target, const CRect& clip
       drawList_.AddRegion(run);
       dirtyBounds_ = CRect::Union(dirtyBounds_, run);
     });
-    root.CollectDrawList(identity, drawList_, nullptr);
+    // Front to back, as a walk of the tree would list them; nothing shows once the region is used up.
+    for (const Listed& entry : listed_) {
+      if (drawList_.IsRegionEmpty()) {
+        break;
+      }
+      if (entry.subtree) {
+        entry.node->CollectDrawList(*entry.parentMatrix, drawList_, nullptr);
+      } else {
+        entry.node->CollectOwnDrawList(*entry.parentMatrix, drawList_, nullptr, entry.area);
+      }
+    }
     drawList_.DrawEntries(target, kSceneRedrawDrawKindKernels);
   }
-  root.ClearDirty();
+  for (CNodeBase* node : ownWalks_) {
+    node->ClearDirty();
+  }
+}
+
+void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, const CRect& clip, bool listed) {
+  if (node.HasOwnRedrawWalk()) {
+    // Listed while its parent is: the class decides what its subtree shows.
+    node.CollectRedraw(grid_, parentMatrix, &clip, true);
+    if (listed) {
+      listed_.push_back(Listed{&node, &parentMatrix, true, {}});
+    }
+    ownWalks_.push_back(&node);
+    return;
+  }
+  listed = listed && node.IsActive();
+  node.CollectOwnRedraw(grid_, parentMatrix, &clip);
+  const std::vector<CNodeBase*>& children = node.GetDrawOrder();
+  if (!children.empty()) {
+    CTransform2D local;
+    const CTransform2D& childMatrix =
+        matrices_.emplace_back(ThenTransform(node.ComputeLocalMatrix(local), parentMatrix));
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      Walk(**it, childMatrix, clip, listed);
+    }
+  }
+  if (listed) {
+    // The node's area, worked out once for both the grid and the draw list.
+    CNodeBase::OwnArea area;
+    node.CollectOpaqueArea(grid_, parentMatrix, &clip, &area);
+    listed_.push_back(Listed{&node, &parentMatrix, false, area});
+  } else {
+    node.CollectOpaqueArea(grid_, parentMatrix, &clip);
+  }
+  // Nothing reads the node's dirty state after this in the frame.
+  node.ClearOwnDirty();
 }

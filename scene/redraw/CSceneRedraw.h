@@ -1,17 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 
 #include "base/math/CRect.h"
+#include "image/core/Transform2D.h"
+#include "scene/node/CNodeBase.h"
 #include "scene/redraw/CDirtyGrid.h"
 #include "scene/redraw/CNodeLinkSet.h"
 
-class CNodeBase;
 class CPixelBuffer;
 
 // One stage's partial redraw, frame by frame: the changed areas of the tree are gathered into a grid of 100 x 75
 // tiles (opaque nodes hide changes beneath them), joined into runs, and only the nodes that show inside the runs
 // paint there, back to front. Presenting then copies only the runs.
+//
+// The tree is walked once a frame: the walk that gathers the changed areas also lists the nodes in front-to-back
+// order, with what each answered about covering its area, and clears each node's dirty state once it is read. The
+// draw list is then built from that list, without a second walk of the tree. A node whose class walks its subtree
+// its own way is listed, and cleared after painting, as a whole subtree.
 class CSceneRedraw {
  public:
   static constexpr std::int32_t kTileWidth = 100;
@@ -46,8 +54,25 @@ class CSceneRedraw {
   const CDirtyGrid& GetGrid() const { return grid_; }
 
  private:
+  // A node of the front-to-back list: its own entry, or (subtree) its whole subtree's.
+  struct Listed {
+    CNodeBase* node;
+    const CTransform2D* parentMatrix;  // in matrices_
+    bool subtree;
+    CNodeBase::OwnArea area;
+  };
+
+  // The node's changed areas, its children's, then its opaque area; when listed (every ancestor is active) the
+  // node is listed after its children, which the walk lists only when the node is active too.
+  void Walk(CNodeBase& node, const CTransform2D& parentMatrix, const CRect& clip, bool listed);
+
   CDirtyGrid grid_;
   CNodeLinkSet drawList_;
+  std::vector<Listed> listed_;
+  // The matrices the walk hands to children, one per node with children; a deque keeps them in place.
+  std::deque<CTransform2D> matrices_;
+  // The nodes that walked their subtree themselves, for their ClearDirty after painting.
+  std::vector<CNodeBase*> ownWalks_;
   CRect dirtyBounds_;
   CRect previousDirtyBounds_;
   bool allDirty_ = false;

@@ -71,6 +71,7 @@ class CSubStage : public CNode,
   void CollectChildrenRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
                              bool opaquePass) override;
   void CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) override;
+  bool HasOwnRedrawWalk() const override { return true; }
   void Invalidate(const CRect* clip, bool take) override;
   void LocalToGlobal(double& x, double& y, CNodeBase* child) override;
   CTransform2D& GetGlobalMatrix(CTransform2D& out, CNodeBase* child) override;

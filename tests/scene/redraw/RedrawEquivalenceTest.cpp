@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,6 +20,8 @@
 #include "scene/node/IColor.h"
 #include "scene/node/ISampling.h"
 #include "scene/node/LineSegments.h"
+#include "scene/redraw/CDirtyGrid.h"
+#include "scene/redraw/CNodeLinkSet.h"
 #include "scene/redraw/CSceneRedraw.h"
 
 namespace {
@@ -293,7 +296,97 @@ void ExpectPartialEqualsFull(RandomScene& scene, int frames) {
   EXPECT_LT(cleanFrames, frames);
 }
 
+// The frame in three walks of the tree, one per step: gather the changed areas, list what shows in the runs, clear
+// the dirty state.
+class ThreeWalkRedraw {
+ public:
+  ThreeWalkRedraw() { grid_.Init(kWidth, kHeight, CSceneRedraw::kTileWidth, CSceneRedraw::kTileHeight); }
+
+  void Draw(CNodeBase& root, CPixelBuffer& target, bool allDirty) {
+    const CRect screen{0, 0, kWidth, kHeight};
+    const CTransform2D identity;
+    grid_.Reset();
+    if (allDirty) {
+      grid_.MarkAllDirty();
+    }
+    root.CollectRedraw(grid_, identity, &screen, true);
+    grid_.MergeRuns();
+    if (!grid_.IsClean()) {
+      CNodeLinkSet list;
+      for (const CRect& run : Runs(grid_)) {
+        list.AddRegion(run);
+      }
+      root.CollectDrawList(identity, list, nullptr);
+      list.DrawEntries(target, 1);
+    }
+    root.ClearDirty();
+  }
+  const CDirtyGrid& Grid() const { return grid_; }
+
+  static std::vector<CRect> Runs(const CDirtyGrid& grid) {
+    std::vector<CRect> runs;
+    if (!grid.IsClean()) {
+      for (const CDirtyGrid::Tile& tile : grid.GetTiles()) {
+        runs.push_back(tile.dirty);
+      }
+    }
+    return runs;
+  }
+
+ private:
+  CDirtyGrid grid_;
+};
+
+// The first node (by path) whose redraw state differs between two trees of the same shape.
+std::string FirstStateDifference(CNodeBase& a, CNodeBase& b) {
+  if (a.IsChanged() != b.IsChanged() || a.IsTransformChanged() != b.IsTransformChanged() ||
+      !(a.GetCurrentRect() == b.GetCurrentRect()) || !(a.GetLastRect() == b.GetLastRect()) ||
+      a.GetPendingRects() != b.GetPendingRects() || a.IsPendingGrown() != b.IsPendingGrown() ||
+      a.GetDrawOrder().size() != b.GetDrawOrder().size()) {
+    return "'" + a.GetPath() + "'";
+  }
+  for (std::size_t i = 0; i < a.GetDrawOrder().size(); ++i) {
+    const std::string inner = FirstStateDifference(*a.GetDrawOrder()[i], *b.GetDrawOrder()[i]);
+    if (inner != "none") {
+      return inner;
+    }
+  }
+  return "none";
+}
+
 }  // namespace
+
+TEST(RedrawEquivalenceTest, OneWalkAFrameDrawsAndClearsLikeAWalkPerStep) {
+  for (const bool windows : {false, true}) {
+    RandomScene walked(31337u, windows);
+    RandomScene reference(31337u, windows);
+    CSceneRedraw redraw;
+    redraw.Init(kWidth, kHeight);
+    redraw.MarkAllDirty();
+    ThreeWalkRedraw threeWalks;
+    CPixelBuffer walkedBack;
+    CPixelBuffer referenceBack;
+    ASSERT_EQ(walkedBack.CreateFilled(kWidth, kHeight, 0xDEADBEEFu), 0);
+    ASSERT_EQ(referenceBack.CreateFilled(kWidth, kHeight, 0xDEADBEEFu), 0);
+    const CTransform2D identity;
+    for (int frame = 0; frame < 120; ++frame) {
+      if (frame > 0) {
+        walked.Change();
+        reference.Change();
+      }
+      walked.Root().Prepare(identity);
+      reference.Root().Prepare(identity);
+      redraw.Draw(walked.Root(), walkedBack, CRect{0, 0, kWidth, kHeight});
+      threeWalks.Draw(reference.Root(), referenceBack, frame == 0);
+      ASSERT_EQ(ThreeWalkRedraw::Runs(redraw.GetGrid()), ThreeWalkRedraw::Runs(threeWalks.Grid()))
+          << "frame " << frame << (windows ? " with windows" : "");
+      ASSERT_EQ(std::memcmp(walkedBack.GetPixels(), referenceBack.GetPixels(), walkedBack.GetPixelCount() * 4), 0)
+          << "frame " << frame << (windows ? " with windows" : "");
+      ASSERT_EQ(FirstStateDifference(walked.Root(), reference.Root()), "none")
+          << "frame " << frame << (windows ? " with windows" : "");
+    }
+  }
+}
 
 TEST(RedrawEquivalenceTest, DirtyRunsRepaintExactlyWhatAFullRedrawPaints) {
   RandomScene scene(20261214u, false);
