@@ -51,32 +51,34 @@ const MediaBackEnd* GetMediaBackEnd() {
   return backEnd;
 }
 
-std::unique_ptr<AudioDecoder> OpenAudioDecoder(std::string_view enginePath, AudioDecoderError& error) {
+namespace {
+
+// A file that has no host path cannot be opened; without the module nothing can be decoded.
+template <class Decoder, class Error>
+std::unique_ptr<Decoder> OpenThroughModule(std::string_view enginePath, Error& error,
+                                           std::unique_ptr<Decoder> (*MediaBackEnd::*open)(const std::string&,
+                                                                                           Error&)) {
   const std::optional<std::string> host = ToHostPath(enginePath);
   if (!host) {
-    error = AudioDecoderError::kCannotOpen;
+    error = Error::kCannotOpen;
     return nullptr;
   }
   const MediaBackEnd* backEnd = GetMediaBackEnd();
   if (backEnd == nullptr) {
-    error = AudioDecoderError::kUnsupported;
+    error = Error::kUnsupported;
     return nullptr;
   }
-  return backEnd->openAudio(*host, error);
+  return (backEnd->*open)(*host, error);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDecoder> OpenAudioDecoder(std::string_view enginePath, AudioDecoderError& error) {
+  return OpenThroughModule(enginePath, error, &MediaBackEnd::openAudio);
 }
 
 std::unique_ptr<VideoDecoder> OpenVideoDecoder(std::string_view enginePath, VideoDecoderError& error) {
-  const std::optional<std::string> host = ToHostPath(enginePath);
-  if (!host) {
-    error = VideoDecoderError::kCannotOpen;
-    return nullptr;
-  }
-  const MediaBackEnd* backEnd = GetMediaBackEnd();
-  if (backEnd == nullptr) {
-    error = VideoDecoderError::kUnsupported;
-    return nullptr;
-  }
-  return backEnd->openVideo(*host, error);
+  return OpenThroughModule(enginePath, error, &MediaBackEnd::openVideo);
 }
 
 }  // namespace platform
