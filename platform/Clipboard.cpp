@@ -1,7 +1,7 @@
 #include "platform/Clipboard.h"
 
+#include "platform/DesktopBackEnd.h"
 #include "platform/DesktopUi.h"
-#include "platform/gtk/GtkClipboard.h"
 
 namespace platform {
 
@@ -16,7 +16,7 @@ std::vector<std::uint8_t>& HeadlessClipboard() {
 
 bool PutClipboardDib(std::span<const std::uint8_t> dib) {
   if (IsDesktopUiAvailable()) {
-    return gtk::PutGtkClipboardDib(dib);
+    return GetDesktopBackEnd()->putClipboardDib(dib);
   }
   HeadlessClipboard().assign(dib.begin(), dib.end());
   return true;

@@ -1,7 +1,6 @@
 #include "platform/ControlDialog.h"
 
 #include "platform/DesktopService.h"
-#include "platform/gtk/GtkControlDialog.h"
 #include "platform/headless/HeadlessControlDialog.h"
 
 namespace platform {
@@ -32,12 +31,7 @@ const ControlState* DialogControls::Find(int id) const {
 
 namespace {
 
-class GtkBackend : public IControlDialogBackend {
- public:
-  int Run(WindowHandle owner, IControlDialogModel& model) override { return RunGtkControlDialog(owner, model); }
-};
-
-DesktopService<IControlDialogBackend, HeadlessControlDialog, GtkBackend> gBackends;
+DesktopService<IControlDialogBackend, HeadlessControlDialog, &DesktopBackEnd::controlDialogs> gBackends;
 
 }  // namespace
 

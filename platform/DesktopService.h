@@ -1,22 +1,22 @@
 #pragma once
 
+#include "platform/DesktopBackEnd.h"
 #include "platform/DesktopUi.h"
 
 namespace platform {
 
 // The backend of one desktop service (boxes, file dialogs, the text viewer, popup menus, ...): the one a test
-// installed, else the desktop's while the desktop UI is available, else the headless one.
-template <class Interface, class Headless, class Desktop>
+// installed, else the installed desktop back end's while the desktop UI is available, else the headless one.
+template <class Interface, class Headless, Interface& (*DesktopBackEnd::*Desktop)()>
 class DesktopService {
  public:
   Interface& Get() {
     static Headless headless;
-    static Desktop desktop;
     if (installed_ != nullptr) {
       return *installed_;
     }
     if (IsDesktopUiAvailable()) {
-      return desktop;
+      return (GetDesktopBackEnd()->*Desktop)();
     }
     return headless;
   }

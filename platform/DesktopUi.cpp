@@ -1,18 +1,24 @@
 #include "platform/DesktopUi.h"
 
+#include "platform/DesktopBackEnd.h"
 #include "platform/HeadlessRun.h"
-#include "platform/gtk/GtkSession.h"
 
 namespace platform {
 
-bool IsDesktopUiAvailable() { return !IsHeadlessRun() && gtk::EnsureGtkStarted(); }
+bool IsDesktopUiAvailable() {
+  const DesktopBackEnd* backEnd = GetDesktopBackEnd();
+  return backEnd != nullptr && !IsHeadlessRun() && backEnd->start();
+}
 
 void PumpDesktopUiEvents() {
-  if (gtk::IsGtkStarted()) {
-    gtk::DrainGtkEvents();
+  const DesktopBackEnd* backEnd = GetDesktopBackEnd();
+  if (backEnd != nullptr && backEnd->started()) {
+    backEnd->drainEvents();
   }
 }
 
-bool CaptureDesktop(PresentedFrame& frame) { return IsDesktopUiAvailable() && gtk::CaptureGtkDesktop(frame); }
+bool CaptureDesktop(PresentedFrame& frame) {
+  return IsDesktopUiAvailable() && GetDesktopBackEnd()->captureDesktop(frame);
+}
 
 }  // namespace platform

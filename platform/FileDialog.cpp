@@ -1,7 +1,6 @@
 #include "platform/FileDialog.h"
 
 #include "platform/DesktopService.h"
-#include "platform/gtk/GtkFileDialog.h"
 #include "platform/headless/HeadlessFileDialogSink.h"
 
 namespace platform {
@@ -9,7 +8,7 @@ namespace platform {
 namespace {
 
 // Without a desktop every dialog is answered the headless way: cancelled.
-DesktopService<IFileDialogSink, HeadlessFileDialogSink, GtkFileDialogSink> gSinks;
+DesktopService<IFileDialogSink, HeadlessFileDialogSink, &DesktopBackEnd::fileDialogs> gSinks;
 
 }  // namespace
 

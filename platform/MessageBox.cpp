@@ -1,7 +1,6 @@
 #include "platform/MessageBox.h"
 
 #include "platform/DesktopService.h"
-#include "platform/gtk/GtkMessageBox.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
 
 namespace platform {
@@ -9,7 +8,7 @@ namespace platform {
 namespace {
 
 // Without a desktop every box is reported the headless way: recorded and written to stderr.
-DesktopService<IMessageBoxSink, HeadlessMessageBoxSink, GtkMessageBoxSink> gSinks;
+DesktopService<IMessageBoxSink, HeadlessMessageBoxSink, &DesktopBackEnd::messageBoxes> gSinks;
 
 }  // namespace
 

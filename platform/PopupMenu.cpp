@@ -3,7 +3,6 @@
 #include <map>
 
 #include "platform/DesktopService.h"
-#include "platform/gtk/GtkPopupMenu.h"
 #include "platform/headless/HeadlessPopupMenu.h"
 
 namespace platform {
@@ -33,7 +32,7 @@ MenuItem* FindMutable(std::uint16_t menuId, std::uint16_t itemId) {
 }
 
 // Without a desktop nobody can choose: the menu is dismissed.
-DesktopService<IPopupMenuBackend, HeadlessPopupMenu, GtkPopupMenu> gBackends;
+DesktopService<IPopupMenuBackend, HeadlessPopupMenu, &DesktopBackEnd::popupMenus> gBackends;
 
 }  // namespace
 

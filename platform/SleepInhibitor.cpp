@@ -1,14 +1,13 @@
 #include "platform/SleepInhibitor.h"
 
 #include "platform/DesktopService.h"
-#include "platform/dbus/LogindSleepInhibitor.h"
 
 namespace platform {
 
 namespace {
 
 // Without a desktop the run only records: a test or a server must not keep the machine awake.
-DesktopService<ISleepInhibitor, HeadlessSleepInhibitor, LogindSleepInhibitor> gInhibitors;
+DesktopService<ISleepInhibitor, HeadlessSleepInhibitor, &DesktopBackEnd::sleepInhibitor> gInhibitors;
 
 }  // namespace
 

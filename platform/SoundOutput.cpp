@@ -6,19 +6,21 @@
 
 #include "platform/HeadlessRun.h"
 #include "platform/SoftwareMixer.h"
+#include "platform/WindowBackEnd.h"
 #include "platform/headless/NullSoundOutput.h"
-#include "platform/sdl/SdlSoundOutput.h"
 
 namespace platform {
 
 namespace {
 
 std::unique_ptr<SoundOutput> OpenProgramOutput(SoundOpenFailure& failure) {
-  if (IsHeadlessRun()) {
+  // Without a desktop sound device the run is as silent as a headless one.
+  const WindowBackEnd* backEnd = GetWindowBackEnd();
+  if (IsHeadlessRun() || backEnd == nullptr) {
     failure = SoundOpenFailure::kNone;
     return std::make_unique<NullSoundOutput>();
   }
-  return CreateSdlSoundOutput(failure);
+  return backEnd->openSoundOutput(failure);
 }
 
 SoundOutputFactory gFactory = nullptr;

@@ -1,14 +1,13 @@
 #include "platform/TextViewer.h"
 
 #include "platform/DesktopService.h"
-#include "platform/gtk/GtkTextViewer.h"
 #include "platform/headless/HeadlessTextViewer.h"
 
 namespace platform {
 
 namespace {
 
-DesktopService<ITextViewerBackend, HeadlessTextViewer, GtkTextViewer> gBackends;
+DesktopService<ITextViewerBackend, HeadlessTextViewer, &DesktopBackEnd::textViewers> gBackends;
 
 }  // namespace
 

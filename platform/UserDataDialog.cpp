@@ -1,20 +1,14 @@
 #include "platform/UserDataDialog.h"
 
 #include "platform/DesktopService.h"
-#include "platform/gtk/GtkUserDataDialog.h"
 #include "platform/headless/HeadlessUserDataDialog.h"
 
 namespace platform {
 
 namespace {
 
-class GtkUserDataDialog : public IUserDataDialogBackend {
- public:
-  int Run(WindowHandle owner, IUserDataDialogModel& model) override { return RunGtkUserDataDialog(owner, model); }
-};
-
 // Without a desktop nobody can answer: the dialog takes its default, as a player pressing OK would.
-DesktopService<IUserDataDialogBackend, HeadlessUserDataDialog, GtkUserDataDialog> gUserDataDialogBackends;
+DesktopService<IUserDataDialogBackend, HeadlessUserDataDialog, &DesktopBackEnd::userDataDialogs> gUserDataDialogBackends;
 
 }  // namespace
 

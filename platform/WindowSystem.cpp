@@ -6,8 +6,8 @@
 #include "platform/HeadlessRun.h"
 #include "platform/InstanceChannel.h"
 #include "platform/PlatformWindow.h"
+#include "platform/WindowBackEnd.h"
 #include "platform/headless/HeadlessWindowSystem.h"
-#include "platform/sdl/SdlWindowSystem.h"
 
 namespace platform {
 
@@ -541,8 +541,9 @@ WindowSystem& GetWindowSystem() {
   }
   std::unique_ptr<WindowSystem>& processWide = ProcessWide();
   if (processWide == nullptr) {
-    if (!IsHeadlessRun()) {
-      processWide = CreateSdlWindowSystem();
+    const WindowBackEnd* backEnd = GetWindowBackEnd();
+    if (backEnd != nullptr && !IsHeadlessRun()) {
+      processWide = backEnd->createWindowSystem();
     }
     if (processWide == nullptr) {
       processWide = std::make_unique<HeadlessWindowSystem>();

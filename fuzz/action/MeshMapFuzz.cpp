@@ -11,7 +11,7 @@
 
 namespace {
 
-void Check(bool condition) {
+void MeshMapCheck(bool condition) {
   if (!condition) {
     __builtin_trap();
   }
@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     CScriptLexer lexer(text, true);
     ParseMeshMap(lexer, map);
-    Check(map.columns >= 2 && map.rows >= 2);
-    Check(map.offsets.size() == static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(map.rows));
+    MeshMapCheck(map.columns >= 2 && map.rows >= 2);
+    MeshMapCheck(map.offsets.size() == static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(map.rows));
   } catch (const CException&) {
   }
   return 0;

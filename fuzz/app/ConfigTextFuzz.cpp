@@ -11,7 +11,7 @@
 
 namespace {
 
-void Check(bool condition) {
+void ConfigTextCheck(bool condition) {
   if (!condition) {
     __builtin_trap();
   }
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ParseSystemConfig(text, system);
   CSystemConfig systemAgain;
   ParseSystemConfig(FormatSystemConfig(system), systemAgain);
-  Check(systemAgain == system);
+  ConfigTextCheck(systemAgain == system);
 
   Voices voices;
   CGameConfig game;
@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string written = FormatGameConfig(gameAgain);
   CGameConfig gameThird;
   ParseGameConfig(written, gameThird, &voices);
-  Check(FormatGameConfig(gameThird) == written);
+  ConfigTextCheck(FormatGameConfig(gameThird) == written);
   return 0;
 }

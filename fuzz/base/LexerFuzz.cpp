@@ -10,7 +10,7 @@
 
 namespace {
 
-void Check(bool condition) {
+void LexerCheck(bool condition) {
   if (!condition) {
     __builtin_trap();
   }
@@ -26,15 +26,15 @@ void FuzzScriptLexer(const char* text, int length, bool comments) {
     peeker.SkipToken();
     std::string token;
     const int kind = lexer.NextToken(token);
-    Check(kind == peekedKind && token == peeked);
-    Check(lexer.GetPosition().position == peeker.GetPosition().position);
-    Check(lexer.GetLine() == peeker.GetLine());
+    LexerCheck(kind == peekedKind && token == peeked);
+    LexerCheck(lexer.GetPosition().position == peeker.GetPosition().position);
+    LexerCheck(lexer.GetLine() == peeker.GetLine());
     if (IsLexError(kind)) {
-      Check(kind != kLexEnd || lexer.IsEnd());
+      LexerCheck(kind != kLexEnd || lexer.IsEnd());
       return;
     }
   }
-  Check(false);
+  LexerCheck(false);
 }
 
 void FuzzLineLexer(const char* text, int length, bool comments) {
@@ -52,10 +52,10 @@ void FuzzLineLexer(const char* text, int length, bool comments) {
     const int kind = lexer.NextToken(token);
     if (kind == kLexMismatch || kind == kLexBadLiteral) {
       std::string rest;
-      Check(lexer.ReadLine(rest) == kLexOk);
+      LexerCheck(lexer.ReadLine(rest) == kLexOk);
     }
   }
-  Check(false);
+  LexerCheck(false);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-void Check(bool condition) {
+void AnimationDefCheck(bool condition) {
   if (!condition) {
     __builtin_trap();
   }
@@ -39,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::size_t frames = 0;
   for (const auto& [name, action] : def.GetActions()) {
-    Check(action != nullptr);
+    AnimationDefCheck(action != nullptr);
     frames += action->frames.size();
-    Check(frames <= CAnimationDefReader::kMaxFrames);
+    AnimationDefCheck(frames <= CAnimationDefReader::kMaxFrames);
     for (const auto& frame : action->frames) {
       if (const auto* image = dynamic_cast<const CAnimationImageFrame*>(frame.get())) {
-        Check(def.FindImage(image->GetImageName()) != nullptr);
+        AnimationDefCheck(def.FindImage(image->GetImageName()) != nullptr);
       }
     }
   }

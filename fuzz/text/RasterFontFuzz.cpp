@@ -22,7 +22,7 @@
 namespace {
 
 // A folder of this run that holds the pack "font.dat"; the font list names its file "F".
-const CFuzzFolder& Folder() {
+const CFuzzFolder& RasterFontFolder() {
   static const CFuzzFolder folder("rasterfont");
   static const bool registered = [] {
     SetBaseDirectory(platform::ToEnginePath(folder.Host().string()).value_or("") + "\\");
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writer.Add("f.fnt", std::span(data, size), true);
   writer.Finish();
   const std::string bytes = pack.str();
-  Folder().Write("font.dat", reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  RasterFontFolder().Write("font.dat", reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   GetPackTable().Clear();
   ClearRasterFonts();
   CPixelBuffer target;

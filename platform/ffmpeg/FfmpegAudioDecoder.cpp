@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioDecoder.h"
 #include "platform/ffmpeg/FfmpegInput.h"
 
 extern "C" {
@@ -25,11 +24,11 @@ bool IsPlainPcm(AVCodecID codec) {
 
 class FfmpegAudioDecoder : public AudioDecoder {
  public:
-  explicit FfmpegAudioDecoder(std::string_view enginePath) : enginePath_(enginePath) {}
+  explicit FfmpegAudioDecoder(std::string_view hostPath) : hostPath_(hostPath) {}
   ~FfmpegAudioDecoder() override { av_channel_layout_uninit(&inLayout_); }
 
   AudioDecoderError Open() {
-    format_ = OpenInput(enginePath_);
+    format_ = OpenInput(hostPath_);
     if (format_ == nullptr) {
       return AudioDecoderError::kCannotOpen;
     }
@@ -265,7 +264,7 @@ class FfmpegAudioDecoder : public AudioDecoder {
     return av_channel_layout_copy(&inLayout_, &frame.ch_layout) >= 0;
   }
 
-  std::string enginePath_;
+  std::string hostPath_;
   FormatContext format_;
   AVStream* stream_ = nullptr;
   CodecContext codec_;
@@ -288,8 +287,9 @@ class FfmpegAudioDecoder : public AudioDecoder {
 
 }  // namespace
 
-std::unique_ptr<AudioDecoder> OpenAudioDecoder(std::string_view enginePath, AudioDecoderError& error) {
-  auto decoder = std::make_unique<FfmpegAudioDecoder>(enginePath);
+std::unique_ptr<AudioDecoder> ffmpeg::OpenFfmpegAudioDecoder(const std::string& hostPath,
+                                                             AudioDecoderError& error) {
+  auto decoder = std::make_unique<FfmpegAudioDecoder>(hostPath);
   error = decoder->Open();
   if (error != AudioDecoderError::kNone) {
     return nullptr;

@@ -7,19 +7,13 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include "platform/FileSystem.h"
-
 namespace platform::ffmpeg {
 
-FormatContext OpenInput(std::string_view enginePath) {
+FormatContext OpenInput(const std::string& hostPath) {
   static std::once_flag quiet;
   // Damaged files are answered by our own error paths; the library's own lines would only clutter stderr.
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
-  const std::optional<std::string> host = ToHostPath(enginePath);
-  if (!host) {
-    return nullptr;
-  }
-  const std::string url = "file:" + *host;
+  const std::string url = "file:" + hostPath;
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
   AVFormatContext* context = nullptr;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
+#include <string>
+
+#include "platform/AudioDecoder.h"
+#include "platform/VideoDecoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -33,11 +36,15 @@ using Frame = std::unique_ptr<AVFrame, FrameFreer>;
 using Packet = std::unique_ptr<AVPacket, PacketFreer>;
 using Resampler = std::unique_ptr<SwrContext, ResamplerFreer>;
 
-// Opens a disk file by its engine path, with its streams described. Only the file protocol is allowed, so no name
+// Opens a disk file by its host path, with its streams described. Only the file protocol is allowed, so no name
 // inside the file or the path can make the library reach anything but local files. Null when it cannot.
-FormatContext OpenInput(std::string_view enginePath);
+FormatContext OpenInput(const std::string& hostPath);
 
 // A decoder opened for the stream; null when the library has none for its codec.
 CodecContext OpenDecoder(const AVStream& stream);
+
+// The decoders of the media module, on a file named by its host path.
+std::unique_ptr<AudioDecoder> OpenFfmpegAudioDecoder(const std::string& hostPath, AudioDecoderError& error);
+std::unique_ptr<VideoDecoder> OpenFfmpegVideoDecoder(const std::string& hostPath, VideoDecoderError& error);
 
 }  // namespace platform::ffmpeg

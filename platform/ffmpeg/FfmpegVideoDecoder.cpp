@@ -2,7 +2,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/VideoDecoder.h"
 #include "platform/ffmpeg/FfmpegInput.h"
 
 extern "C" {
@@ -26,10 +25,10 @@ constexpr std::int64_t kForwardReach = 48;
 
 class FfmpegVideoDecoder : public VideoDecoder {
  public:
-  explicit FfmpegVideoDecoder(std::string_view enginePath) : enginePath_(enginePath) {}
+  explicit FfmpegVideoDecoder(std::string_view hostPath) : hostPath_(hostPath) {}
 
   VideoDecoderError Open() {
-    format_ = OpenInput(enginePath_);
+    format_ = OpenInput(hostPath_);
     if (format_ == nullptr) {
       return VideoDecoderError::kCannotOpen;
     }
@@ -205,7 +204,7 @@ class FfmpegVideoDecoder : public VideoDecoder {
     return true;
   }
 
-  std::string enginePath_;
+  std::string hostPath_;
   FormatContext format_;
   AVStream* stream_ = nullptr;
   CodecContext codec_;
@@ -226,8 +225,9 @@ class FfmpegVideoDecoder : public VideoDecoder {
 
 }  // namespace
 
-std::unique_ptr<VideoDecoder> OpenVideoDecoder(std::string_view enginePath, VideoDecoderError& error) {
-  auto decoder = std::make_unique<FfmpegVideoDecoder>(enginePath);
+std::unique_ptr<VideoDecoder> ffmpeg::OpenFfmpegVideoDecoder(const std::string& hostPath,
+                                                             VideoDecoderError& error) {
+  auto decoder = std::make_unique<FfmpegVideoDecoder>(hostPath);
   error = decoder->Open();
   if (error != VideoDecoderError::kNone) {
     return nullptr;

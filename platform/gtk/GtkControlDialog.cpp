@@ -25,7 +25,7 @@ namespace {
 // How long the dialog shows before a screenshot test's hook runs.
 constexpr guint kShownHookDelayMs = 500;
 
-std::function<int()>& ShownHook() {
+std::function<int()>& ControlDialogShownHook() {
   static std::function<int()> hook;
   return hook;
 }
@@ -38,8 +38,8 @@ struct HookTimer {
 gboolean OnHookTimer(gpointer data) {
   auto& timer = *static_cast<HookTimer*>(data);
   timer.source = 0;
-  if (ShownHook()) {
-    if (const int answer = ShownHook()(); answer != 0) {
+  if (ControlDialogShownHook()) {
+    if (const int answer = ControlDialogShownHook()(); answer != 0) {
       gtk_dialog_response(GTK_DIALOG(timer.dialog), answer);
     }
   }
@@ -454,7 +454,7 @@ int RunGtkControlDialog(WindowHandle owner, IControlDialogModel& model) {
 
   gtk::ModalLoopPump pump;
   HookTimer hookTimer{dialog, 0};
-  if (ShownHook()) {
+  if (ControlDialogShownHook()) {
     hookTimer.source = g_timeout_add(kShownHookDelayMs, &OnHookTimer, &hookTimer);
   }
   std::optional<int> result;
@@ -490,6 +490,6 @@ int RunGtkControlDialog(WindowHandle owner, IControlDialogModel& model) {
   return *result;
 }
 
-void SetControlDialogShownHook(std::function<int()> hook) { ShownHook() = std::move(hook); }
+void SetControlDialogShownHook(std::function<int()> hook) { ControlDialogShownHook() = std::move(hook); }
 
 }  // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-std::function<int()>& ShownHook() {
+std::function<int()>& PopupShownHook() {
   static std::function<int()> hook;
   return hook;
 }
@@ -40,8 +40,8 @@ void OnMenuDeactivated(GtkMenuShell* /*menu*/, gpointer data) {
 gboolean OnPopupHookTimer(gpointer data) {
   auto& state = *static_cast<TrackState*>(data);
   state.hookTimer = 0;
-  if (ShownHook()) {
-    state.chosen = ShownHook()();
+  if (PopupShownHook()) {
+    state.chosen = PopupShownHook()();
     gtk_menu_shell_cancel(GTK_MENU_SHELL(state.menu));
   }
   return G_SOURCE_REMOVE;
@@ -139,7 +139,7 @@ int GtkPopupMenu::Track(WindowHandle owner, const std::vector<MenuItem>& items) 
   gtk::ModalLoopPump pump;
   // A menu that could not take the pointer and keyboard is not shown and would never close.
   if (gtk_widget_get_visible(state.menu)) {
-    if (ShownHook()) {
+    if (PopupShownHook()) {
       state.hookTimer = g_timeout_add(300, &OnPopupHookTimer, &state);
     }
     state.loop = g_main_loop_new(nullptr, FALSE);
@@ -157,6 +157,6 @@ int GtkPopupMenu::Track(WindowHandle owner, const std::vector<MenuItem>& items) 
   return state.chosen;
 }
 
-void SetPopupMenuShownHook(std::function<int()> hook) { ShownHook() = std::move(hook); }
+void SetPopupMenuShownHook(std::function<int()> hook) { PopupShownHook() = std::move(hook); }
 
 }  // namespace platform

@@ -39,6 +39,8 @@
 #include "media/device/SoundDevice.h"
 #include "media/device/SoundDeviceCheck.h"
 #include "platform/WindowSystem.h"
+#include "platform/gtk/GtkDesktopBackEnd.h"
+#include "platform/sdl/SdlWindowBackEnd.h"
 #include "programs/StaticDataRows.h"
 #include "programs/moonquill/GameProgramInstall.h"
 #include "programs/moonquill/MoonquillDescription.h"
@@ -134,6 +136,9 @@ constexpr CStartupRow kGlobals[] = {
 CStartupTable gStartup(kGlobals, &ReportWorkerThreadsAtExit);
 
 int main() {
+  // The desktop window, sound and dialogs; a headless run keeps the headless ones.
+  platform::InstallSdlWindowBackEnd();
+  platform::InstallGtkDesktopBackEnd();
   InstallGameProgram();
   CGameDataRuntime runtime;
   CGameProgramOptions options;

@@ -7,6 +7,8 @@
 #include "base/startup/CStartupTable.h"
 #include "base/startup/WorkerThreadCheck.h"
 #include "platform/WindowSystem.h"
+#include "platform/gtk/GtkDesktopBackEnd.h"
+#include "platform/sdl/SdlWindowBackEnd.h"
 #include "programs/StaticDataRows.h"
 #include "programs/setwright/ToolIcons.h"
 #include "script/runtime/CScriptValue.h"
@@ -32,6 +34,9 @@ constexpr CStartupRow kGlobals[] = {
 CStartupTable gStartup(kGlobals, &ReportWorkerThreadsAtExit);
 
 int main() {
+  // The desktop dialogs and window; a headless run keeps the headless ones.
+  platform::InstallSdlWindowBackEnd();
+  platform::InstallGtkDesktopBackEnd();
   RegisterToolIcons(platform::GetWindowSystem());
   return RunToolProgram(gDescription.Get());
 }

@@ -24,7 +24,7 @@
 namespace {
 
 // A folder of this run that holds the pack "def.dat": the input as "d.txt" and a few files its paths may name.
-const CFuzzFolder& Folder() {
+const CFuzzFolder& DefinitionFileFolder() {
   static const CFuzzFolder folder("definitionfile");
   static const bool based = [] {
     SetBaseDirectory(platform::ToEnginePath(folder.Host().string()).value_or("") + "\\");
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   writer.Finish();
   const std::string bytes = pack.str();
-  Folder().Write("def.dat", reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  DefinitionFileFolder().Write("def.dat", reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   GetPackTable().Clear();
 
   const CPath path("def\\d.txt");

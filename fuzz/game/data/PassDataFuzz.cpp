@@ -16,13 +16,13 @@
 
 namespace {
 
-const CFuzzFolder& Folder() {
+const CFuzzFolder& PassDataFolder() {
   static const CFuzzFolder folder("passdata");
   return folder;
 }
 
-CPath FilePath() {
-  static const CPath path(platform::ToEnginePath((Folder().Host() / "VPPass.dat").string()).value_or(""));
+CPath PassDataFilePath() {
+  static const CPath path(platform::ToEnginePath((PassDataFolder().Host() / "VPPass.dat").string()).value_or(""));
   return path;
 }
 
@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::ScopedHeadlessMessageBoxes boxes;
   boxes.SetEcho(false);
   PassData pass;
-  Folder().Write("VPPass.dat", data, size);
-  Guarded([&] { pass.Read(FilePath()); });
+  PassDataFolder().Write("VPPass.dat", data, size);
+  Guarded([&] { pass.Read(PassDataFilePath()); });
 
   std::vector<std::uint8_t> payload(data, data + size);
   CBinaryStream file(true);
@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.Transfer(length);
   file.Transfer(check);
   file.WriteBytes(payload.data(), payload.size());
-  Folder().Write("VPPass.dat", file.GetData().data(), file.GetData().size());
+  PassDataFolder().Write("VPPass.dat", file.GetData().data(), file.GetData().size());
   Guarded([&] {
-    if (pass.Read(FilePath()) == PassData::kOk) {
+    if (pass.Read(PassDataFilePath()) == PassData::kOk) {
       CBinaryStream written(true);
       pass.Serialize(written);
       PassData again;

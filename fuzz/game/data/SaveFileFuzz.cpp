@@ -25,13 +25,13 @@
 
 namespace {
 
-const CFuzzFolder& Folder() {
+const CFuzzFolder& SaveFileFolder() {
   static const CFuzzFolder folder("savefile");
   return folder;
 }
 
-CPath FilePath() {
-  static const CPath path(platform::ToEnginePath((Folder().Host() / "VPPlay0001.dat").string()).value_or(""));
+CPath SaveFileFilePath() {
+  static const CPath path(platform::ToEnginePath((SaveFileFolder().Host() / "VPPlay0001.dat").string()).value_or(""));
   return path;
 }
 
@@ -45,7 +45,7 @@ std::vector<std::uint8_t> Section(const std::uint8_t* data, std::size_t size) {
   return section;
 }
 
-void ReadFramed(const std::uint8_t* data, std::size_t size) {
+void SaveFileReadFramed(const std::uint8_t* data, std::size_t size) {
   if (size < 4) {
     return;
   }
@@ -56,12 +56,12 @@ void ReadFramed(const std::uint8_t* data, std::size_t size) {
   WriteSectionedFileStart(file, "KZD01PLY");
   AppendSection(file, Section(data + 4, headerLength), kPlayDataKey);
   AppendSection(file, Section(data + 4 + headerLength, size - 4 - headerLength), kPlayDataKey);
-  Folder().Write("VPPlay0001.dat", file.GetData().data(), file.GetData().size());
+  SaveFileFolder().Write("VPPlay0001.dat", file.GetData().data(), file.GetData().size());
   CPlayData play(false);
-  if (play.Read(FilePath()) == CPlayData::kOk) {
-    play.Write(FilePath());
+  if (play.Read(SaveFileFilePath()) == CPlayData::kOk) {
+    play.Write(SaveFileFilePath());
     CPlayData again(false);
-    if (again.Read(FilePath()) != CPlayData::kOk) {
+    if (again.Read(SaveFileFilePath()) != CPlayData::kOk) {
       std::abort();
     }
   }
@@ -72,11 +72,11 @@ void ReadFramed(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::ScopedHeadlessMessageBoxes boxes;
   boxes.SetEcho(false);
-  Folder().Write("VPPlay0001.dat", data, size);
+  SaveFileFolder().Write("VPPlay0001.dat", data, size);
   CPlayData play(false);
-  Guarded([&] { play.Read(FilePath()); });
-  Guarded([&] { play.ReadHeader(FilePath()); });
-  Guarded([&] { ReadFramed(data, size); });
+  Guarded([&] { play.Read(SaveFileFilePath()); });
+  Guarded([&] { play.ReadHeader(SaveFileFilePath()); });
+  Guarded([&] { SaveFileReadFramed(data, size); });
 
   CheckSerialRoundTrip<CSavePosition>(data, size);
   CheckSerialRoundTrip<CBackLog>(data, size);

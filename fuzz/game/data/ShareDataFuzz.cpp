@@ -18,16 +18,16 @@
 
 namespace {
 
-const CFuzzFolder& Folder() {
+const CFuzzFolder& ShareDataFolder() {
   static const CFuzzFolder folder("sharedata");
   return folder;
 }
 
-CPath FilePath(const char* name) {
-  return CPath(platform::ToEnginePath((Folder().Host() / name).string()).value_or(""));
+CPath ShareDataFilePath(const char* name) {
+  return CPath(platform::ToEnginePath((ShareDataFolder().Host() / name).string()).value_or(""));
 }
 
-void ReadFramed(const std::uint8_t* data, std::size_t size) {
+void ShareDataReadFramed(const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint8_t> section(4 + size);
   const std::uint32_t marker = kShareDataMarker;
   std::memcpy(section.data(), &marker, sizeof marker);
@@ -37,12 +37,12 @@ void ReadFramed(const std::uint8_t* data, std::size_t size) {
   CBinaryStream file(true);
   WriteSectionedFileStart(file, "KZD01SHR");
   AppendSection(file, section, kShareDataKey);
-  Folder().Write("VPShare.dat", file.GetData().data(), file.GetData().size());
+  ShareDataFolder().Write("VPShare.dat", file.GetData().data(), file.GetData().size());
   CShareData share;
-  if (share.Read(FilePath("VPShare.dat")) == CShareData::kOk) {
-    share.Write(FilePath("again.dat"));
+  if (share.Read(ShareDataFilePath("VPShare.dat")) == CShareData::kOk) {
+    share.Write(ShareDataFilePath("again.dat"));
     CShareData again;
-    if (again.Read(FilePath("again.dat")) != CShareData::kOk) {
+    if (again.Read(ShareDataFilePath("again.dat")) != CShareData::kOk) {
       std::abort();
     }
   }
@@ -53,9 +53,9 @@ void ReadFramed(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::ScopedHeadlessMessageBoxes boxes;
   boxes.SetEcho(false);
-  Folder().Write("VPShare.dat", data, size);
+  ShareDataFolder().Write("VPShare.dat", data, size);
   CShareData share;
-  Guarded([&] { share.Read(FilePath("VPShare.dat")); });
-  Guarded([&] { ReadFramed(data, size); });
+  Guarded([&] { share.Read(ShareDataFilePath("VPShare.dat")); });
+  Guarded([&] { ShareDataReadFramed(data, size); });
   return 0;
 }

@@ -17,13 +17,13 @@
 
 namespace {
 
-const CFuzzFolder& Folder() {
+const CFuzzFolder& ShareVariablesFolder() {
   static const CFuzzFolder folder("sharevariables");
   return folder;
 }
 
-CPath FilePath() {
-  static const CPath path(platform::ToEnginePath((Folder().Host() / "Share.dat").string()).value_or(""));
+CPath ShareVariablesFilePath() {
+  static const CPath path(platform::ToEnginePath((ShareVariablesFolder().Host() / "Share.dat").string()).value_or(""));
   return path;
 }
 
@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::ScopedHeadlessMessageBoxes boxes;
   boxes.SetEcho(false);
   CShareVariables variables(nullptr);
-  Folder().Write("Share.dat", data, size);
-  Guarded([&] { variables.Read(FilePath()); });
+  ShareVariablesFolder().Write("Share.dat", data, size);
+  Guarded([&] { variables.Read(ShareVariablesFilePath()); });
 
   CBinaryStream file(true);
   file.WriteBytes("SharData", 8);
@@ -45,12 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.WriteBytes(data, size);
   std::uint32_t seed = ScrambleSection(std::span(file.GetData()).subspan(12), kShareVariablesKey);
   file.Transfer(seed);
-  Folder().Write("Share.dat", file.GetData().data(), file.GetData().size());
+  ShareVariablesFolder().Write("Share.dat", file.GetData().data(), file.GetData().size());
   Guarded([&] {
-    if (variables.Read(FilePath()) == CShareVariables::kOk) {
-      variables.Write(FilePath());
+    if (variables.Read(ShareVariablesFilePath()) == CShareVariables::kOk) {
+      variables.Write(ShareVariablesFilePath());
       CShareVariables again(nullptr);
-      if (again.Read(FilePath()) != CShareVariables::kOk || !again.GetValues().IsEqual(variables.GetValues())) {
+      if (again.Read(ShareVariablesFilePath()) != CShareVariables::kOk ||
+          !again.GetValues().IsEqual(variables.GetValues())) {
         std::abort();
       }
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const CFuzzFolder& Folder() {
+const CFuzzFolder& GameRulesFolder() {
   static const CFuzzFolder folder("gamerules");
   return folder;
 }
@@ -24,8 +24,8 @@ const CFuzzFolder& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::ScopedHeadlessMessageBoxes boxes;
   boxes.SetEcho(false);
-  Folder().Write("rules.txt", data, size);
-  const CPath path(platform::ToEnginePath((Folder().Host() / "rules.txt").string()).value_or(""));
+  GameRulesFolder().Write("rules.txt", data, size);
+  const CPath path(platform::ToEnginePath((GameRulesFolder().Host() / "rules.txt").string()).value_or(""));
   CGameRules rules;
   Guarded([&] { rules.ReadCharacterFile(path); });
   Guarded([&] { rules.ReadFavorFile(path); });

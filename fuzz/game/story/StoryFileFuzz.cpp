@@ -12,7 +12,7 @@
 
 namespace {
 
-const CFuzzFolder& Folder() {
+const CFuzzFolder& StoryFileFolder() {
   static const CFuzzFolder folder("storyfile");
   return folder;
 }
@@ -22,8 +22,8 @@ const CFuzzFolder& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::ScopedHeadlessMessageBoxes boxes;
   boxes.SetEcho(false);
-  Folder().Write("story.txt", data, size);
-  const CPath path(platform::ToEnginePath((Folder().Host() / "story.txt").string()).value_or(""));
+  StoryFileFolder().Write("story.txt", data, size);
+  const CPath path(platform::ToEnginePath((StoryFileFolder().Host() / "story.txt").string()).value_or(""));
   CStoryProgram program;
   CStoryCompiler compiler(nullptr, nullptr, nullptr);
   Guarded([&] { compiler.Compile(path, program); });

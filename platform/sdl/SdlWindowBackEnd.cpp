@@ -1,14 +1,20 @@
+#include "platform/sdl/SdlWindowBackEnd.h"
+
 #include <SDL.h>
 
-#include "platform/HeadlessRun.h"
-#include "platform/MediaFacts.h"
+#include <string>
+
+#include "platform/SoundOutput.h"
+#include "platform/WindowBackEnd.h"
+#include "platform/WindowSystem.h"
+#include "platform/sdl/SdlSoundOutput.h"
+#include "platform/sdl/SdlWindowSystem.h"
 
 namespace platform {
 
-std::string QueryMediaVersionText() {
-  if (IsHeadlessRun()) {
-    return {};
-  }
+namespace {
+
+std::string QuerySdlVersionText() {
   // The window system keeps video initialised; this reference is released again at once.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return {};
@@ -22,6 +28,13 @@ std::string QueryMediaVersionText() {
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return text;
+}
+
+}  // namespace
+
+void InstallSdlWindowBackEnd() {
+  static constexpr WindowBackEnd kSdl{&CreateSdlWindowSystem, &CreateSdlSoundOutput, &QuerySdlVersionText};
+  InstallWindowBackEnd(&kSdl);
 }
 
 }  // namespace platform
