@@ -1,6 +1,6 @@
 #include "script/runtime/CExprParser.h"
 
-#include <initializer_list>
+#include <string_view>
 
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
@@ -27,21 +27,96 @@ constexpr int kLineTooDeep = 900;
 
 [[noreturn]] void Fail(int line) { RaiseSintaxError(kExprParserFileId, line); }
 
-// The operator among codes whose text the token is.
-template <class Code>
-bool FindOperator(std::initializer_list<Code> codes, const std::string& text, Code& code) {
-  for (const Code candidate : codes) {
-    if (text == OperatorText(candidate)) {
-      code = candidate;
-      return true;
+// Binding levels of the binary operators, loosest first.
+constexpr int kLevelOr = 1;
+constexpr int kLevelAnd = 2;
+constexpr int kLevelComparison = 3;
+constexpr int kLevelAdditive = 4;
+constexpr int kLevelMultiplicative = 5;
+
+// What an operator token can be in an expression: a binary operator with its level, an assignment, a prefix.
+struct ExprOperatorClass {
+  int binaryLevel = 0;
+  BinaryOperator binary = BinaryOperator::Add;
+  int assign = 0;
+  int unary = 0;
+};
+
+ExprOperatorClass ClassifyExprOperator(std::string_view text) {
+  ExprOperatorClass c;
+  const auto binary = [&c](int level, BinaryOperator code) {
+    c.binaryLevel = level;
+    c.binary = code;
+  };
+  if (text.size() == 1) {
+    switch (text[0]) {
+      case '+':
+        binary(kLevelAdditive, BinaryOperator::Add);
+        c.unary = static_cast<int>(UnaryOperator::Plus);
+        break;
+      case '-':
+        binary(kLevelAdditive, BinaryOperator::Subtract);
+        c.unary = static_cast<int>(UnaryOperator::Negate);
+        break;
+      case '*':
+        binary(kLevelMultiplicative, BinaryOperator::Multiply);
+        break;
+      case '/':
+        binary(kLevelMultiplicative, BinaryOperator::Divide);
+        break;
+      case '>':
+        binary(kLevelComparison, BinaryOperator::Greater);
+        break;
+      case '<':
+        binary(kLevelComparison, BinaryOperator::Less);
+        break;
+      case '!':
+        c.unary = static_cast<int>(UnaryOperator::Not);
+        break;
+      case '=':
+        c.assign = static_cast<int>(AssignOperator::Assign);
+        break;
+      default:
+        break;
+    }
+  } else if (text.size() == 2) {
+    const char first = text[0];
+    if (text[1] == '=') {
+      switch (first) {
+        case '=':
+          binary(kLevelComparison, BinaryOperator::Equal);
+          break;
+        case '!':
+          binary(kLevelComparison, BinaryOperator::NotEqual);
+          break;
+        case '>':
+          binary(kLevelComparison, BinaryOperator::GreaterEqual);
+          break;
+        case '<':
+          binary(kLevelComparison, BinaryOperator::LessEqual);
+          break;
+        case '+':
+          c.assign = static_cast<int>(AssignOperator::AddAssign);
+          break;
+        case '-':
+          c.assign = static_cast<int>(AssignOperator::SubtractAssign);
+          break;
+        case '*':
+          c.assign = static_cast<int>(AssignOperator::MultiplyAssign);
+          break;
+        case '/':
+          c.assign = static_cast<int>(AssignOperator::DivideAssign);
+          break;
+        default:
+          break;
+      }
+    } else if (text == "||") {
+      binary(kLevelOr, BinaryOperator::Or);
+    } else if (text == "&&") {
+      binary(kLevelAnd, BinaryOperator::And);
     }
   }
-  return false;
-}
-
-template <BinaryOperator... Codes>
-bool FindBinary(const std::string& text, BinaryOperator& code) {
-  return FindOperator({Codes...}, text, code);
+  return c;
 }
 
 const std::string& IncompleteText() {
@@ -102,6 +177,12 @@ void CExprParser::Advance() {
     tokens_->SkipToken();
   }
   kind_ = tokens_->PeekToken(text_);
+  const ExprOperatorClass classified =
+      kind_ == kTokenOperator ? ClassifyExprOperator(text_) : ExprOperatorClass{};
+  binaryLevel_ = classified.binaryLevel;
+  binary_ = classified.binary;
+  assign_ = classified.assign;
+  unary_ = classified.unary;
   if (kind_ == kLexEnd) {
     end_ = true;
   } else if (kind_ == kLexMismatch) {
@@ -127,13 +208,10 @@ CExprNodePtr CExprParser::ParseNested() {
 
 CExprNodePtr CExprParser::ParseAssignment() {
   CExprNodePtr target = ParseConditional();
-  AssignOperator code;
-  if (target == nullptr || kind_ != kTokenOperator ||
-      !FindOperator({AssignOperator::Assign, AssignOperator::AddAssign, AssignOperator::SubtractAssign,
-                     AssignOperator::MultiplyAssign, AssignOperator::DivideAssign},
-                    text_, code)) {
+  if (target == nullptr || assign_ == 0) {
     return target;
   }
+  const auto code = static_cast<AssignOperator>(assign_);
   Advance();
   CExprNodePtr value = ParseNested();
   if (value == nullptr) {
@@ -143,12 +221,12 @@ CExprNodePtr CExprParser::ParseAssignment() {
 }
 
 CExprNodePtr CExprParser::ParseConditional() {
-  CExprNodePtr condition = ParseOr();
+  CExprNodePtr condition = ParseBinary(kLevelOr);
   if (condition == nullptr || !IsOperator("?")) {
     return condition;
   }
   Advance();
-  CExprNodePtr thenPart = ParseOr();
+  CExprNodePtr thenPart = ParseBinary(kLevelOr);
   if (thenPart == nullptr) {
     Fail(197);
   }
@@ -156,7 +234,7 @@ CExprNodePtr CExprParser::ParseConditional() {
     Fail(203);
   }
   Advance();
-  CExprNodePtr elsePart = ParseOr();
+  CExprNodePtr elsePart = ParseBinary(kLevelOr);
   if (elsePart == nullptr) {
     Fail(213);
   }
@@ -164,55 +242,33 @@ CExprNodePtr CExprParser::ParseConditional() {
       std::make_unique<CExprConditionalNode>(std::move(condition), std::move(thenPart), std::move(elsePart)));
 }
 
-CExprNodePtr CExprParser::ParseBinaryLevel(CExprNodePtr (CExprParser::*operand)(), BinaryFinder find, bool repeat) {
-  CExprNodePtr left = (this->*operand)();
-  BinaryOperator code;
-  while (left != nullptr && kind_ == kTokenOperator && find(text_, code)) {
+CExprNodePtr CExprParser::ParseBinary(int minLevel) {
+  CExprNodePtr left = ParseUnary();
+  // The level of the operator joined last; the right operand took every tighter one, so an operator after it is
+  // of that level or looser, unless a tighter level stopped at a second comparison, which is left for the caller.
+  int lastLevel = kLevelMultiplicative + 1;
+  while (left != nullptr && binaryLevel_ >= minLevel) {
+    const int level = binaryLevel_;
+    if (level > lastLevel || (level == kLevelComparison && lastLevel == kLevelComparison)) {
+      break;
+    }
+    const BinaryOperator code = binary_;
     Advance();
-    CExprNodePtr right = (this->*operand)();
+    CExprNodePtr right = ParseBinary(level + 1);
     if (right == nullptr) {
       return nullptr;
     }
     left = Checked(std::make_unique<CExprBinaryNode>(code, std::move(left), std::move(right)));
-    if (!repeat) {
-      break;
-    }
+    lastLevel = level;
   }
   return left;
 }
 
-CExprNodePtr CExprParser::ParseOr() {
-  return ParseBinaryLevel(&CExprParser::ParseAnd, &FindBinary<BinaryOperator::Or>, true);
-}
-
-CExprNodePtr CExprParser::ParseAnd() {
-  return ParseBinaryLevel(&CExprParser::ParseComparison, &FindBinary<BinaryOperator::And>, true);
-}
-
-// At most one comparison: a second comparison operator is left for the caller.
-CExprNodePtr CExprParser::ParseComparison() {
-  return ParseBinaryLevel(&CExprParser::ParseAdditive,
-                          &FindBinary<BinaryOperator::Equal, BinaryOperator::NotEqual, BinaryOperator::Greater,
-                                      BinaryOperator::Less, BinaryOperator::GreaterEqual, BinaryOperator::LessEqual>,
-                          false);
-}
-
-CExprNodePtr CExprParser::ParseAdditive() {
-  return ParseBinaryLevel(&CExprParser::ParseMultiplicative, &FindBinary<BinaryOperator::Add, BinaryOperator::Subtract>,
-                          true);
-}
-
-CExprNodePtr CExprParser::ParseMultiplicative() {
-  return ParseBinaryLevel(&CExprParser::ParseUnary, &FindBinary<BinaryOperator::Multiply, BinaryOperator::Divide>,
-                          true);
-}
-
 CExprNodePtr CExprParser::ParseUnary() {
-  UnaryOperator code;
-  if (kind_ != kTokenOperator ||
-      !FindOperator({UnaryOperator::Plus, UnaryOperator::Negate, UnaryOperator::Not}, text_, code)) {
+  if (unary_ == 0) {
     return ParseIncrement();
   }
+  const auto code = static_cast<UnaryOperator>(unary_);
   Advance();
   NestingGuard guard(*this);
   CExprNodePtr operand = ParseUnary();

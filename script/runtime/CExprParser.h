@@ -51,19 +51,12 @@ class CExprParser {
   bool IsOperator(std::string_view op) const;
   bool IsIdentifier() const;
 
-  using BinaryFinder = bool (*)(const std::string& text, BinaryOperator& code);
-
   CExprNodePtr ParseNested();
   CExprNodePtr ParseAssignment();
   CExprNodePtr ParseConditional();
-  // Operands of the next tighter level joined by the operators find knows: left-associative, or at most one
-  // operator when repeat is false.
-  CExprNodePtr ParseBinaryLevel(CExprNodePtr (CExprParser::*operand)(), BinaryFinder find, bool repeat);
-  CExprNodePtr ParseOr();
-  CExprNodePtr ParseAnd();
-  CExprNodePtr ParseComparison();
-  CExprNodePtr ParseAdditive();
-  CExprNodePtr ParseMultiplicative();
+  // The binary operators that bind at least as tightly as minLevel, by precedence climbing over the operator
+  // levels ("||" loosest): left-associative, and at most one comparison in a row.
+  CExprNodePtr ParseBinary(int minLevel);
   CExprNodePtr ParseUnary();
   CExprNodePtr ParseIncrement();
   CExprNodePtr ParsePostfix();
@@ -96,6 +89,12 @@ class CExprParser {
   std::string errorText_;
   CTokenizer* tokens_ = nullptr;
   int nesting_ = 0;
+  // The current token as an operator, worked out once when it is peeked: its binary level (0 for none) and codes
+  // (0 for none).
+  int binaryLevel_ = 0;
+  BinaryOperator binary_ = BinaryOperator::Add;
+  int assign_ = 0;
+  int unary_ = 0;
 };
 
 // Parses a whole text with a comment-reading script lexer. An empty text is a fatal "Sintax Error".

@@ -37,6 +37,9 @@ TEST_F(ExprParserTest, BindingAndSourceText) {
       {"$a || $b && $c", "($a||($b&&$c))"},
       {"$a == $b || $c != $d", "(($a==$b)||($c!=$d))"},
       {"1 + 2 > 3 - 4", "((1+2)>(3-4))"},
+      {"$a * $b + $c * $d - $e / 2", "((($a*$b)+($c*$d))-($e/2))"},
+      {"$a < $b && $c >= $d || $e", "((($a<$b)&&($c>=$d))||$e)"},
+      {"$a || $b + 1 <= 2 && $c", "($a||((($b+1)<=2)&&$c))"},
       {"$c ? 1 : ($d ? 2 : 3)", "($c?1:($d?2:3))"},
       {"$c || $d ? $a : 2", "(($c||$d)?$a:2)"},
       {"-5", "(-5)"},
@@ -81,6 +84,8 @@ TEST_F(ExprParserTest, TokensLeftAfterTheExpressionStayUnread) {
   };
   const Case cases[] = {
       {"$a < $b < $c", "($a<$b)", CExprParser::kErrorTokensLeft, "<"},
+      {"$a < $b && $c < $d == $e", "(($a<$b)&&($c<$d))", CExprParser::kErrorTokensLeft, "=="},
+      {"$a + $b < $c * $d != $e", "(($a+$b)<($c*$d))", CExprParser::kErrorTokensLeft, "!="},
       {"$c ? 1 : $d ? 2 : 3", "($c?1:$d)", CExprParser::kErrorTokensLeft, "?"},
       {"$x++ ++", "($x++)", CExprParser::kErrorTokensLeft, "++"},
       {"1 + 2; next", "(1+2)", CExprParser::kErrorTokensLeft, ";"},
