@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -82,6 +83,8 @@ class CExprNode {
   int GetDepth() const { return depth_; }
 
  protected:
+  friend class CScriptExpr;
+
   CExprNode() = default;
 
   // Makes the node at least one level above the child.
@@ -94,6 +97,9 @@ class CExprNode {
 
  private:
   int depth_ = 0;
+  // The handles (CScriptExpr) that share this node as their root; counted in the node so that sharing a tree
+  // costs no allocation of its own.
+  mutable std::atomic<std::int32_t> shares_{0};
 };
 
 using CExprNodePtr = std::unique_ptr<CExprNode>;

@@ -1,12 +1,55 @@
 #include "script/runtime/CScriptExpr.h"
 
+#include <utility>
+
 #include "base/errors/CException.h"
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CExprParser.h"
 #include "script/runtime/ExprValueNodes.h"
 
 CScriptExpr::CScriptExpr(CScriptType resultType, CExprNodePtr root)
-    : resultType_(std::move(resultType)), root_(std::move(root)) {}
+    : resultType_(std::move(resultType)), root_(root.release()) {
+  Share();
+}
+
+CScriptExpr::CScriptExpr(const CScriptExpr& other) : resultType_(other.resultType_), root_(other.root_) { Share(); }
+
+CScriptExpr::CScriptExpr(CScriptExpr&& other) noexcept
+    : resultType_(std::move(other.resultType_)), root_(std::exchange(other.root_, nullptr)) {}
+
+CScriptExpr& CScriptExpr::operator=(const CScriptExpr& other) {
+  if (this != &other) {
+    other.Share();
+    Release();
+    resultType_ = other.resultType_;
+    root_ = other.root_;
+  }
+  return *this;
+}
+
+CScriptExpr& CScriptExpr::operator=(CScriptExpr&& other) noexcept {
+  if (this != &other) {
+    Release();
+    resultType_ = std::move(other.resultType_);
+    root_ = std::exchange(other.root_, nullptr);
+  }
+  return *this;
+}
+
+CScriptExpr::~CScriptExpr() { Release(); }
+
+void CScriptExpr::Share() const {
+  if (root_ != nullptr) {
+    root_->shares_.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+void CScriptExpr::Release() {
+  if (root_ != nullptr && root_->shares_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    delete root_;
+  }
+  root_ = nullptr;
+}
 
 std::string CScriptExpr::ToString() const { return root_ != nullptr ? root_->GetSourceText() : std::string(); }
 

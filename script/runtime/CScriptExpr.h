@@ -17,10 +17,15 @@ class CScriptExpr {
  public:
   CScriptExpr() = default;
   CScriptExpr(CScriptType resultType, CExprNodePtr root);
+  CScriptExpr(const CScriptExpr& other);
+  CScriptExpr(CScriptExpr&& other) noexcept;
+  CScriptExpr& operator=(const CScriptExpr& other);
+  CScriptExpr& operator=(CScriptExpr&& other) noexcept;
+  ~CScriptExpr();
 
   bool IsEmpty() const { return root_ == nullptr; }
   const CScriptType& GetResultType() const { return resultType_; }
-  const CExprNode* GetRoot() const { return root_.get(); }
+  const CExprNode* GetRoot() const { return root_; }
 
   // The source text of the tree; empty for an empty handle.
   std::string ToString() const;
@@ -33,7 +38,11 @@ class CScriptExpr {
 
  private:
   CScriptType resultType_;
-  std::shared_ptr<const CExprNode> root_;
+  void Share() const;
+  void Release();
+
+  // Shared with the other copies through the node's own count; the last copy deletes the tree.
+  const CExprNode* root_ = nullptr;
 };
 
 // A constant expression that gives the value.
