@@ -42,7 +42,8 @@ class CExprEnvironment {
   CVariableScope* GetVariableScope() const { return variables_; }
 
   const std::string& GetErrorText() const { return errorText_; }
-  void SetErrorText(std::string text) { errorText_ = std::move(text); }
+  // Assigned in place: a compile sets it once per expression.
+  void SetErrorText(std::string_view text) { errorText_.assign(text); }
   void AppendErrorText(std::string_view text) { errorText_ += text; }
 
  private:

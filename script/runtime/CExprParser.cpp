@@ -119,12 +119,12 @@ ExprOperatorClass ClassifyExprOperator(std::string_view text) {
   return c;
 }
 
-const std::string& IncompleteText() {
+}  // namespace
+
+const std::string& CExprParser::IncompleteText() {
   static const std::string text = platform::Utf8ToCp932("式を完全に解析できませんでした");
   return text;
 }
-
-}  // namespace
 
 // Counts one level of nesting (a parenthesis, an argument, a prefix operator, ...) while it lives.
 class CExprParser::NestingGuard {
@@ -166,7 +166,6 @@ CExprNodePtr CExprParser::Parse(CTokenizer& tokens) {
   tokens_ = nullptr;
   if (!end_) {
     error_ = true;
-    errorText_ = IncompleteText();
     errorCode_ = kErrorTokensLeft;
   }
   return root;

@@ -42,10 +42,13 @@ class CExprParser {
 
   bool HasError() const { return error_; }
   int GetErrorCode() const { return errorCode_; }
-  const std::string& GetErrorText() const { return errorText_; }
+  const std::string& GetErrorText() const { return errorCode_ == kErrorTokensLeft ? IncompleteText() : errorText_; }
 
  private:
   class NestingGuard;
+
+  // The error text of tokens left after the expression, one shared copy.
+  static const std::string& IncompleteText();
 
   void Advance();
   bool IsOperator(std::string_view op) const;
