@@ -67,7 +67,7 @@ int CCompiledBlock::FindLocal(std::string_view name) const {
 }
 
 void CCompiledBlock::AppendStatement(std::unique_ptr<CAction> action) {
-  statements_.push_back(std::make_unique<CStatement>(MakeStringValue(std::string()), std::move(action)));
+  statements_.push_back(std::make_unique<CStatement>(std::move(action)));
 }
 
 void CCompiledBlock::AppendNamedStatement(const std::string& name, std::unique_ptr<CAction> action) {
@@ -85,8 +85,7 @@ void CCompiledBlock::ReplaceAction(int index, std::unique_ptr<CAction> action) {
   if (static_cast<std::size_t>(index) >= statements_.size()) {
     RaiseInternalError(kBlockFileId, 108);
   }
-  statements_[static_cast<std::size_t>(index)] =
-      std::make_unique<CStatement>(MakeStringValue(std::string()), std::move(action));
+  statements_[static_cast<std::size_t>(index)] = std::make_unique<CStatement>(std::move(action));
 }
 
 void CCompiledBlock::AppendStatements(CCompiledBlock& other) {

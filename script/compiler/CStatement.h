@@ -10,17 +10,31 @@
 // its action, owned.
 class CStatement {
  public:
-  CStatement(CScriptValue target, std::unique_ptr<CAction> action)
-      : target_(std::move(target)), action_(std::move(action)) {}
+  // A statement with the empty target, as most are: it keeps no target value of its own.
+  explicit CStatement(std::unique_ptr<CAction> action) : action_(std::move(action)) {}
+  CStatement(CScriptValue target, std::unique_ptr<CAction> action) : action_(std::move(action)) {
+    if (!IsEmptyTarget(target)) {
+      target_ = std::make_unique<CScriptValue>(std::move(target));
+    }
+  }
   virtual ~CStatement() = default;
   CStatement(const CStatement&) = delete;
   CStatement& operator=(const CStatement&) = delete;
 
-  const CScriptValue& GetTarget() const { return target_; }
+  const CScriptValue& GetTarget() const { return target_ != nullptr ? *target_ : EmptyTarget(); }
   // Running a statement hands its action on; the action itself is never changed by that.
   CAction* GetAction() const { return action_.get(); }
 
  private:
-  CScriptValue target_;
+  static bool IsEmptyTarget(const CScriptValue& target) {
+    return target.GetKind() == kKindString && target.GetString().empty();
+  }
+  static const CScriptValue& EmptyTarget() {
+    static const CScriptValue empty = MakeStringValue(std::string());
+    return empty;
+  }
+
+  // Null for the empty target.
+  std::unique_ptr<CScriptValue> target_;
   std::unique_ptr<CAction> action_;
 };

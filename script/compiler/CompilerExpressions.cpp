@@ -88,7 +88,11 @@ CScriptCompiler::CDeclaration CScriptCompiler::ParseDeclarationTail(CTokenizer& 
 void CScriptCompiler::DeclareStaticVariable(CTokenizer& tokens, const CScriptType& type, CScriptStruct& table,
                                             const CCompiledModule* structs) {
   const auto [declared, name, dims, initial] = ParseDeclarationTail(tokens, type, 544);
-  if (table.HasMember(name)) {
+  // One search finds both the clash and the place of the new member; members are never removed while compiling,
+  // so the place stays valid while the initial value is worked out.
+  CMemberMap& members = table.GetMembers();
+  const auto place = members.lower_bound(name);
+  if (place != members.end() && place->first == name) {
     RaiseSintaxError(kDeclarationFileId, 546);
   }
   CScriptValue value;
@@ -109,7 +113,7 @@ void CScriptCompiler::DeclareStaticVariable(CTokenizer& tokens, const CScriptTyp
     }
     value.SetStruct(declared.GetStructName(), definition->MakeInstance());
   }
-  table.SetMember(name, CScriptTypedValue(declared, value));
+  members.emplace_hint(place, name, CScriptTypedValue(declared, std::move(value)));
 }
 
 void CScriptCompiler::DeclareLocalVariable(CTokenizer& tokens, const CScriptType& type, CCompiledBlock& block) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "script/runtime/CScriptType.h"
 #include "script/runtime/CScriptValue.h"
 
@@ -12,6 +14,7 @@ class CScriptTypedValue : public CSerializable {
   explicit CScriptTypedValue(const CScriptType& type);
   // The initial value is taken as it is: no conversion, no check.
   CScriptTypedValue(const CScriptType& type, const CScriptValue& value) : type_(type), value_(value) {}
+  CScriptTypedValue(const CScriptType& type, CScriptValue&& value) : type_(type), value_(std::move(value)) {}
   CScriptTypedValue(const CScriptTypedValue&) = default;
   CScriptTypedValue(CScriptTypedValue&&) noexcept = default;
   CScriptTypedValue& operator=(const CScriptTypedValue&) = default;
