@@ -100,3 +100,8 @@ CScriptExpr MakeScriptExpr(CExprEnvironment& env, CExprNodePtr root) {
 CScriptExpr MakeLiteralExpr(const CScriptValue& value) {
   return CScriptExpr(value.GetType(), std::make_unique<CExprValueNode>(value));
 }
+
+CScriptExpr MakeLiteralExpr(CScriptValue&& value) {
+  CScriptType type = value.GetType();
+  return CScriptExpr(std::move(type), std::make_unique<CExprValueNode>(std::move(value)));
+}

@@ -47,6 +47,7 @@ class CScriptExpr {
 
 // A constant expression that gives the value.
 CScriptExpr MakeLiteralExpr(const CScriptValue& value);
+CScriptExpr MakeLiteralExpr(CScriptValue&& value);
 // Parses one expression from the tokens and types it. The parser's error text goes to the environment; a parse
 // that stops before the tokens end still gives its tree, and the caller reads on from the token that follows.
 // A failed parse or a type error gives an empty handle.

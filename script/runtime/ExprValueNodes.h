@@ -11,6 +11,8 @@ class CExprValueNode final : public CExprNode {
   explicit CExprValueNode(CScriptValue value) : value_(std::move(value)) {}
 
   const CScriptValue& GetValue() const { return value_; }
+  // The value moved out of a tree that is not kept (a constant read while compiling).
+  CScriptValue TakeValue() { return std::move(value_); }
 
   void ToSource(std::string& out) const override { out += value_.ToDebugString(); }
   CScriptType GetResultType(CExprEnvironment&) const override { return value_.GetType(); }

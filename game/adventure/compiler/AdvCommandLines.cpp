@@ -10,7 +10,9 @@
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "script/compiler/CCompiledBlock.h"
 #include "script/runtime/CExprEnvironment.h"
+#include "script/runtime/CExprParser.h"
 #include "script/runtime/CScriptExpr.h"
+#include "script/runtime/ExprValueNodes.h"
 #include "script/runtime/ScriptLiteral.h"
 
 namespace {
@@ -22,8 +24,18 @@ CScriptValue ReadArgumentValue(CLineLexer& lexer) {
   if (lexer.StartsWith("RGB(") || lexer.StartsWith("RGBA(")) {
     return ParseScriptLiteral(lexer, false, false);
   }
+  CExprParser parser;
+  CExprNodePtr root = parser.Parse(lexer);
+  // A plain literal, as most values are, is its own value: no typing or evaluation needed.
+  if (auto* literal = dynamic_cast<CExprValueNode*>(root.get())) {
+    CScriptValue value = literal->TakeValue();
+    if (value.IsEmpty()) {
+      RaiseSintaxError(kAdvCompilerFileId, 663);
+    }
+    return value;
+  }
   CExprEnvironment env;
-  const CScriptExpr expression = CompileExpression(lexer, env);
+  const CScriptExpr expression = root != nullptr ? MakeScriptExpr(env, std::move(root)) : CScriptExpr();
   if (expression.IsEmpty() || !expression.GetRoot()->IsConstant()) {
     RaiseSintaxError(kAdvCompilerFileId, 659);
   }
