@@ -66,15 +66,26 @@ int CCompiledBlock::FindLocal(std::string_view name) const {
   return found != localNames_.end() ? found->second : -1;
 }
 
+void CCompiledBlock::ReserveFirst() {
+  // Bodies are mostly short: one allocation for the first statements, not one per doubling from one.
+  constexpr std::size_t kFirstStatementRoom = 8;
+  if (statements_.capacity() == 0) {
+    statements_.reserve(kFirstStatementRoom);
+  }
+}
+
 void CCompiledBlock::AppendStatement(std::unique_ptr<CAction> action) {
+  ReserveFirst();
   statements_.push_back(std::make_unique<CStatement>(std::move(action)));
 }
 
 void CCompiledBlock::AppendNamedStatement(const std::string& name, std::unique_ptr<CAction> action) {
+  ReserveFirst();
   statements_.push_back(std::make_unique<CStatement>(MakeStringValue(name), std::move(action)));
 }
 
 void CCompiledBlock::AppendTargetStatement(const CScriptValue& target, std::unique_ptr<CAction> action) {
+  ReserveFirst();
   statements_.push_back(std::make_unique<CStatement>(target, std::move(action)));
 }
 

@@ -61,6 +61,8 @@ class CCompiledBlock final : public CStatementBlock {
   const CScriptType& CheckCallArguments(std::span<const CScriptType> argTypes) const;
 
  private:
+  void ReserveFirst();
+
   std::vector<CVariableDecl> parameters_;
   std::vector<std::unique_ptr<CStatement>> statements_;
   std::map<std::string, int, std::less<>> localNames_;

@@ -161,6 +161,10 @@ void CScriptCommand::AddValue(std::string name, const CScriptValue& value) {
   args_.emplace_back(std::move(name), value);
 }
 
+void CScriptCommand::AddValue(std::string name, CScriptValue&& value) {
+  args_.emplace_back(std::move(name), std::move(value));
+}
+
 const CScriptArg* CScriptCommand::FindArg(std::string_view name) const {
   for (const CScriptArg& arg : args_) {
     if (arg.name_ == name) {
@@ -197,6 +201,7 @@ void CScriptCommand::GetArgs(std::span<const CArgEntry> entries, int guardLine) 
 }
 
 void CScriptCommand::MergeInto(CScriptCommand& target) const {
+  target.args_.reserve(target.args_.size() + args_.size());
   for (const CScriptArg& arg : args_) {
     if (CScriptArg* existing = target.FindArg(arg.name_)) {
       existing->SetValue(arg.value_);

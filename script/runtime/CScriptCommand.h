@@ -102,6 +102,9 @@ class CScriptCommand final : public CSerializable, public IScriptMethodTarget {
   void AddString(std::string name, std::string value);
   void AddCommand(std::string name, const CScriptCommand& value);
   void AddValue(std::string name, const CScriptValue& value);
+  void AddValue(std::string name, CScriptValue&& value);
+  // Room for count arguments, for a reader that adds them one by one.
+  void ReserveArgs(std::size_t count) { args_.reserve(count); }
 
   // The first argument of that name, or null.
   const CScriptArg* FindArg(std::string_view name) const;

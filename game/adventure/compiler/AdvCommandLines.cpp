@@ -165,6 +165,9 @@ void CAdvCompiler::Dispatch(CLineLexer& lexer, CCompiledBlock& block, const CAdv
 
 void CAdvCompiler::ReadCommandArguments(CLineLexer& lexer, const std::string& name, CScriptCommand& arguments) {
   arguments = CScriptCommand(name);
+  // Most commands have a few arguments: one allocation for them, not one per growth.
+  constexpr std::size_t kUsualArgumentCount = 8;
+  arguments.ReserveArgs(kUsualArgumentCount);
   try {
     if (lexer.IsEndOfLine()) {
       return;
