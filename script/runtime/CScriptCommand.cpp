@@ -281,6 +281,12 @@ CScriptValue MakeCommandValue(const CScriptCommand& command) {
   return value;
 }
 
+CScriptValue MakeCommandValue(CScriptCommand&& command) {
+  CScriptValue value;
+  value.SetCommand(std::move(command));
+  return value;
+}
+
 void CScriptArg::Serialize(CBinaryStream& stream) {
   if (stream.IsWriting()) {
     Write(stream);

@@ -140,3 +140,4 @@ class CScriptCommand final : public CSerializable, public IScriptMethodTarget {
 };
 
 CScriptValue MakeCommandValue(const CScriptCommand& command);
+CScriptValue MakeCommandValue(CScriptCommand&& command);

@@ -198,6 +198,12 @@ void CScriptValue::SetCommand(const CScriptCommand& command) {
   payload_ = std::move(copy);
 }
 
+void CScriptValue::SetCommand(CScriptCommand&& command) {
+  auto moved = std::make_unique<CScriptCommand>(std::move(command));
+  SetKind(kKindCommand);
+  payload_ = std::move(moved);
+}
+
 void CScriptValue::SetDecor(const CDecorRef& decor) {
   auto copy = std::make_unique<CDecorRef>(decor);
   SetKind(kKindDecor);

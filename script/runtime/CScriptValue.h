@@ -51,6 +51,7 @@ class CScriptValue : public CSerializable {
   void SetString(std::string value);
   void SetVoid();
   void SetCommand(const CScriptCommand& command);
+  void SetCommand(CScriptCommand&& command);
   void SetDecor(const CDecorRef& decor);
   void SetStruct(std::string structName, const CScriptStruct& members);
   // An element type of kind 0 takes the payload's own (GetElementType).

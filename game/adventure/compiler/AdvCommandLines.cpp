@@ -147,7 +147,7 @@ void CAdvCompiler::Dispatch(CLineLexer& lexer, CCompiledBlock& block, const CAdv
       std::snprintf(thread, sizeof(thread), "@Instruction%04d", threadSerial_++);
       AppendThreadCreate(block, thread, definition.path.GetRelativePath(), command);
     } else {
-      AppendFarCall(block, definition.path.GetRelativePath(), command);
+      AppendFarCall(block, definition.path.GetRelativePath(), std::move(command));
     }
     return;
   }

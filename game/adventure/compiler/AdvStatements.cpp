@@ -13,6 +13,11 @@ void AppendFarCall(CCompiledBlock& block, const std::string& path, const CScript
                                                          MakeLiteralExpr(MakeStringValue(path)), std::string()));
 }
 
+void AppendFarCall(CCompiledBlock& block, const std::string& path, CScriptCommand&& command) {
+  block.AppendStatement(std::make_unique<CFarCallAction>(MakeLiteralExpr(MakeCommandValue(std::move(command))),
+                                                         MakeLiteralExpr(MakeStringValue(path)), std::string()));
+}
+
 void AppendThreadCreate(CCompiledBlock& block, const std::string& name, const std::string& path,
                         const CScriptCommand& command) {
   block.AppendStatement(std::make_unique<CThreadCreateAction>(name, MakeLiteralExpr(MakeCommandValue(command)),

@@ -10,6 +10,7 @@ class CScriptCommand;
 
 // A far call of the command's label in the script at the path.
 void AppendFarCall(CCompiledBlock& block, const std::string& path, const CScriptCommand& command);
+void AppendFarCall(CCompiledBlock& block, const std::string& path, CScriptCommand&& command);
 // A script thread of that name running the command's label in the script at the path.
 void AppendThreadCreate(CCompiledBlock& block, const std::string& name, const std::string& path,
                         const CScriptCommand& command);
