@@ -189,7 +189,6 @@ void CExprParser::Advance() {
   }
 }
 
-bool CExprParser::IsOperator(std::string_view op) const { return kind_ == kTokenOperator && text_ == op; }
 
 bool CExprParser::IsIdentifier() const { return kind_ == kTokenIdentifier; }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text/Tokenizer.h"
 #include "script/runtime/CExprNode.h"
 #include "script/runtime/ScriptOperators.h"
 
@@ -51,7 +52,18 @@ class CExprParser {
   static const std::string& IncompleteText();
 
   void Advance();
-  bool IsOperator(std::string_view op) const;
+  // Compared byte by byte in place: operators are one or two bytes, and this runs for every token.
+  bool IsOperator(std::string_view op) const {
+    if (kind_ != kTokenOperator || text_.size() != op.size()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < op.size(); ++i) {
+      if (text_[i] != op[i]) {
+        return false;
+      }
+    }
+    return true;
+  }
   bool IsIdentifier() const;
 
   CExprNodePtr ParseNested();
