@@ -29,7 +29,8 @@ class CStatement {
   static bool IsEmptyTarget(const CScriptValue& target) {
     return target.GetKind() == kKindString && target.GetString().empty();
   }
-  static const CScriptValue& EmptyTarget() {
+  // Never inlined: the callers sit in the deepest script recursion, whose frames must stay small.
+  [[gnu::noinline]] static const CScriptValue& EmptyTarget() {
     static const CScriptValue empty = MakeStringValue(std::string());
     return empty;
   }
