@@ -184,22 +184,36 @@ bool CImageNodeBase::IsOpaqueUnder(const CTransform2D& parentMatrix) {
   }
   CRect draw;
   GetDrawRect(&draw);
+  // The picture first: asked every frame of every node, the cheap answers come before the matrix.
+  const CPixelBuffer* picture = CoveringPicture(draw);
+  return picture != nullptr && CoversUnder(*picture, PaintMatrix(parentMatrix));
+}
+
+bool CImageNodeBase::IsOpaqueUnderPaint(const CTransform2D& /*parentMatrix*/, const CRect& draw,
+                                        const CTransform2D& paint) {
+  if (noCover_ || !IsActive() || GetBlendMode() != 1) {
+    return false;
+  }
+  const CPixelBuffer* picture = CoveringPicture(draw);
+  return picture != nullptr && CoversUnder(*picture, paint);
+}
+
+const CPixelBuffer* CImageNodeBase::CoveringPicture(const CRect& draw) {
   // An effect can spread the area from one end of the int range to the other: its extent needs 64 bits.
   if (std::int64_t{draw.right} - draw.left <= kImageNodeBaseCoverMinimum &&
       std::int64_t{draw.bottom} - draw.top <= kImageNodeBaseCoverMinimum) {
-    return false;
+    return nullptr;
   }
-  // The picture first: asked every frame of every node, the cheap answers come before the matrix.
   const CPixelBuffer* picture = GetImage();
-  if (picture == nullptr || picture->HasAlpha()) {
-    return false;
-  }
-  const CTransform2D transform = PaintMatrix(parentMatrix);
-  if ((!transform.translationOnly && transform.IsRotated()) || std::fabs(transform.opacity - 1.0) >= math::kNearZero) {
+  return picture == nullptr || picture->HasAlpha() ? nullptr : picture;
+}
+
+bool CImageNodeBase::CoversUnder(const CPixelBuffer& picture, const CTransform2D& paint) {
+  if ((!paint.translationOnly && paint.IsRotated()) || std::fabs(paint.opacity - 1.0) >= math::kNearZero) {
     return false;
   }
   CDrawEffectAction* effect = effect_.Get();
-  return effect == nullptr || effect->KeepsOpaqueArea(*picture, sourceRect_, transform);
+  return effect == nullptr || effect->KeepsOpaqueArea(picture, sourceRect_, paint);
 }
 
 bool CImageNodeBase::IsActing(std::int32_t kind) { return CDrawableNode::IsActing(kind) || effect_.IsActing(kind); }

@@ -47,6 +47,7 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   // Covers its draw rectangle: larger than 31 pixels on a side, shown, unrotated, fully opaque, a picture without
   // alpha in Normal mode, and no effect that objects.
   bool IsOpaqueUnder(const CTransform2D& parentMatrix) override;
+  bool IsOpaqueUnderPaint(const CTransform2D& parentMatrix, const CRect& draw, const CTransform2D& paint) override;
   bool IsActing(std::int32_t kind) override;
   bool TestActionFlag(std::int32_t kind) override;
   std::uint32_t GetRestActionTime(std::int32_t kind) override;
@@ -83,6 +84,11 @@ class CImageNodeBase : public CDrawableNode, public IImage {
 
 
  private:
+  // The picture when the draw rectangle is large enough to count and the picture has no alpha; else null.
+  const CPixelBuffer* CoveringPicture(const CRect& draw);
+  // Whether the picture covers its area under the paint matrix: unrotated, fully opaque, no effect that objects.
+  bool CoversUnder(const CPixelBuffer& picture, const CTransform2D& paint);
+
   CScriptValue sourceX_;
   CScriptValue sourceY_;
   CScriptValue sourceW_;

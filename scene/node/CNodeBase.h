@@ -100,6 +100,11 @@ class CNodeBase {
   virtual bool IsVisibleUnder(const CTransform2D& parentMatrix) = 0;
   // The node covers its draw rectangle with opaque pixels.
   virtual bool IsOpaqueUnder(const CTransform2D& parentMatrix) = 0;
+  // The same, for a caller that already holds the node's draw rectangle and PaintMatrix(parentMatrix).
+  virtual bool IsOpaqueUnderPaint(const CTransform2D& parentMatrix, const CRect& /*draw*/,
+                                  const CTransform2D& /*paint*/) {
+    return IsOpaqueUnder(parentMatrix);
+  }
   virtual bool IsHitEnabled(const CTransform2D& parentMatrix);
   // Whether the node or a node below it runs an action of the kind (1 any, 2 Move ... 7 Tempo); with
   // honourSilent a silent node answers false.

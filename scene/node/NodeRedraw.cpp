@@ -142,13 +142,14 @@ void CNodeBase::CollectOwnRedraw(CDirtyGrid& grid, const CTransform2D& parentMat
 
 bool CNodeBase::CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
                                   OwnArea* area) {
-  const bool opaqueUnder = IsOpaqueUnder(parentMatrix);
-  if (!opaqueUnder && area == nullptr) {
+  if (area == nullptr && !IsOpaqueUnder(parentMatrix)) {
     return false;
   }
   CRect draw;
   GetDrawRect(&draw);
   const CTransform2D paint = PaintMatrix(parentMatrix);
+  // Asked again with the rectangle and matrix in hand: the walk lists every node, and most are asked only here.
+  const bool opaqueUnder = area == nullptr || IsOpaqueUnderPaint(parentMatrix, draw, paint);
   CRect covered;
   const bool covers = opaqueUnder && CoveredPixels(draw, paint, covered);
   if (covers) {

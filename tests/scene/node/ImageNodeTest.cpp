@@ -276,6 +276,11 @@ TEST_F(ImageNodeTest, OcclusionHint) {
     EXPECT_EQ(node.IsOpaqueUnder(identity), c.opaque)
         << c.width << "x" << c.height << " alpha " << c.alpha << " mode " << c.mode << " opacity " << c.opacity
         << " angle " << c.angle << " cover " << c.cover;
+    // The redraw walk asks with the rectangle and matrix it already holds: the same answer.
+    CRect draw;
+    node.GetDrawRect(&draw);
+    EXPECT_EQ(node.IsOpaqueUnderPaint(identity, draw, node.PaintMatrix(identity)), c.opaque)
+        << c.width << "x" << c.height << " mode " << c.mode << " opacity " << c.opacity << " angle " << c.angle;
   }
 }
 
