@@ -98,6 +98,7 @@ LinkSetCellSpan LinkSetCellsOf(const CRect& r, const CRect& origin, int shift) {
 
 void CNodeLinkSet::BuildCells() {
   cellsBuilt_ = true;
+  touchedRect_ = CRect();
   cellBounds_ = CRect();
   for (std::size_t i = 0; i < groupCount_; ++i) {
     cellBounds_ = CRect::Union(cellBounds_, groups_[i].bounds);
@@ -166,7 +167,11 @@ void CNodeLinkSet::ForEachGroupNear(GroupMask mask, const CRect& r, Visit visit)
 
 bool CNodeLinkSet::Touches(const CRect& r) {
   bool touches = false;
-  ForEachGroupNear(CellGroups(r), r, [&](const Group& group) {
+  const GroupMask mask = CellGroups(r);
+  // A node that touches the region is cut to it next, with the same rectangle.
+  touchedRect_ = r;
+  touchedMask_ = mask;
+  ForEachGroupNear(mask, r, [&](const Group& group) {
     touches = std::any_of(group.rects.begin(), group.rects.end(), [&r](const CRect& q) { return Overlap(q, r); });
     return !touches;
   });
@@ -178,7 +183,8 @@ const CPooledList<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip,
   if (r.IsEmpty() || (clip != nullptr && !CRect::Intersect(r, *clip, r))) {
     return pieces_;
   }
-  ForEachGroupNear(CellGroups(r), r, [&](Group& group) {
+  const GroupMask mask = cellsBuilt_ && r == touchedRect_ ? touchedMask_ : CellGroups(r);
+  ForEachGroupNear(mask, r, [&](Group& group) {
     // One piece per run: the bounds of what shows through it. The pixels of the bounds that opaque nodes above
     // hide are painted again by those nodes, which paint later; nothing outside the run is touched.
     CRect shown;

@@ -90,6 +90,9 @@ class CNodeLinkSet {
   int cellShift_ = 5;
   std::int32_t cellsAcross_ = 0;
   std::vector<GroupMask> cells_;
+  // The rectangle Touches last looked up and its cells' groups, until the cells are built again.
+  CRect touchedRect_;
+  GroupMask touchedMask_ = 0;
   std::vector<Group> groups_;
   std::size_t groupCount_ = 0;  // groups_ in use; the others keep their links
   std::size_t regionCount_ = 0;

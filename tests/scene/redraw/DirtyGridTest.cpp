@@ -193,6 +193,20 @@ TEST(NodeLinkSetTest, AnOpaqueRectTakesItsAreaOutOfTheRegion) {
   EXPECT_TRUE(set.IsRegionEmpty());
 }
 
+TEST(NodeLinkSetTest, ACutAfterTheRegionGrewSeesEveryRun) {
+  // Touches remembers its lookup for the cut that follows; a region given more runs in between must not reuse it.
+  CNodeLinkSet set;
+  set.AddRegion(CRect{0, 0, 100, 100});
+  const CRect r{0, 0, 50, 50};
+  EXPECT_TRUE(set.Touches(r));
+  set.AddRegion(CRect{25, 25, 75, 75});
+  EXPECT_EQ(set.ClipToRegion(CRect{60, 60, 70, 70}, nullptr, false).size(), 2u);
+  EXPECT_EQ(Rects(set.ClipToRegion(r, nullptr, false)), (std::vector<CRect>{r, {25, 25, 50, 50}}));
+  set.Clear();
+  set.AddRegion(CRect{25, 25, 75, 75});
+  EXPECT_EQ(Rects(set.ClipToRegion(r, nullptr, false)), (std::vector<CRect>{{25, 25, 50, 50}}));
+}
+
 TEST(PooledListTest, LinksAreReusedUpToThePoolLimit) {
   CPooledList<int> unlimited;
   for (int i = 0; i < 4; ++i) {
