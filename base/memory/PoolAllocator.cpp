@@ -1,6 +1,8 @@
 #include "base/memory/PoolAllocator.h"
 
 #include <atomic>
+#include <bit>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 
@@ -8,16 +10,30 @@
 
 namespace {
 
-// A free block's first bytes hold a full pointer to the next free block.
+// A free block's first bytes hold a full pointer to the next free block (remote frees only).
 struct FreeBlock {
   FreeBlock* next;
 };
 
+inline constexpr std::size_t kPoolBlockCount = kPoolArenaSize / kPoolBlockSize;
+inline constexpr std::size_t kPoolMapWords = kPoolBlockCount / 64;
+inline constexpr std::size_t kPoolSummaryWords = kPoolMapWords / 64;
+// Recently freed blocks, still warm in the cache, are handed out again first (last in, first out).
+inline constexpr std::int32_t kPoolRecentCapacity = 256;
+
 // Plain state, constant-initialised so that it is valid before any constructor of the program runs.
 struct PoolState {
   std::atomic<char*> base{nullptr};
-  // Freed blocks, most recent first; then the blocks never handed out, from `untouched` up to the arena's end.
-  FreeBlock* head = nullptr;
+  // The most recently freed blocks; the oldest of them spill into `freeMap` when it overflows.
+  void* recent[kPoolRecentCapacity] = {};
+  std::int32_t recentCount = 0;
+  // The other freed blocks, one bit each, handed out lowest address first: after a large structure is freed its
+  // blocks are reused in address order, which the processor streams, rather than scattered over the arena.
+  std::uint64_t freeMap[kPoolMapWords] = {};
+  // Bit w set when freeMap[w] may be non-zero; freeMap words below `mapLow` are all zero.
+  std::uint64_t freeSummary[kPoolSummaryWords] = {};
+  std::size_t mapLow = kPoolMapWords;
+  // Then the blocks never handed out, from `untouched` up to the arena's end.
   char* untouched = nullptr;
   std::int32_t live = 0;
   bool present = false;
@@ -53,14 +69,71 @@ bool InArena(const void* p) {
   return base != nullptr && c >= base && c < base + kPoolArenaSize;
 }
 
-void ReturnBlock(FreeBlock* block) {
+void ClearFreeBlocks() {
+  gPool.recentCount = 0;
+  for (std::size_t s = 0; s < kPoolSummaryWords; ++s) {
+    std::uint64_t summary = gPool.freeSummary[s];
+    while (summary != 0) {
+      gPool.freeMap[s * 64 + static_cast<std::size_t>(std::countr_zero(summary))] = 0;
+      summary &= summary - 1;
+    }
+    gPool.freeSummary[s] = 0;
+  }
+  gPool.mapLow = kPoolMapWords;
+}
+
+void MapFreeBlock(void* block) {
+  const auto index = static_cast<std::size_t>(static_cast<char*>(block) - gPool.base.load(std::memory_order_relaxed)) /
+                     kPoolBlockSize;
+  const std::size_t word = index / 64;
+  gPool.freeMap[word] |= std::uint64_t{1} << (index % 64);
+  gPool.freeSummary[word / 64] |= std::uint64_t{1} << (word % 64);
+  if (word < gPool.mapLow) {
+    gPool.mapLow = word;
+  }
+}
+
+// The lowest mapped free block, or null when the map is empty.
+void* TakeMappedBlock() {
+  for (std::size_t s = gPool.mapLow / 64; s < kPoolSummaryWords; ++s) {
+    std::uint64_t summary = gPool.freeSummary[s];
+    if (s == gPool.mapLow / 64) {
+      summary &= ~std::uint64_t{0} << (gPool.mapLow % 64);
+    }
+    while (summary != 0) {
+      const std::size_t word = s * 64 + static_cast<std::size_t>(std::countr_zero(summary));
+      std::uint64_t& bits = gPool.freeMap[word];
+      if (bits != 0) {
+        const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+        gPool.mapLow = word;
+        return gPool.base.load(std::memory_order_relaxed) + (word * 64 + bit) * kPoolBlockSize;
+      }
+      gPool.freeSummary[s] &= ~(std::uint64_t{1} << (word % 64));
+      summary &= summary - 1;
+    }
+  }
+  gPool.mapLow = kPoolMapWords;
+  return nullptr;
+}
+
+void ReturnBlock(void* block) {
   --gPool.live;
-  block->next = gPool.head;
-  gPool.head = block;
   if (gPool.live == 0) {
     gPool.present = false;
     ReleasePoolArena();
+    return;
   }
+  if (gPool.recentCount == kPoolRecentCapacity) {
+    // Keep the newer half warm; the older half goes to the map.
+    constexpr std::int32_t kSpill = kPoolRecentCapacity / 2;
+    for (std::int32_t i = 0; i < kSpill; ++i) {
+      MapFreeBlock(gPool.recent[i]);
+    }
+    std::memmove(gPool.recent, gPool.recent + kSpill, sizeof(void*) * (kPoolRecentCapacity - kSpill));
+    gPool.recentCount -= kSpill;
+  }
+  gPool.recent[gPool.recentCount++] = block;
 }
 
 void DrainRemoteFrees() {
@@ -87,7 +160,7 @@ void CreatePoolArena() {
   }
   // The blocks are handed out in address order as first needed, not linked up front: an arena made and released
   // as its last block comes back (a compile that frees all it built) then costs no pass over 16 MB.
-  gPool.head = nullptr;
+  ClearFreeBlocks();
   gPool.untouched = base;
   gPool.base.store(base, std::memory_order_release);
 }
@@ -95,7 +168,7 @@ void CreatePoolArena() {
 void ReleasePoolArena() {
   char* base = gPool.base.exchange(nullptr, std::memory_order_acq_rel);
   std::free(base);
-  gPool.head = nullptr;
+  ClearFreeBlocks();
   gPool.untouched = nullptr;
 }
 
@@ -124,14 +197,19 @@ void* PoolAlloc(std::size_t size) {
   if (size > kPoolLargestRequest) {
     return nullptr;
   }
-  void* block = gPool.head;
-  if (block != nullptr) {
-    gPool.head = gPool.head->next;
-  } else if (gPool.untouched != nullptr && gPool.untouched < gPool.base.load(std::memory_order_relaxed) + kPoolArenaSize) {
+  void* block = nullptr;
+  if (gPool.recentCount > 0) {
+    block = gPool.recent[--gPool.recentCount];
+  } else if (gPool.mapLow < kPoolMapWords) {
+    block = TakeMappedBlock();
+  }
+  if (block == nullptr) {
+    if (gPool.untouched == nullptr ||
+        gPool.untouched >= gPool.base.load(std::memory_order_relaxed) + kPoolArenaSize) {
+      return nullptr;
+    }
     block = gPool.untouched;
     gPool.untouched += kPoolBlockSize;
-  } else {
-    return nullptr;
   }
   ++gPool.live;
   return block;
@@ -152,7 +230,7 @@ bool PoolFree(void* p) {
   if (!gPool.present) {
     return false;
   }
-  ReturnBlock(static_cast<FreeBlock*>(p));
+  ReturnBlock(p);
   DrainRemoteFrees();
   return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <thread>
 
 #include "platform/SystemMemory.h"
@@ -38,6 +39,34 @@ TEST_F(PoolAllocatorTest, SizeLimitAndBlockOrder) {
   EXPECT_TRUE(PoolFree(a));
   EXPECT_FALSE(GetPoolStats().arenaPresent) << "the arena is released when nothing is live";
   EXPECT_EQ(GetPoolStats().arenaBase, nullptr);
+}
+
+TEST_F(PoolAllocatorTest, BlocksFreedInBulkAreReusedInAddressOrder) {
+  void* keep = PoolAlloc(8);
+  constexpr std::size_t kCount = 4096;
+  std::vector<void*> blocks(kCount);
+  for (void*& p : blocks) {
+    p = PoolAlloc(8);
+  }
+  // Free in a scattered order, as a large tree is torn down.
+  for (std::size_t i = 0; i < kCount; ++i) {
+    EXPECT_TRUE(PoolFree(blocks[(i * 1237) % kCount]));
+  }
+  std::vector<void*> again(kCount);
+  for (void*& p : again) {
+    p = PoolAlloc(8);
+    ASSERT_NE(p, nullptr);
+  }
+  EXPECT_EQ(again[0], blocks[(kCount - 1) * 1237 % kCount]) << "the last freed block comes back first";
+  EXPECT_EQ(std::set<void*>(again.begin(), again.end()), std::set<void*>(blocks.begin(), blocks.end()));
+  for (std::size_t i = kCount / 2 + 1; i < kCount; ++i) {
+    ASSERT_LT(again[i - 1], again[i]) << "older frees come back lowest address first, at " << i;
+  }
+  for (void* p : again) {
+    EXPECT_TRUE(PoolFree(p));
+  }
+  EXPECT_TRUE(PoolFree(keep));
+  EXPECT_FALSE(GetPoolStats().arenaPresent);
 }
 
 TEST_F(PoolAllocatorTest, FirstOversizedRequestStillCreatesArena) {
