@@ -165,11 +165,12 @@ void DrainRemoteFrees() {
   }
 }
 
-// Requests a little too large for the pool (most of the compilers' tree nodes) come from arenas of their own with
-// 128- and 256-byte blocks, which the heap would otherwise serve slowly from fragmented bins. Like the pool they
-// are the owner thread's; they sit behind PoolOrHeapAlloc only, so the pool's own figures never count them. An
-// arena is reserved at its first use and kept: its pages are touched only as blocks are first handed out.
-inline constexpr std::size_t kMidArenaSize = 0x1000000;
+// Requests a little too large for the pool (most of the compilers' tree nodes and argument lists) come from arenas
+// of their own with 128- to 1024-byte blocks, which the heap would otherwise serve slowly from fragmented bins,
+// trimming and regrowing its top as modules are built and torn down. Like the pool they are the owner thread's;
+// they sit behind PoolOrHeapAlloc only, so the pool's own figures never count them. An arena is reserved at its
+// first use and kept: its pages are touched only as blocks are first handed out.
+inline constexpr std::size_t kMidArenaSize = 0x4000000;
 
 template <std::size_t BlockSize>
 struct CMidArena {
@@ -239,6 +240,39 @@ struct CMidArena {
 
 constinit CMidArena<128> gMidArena128;
 constinit CMidArena<256> gMidArena256;
+constinit CMidArena<512> gMidArena512;
+constinit CMidArena<1024> gMidArena1024;
+inline constexpr std::size_t kMidLargestRequest = 1024;
+
+// Owner thread only: a block of the smallest class that fits, or null.
+void* MidArenaAlloc(std::size_t size) {
+  if (size <= 128) {
+    return gMidArena128.Alloc();
+  }
+  if (size <= 256) {
+    return gMidArena256.Alloc();
+  }
+  if (size <= 512) {
+    return gMidArena512.Alloc();
+  }
+  return gMidArena1024.Alloc();
+}
+
+// True when the block was a mid arena's and went back to it.
+bool MidArenaFree(void* p) {
+  if (gMidArena128.Contains(p)) {
+    gMidArena128.Free(p);
+  } else if (gMidArena256.Contains(p)) {
+    gMidArena256.Free(p);
+  } else if (gMidArena512.Contains(p)) {
+    gMidArena512.Free(p);
+  } else if (gMidArena1024.Contains(p)) {
+    gMidArena1024.Free(p);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -327,8 +361,8 @@ void* PoolOrHeapAlloc(std::size_t size) {
     return p;
   }
   // The pool's arena is present only on the owner thread of a machine large enough for it.
-  if (size <= 256 && IsOwnerThread() && gPool.present) {
-    if (void* p = size <= 128 ? gMidArena128.Alloc() : gMidArena256.Alloc()) {
+  if (size <= kMidLargestRequest && IsOwnerThread() && gPool.present) {
+    if (void* p = MidArenaAlloc(size)) {
       return p;
     }
   }
@@ -345,11 +379,7 @@ void PoolOrHeapFree(void* p) {
   if (PoolFree(p)) {
     return;
   }
-  if (gMidArena128.Contains(p)) {
-    gMidArena128.Free(p);
-  } else if (gMidArena256.Contains(p)) {
-    gMidArena256.Free(p);
-  } else {
+  if (!MidArenaFree(p)) {
     std::free(p);
   }
 }
