@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <set>
 #include <thread>
 
 #include "platform/SystemMemory.h"
@@ -38,6 +40,76 @@ TEST_F(PoolAllocatorTest, SizeLimitAndBlockOrder) {
   EXPECT_TRUE(PoolFree(a));
   EXPECT_FALSE(GetPoolStats().arenaPresent) << "the arena is released when nothing is live";
   EXPECT_EQ(GetPoolStats().arenaBase, nullptr);
+}
+
+TEST_F(PoolAllocatorTest, BlocksFreedInBulkAreReusedInAddressOrder) {
+  void* keep = PoolAlloc(8);
+  constexpr std::size_t kCount = 4096;
+  std::vector<void*> blocks(kCount);
+  for (void*& p : blocks) {
+    p = PoolAlloc(8);
+  }
+  // Free in a scattered order, as a large tree is torn down.
+  for (std::size_t i = 0; i < kCount; ++i) {
+    EXPECT_TRUE(PoolFree(blocks[(i * 1237) % kCount]));
+  }
+  std::vector<void*> again(kCount);
+  for (void*& p : again) {
+    p = PoolAlloc(8);
+    ASSERT_NE(p, nullptr);
+  }
+  EXPECT_EQ(again[0], blocks[(kCount - 1) * 1237 % kCount]) << "the last freed block comes back first";
+  EXPECT_EQ(std::set<void*>(again.begin(), again.end()), std::set<void*>(blocks.begin(), blocks.end()));
+  for (std::size_t i = kCount / 2 + 1; i < kCount; ++i) {
+    ASSERT_LT(again[i - 1], again[i]) << "older frees come back lowest address first, at " << i;
+  }
+  for (void* p : again) {
+    EXPECT_TRUE(PoolFree(p));
+  }
+  EXPECT_TRUE(PoolFree(keep));
+  EXPECT_FALSE(GetPoolStats().arenaPresent);
+}
+
+TEST_F(PoolAllocatorTest, MidSizedRequestsAreReusedInAddressOrderWithoutCountingInThePool) {
+  void* keep = PoolAlloc(8);
+  for (std::size_t size : {std::size_t{61}, std::size_t{128}, std::size_t{129}, std::size_t{256}, std::size_t{257},
+                           std::size_t{1024}}) {
+    SCOPED_TRACE(size);
+    constexpr std::size_t kCount = 2048;
+    std::vector<void*> blocks(kCount);
+    for (void*& p : blocks) {
+      p = PoolOrHeapAlloc(size);
+      std::memset(p, 0xA5, size);
+    }
+    EXPECT_EQ(GetPoolStats().liveCount, 1);
+    for (std::size_t i = 0; i < kCount; ++i) {
+      PoolOrHeapFree(blocks[(i * 1237) % kCount]);
+    }
+    std::vector<void*> again(kCount);
+    for (void*& p : again) {
+      p = PoolOrHeapAlloc(size);
+    }
+    EXPECT_EQ(std::set<void*>(again.begin(), again.end()), std::set<void*>(blocks.begin(), blocks.end()));
+    for (std::size_t i = kCount / 2 + 1; i < kCount; ++i) {
+      ASSERT_LT(again[i - 1], again[i]) << "at " << i;
+    }
+    for (void* p : again) {
+      PoolOrHeapFree(p);
+    }
+  }
+  // Another thread gets heap memory and may free the owner's blocks.
+  void* owners = PoolOrHeapAlloc(100);
+  std::thread worker([&] {
+    void* own = PoolOrHeapAlloc(100);
+    std::memset(own, 0, 100);
+    PoolOrHeapFree(own);
+    PoolOrHeapFree(owners);
+  });
+  worker.join();
+  EXPECT_EQ(PoolOrHeapAlloc(100), owners) << "returned at the owner's next call";
+  PoolOrHeapFree(owners);
+  EXPECT_TRUE(PoolFree(keep));
+  EXPECT_FALSE(GetPoolStats().arenaPresent);
 }
 
 TEST_F(PoolAllocatorTest, FirstOversizedRequestStillCreatesArena) {
