@@ -39,7 +39,8 @@ function(mq_test_suite label folder)
   else()
     set(test_optimization -O1)
   endif()
-  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${test_optimization}> -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${test_optimization}>
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # Tests find fixtures beside their sources through __FILE__, which a compiler cache with a base folder makes
   # relative to the build folder: they run from there. The whole program is one test: a process per case would
   # spend far longer loading the desktop and media libraries than running the cases. One case runs with

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -78,7 +79,10 @@ pid_t TemporaryFileOwner(std::string_view name) {
 }
 
 // Removes the temporary files that writers of ours left in the folder when they were killed mid-write: those of
-// processes no longer running, owned by this user. A live process's file may be a write in progress and stays.
+// processes no longer running, owned by this user, untouched for ten minutes. A live process's file may be a write
+// in progress and stays; so does a recent one, since its process number may be another namespace's or host's.
+constexpr time_t kStaleTemporaryFileAge = 600;
+
 void RemoveStaleTemporaryFiles(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) {
@@ -92,7 +96,7 @@ void RemoveStaleTemporaryFiles(const std::string& folder) {
     }
     struct stat st;
     if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        st.st_uid == getuid()) {
+        st.st_uid == getuid() && time(nullptr) - st.st_mtime > kStaleTemporaryFileAge) {
       unlinkat(dirfd(dir), entry->d_name, 0);
     }
   }

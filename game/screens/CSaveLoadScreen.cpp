@@ -152,6 +152,13 @@ void CSaveLoadScreen::FillPanel(std::int32_t slot) {
     }
   }
   CScriptCommand data("ResetData");
+  if (damaged) {
+    // What a header that stopped partway holds is not the save's: the panel gets only that it is damaged.
+    data.AddBool("valid", false);
+    root.RequestByPath(panel + "/Node/Data", data);
+    root.RequestByPath(panel + "/Node/Data", CScriptCommand("Update"));
+    return;
+  }
   const CSavePosition& position = header->GetPosition();
   const std::string episode = position.GetEpisode();
   if (!episode.empty()) {
@@ -170,7 +177,7 @@ void CSaveLoadScreen::FillPanel(std::int32_t slot) {
   data.AddInt("day", time.tm_mday);
   data.AddInt("hour", time.tm_hour);
   data.AddInt("min", time.tm_min);
-  data.AddBool("valid", !damaged);
+  data.AddBool("valid", true);
   root.RequestByPath(panel + "/Node/Data", data);
   root.RequestByPath(panel + "/Node/Data", CScriptCommand("Update"));
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -241,7 +242,7 @@ TEST_F(AtomicFileWriterTest, NewFilesAndEmptyContent) {
 }
 
 // A game killed mid-write leaves its temporary file behind; the next write in that folder removes the files of
-// processes that no longer run, and nothing else.
+// processes that no longer run and were left long ago, and nothing else.
 TEST_F(AtomicFileWriterTest, StaleTemporaryFilesOfDeadProcessesGoAtTheNextWrite) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -257,6 +258,7 @@ TEST_F(AtomicFileWriterTest, StaleTemporaryFilesOfDeadProcessesGoAtTheNextWrite)
       ".VPShare.dat." + self + ".9.tmp",   // this process's own
       "VPPlay0001.dat." + dead + ".2.tmp", ".." + dead + ".2.tmp",      ".x." + dead + ".tmp",
       ".x.1" + dead + "a.2.tmp",           ".x." + dead + ".2.tmp.bak", "Config.ini",
+      ".VPShare.dat." + dead + ".3.tmp",   // a dead process's, but written a moment ago
   };
   for (const std::string& name : kept) {
     temp.Write(name, "k");
@@ -264,6 +266,7 @@ TEST_F(AtomicFileWriterTest, StaleTemporaryFilesOfDeadProcessesGoAtTheNextWrite)
   fs::create_directory(temp.Host() / (".folder." + dead + ".1.tmp"));
   for (const std::string& name : {".VPPlay0001.dat." + dead + ".0.tmp", ".Config.ini." + dead + ".17.tmp"}) {
     temp.Write(name, "stale");
+    fs::last_write_time(temp.Host() / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
   }
   ASSERT_EQ(Write(temp.Engine() + "Config.ini", "new").result, platform::AtomicWriteResult::kOk);
   std::set<std::string> left;

@@ -697,6 +697,8 @@ TEST_F(SaveLoadTest, APanelOfADamagedHeaderSaysSoAndShowsNoThumbnail) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(shown[0].find("valid=true"), std::string::npos) << shown[0];
   EXPECT_NE(shown[1].find("valid=false"), std::string::npos) << shown[1];
+  // Nothing that the half-read header holds reaches the panel.
+  EXPECT_EQ(shown[1].find("year="), std::string::npos) << shown[1];
   EXPECT_NE(screen.GetRoot().FindByPath(GetPanelName(5) + "/Node/Thumb/Image"), nullptr);
   EXPECT_EQ(screen.GetRoot().FindByPath(GetPanelName(6) + "/Node/Thumb/Image"), nullptr);
 }
