@@ -20,7 +20,7 @@ constexpr const char* kNames[] = {"script.txt", "voice.ogg"};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const CFuzzFolder folder("PackStream");
-  static const std::string entries = platform::ToEnginePath(folder.Host().string()).value_or("") + "\\img\\";
+  static const std::string entries = folder.Engine() + "\\img\\";
   folder.Write("img.dat", data, size);
   GetPackTable().Clear();
   std::vector<std::uint8_t> block(4096);

@@ -17,7 +17,7 @@ inline CPath WriteFuzzInput(const std::uint8_t* data, std::size_t size, const st
   static const CFuzzFolder folder("sound");
   const std::string name = "input." + extension;
   folder.Write(name, data, size);
-  return CPath(platform::ToEnginePath((folder.Host() / name).string()).value_or(""));
+  return folder.EnginePath(name);
 }
 
 // Reads at most limit bytes of PCM in uneven pieces, then seeks into the middle, rewinds and reads a little again:

@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
+
+#include "base/path/CPath.h"
+#include "platform/FileSystem.h"
 
 class CFuzzFolder {
  public:
@@ -24,6 +28,19 @@ class CFuzzFolder {
   CFuzzFolder& operator=(const CFuzzFolder&) = delete;
 
   const std::filesystem::path& Host() const { return host_; }
+
+  // The folder as the engine names it. A temporary folder the engine cannot name would leave the target reading
+  // nothing while its corpus run passes: that stops the run instead.
+  std::string Engine() const {
+    const std::optional<std::string> engine = platform::ToEnginePath(host_.string());
+    if (!engine) {
+      __builtin_trap();
+    }
+    return *engine;
+  }
+
+  // The file of that name in the folder, as the engine names it.
+  CPath EnginePath(const std::string& name) const { return CPath(Engine() + "\\" + name); }
 
   // The input as the file of that name in the folder, replacing the previous one.
   void Write(const std::string& name, const std::uint8_t* data, std::size_t size) const {

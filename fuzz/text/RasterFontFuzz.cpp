@@ -25,7 +25,7 @@ namespace {
 const CFuzzFolder& RasterFontFolder() {
   static const CFuzzFolder folder("rasterfont");
   static const bool registered = [] {
-    SetBaseDirectory(platform::ToEnginePath(folder.Host().string()).value_or("") + "\\");
+    SetBaseDirectory(folder.Engine() + "\\");
     auto entry = std::make_unique<CFontEntry>();
     entry->custom = true;
     entry->path = CPath("font\\f.fnt");

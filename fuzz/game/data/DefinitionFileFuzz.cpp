@@ -27,7 +27,7 @@ namespace {
 const CFuzzFolder& DefinitionFileFolder() {
   static const CFuzzFolder folder("definitionfile");
   static const bool based = [] {
-    SetBaseDirectory(platform::ToEnginePath(folder.Host().string()).value_or("") + "\\");
+    SetBaseDirectory(folder.Engine() + "\\");
     return true;
   }();
   static_cast<void>(based);

@@ -22,7 +22,7 @@ const CFuzzFolder& PassDataFolder() {
 }
 
 CPath PassDataFilePath() {
-  static const CPath path(platform::ToEnginePath((PassDataFolder().Host() / "VPPass.dat").string()).value_or(""));
+  static const CPath path = PassDataFolder().EnginePath("VPPass.dat");
   return path;
 }
 

@@ -31,7 +31,7 @@ const CFuzzFolder& SaveFileFolder() {
 }
 
 CPath SaveFileFilePath() {
-  static const CPath path(platform::ToEnginePath((SaveFileFolder().Host() / "VPPlay0001.dat").string()).value_or(""));
+  static const CPath path = SaveFileFolder().EnginePath("VPPlay0001.dat");
   return path;
 }
 

@@ -24,7 +24,7 @@ const CFuzzFolder& ShareDataFolder() {
 }
 
 CPath ShareDataFilePath(const char* name) {
-  return CPath(platform::ToEnginePath((ShareDataFolder().Host() / name).string()).value_or(""));
+  return ShareDataFolder().EnginePath(name);
 }
 
 void ShareDataReadFramed(const std::uint8_t* data, std::size_t size) {

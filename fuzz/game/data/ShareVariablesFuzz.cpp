@@ -23,7 +23,7 @@ const CFuzzFolder& ShareVariablesFolder() {
 }
 
 CPath ShareVariablesFilePath() {
-  static const CPath path(platform::ToEnginePath((ShareVariablesFolder().Host() / "Share.dat").string()).value_or(""));
+  static const CPath path = ShareVariablesFolder().EnginePath("Share.dat");
   return path;
 }
 

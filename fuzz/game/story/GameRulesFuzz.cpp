@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::ScopedHeadlessMessageBoxes boxes;
   boxes.SetEcho(false);
   GameRulesFolder().Write("rules.txt", data, size);
-  const CPath path(platform::ToEnginePath((GameRulesFolder().Host() / "rules.txt").string()).value_or(""));
+  const CPath path = GameRulesFolder().EnginePath("rules.txt");
   CGameRules rules;
   Guarded([&] { rules.ReadCharacterFile(path); });
   Guarded([&] { rules.ReadFavorFile(path); });

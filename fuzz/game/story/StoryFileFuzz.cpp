@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::ScopedHeadlessMessageBoxes boxes;
   boxes.SetEcho(false);
   StoryFileFolder().Write("story.txt", data, size);
-  const CPath path(platform::ToEnginePath((StoryFileFolder().Host() / "story.txt").string()).value_or(""));
+  const CPath path = StoryFileFolder().EnginePath("story.txt");
   CStoryProgram program;
   CStoryCompiler compiler(nullptr, nullptr, nullptr);
   Guarded([&] { compiler.Compile(path, program); });
