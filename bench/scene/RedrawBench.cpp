@@ -1,7 +1,7 @@
 // One frame of a stage with 500 pictures of 64 x 64 (half with alpha) over a white screen, 20 of them moving: the
 // partial redraw that repaints only the dirty runs, beside a full redraw of the tree and a plain copy of an
 // 800x600 frame. Reported as ms per frame and as ratios (the partial redraw should cost at most a quarter of the
-// full one).
+// full one), and a frame in which nothing moved.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -48,6 +48,9 @@ class Scene {
 
   CColorNode& Root() { return root_; }
 
+  // A frame in which nothing moves.
+  void Idle() { root_.Prepare(CTransform2D()); }
+
   void Step() {
     ++frame_;
     for (std::size_t i = 0; i < moving_.size(); ++i) {
@@ -93,6 +96,28 @@ void BM_DirtyOnlyRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_DirtyOnlyRedraw)->Unit(benchmark::kMillisecond);
 
+// A frame in which nothing changed: the redraw should find that out cheaply and paint nothing.
+void BM_IdleRedraw(benchmark::State& state) {
+  Scene scene;
+  CSceneRedraw redraw;
+  redraw.Init(kWidth, kHeight);
+  redraw.MarkAllDirty();
+  CPixelBuffer back;
+  back.Create(kWidth, kHeight);
+  const CRect screen{0, 0, kWidth, kHeight};
+  redraw.Draw(scene.Root(), back, screen);
+  for (auto _ : state) {
+    scene.Idle();
+    redraw.Draw(scene.Root(), back, screen);
+    if (!redraw.IsClean()) {
+      state.SkipWithError("an idle frame repainted something");
+      break;
+    }
+    benchmark::DoNotOptimize(back.GetPixels());
+  }
+}
+BENCHMARK(BM_IdleRedraw)->Unit(benchmark::kMillisecond);
+
 void BM_FullRedraw(benchmark::State& state) {
   Scene scene;
   CPixelBuffer back;
@@ -124,5 +149,7 @@ BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return RunBenchmarksWithRatios(argc, argv,
-                                 {{"BM_DirtyOnlyRedraw", "BM_FullRedraw"}, {"BM_DirtyOnlyRedraw", "BM_FrameMemcpy"}});
+                                 {{"BM_DirtyOnlyRedraw", "BM_FullRedraw"},
+                                  {"BM_DirtyOnlyRedraw", "BM_FrameMemcpy"},
+                                  {"BM_IdleRedraw", "BM_FrameMemcpy"}});
 }

@@ -96,10 +96,19 @@ bool CColorNode::IsVisibleUnder(const CTransform2D& parentMatrix) {
 }
 
 bool CColorNode::IsOpaqueUnder(const CTransform2D& parentMatrix) {
-  if (!IsActive() || (width_ <= kCoverMinimum && height_ <= kCoverMinimum) || !IsValidBlendMode(blendMode_)) {
+  // The cheap answers before the matrix: asked every frame of every node.
+  return MayCover() && IsOpaqueUnderPaint(parentMatrix, CRect{}, PaintMatrix(parentMatrix));
+}
+
+bool CColorNode::MayCover() const {
+  return IsActive() && (width_ > kCoverMinimum || height_ > kCoverMinimum) && IsValidBlendMode(blendMode_);
+}
+
+bool CColorNode::IsOpaqueUnderPaint(const CTransform2D& /*parentMatrix*/, const CRect& /*draw*/,
+                                    const CTransform2D& transform) {
+  if (!MayCover()) {
     return false;
   }
-  const CTransform2D transform = PaintMatrix(parentMatrix);
   if ((!transform.translationOnly && transform.IsRotated()) ||
       std::fabs(transform.opacity * AlphaFraction(color_) - 1.0) >= math::kNearZero) {
     return false;

@@ -34,6 +34,7 @@ class CColorNode : public CNode, public IBlendMode, public IColor {
   // Covers its rectangle: larger than 31 pixels on a side, shown, unrotated, fully opaque with the colour's alpha,
   // a colour whose result does not depend on what lies below in its mode, and no effect that objects.
   bool IsOpaqueUnder(const CTransform2D& parentMatrix) override;
+  bool IsOpaqueUnderPaint(const CTransform2D& parentMatrix, const CRect& draw, const CTransform2D& paint) override;
   bool IsActing(std::int32_t kind) override;
   bool TestActionFlag(std::int32_t kind) override;
   std::uint32_t GetRestActionTime(std::int32_t kind) override;
@@ -57,6 +58,8 @@ class CColorNode : public CNode, public IBlendMode, public IColor {
 
 
  private:
+  // Size, state and mode allow covering; the matrix and colour decide the rest.
+  bool MayCover() const;
   std::uint32_t color_;
   int blendMode_;
   std::int32_t width_;

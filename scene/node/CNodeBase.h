@@ -371,8 +371,8 @@ class CNodeBase {
     bool opaque = false;   // opaque under the matrix with its edges on whole pixels: hides what lies below it
   };
   // The opaque area of CollectRedraw: when the node is opaque under the matrix, the pixels it surely covers hide the
-  // changes below it. With area, also fills in the node's own area. Returns what IsOpaqueUnder answered.
-  bool CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
+  // changes below it. With area, also fills in the node's own area.
+  void CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
                          OwnArea* area = nullptr);
   // The node's own entry of the draw list, without its children.
   void CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip);

@@ -140,10 +140,10 @@ void CNodeBase::CollectOwnRedraw(CDirtyGrid& grid, const CTransform2D& parentMat
   }
 }
 
-bool CNodeBase::CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
+void CNodeBase::CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
                                   OwnArea* area) {
   if (area == nullptr && !IsOpaqueUnder(parentMatrix)) {
-    return false;
+    return;
   }
   CRect draw;
   GetDrawRect(&draw);
@@ -165,7 +165,6 @@ bool CNodeBase::CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMa
     // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
     area->opaque = covers && covered == area->painted;
   }
-  return opaqueUnder;
 }
 
 void CNodeBase::CollectDirty(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip) {

@@ -30,7 +30,9 @@ void CSceneRedraw::Draw(CNodeBase& root, CPixelBuffer& target, const CRect& clip
   ownWalks_.clear();
   matrices_.clear();
   // Also with every tile dirty: the walk gives each changed node the area it now covers.
-  Walk(root, matrices_.emplace_back(), clip, true);
+  const CTransform2D identity;
+  matrices_.push_back(identity);
+  Walk(root, identity, 0, clip, true);
   grid_.MergeRuns();
   if (!grid_.IsClean()) {
     drawList_.Clear();
@@ -43,10 +45,13 @@ void CSceneRedraw::Draw(CNodeBase& root, CPixelBuffer& target, const CRect& clip
       if (drawList_.IsRegionEmpty()) {
         break;
       }
+      const CTransform2D& parentMatrix = matrices_[entry.parentMatrix];
       if (entry.subtree) {
-        entry.node->CollectDrawList(*entry.parentMatrix, drawList_, nullptr);
+        entry.node->CollectDrawList(parentMatrix, drawList_, nullptr);
+      } else if (entry.hasArea) {
+        entry.node->CollectOwnDrawList(parentMatrix, drawList_, nullptr, entry.area);
       } else {
-        entry.node->CollectOwnDrawList(*entry.parentMatrix, drawList_, nullptr, entry.area);
+        entry.node->CollectOwnDrawList(parentMatrix, drawList_, nullptr);
       }
     }
     drawList_.DrawEntries(target, kSceneRedrawDrawKindKernels);
@@ -56,12 +61,13 @@ void CSceneRedraw::Draw(CNodeBase& root, CPixelBuffer& target, const CRect& clip
   }
 }
 
-void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, const CRect& clip, bool listed) {
+void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, std::size_t parentIndex, const CRect& clip,
+                        bool listed) {
   if (node.HasOwnRedrawWalk()) {
     // Listed while its parent is: the class decides what its subtree shows.
     node.CollectRedraw(grid_, parentMatrix, &clip, true);
     if (listed) {
-      listed_.push_back(Listed{&node, &parentMatrix, true, {}});
+      listed_.push_back(Listed{&node, parentIndex, true, false, {}});
     }
     ownWalks_.push_back(&node);
     return;
@@ -71,18 +77,22 @@ void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, const
   const std::vector<CNodeBase*>& children = node.GetDrawOrder();
   if (!children.empty()) {
     CTransform2D local;
-    const CTransform2D& childMatrix =
-        matrices_.emplace_back(ThenTransform(node.ComputeLocalMatrix(local), parentMatrix));
+    const CTransform2D childMatrix = ThenTransform(node.ComputeLocalMatrix(local), parentMatrix);
+    const std::size_t childIndex = matrices_.size();
+    matrices_.push_back(childMatrix);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      Walk(**it, childMatrix, clip, listed);
+      Walk(**it, childMatrix, childIndex, clip, listed);
     }
   }
-  if (listed) {
+  if (listed && !grid_.IsClean()) {
     // The node's area, worked out once for both the grid and the draw list.
     CNodeBase::OwnArea area;
     node.CollectOpaqueArea(grid_, parentMatrix, &clip, &area);
-    listed_.push_back(Listed{&node, &parentMatrix, false, area});
+    listed_.push_back(Listed{&node, parentIndex, false, true, area});
   } else {
+    if (listed) {
+      listed_.push_back(Listed{&node, parentIndex, false, false, {}});
+    }
     node.CollectOpaqueArea(grid_, parentMatrix, &clip);
   }
   // Nothing reads the node's dirty state after this in the frame.

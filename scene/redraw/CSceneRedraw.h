@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "base/math/CRect.h"
@@ -57,20 +56,25 @@ class CSceneRedraw {
   // A node of the front-to-back list: its own entry, or (subtree) its whole subtree's.
   struct Listed {
     CNodeBase* node;
-    const CTransform2D* parentMatrix;  // in matrices_
+    std::size_t parentMatrix;  // index in matrices_
     bool subtree;
+    // Whether area holds the node's own area. Nodes met before anything was found dirty leave it to the draw list:
+    // in a frame where nothing changed it is never needed.
+    bool hasArea;
     CNodeBase::OwnArea area;
   };
 
   // The node's changed areas, its children's, then its opaque area; when listed (every ancestor is active) the
-  // node is listed after its children, which the walk lists only when the node is active too.
-  void Walk(CNodeBase& node, const CTransform2D& parentMatrix, const CRect& clip, bool listed);
+  // node is listed after its children, which the walk lists only when the node is active too. parentMatrix is
+  // matrices_[parentIndex], held by the caller so that matrices_ may grow.
+  void Walk(CNodeBase& node, const CTransform2D& parentMatrix, std::size_t parentIndex, const CRect& clip,
+            bool listed);
 
   CDirtyGrid grid_;
   CNodeLinkSet drawList_;
   std::vector<Listed> listed_;
-  // The matrices the walk hands to children, one per node with children; a deque keeps them in place.
-  std::deque<CTransform2D> matrices_;
+  // The matrices the walk hands to children, one per node with children (kept from frame to frame).
+  std::vector<CTransform2D> matrices_;
   // The nodes that walked their subtree themselves, for their ClearDirty after painting.
   std::vector<CNodeBase*> ownWalks_;
   CRect dirtyBounds_;

@@ -156,12 +156,17 @@ TEST(ColorNodeTest, OcclusionHint) {
     node.Start();
     node.SetOpacity(c.opacity);
     EXPECT_EQ(node.IsOpaqueUnder(identity), c.opaque) << std::hex << c.colour << " mode " << c.mode;
+    CRect draw;
+    node.GetDrawRect(&draw);
+    EXPECT_EQ(node.IsOpaqueUnderPaint(identity, draw, node.PaintMatrix(identity)), c.opaque)
+        << std::hex << c.colour << " mode " << c.mode;
   }
   CColorNode rotated(0, 0, 0, 100, 100, 0xFF000000u, 1);
   rotated.Reset();
   rotated.Start();
   rotated.SetAngle(10.0);
   EXPECT_FALSE(rotated.IsOpaqueUnder(identity));
+  EXPECT_FALSE(rotated.IsOpaqueUnderPaint(identity, CRect{0, 0, 100, 100}, rotated.PaintMatrix(identity)));
 }
 
 TEST(ColorNodeTest, EmptyAndTransparentRectanglesAreNeitherDrawnNorHit) {
