@@ -371,7 +371,8 @@ class CNodeBase {
     bool opaque = false;   // opaque under the matrix with its edges on whole pixels: hides what lies below it
   };
   // The opaque area of CollectRedraw: when the node is opaque under the matrix, the pixels it surely covers hide the
-  // changes below it. With area, also fills in the node's own area.
+  // changes below it. With area, also fills in the node's own area; the draw rectangle and the matrices it is
+  // worked out from are then kept until the node or its parent matrix or the clip changes.
   void CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
                          OwnArea* area = nullptr);
   // The node's own entry of the draw list, without its children.
@@ -468,6 +469,20 @@ class CNodeBase {
   CRect currentRect_;
   CRect lastRect_;
   CRectList pendingRects_;
+  // The geometry behind the last own area, for as long as nothing marked the node changed (ClearOwnDirty drops it)
+  // and the parent matrix and the clip stay the same. Whether the node covers is asked again every frame.
+  struct OwnGeometry {
+    bool valid = false;
+    bool hasClip = false;
+    CRect clip;
+    CTransform2D parentMatrix;
+    CTransform2D paint;
+    CRect draw;
+    CRect painted;
+    CRect covered;
+    bool coversPixels = false;
+  };
+  OwnGeometry ownGeometry_;
   bool pendingGrown_ = false;
   CScriptContext* creatorHost_ = nullptr;
   CScriptContext* stage_ = nullptr;

@@ -30,6 +30,19 @@ bool CoveredPixels(const CRect& draw, const CTransform2D& paint, CRect& out) {
   return !out.IsEmpty();
 }
 
+// The pixels an opaque node surely covers, cut to the clip, hide the changes below them.
+void AddHiddenRect(CDirtyGrid& grid, CRect covered, const CRect* clip) {
+  if (clip != nullptr) {
+    CRect::Intersect(covered, *clip, covered);
+  }
+  grid.AddOpaqueRect(covered);
+}
+
+bool SameTransform(const CTransform2D& a, const CTransform2D& b) {
+  return static_cast<const CMatrix3&>(a) == static_cast<const CMatrix3&>(b) && a.opacity == b.opacity &&
+         a.translationOnly == b.translationOnly;
+}
+
 }  // namespace
 
 CTransform2D CNodeBase::PaintMatrix(const CTransform2D& parentMatrix) {
@@ -67,6 +80,7 @@ void CNodeBase::AddRedrawRects(CRectList& list, const CTransform2D& parentMatrix
 void CNodeBase::ClearOwnDirty() {
   if (changed_) {
     lastRect_ = currentRect_;
+    ownGeometry_.valid = false;
   }
   currentRect_ = CRect();
   pendingRects_.clear();
@@ -142,29 +156,40 @@ void CNodeBase::CollectOwnRedraw(CDirtyGrid& grid, const CTransform2D& parentMat
 
 void CNodeBase::CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
                                   OwnArea* area) {
-  if (area == nullptr && !IsOpaqueUnder(parentMatrix)) {
+  if (area == nullptr) {
+    if (!IsOpaqueUnder(parentMatrix)) {
+      return;
+    }
+    CRect draw;
+    GetDrawRect(&draw);
+    CRect covered;
+    if (CoveredPixels(draw, PaintMatrix(parentMatrix), covered)) {
+      AddHiddenRect(grid, covered, clip);
+    }
     return;
   }
-  CRect draw;
-  GetDrawRect(&draw);
-  const CTransform2D paint = PaintMatrix(parentMatrix);
-  // Asked again with the rectangle and matrix in hand: the walk lists every node, and most are asked only here.
-  const bool opaqueUnder = area == nullptr || IsOpaqueUnderPaint(parentMatrix, draw, paint);
-  CRect covered;
-  const bool covers = opaqueUnder && CoveredPixels(draw, paint, covered);
+  // The walk lists every node every frame, and most keep their place: their geometry is taken from the last frame.
+  OwnGeometry& geometry = ownGeometry_;
+  if (!geometry.valid || geometry.hasClip != (clip != nullptr) || (clip != nullptr && geometry.clip != *clip) ||
+      !SameTransform(geometry.parentMatrix, parentMatrix)) {
+    geometry.valid = true;
+    geometry.hasClip = clip != nullptr;
+    geometry.clip = clip != nullptr ? *clip : CRect();
+    geometry.parentMatrix = parentMatrix;
+    GetDrawRect(&geometry.draw);
+    geometry.paint = PaintMatrix(parentMatrix);
+    geometry.coversPixels = CoveredPixels(geometry.draw, geometry.paint, geometry.covered);
+    geometry.painted = MapAndClip(geometry.draw, geometry.paint, nullptr);
+  }
+  // Asked with the rectangle and matrix in hand: whether the node covers may change without moving it.
+  const bool covers = geometry.coversPixels && IsOpaqueUnderPaint(parentMatrix, geometry.draw, geometry.paint);
   if (covers) {
-    CRect hidden = covered;
-    if (clip != nullptr) {
-      CRect::Intersect(hidden, *clip, hidden);
-    }
-    grid.AddOpaqueRect(hidden);
+    AddHiddenRect(grid, geometry.covered, clip);
   }
-  if (area != nullptr) {
-    area->hasArea = !draw.IsEmpty();
-    area->painted = MapAndClip(draw, paint, nullptr);
-    // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
-    area->opaque = covers && covered == area->painted;
-  }
+  area->hasArea = !geometry.draw.IsEmpty();
+  area->painted = geometry.painted;
+  // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
+  area->opaque = covers && geometry.covered == geometry.painted;
 }
 
 void CNodeBase::CollectDirty(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip) {

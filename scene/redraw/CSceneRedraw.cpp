@@ -84,6 +84,9 @@ void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, std::
       Walk(**it, childMatrix, childIndex, clip, listed);
     }
   }
+  // Nothing reads the node's dirty state after this in the frame; cleared first, so that the geometry the node
+  // keeps from here on is the one of its present state.
+  node.ClearOwnDirty();
   if (listed && !grid_.IsClean()) {
     // The node's area, worked out once for both the grid and the draw list.
     CNodeBase::OwnArea area;
@@ -95,6 +98,4 @@ void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, std::
     }
     node.CollectOpaqueArea(grid_, parentMatrix, &clip);
   }
-  // Nothing reads the node's dirty state after this in the frame.
-  node.ClearOwnDirty();
 }
