@@ -162,8 +162,14 @@ void CBufferNode::Render(bool full) {
       child->GetScreenBounds(layer, &content, true);
     }
     CRect::Intersect(content, bounds, content);
+    const CRect before = contentRect_;
     hasContentRect_ = !content.IsEmpty();
     contentRect_ = hasContentRect_ ? content : CRect();
+    if (!(contentRect_ == before)) {
+      // The layer shows another area of its picture: its old area on the screen is the one it had until now, which
+      // a later move of the layer must repaint too.
+      SetChanged();
+    }
     UpdateSourceRect();
   }
   drawList_.DrawEntries(surface_, GetDrawKind());

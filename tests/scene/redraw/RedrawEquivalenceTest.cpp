@@ -1,7 +1,9 @@
 // Partial redraw against a full one: a seeded tree of images, colour rectangles, groups and lines (and, in a second
 // tree, windows under groups zoomed by other factors across than down) changes at random every frame (moves, fades,
 // deletions, depth changes, opacities 0 and 1, shows and hides, modes, sampling, colours); the back buffer that
-// only the dirty runs repaint must equal a full redraw of the tree, byte for byte, after every frame.
+// only the dirty runs repaint must equal a full redraw of the tree, byte for byte, after every frame. A third scene
+// holds the nodes that walk their own subtree (an off-screen layer, a copy of a group, a nested stage) among
+// pictures that stop or start covering without moving.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,7 +14,9 @@
 #include <vector>
 
 #include "image/core/PixelBuffer.h"
+#include "scene/node/CBufferNode.h"
 #include "scene/node/CColorNode.h"
+#include "scene/node/CCopyNode.h"
 #include "scene/node/CImageNode.h"
 #include "scene/node/CLineNode.h"
 #include "scene/node/CWindowNode.h"
@@ -20,9 +24,12 @@
 #include "scene/node/IColor.h"
 #include "scene/node/ISampling.h"
 #include "scene/node/LineSegments.h"
+#include "scene/node/StageTreeTest.h"
 #include "scene/redraw/CDirtyGrid.h"
 #include "scene/redraw/CNodeLinkSet.h"
 #include "scene/redraw/CSceneRedraw.h"
+#include "scene/stage/CSubStage.h"
+#include "script/runtime/CScriptCommand.h"
 
 namespace {
 
@@ -401,5 +408,75 @@ TEST(RedrawEquivalenceTest, WindowsUnderGroupsZoomedByUnequalFactorsRepaintLikeA
       ADD_FAILURE() << "seed " << seed;
       return;
     }
+  }
+}
+
+namespace {
+
+class SubtreeRedrawEquivalenceTest : public scenetest::StageTreeTest<400, 300> {
+ protected:
+  CImageNode* AddPicture(CNodeBase& parent, const std::string& name, int x, int y, int depth, bool alpha) {
+    auto owned = std::make_unique<CImageNode>(x, y, depth, 1, std::uint8_t{0});
+    owned->SetImage(Picture(48, 40, alpha, static_cast<std::uint32_t>(name.size() * 31u + x)));
+    CImageNode* image = owned.get();
+    parent.AddChildByPath(name, std::move(owned));
+    image->Reset();
+    image->Start();
+    return image;
+  }
+};
+
+}  // namespace
+
+TEST_F(SubtreeRedrawEquivalenceTest, LayersCopiesAndNestedStagesRepaintLikeAFullRedraw) {
+  using scenetest::AddStarted;
+  auto* group = AddStarted<CNode>(root_, "group", 30, 40, 2);
+  std::vector<CNodeBase*> movers{group};
+  std::vector<CImageNode*> pictures{AddPicture(*group, "a", 0, 0, 0, false), AddPicture(*group, "b", 30, 20, 1, true)};
+  auto* layer = AddStarted<CBufferNode>(root_, "layer", 150, 20, 1, 160, 120, std::uint8_t{0}, 0xFF204060u, 1);
+  movers.push_back(layer);
+  movers.push_back(AddStarted<CColorNode>(*layer, "red", 10, 10, 0, 40, 30, 0xFFFF0000u, 1));
+  movers.push_back(AddStarted<CColorNode>(*layer, "glass", 60, 40, 1, 50, 50, 0x8000FF00u, 1));
+  auto* copy = AddStarted<CCopyNode>(root_, "copy", 220, 170, 3, std::string("group"));
+  movers.push_back(copy);
+  auto* nested = AddStarted<CSubStage>(root_, "nested", 10, 170, 0, 200, 100, CPath(), CScriptCommand());
+  movers.push_back(nested);
+  pictures.push_back(AddPicture(*nested, "back", 0, 0, -1, false));
+  pictures.push_back(AddPicture(*nested, "front", 20, 10, 1, true));
+  // Opaque pictures on top hide parts of the others; they stop and start covering without moving.
+  pictures.push_back(AddPicture(root_, "top", 120, 100, 5, false));
+  pictures.push_back(AddPicture(root_, "under", 100, 90, -1, false));
+  for (CImageNode* picture : pictures) {
+    movers.push_back(picture);
+  }
+  std::mt19937 random(20261216u);
+  const auto uniform = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  Frame();
+  ASSERT_NO_FATAL_FAILURE(ExpectScreenIsAFullDraw());
+  for (int frame = 1; frame < 80; ++frame) {
+    for (int change = uniform(1, 3); change > 0; --change) {
+      CNodeBase* node = movers[static_cast<std::size_t>(uniform(0, static_cast<int>(movers.size()) - 1))];
+      CImageNode* picture = pictures[static_cast<std::size_t>(uniform(0, static_cast<int>(pictures.size()) - 1))];
+      switch (uniform(0, 5)) {
+        case 0:
+        case 1:
+          node->SetPosition(node->GetPosX() + uniform(-20, 20), node->GetPosY() + uniform(-15, 15));
+          break;
+        case 2:
+          node->SetOpacity(uniform(0, 2) == 0 ? 0.5 : 1.0);
+          break;
+        case 3:
+          picture->SetCover(!picture->IsCover());
+          break;
+        case 4:
+          picture->SetBlendMode(uniform(0, 2) == 0 ? 2 : 1);
+          break;
+        default:
+          node->SetDepth(uniform(-2, 6));
+          break;
+      }
+    }
+    Frame();
+    ASSERT_NO_FATAL_FAILURE(ExpectScreenIsAFullDraw()) << "frame " << frame;
   }
 }
