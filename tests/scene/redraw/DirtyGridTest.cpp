@@ -207,6 +207,32 @@ TEST(NodeLinkSetTest, ACutAfterTheRegionGrewSeesEveryRun) {
   EXPECT_EQ(Rects(set.ClipToRegion(r, nullptr, false)), (std::vector<CRect>{{25, 25, 50, 50}}));
 }
 
+TEST(NodeLinkSetTest, RunsPastTheSixtyFourthShareACellBitAndAreStillTakenApart) {
+  // 100 runs of 10 x 10, 10 pixels apart: from the 64th on, a cell only says "one of the later runs".
+  CNodeLinkSet set;
+  std::vector<CRect> runs;
+  for (int i = 0; i < 100; ++i) {
+    const int left = (i % 10) * 20;
+    const int top = (i / 10) * 20;
+    runs.push_back(CRect{left, top, left + 10, top + 10});
+    set.AddRegion(runs.back());
+  }
+  for (const int i : {0, 62, 63, 64, 77, 99}) {
+    const CRect& run = runs[static_cast<std::size_t>(i)];
+    const CRect around{run.left - 5, run.top - 5, run.right + 5, run.bottom + 5};
+    EXPECT_TRUE(set.Touches(around)) << i;
+    EXPECT_EQ(Rects(set.ClipToRegion(around, nullptr, false)), (std::vector<CRect>{run})) << i;
+  }
+  EXPECT_FALSE(set.Touches(CRect{130, 130, 140, 140}));
+  // An opaque node over two of the later runs takes out those two only.
+  EXPECT_EQ(Rects(set.ClipToRegion(CRect{140, 140, 170, 150}, nullptr, true)), (std::vector<CRect>{runs[77], runs[78]}));
+  EXPECT_FALSE(set.Touches(runs[77]));
+  EXPECT_FALSE(set.Touches(runs[78]));
+  EXPECT_TRUE(set.Touches(runs[76]));
+  EXPECT_TRUE(set.Touches(runs[79]));
+  EXPECT_EQ(set.GetRegion().size(), 98u);
+}
+
 TEST(PooledListTest, LinksAreReusedUpToThePoolLimit) {
   CPooledList<int> unlimited;
   for (int i = 0; i < 4; ++i) {
