@@ -72,23 +72,32 @@ class Scene {
   int frame_ = 0;
 };
 
-void BM_DirtyOnlyRedraw(benchmark::State& state) {
+// The scene drawn whole once through the partial redraw, ready for the next frames.
+struct PartialRedraw {
+  PartialRedraw() {
+    redraw.Init(kWidth, kHeight);
+    redraw.MarkAllDirty();
+    back.Create(kWidth, kHeight);
+    Frame();
+  }
+  void Frame() { redraw.Draw(scene.Root(), back, CRect{0, 0, kWidth, kHeight}); }
+
   Scene scene;
   CSceneRedraw redraw;
-  redraw.Init(kWidth, kHeight);
-  redraw.MarkAllDirty();
   CPixelBuffer back;
-  back.Create(kWidth, kHeight);
-  const CRect screen{0, 0, kWidth, kHeight};
-  redraw.Draw(scene.Root(), back, screen);
+};
+
+void BM_DirtyOnlyRedraw(benchmark::State& state) {
+  PartialRedraw partial;
+  CSceneRedraw& redraw = partial.redraw;
   std::int64_t repainted = 0;
   for (auto _ : state) {
-    scene.Step();
-    redraw.Draw(scene.Root(), back, screen);
+    partial.scene.Step();
+    partial.Frame();
     redraw.ForEachDirtyRun([&](const CRect& run) {
       repainted += std::int64_t{run.right - run.left} * (run.bottom - run.top);
     });
-    benchmark::DoNotOptimize(back.GetPixels());
+    benchmark::DoNotOptimize(partial.back.GetPixels());
   }
   // The share of the screen the runs repaint per frame.
   state.counters["repainted"] = static_cast<double>(repainted) /
@@ -98,22 +107,15 @@ BENCHMARK(BM_DirtyOnlyRedraw)->Unit(benchmark::kMillisecond);
 
 // A frame in which nothing changed: the redraw should find that out cheaply and paint nothing.
 void BM_IdleRedraw(benchmark::State& state) {
-  Scene scene;
-  CSceneRedraw redraw;
-  redraw.Init(kWidth, kHeight);
-  redraw.MarkAllDirty();
-  CPixelBuffer back;
-  back.Create(kWidth, kHeight);
-  const CRect screen{0, 0, kWidth, kHeight};
-  redraw.Draw(scene.Root(), back, screen);
+  PartialRedraw partial;
   for (auto _ : state) {
-    scene.Idle();
-    redraw.Draw(scene.Root(), back, screen);
-    if (!redraw.IsClean()) {
+    partial.scene.Idle();
+    partial.Frame();
+    if (!partial.redraw.IsClean()) {
       state.SkipWithError("an idle frame repainted something");
       break;
     }
-    benchmark::DoNotOptimize(back.GetPixels());
+    benchmark::DoNotOptimize(partial.back.GetPixels());
   }
 }
 BENCHMARK(BM_IdleRedraw)->Unit(benchmark::kMillisecond);
