@@ -82,6 +82,27 @@ bool Overlap(const CRect& a, const CRect& b) {
   return a.left < b.right && a.top < b.bottom && b.left < a.right && b.top < a.bottom;
 }
 
+// CRect::Intersect and CRect::Union, inline: every node of every frame goes through them here.
+bool LinkSetIntersect(const CRect& a, const CRect& b, CRect& out) {
+  if (a.IsEmpty() || b.IsEmpty() || !Overlap(a, b)) {
+    out = CRect();
+    return false;
+  }
+  out = CRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+  return true;
+}
+CRect LinkSetUnion(const CRect& a, const CRect& b) {
+  if (a.IsEmpty()) {
+    return b.IsEmpty() ? CRect() : b;
+  }
+  if (b.IsEmpty()) {
+    return a;
+  }
+  return CRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+               std::max(a.bottom, b.bottom)};
+}
+
 // The cells of 2^shift pixels from origin's top left corner that r (not empty, inside origin) touches, as inclusive
 // ranges. Shifts, not divisions: this runs for every node of every frame.
 struct LinkSetCellSpan {
@@ -136,7 +157,7 @@ CNodeLinkSet::GroupMask CNodeLinkSet::CellGroups(const CRect& r) {
     BuildCells();
   }
   CRect inside;
-  if (!CRect::Intersect(r, cellBounds_, inside)) {
+  if (!LinkSetIntersect(r, cellBounds_, inside)) {
     return 0;
   }
   const LinkSetCellSpan span = LinkSetCellsOf(inside, cellBounds_, cellShift_);
@@ -193,8 +214,8 @@ const CPooledList<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip,
     } else {
       for (const CRect& q : group.rects) {
         CRect piece;
-        if (CRect::Intersect(q, r, piece)) {
-          shown = CRect::Union(shown, piece);
+        if (LinkSetIntersect(q, r, piece)) {
+          shown = LinkSetUnion(shown, piece);
         }
       }
     }
@@ -233,8 +254,8 @@ CRect CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
       rects.push_back(CRect{rect.left, rect.top, rect.right, r.top});
     }
     CRect inside;
-    CRect::Intersect(rect, r, inside);
-    taken = CRect::Union(taken, inside);
+    LinkSetIntersect(rect, r, inside);
+    taken = LinkSetUnion(taken, inside);
     // Marked empty here and dropped below: every rectangle of the region has an area.
     rects[i] = CRect();
     ++removed;
