@@ -1,5 +1,6 @@
 #include "platform/SystemMemory.h"
 
+#include <malloc.h>
 #include <sys/sysinfo.h>
 
 #include <atomic>
@@ -44,6 +45,22 @@ std::uint64_t AvailablePhysicalMemoryBytes() {
     return 0;
   }
   return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
+}
+
+void KeepReleasedHeapMemory() {
+  static std::atomic<bool> done{false};
+  if (done.exchange(true, std::memory_order_relaxed)) {
+    return;
+  }
+  constexpr int kTrimThreshold = 64 << 20;
+  constexpr int kTopPad = 4 << 20;
+  // Fixing the trim threshold stops the heap from raising its mapping threshold on its own, so that is fixed too,
+  // at the highest value the heap would reach by itself: the pool's 16 MB arena and large pictures come from the
+  // heap proper and, freed, stay ready for the next ones.
+  constexpr int kMmapThreshold = 32 << 20;
+  mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+  mallopt(M_TOP_PAD, kTopPad);
+  mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
 }
 
 void OverrideTotalPhysicalMemory(std::optional<std::uint64_t> bytes) {

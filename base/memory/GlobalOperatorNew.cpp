@@ -1,6 +1,6 @@
-// The program-wide operator new and delete: small requests from the pool, the rest from the heap. Linked only
-// where it is asked for (today the script compiler's benchmark; the game and its tools still use the heap), never
-// into sanitizer builds.
+// The program-wide operator new and delete: small requests from the pool, the rest from the heap. Linked into the
+// game, the settings tool, demowalk and the benchmarks that measure what they run (mq_global_new), never into
+// sanitizer builds.
 #include <cstddef>
 #include <new>
 

@@ -187,6 +187,8 @@ void* PoolAlloc(std::size_t size) {
       if (!gPool.usable) {
         return nullptr;
       }
+      // With the small objects in the pool, the heap holds the larger ones and sees them freed in bulk.
+      platform::KeepReleasedHeapMemory();
     }
     gPool.present = true;
     CreatePoolArena();
