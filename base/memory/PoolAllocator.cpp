@@ -15,24 +15,98 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
-inline constexpr std::size_t kPoolBlockCount = kPoolArenaSize / kPoolBlockSize;
-inline constexpr std::size_t kPoolMapWords = kPoolBlockCount / 64;
-inline constexpr std::size_t kPoolSummaryWords = kPoolMapWords / 64;
-// Recently freed blocks, still warm in the cache, are handed out again first (last in, first out).
-inline constexpr std::int32_t kPoolRecentCapacity = 256;
+// Freed blocks of one arena. The most recently freed, still warm in the cache, are handed out again first (last in,
+// first out); older ones are kept one bit each and handed out lowest address first, so that after a large
+// structure is freed its blocks are reused in address order, which the processor streams, rather than scattered.
+template <std::size_t BlockSize, std::size_t ArenaSize>
+struct CPoolFreeSet {
+  static constexpr std::size_t kMapWords = ArenaSize / BlockSize / 64;
+  static constexpr std::size_t kSummaryWords = (kMapWords + 63) / 64;
+  static constexpr std::int32_t kRecentCapacity = 256;
+
+  void* recent[kRecentCapacity] = {};
+  std::int32_t recentCount = 0;
+  std::uint64_t freeMap[kMapWords] = {};
+  // Bit w set when freeMap[w] may be non-zero; freeMap words below `mapLow` are all zero.
+  std::uint64_t freeSummary[kSummaryWords] = {};
+  std::size_t mapLow = kMapWords;
+
+  void Clear() {
+    recentCount = 0;
+    for (std::size_t s = 0; s < kSummaryWords; ++s) {
+      std::uint64_t summary = freeSummary[s];
+      while (summary != 0) {
+        freeMap[s * 64 + static_cast<std::size_t>(std::countr_zero(summary))] = 0;
+        summary &= summary - 1;
+      }
+      freeSummary[s] = 0;
+    }
+    mapLow = kMapWords;
+  }
+
+  void Put(char* base, void* block) {
+    if (recentCount == kRecentCapacity) {
+      // Keep the newer half warm; the older half goes to the map.
+      constexpr std::int32_t kSpill = kRecentCapacity / 2;
+      for (std::int32_t i = 0; i < kSpill; ++i) {
+        Map(base, recent[i]);
+      }
+      std::memmove(recent, recent + kSpill, sizeof(void*) * (kRecentCapacity - kSpill));
+      recentCount -= kSpill;
+    }
+    recent[recentCount++] = block;
+  }
+
+  // A freed block, or null when there is none.
+  void* Take(char* base) {
+    if (recentCount > 0) {
+      return recent[--recentCount];
+    }
+    if (mapLow < kMapWords) {
+      return TakeMapped(base);
+    }
+    return nullptr;
+  }
+
+ private:
+  void Map(char* base, void* block) {
+    const auto index = static_cast<std::size_t>(static_cast<char*>(block) - base) / BlockSize;
+    const std::size_t word = index / 64;
+    freeMap[word] |= std::uint64_t{1} << (index % 64);
+    freeSummary[word / 64] |= std::uint64_t{1} << (word % 64);
+    if (word < mapLow) {
+      mapLow = word;
+    }
+  }
+
+  void* TakeMapped(char* base) {
+    for (std::size_t s = mapLow / 64; s < kSummaryWords; ++s) {
+      std::uint64_t summary = freeSummary[s];
+      if (s == mapLow / 64) {
+        summary &= ~std::uint64_t{0} << (mapLow % 64);
+      }
+      while (summary != 0) {
+        const std::size_t word = s * 64 + static_cast<std::size_t>(std::countr_zero(summary));
+        std::uint64_t& bits = freeMap[word];
+        if (bits != 0) {
+          const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+          bits &= bits - 1;
+          mapLow = word;
+          return base + (word * 64 + bit) * BlockSize;
+        }
+        freeSummary[s] &= ~(std::uint64_t{1} << (word % 64));
+        summary &= summary - 1;
+      }
+    }
+    mapLow = kMapWords;
+    return nullptr;
+  }
+};
 
 // Plain state, constant-initialised so that it is valid before any constructor of the program runs.
 struct PoolState {
   std::atomic<char*> base{nullptr};
-  // The most recently freed blocks; the oldest of them spill into `freeMap` when it overflows.
-  void* recent[kPoolRecentCapacity] = {};
-  std::int32_t recentCount = 0;
-  // The other freed blocks, one bit each, handed out lowest address first: after a large structure is freed its
-  // blocks are reused in address order, which the processor streams, rather than scattered over the arena.
-  std::uint64_t freeMap[kPoolMapWords] = {};
-  // Bit w set when freeMap[w] may be non-zero; freeMap words below `mapLow` are all zero.
-  std::uint64_t freeSummary[kPoolSummaryWords] = {};
-  std::size_t mapLow = kPoolMapWords;
+  CPoolFreeSet<kPoolBlockSize, kPoolArenaSize> freed;
   // Then the blocks never handed out, from `untouched` up to the arena's end.
   char* untouched = nullptr;
   std::int32_t live = 0;
@@ -69,54 +143,6 @@ bool InArena(const void* p) {
   return base != nullptr && c >= base && c < base + kPoolArenaSize;
 }
 
-void ClearFreeBlocks() {
-  gPool.recentCount = 0;
-  for (std::size_t s = 0; s < kPoolSummaryWords; ++s) {
-    std::uint64_t summary = gPool.freeSummary[s];
-    while (summary != 0) {
-      gPool.freeMap[s * 64 + static_cast<std::size_t>(std::countr_zero(summary))] = 0;
-      summary &= summary - 1;
-    }
-    gPool.freeSummary[s] = 0;
-  }
-  gPool.mapLow = kPoolMapWords;
-}
-
-void MapFreeBlock(void* block) {
-  const auto index = static_cast<std::size_t>(static_cast<char*>(block) - gPool.base.load(std::memory_order_relaxed)) /
-                     kPoolBlockSize;
-  const std::size_t word = index / 64;
-  gPool.freeMap[word] |= std::uint64_t{1} << (index % 64);
-  gPool.freeSummary[word / 64] |= std::uint64_t{1} << (word % 64);
-  if (word < gPool.mapLow) {
-    gPool.mapLow = word;
-  }
-}
-
-// The lowest mapped free block, or null when the map is empty.
-void* TakeMappedBlock() {
-  for (std::size_t s = gPool.mapLow / 64; s < kPoolSummaryWords; ++s) {
-    std::uint64_t summary = gPool.freeSummary[s];
-    if (s == gPool.mapLow / 64) {
-      summary &= ~std::uint64_t{0} << (gPool.mapLow % 64);
-    }
-    while (summary != 0) {
-      const std::size_t word = s * 64 + static_cast<std::size_t>(std::countr_zero(summary));
-      std::uint64_t& bits = gPool.freeMap[word];
-      if (bits != 0) {
-        const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
-        bits &= bits - 1;
-        gPool.mapLow = word;
-        return gPool.base.load(std::memory_order_relaxed) + (word * 64 + bit) * kPoolBlockSize;
-      }
-      gPool.freeSummary[s] &= ~(std::uint64_t{1} << (word % 64));
-      summary &= summary - 1;
-    }
-  }
-  gPool.mapLow = kPoolMapWords;
-  return nullptr;
-}
-
 void ReturnBlock(void* block) {
   --gPool.live;
   if (gPool.live == 0) {
@@ -124,16 +150,7 @@ void ReturnBlock(void* block) {
     ReleasePoolArena();
     return;
   }
-  if (gPool.recentCount == kPoolRecentCapacity) {
-    // Keep the newer half warm; the older half goes to the map.
-    constexpr std::int32_t kSpill = kPoolRecentCapacity / 2;
-    for (std::int32_t i = 0; i < kSpill; ++i) {
-      MapFreeBlock(gPool.recent[i]);
-    }
-    std::memmove(gPool.recent, gPool.recent + kSpill, sizeof(void*) * (kPoolRecentCapacity - kSpill));
-    gPool.recentCount -= kSpill;
-  }
-  gPool.recent[gPool.recentCount++] = block;
+  gPool.freed.Put(gPool.base.load(std::memory_order_relaxed), block);
 }
 
 void DrainRemoteFrees() {
@@ -148,6 +165,115 @@ void DrainRemoteFrees() {
   }
 }
 
+// Requests a little too large for the pool (most of the compilers' tree nodes and argument lists) come from arenas
+// of their own with 128- to 1024-byte blocks, which the heap would otherwise serve slowly from fragmented bins,
+// trimming and regrowing its top as modules are built and torn down. Like the pool they are the owner thread's;
+// they sit behind PoolOrHeapAlloc only, so the pool's own figures never count them. An arena is reserved at its
+// first use and kept: its pages are touched only as blocks are first handed out.
+inline constexpr std::size_t kMidArenaSize = 0x4000000;
+
+template <std::size_t BlockSize>
+struct CMidArena {
+  std::atomic<char*> base{nullptr};
+  char* untouched = nullptr;
+  CPoolFreeSet<BlockSize, kMidArenaSize> freed;
+  // Blocks freed on other threads, returned at the owner's next call.
+  std::atomic<FreeBlock*> remote{nullptr};
+
+  bool Contains(const void* p) const {
+    const char* b = base.load(std::memory_order_acquire);
+    const char* c = static_cast<const char*>(p);
+    return b != nullptr && c >= b && c < b + kMidArenaSize;
+  }
+
+  // Owner thread only; null when the arena cannot be had or is full.
+  void* Alloc() {
+    char* b = base.load(std::memory_order_relaxed);
+    if (b == nullptr) {
+      b = static_cast<char*>(std::malloc(kMidArenaSize));
+      if (b == nullptr) {
+        return nullptr;
+      }
+      untouched = b;
+      base.store(b, std::memory_order_release);
+    }
+    DrainRemote(b);
+    if (void* block = freed.Take(b)) {
+      return block;
+    }
+    if (untouched >= b + kMidArenaSize) {
+      return nullptr;
+    }
+    void* block = untouched;
+    untouched += BlockSize;
+    return block;
+  }
+
+  // For a block that Contains() accepted.
+  void Free(void* p) {
+    if (!IsOwnerThread()) {
+      auto* block = static_cast<FreeBlock*>(p);
+      block->next = remote.load(std::memory_order_relaxed);
+      while (!remote.compare_exchange_weak(block->next, block, std::memory_order_release,
+                                           std::memory_order_relaxed)) {
+      }
+      return;
+    }
+    char* b = base.load(std::memory_order_relaxed);
+    freed.Put(b, p);
+    DrainRemote(b);
+  }
+
+ private:
+  void DrainRemote(char* b) {
+    if (remote.load(std::memory_order_relaxed) == nullptr) {
+      return;
+    }
+    FreeBlock* block = remote.exchange(nullptr, std::memory_order_acquire);
+    while (block != nullptr) {
+      FreeBlock* next = block->next;
+      freed.Put(b, block);
+      block = next;
+    }
+  }
+};
+
+constinit CMidArena<128> gMidArena128;
+constinit CMidArena<256> gMidArena256;
+constinit CMidArena<512> gMidArena512;
+constinit CMidArena<1024> gMidArena1024;
+inline constexpr std::size_t kMidLargestRequest = 1024;
+
+// Owner thread only: a block of the smallest class that fits, or null.
+void* MidArenaAlloc(std::size_t size) {
+  if (size <= 128) {
+    return gMidArena128.Alloc();
+  }
+  if (size <= 256) {
+    return gMidArena256.Alloc();
+  }
+  if (size <= 512) {
+    return gMidArena512.Alloc();
+  }
+  return gMidArena1024.Alloc();
+}
+
+// True when the block was a mid arena's and went back to it.
+bool MidArenaFree(void* p) {
+  if (gMidArena128.Contains(p)) {
+    gMidArena128.Free(p);
+  } else if (gMidArena256.Contains(p)) {
+    gMidArena256.Free(p);
+  } else if (gMidArena512.Contains(p)) {
+    gMidArena512.Free(p);
+  } else if (gMidArena1024.Contains(p)) {
+    gMidArena1024.Free(p);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void CreatePoolArena() {
@@ -160,7 +286,7 @@ void CreatePoolArena() {
   }
   // The blocks are handed out in address order as first needed, not linked up front: an arena made and released
   // as its last block comes back (a compile that frees all it built) then costs no pass over 16 MB.
-  ClearFreeBlocks();
+  gPool.freed.Clear();
   gPool.untouched = base;
   gPool.base.store(base, std::memory_order_release);
 }
@@ -168,7 +294,7 @@ void CreatePoolArena() {
 void ReleasePoolArena() {
   char* base = gPool.base.exchange(nullptr, std::memory_order_acq_rel);
   std::free(base);
-  ClearFreeBlocks();
+  gPool.freed.Clear();
   gPool.untouched = nullptr;
 }
 
@@ -199,12 +325,7 @@ void* PoolAlloc(std::size_t size) {
   if (size > kPoolLargestRequest) {
     return nullptr;
   }
-  void* block = nullptr;
-  if (gPool.recentCount > 0) {
-    block = gPool.recent[--gPool.recentCount];
-  } else if (gPool.mapLow < kPoolMapWords) {
-    block = TakeMappedBlock();
-  }
+  void* block = gPool.freed.Take(gPool.base.load(std::memory_order_relaxed));
   if (block == nullptr) {
     if (gPool.untouched == nullptr ||
         gPool.untouched >= gPool.base.load(std::memory_order_relaxed) + kPoolArenaSize) {
@@ -241,6 +362,12 @@ void* PoolOrHeapAlloc(std::size_t size) {
   if (void* p = PoolAlloc(size)) {
     return p;
   }
+  // The pool's arena is present only on the owner thread of a machine large enough for it.
+  if (size <= kMidLargestRequest && IsOwnerThread() && gPool.present) {
+    if (void* p = MidArenaAlloc(size)) {
+      return p;
+    }
+  }
   if (void* p = std::malloc(size == 0 ? 1 : size)) {
     return p;
   }
@@ -251,7 +378,10 @@ void PoolOrHeapFree(void* p) {
   if (p == nullptr) {
     return;
   }
-  if (!PoolFree(p)) {
+  if (PoolFree(p)) {
+    return;
+  }
+  if (!MidArenaFree(p)) {
     std::free(p);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <thread>
 
@@ -65,6 +66,48 @@ TEST_F(PoolAllocatorTest, BlocksFreedInBulkAreReusedInAddressOrder) {
   for (void* p : again) {
     EXPECT_TRUE(PoolFree(p));
   }
+  EXPECT_TRUE(PoolFree(keep));
+  EXPECT_FALSE(GetPoolStats().arenaPresent);
+}
+
+TEST_F(PoolAllocatorTest, MidSizedRequestsAreReusedInAddressOrderWithoutCountingInThePool) {
+  void* keep = PoolAlloc(8);
+  for (std::size_t size : {std::size_t{61}, std::size_t{128}, std::size_t{129}, std::size_t{256}, std::size_t{257},
+                           std::size_t{1024}}) {
+    SCOPED_TRACE(size);
+    constexpr std::size_t kCount = 2048;
+    std::vector<void*> blocks(kCount);
+    for (void*& p : blocks) {
+      p = PoolOrHeapAlloc(size);
+      std::memset(p, 0xA5, size);
+    }
+    EXPECT_EQ(GetPoolStats().liveCount, 1);
+    for (std::size_t i = 0; i < kCount; ++i) {
+      PoolOrHeapFree(blocks[(i * 1237) % kCount]);
+    }
+    std::vector<void*> again(kCount);
+    for (void*& p : again) {
+      p = PoolOrHeapAlloc(size);
+    }
+    EXPECT_EQ(std::set<void*>(again.begin(), again.end()), std::set<void*>(blocks.begin(), blocks.end()));
+    for (std::size_t i = kCount / 2 + 1; i < kCount; ++i) {
+      ASSERT_LT(again[i - 1], again[i]) << "at " << i;
+    }
+    for (void* p : again) {
+      PoolOrHeapFree(p);
+    }
+  }
+  // Another thread gets heap memory and may free the owner's blocks.
+  void* owners = PoolOrHeapAlloc(100);
+  std::thread worker([&] {
+    void* own = PoolOrHeapAlloc(100);
+    std::memset(own, 0, 100);
+    PoolOrHeapFree(own);
+    PoolOrHeapFree(owners);
+  });
+  worker.join();
+  EXPECT_EQ(PoolOrHeapAlloc(100), owners) << "returned at the owner's next call";
+  PoolOrHeapFree(owners);
   EXPECT_TRUE(PoolFree(keep));
   EXPECT_FALSE(GetPoolStats().arenaPresent);
 }
