@@ -200,7 +200,7 @@ void CScriptCommand::GetArgs(std::span<const CArgEntry> entries, int guardLine) 
   }
 }
 
-void CScriptCommand::MergeInto(CScriptCommand& target) const {
+void CScriptCommand::MergeInto(CScriptCommand& target) const& {
   target.args_.reserve(target.args_.size() + args_.size());
   for (const CScriptArg& arg : args_) {
     if (CScriptArg* existing = target.FindArg(arg.name_)) {
@@ -209,6 +209,18 @@ void CScriptCommand::MergeInto(CScriptCommand& target) const {
       target.args_.push_back(arg);
     }
   }
+}
+
+void CScriptCommand::MergeInto(CScriptCommand& target) && {
+  target.args_.reserve(target.args_.size() + args_.size());
+  for (CScriptArg& arg : args_) {
+    if (CScriptArg* existing = target.FindArg(arg.name_)) {
+      existing->SetValue(std::move(arg.value_));
+    } else {
+      target.args_.push_back(std::move(arg));
+    }
+  }
+  args_.clear();
 }
 
 bool CScriptCommand::IsEqual(const CScriptCommand& a, const CScriptCommand& b) {

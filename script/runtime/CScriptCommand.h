@@ -26,6 +26,7 @@ class CScriptArg : public CSerializable {
   const CScriptType& GetType() const { return value_.GetType(); }
   const CScriptValue& GetValue() const { return value_; }
   void SetValue(const CScriptValue& value) { value_ = value; }
+  void SetValue(CScriptValue&& value) { value_ = std::move(value); }
 
   // The name and a 0 byte, then the value.
   void Serialize(CBinaryStream& stream) override;
@@ -117,7 +118,9 @@ class CScriptCommand final : public CSerializable, public IScriptMethodTarget {
   void GetArgs(std::span<const CArgEntry> entries, int guardLine = kGetArgsGuardLine) const;
 
   // Every argument of this command replaces the value of the target's first argument of its name, or is appended.
-  void MergeInto(CScriptCommand& target) const;
+  void MergeInto(CScriptCommand& target) const&;
+  // The same, moving this command's arguments (left empty) instead of copying them.
+  void MergeInto(CScriptCommand& target) &&;
 
   static bool IsEqual(const CScriptCommand& a, const CScriptCommand& b);
   static bool Less(const CScriptCommand& a, const CScriptCommand& b);

@@ -52,6 +52,13 @@ class CScriptType : public CSerializable {
   static CScriptType MakeStruct(std::string structName);
 
   void Assign(const CScriptType& other) { *this = other; }
+  // Back to a plain type of the kind (the empty type by default), keeping the storage already held.
+  void Reset(std::int32_t kind = kKindNone) {
+    reference_ = false;
+    kind_ = kind;
+    elements_.clear();
+    structName_.clear();
+  }
 
   std::int32_t GetKind() const { return kind_; }
   bool IsReference() const { return reference_; }

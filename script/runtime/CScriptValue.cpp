@@ -151,12 +151,12 @@ CScriptValue::Payload CScriptValue::ClonePayload(const Payload& payload) {
 
 void CScriptValue::Clear() {
   payload_.emplace<std::monostate>();
-  type_ = CScriptType();
+  type_.Reset();
 }
 
 void CScriptValue::SetKind(std::int32_t kind) {
-  Clear();
-  type_ = CScriptType(kind);
+  payload_.emplace<std::monostate>();
+  type_.Reset(kind);
 }
 
 void CScriptValue::SetBool(bool value) {

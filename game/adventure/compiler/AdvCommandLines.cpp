@@ -141,7 +141,8 @@ void CAdvCompiler::Dispatch(CLineLexer& lexer, CCompiledBlock& block, const CAdv
   if (const auto defined = instructions_[level].find(name); defined != instructions_[level].end()) {
     const CAdvCallDef& definition = *defined->second;
     CScriptCommand command = definition.command;
-    arguments.MergeInto(command);
+    // The arguments serve nothing after this: their values move into the call.
+    std::move(arguments).MergeInto(command);
     if (definition.runAsThread) {
       char thread[32];
       std::snprintf(thread, sizeof(thread), "@Instruction%04d", threadSerial_++);

@@ -108,8 +108,15 @@ TEST_F(ScriptCommandTest, MergeCompareAndSource) {
   CScriptCommand target("T");
   target.AddInt("b", 5);
   target.AddInt("c", 6);
+  CScriptCommand moved = target;
   source.MergeInto(target);
   EXPECT_EQ(target.ToSource(), "@T(b=2, c=6, a=1)");
+  // Merging by move gives the same command and leaves the source without arguments.
+  CScriptCommand movedSource = source;
+  std::move(movedSource).MergeInto(moved);
+  EXPECT_TRUE(CScriptCommand::IsEqual(moved, target)) << moved.ToSource();
+  EXPECT_EQ(movedSource.GetArgCount(), 0);
+  EXPECT_EQ(source.GetArgCount(), 2);
 
   EXPECT_TRUE(CScriptCommand::IsEqual(target, CScriptCommand(target)));
   EXPECT_EQ(CScriptCommand("Go").ToSource(), "@Go()");
