@@ -78,11 +78,15 @@ void CScriptVariableTable::PopBlocks(std::int32_t tag) {
 }
 
 void CScriptVariableTable::Declare(const std::string& name, const CScriptTypedValue& value) {
+  Declare(name, CScriptTypedValue(value));
+}
+
+void CScriptVariableTable::Declare(const std::string& name, CScriptTypedValue&& value) {
   if (levels_.empty()) {
     RaiseInternalError(kScriptVariableTableFileId, 61);
   }
   if (CScriptBlockScope* block = InnermostBlock()) {
-    block->GetVariables().insert_or_assign(name, value);
+    block->GetVariables().insert_or_assign(name, std::move(value));
   }
 }
 

@@ -70,6 +70,7 @@ class CScriptVariableTable {
   void PopBlocks(std::int32_t tag);
   // Stores a copy under the name in the innermost block; an existing variable of that name there is replaced.
   void Declare(const std::string& name, const CScriptTypedValue& value);
+  void Declare(const std::string& name, CScriptTypedValue&& value);
   bool Contains(std::string_view name) const;
   CScriptTypedValue* Find(std::string_view name);
   int TopBlockSize() const;
