@@ -56,7 +56,14 @@ void CTransitBase::Finish(CNodeBase& node) {
   CDrawEffectAction::Finish(node);
 }
 
-void CTransitBase::Prepare(const CTransform2D& transform) { picture_.Prepare(transform); }
+void CTransitBase::Prepare(const CTransform2D& transform) { MarkIfPicturesChanged(picture_.Prepare(transform)); }
+
+void CTransitBase::MarkIfPicturesChanged(bool changed) {
+  // The node's draw rect and pixels take in the second picture, which another node or the cache owns.
+  if (changed && node_ != nullptr) {
+    node_->SetChanged();
+  }
+}
 
 CRect CTransitBase::DrawnArea(const CPixelBuffer& picture, const CRect& source) {
   if (!source.IsEmpty()) {

@@ -42,6 +42,8 @@ class CTransitBase : public CDrawEffectAction {
   virtual void ResolvePictures(CNodeBase& node);
   virtual void ReleasePictures();
   std::string DescribeTransit() const;
+  // Marks the node when a picture's Prepare found it changed.
+  void MarkIfPicturesChanged(bool changed);
 
   // The node's drawn area: the source rectangle's size, or the picture's.
   static CRect DrawnArea(const CPixelBuffer& picture, const CRect& source);

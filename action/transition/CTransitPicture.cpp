@@ -68,18 +68,28 @@ void CTransitPicture::Resolve(CNodeBase& target) {
   node_->AddListener(this);
 }
 
-void CTransitPicture::Prepare(const CTransform2D& transform) {
-  if (node_ == nullptr || preparing_) {
-    return;
+bool CTransitPicture::Prepare(const CTransform2D& transform) {
+  if (preparing_) {
+    return false;
   }
-  preparing_ = true;
-  try {
-    node_->Prepare(transform);
-  } catch (...) {
+  bool followedChanged = false;
+  if (node_ != nullptr) {
+    preparing_ = true;
+    try {
+      node_->Prepare(transform);
+    } catch (...) {
+      preparing_ = false;
+      throw;
+    }
     preparing_ = false;
-    throw;
+    followedChanged = node_->IsChanged();
   }
-  preparing_ = false;
+  const CPixelBuffer* picture = Get();
+  const CRect bounds = GetBounds();
+  const bool differs = picture != shown_ || !(bounds == shownBounds_);
+  shown_ = picture;
+  shownBounds_ = bounds;
+  return differs || followedChanged;
 }
 
 void CTransitPicture::Release() {

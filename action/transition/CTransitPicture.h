@@ -37,8 +37,10 @@ class CTransitPicture final : private INodeListener {
   // Resolves the argument for the node that runs the action, which is redrawn when a followed node goes away. A file
   // the cache cannot load shows the load-error box and leaves no picture.
   void Resolve(CNodeBase& target);
-  // Lets a followed node prepare its current frame under the transform.
-  void Prepare(const CTransform2D& transform);
+  // Lets a followed node prepare its current frame under the transform. True when what it shows may differ from the
+  // last call: another picture, other bounds, or a followed node marked changed (a snapshot retakes into the same
+  // buffer). Nothing else tells the node that runs the action.
+  bool Prepare(const CTransform2D& transform);
   // Stops following the node, or gives the loaded picture back to the cache.
   void Release();
 
@@ -64,5 +66,8 @@ class CTransitPicture final : private INodeListener {
   const CPixelBuffer* loaded_ = nullptr;
   // Set while the followed node prepares: a node that contains the target would come back here.
   bool preparing_ = false;
+  // The picture and bounds of the last Prepare.
+  const CPixelBuffer* shown_ = nullptr;
+  CRect shownBounds_;
 };
 

@@ -79,8 +79,8 @@ void CUniversalTransitAction::ReleasePictures() {
 }
 
 void CUniversalTransitAction::Prepare(const CTransform2D& transform) {
-  picture_.Prepare(transform);
-  mask_.Prepare(transform);
+  const bool pictureChanged = picture_.Prepare(transform);
+  MarkIfPicturesChanged(mask_.Prepare(transform) || pictureChanged);
 }
 
 void CUniversalTransitAction::DrawEffect(CPixelBuffer& target, const CPixelBuffer& picture,

@@ -22,6 +22,8 @@ class CActionSlot {
     // Out of the slot first: finishing runs code that may hand the node new actions.
     std::unique_ptr<T> action = std::move(action_);
     if (action != nullptr) {
+      // The node draws without it from now on (a draw effect may also have widened its area).
+      node.SetChanged();
       action->Finish(node);
     }
   }

@@ -3,7 +3,8 @@
 // deletions, depth changes, opacities 0 and 1, shows and hides, modes, sampling, colours); the back buffer that
 // only the dirty runs repaint must equal a full redraw of the tree, byte for byte, after every frame. A third scene
 // holds the nodes that walk their own subtree (an off-screen layer, a copy of a group, a nested stage) among
-// pictures that stop or start covering without moving.
+// pictures that stop or start covering without moving. A fourth holds pictures whose draw effects follow other
+// nodes or leave.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,12 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "action/decor/CBlurAction.h"
+#include "action/transition/CTransitAction.h"
+#include "action/transition/CUniversalTransitAction.h"
 #include "image/core/PixelBuffer.h"
 #include "scene/node/CBufferNode.h"
 #include "scene/node/CColorNode.h"
 #include "scene/node/CCopyNode.h"
 #include "scene/node/CImageNode.h"
 #include "scene/node/CLineNode.h"
+#include "scene/node/CSnapshotNode.h"
 #include "scene/node/CWindowNode.h"
 #include "scene/node/IBlendMode.h"
 #include "scene/node/IColor.h"
@@ -29,6 +34,7 @@
 #include "scene/redraw/CNodeLinkSet.h"
 #include "scene/redraw/CSceneRedraw.h"
 #include "scene/stage/CSubStage.h"
+#include "script/runtime/CDecorRef.h"
 #include "script/runtime/CScriptCommand.h"
 
 namespace {
@@ -479,4 +485,86 @@ TEST_F(SubtreeRedrawEquivalenceTest, LayersCopiesAndNestedStagesRepaintLikeAFull
     Frame();
     ASSERT_NO_FATAL_FAILURE(ExpectScreenIsAFullDraw()) << "frame " << frame;
   }
+}
+
+namespace {
+
+// A snapshot shown in another node's cross-fade takes a new picture: of another size, or of the same size with
+// other content in the same buffer.
+struct RecaptureCase {
+  const char* name;
+  int width;
+  int height;
+  int newWidth;
+  int newHeight;
+  // The snapshot is the mask of a universal transit half way through, not the picture faded to.
+  bool mask;
+};
+
+}  // namespace
+
+TEST_F(SubtreeRedrawEquivalenceTest, CrossFadesFollowTheSnapshotsTheyShow) {
+  using scenetest::AddStarted;
+  const RecaptureCase cases[] = {
+      {"shrinks until the fading picture covers", 250, 200, 200, 150, false},
+      {"grows past the fading picture", 200, 150, 250, 200, false},
+      {"changes its content", 200, 150, 200, 150, false},
+      {"changes its content as a mask", 200, 150, 200, 150, true},
+  };
+  std::uint32_t seed = 1;
+  for (const RecaptureCase& c : cases) {
+    // What the snapshot captures lies off the screen: only the fading node shows it.
+    auto* source = AddStarted<CColorNode>(root_, "source", kWidth + 10, 0, 0, 300, 250, 0xFF3050A0u, 1);
+    auto* shot = AddStarted<CSnapshotNode>(root_, "shot", kWidth + 10, 0, 0, 1, std::uint8_t{0});
+    const auto capture = [&](int width, int height) {
+      CScriptCommand request("Snapshot");
+      request.AddString("select", "source");
+      request.AddInt("x", kWidth + 10);
+      request.AddInt("w", width);
+      request.AddInt("h", height);
+      shot->Request(request);
+    };
+    capture(c.width, c.height);
+    CImageNode* other = AddPicture(root_, "other", kWidth + 10, 0, 0, false);
+    other->SetImage(Picture(c.width, c.height, false, seed++));
+    other->Start();
+    CImageNode* fading = AddPicture(root_, "fading", 20, 30, 1, false);
+    fading->SetImage(Picture(200, 150, false, seed++));
+    fading->Start();
+    CScriptValue shotValue;
+    shotValue.SetDecor(CDecorRef(shot));
+    CScriptValue otherValue;
+    otherValue.SetDecor(CDecorRef(other));
+    if (c.mask) {
+      CUniversalTransitAction transit(100, otherValue, 0, 0, shotValue, 0, 0, 0.5, 0.5, nullptr, 16);
+      fading->AddAction(&transit);
+    } else {
+      CTransitAction transit(100, shotValue, 0, 0, 0.0, 1.0, nullptr);
+      fading->AddAction(&transit);
+    }
+    fading->UpdateActions(100);
+    Frame();
+    ASSERT_NO_FATAL_FAILURE(ExpectScreenIsAFullDraw()) << c.name;
+    source->SetColor(0xFFC08020u);
+    capture(c.newWidth, c.newHeight);
+    Frame();
+    EXPECT_NO_FATAL_FAILURE(ExpectScreenIsAFullDraw()) << c.name;
+    for (const char* name : {"fading", "other", "shot", "source"}) {
+      root_.DeleteByPath(name);
+    }
+    root_.DeleteRemoved();
+    Frame();
+  }
+}
+
+TEST_F(SubtreeRedrawEquivalenceTest, AStoppedBlurRepaintsTheAreaItSpilledInto) {
+  auto* blurred = AddPicture(root_, "blurred", 100, 100, 1, false);
+  CBlurAction blur(100, CBlurAction::kBox, true, 12, 12, 12, 12, 1.0, 1.0, nullptr);
+  blurred->AddAction(&blur);
+  blurred->UpdateActions(100);
+  Frame();
+  ASSERT_NO_FATAL_FAILURE(ExpectScreenIsAFullDraw());
+  blurred->StopAllActions();
+  Frame();
+  ASSERT_NO_FATAL_FAILURE(ExpectScreenIsAFullDraw());
 }
