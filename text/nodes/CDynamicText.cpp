@@ -670,10 +670,27 @@ void CDynamicText::UpdateActions(std::uint32_t ms) {
         state_ = kTypedOut;
       }
       break;
-    case kWaiting:
+    case kWaiting: {
+      // The glyphs before the wait may still run their effects, whose matrices follow the time; once they have run
+      // out (a step that passes their end still moves them) the waiting text stands still.
+      bool moving = false;
+      ForShownGlyphs([&](CTextElement& element, const CTextStyle& style, std::int64_t time, bool effect) {
+        if (moving || !effect) {
+          return;
+        }
+        // Whether an effect runs does not depend on its shake, so no random draws here.
+        CGlyphEffectState state;
+        const std::int64_t duration = ScaleTypingTime(speedFactor_, style.speed);
+        moving = ComputeGlyphEffect(style.effect, time, duration, RectWidth(element.glyphRect),
+                                    RectHeight(element.glyphRect), style.size, 0, 0, state);
+      });
       elapsed_ += ms;
       TypingStep();
+      if (moving) {
+        SetChanged();
+      }
       break;
+    }
     case kTypedOut:
       elapsed_ += ms;
       break;

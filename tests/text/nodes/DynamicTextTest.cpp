@@ -159,6 +159,30 @@ TEST_F(DynamicTextTest, ClickWaitsHoldTypingUntilNext) {
   EXPECT_EQ(node->GetTypingState(), CDynamicText::kTypedOut);
 }
 
+TEST_F(DynamicTextTest, AWaitingTextRepaintsWhileItsGlyphsStillRunTheirEffects) {
+  // "a" reaches the wait at 100 ms; its effect runs 200 ms (and a shake after it for "Bang").
+  for (const std::int32_t effect : {3, 4, 5}) {
+    auto node = Make();
+    node->GetSettings().baseStyle.effect = effect;
+    node->GetSettings().baseStyle.speed = 200;
+    node->Reset();
+    node->Start();
+    node->AddText("a<W>b", "");
+    node->Update(100);
+    ASSERT_EQ(node->GetTypingState(), CDynamicText::kWaiting) << effect;
+    for (const std::uint32_t step : {50u, 2000u}) {
+      node->ClearDirty();
+      node->Update(step);
+      EXPECT_TRUE(node->IsChanged()) << effect << " after " << step;
+    }
+    // Once every effect has run out the waiting text stands still.
+    node->ClearDirty();
+    node->Update(16);
+    EXPECT_FALSE(node->IsChanged()) << effect;
+    EXPECT_EQ(node->GetTypingState(), CDynamicText::kWaiting) << effect;
+  }
+}
+
 TEST_F(DynamicTextTest, TypeOutShowsEverythingOnce) {
   auto node = Make();
   node->Reset();
