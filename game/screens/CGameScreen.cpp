@@ -6,7 +6,7 @@
 #include "app/config/ConfigChange.h"
 #include "app/config/GameConfig.h"
 #include "base/errors/ErrorReport.h"
-#include "game/adventure/runtime/CAdventureMode.h"
+#include "game/screens/CAdventureMode.h"
 #include "game/data/save/CPlayData.h"
 #include "game/screens/GameScreenMakers.h"
 #include "game/screens/GoToGameFlow.h"

@@ -13,7 +13,7 @@
 #include "base/fs/Folders.h"
 #include "base/path/CPath.h"
 #include "base/startup/CGlobalSlot.h"
-#include "game/adventure/actions/CAdvElementAction.h"
+#include "game/screens/CAdvElementAction.h"
 #include "game/data/CClassRegistry.h"
 #include "game/data/CGameDatabase.h"
 #include "game/data/save/CPlayData.h"

@@ -8,7 +8,7 @@
 #include "action/flow/CWaitKeyAction.h"
 #include "app/config/GameConfig.h"
 #include "base/errors/ErrorReport.h"
-#include "game/adventure/runtime/CAdventureMode.h"
+#include "game/screens/CAdventureMode.h"
 #include "game/data/save/PassData.h"
 #include "game/screens/CGameScreen.h"
 #include "media/CSoundManager.h"

@@ -13,7 +13,7 @@
 #include "app/config/ConfigChange.h"
 #include "app/config/GameConfig.h"
 #include "app/config/KeyMap.h"
-#include "game/adventure/runtime/CAdventureMode.h"
+#include "game/screens/CAdventureMode.h"
 #include "game/data/save/CPlayData.h"
 #include "game/screens/CGameScreen.h"
 #include "game/screens/GameScreenMakers.h"

@@ -1,6 +1,6 @@
 #include "game/screens/GameScreenMakers.h"
 
-#include "game/adventure/runtime/CAdventureMode.h"
+#include "game/screens/CAdventureMode.h"
 #include "image/core/PixelBuffer.h"
 #include "scene/stage/CScene.h"
 

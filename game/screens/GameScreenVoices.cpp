@@ -1,5 +1,5 @@
 // What the Game layer's messages hand the in-game screen: their voices and their back-log lines.
-#include "game/adventure/runtime/CAdventureMode.h"
+#include "game/screens/CAdventureMode.h"
 #include "game/data/save/CBackLog.h"
 #include "game/data/save/CPlayData.h"
 #include "game/screens/CGameScreen.h"

@@ -12,7 +12,7 @@
 #include "base/path/ProgramFolder.h"
 #include "game/adventure/CAdvScriptParser.h"
 #include "game/adventure/runtime/AdventureModes.h"
-#include "game/adventure/runtime/CAdventureMode.h"
+#include "game/screens/CAdventureMode.h"
 #include "game/data/save/CPlayData.h"
 #include "game/screens/CGameScreen.h"
 #include "game/screens/CScreen.h"

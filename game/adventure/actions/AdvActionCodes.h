@@ -5,8 +5,7 @@
 
 // Categories and type codes of the adventure layer's actions. The type codes lie above every engine code: the
 // number with the high bit set, held in an int as the engine's codes are.
-// Category 39: the scene-element and sound statements of the game's engine scripts, run by the script hosts.
-inline constexpr int kActionCategoryAdvElement = 39;
+// Category 39, the scene-element and sound statements that the script hosts run, is CAdvElementAction's.
 inline constexpr int kActionCategoryAdventureStatement = 40;
 inline constexpr int kActionCategoryAdventure = 41;
 

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "game/adventure/actions/AdvPlacement.h"
-#include "game/adventure/actions/CAdvElementAction.h"
+#include "game/adventure/actions/AdvActionCodes.h"
+#include "game/screens/CAdvElementAction.h"
 #include "script/runtime/CScriptValue.h"
 
 // The Create statements of the game's engine scripts: each builds one element node by its kind's rules and adds it

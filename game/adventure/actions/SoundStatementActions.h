@@ -5,7 +5,8 @@
 #include <string>
 
 #include "base/path/CPath.h"
-#include "game/adventure/actions/CAdvElementAction.h"
+#include "game/adventure/actions/AdvActionCodes.h"
+#include "game/screens/CAdvElementAction.h"
 
 // The sound statements of the game's engine scripts: SoundLoadBGM and SoundLoadSE load a file into a numbered
 // channel of the group "BGM" or "SE"; PlayVoice plays a character's voice as a spoken line does.

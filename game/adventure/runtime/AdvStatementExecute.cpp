@@ -1,7 +1,7 @@
 #include "app/config/GameConfig.h"
 #include "base/errors/ErrorReport.h"
 #include "game/adventure/actions/AdvStatementActions.h"
-#include "game/adventure/runtime/CAdventureMode.h"
+#include "game/screens/CAdventureMode.h"
 #include "game/adventure/runtime/CAdventurePageHost.h"
 #include "game/data/save/CPlayData.h"
 #include "game/screens/CGameScreen.h"

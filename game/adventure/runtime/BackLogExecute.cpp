@@ -1,6 +1,6 @@
 #include "game/adventure/actions/BackLogActions.h"
 #include "game/adventure/actions/CLabelMarkerAction.h"
-#include "game/adventure/runtime/CAdventureMode.h"
+#include "game/screens/CAdventureMode.h"
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/data/save/CPlayData.h"
 

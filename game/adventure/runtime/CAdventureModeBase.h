@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/adventure/runtime/CAdventureMode.h"
+#include "game/screens/CAdventureMode.h"
 #include "game/adventure/runtime/CAdventureReplay.h"
 
 class CGameScreen;

@@ -1,7 +1,7 @@
 #include "game/adventure/runtime/CAdventurePageHost.h"
 
 #include "game/adventure/actions/AdvStatementActions.h"
-#include "game/adventure/actions/CAdvElementAction.h"
+#include "game/screens/CAdvElementAction.h"
 #include "game/adventure/runtime/AdventureTrace.h"
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/adventure/runtime/StepPosition.h"

@@ -2,7 +2,7 @@
 
 #include "base/errors/ErrorReport.h"
 #include "game/adventure/actions/ChoiceActions.h"
-#include "game/adventure/runtime/CAdventureMode.h"
+#include "game/screens/CAdventureMode.h"
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/data/save/CShareData.h"
 #include "scene/script/CScriptObject.h"

@@ -1,6 +1,6 @@
 #include "game/adventure/runtime/StepPosition.h"
 
-#include "game/adventure/runtime/CAdventureMode.h"
+#include "game/screens/CAdventureMode.h"
 #include "game/data/save/CPlayData.h"
 #include "game/screens/CGameScreen.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/config/GameConfig.h"
-#include "game/adventure/runtime/CAdventureMode.h"
+#include "game/screens/CAdventureMode.h"
 #include "game/screens/CGameScreen.h"
 #include "scene/stage/CSubStage.h"
 

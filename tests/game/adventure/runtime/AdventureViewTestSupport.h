@@ -8,7 +8,7 @@
 
 #include "app/diagnosis/Diagnosis.h"
 #include "game/adventure/runtime/CAdventureMessage.h"
-#include "game/adventure/runtime/CAdventureMode.h"
+#include "game/screens/CAdventureMode.h"
 #include "game/adventure/runtime/CAdventureRunner.h"
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/data/save/CPlayData.h"

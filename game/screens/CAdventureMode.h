@@ -15,7 +15,8 @@ class CSavePosition;
 // The way an in-game screen plays its story step: mode 1 runs a page of an engine script, mode 2 a compiled
 // adventure script. The screen holds one mode object and deletes it when the mode changes and when it leaves; the
 // mode builds the screen's two layers ("System" and "Game") and answers what the screen's control logic asks of
-// the running story (wait icon, auto wait, typing, snapshot, replay to a saved position, recorded choices).
+// the running story (wait icon, auto wait, typing, snapshot, replay to a saved position, recorded choices). The
+// adventure layer implements it and installs the maker that makes it (GameScreenMakers.h).
 class CAdventureMode {
  public:
   virtual ~CAdventureMode() = default;

@@ -3,15 +3,17 @@
 #include <memory>
 
 #include "action/CAction.h"
-#include "game/adventure/actions/AdvActionCodes.h"
 
 class CNodeBase;
 class IScreenOwner;
 
+// The category of these statements.
+inline constexpr int kActionCategoryAdvElement = 39;
+
 // A statement the game's engine scripts gain in the adventure layer that builds a scene element (background,
 // character, face, sprite), loads music or an effect into a channel, or plays a character voice. The script hosts
 // run it themselves: a screen with itself and its root node, the adventure view with its game screen and itself.
-// Everything here is inline: the screens run these statements without linking the adventure layer.
+// The screens own this base and run the statements without knowing the adventure layer, which makes them.
 class CAdvElementAction : public CAction {
  public:
   std::unique_ptr<CAction> Clone() const final { return CloneSelf(); }
