@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "app/game/StandInRuntime.h"
+#include "app/game/GameRuntimeBase.h"
 
 // The game window's runtime with sound in place: the shared sound device for the window's life and the noise-cut
-// buffer on it. The scenes are still the stand-in's.
-class CSoundRuntime : public CStandInRuntime {
+// buffer on it. The scenes are still the base's: one scene, no sound channels.
+class CSoundRuntime : public CGameRuntimeBase {
  public:
   void AcquireSoundDevice() override;
   void ReleaseSoundDevice() override;

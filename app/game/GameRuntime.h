@@ -16,7 +16,7 @@ struct CRect;
 // What the game window needs of the subsystems built above the application shell: the scenes and their manager,
 // the sound device, the caches it trims and releases, the text definitions, the share data and the voice table. The shell is built
 // first and cannot link them, so they reach it through these interfaces; the program hands the game application
-// one runtime that ties them together (a stand-in one until those subsystems exist).
+// one runtime that ties them together (each layer's runtime builds on the one below it, from CGameRuntimeBase up).
 
 // A scene as the main loop drives it once per pass (a stage or a system screen).
 class IGameScene {

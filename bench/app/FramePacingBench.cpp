@@ -17,7 +17,8 @@
 #include "app/game/GameApplication.h"
 #include "app/game/GameDescription.h"
 #include "app/game/MainMenu.h"
-#include "app/game/StandInRuntime.h"
+#include "app/game/EmptyScene.h"
+#include "app/game/GameRuntimeBase.h"
 #include "base/path/ProgramFolder.h"
 #include "platform/FileSystem.h"
 #include "platform/PopupMenu.h"
@@ -126,7 +127,7 @@ void BM_FramePacing60(benchmark::State& state) {
     std::vector<Clock::time_point> presents;
     presents.reserve(kFrames);
     BenchDescription description(presents, state.range(0) == 1);
-    CStandInRuntime runtime;
+    CGameRuntimeBase runtime;
     SetCurrentGameDescription(&description);
     CGameApplication application(description, runtime);
     application.SetPassLimit(kFrames);

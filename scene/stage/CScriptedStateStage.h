@@ -6,7 +6,7 @@
 #include "scene/stage/CStateStage.h"
 
 // A state stage whose states mean nothing of their own: it runs its script from the start label and the script
-// does the rest. The first screen of the game until the system screens exist, and the stage that tools run.
+// does the rest. The stage that tools run.
 class CScriptedStateStage final : public CStateStage {
  public:
   using CStateStage::CStateStage;

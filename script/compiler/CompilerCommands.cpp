@@ -27,9 +27,7 @@ struct CScriptCompiler::CommandTables {
 
 const CScriptCompiler::CommandTables& CScriptCompiler::GetCommandTables() {
   // Filled once, on the first lookup of any compiler. The motion and method tables are the same; the constructor
-  // table: 'H' the handler, 'R' refused, '-' not a command there. A command whose handler is not built yet stays
-  // out of the motion and method tables, so that it reads as an unknown command; its refusal in constructors
-  // stands already.
+  // table: 'H' the handler, 'R' refused, '-' not a command there.
   static const CommandTables tables = [] {
     struct Row {
       const char* name;

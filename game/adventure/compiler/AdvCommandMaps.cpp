@@ -56,7 +56,7 @@ AdvDirectiveMap& DirectiveMap() { return gDirectives.Get(); }
 
 namespace {
 
-// One command name and its handler in each map; null where the map lacks the name or the handler is not built.
+// One command name and its handler in each map; null where the map lacks the name.
 struct CCommandRow {
   const char* name;
   bool inMain;

@@ -10,7 +10,8 @@
 #include "app/game/GameClock.h"
 #include "app/game/GameDescription.h"
 #include "app/game/MainMenu.h"
-#include "app/game/StandInRuntime.h"
+#include "app/game/EmptyScene.h"
+#include "app/game/GameRuntimeBase.h"
 #include "base/errors/ErrorReport.h"
 #include "base/path/ProgramFolder.h"
 #include "platform/Clock.h"
@@ -46,8 +47,8 @@ class ScriptedScene : public CEmptyScene {
   }
 };
 
-// The stand-in runtime with share data the test controls.
-class TestRuntime : public CStandInRuntime {
+// The base runtime with share data the test controls.
+class TestRuntime : public CGameRuntimeBase {
  public:
   int readResult = 0;
   int writeResult = 0;

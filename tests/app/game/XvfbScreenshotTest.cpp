@@ -7,7 +7,8 @@
 #include "app/game/GameApplication.h"
 #include "app/game/GameDescription.h"
 #include "app/game/MainMenu.h"
-#include "app/game/StandInRuntime.h"
+#include "app/game/EmptyScene.h"
+#include "app/game/GameRuntimeBase.h"
 #include "base/path/ProgramFolder.h"
 #include "platform/ControlDialog.h"
 #include "platform/DesktopUi.h"
@@ -117,7 +118,7 @@ void RunGameOnTheDesktop(const std::function<void(CGameApplication&, int pass)>&
   RegisterMenu(kMainMenuId, MainMenuResource());
 
   ScreenshotDescription description;
-  CStandInRuntime runtime;
+  CGameRuntimeBase runtime;
   CGameApplication application(description, runtime);
   description.step = [&](int pass) { step(application, pass); };
   SetCurrentGameDescription(&description);

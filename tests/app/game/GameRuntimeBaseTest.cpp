@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/game/StandInRuntime.h"
+#include "app/game/GameRuntimeBase.h"
 #include "base/pack/PackTable.h"
 #include "base/path/ProgramFolder.h"
 #include "tests/base/pack/PackTestSupport.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-TEST(StandInRuntimeTest, TextDefinitionsLoadFromTheirPackAndClear) {
+TEST(GameRuntimeBaseTest, TextDefinitionsLoadFromTheirPackAndClear) {
   TempFolder temp;
   SetBaseDirectory(temp.Engine());
   GetPackTable().Clear();
@@ -25,7 +25,7 @@ TEST(StandInRuntimeTest, TextDefinitionsLoadFromTheirPackAndClear) {
   temp.Write("System.dat", AsText(BuildTestPack("System.dat", {plain("BalloonPadding.def", "\"Star\", 1, 2, 3, 4"),
                                                                plain("Font.def", "\"Body\", \"System\", \"G\""),
                                                                plain("TextStyle.def", "style Big { size = 40 }")})));
-  CStandInRuntime runtime;
+  CGameRuntimeBase runtime;
   runtime.LoadTextDefinition(TextDefinition::kBalloonPadding, CPath("System\\BalloonPadding.def"));
   runtime.LoadTextDefinition(TextDefinition::kFontList, CPath("System\\Font.def"));
   runtime.LoadTextDefinition(TextDefinition::kTextStyles, CPath("System\\TextStyle.def"));
