@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layer check passes a tree whose folders include only folders below them, and fails it once any one folder
-# of the engine's middle includes a folder above it.
+# of the engine's middle includes a folder above it; likewise for the links between the libraries.
 set -uo pipefail
 check=$1
 tree=$(mktemp -d)
@@ -80,4 +80,22 @@ while read -r file header; do
   fi
   rm -f "$tree/$file"
 done <<<"$upward"
+
+# Links: down the order passes; a link up the order, or a circle, fails.
+printf 'mq_action action -> mq_scene scene\nmq_scene scene -> mq_media media\n' >"$tree/links"
+if ! "$check" --links "$tree/links" >"$tree/out" 2>&1; then
+  echo "links down the order failed the check:"
+  cat "$tree/out"
+  failures=1
+fi
+printf 'mq_media media -> mq_action action\n' >>"$tree/links"
+if "$check" --links "$tree/links" >"$tree/out" 2>&1 || ! grep -q 'circle' "$tree/out"; then
+  echo "libraries that link in a circle passed the check"
+  failures=1
+fi
+printf 'mq_scene scene -> mq_action action\n' >"$tree/links"
+if "$check" --links "$tree/links" >"$tree/out" 2>&1 || ! grep -q 'mq_scene (scene/) may not link mq_action' "$tree/out"; then
+  echo "a link up the order passed the check"
+  failures=1
+fi
 exit $failures
