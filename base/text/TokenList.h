@@ -5,19 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text/Token.h"
 #include "base/text/Tokenizer.h"
 
 class CPath;
-
-// One token of a TOKENSET file: the line it was read on, its kind (128-133) and its text as a lexer returns it
-// (string and character literals without their quotes).
-struct CToken {
-  std::int32_t line = 0;
-  std::uint8_t kind = 0;
-  std::string text;
-
-  bool operator==(const CToken&) const = default;
-};
 
 // Replays a token sequence through the tokenizer interface, so a compiler reads a pre-tokenised script exactly as
 // it reads the text. A token list is not a lexer: ReadInteger does not fall back to a numeral, and nothing stands

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/text/ScriptLexer.h"
-#include "base/text/TokenList.h"
+#include "base/text/Token.h"
 
 class CBinaryStream;
 

@@ -11,6 +11,7 @@
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
 #include "base/serial/CBinaryStream.h"
+#include "base/text/TokenList.h"
 #include "support/SjisLiteral.h"
 #include "support/TempFolder.h"
 
