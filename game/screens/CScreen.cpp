@@ -19,6 +19,7 @@
 #include "game/data/save/CPlayData.h"
 #include "game/data/save/CShareData.h"
 #include "game/data/save/PassData.h"
+#include "game/screens/CGameCallEnvironment.h"
 #include "game/screens/GameFunctionTable.h"
 #include "game/screens/ScreenCompiler.h"
 #include "game/screens/ScreenErrors.h"

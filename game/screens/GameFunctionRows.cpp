@@ -14,7 +14,7 @@
 #include "game/data/save/CShareData.h"
 #include "game/screens/CDecorNameSets.h"
 #include "game/screens/FavorQueries.h"
-#include "game/screens/GameFunctionTable.h"
+#include "game/screens/CGameCallEnvironment.h"
 #include "game/screens/GameRuleView.h"
 #include "game/screens/ScreenErrors.h"
 #include "base/misc/NamePath.h"

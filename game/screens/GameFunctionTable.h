@@ -10,23 +10,6 @@
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CScriptFunction.h"
 
-class CDecorNameSets;
-class CNodeBase;
-
-// What a call of a game function sees beside its arguments: the decor names of the screen whose script runs the
-// expression, and the decor in whose context it is evaluated (null when none).
-class CGameCallEnvironment : public CExprEnvironment {
- public:
-  CGameCallEnvironment(const CDecorNameSets& names, CNodeBase* decor) : names_(names), decor_(decor) {}
-
-  const CDecorNameSets& GetNames() const { return names_; }
-  CNodeBase* GetDecor() const { return decor_; }
-
- private:
-  const CDecorNameSets& names_;
-  CNodeBase* decor_;
-};
-
 // The game's own script functions (settings, voices, decor names, counters, game rules), which only the screens'
 // scripts see, before the engine functions. One program-wide table by name (byte-wise, case-sensitive).
 using CGameFunctionTable = std::map<std::string, const CScriptFunction*, std::less<>>;

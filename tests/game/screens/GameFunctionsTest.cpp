@@ -3,6 +3,7 @@
 #include "base/errors/CException.h"
 #include "game/screens/CDecorNameSets.h"
 #include "game/screens/FavorQueries.h"
+#include "game/screens/CGameCallEnvironment.h"
 #include "game/screens/GameFunctionRows.h"
 #include "game/screens/GameFunctionTable.h"
 #include "platform/Clock.h"
