@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/ActionCodes.h"
+#include "scene/action/ActionCodes.h"
 #include "base/errors/ErrorReport.h"
 #include "image/core/PixelBuffer.h"
 #include "scene/node/effect/EffectKinds.h"

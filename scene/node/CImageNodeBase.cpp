@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/CFlipDirectionAction.h"
-#include "action/CSetChipAction.h"
-#include "action/CSetSourceAction.h"
+#include "scene/action/CFlipDirectionAction.h"
+#include "scene/action/CSetChipAction.h"
+#include "scene/action/CSetSourceAction.h"
 #include "base/errors/ErrorReport.h"
 #include "base/math/NumberConversion.h"
 #include "image/core/PixelBuffer.h"

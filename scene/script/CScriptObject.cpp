@@ -1,7 +1,7 @@
 #include "scene/script/CScriptObject.h"
 
-#include "action/ActionCodes.h"
-#include "action/CAction.h"
+#include "scene/action/ActionCodes.h"
+#include "scene/action/CAction.h"
 #include "base/errors/ErrorReport.h"
 #include "script/compiler/CScriptClass.h"
 #include "script/compiler/CScriptModule.h"

@@ -1,7 +1,7 @@
 #include "scene/script/HandlerDispatchSteps.h"
 
-#include "action/ActionCodes.h"
-#include "action/IPendingLoad.h"
+#include "scene/action/ActionCodes.h"
+#include "scene/action/IPendingLoad.h"
 #include "base/errors/ErrorReport.h"
 #include "scene/script/CHandlerRef.h"
 #include "script/compiler/CStatement.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "action/CFlowAction.h"
-#include "action/CScriptStatementAction.h"
-#include "action/IPendingLoad.h"
+#include "scene/action/CFlowAction.h"
+#include "scene/action/CScriptStatementAction.h"
+#include "scene/action/IPendingLoad.h"
 #include "action/flow/CCommandCallAction.h"
 #include "action/lifecycle/NodeTreeActions.h"
 #include "app/config/SystemConfig.h"

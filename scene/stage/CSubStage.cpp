@@ -1,7 +1,7 @@
 #include "scene/stage/CSubStage.h"
 
-#include "action/ActionCodes.h"
-#include "action/CWaitingAction.h"
+#include "scene/action/ActionCodes.h"
+#include "scene/action/CWaitingAction.h"
 #include "action/flow/CWaitAction.h"
 #include "app/ProgramMessages.h"
 #include "app/game/GameClock.h"

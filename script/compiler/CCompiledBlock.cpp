@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 #include "action/flow/CBranchAction.h"
 #include "action/flow/CJumpToIndexAction.h"
 #include "action/flow/COperateAction.h"

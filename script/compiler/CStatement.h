@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 #include "script/runtime/CScriptValue.h"
 
 // One compiled statement: the target it acts on (an empty string when none, a decor name or path, or a value) and

@@ -7,7 +7,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 #include "script/compiler/CCompiledBlock.h"
 #include "script/compiler/CCompiledModule.h"
 

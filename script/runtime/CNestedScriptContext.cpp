@@ -1,7 +1,7 @@
 #include "script/runtime/CNestedScriptContext.h"
 
-#include "action/ActionCodes.h"
-#include "action/CAction.h"
+#include "scene/action/ActionCodes.h"
+#include "scene/action/CAction.h"
 #include "script/compiler/CStatementBlock.h"
 #include "script/runtime/StatementRouting.h"
 

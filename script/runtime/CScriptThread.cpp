@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "action/CWaitingAction.h"
+#include "scene/action/CWaitingAction.h"
 #include "base/errors/ErrorReport.h"
 #include "scene/node/CNodeBase.h"
 #include "script/compiler/CScriptClass.h"

@@ -1,6 +1,6 @@
 #include "script/runtime/CWaiterSlot.h"
 
-#include "action/CWaitingAction.h"
+#include "scene/action/CWaitingAction.h"
 
 // Counts a call into the waiter, so that a waiter that ends itself from inside the call outlives the call.
 class CWaiterSlot::CCall {

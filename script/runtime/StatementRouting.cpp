@@ -1,8 +1,8 @@
 #include "script/runtime/StatementRouting.h"
 
-#include "action/CFlowAction.h"
-#include "action/CScriptStatementAction.h"
-#include "action/CWaitingAction.h"
+#include "scene/action/CFlowAction.h"
+#include "scene/action/CScriptStatementAction.h"
+#include "scene/action/CWaitingAction.h"
 #include "scene/node/CNodeBase.h"
 #include "scene/node/HandlerReference.h"
 #include "scene/node/NodeVisitors.h"

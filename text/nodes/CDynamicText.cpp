@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/ActionCodes.h"
+#include "scene/action/ActionCodes.h"
 #include "action/TextActions.h"
 #include "app/config/SystemConfig.h"
 #include "base/errors/ErrorReport.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/ActionCodes.h"
-#include "action/CDrawEffectAction.h"
+#include "scene/action/ActionCodes.h"
+#include "scene/action/CDrawEffectAction.h"
 #include "app/config/SystemConfig.h"
 #include "base/errors/CException.h"
 #include "base/errors/CQuietFatalErrors.h"

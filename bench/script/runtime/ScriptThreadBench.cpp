@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "scene/script/CHandlerRef.h"
 #include "scene/script/CNodeUpdateList.h"
 #include "script/compiler/CScriptClass.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 #include "game/adventure/actions/AdvActionCodes.h"
 
 class CNodeBase;

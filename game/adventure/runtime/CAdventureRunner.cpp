@@ -1,6 +1,6 @@
 #include "game/adventure/runtime/CAdventureRunner.h"
 
-#include "action/ActionCodes.h"
+#include "scene/action/ActionCodes.h"
 #include "action/decor/AppearanceActions.h"
 #include "action/decor/AppearanceEffects.h"
 #include "game/adventure/runtime/AdventureSystemLayer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "action/CSetSourceAction.h"
+#include "scene/action/CSetSourceAction.h"
 #include "action/lifecycle/NodeTreeActions.h"
 #include "render3d/mesh/CMesh3D.h"
 #include "render3d/node/C3DAnimation.h"

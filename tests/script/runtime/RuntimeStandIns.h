@@ -13,9 +13,9 @@
 
 #include "ScriptTestSupport.h"
 #include "StandInContext.h"
-#include "action/CFlowAction.h"
-#include "action/CScriptStatementAction.h"
-#include "action/CWaitingAction.h"
+#include "scene/action/CFlowAction.h"
+#include "scene/action/CScriptStatementAction.h"
+#include "scene/action/CWaitingAction.h"
 #include "base/path/CPath.h"
 #include "scene/script/CHandlerRef.h"
 #include "scene/script/CNodeUpdateList.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "action/ActionCodes.h"
+#include "scene/action/ActionCodes.h"
 #include "base/path/CPath.h"
 #include "game/adventure/actions/CLabelMarkerAction.h"
 #include "game/adventure/actions/StepMarkerActions.h"

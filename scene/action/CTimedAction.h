@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 #include "scene/node/CNodeBase.h"
 #include "script/runtime/CScriptContext.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 #include "base/errors/ErrorReport.h"
 #include "scene/node/CNodeBase.h"
 #include "scene/node/IImage.h"

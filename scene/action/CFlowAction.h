@@ -1,6 +1,6 @@
 #pragma once
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 
 class CHandlerRef;
 

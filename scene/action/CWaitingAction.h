@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 
 class CNodeBase;
 class CScriptContext;

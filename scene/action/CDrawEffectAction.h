@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "action/CTimedAction.h"
+#include "scene/action/CTimedAction.h"
 #include "base/math/CRect.h"
 #include "image/core/Transform2D.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 
 // SetSource: the image node that receives it shows the rectangle (x, y, width, height) of its picture.
 class CSetSourceAction : public CAction {

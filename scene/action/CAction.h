@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "action/ActionCodes.h"
+#include "scene/action/ActionCodes.h"
 
 class CBinaryStream;
 

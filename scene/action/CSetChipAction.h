@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 
 // SetChip: the image node that receives it shows the cell at column x, row y of a grid whose cells have the size of
 // its current source rectangle.
