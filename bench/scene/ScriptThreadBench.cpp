@@ -14,7 +14,7 @@
 #include "script/compiler/CScriptModuleSet.h"
 #include "script/compiler/CStatement.h"
 #include "script/runtime/CScriptCommand.h"
-#include "script/runtime/CScriptThread.h"
+#include "scene/script/CScriptThread.h"
 #include "script/runtime/CScriptVariableTable.h"
 #include "support/RatioReporter.h"
 #include "tests/script/runtime/StandInContext.h"

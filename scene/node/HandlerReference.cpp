@@ -12,18 +12,18 @@ namespace {
 
 constexpr int kHandlerReferenceFileId = 20611;
 
-CNodeBase* NodeOf(const CScriptValue& value) {
+CNodeBase* HandlerReferenceNodeOf(const CScriptValue& value) {
   return value.GetDecor() != nullptr ? value.GetDecor()->GetNode() : nullptr;
 }
 
 // False when the visitor asked to stop.
 template <class Elements>
-bool VisitElements(const Elements& elements, int line, HandlerReferenceVisitor visitor, void* context) {
+bool VisitHandlerReferenceElements(const Elements& elements, int line, HandlerReferenceVisitor visitor, void* context) {
   for (const CScriptValue& element : elements) {
     if (element.GetKind() != kKindDecor) {
       RaiseInternalError(kHandlerReferenceFileId, line);
     }
-    CNodeBase* node = NodeOf(element);
+    CNodeBase* node = HandlerReferenceNodeOf(element);
     if (node != nullptr && !visitor(node, context)) {
       return false;
     }
@@ -49,18 +49,18 @@ bool IsHandlerReference(const CScriptType& type) {
 void ForEachHandlerReference(HandlerReferenceVisitor visitor, const CScriptValue& value, void* context) {
   switch (value.GetKind()) {
     case kKindDecor:
-      if (CNodeBase* node = NodeOf(value)) {
+      if (CNodeBase* node = HandlerReferenceNodeOf(value)) {
         visitor(node, context);
       }
       return;
     case kKindVector:
-      VisitElements(value.GetVector()->Elements(), 59, visitor, context);
+      VisitHandlerReferenceElements(value.GetVector()->Elements(), 59, visitor, context);
       return;
     case kKindList:
-      VisitElements(value.GetList()->Elements(), 77, visitor, context);
+      VisitHandlerReferenceElements(value.GetList()->Elements(), 77, visitor, context);
       return;
     case kKindSet:
-      VisitElements(value.GetSet()->GetElements(), 96, visitor, context);
+      VisitHandlerReferenceElements(value.GetSet()->GetElements(), 96, visitor, context);
       return;
     default:
       RaiseInternalError(kHandlerReferenceFileId, 106);

@@ -1,9 +1,9 @@
-#include "script/runtime/CNestedScriptContext.h"
+#include "scene/script/CNestedScriptContext.h"
 
 #include "scene/action/ActionCodes.h"
 #include "scene/action/CAction.h"
 #include "script/compiler/CStatementBlock.h"
-#include "script/runtime/StatementRouting.h"
+#include "scene/script/StatementRouting.h"
 
 CScriptContext* CNestedScriptContext::Host() {
   CScriptContext* host = GetForwardHost();

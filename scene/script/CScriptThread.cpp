@@ -1,4 +1,4 @@
-#include "script/runtime/CScriptThread.h"
+#include "scene/script/CScriptThread.h"
 
 #include <algorithm>
 
@@ -13,13 +13,13 @@
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/ScriptEngineServices.h"
 #include "script/runtime/ScriptNesting.h"
-#include "script/runtime/StatementRouting.h"
+#include "scene/script/StatementRouting.h"
 
 namespace {
 constexpr int kEvaluateFileId = 20645;
 constexpr int kCallLabelInFileId = 20649;
 constexpr int kThreadFileId = 20650;
-constexpr int kInfiniteLoopLine = 106;
+constexpr int kThreadInfiniteLoopLine = 106;
 constexpr int kThreadNestingLine = 98;
 }  // namespace
 
@@ -188,7 +188,7 @@ void CScriptThread::Run(std::uint32_t ms) {
       break;
     }
     if (++count >= kInfiniteLoopCount) {
-      ReportInfiniteLoop(kThreadFileId, kInfiniteLoopLine, 0);
+      ReportInfiniteLoop(kThreadFileId, kThreadInfiniteLoopLine, 0);
       count = 0;
     }
   }

@@ -10,9 +10,9 @@
 #include "scene/script/CHandlerRef.h"
 #include "script/runtime/CScriptCallStack.h"
 #include "script/runtime/CScriptCommand.h"
-#include "script/runtime/CNestedScriptContext.h"
+#include "scene/script/CNestedScriptContext.h"
 #include "script/runtime/CScriptVariableTable.h"
-#include "script/runtime/CWaiterSlot.h"
+#include "scene/script/CWaiterSlot.h"
 
 // A cooperative line of script execution started by a statement of its owner context. It has its own program
 // counter, call stack, variables and waiter; everything that concerns the scene it asks its owner. The owner's

@@ -1,4 +1,4 @@
-#include "script/runtime/CWaiterSlot.h"
+#include "scene/script/CWaiterSlot.h"
 
 #include "scene/action/CWaitingAction.h"
 

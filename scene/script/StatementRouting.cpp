@@ -1,4 +1,4 @@
-#include "script/runtime/StatementRouting.h"
+#include "scene/script/StatementRouting.h"
 
 #include "scene/action/CFlowAction.h"
 #include "scene/action/CScriptStatementAction.h"
@@ -8,7 +8,7 @@
 #include "scene/node/NodeVisitors.h"
 #include "script/runtime/CScriptContext.h"
 #include "script/runtime/CScriptValue.h"
-#include "script/runtime/CWaiterSlot.h"
+#include "scene/script/CWaiterSlot.h"
 
 bool RouteStatement(CScriptContext& context, CWaiterSlot& waiter, const CScriptValue& target, CAction& action) {
   if (target.GetKind() == kKindString && !target.GetString().empty()) {

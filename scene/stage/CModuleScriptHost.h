@@ -15,7 +15,7 @@
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptFrame.h"
 #include "script/runtime/CScriptVariableTable.h"
-#include "script/runtime/CWaiterSlot.h"
+#include "scene/script/CWaiterSlot.h"
 
 // The source-file ids and lines of a host's fatal errors.
 struct CModuleHostErrors {

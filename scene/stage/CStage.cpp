@@ -18,7 +18,7 @@
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/EngineFunctionTable.h"
 #include "script/runtime/ScriptEngineServices.h"
-#include "script/runtime/StatementRouting.h"
+#include "scene/script/StatementRouting.h"
 
 namespace {
 

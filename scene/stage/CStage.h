@@ -26,7 +26,7 @@
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
 #include "script/runtime/CScriptVariableTable.h"
-#include "script/runtime/CWaiterSlot.h"
+#include "scene/script/CWaiterSlot.h"
 
 class CScriptCompiler;
 

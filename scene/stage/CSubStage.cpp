@@ -14,7 +14,7 @@
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/ScriptEngineServices.h"
-#include "script/runtime/StatementRouting.h"
+#include "scene/script/StatementRouting.h"
 
 namespace {
 

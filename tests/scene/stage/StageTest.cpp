@@ -11,7 +11,7 @@
 #include "media/CSoundManager.h"
 #include "media/channel/CSoundChannel.h"
 #include "media/device/SoundDevice.h"
-#include "script/runtime/CScriptThread.h"
+#include "scene/script/CScriptThread.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "script/runtime/CFunctionScope.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
-#include "script/runtime/CScriptThread.h"
+#include "scene/script/CScriptThread.h"
 #include "script/runtime/CScriptVariableTable.h"
 #include "script/runtime/CVariableScope.h"
 
