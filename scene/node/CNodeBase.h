@@ -189,7 +189,7 @@ class CNodeBase : public IScriptNode {
   // Hands the children's areas to this node's pending rects (before a change, so that the old area is redrawn).
   virtual void Invalidate(const CRect* clip, bool take);
 
-  // ---- Further operations, virtual so that the script run time reaches them without linking. ----
+  // ---- Names and path operations. ----
 
   // The name under the parent (empty without parent) and the path from the root (the root's own name is never
   // part of it).
