@@ -242,6 +242,11 @@ void CScreen::StopScript() {
   RunScript(GetScriptPath(), CScriptCommand());
 }
 
+bool CScreen::IsHitUnder(const std::string& path, bool nodeItselfCounts) {
+  const std::string hit = GetHitPath();
+  return (nodeItselfCounts && hit == path) || (hit.size() > path.size() && hit.starts_with(path) && hit[path.size()] == '/');
+}
+
 void CScreen::LoadModule(const CPath& modulePath) { LoadScript(*this, modulePath, false, true); }
 
 bool CScreen::TryHandleAction(CAction& action) {

@@ -73,6 +73,9 @@ class CScreen : public CStateStage, public IScreenOwner {
   // Stops the screen's script: its threads and call stack go, its wait ends; the module stays loaded for the
   // labels the screen runs next.
   void StopScript();
+  // Whether the node under the cursor lies below the node at the path (or is that node, when it counts): a click
+  // outside a confirmation dialog answers it No, a click on the dialog is left to its buttons.
+  bool IsHitUnder(const std::string& path, bool nodeItselfCounts);
 
   CScreen& GetScreen() override { return *this; }
   const CDecorNameSets& GetDecorNames() const { return names_; }
