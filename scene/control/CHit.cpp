@@ -17,16 +17,14 @@ CHit::CHit(const CHit& other)
       height_(other.height_),
       enabled_(other.enabled_),
       focused_(other.focused_),
-      hoverPending_(other.hoverPending_),
-      hoverTesting_(other.hoverTesting_),
+      hover_(other.hover_),
       hold_(other.hold_) {}
 
 std::unique_ptr<CNodeBase> CHit::Clone() const { return std::make_unique<CHit>(*this); }
 
 void CHit::Reset() {
   focused_ = false;
-  hoverPending_ = false;
-  hoverTesting_ = false;
+  hover_.Clear();
   enabled_ = true;
   CObjectNode::Reset();
 }
@@ -53,7 +51,7 @@ void CHit::Request(const CScriptCommand& message) {
   if (name == "Enable") {
     if (!enabled_) {
       enabled_ = true;
-      hoverPending_ = true;
+      hover_.AskRetest();
       SendEvent("OnHit_Enable");
     }
   } else if (name == "Disable") {
@@ -77,32 +75,32 @@ void CHit::Request(const CScriptCommand& message) {
 
 void CHit::HoverTest() {
   if (!IsGloballyVisible() || !enabled_ || IsLocked() || GetStage() == nullptr || IsPointerPaused() ||
-      GetCreationCommand().GetName().empty() || IsInputLocked() || hoverTesting_) {
+      GetCreationCommand().GetName().empty() || IsInputLocked()) {
     return;
   }
-  hoverTesting_ = true;
-  std::int32_t cursorX = 0;
-  std::int32_t cursorY = 0;
-  GetCursorPoint(cursorX, cursorY);
-  CTransform2D screen;
-  ComputeScreenMatrix(screen);
-  double x = cursorX;
-  double y = cursorY;
-  InverseTransformPoint(screen, x, y);
-  const bool inside = GetHitMode() != kHitNone && IsActive() && screen.IsVisible() &&
-                      HitAreaContains(GetHitMode(), width_, height_, x, y);
-  if (inside) {
-    FocusTransition();
-  } else {
-    UnFocusTransition();
-  }
-  hoverTesting_ = false;
+  hover_.Run([&] {
+    std::int32_t cursorX = 0;
+    std::int32_t cursorY = 0;
+    GetCursorPoint(cursorX, cursorY);
+    CTransform2D screen;
+    ComputeScreenMatrix(screen);
+    double x = cursorX;
+    double y = cursorY;
+    InverseTransformPoint(screen, x, y);
+    const bool inside = GetHitMode() != kHitNone && IsActive() && screen.IsVisible() &&
+                        HitAreaContains(GetHitMode(), width_, height_, x, y);
+    if (inside) {
+      FocusTransition();
+    } else {
+      UnFocusTransition();
+    }
+  });
 }
 
 int CHit::OnWindowMessage(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
                           platform::LPARAM lParam) {
   if (message == platform::WM_ACTIVATE || message == platform::WM_ACTIVATEAPP) {
-    hoverPending_ = true;
+    hover_.AskRetest();
   } else if (message == platform::WM_MOUSEMOVE) {
     HoverTest();
   }
@@ -115,14 +113,14 @@ void CHit::Suspend() {
 }
 
 void CHit::Resume() {
-  hoverPending_ = true;
+  hover_.AskRetest();
   CObjectNode::Resume();
 }
 
 void CHit::Prepare(const CTransform2D& parentMatrix) {
   CObjectNode::Prepare(parentMatrix);
   if (IsAnyChildDirty()) {
-    hoverPending_ = true;
+    hover_.AskRetest();
   }
 }
 
@@ -156,11 +154,6 @@ bool CHit::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, boo
 }
 
 void CHit::UpdateActions(std::uint32_t ms) {
-  if (hoverPending_) {
-    hoverPending_ = false;
-    if (!IsKeyboardInUse()) {
-      HoverTest();
-    }
-  }
+  hover_.RunRequested(CHoverGuard::ClearRequest::kBeforeTest, [this] { HoverTest(); });
   CObjectNode::UpdateActions(ms);
 }
