@@ -3,6 +3,7 @@
 #include "scene/control/ControlInput.h"
 #include "scene/control/LockRequests.h"
 #include "scene/control/HitArea.h"
+#include "scene/node/AreaHitTest.h"
 
 CHit::CHit(std::int32_t x, std::int32_t y, std::int32_t depth, std::int32_t width, std::int32_t height,
            CPath scriptPath, CScriptCommand creation, bool hold)
@@ -139,17 +140,10 @@ bool CHit::IsHitEnabled(const CTransform2D& parentMatrix) {
 }
 
 bool CHit::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
-  if (!force && (!hold_ || GetHitMode() == kHitNone)) {
+  CTransform2D transform;
+  if ((!force && !hold_) || !TakeLocalHitPoint(*this, parentMatrix, force, transform, x, y)) {
     return false;
   }
-  if (!IsActive()) {
-    return false;
-  }
-  const CTransform2D transform = PaintMatrix(parentMatrix);
-  if (!transform.IsVisible()) {
-    return false;
-  }
-  InverseTransformPoint(transform, x, y);
   return HitAreaContains(force ? kHitRect : GetHitMode(), width_, height_, x, y);
 }
 

@@ -6,12 +6,8 @@
 
 bool animation::HitTestFrame(const CTransform2D& transform, const CRect& draw, const CPixelBuffer* picture,
                              bool flipH, bool flipV, std::int32_t hitMode, bool force, double x, double y) {
-  if (!transform.IsVisible()) {
-    return false;
-  }
-  InverseTransformPoint(transform, x, y);
-  x = std::floor(x) - draw.left;
-  y = std::floor(y) - draw.top;
+  x -= draw.left;
+  y -= draw.top;
   const double w = draw.right - draw.left;
   const double h = draw.bottom - draw.top;
   const AreaHit hit = TestAreaHit(hitMode, force, CRectF{0.0, 0.0, w, h}, x, y);

@@ -1,8 +1,25 @@
 #include "scene/node/AreaHitTest.h"
 
+#include <cmath>
+
 #include "image/core/PixelBuffer.h"
 #include "image/core/Transform2D.h"
 #include "scene/node/CNodeBase.h"
+
+bool TakeLocalHitPoint(CNodeBase& node, const CTransform2D& parentMatrix, bool force, CTransform2D& transform,
+                       double& x, double& y) {
+  if (!node.IsActive() || (!force && node.GetHitMode() == CNodeBase::kHitNone)) {
+    return false;
+  }
+  transform = node.PaintMatrix(parentMatrix);
+  if (!transform.IsVisible()) {
+    return false;
+  }
+  InverseTransformPoint(transform, x, y);
+  x = std::floor(x);
+  y = std::floor(y);
+  return true;
+}
 
 AreaHit TestAreaHit(std::int32_t hitMode, bool force, const CRectF& area, double x, double y) {
   const bool inside = x >= area.left && y >= area.top && x < area.right && y < area.bottom;

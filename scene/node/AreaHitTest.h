@@ -4,6 +4,7 @@
 
 #include "base/math/CRect.h"
 
+class CNodeBase;
 class CPixelBuffer;
 class CTransform2D;
 
@@ -14,6 +15,12 @@ enum class AreaHit {
   // Inside the area under "Detail" (or a forced test): the picture's pixel there decides.
   kAskPixel,
 };
+
+// The start of a node's own hit test: false when the node takes none (not shown, hit mode "None" unless forced, or
+// a paint transform that shows nothing); otherwise transform is the node's paint transform under the parent
+// matrix and (x, y) the point taken to the node's own pixel.
+bool TakeLocalHitPoint(CNodeBase& node, const CTransform2D& parentMatrix, bool force, CTransform2D& transform,
+                       double& x, double& y);
 
 // The hit rule over an area, the point already taken to the pixel it falls in: "Rect" hits inside the rectangle
 // (left and top edges in, right and bottom out), "Ellipse" inside the ellipse inscribed in it, "Detail" and every

@@ -136,19 +136,13 @@ std::uint32_t CColorNode::GetRestActionTime(std::int32_t kind) {
 }
 
 bool CColorNode::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
-  if (!IsActive() || (!force && GetHitMode() == kHitNone)) {
-    return false;
-  }
-  const CTransform2D transform = PaintMatrix(parentMatrix);
-  if (!transform.IsVisible() || (color_ >> 24) == 0) {
+  CTransform2D transform;
+  if (!TakeLocalHitPoint(*this, parentMatrix, force, transform, x, y) || (color_ >> 24) == 0) {
     return false;
   }
   if (CDrawEffectAction* effect = effect_.Get(); effect != nullptr && !effect->KeepsHitArea(transform)) {
     return false;
   }
-  InverseTransformPoint(transform, x, y);
-  x = std::floor(x);
-  y = std::floor(y);
   // A colour is solid: where the detail test would ask the pixel, it hits.
   const CRectF area{0.0, 0.0, static_cast<double>(width_), static_cast<double>(height_)};
   return TestAreaHit(GetHitMode(), force, area, x, y) != AreaHit::kMiss;

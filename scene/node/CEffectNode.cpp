@@ -99,16 +99,10 @@ std::uint32_t CEffectNode::GetRestActionTime(std::int32_t kind) {
 }
 
 bool CEffectNode::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
-  if ((!force && GetHitMode() == kHitNone) || !IsActive()) {
+  CTransform2D transform;
+  if (!TakeLocalHitPoint(*this, parentMatrix, force, transform, x, y)) {
     return false;
   }
-  const CTransform2D transform = PaintMatrix(parentMatrix);
-  if (!transform.IsVisible()) {
-    return false;
-  }
-  InverseTransformPoint(transform, x, y);
-  x = std::floor(x);
-  y = std::floor(y);
   // The particles leave no picture to ask: the whole area counts under "Detail".
   const CRectF area{0.0, 0.0, static_cast<double>(areaWidth_), static_cast<double>(areaHeight_)};
   return TestAreaHit(GetHitMode(), force, area, x, y) != AreaHit::kMiss;

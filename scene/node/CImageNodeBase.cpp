@@ -228,19 +228,13 @@ std::uint32_t CImageNodeBase::GetRestActionTime(std::int32_t kind) {
 }
 
 bool CImageNodeBase::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
-  if (!IsActive() || (!force && GetHitMode() == kHitNone)) {
-    return false;
-  }
-  const CTransform2D transform = PaintMatrix(parentMatrix);
-  if (!transform.IsVisible()) {
+  CTransform2D transform;
+  if (!TakeLocalHitPoint(*this, parentMatrix, force, transform, x, y)) {
     return false;
   }
   if (CDrawEffectAction* effect = effect_.Get(); effect != nullptr && !effect->KeepsHitArea(transform)) {
     return false;
   }
-  InverseTransformPoint(transform, x, y);
-  x = std::floor(x);
-  y = std::floor(y);
   std::int32_t width = 0;
   std::int32_t height = 0;
   GetSize(&width, &height);

@@ -207,19 +207,10 @@ bool CNumberNode::IsVisibleUnder(const CTransform2D& parentMatrix) {
 }
 
 bool CNumberNode::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
-  if (!force && GetHitMode() == kHitNone) {
+  CTransform2D transform;
+  if (image_ == nullptr || !TakeLocalHitPoint(*this, parentMatrix, force, transform, x, y)) {
     return false;
   }
-  if (!IsActive() || image_ == nullptr) {
-    return false;
-  }
-  const CTransform2D transform = PaintMatrix(parentMatrix);
-  if (!transform.IsVisible()) {
-    return false;
-  }
-  InverseTransformPoint(transform, x, y);
-  x = std::floor(x);
-  y = std::floor(y);
   const std::int64_t fieldLeft = CellLeft(0, kHitTestLine);
   if (!(x >= static_cast<double>(fieldLeft) && x < static_cast<double>(fieldLeft + ShownWidth()) && y >= 0.0 &&
         y < cellHeight_)) {
