@@ -29,7 +29,7 @@ std::int32_t ResolveCellSide(const CScriptValue& side, std::int32_t pictureSide,
   if (side.GetKind() == kKindInt) {
     return side.GetInt();
   }
-  if (side.GetKind() == kKindString && side.GetString() == kAuto) {
+  if (IsWord(side, kAuto)) {
     return pictureSide / divisor;
   }
   RaiseInternalError(kNumberNodeFileId, line);

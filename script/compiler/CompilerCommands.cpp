@@ -335,7 +335,7 @@ void CScriptCompiler::ParseWaitKey(CTokenizer& tokens, CCompiledBlock& block) {
   CScriptValue limit = MakeStringValue("Infinite");
   ParseNamedArgs(call, {CNamedArg::Any("limit", limit)});
   std::int32_t ms = 0;
-  if (limit.GetKind() == kKindString && limit.GetString() == "Infinite") {
+  if (IsWord(limit, "Infinite")) {
     ms = -1;
   } else if (limit.GetKind() == kKindInt) {
     ms = limit.GetInt();

@@ -100,7 +100,7 @@ std::string ReadChannelName(const CScriptValue& channel, const char* prefix) {
     }
     return prefix + std::to_string(channel.GetInt());
   }
-  if (channel.GetKind() == kKindString && channel.GetString() == "All") {
+  if (IsWord(channel, "All")) {
     return std::string(prefix) + "*";
   }
   RaiseSintaxError(kAdvMainCommandFileId, kChannelValueLine);
