@@ -244,7 +244,10 @@ void CScreen::StopScript() {
 
 bool CScreen::IsHitUnder(const std::string& path, bool nodeItselfCounts) {
   const std::string hit = GetHitPath();
-  return (nodeItselfCounts && hit == path) || (hit.size() > path.size() && hit.starts_with(path) && hit[path.size()] == '/');
+  if (hit.size() == path.size()) {
+    return nodeItselfCounts && hit == path;
+  }
+  return hit.size() > path.size() && hit.starts_with(path) && hit[path.size()] == '/';
 }
 
 void CScreen::LoadModule(const CPath& modulePath) { LoadScript(*this, modulePath, false, true); }
