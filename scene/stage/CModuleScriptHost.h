@@ -10,7 +10,7 @@
 #include "scene/stage/CReadyBlock.h"
 #include "script/compiler/CCompiledModule.h"
 #include "script/compiler/CCompiledModuleSet.h"
-#include "script/compiler/CStatementBlock.h"
+#include "script/runtime/CStatementBlock.h"
 #include "script/runtime/CScriptCallStack.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptFrame.h"

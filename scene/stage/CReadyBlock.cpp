@@ -13,7 +13,7 @@
 #include "scene/script/CScriptObject.h"
 #include "scene/script/CHandlerRef.h"
 #include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CStatement.h"
+#include "script/runtime/CStatement.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
 

@@ -19,7 +19,7 @@
 #include "scene/stage/CReadyBlock.h"
 #include "scene/stage/CScene.h"
 #include "script/compiler/CCompiledModuleSet.h"
-#include "script/compiler/IScriptModuleHost.h"
+#include "script/runtime/IScriptModuleHost.h"
 #include "script/runtime/CEngineFunction.h"
 #include "script/runtime/CCallStackScope.h"
 #include "script/runtime/CScriptCallStack.h"

@@ -10,7 +10,7 @@
 #include "script/compiler/CCompiledBlock.h"
 #include "script/compiler/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
-#include "script/compiler/CStatement.h"
+#include "script/runtime/CStatement.h"
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/ScriptEngineServices.h"

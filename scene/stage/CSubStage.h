@@ -15,7 +15,7 @@
 #include "scene/script/ScriptRunPass.h"
 #include "scene/stage/CModuleScriptHost.h"
 #include "script/compiler/CCompiledModuleSet.h"
-#include "script/compiler/IScriptModuleHost.h"
+#include "script/runtime/IScriptModuleHost.h"
 #include "script/runtime/CNestedScriptContext.h"
 #include "script/runtime/CScriptCallStack.h"
 #include "script/runtime/CScriptCommand.h"

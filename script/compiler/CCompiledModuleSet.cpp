@@ -5,7 +5,7 @@
 #include "script/compiler/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CSharedModuleCache.h"
-#include "script/compiler/IScriptModuleHost.h"
+#include "script/runtime/IScriptModuleHost.h"
 
 namespace {
 constexpr int kSetFileId = 20548;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "script/compiler/CScriptModuleSet.h"
+#include "script/runtime/CScriptModuleSet.h"
 
 class CCompiledModule;
 class CSharedModuleCache;

@@ -15,7 +15,7 @@
 #include "base/text/Tokenizer.h"
 #include "script/compiler/CCompiledModule.h"
 #include "script/compiler/CompilerErrors.h"
-#include "script/compiler/IScriptModuleHost.h"
+#include "script/runtime/IScriptModuleHost.h"
 
 CScriptCompiler::CScriptCompiler(CVariableScope* outerVariables, CFunctionScope* outerFunctions,
                                  IScriptModuleHost* host, int level)

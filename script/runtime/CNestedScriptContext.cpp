@@ -2,7 +2,7 @@
 
 #include "action/ActionCodes.h"
 #include "action/CAction.h"
-#include "script/compiler/CStatementBlock.h"
+#include "script/runtime/CStatementBlock.h"
 #include "script/runtime/StatementRouting.h"
 
 CScriptContext* CNestedScriptContext::Host() {

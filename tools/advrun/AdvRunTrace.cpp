@@ -10,7 +10,7 @@
 #include "game/data/save/CPlayData.h"
 #include "platform/CodePage.h"
 #include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CStatement.h"
+#include "script/runtime/CStatement.h"
 #include "script/runtime/CScriptCommand.h"
 
 namespace {

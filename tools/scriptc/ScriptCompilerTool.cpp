@@ -33,7 +33,7 @@
 #include "script/compiler/CCompiledModule.h"
 #include "script/compiler/CCompiledModuleSet.h"
 #include "script/compiler/CSharedModuleCache.h"
-#include "script/compiler/IScriptModuleHost.h"
+#include "script/runtime/IScriptModuleHost.h"
 #include "script/compiler/ModuleListing.h"
 #include "script/runtime/CVariableScope.h"
 #include "tools/ToolArguments.h"

@@ -34,7 +34,7 @@
 #include "scene/node/CWindowNode.h"
 #include "scene/stage/CSubStage.h"
 #include "script/compiler/CCompiledClass.h"
-#include "script/compiler/CStatement.h"
+#include "script/runtime/CStatement.h"
 #include "script/compiler/CompilerTestSupport.h"
 #include "script/compiler/CreateOptionWords.h"
 #include "text/nodes/CBalloon.h"

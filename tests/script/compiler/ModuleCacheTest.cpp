@@ -3,9 +3,9 @@
 #include "base/serial/CBinaryStream.h"
 #include "base/text/TokenSetFile.h"
 #include "script/compiler/CCompiledModuleSet.h"
-#include "script/compiler/CScriptFunctionRef.h"
+#include "script/runtime/CScriptFunctionRef.h"
 #include "script/compiler/CSharedModuleCache.h"
-#include "script/compiler/IScriptModuleHost.h"
+#include "script/runtime/IScriptModuleHost.h"
 
 namespace {
 
