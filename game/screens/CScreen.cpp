@@ -230,9 +230,9 @@ void CScreen::OnEvent(const CScriptCommand& event) {
 
 int CScreen::GetLanguageLevel() const { return kLanguageLevel; }
 
-std::unique_ptr<CScriptCompiler> CScreen::MakeScriptCompiler(CVariableScope* outerVariables,
-                                                             CFunctionScope* outerFunctions, IScriptModuleHost* host,
-                                                             int level) {
+std::unique_ptr<IScriptCompiler> CScreen::MakeScriptCompiler(CVariableScope* outerVariables,
+                                                              CFunctionScope* outerFunctions, IScriptModuleHost* host,
+                                                              int level) {
   return MakeScreenCompiler(outerVariables, outerFunctions, host, level);
 }
 

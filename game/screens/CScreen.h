@@ -48,8 +48,8 @@ class CScreen : public CStateStage, public IScreenOwner {
 
   // ---- Scripts: the screens' dialect and level, and modules shared between screens. ----
   int GetLanguageLevel() const override;
-  std::unique_ptr<CScriptCompiler> MakeScriptCompiler(CVariableScope* outerVariables, CFunctionScope* outerFunctions,
-                                                      IScriptModuleHost* host, int level) override;
+  std::unique_ptr<IScriptCompiler> MakeScriptCompiler(CVariableScope* outerVariables, CFunctionScope* outerFunctions,
+                                                       IScriptModuleHost* host, int level) override;
   void LoadModule(const CPath& modulePath) override;
   void RaiseEvent(const CScriptValue& value) override;
   // A script's "System" order is an event of the screen, as its buttons and nodes raise them.

@@ -14,7 +14,7 @@
 #include "scene/script/CNodeUpdateList.h"
 #include "scene/script/ScriptRunPass.h"
 #include "scene/stage/CModuleScriptHost.h"
-#include "script/compiler/CCompiledModuleSet.h"
+#include "scene/stage/CCompiledModuleSet.h"
 #include "script/runtime/IScriptModuleHost.h"
 #include "script/runtime/CNestedScriptContext.h"
 #include "script/runtime/CScriptCallStack.h"

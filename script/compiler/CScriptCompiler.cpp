@@ -13,7 +13,7 @@
 #include "base/text/TokenList.h"
 #include "base/text/TokenSetFile.h"
 #include "base/text/Tokenizer.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/runtime/IScriptModuleHost.h"
 

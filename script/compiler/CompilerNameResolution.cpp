@@ -2,7 +2,7 @@
 // then the creator's outer scopes.
 
 #include "base/errors/ErrorReport.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/runtime/CScriptModuleSet.h"
 #include "script/compiler/CompilerErrors.h"

@@ -9,7 +9,7 @@
 #include "script/compiler/ModuleListing.h"
 #include "game/data/save/CPlayData.h"
 #include "platform/CodePage.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/runtime/CStatement.h"
 #include "script/runtime/CScriptCommand.h"
 

@@ -16,7 +16,7 @@
 #include "game/data/CGameDatabase.h"
 #include "media/channel/CSoundGroup.h"
 #include "media/channel/SoundChannelSpec.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/runtime/CScriptCall.h"
 
 namespace {

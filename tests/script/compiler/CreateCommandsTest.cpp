@@ -33,7 +33,7 @@
 #include "scene/node/COutlineNode.h"
 #include "scene/node/CWindowNode.h"
 #include "scene/stage/CSubStage.h"
-#include "script/compiler/CCompiledClass.h"
+#include "scene/stage/CCompiledClass.h"
 #include "script/runtime/CStatement.h"
 #include "script/compiler/CompilerTestSupport.h"
 #include "script/compiler/CreateOptionWords.h"

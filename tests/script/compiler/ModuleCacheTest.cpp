@@ -2,9 +2,9 @@
 #include "base/path/ProgramFolder.h"
 #include "base/serial/CBinaryStream.h"
 #include "base/text/TokenSetFile.h"
-#include "script/compiler/CCompiledModuleSet.h"
+#include "scene/stage/CCompiledModuleSet.h"
 #include "script/runtime/CScriptFunctionRef.h"
-#include "script/compiler/CSharedModuleCache.h"
+#include "scene/stage/CSharedModuleCache.h"
 #include "script/runtime/IScriptModuleHost.h"
 
 namespace {

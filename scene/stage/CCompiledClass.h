@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/runtime/CScriptClass.h"
 #include "script/runtime/CScriptStruct.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/path/CPath.h"
-#include "script/compiler/CCompiledClass.h"
+#include "scene/stage/CCompiledClass.h"
 #include "script/runtime/CScriptModule.h"
 #include "text/style/TextStyleTable.h"
 
