@@ -97,7 +97,8 @@ class CStage : public CScene,
   }
   // The language level the stage compiles its scripts at (700; system screens 600).
   virtual int GetLanguageLevel() const { return 700; }
-  // The compiler of the stage's scripts and one-line commands: the installed one (the engine's); system screens speak a dialect.
+  // The compiler of the stage's scripts and one-line commands: the one installed at start-up (the engine's); system
+  // screens speak a dialect.
   virtual std::unique_ptr<IScriptCompiler> MakeScriptCompiler(CVariableScope* outerVariables,
                                                                CFunctionScope* outerFunctions, IScriptModuleHost* host,
                                                                int level);
