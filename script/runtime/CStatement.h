@@ -10,7 +10,7 @@ class CAction;
 // One compiled statement: the target it acts on (an empty string when none, a decor name or path, or a value) and
 // its action, owned. The actions are defined above the run time, so the statement keeps the way to delete its
 // action, chosen where the statement is made (where the action's class is known).
-class CStatement {
+class CStatement final {
  public:
   // A statement with the empty target, as most are: it keeps no target value of its own.
   template <class Action>
@@ -21,7 +21,8 @@ class CStatement {
       target_ = std::make_unique<CScriptValue>(std::move(target));
     }
   }
-  virtual ~CStatement() = default;
+  // Not virtual: nothing derives from a statement, which stays three pointers wide (target, action, deleter).
+  ~CStatement() = default;
   CStatement(const CStatement&) = delete;
   CStatement& operator=(const CStatement&) = delete;
 
