@@ -2,7 +2,7 @@
 
 #include "scene/action/ActionCodes.h"
 #include "scene/action/CAction.h"
-#include "script/compiler/CStatementBlock.h"
+#include "script/runtime/CStatementBlock.h"
 #include "scene/script/StatementRouting.h"
 
 CScriptContext* CNestedScriptContext::Host() {

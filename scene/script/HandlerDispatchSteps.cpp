@@ -4,7 +4,7 @@
 #include "scene/action/IPendingLoad.h"
 #include "base/errors/ErrorReport.h"
 #include "scene/script/CHandlerRef.h"
-#include "script/compiler/CStatement.h"
+#include "script/runtime/CStatement.h"
 
 namespace {
 constexpr int kHandlerDispatchStepsFileId = 20635;

@@ -12,8 +12,8 @@
 #include "scene/node/HandlerReference.h"
 #include "scene/script/CScriptObject.h"
 #include "scene/script/CHandlerRef.h"
-#include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CStatement.h"
+#include "scene/stage/CCompiledBlock.h"
+#include "script/runtime/CStatement.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
 

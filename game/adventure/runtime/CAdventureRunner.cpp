@@ -12,7 +12,7 @@
 #include "media/CSoundManager.h"
 #include "scene/script/CHandlerRef.h"
 #include "scene/script/CScriptObject.h"
-#include "script/compiler/CStatement.h"
+#include "script/runtime/CStatement.h"
 
 namespace {
 

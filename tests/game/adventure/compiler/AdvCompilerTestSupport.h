@@ -15,8 +15,8 @@
 #include "game/adventure/compiler/AdvStatements.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "game/adventure/compiler/IAdvCompileHost.h"
-#include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledBlock.h"
+#include "scene/stage/CCompiledModule.h"
 #include "tests/game/data/GameDataTestSupport.h"
 
 // Adventure scripts compiled from packs in a temporary program folder. Scripts are written in UTF-8 with LF and

@@ -1,4 +1,4 @@
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 
 #include <vector>
 
@@ -17,9 +17,9 @@
 namespace {
 constexpr int kBlockFileId = 20550;
 // Statements one function run may take before the endless-loop report, as in every other run loop.
-constexpr int kInfiniteLoopCount = 1000000;
-constexpr int kInfiniteLoopLine = 331;
-constexpr int kFunctionNestingLine = 313;
+constexpr int kBlockInfiniteLoopCount = 1000000;
+constexpr int kBlockInfiniteLoopLine = 331;
+constexpr int kBlockFunctionNestingLine = 313;
 
 // Closes the call level of a function run, also when the run ends by an exception.
 class CCallLevelGuard {
@@ -157,7 +157,7 @@ void CCompiledBlock::BindCallArguments(CScriptContext& context, const CScriptCom
 }
 
 CScriptValue CCompiledBlock::RunFunction(CScriptContext& context, std::span<const CScriptValue> args) const {
-  const CScriptNestingGuard nesting(kBlockFileId, kFunctionNestingLine);
+  const CScriptNestingGuard nesting(kBlockFileId, kBlockFunctionNestingLine);
   std::vector<CScriptType> argTypes;
   argTypes.reserve(args.size());
   for (const CScriptValue& arg : args) {
@@ -196,8 +196,8 @@ CScriptValue CCompiledBlock::RunFunction(CScriptContext& context, std::span<cons
     } else {
       context.Execute(action);
     }
-    if (++count >= kInfiniteLoopCount) {
-      ReportInfiniteLoop(kBlockFileId, kInfiniteLoopLine, 0);
+    if (++count >= kBlockInfiniteLoopCount) {
+      ReportInfiniteLoop(kBlockFileId, kBlockInfiniteLoopLine, 0);
       count = 0;
     }
   }

@@ -1,9 +1,9 @@
-#include "script/compiler/CScriptFunctionRef.h"
+#include "script/runtime/CScriptFunctionRef.h"
 
 #include "base/errors/ErrorReport.h"
-#include "script/compiler/CScriptClass.h"
-#include "script/compiler/CScriptModule.h"
-#include "script/compiler/CScriptModuleSet.h"
+#include "script/runtime/CScriptClass.h"
+#include "script/runtime/CScriptModule.h"
+#include "script/runtime/CScriptModuleSet.h"
 
 const CStatement* CScriptFunctionRef::Resolve(CScriptModuleSet& set) const {
   CScriptModule* module = set.Find(modulePath);

@@ -1,20 +1,22 @@
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 
 namespace {
-const CCompiledClass* FindIn(const CCompiledModule::ClassMap& map, std::string_view name) {
+const CCompiledClass* FindModuleClass(const CCompiledModule::ClassMap& map, std::string_view name) {
   auto found = map.find(name);
   return found != map.end() ? found->second.get() : nullptr;
 }
 }  // namespace
 
 const CScriptClass* CCompiledModule::FindClass(std::string_view name) const {
-  if (const CCompiledClass* definition = FindIn(structs_, name)) {
+  if (const CCompiledClass* definition = FindModuleClass(structs_, name)) {
     return definition;
   }
-  return FindIn(classes_, name);
+  return FindModuleClass(classes_, name);
 }
 
-const CCompiledClass* CCompiledModule::FindStruct(std::string_view name) const { return FindIn(structs_, name); }
+const CCompiledClass* CCompiledModule::FindStruct(std::string_view name) const {
+  return FindModuleClass(structs_, name);
+}
 
 const CPath* CCompiledModule::FindImport(std::string_view alias) const {
   auto found = aliases_.find(alias);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/compiler/CStatementBlock.h"
+#include "script/runtime/CStatementBlock.h"
 #include "script/runtime/IScriptClass.h"
 
 // A script class, a struct definition or the global scope of a module: its labels (methods of a class, motions of

@@ -1,10 +1,10 @@
-#include "script/compiler/CSharedModuleCache.h"
+#include "scene/stage/CSharedModuleCache.h"
 
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
 #include "base/path/CPath.h"
 #include "base/startup/CGlobalSlot.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 
 namespace {
 constexpr int kCacheFileId = 20546;

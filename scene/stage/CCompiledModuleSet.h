@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "script/compiler/CScriptModuleSet.h"
+#include "script/runtime/CScriptModuleSet.h"
 
 class CCompiledModule;
 class CSharedModuleCache;
@@ -53,19 +53,20 @@ class CCompiledModuleSet final : public CScriptModuleSet {
 // Loads a script into the host's set as a stage does: nothing when the set has it; a shared module the cache
 // holds is attached; otherwise a new module is registered (in the cache too when shared) before it is compiled, so
 // that a `module` directive leading back to it finds it. The compiler runs at the language level, with pass
-// markers when asked, and is the one the options make when they name a maker (a dialect of the language).
+// markers when asked, and is the one the options make when they name a maker (a dialect of the language), else
+// the installed one.
 class CVariableScope;
 class CFunctionScope;
-class CScriptCompiler;
-using ScriptCompilerMaker = std::function<std::unique_ptr<CScriptCompiler>(
-    CVariableScope* outerVariables, CFunctionScope* outerFunctions, IScriptModuleHost* host, int level)>;
+class IScriptCompiler;
 struct CModuleLoadOptions {
+  using CompilerMaker = std::function<std::unique_ptr<IScriptCompiler>(
+      CVariableScope* outerVariables, CFunctionScope* outerFunctions, IScriptModuleHost* host, int level)>;
   bool shared = false;
   bool passMarkers = false;
   int level = 700;
   CVariableScope* outerVariables = nullptr;
   CFunctionScope* outerFunctions = nullptr;
-  ScriptCompilerMaker makeCompiler;
+  CompilerMaker makeCompiler;
 };
 CCompiledModule* LoadScriptModule(CCompiledModuleSet& set, const CPath& path, IScriptModuleHost* host,
                                   const CModuleLoadOptions& options);

@@ -3,8 +3,8 @@
 #include <span>
 #include <string_view>
 
-#include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CScriptClass.h"
+#include "scene/stage/CCompiledBlock.h"
+#include "script/runtime/CScriptClass.h"
 #include "script/runtime/CScriptStruct.h"
 
 // A script class, a struct definition or the global scope of a module: motions (a class's methods and

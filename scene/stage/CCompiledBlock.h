@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "script/compiler/CStatement.h"
-#include "script/compiler/CStatementBlock.h"
-#include "script/compiler/CVariableDecl.h"
+#include "script/runtime/CStatement.h"
+#include "script/runtime/CStatementBlock.h"
+#include "script/runtime/CVariableDecl.h"
 
 class CAction;
 

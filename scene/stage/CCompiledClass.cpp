@@ -1,24 +1,24 @@
-#include "script/compiler/CCompiledClass.h"
+#include "scene/stage/CCompiledClass.h"
 
 #include "base/errors/CException.h"
 
 namespace {
-void CopyBlocks(CStatementBlockMap& to, const CStatementBlockMap& from) {
+void CopyClassBlocks(CStatementBlockMap& to, const CStatementBlockMap& from) {
   for (const auto& [name, block] : from) {
     const auto* compiled = dynamic_cast<const CCompiledBlock*>(block.get());
     to[name] = compiled != nullptr ? std::make_unique<CCompiledBlock>(*compiled) : nullptr;
   }
 }
 
-const CCompiledBlock* Find(const CStatementBlockMap& blocks, std::string_view name) {
+const CCompiledBlock* FindClassBlock(const CStatementBlockMap& blocks, std::string_view name) {
   auto found = blocks.find(name);
   return found != blocks.end() ? dynamic_cast<const CCompiledBlock*>(found->second.get()) : nullptr;
 }
 }  // namespace
 
 CCompiledClass::CCompiledClass(const CCompiledClass& other) : CScriptClass(), members_(other.members_) {
-  CopyBlocks(motions_, other.motions_);
-  CopyBlocks(functions_, other.functions_);
+  CopyClassBlocks(motions_, other.motions_);
+  CopyClassBlocks(functions_, other.functions_);
 }
 
 const CScriptTypedValue* CCompiledClass::FindMemberDeclaration(std::string_view name) const {
@@ -33,6 +33,8 @@ CScriptType CCompiledClass::GetMethodResultType(std::string_view name, std::span
   return function->CheckCallArguments(argTypes);
 }
 
-const CCompiledBlock* CCompiledClass::FindFunction(std::string_view name) const { return Find(functions_, name); }
+const CCompiledBlock* CCompiledClass::FindFunction(std::string_view name) const {
+  return FindClassBlock(functions_, name);
+}
 
-const CCompiledBlock* CCompiledClass::FindMotion(std::string_view name) const { return Find(motions_, name); }
+const CCompiledBlock* CCompiledClass::FindMotion(std::string_view name) const { return FindClassBlock(motions_, name); }

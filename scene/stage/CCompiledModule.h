@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "base/path/CPath.h"
-#include "script/compiler/CCompiledClass.h"
-#include "script/compiler/CScriptModule.h"
+#include "scene/stage/CCompiledClass.h"
+#include "script/runtime/CScriptModule.h"
 #include "text/style/TextStyleTable.h"
 
 // One compiled script file: its version, the global scope (motions, functions, global variables), its classes and

@@ -1,14 +1,15 @@
-#include "script/compiler/CCompiledModuleSet.h"
+#include "scene/stage/CCompiledModuleSet.h"
 
 #include "base/errors/ErrorReport.h"
 #include "base/path/CPath.h"
-#include "script/compiler/CCompiledModule.h"
-#include "script/compiler/CScriptCompiler.h"
-#include "script/compiler/CSharedModuleCache.h"
-#include "script/compiler/IScriptModuleHost.h"
+#include "scene/stage/CCompiledModule.h"
+#include "scene/stage/CSharedModuleCache.h"
+#include "script/runtime/IScriptCompilerMaker.h"
+#include "script/runtime/IScriptModuleHost.h"
 
 namespace {
 constexpr int kSetFileId = 20548;
+constexpr int kSetCompilerLine = 230;
 }  // namespace
 
 CCompiledModuleSet::CCompiledModuleSet(CSharedModuleCache* cache)
@@ -96,12 +97,10 @@ CCompiledModule* LoadScriptModule(CCompiledModuleSet& set, const CPath& path, IS
     return set.AttachShared(path, host);
   }
   CCompiledModule* module = set.Add(path, std::make_unique<CCompiledModule>(path), options.shared);
-  if (options.makeCompiler) {
-    options.makeCompiler(options.outerVariables, options.outerFunctions, host, options.level)
-        ->Compile(path, *module, options.passMarkers);
-  } else {
-    CScriptCompiler compiler(options.outerVariables, options.outerFunctions, host, options.level);
-    compiler.Compile(path, *module, options.passMarkers);
-  }
+  std::unique_ptr<IScriptCompiler> compiler =
+      options.makeCompiler ? options.makeCompiler(options.outerVariables, options.outerFunctions, host, options.level)
+                           : MakeInstalledScriptCompiler(options.outerVariables, options.outerFunctions, host,
+                                                         options.level, kSetFileId, kSetCompilerLine);
+  compiler->CompileModule(path, *module, options.passMarkers);
   return module;
 }
