@@ -4,7 +4,7 @@
 #include <string>
 
 #include "action/CEasingProgress.h"
-#include "action/CTimedAction.h"
+#include "scene/action/CTimedAction.h"
 
 // A timed action that ends when its progress is over: the running state queries answer from the progress.
 class CProgressAction : public CTimedAction {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 
 // The text actions that the dynamic text node carries out when it takes them in.
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "action/sound/CSoundAction.h"
+#include "media/channel/ISoundAction.h"
 #include "app/Application.h"
 #include "app/Window.h"
 #include "app/config/ConfigChange.h"
@@ -156,7 +156,7 @@ int CSoundManager::ForEachSpecGroup(const std::string& specList, Visit visit) {
   return 0;
 }
 
-void CSoundManager::AttachActionBySpec(const std::string& specList, CSoundAction& action) {
+void CSoundManager::AttachActionBySpec(const std::string& specList, ISoundAction& action) {
   if (!IsSoundAvailable()) {
     return;
   }

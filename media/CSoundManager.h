@@ -7,7 +7,7 @@
 #include "app/MessageListener.h"
 #include "media/channel/CSoundGroup.h"
 
-class CSoundAction;
+class ISoundAction;
 
 // The one tree of sound groups: its root holds the standard groups "SE", "BGM", "Voice" and "System". It resolves
 // the channel specifications of script commands (a comma-separated list; "*" stands for the four standard groups in
@@ -41,7 +41,7 @@ class CSoundManager final : public CMessageListener {
   CSoundChannel* FindChannelBySpec(const std::string& channelText) const;
   // Gives the action to what every channelSpec of the list selects; an empty list gives it to the root.
   // (Unavailable: nothing.)
-  void AttachActionBySpec(const std::string& specList, CSoundAction& action);
+  void AttachActionBySpec(const std::string& specList, ISoundAction& action);
   // (Unavailable: false, 0.)
   bool IsAnyPlaying(const std::string& specList, std::int32_t kind);
   std::uint32_t MaxRemaining(const std::string& specList, std::int32_t kind);

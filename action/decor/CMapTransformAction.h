@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "action/CDrawEffectAction.h"
+#include "scene/action/CDrawEffectAction.h"
 #include "action/CEasingProgress.h"
 #include "action/decor/CMeshMap.h"
 #include "base/path/CPath.h"

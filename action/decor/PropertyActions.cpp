@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kPropertyActionsIntact = "Intact";
 
-bool IsIntact(const CScriptValue& value) { return value.GetKind() == kKindString && value.GetString() == kPropertyActionsIntact; }
+bool IsIntact(const CScriptValue& value) { return IsWord(value, kPropertyActionsIntact); }
 
 bool IsNumber(const CScriptValue& value) { return value.GetKind() == kKindInt || value.GetKind() == kKindFloat; }
 

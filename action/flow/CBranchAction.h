@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "script/runtime/CScriptExpr.h"
 
 // The test of `if`, `while`, `do` and `for`: when the bool condition is false, execution skips the offset's count of

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "base/path/CPath.h"
 #include "script/runtime/CScriptCall.h"
 #include "script/runtime/CScriptExpr.h"

@@ -2,8 +2,8 @@
 
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
-#include "script/compiler/CStatement.h"
-#include "script/compiler/CStatementBlock.h"
+#include "script/runtime/CStatement.h"
+#include "script/runtime/CStatementBlock.h"
 #include "script/runtime/CScriptCommand.h"
 
 namespace {

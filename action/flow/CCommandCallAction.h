@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "script/runtime/CScriptCall.h"
 #include "script/runtime/CScriptContext.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "script/runtime/ArrayDimensions.h"
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/CScriptType.h"

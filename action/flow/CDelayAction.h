@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "action/CFlowAction.h"
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CFlowAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "script/runtime/CScriptExpr.h"
 
 // `wait` with a constant time: the milliseconds are added to the program counter's wait time, which the run loop

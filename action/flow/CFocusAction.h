@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "script/runtime/CScriptValue.h"
 
 // `Focus`: gives the keyboard focus of the context's stage to a control. A string is a candidate list for the

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "action/CFlowAction.h"
+#include "scene/action/CFlowAction.h"
 
 class CScriptContext;
 

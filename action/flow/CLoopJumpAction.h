@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 
 // A placeholder the compiler leaves for `break` ("break"), `continue` ("continue") and the closing of the blocks
 // they leave ("pop"); the enclosing loop or switch replaces it by a real jump or scope statement. It never runs.

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "script/runtime/CScriptExpr.h"
 
 // `operate`, the steps of `for` and the expression statements of functions: the expression runs for its effects.

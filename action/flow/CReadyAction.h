@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "script/runtime/CScriptExpr.h"
 
 // `ready`: the int time of the interval in which the statements up to the matching CReadyWaitAction are prepared

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 
 // Opens and closes the scopes of block-scope variables on the context's variable table.
 class CScopeAction final : public CScriptStatementAction {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "action/CWaitingAction.h"
+#include "scene/action/CWaitingAction.h"
 #include "app/MessageListener.h"
 
 // One entry of a choice: the node path (below the context's root node) of the node that stands for it, and the

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/CScriptValue.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "script/runtime/CScriptCommand.h"
 
 // `System`: hands its order to the context that runs the statement (the system screens read it as a screen

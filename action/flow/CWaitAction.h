@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CWaitingAction.h"
+#include "scene/action/CWaitingAction.h"
 #include "script/runtime/CScriptValue.h"
 
 // `Wait`: until a time has passed, the timed actions of some nodes have ended and some sound channels are idle,

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CWaitingAction.h"
+#include "scene/action/CWaitingAction.h"
 #include "script/runtime/CScriptValue.h"
 
 // `WaitDecor`: until no node the target selects runs a timed action of the kind (1 any channel).

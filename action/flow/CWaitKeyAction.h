@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "action/CWaitingAction.h"
+#include "scene/action/CWaitingAction.h"
 #include "app/MessageListener.h"
 
 // `WaitKey`: until the player gives a decide input (a mouse button, a wheel notch or a key the context accepts)

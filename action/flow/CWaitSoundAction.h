@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CWaitingAction.h"
+#include "scene/action/CWaitingAction.h"
 
 // `WaitSound`: until no channel the channelSpec selects runs a sound action of the kind; polled every frame.
 class CWaitSoundAction final : public CWaitingAction {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CWaitingAction.h"
+#include "scene/action/CWaitingAction.h"
 
 // `WaitThread`: until no named script thread of the context whose name matches the pattern runs any more;
 // anonymous threads never hold it.

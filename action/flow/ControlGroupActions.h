@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 
 // `SetControlGroup`: the named groups (a comma list; empty for none) become the current control groups of the
 // context's stage.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "action/CWaitingAction.h"
+#include "scene/action/CWaitingAction.h"
 #include "scene/script/CHandlerRef.h"
 #include "script/runtime/CScriptContext.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "action/CFlowAction.h"
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CFlowAction.h"
+#include "scene/action/CScriptStatementAction.h"
 
 // The statements that end or interrupt what a script context runs. None holds anything.
 

@@ -2,8 +2,8 @@
 
 #include "base/errors/ErrorReport.h"
 #include "scene/script/CHandlerRef.h"
-#include "script/compiler/CScriptClass.h"
-#include "script/compiler/CStatementBlock.h"
+#include "script/runtime/CScriptClass.h"
+#include "script/runtime/CStatementBlock.h"
 #include "script/runtime/CScriptContext.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "script/runtime/CScriptExpr.h"
 
 // Jumps of the adventure layer to a named place of the running label (the label table of its compiled body).

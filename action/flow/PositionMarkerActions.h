@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "script/runtime/CScriptContext.h"
 
 // The markers the compiler puts around the statement lines of a label when it marks positions: the script, its

@@ -6,7 +6,7 @@
 #include "scene/script/CNodeUpdateList.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
-#include "script/runtime/CScriptThread.h"
+#include "scene/script/CScriptThread.h"
 
 namespace {
 constexpr int kThreadActionFileId = 20375;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "script/runtime/CScriptExpr.h"
 
 // `ThreadCreate`: a script thread owned by the executing context runs the label the call names, in the script the

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CExecAction.h"
+#include "scene/action/CExecAction.h"
 #include "script/runtime/CScriptValue.h"
 
 // The instant actions that change one setting of the node a statement targets: hit mode, lock, origin, depth and

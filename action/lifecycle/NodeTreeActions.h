@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "action/CExecAction.h"
-#include "action/IPendingLoad.h"
+#include "scene/action/CExecAction.h"
+#include "scene/action/IPendingLoad.h"
 #include "scene/node/CNodeBase.h"
 #include "script/runtime/CScriptValue.h"
 

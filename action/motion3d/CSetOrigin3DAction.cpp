@@ -2,7 +2,7 @@
 
 #include "action/motion3d/Motion3DActions.h"
 #include "base/errors/ErrorReport.h"
-#include "render3d/node/C3DNodeSide.h"
+#include "action/motion3d/I3DTransformTarget.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ std::string CSetOrigin3DAction::DescribeFields() const {
 }
 
 void CSetOrigin3DAction::Execute(CNodeBase& node) const {
-  C3DNodeSide* side = Get3DSide(node);
+  I3DTransformTarget* side = Get3DTransformTarget(node);
   if (side == nullptr) {
     return;
   }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CExecAction.h"
+#include "scene/action/CExecAction.h"
 #include "script/runtime/CScriptValue.h"
 
 // SetOrigin3D (50009): moves a 3D node's pivot to a number, a percent of its box or a named place of it ("Left",

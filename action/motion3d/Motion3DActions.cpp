@@ -5,7 +5,7 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/math/Curves.h"
-#include "render3d/node/C3DNodeSide.h"
+#include "action/motion3d/I3DTransformTarget.h"
 #include "base/math/MathConstants.h"
 
 namespace {
@@ -29,7 +29,7 @@ std::string CMove3DAction::DescribeFields() const {
 }
 
 bool CMove3DAction::Begin(CNodeBase& node) {
-  C3DNodeSide* side = Get3DSide(node);
+  I3DTransformTarget* side = Get3DTransformTarget(node);
   if (side == nullptr) {
     return true;
   }
@@ -62,7 +62,7 @@ bool CMove3DAction::Begin(CNodeBase& node) {
 
 void CMove3DAction::Step(CNodeBase& node, std::uint32_t ms) {
   progress_.AddElapsed(ms);
-  if (C3DNodeSide* side = Get3DSide(node)) {
+  if (I3DTransformTarget* side = Get3DTransformTarget(node)) {
     side->SetPosition(CVector3(progress_.TweenReal(start_.x, end_.x), progress_.TweenReal(start_.y, end_.y),
                                progress_.TweenReal(start_.z, end_.z)));
   }
@@ -90,7 +90,7 @@ std::string CMoveBSpline3DAction::DescribeFields() const {
 }
 
 bool CMoveBSpline3DAction::Begin(CNodeBase& node) {
-  C3DNodeSide* side = Get3DSide(node);
+  I3DTransformTarget* side = Get3DTransformTarget(node);
   offset_ = side != nullptr && relative_ ? side->GetPosition() : CVector3();
   return true;
 }
@@ -108,7 +108,7 @@ CVector3 CMoveBSpline3DAction::PointAt(double p) const {
 
 void CMoveBSpline3DAction::Step(CNodeBase& node, std::uint32_t ms) {
   progress_.AddElapsed(ms);
-  C3DNodeSide* side = Get3DSide(node);
+  I3DTransformTarget* side = Get3DTransformTarget(node);
   if (side == nullptr || controls_.empty()) {
     return;
   }
@@ -126,7 +126,7 @@ std::string C3DVectorAction::DescribeFields() const {
 }
 
 bool C3DVectorAction::Begin(CNodeBase& node) {
-  if (Get3DSide(node) == nullptr) {
+  if (Get3DTransformTarget(node) == nullptr) {
     return true;
   }
   start_ = Read(node);
@@ -136,7 +136,7 @@ bool C3DVectorAction::Begin(CNodeBase& node) {
 
 void C3DVectorAction::Step(CNodeBase& node, std::uint32_t ms) {
   progress_.AddElapsed(ms);
-  if (Get3DSide(node) == nullptr) {
+  if (Get3DTransformTarget(node) == nullptr) {
     return;
   }
   Write(node, CVector3(progress_.TweenReal(start_.x, end_.x), progress_.TweenReal(start_.y, end_.y),
@@ -147,13 +147,15 @@ CRotate3DAction::CRotate3DAction(bool relative, std::uint32_t time, double rx, d
     : C3DVectorAction(time, curve, CVector3(rx * math::kDegreesToRadians, ry * math::kDegreesToRadians, rz * math::kDegreesToRadians),
                       relative) {}
 
-CVector3 CRotate3DAction::Read(CNodeBase& node) const { return Get3DSide(node)->GetRotation(); }
+CVector3 CRotate3DAction::Read(CNodeBase& node) const { return Get3DTransformTarget(node)->GetRotation(); }
 
-void CRotate3DAction::Write(CNodeBase& node, const CVector3& value) const { Get3DSide(node)->SetRotation(value); }
+void CRotate3DAction::Write(CNodeBase& node, const CVector3& value) const {
+  Get3DTransformTarget(node)->SetRotation(value);
+}
 
 CZoom3DAction::CZoom3DAction(std::uint32_t time, EasingCurve curve, double sx, double sy, double sz, bool relative)
     : C3DVectorAction(time, curve, CVector3(sx, sy, sz), relative) {}
 
-CVector3 CZoom3DAction::Read(CNodeBase& node) const { return Get3DSide(node)->GetScale(); }
+CVector3 CZoom3DAction::Read(CNodeBase& node) const { return Get3DTransformTarget(node)->GetScale(); }
 
-void CZoom3DAction::Write(CNodeBase& node, const CVector3& value) const { Get3DSide(node)->SetScale(value); }
+void CZoom3DAction::Write(CNodeBase& node, const CVector3& value) const { Get3DTransformTarget(node)->SetScale(value); }

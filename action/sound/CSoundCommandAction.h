@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "action/CScriptStatementAction.h"
-#include "action/IPendingLoad.h"
+#include "scene/action/CScriptStatementAction.h"
+#include "scene/action/IPendingLoad.h"
 #include "action/sound/CSoundAction.h"
 
 // The statement of every sound command: the sound manager of the running context gives the sound action to what

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "action/IPendingLoad.h"
+#include "scene/action/IPendingLoad.h"
 #include "action/sound/CSoundAction.h"
 #include "base/path/CPath.h"
 

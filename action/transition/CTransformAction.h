@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CDrawEffectAction.h"
+#include "scene/action/CDrawEffectAction.h"
 #include "action/CEasingProgress.h"
 #include "action/transition/CTransitionContext.h"
 #include "action/transition/TransitionTable.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "action/CDrawEffectAction.h"
+#include "scene/action/CDrawEffectAction.h"
 #include "action/CEasingProgress.h"
 #include "action/transition/CTransitPicture.h"
 

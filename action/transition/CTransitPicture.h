@@ -5,7 +5,7 @@
 #include "action/transition/RectPieces.h"
 #include "base/math/CRect.h"
 #include "image/draw/DrawPoint.h"
-#include "scene/node/INodeListener.h"
+#include "script/runtime/INodeListener.h"
 #include "script/runtime/CScriptValue.h"
 
 class CImageNodeBase;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CTimedAction.h"
+#include "scene/action/CTimedAction.h"
 #include "scene/node/CNode.h"
 #include "support/RatioReporter.h"
 

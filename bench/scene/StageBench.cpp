@@ -21,7 +21,8 @@
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/CStage.h"
 #include "scene/stage/StageScreenSize.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
+#include "script/compiler/ScriptCompilerInstall.h"
 #include "support/RatioReporter.h"
 
 namespace fs = std::filesystem;
@@ -110,4 +111,7 @@ BENCHMARK(BM_GameStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksWithRatios(argc, argv, {}); }
+int main(int argc, char** argv) {
+  InstallScriptCompiler();
+  return RunBenchmarksWithRatios(argc, argv, {});
+}

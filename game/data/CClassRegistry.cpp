@@ -11,7 +11,7 @@
 #include "base/text/ScriptLexer.h"
 #include "game/data/readers/DefinitionReader.h"
 #include "game/data/readers/GameDataErrors.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/runtime/ScriptLiteral.h"
 

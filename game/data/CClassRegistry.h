@@ -7,7 +7,8 @@
 
 #include "base/startup/CGlobalInit.h"
 #include "game/data/CVisualClass.h"
-#include "script/compiler/CCompiledModuleSet.h"
+#include "scene/stage/CCompiledModuleSet.h"
+#include "script/compiler/ScriptCompilerMaker.h"
 #include "script/runtime/CScriptCommand.h"
 
 class CFunctionScope;

@@ -8,7 +8,7 @@
 #include "game/data/readers/GameDataErrors.h"
 #include "image/blend/BlendMode.h"
 #include "scene/node/WindowShapeStyle.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 
 void CClassRegistry::ParseElement(CTokenizer& tokens, CFileState& file, const std::string& kind,
                                   const std::string& name, ClassMap& target) {

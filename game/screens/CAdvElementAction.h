@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 
 class CNodeBase;
 class IScreenOwner;

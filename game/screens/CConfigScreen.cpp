@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* kConfigScreenScriptPath = "ZAZazadoz/Script/Config.txt";
-constexpr const char* kCautionPrefix = "Caution/";
+constexpr const char* kCautionDialog = "Caution";
 
 // The keys that leave, on their first press: the pushed screens' own, and Enter, Space, Page Up and Page Down.
 bool LeavesConfig(platform::WPARAM key) {
@@ -106,7 +106,7 @@ int CConfigScreen::PostDispatch(platform::WindowHandle /*window*/, std::uint32_t
         return 0;
       }
       // Outside the dialog answers No; a click on it belongs to its buttons.
-      if (GetHitPath().rfind(kCautionPrefix, 0) == 0) {
+      if (IsHitUnder(kCautionDialog, false)) {
         return 0;
       }
       FireButtonPush("Caution/Back/No");

@@ -13,7 +13,7 @@
 #include "game/screens/ScreenReturn.h"
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/CSubStage.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 
 namespace {
 

@@ -182,7 +182,6 @@ class CGameScreen : public CScreen {
   bool OnLoadErrorInput(std::int32_t function, bool overAuto);
   // The functions Reading and Choosing share; false for the ones they do not.
   bool HandleReadingKey(std::int32_t function);
-  bool IsLeftClickOver(const std::string& path);
   void Press(const std::string& path) { FireButtonPush(path); }
   void Request(const std::string& path, const char* request);
 

@@ -231,9 +231,9 @@ void CScreen::OnEvent(const CScriptCommand& event) {
 
 int CScreen::GetLanguageLevel() const { return kLanguageLevel; }
 
-std::unique_ptr<CScriptCompiler> CScreen::MakeScriptCompiler(CVariableScope* outerVariables,
-                                                             CFunctionScope* outerFunctions, IScriptModuleHost* host,
-                                                             int level) {
+std::unique_ptr<IScriptCompiler> CScreen::MakeScriptCompiler(CVariableScope* outerVariables,
+                                                              CFunctionScope* outerFunctions, IScriptModuleHost* host,
+                                                              int level) {
   return MakeScreenCompiler(outerVariables, outerFunctions, host, level);
 }
 
@@ -241,6 +241,14 @@ void CScreen::StopScript() {
   GetThreadList()->DeleteNodeList();
   // Running the script without a label empties the call stack and ends the wait.
   RunScript(GetScriptPath(), CScriptCommand());
+}
+
+bool CScreen::IsHitUnder(const std::string& path, bool nodeItselfCounts) {
+  const std::string hit = GetHitPath();
+  if (hit.size() == path.size()) {
+    return nodeItselfCounts && hit == path;
+  }
+  return hit.size() > path.size() && hit.starts_with(path) && hit[path.size()] == '/';
 }
 
 void CScreen::LoadModule(const CPath& modulePath) { LoadScript(*this, modulePath, false, true); }

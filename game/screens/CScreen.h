@@ -48,8 +48,8 @@ class CScreen : public CStateStage, public IScreenOwner {
 
   // ---- Scripts: the screens' dialect and level, and modules shared between screens. ----
   int GetLanguageLevel() const override;
-  std::unique_ptr<CScriptCompiler> MakeScriptCompiler(CVariableScope* outerVariables, CFunctionScope* outerFunctions,
-                                                      IScriptModuleHost* host, int level) override;
+  std::unique_ptr<IScriptCompiler> MakeScriptCompiler(CVariableScope* outerVariables, CFunctionScope* outerFunctions,
+                                                       IScriptModuleHost* host, int level) override;
   void LoadModule(const CPath& modulePath) override;
   void RaiseEvent(const CScriptValue& value) override;
   // A script's "System" order is an event of the screen, as its buttons and nodes raise them.
@@ -73,6 +73,9 @@ class CScreen : public CStateStage, public IScreenOwner {
   // Stops the screen's script: its threads and call stack go, its wait ends; the module stays loaded for the
   // labels the screen runs next.
   void StopScript();
+  // Whether the node under the cursor lies below the node at the path (or is that node, when it counts): a click
+  // outside a confirmation dialog answers it No, a click on the dialog is left to its buttons.
+  bool IsHitUnder(const std::string& path, bool nodeItselfCounts);
 
   CScreen& GetScreen() override { return *this; }
   const CDecorNameSets& GetDecorNames() const { return names_; }

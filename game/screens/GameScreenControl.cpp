@@ -338,11 +338,6 @@ int CGameScreen::PostDispatch(platform::WindowHandle /*window*/, std::uint32_t m
   return (this->*row->onInput)(function, message == platform::WM_LBUTTONDOWN) ? 1 : 0;
 }
 
-bool CGameScreen::IsLeftClickOver(const std::string& path) {
-  const std::string hit = GetHitPath();
-  return hit == path || hit.starts_with(path + "/");
-}
-
 bool CGameScreen::HandleReadingKey(std::int32_t function) {
   // What a key function does while reading or choosing: press a control-bar button, or send an event.
   struct CKeyAction {
@@ -373,7 +368,7 @@ bool CGameScreen::HandleReadingKey(std::int32_t function) {
 
 bool CGameScreen::OnReadingInput(std::int32_t function, bool leftClick) {
   // The Auto button handles a click on itself.
-  if (leftClick && IsLeftClickOver(kAutoButton)) {
+  if (leftClick && IsHitUnder(kAutoButton, true)) {
     return false;
   }
   if (GetGameConfig().IsAutoShortSkip && autoMode_ == 2) {
@@ -412,7 +407,7 @@ bool CGameScreen::OnSkippingInput(std::int32_t function, bool /*leftClick*/) {
 }
 
 bool CGameScreen::OnChoosingInput(std::int32_t function, bool leftClick) {
-  if (leftClick && IsLeftClickOver(kAutoButton)) {
+  if (leftClick && IsHitUnder(kAutoButton, true)) {
     return false;
   }
   if (function == kKeyFunctionAdvance) {
@@ -475,7 +470,7 @@ bool CGameScreen::OnHiddenInput(std::int32_t function, bool /*leftClick*/) {
 }
 
 bool CGameScreen::OnConfirmInput(std::int32_t function, bool leftClick) {
-  if (leftClick && IsLeftClickOver(kCaution)) {
+  if (leftClick && IsHitUnder(kCaution, true)) {
     return false;
   }
   if (function == kKeyFunctionUnassigned) {

@@ -8,7 +8,7 @@ namespace {
 
 // Wheel notches past the first or last page that do nothing; the next one leaves.
 constexpr std::int32_t kOverrunAllowance = 3;
-constexpr const char* kSaveLoadInputCautionPrefix = "Caution/";
+constexpr const char* kSaveLoadInputCaution = "Caution";
 
 constexpr platform::WPARAM kPageUp = 33;
 constexpr platform::WPARAM kPageDown = 34;
@@ -102,7 +102,7 @@ int CSaveLoadScreen::OnCautionInput(std::uint32_t message, platform::WPARAM wPar
       answerNo = IsWayOutKey(wParam) || wParam == kPageUp || wParam == kPageDown;
       break;
     case platform::WM_LBUTTONDOWN:
-      answerNo = GetHitPath().rfind(kSaveLoadInputCautionPrefix, 0) != 0;
+      answerNo = !IsHitUnder(kSaveLoadInputCaution, false);
       break;
     default:
       break;

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "script/compiler/CCompiledModuleSet.h"
+#include "scene/stage/CCompiledModuleSet.h"
+#include "script/compiler/ScriptCompilerMaker.h"
 
 class CFunctionScope;
 class CScriptCompiler;

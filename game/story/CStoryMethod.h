@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/story/CStoryInstruction.h"
-#include "script/compiler/CVariableDecl.h"
+#include "script/runtime/CVariableDecl.h"
 
 class CScriptCommand;
 class IStoryContext;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "action/sound/CSoundAction.h"
+#include "media/channel/ISoundAction.h"
 #include "app/config/SystemConfig.h"
 #include "app/game/GameClock.h"
 #include "base/errors/ErrorReport.h"
@@ -48,9 +48,9 @@ CSoundChannel::CSoundChannel() = default;
 
 CSoundChannel::~CSoundChannel() { Unload(); }
 
-std::unique_ptr<CSoundAction>& CSoundChannel::Slot(int category) { return actions_[SlotIndex(category)]; }
+std::unique_ptr<ISoundAction>& CSoundChannel::Slot(int category) { return actions_[SlotIndex(category)]; }
 
-CSoundAction* CSoundChannel::GetAction(int category) const {
+ISoundAction* CSoundChannel::GetAction(int category) const {
   const int index = SlotIndex(category);
   return index >= 0 ? actions_[index].get() : nullptr;
 }
@@ -194,8 +194,8 @@ int CSoundChannel::ApplyVolumeThrough(bool restartingMute) {
   return static_cast<int>(buffer.SetVolume(decibels));
 }
 
-void CSoundChannel::AttachAction(CSoundAction& action) {
-  const int category = action.GetCategory();
+void CSoundChannel::AttachAction(ISoundAction& action) {
+  const int category = action.GetSoundCategory();
   if (category == kSoundCategoryInstant) {
     // May delete this channel (SoundClear): nothing follows.
     action.ApplyToChannel(*this);
@@ -204,9 +204,9 @@ void CSoundChannel::AttachAction(CSoundAction& action) {
   if (SlotIndex(category) < 0) {
     return;
   }
-  std::unique_ptr<CSoundAction>& slot = Slot(category);
+  std::unique_ptr<ISoundAction>& slot = Slot(category);
   slot.reset();
-  slot = action.Copy();
+  slot = action.CopySoundAction();
   slot->BeginOnChannel(*this);
   if (!slot->StepOnChannel(*this, 0)) {
     slot.reset();
@@ -215,7 +215,7 @@ void CSoundChannel::AttachAction(CSoundAction& action) {
 
 void CSoundChannel::StepActions(std::uint32_t ms) {
   for (int category : kSlotCategories) {
-    std::unique_ptr<CSoundAction>& slot = Slot(category);
+    std::unique_ptr<ISoundAction>& slot = Slot(category);
     if (slot != nullptr && !slot->StepOnChannel(*this, ms)) {
       slot.reset();
     }
@@ -242,7 +242,7 @@ bool CSoundChannel::IsActive(int kind) const {
 
 std::uint32_t CSoundChannel::GetRemaining(int kind) const {
   auto rest = [this](int category) {
-    const CSoundAction* action = GetAction(category);
+    const ISoundAction* action = GetAction(category);
     return action != nullptr ? action->GetRestTime() : 0u;
   };
   switch (kind) {

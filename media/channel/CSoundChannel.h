@@ -8,7 +8,7 @@
 #include "media/channel/CSoundTarget.h"
 #include "media/sound/CSound.h"
 
-class CSoundAction;
+class ISoundAction;
 class CSoundGroup;
 
 // A named channel of a sound group: one sound with the channel's volume, pan and frequency as factors, its playing
@@ -44,7 +44,7 @@ class CSoundChannel final : public CSoundTarget {
   int ApplyMuteNow(bool mute);
 
   // Instant actions apply now; a timed one replaces the running action of its category.
-  void AttachAction(CSoundAction& action);
+  void AttachAction(ISoundAction& action);
   void StepActions(std::uint32_t ms);
   bool IsActive(int kind) const;
   // kSoundOpenEnded while the sound plays, for the kinds that count it.
@@ -77,10 +77,10 @@ class CSoundChannel final : public CSoundTarget {
   const CSound& GetSound() const { return sound_; }
   CSoundBuffer& GetBuffer() const { return sound_.GetBuffer(); }
   // The running action of a category (18 to 21), or null.
-  CSoundAction* GetAction(int category) const;
+  ISoundAction* GetAction(int category) const;
 
  private:
-  std::unique_ptr<CSoundAction>& Slot(int category);
+  std::unique_ptr<ISoundAction>& Slot(int category);
   // The buffer's mute and volume from the factors, the mute set through SetMuteRestart or SetMute.
   int ApplyVolumeThrough(bool restartingMute);
 
@@ -95,7 +95,7 @@ class CSoundChannel final : public CSoundTarget {
   std::int32_t startPosition_ = 0;
   CSound sound_;
   // Categories 21, 18, 19 and 20, the order in which they are stepped.
-  std::array<std::unique_ptr<CSoundAction>, 4> actions_;
+  std::array<std::unique_ptr<ISoundAction>, 4> actions_;
   std::string name_;
   CSoundGroup* group_ = nullptr;
 };

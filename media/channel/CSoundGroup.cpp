@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "action/sound/CSoundAction.h"
+#include "media/channel/ISoundAction.h"
 #include "app/diagnosis/Diagnosis.h"
 #include "base/errors/ErrorReport.h"
 #include "base/misc/NamePath.h"
@@ -387,7 +387,7 @@ int CSoundGroup::ForEach(const std::string& pathList, const Visitor& visitor) {
   return 0;
 }
 
-void CSoundGroup::ForEachPath(const std::string& pathList, CSoundAction& action) {
+void CSoundGroup::ForEachPath(const std::string& pathList, ISoundAction& action) {
   ForEach(pathList, [&action](CSoundTarget& target, const std::string&, const std::string& rest) {
     if (target.IsGroup()) {
       auto& group = static_cast<CSoundGroup&>(target);
@@ -433,13 +433,13 @@ std::uint32_t CSoundGroup::GetMaxRemaining(const std::string& pathList, int kind
   return longest;
 }
 
-void CSoundGroup::AttachAction(CSoundAction& action) {
-  const int category = action.GetCategory();
+void CSoundGroup::AttachAction(ISoundAction& action) {
+  const int category = action.GetSoundCategory();
   if (category == kSoundCategoryInstant) {
     action.ApplyToGroup(*this);
   } else if (category == kSoundCategoryVolume) {
     controller_.reset();
-    controller_ = action.Copy();
+    controller_ = action.CopySoundAction();
     controller_->BeginOnGroup(*this);
     if (!controller_->StepOnGroup(*this, 0)) {
       controller_.reset();

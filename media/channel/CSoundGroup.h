@@ -11,7 +11,7 @@
 #include "media/channel/ISoundUseHook.h"
 
 class CPath;
-class CSoundAction;
+class ISoundAction;
 
 // A named group of sound channels and child groups. It passes its mute state and its volume down the tree (a
 // channel's group factor is the group's volume times its parent's effective volume, clamped to 0..1), can run one
@@ -85,13 +85,13 @@ class CSoundGroup final : public CSoundTarget {
   // "." is the group itself and ".." its parent. -1 when a visitor ended the walk.
   int ForEach(const std::string& pathList, const Visitor& visitor);
   // Gives the action to every channel and group the list selects.
-  void ForEachPath(const std::string& pathList, CSoundAction& action);
+  void ForEachPath(const std::string& pathList, ISoundAction& action);
 
   // Whether a member the list selects is active in the kind; the longest remaining time of those members.
   bool IsAnyActive(const std::string& pathList, int kind);
   std::uint32_t GetMaxRemaining(const std::string& pathList, int kind);
   // An instant action applies to the group; a volume action becomes its controller.
-  void AttachAction(CSoundAction& action);
+  void AttachAction(ISoundAction& action);
   bool IsActive(int kind);
   std::uint32_t GetRemaining(int kind);
 
@@ -101,7 +101,7 @@ class CSoundGroup final : public CSoundTarget {
   bool GetMute() const { return mute_; }
   CSoundGroup* GetParent() const { return parent_; }
   const std::string& GetName() const { return name_; }
-  CSoundAction* GetController() const { return controller_.get(); }
+  ISoundAction* GetController() const { return controller_.get(); }
   const std::map<std::string, std::unique_ptr<CSoundGroup>>& GetChildGroups() const { return children_; }
 
  private:
@@ -128,7 +128,7 @@ class CSoundGroup final : public CSoundTarget {
   ISoundUseHook* hook_ = nullptr;
   CSoundGroup* parent_ = nullptr;
   std::string name_;
-  std::unique_ptr<CSoundAction> controller_;
+  std::unique_ptr<ISoundAction> controller_;
 };
 
 // Whether sound output works (the device started and "IsUseSound" is set).

@@ -8,10 +8,13 @@
 #include "media/device/SoundDeviceCheck.h"
 #include "platform/WindowSystem.h"
 #include "programs/moonquill/ProgramResources.h"
+#include "script/compiler/ScriptCompilerInstall.h"
 
 void InstallGameProgram() {
   RegisterProgramResources(platform::GetWindowSystem());
   InstallSoundDeviceCheck();
+  // The stages compile their scripts with the engine's compiler, the screens with the adventure dialect below.
+  InstallScriptCompiler();
   // The screens compile their scripts in the adventure dialect; the in-game screens' adventure modes; the pushed
   // screens and the back log's measuring.
   InstallAdvScriptParser();

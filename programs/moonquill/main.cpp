@@ -46,7 +46,7 @@
 #include "programs/moonquill/MoonquillDescription.h"
 #include "programs/moonquill/ProgramResources.h"
 #include "scene/animation/CAnimationDefCache.h"
-#include "script/compiler/CSharedModuleCache.h"
+#include "scene/stage/CSharedModuleCache.h"
 #include "script/runtime/BuiltinFunctions.h"
 #include "script/runtime/CScriptValue.h"
 #include "script/runtime/EngineFunctionTable.h"

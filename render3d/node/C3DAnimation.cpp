@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/ActionCodes.h"
+#include "scene/action/ActionCodes.h"
 #include "image/core/PixelBuffer.h"
 #include "render3d/mesh/CMesh3D.h"
 #include "scene/animation/CAnimationDefCache.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "action/CTimedAction.h"
+#include "scene/action/CTimedAction.h"
 #include "base/errors/ErrorReport.h"
 #include "image/blend/TransformedDrawSetup.h"
 #include "render3d/mesh/CMesh3D.h"

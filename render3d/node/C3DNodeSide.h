@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 
+#include "action/motion3d/I3DTransformTarget.h"
 #include "base/math/CMatrix4.h"
 
 class C3DFrame;
@@ -22,7 +23,7 @@ class CTransform2D;
 //
 // The vectors and the sort key are the node's own until the frame exists; from then on the getters and setters work
 // on the frame's copies and leave the node's alone, so that a clone starts from the values set before attachment.
-class C3DNodeSide {
+class C3DNodeSide : public I3DTransformTarget {
  public:
   // The 3D hit modes.
   static constexpr std::int32_t kHit3DNone = 1;
@@ -35,17 +36,17 @@ class C3DNodeSide {
   // The class's own frame, not yet attached: a plain frame here, a mesh in the classes that draw.
   virtual std::unique_ptr<C3DFrame> CreateFrame();
   // The extent of the node's geometry before its transform (both corners 0 without geometry).
-  virtual void GetLocalBox(CVector3& minimum, CVector3& maximum);
+  void GetLocalBox(CVector3& minimum, CVector3& maximum) override;
 
-  CVector3 GetPosition() const;
-  CVector3 GetRotation() const;
-  CVector3 GetScale() const;
-  CVector3 GetOrigin() const;
-  void SetPosition(const CVector3& value);
+  CVector3 GetPosition() const final;
+  CVector3 GetRotation() const final;
+  CVector3 GetScale() const final;
+  CVector3 GetOrigin() const final;
+  void SetPosition(const CVector3& value) final;
   // Radians about x, y and z.
-  void SetRotation(const CVector3& value);
-  void SetScale(const CVector3& value);
-  void SetOrigin(const CVector3& value);
+  void SetRotation(const CVector3& value) final;
+  void SetScale(const CVector3& value) final;
+  void SetOrigin(const CVector3& value) final;
 
   // The stored flag that Attach applies, and the flag applied at once to an attached frame.
   void SetSortFlag(bool flag) { sortFlag_ = flag; }

@@ -20,7 +20,7 @@ std::int32_t DigitSize(const CScriptValue& value, std::int32_t automatic, int li
   if (value.GetKind() == kKindInt) {
     return value.GetInt();
   }
-  if (value.GetKind() == kKindString && value.GetString() == "Auto") {
+  if (IsWord(value, "Auto")) {
     return automatic;
   }
   RaiseInternalError(kC3DNumberFileId, line);

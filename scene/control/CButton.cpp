@@ -72,7 +72,7 @@ void CButton::Up() {
   }
   DropHold();
   if (CanChange()) {
-    hoverPending_ = true;
+    hover_.AskRetest();
     RaiseUp();
   }
 }
@@ -118,7 +118,7 @@ void CButton::PressRelease() {
     return;
   }
   pressLocked_ = false;
-  hoverPending_ = true;
+  hover_.AskRetest();
   RaisePressRelease();
   CFocusManager* manager = GetStage() != nullptr ? GetFocusNavigator() : nullptr;
   if (manager != nullptr && manager->GetFocus() == this) {
@@ -131,7 +131,7 @@ void CButton::Enable() {
     return;
   }
   enabled_ = true;
-  hoverPending_ = true;
+  hover_.AskRetest();
   RaiseEnable();
   CFocusManager* manager = GetStage() != nullptr ? GetFocusNavigator() : nullptr;
   if (manager != nullptr && manager->GetFocus() == this) {
@@ -147,7 +147,7 @@ void CButton::Disable() {
   if (held_) {
     DropHold();
     if (!pressLocked_) {
-      hoverPending_ = true;
+      hover_.AskRetest();
     }
   }
   enabled_ = false;
@@ -208,19 +208,19 @@ bool CButton::PressTest(std::uint32_t message, std::int32_t x, std::int32_t y) {
 void CButton::HoverTest() {
   const bool oldScript = GetStageScriptVersion() == kShortNameVersion;
   if (!IsTakingInput() || (!oldScript && !IsGloballyVisible()) || !CanChange() || GetStage() == nullptr ||
-      IsMouseCaptured() || IsPointerPaused() || IsInputLocked() || hoverTesting_) {
+      IsMouseCaptured() || IsPointerPaused() || IsInputLocked()) {
     return;
   }
-  hoverTesting_ = true;
-  const std::string own = GetPath();
-  const std::string under = PickStagePathUnderCursor(*this);
-  const bool inside = oldScript ? !own.empty() && under.rfind(own, 0) == 0 : IsPathUnder(own, under);
-  if (inside) {
-    Focus();
-  } else {
-    UnFocus();
-  }
-  hoverTesting_ = false;
+  hover_.Run([&] {
+    const std::string own = GetPath();
+    const std::string under = PickStagePathUnderCursor(*this);
+    const bool inside = oldScript ? !own.empty() && under.rfind(own, 0) == 0 : IsPathUnder(own, under);
+    if (inside) {
+      Focus();
+    } else {
+      UnFocus();
+    }
+  });
 }
 
 int CButton::OnWindowMessage(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
@@ -229,7 +229,7 @@ int CButton::OnWindowMessage(platform::WindowHandle window, std::uint32_t messag
     case platform::WM_ACTIVATE:
     case platform::WM_ACTIVATEAPP:
       Up();
-      hoverPending_ = true;
+      hover_.AskRetest();
       break;
     case platform::WM_MOUSEMOVE:
       HoverTest();
@@ -292,13 +292,13 @@ void CButton::Deactivate() {
   if (held_) {
     DropHold();
     if (CanChange()) {
-      hoverPending_ = true;
+      hover_.AskRetest();
     }
   }
 }
 
 void CButton::Activate() {
-  hoverPending_ = true;
+  hover_.AskRetest();
   CControl::Activate();
 }
 
@@ -309,8 +309,7 @@ void CButton::Reset() {
   held_ = false;
   focused_ = false;
   pressLocked_ = false;
-  hoverPending_ = false;
-  hoverTesting_ = false;
+  hover_.Clear();
   CControl::Reset();
   RaiseCreate();
 }
@@ -341,24 +340,19 @@ void CButton::Suspend() {
 }
 
 void CButton::Resume() {
-  hoverPending_ = true;
+  hover_.AskRetest();
   CControl::Resume();
 }
 
 void CButton::Prepare(const CTransform2D& parentMatrix) {
   CControl::Prepare(parentMatrix);
   if (IsAnyChildDirty()) {
-    hoverPending_ = true;
+    hover_.AskRetest();
   }
 }
 
 void CButton::UpdateActions(std::uint32_t ms) {
-  if (hoverPending_) {
-    hoverPending_ = false;
-    if (!IsKeyboardInUse()) {
-      HoverTest();
-    }
-  }
+  hover_.RunRequested(CHoverGuard::ClearRequest::kBeforeTest, [this] { HoverTest(); });
   CControl::UpdateActions(ms);
   if (held_ && pressBegin_ > 0) {
     const int due = TakeDueRepeats(platform::MonotonicMs(), downTime_, pressBegin_, pressCycle_, repeatCount_);

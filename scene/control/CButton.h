@@ -5,6 +5,7 @@
 #include <string>
 
 #include "scene/control/CControl.h"
+#include "scene/control/CHoverGuard.h"
 
 // The clickable control. It draws nothing itself (the scripts place its pictures under it) and tells its script
 // what happens through events, labels of its class named after them: hover in and out, press, release, auto-repeat
@@ -33,7 +34,7 @@ class CButton : public CControl {
   std::int32_t GetTypeCode() const override { return kTypeCode; }
   // The pending hover test, the timed actions, then the auto-repeat.
   void UpdateActions(std::uint32_t ms) override;
-  void OnUnlocked() override { hoverPending_ = true; }
+  void OnUnlocked() override { hover_.AskRetest(); }
 
   // ---- IControl. ----
   bool IsFocusable() override;
@@ -93,8 +94,7 @@ class CButton : public CControl {
   bool held_ = false;
   bool focused_ = false;
   bool pressLocked_ = false;
-  bool hoverPending_ = false;
-  bool hoverTesting_ = false;
+  CHoverGuard hover_;
   std::int32_t pressBegin_;
   std::int32_t pressCycle_;
   std::uint32_t downTime_ = 0;

@@ -1,6 +1,6 @@
 #include "scene/control/CButtonEx.h"
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 #include "media/CSoundManager.h"
 #include "media/channel/CSoundGroup.h"
 #include "media/channel/SoundChannelSpec.h"

@@ -3,6 +3,7 @@
 #include "scene/control/ControlInput.h"
 #include "scene/control/LockRequests.h"
 #include "scene/control/HitArea.h"
+#include "scene/node/AreaHitTest.h"
 
 CHit::CHit(std::int32_t x, std::int32_t y, std::int32_t depth, std::int32_t width, std::int32_t height,
            CPath scriptPath, CScriptCommand creation, bool hold)
@@ -17,16 +18,14 @@ CHit::CHit(const CHit& other)
       height_(other.height_),
       enabled_(other.enabled_),
       focused_(other.focused_),
-      hoverPending_(other.hoverPending_),
-      hoverTesting_(other.hoverTesting_),
+      hover_(other.hover_),
       hold_(other.hold_) {}
 
 std::unique_ptr<CNodeBase> CHit::Clone() const { return std::make_unique<CHit>(*this); }
 
 void CHit::Reset() {
   focused_ = false;
-  hoverPending_ = false;
-  hoverTesting_ = false;
+  hover_.Clear();
   enabled_ = true;
   CObjectNode::Reset();
 }
@@ -53,7 +52,7 @@ void CHit::Request(const CScriptCommand& message) {
   if (name == "Enable") {
     if (!enabled_) {
       enabled_ = true;
-      hoverPending_ = true;
+      hover_.AskRetest();
       SendEvent("OnHit_Enable");
     }
   } else if (name == "Disable") {
@@ -77,32 +76,32 @@ void CHit::Request(const CScriptCommand& message) {
 
 void CHit::HoverTest() {
   if (!IsGloballyVisible() || !enabled_ || IsLocked() || GetStage() == nullptr || IsPointerPaused() ||
-      GetCreationCommand().GetName().empty() || IsInputLocked() || hoverTesting_) {
+      GetCreationCommand().GetName().empty() || IsInputLocked()) {
     return;
   }
-  hoverTesting_ = true;
-  std::int32_t cursorX = 0;
-  std::int32_t cursorY = 0;
-  GetCursorPoint(cursorX, cursorY);
-  CTransform2D screen;
-  ComputeScreenMatrix(screen);
-  double x = cursorX;
-  double y = cursorY;
-  InverseTransformPoint(screen, x, y);
-  const bool inside = GetHitMode() != kHitNone && IsActive() && screen.IsVisible() &&
-                      HitAreaContains(GetHitMode(), width_, height_, x, y);
-  if (inside) {
-    FocusTransition();
-  } else {
-    UnFocusTransition();
-  }
-  hoverTesting_ = false;
+  hover_.Run([&] {
+    std::int32_t cursorX = 0;
+    std::int32_t cursorY = 0;
+    GetCursorPoint(cursorX, cursorY);
+    CTransform2D screen;
+    ComputeScreenMatrix(screen);
+    double x = cursorX;
+    double y = cursorY;
+    InverseTransformPoint(screen, x, y);
+    const bool inside = GetHitMode() != kHitNone && IsActive() && screen.IsVisible() &&
+                        HitAreaContains(GetHitMode(), width_, height_, x, y);
+    if (inside) {
+      FocusTransition();
+    } else {
+      UnFocusTransition();
+    }
+  });
 }
 
 int CHit::OnWindowMessage(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
                           platform::LPARAM lParam) {
   if (message == platform::WM_ACTIVATE || message == platform::WM_ACTIVATEAPP) {
-    hoverPending_ = true;
+    hover_.AskRetest();
   } else if (message == platform::WM_MOUSEMOVE) {
     HoverTest();
   }
@@ -115,14 +114,14 @@ void CHit::Suspend() {
 }
 
 void CHit::Resume() {
-  hoverPending_ = true;
+  hover_.AskRetest();
   CObjectNode::Resume();
 }
 
 void CHit::Prepare(const CTransform2D& parentMatrix) {
   CObjectNode::Prepare(parentMatrix);
   if (IsAnyChildDirty()) {
-    hoverPending_ = true;
+    hover_.AskRetest();
   }
 }
 
@@ -141,26 +140,14 @@ bool CHit::IsHitEnabled(const CTransform2D& parentMatrix) {
 }
 
 bool CHit::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
-  if (!force && (!hold_ || GetHitMode() == kHitNone)) {
+  CTransform2D transform;
+  if ((!force && !hold_) || !TakeLocalHitPoint(*this, parentMatrix, force, transform, x, y)) {
     return false;
   }
-  if (!IsActive()) {
-    return false;
-  }
-  const CTransform2D transform = PaintMatrix(parentMatrix);
-  if (!transform.IsVisible()) {
-    return false;
-  }
-  InverseTransformPoint(transform, x, y);
   return HitAreaContains(force ? kHitRect : GetHitMode(), width_, height_, x, y);
 }
 
 void CHit::UpdateActions(std::uint32_t ms) {
-  if (hoverPending_) {
-    hoverPending_ = false;
-    if (!IsKeyboardInUse()) {
-      HoverTest();
-    }
-  }
+  hover_.RunRequested(CHoverGuard::ClearRequest::kBeforeTest, [this] { HoverTest(); });
   CObjectNode::UpdateActions(ms);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "scene/control/CHoverGuard.h"
 #include "scene/node/CObjectNode.h"
 
 // An invisible rectangular (or elliptic) area with its own script class, which hears when the pointer enters and
@@ -29,7 +30,7 @@ class CHit final : public CObjectNode {
   bool IsHitEnabled(const CTransform2D& parentMatrix) override;
   bool HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) override;
   void UpdateActions(std::uint32_t ms) override;
-  void OnUnlocked() override { hoverPending_ = true; }
+  void OnUnlocked() override { hover_.AskRetest(); }
 
   bool IsEnabled() const { return enabled_; }
   bool IsFocused() const { return focused_; }
@@ -49,7 +50,6 @@ class CHit final : public CObjectNode {
   std::int32_t height_;
   bool enabled_ = false;
   bool focused_ = false;
-  bool hoverPending_ = false;
-  bool hoverTesting_ = false;
+  CHoverGuard hover_;
   bool hold_;
 };

@@ -65,7 +65,7 @@ bool CSlider::SetValue(std::int32_t value, bool force) {
   } else {
     head->SetPosition(offset, head->GetPosY());
   }
-  hoverPending_ = true;
+  hover_.AskRetest();
   return true;
 }
 
@@ -144,7 +144,7 @@ void CSlider::Request(const CScriptCommand& message) {
     if (!enabled_) {
       enabled_ = true;
       SendEvent("OnSlider_Enable");
-      hoverPending_ = true;
+      hover_.AskRetest();
     }
   } else if (name == "Disable") {
     barFocused_ = false;
@@ -258,7 +258,7 @@ void CSlider::EndPress() {
   } else {
     return;
   }
-  hoverPending_ = true;
+  hover_.AskRetest();
   ReleaseControlMouse();
   if (IsGloballyVisible() && enabled_ && !IsLocked()) {
     SendEvent(event);
@@ -275,44 +275,44 @@ void CSlider::DropPress() {
 
 void CSlider::HoverTest() {
   if (!IsTakingInput() || !enabled_ || IsLocked() || GetStage() == nullptr || IsMouseCaptured() ||
-      IsPointerPaused() || hoverTesting_) {
+      IsPointerPaused()) {
     return;
   }
-  hoverTesting_ = true;
-  const std::string own = GetPath();
-  const std::string under = PickStagePathUnderCursor(*this);
-  const bool onHead = IsPathUnder(own + "/Head", under);
-  const bool onBar = IsPathUnder(own + "/Bar", under);
-  CFocusManager* manager = GetFocusNavigator();
-  if (!onHead && headFocused_) {
-    if (manager != nullptr) {
-      manager->ReleaseFocus(this);
+  hover_.Run([&] {
+    const std::string own = GetPath();
+    const std::string under = PickStagePathUnderCursor(*this);
+    const bool onHead = IsPathUnder(own + "/Head", under);
+    const bool onBar = IsPathUnder(own + "/Bar", under);
+    CFocusManager* manager = GetFocusNavigator();
+    if (!onHead && headFocused_) {
+      if (manager != nullptr) {
+        manager->ReleaseFocus(this);
+      }
+      SendEvent("OnSlider_HeadUnFocus");
+      headFocused_ = false;
     }
-    SendEvent("OnSlider_HeadUnFocus");
-    headFocused_ = false;
-  }
-  if (!onBar && barFocused_) {
-    if (manager != nullptr) {
-      manager->ReleaseFocus(this);
+    if (!onBar && barFocused_) {
+      if (manager != nullptr) {
+        manager->ReleaseFocus(this);
+      }
+      SendEvent("OnSlider_BarUnFocus");
+      barFocused_ = false;
     }
-    SendEvent("OnSlider_BarUnFocus");
-    barFocused_ = false;
-  }
-  if (onHead && !headFocused_) {
-    if (manager != nullptr) {
-      manager->SetFocus(this);
+    if (onHead && !headFocused_) {
+      if (manager != nullptr) {
+        manager->SetFocus(this);
+      }
+      SendEvent("OnSlider_HeadFocus");
+      headFocused_ = true;
     }
-    SendEvent("OnSlider_HeadFocus");
-    headFocused_ = true;
-  }
-  if (onBar && !barFocused_) {
-    if (manager != nullptr) {
-      manager->SetFocus(this);
+    if (onBar && !barFocused_) {
+      if (manager != nullptr) {
+        manager->SetFocus(this);
+      }
+      SendEvent("OnSlider_BarFocus");
+      barFocused_ = true;
     }
-    SendEvent("OnSlider_BarFocus");
-    barFocused_ = true;
-  }
-  hoverTesting_ = false;
+  });
 }
 
 int CSlider::OnWindowMessage(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
@@ -321,7 +321,7 @@ int CSlider::OnWindowMessage(platform::WindowHandle window, std::uint32_t messag
     case platform::WM_ACTIVATE:
     case platform::WM_ACTIVATEAPP:
       EndPress();
-      hoverPending_ = true;
+      hover_.AskRetest();
       break;
     case platform::WM_MOUSEMOVE:
       if (IsReceptive()) {
@@ -420,7 +420,7 @@ void CSlider::Deactivate() {
 }
 
 void CSlider::Activate() {
-  hoverPending_ = true;
+  hover_.AskRetest();
   CControl::Activate();
 }
 
@@ -430,8 +430,7 @@ void CSlider::Reset() {
   barPressing_ = false;
   headFocused_ = false;
   barFocused_ = false;
-  hoverPending_ = false;
-  hoverTesting_ = false;
+  hover_.Clear();
   value_ = range_.initValue;
   CControl::Reset();
   SetValue(value_, true);
@@ -456,16 +455,11 @@ void CSlider::Suspend() {
 }
 
 void CSlider::Resume() {
-  hoverPending_ = true;
+  hover_.AskRetest();
   CControl::Resume();
 }
 
 void CSlider::UpdateActions(std::uint32_t ms) {
-  if (hoverPending_) {
-    if (!IsKeyboardInUse()) {
-      HoverTest();
-    }
-    hoverPending_ = false;
-  }
+  hover_.RunRequested(CHoverGuard::ClearRequest::kAfterTest, [this] { HoverTest(); });
   CControl::UpdateActions(ms);
 }

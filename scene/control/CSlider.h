@@ -5,6 +5,7 @@
 #include <string>
 
 #include "scene/control/CControl.h"
+#include "scene/control/CHoverGuard.h"
 #include "script/runtime/CScriptValue.h"
 
 // What a slider's value runs over and how it steps.
@@ -111,6 +112,5 @@ class CSlider final : public CControl {
   bool barFocused_ = false;
   double grabX_ = 0.0;
   double grabY_ = 0.0;
-  bool hoverPending_ = false;
-  bool hoverTesting_ = false;
+  CHoverGuard hover_;
 };

@@ -52,8 +52,9 @@ inline CTransform2D OriginShifted(const CTransform2D& paint, std::int32_t ox, st
   return result;
 }
 
-// The hit test of a frame picture drawn over the draw rectangle (the picture's place around the node's origin):
-// "Rect" and "Ellipse" test the rectangle, "Detail" (or force) the picture's alpha there, mirrored by the flips.
+// The hit test of a frame picture drawn over the draw rectangle (the picture's place around the node's origin), the
+// point already in the node's own pixels (TakeLocalHitPoint): "Rect" and "Ellipse" test the rectangle, "Detail"
+// (or force) the picture's alpha there, mirrored by the flips.
 bool HitTestFrame(const CTransform2D& transform, const CRect& draw, const CPixelBuffer* picture, bool flipH,
                   bool flipV, std::int32_t hitMode, bool force, double x, double y);
 

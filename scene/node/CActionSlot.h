@@ -4,9 +4,9 @@
 #include <memory>
 #include <utility>
 
-#include "action/ActionCodes.h"
-#include "action/CDrawEffectAction.h"
-#include "action/CTimedAction.h"
+#include "scene/action/ActionCodes.h"
+#include "scene/action/CDrawEffectAction.h"
+#include "scene/action/CTimedAction.h"
 
 // One extra running-action slot of a drawing node (its colour tween, its draw effect). The slot owns the running
 // copy; whatever ends it (its end, a newer action, a stop) calls its Finish before deleting it. Both slots count for

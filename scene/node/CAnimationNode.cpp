@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/ActionCodes.h"
+#include "scene/action/ActionCodes.h"
 #include "base/errors/ErrorReport.h"
 #include "image/cache/ImageCache.h"
 #include "image/core/PixelBuffer.h"
@@ -11,6 +11,7 @@
 #include "scene/animation/CAnimationDef.h"
 #include "scene/animation/CAnimationDefCache.h"
 #include "scene/node/AnimationPlayback.h"
+#include "scene/node/AreaHitTest.h"
 #include "script/runtime/CScriptCommand.h"
 
 namespace {
@@ -287,12 +288,13 @@ std::uint32_t CAnimationNode::GetRestActionTime(std::int32_t kind) {
 }
 
 bool CAnimationNode::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
-  if (!IsActive() || (!force && GetHitMode() == kHitNone)) {
+  CTransform2D transform;
+  if (!TakeLocalHitPoint(*this, parentMatrix, force, transform, x, y)) {
     return false;
   }
   CRect draw;
   GetDrawRect(&draw);
-  return animation::HitTestFrame(PaintMatrix(parentMatrix), draw, picture_, frameFlipH_, frameFlipV_, GetHitMode(), force, x, y);
+  return animation::HitTestFrame(transform, draw, picture_, frameFlipH_, frameFlipV_, GetHitMode(), force, x, y);
 }
 
 void CAnimationNode::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,

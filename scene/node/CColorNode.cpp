@@ -6,6 +6,7 @@
 #include "image/blend/BlendMode.h"
 #include "image/core/PixelBuffer.h"
 #include "image/draw/FillRectTransformed.h"
+#include "scene/node/AreaHitTest.h"
 #include "scene/redraw/PaintedRect.h"
 #include "base/math/MathConstants.h"
 
@@ -135,27 +136,16 @@ std::uint32_t CColorNode::GetRestActionTime(std::int32_t kind) {
 }
 
 bool CColorNode::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
-  if (!IsActive() || (!force && GetHitMode() == kHitNone)) {
-    return false;
-  }
-  const CTransform2D transform = PaintMatrix(parentMatrix);
-  if (!transform.IsVisible() || (color_ >> 24) == 0) {
+  CTransform2D transform;
+  if (!TakeLocalHitPoint(*this, parentMatrix, force, transform, x, y) || (color_ >> 24) == 0) {
     return false;
   }
   if (CDrawEffectAction* effect = effect_.Get(); effect != nullptr && !effect->KeepsHitArea(transform)) {
     return false;
   }
-  InverseTransformPoint(transform, x, y);
-  x = std::floor(x);
-  y = std::floor(y);
+  // A colour is solid: where the detail test would ask the pixel, it hits.
   const CRectF area{0.0, 0.0, static_cast<double>(width_), static_cast<double>(height_)};
-  if (!force && GetHitMode() == kHitEllipse) {
-    return PointInEllipse(x, y, area);
-  }
-  if (force || GetHitMode() == kHitRect || GetHitMode() == kHitDetail) {
-    return x >= 0.0 && y >= 0.0 && x < area.right && y < area.bottom;
-  }
-  return false;
+  return TestAreaHit(GetHitMode(), force, area, x, y) != AreaHit::kMiss;
 }
 
 void CColorNode::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,

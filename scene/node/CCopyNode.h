@@ -5,7 +5,7 @@
 #include <string>
 
 #include "scene/node/CNode.h"
-#include "scene/node/INodeListener.h"
+#include "script/runtime/INodeListener.h"
 
 // The copy node (CreateCopy, type 3008): shows another node of the stage a second time, with its children, at the
 // copy's own place. The target's placement and its parents' are replaced by the copy's; the target's own opacity

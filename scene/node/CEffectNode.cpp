@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/ActionCodes.h"
+#include "scene/action/ActionCodes.h"
 #include "base/errors/ErrorReport.h"
 #include "image/core/PixelBuffer.h"
+#include "scene/node/AreaHitTest.h"
 #include "scene/node/effect/EffectKinds.h"
 #include "scene/redraw/PaintedRect.h"
 
@@ -98,24 +99,13 @@ std::uint32_t CEffectNode::GetRestActionTime(std::int32_t kind) {
 }
 
 bool CEffectNode::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
-  if ((!force && GetHitMode() == kHitNone) || !IsActive()) {
+  CTransform2D transform;
+  if (!TakeLocalHitPoint(*this, parentMatrix, force, transform, x, y)) {
     return false;
   }
-  const CTransform2D transform = PaintMatrix(parentMatrix);
-  if (!transform.IsVisible()) {
-    return false;
-  }
-  InverseTransformPoint(transform, x, y);
-  x = std::floor(x);
-  y = std::floor(y);
+  // The particles leave no picture to ask: the whole area counts under "Detail".
   const CRectF area{0.0, 0.0, static_cast<double>(areaWidth_), static_cast<double>(areaHeight_)};
-  if (force || GetHitMode() == kHitRect || GetHitMode() == kHitDetail) {
-    return x >= 0.0 && y >= 0.0 && x < area.right && y < area.bottom;
-  }
-  if (GetHitMode() == kHitEllipse) {
-    return PointInEllipse(x, y, area);
-  }
-  return false;
+  return TestAreaHit(GetHitMode(), force, area, x, y) != AreaHit::kMiss;
 }
 
 void CEffectNode::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,

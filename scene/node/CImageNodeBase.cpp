@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/CFlipDirectionAction.h"
-#include "action/CSetChipAction.h"
-#include "action/CSetSourceAction.h"
+#include "scene/action/CFlipDirectionAction.h"
+#include "scene/action/CSetChipAction.h"
+#include "scene/action/CSetSourceAction.h"
 #include "base/errors/ErrorReport.h"
 #include "base/math/NumberConversion.h"
 #include "image/core/PixelBuffer.h"
 #include "image/draw/DrawImage.h"
+#include "scene/node/AreaHitTest.h"
 #include "scene/redraw/PaintedRect.h"
 #include "base/math/MathConstants.h"
 
@@ -227,55 +228,31 @@ std::uint32_t CImageNodeBase::GetRestActionTime(std::int32_t kind) {
 }
 
 bool CImageNodeBase::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
-  if (!IsActive() || (!force && GetHitMode() == kHitNone)) {
-    return false;
-  }
-  const CTransform2D transform = PaintMatrix(parentMatrix);
-  if (!transform.IsVisible()) {
+  CTransform2D transform;
+  if (!TakeLocalHitPoint(*this, parentMatrix, force, transform, x, y)) {
     return false;
   }
   if (CDrawEffectAction* effect = effect_.Get(); effect != nullptr && !effect->KeepsHitArea(transform)) {
     return false;
   }
-  InverseTransformPoint(transform, x, y);
-  x = std::floor(x);
-  y = std::floor(y);
   std::int32_t width = 0;
   std::int32_t height = 0;
   GetSize(&width, &height);
   const CRectF area{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
-  if (!force) {
-    switch (GetHitMode()) {
-      case kHitRect:
-        return x >= 0.0 && y >= 0.0 && x < area.right && y < area.bottom;
-      case kHitEllipse:
-        return PointInEllipse(x, y, area);
-      case kHitDetail:
-        break;
-      default:
-        return false;
-    }
-  }
-  if (!(x >= 0.0 && y >= 0.0 && x < area.right && y < area.bottom)) {
-    return false;
+  const AreaHit hit = TestAreaHit(GetHitMode(), force, area, x, y);
+  if (hit != AreaHit::kAskPixel) {
+    return hit == AreaHit::kHit;
   }
   const CPixelBuffer* picture = GetImage();
   if (picture == nullptr) {
     return false;
-  }
-  if (!picture->HasAlpha()) {
-    return true;
   }
   // A mirrored picture shows column width - 1 - x at x (and likewise for rows).
   const auto localX = static_cast<std::int32_t>(x);
   const auto localY = static_cast<std::int32_t>(y);
   const std::int32_t px = Sum(flipH_ ? width - 1 - localX : localX, sourceRect_.left);
   const std::int32_t py = Sum(flipV_ ? height - 1 - localY : localY, sourceRect_.top);
-  if (!picture->GetBounds().ContainsPoint(px, py)) {
-    return false;
-  }
-  const int alpha = static_cast<int>(picture->Row(py)[px] >> 24);
-  return transform.ApplyOpacity(alpha) > CNodeBase::kHitAlphaThreshold;
+  return PixelHits(*picture, px, py, transform);
 }
 
 void CImageNodeBase::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,

@@ -1,7 +1,7 @@
 #include "scene/node/CNode.h"
 
-#include "action/CExecAction.h"
-#include "action/CTimedAction.h"
+#include "scene/action/CExecAction.h"
+#include "scene/action/CTimedAction.h"
 
 CNode::CNode(std::int32_t x, std::int32_t y, std::int32_t depth) : CNodeBase(x, y, depth) {}
 

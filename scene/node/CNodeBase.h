@@ -10,7 +10,8 @@
 
 #include "base/math/CRect.h"
 #include "image/core/Transform2D.h"
-#include "scene/node/INodeListener.h"
+#include "script/runtime/INodeListener.h"
+#include "script/runtime/IScriptNode.h"
 
 class CAction;
 class CDirtyGrid;
@@ -37,9 +38,8 @@ using CRectList = std::vector<CRect>;
 // Matrices: "A then B" is the product A x B of the row-vector convention (a point goes through A first). A node
 // receives its parent's matrix M; a child receives (local then M); the node paints through (content then M).
 //
-// The script run time reaches nodes through this header without linking the scene graph: everything it calls is
-// either virtual or inline.
-class CNodeBase {
+// The script run time reaches nodes through IScriptNode (decor values, engine functions).
+class CNodeBase : public IScriptNode {
  public:
   // Hit modes.
   static constexpr std::int32_t kHitNone = 1;
@@ -93,7 +93,7 @@ class CNodeBase {
   virtual void Unlock() {}
   virtual std::int32_t GetTypeCode() const = 0;
   // 0 x 0 when the node has no size.
-  virtual void GetSize(std::int32_t* width, std::int32_t* height) = 0;
+  void GetSize(std::int32_t* width, std::int32_t* height) override = 0;
   virtual void GetLocalRect(CRect* rect) = 0;
   // The rectangle the node paints, in its content space.
   virtual void GetDrawRect(CRect* rect) = 0;
@@ -189,24 +189,25 @@ class CNodeBase {
   // Hands the children's areas to this node's pending rects (before a change, so that the old area is redrawn).
   virtual void Invalidate(const CRect* clip, bool take);
 
-  // ---- Further operations, virtual so that the script run time reaches them without linking. ----
+  // ---- Names and path operations. ----
 
   // The name under the parent (empty without parent) and the path from the root (the root's own name is never
   // part of it).
-  virtual std::string GetName() const;
-  virtual std::string GetPath() const;
+  std::string GetName() const override;
+  std::string GetPath() const override;
   // Path selections: "/" separated, with ".", "..", "*" patterns and "," alternatives.
   virtual void DeleteByPath(const std::string& path);
-  virtual CNodeBase* ResolvePath(const std::string& path);
-  virtual bool ExistsByPath(const std::string& path);
+  CNodeBase* ResolvePath(const std::string& path) override;
+  bool ExistsByPath(const std::string& path) override;
   virtual void AddActionByPath(const std::string& path, CAction* action);
-  virtual std::uint32_t GetRestActionTimeByPath(const std::string& path, std::int32_t kind);
+  std::uint32_t GetRestActionTimeByPath(const std::string& path, std::int32_t kind) override;
 
-  // ---- Listeners (inline: decor values register from the script run time). ----
+  // ---- Listeners. ----
 
-  void AddListener(INodeListener* listener) { listeners_.push_back(listener); }
+  CNodeBase* GetSceneNode() final { return this; }
+  void AddListener(INodeListener* listener) final { listeners_.push_back(listener); }
   // Takes every entry of the listener out; allowed while the node is calling its listeners.
-  void RemoveListener(INodeListener* listener) {
+  void RemoveListener(INodeListener* listener) final {
     if (notifyingListeners_ > 0) {
       std::replace(listeners_.begin(), listeners_.end(), listener, static_cast<INodeListener*>(nullptr));
     } else {
@@ -228,18 +229,18 @@ class CNodeBase {
 
   // ---- Fields. ----
 
-  double GetPosX() const { return placement_.GetX(); }
-  double GetPosY() const { return placement_.GetY(); }
-  double GetScaleX() const { return placement_.GetScaleX(); }
-  double GetScaleY() const { return placement_.GetScaleY(); }
-  double GetAngle() const { return placement_.GetAngle(); }
-  double GetOpacity() const { return placement_.GetOpacity(); }
+  double GetPosX() const final { return placement_.GetX(); }
+  double GetPosY() const final { return placement_.GetY(); }
+  double GetScaleX() const final { return placement_.GetScaleX(); }
+  double GetScaleY() const final { return placement_.GetScaleY(); }
+  double GetAngle() const final { return placement_.GetAngle(); }
+  double GetOpacity() const final { return placement_.GetOpacity(); }
   // The stored origin translation: the negated origin.
-  double GetOriginTranslationX() const { return origin_.GetX(); }
-  double GetOriginTranslationY() const { return origin_.GetY(); }
+  double GetOriginTranslationX() const final { return origin_.GetX(); }
+  double GetOriginTranslationY() const final { return origin_.GetY(); }
   bool IsOriginOn() const { return originOn_; }
-  std::int32_t GetDepth() const { return depth_; }
-  double GetTempo() const { return tempo_; }
+  std::int32_t GetDepth() const final { return depth_; }
+  double GetTempo() const final { return tempo_; }
   void SetTempo(double tempo) { tempo_ = tempo; }
   double GetTempoRemainder() const { return tempoRemainder_; }
   std::int32_t GetLanguageLevel() const { return languageLevel_; }
@@ -333,7 +334,7 @@ class CNodeBase {
   // fraction of a millisecond carried to the next frame.
   std::uint32_t ScaleElapsed(std::uint32_t ms);
   // The origin (0, 0) of the node's child space in global coordinates.
-  void ToGlobal(double& x, double& y) { LocalToGlobal(x, y, nullptr); }
+  void ToGlobal(double& x, double& y) final { LocalToGlobal(x, y, nullptr); }
   // 1 this node; 2 the node of the nearest host; 3 the node of the owner host; 4 the root of the owning stage
   // (null without a stage); any other code is an internal error.
   CNodeBase* GetRelative(std::int32_t code);

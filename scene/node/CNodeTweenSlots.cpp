@@ -1,7 +1,7 @@
 #include "scene/node/CNodeTweenSlots.h"
 
-#include "action/ActionCodes.h"
-#include "action/CTimedAction.h"
+#include "scene/action/ActionCodes.h"
+#include "scene/action/CTimedAction.h"
 
 CNodeTweenSlots::CNodeTweenSlots() = default;
 

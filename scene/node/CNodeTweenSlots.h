@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "action/CTimedAction.h"
+#include "scene/action/CTimedAction.h"
 
 class CAction;
 class CNodeBase;

@@ -8,6 +8,7 @@
 #include "image/cache/ImageCache.h"
 #include "image/core/PixelBuffer.h"
 #include "image/draw/DrawImage.h"
+#include "scene/node/AreaHitTest.h"
 #include "scene/redraw/PaintedRect.h"
 #include "script/runtime/CScriptCommand.h"
 
@@ -28,7 +29,7 @@ std::int32_t ResolveCellSide(const CScriptValue& side, std::int32_t pictureSide,
   if (side.GetKind() == kKindInt) {
     return side.GetInt();
   }
-  if (side.GetKind() == kKindString && side.GetString() == kAuto) {
+  if (IsWord(side, kAuto)) {
     return pictureSide / divisor;
   }
   RaiseInternalError(kNumberNodeFileId, line);
@@ -206,53 +207,25 @@ bool CNumberNode::IsVisibleUnder(const CTransform2D& parentMatrix) {
 }
 
 bool CNumberNode::HitTestSelf(double x, double y, const CTransform2D& parentMatrix, bool force) {
-  if (!force && GetHitMode() == kHitNone) {
+  CTransform2D transform;
+  if (image_ == nullptr || !TakeLocalHitPoint(*this, parentMatrix, force, transform, x, y)) {
     return false;
   }
-  if (!IsActive() || image_ == nullptr) {
-    return false;
-  }
-  const CTransform2D transform = PaintMatrix(parentMatrix);
-  if (!transform.IsVisible()) {
-    return false;
-  }
-  InverseTransformPoint(transform, x, y);
-  x = std::floor(x);
-  y = std::floor(y);
   const std::int64_t fieldLeft = CellLeft(0, kHitTestLine);
   if (!(x >= static_cast<double>(fieldLeft) && x < static_cast<double>(fieldLeft + ShownWidth()) && y >= 0.0 &&
         y < cellHeight_)) {
     return false;
   }
-  const std::int32_t mode = force ? kHitDetail : GetHitMode();
   return ForEachCell(kHitTestLine, [&](const Cell& cell) {
     const double left = static_cast<double>(cell.left);
     const CRectF area{left, 0.0, left + cellWidth_, static_cast<double>(cellHeight_)};
-    const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
-    switch (mode) {
-      case kHitRect:
-        return inside;
-      case kHitEllipse:
-        return PointInEllipse(x, y, area);
-      case kHitDetail: {
-        if (!inside) {
-          return false;
-        }
-        if (!image_->HasAlpha()) {
-          return true;
-        }
-        // The pixel of the digit's own cell; a cell reaching past the picture has nothing there.
-        const std::int64_t px = std::int64_t{cell.digit} * cellWidth_ + static_cast<std::int64_t>(x - left);
-        const auto py = static_cast<std::int64_t>(y);
-        if (px < 0 || py < 0 || px >= image_->GetWidth() || py >= image_->GetHeight()) {
-          return false;
-        }
-        const int alpha = static_cast<int>(image_->Row(static_cast<int>(py))[px] >> 24);
-        return transform.ApplyOpacity(alpha) > CNodeBase::kHitAlphaThreshold;
-      }
-      default:
-        return false;
+    const AreaHit hit = TestAreaHit(GetHitMode(), force, area, x, y);
+    if (hit != AreaHit::kAskPixel) {
+      return hit == AreaHit::kHit;
     }
+    // The pixel of the digit's own cell; a cell reaching past the picture has nothing there.
+    const std::int64_t px = std::int64_t{cell.digit} * cellWidth_ + static_cast<std::int64_t>(x - left);
+    return PixelHits(*image_, px, static_cast<std::int64_t>(y), transform);
   });
 }
 

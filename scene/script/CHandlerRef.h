@@ -9,10 +9,10 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/path/CPath.h"
-#include "script/compiler/CScriptClass.h"
-#include "script/compiler/CScriptModule.h"
-#include "script/compiler/CScriptModuleSet.h"
-#include "script/compiler/CStatementBlock.h"
+#include "script/runtime/CScriptClass.h"
+#include "script/runtime/CScriptModule.h"
+#include "script/runtime/CScriptModuleSet.h"
+#include "script/runtime/CStatementBlock.h"
 
 // The program counter of a script host: the label position it executes (module path, label name, statement
 // index), the positions it returns to, the time it must still wait and whether it has nothing left to run.

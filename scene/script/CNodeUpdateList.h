@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/runtime/CScriptThread.h"
+#include "scene/script/CScriptThread.h"
 
 // The script threads a script host runs: in insertion order, the named ones also by name. The host updates the
 // list once per frame with its elapsed time; a thread with no code left is then removed.

@@ -1,17 +1,17 @@
 #include "scene/script/CScriptObject.h"
 
-#include "action/ActionCodes.h"
-#include "action/CAction.h"
+#include "scene/action/ActionCodes.h"
+#include "scene/action/CAction.h"
 #include "base/errors/ErrorReport.h"
-#include "script/compiler/CScriptClass.h"
-#include "script/compiler/CScriptModule.h"
-#include "script/compiler/CScriptModuleSet.h"
-#include "script/compiler/CStatement.h"
-#include "script/compiler/CStatementBlock.h"
+#include "script/runtime/CScriptClass.h"
+#include "script/runtime/CScriptModule.h"
+#include "script/runtime/CScriptModuleSet.h"
+#include "script/runtime/CStatement.h"
+#include "script/runtime/CStatementBlock.h"
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/ScriptEngineServices.h"
-#include "script/runtime/StatementRouting.h"
+#include "scene/script/StatementRouting.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "scene/script/CHandlerRef.h"
 #include "scene/script/CNodeUpdateList.h"
 #include "scene/script/ScriptRunPass.h"
-#include "script/runtime/CNestedScriptContext.h"
+#include "scene/script/CNestedScriptContext.h"
 #include "script/runtime/CScriptCallStack.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptStruct.h"
 #include "script/runtime/CScriptVariableTable.h"
-#include "script/runtime/CWaiterSlot.h"
+#include "scene/script/CWaiterSlot.h"
 
 class CScriptClass;
 class CScriptModule;

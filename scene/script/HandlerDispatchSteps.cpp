@@ -1,10 +1,10 @@
 #include "scene/script/HandlerDispatchSteps.h"
 
-#include "action/ActionCodes.h"
-#include "action/IPendingLoad.h"
+#include "scene/action/ActionCodes.h"
+#include "scene/action/IPendingLoad.h"
 #include "base/errors/ErrorReport.h"
 #include "scene/script/CHandlerRef.h"
-#include "script/compiler/CStatement.h"
+#include "script/runtime/CStatement.h"
 
 namespace {
 constexpr int kHandlerDispatchStepsFileId = 20635;

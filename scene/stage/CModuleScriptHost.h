@@ -8,14 +8,14 @@
 #include "scene/script/CHandlerRef.h"
 #include "scene/script/CNodeUpdateList.h"
 #include "scene/stage/CReadyBlock.h"
-#include "script/compiler/CCompiledModule.h"
-#include "script/compiler/CCompiledModuleSet.h"
-#include "script/compiler/CStatementBlock.h"
+#include "scene/stage/CCompiledModule.h"
+#include "scene/stage/CCompiledModuleSet.h"
+#include "script/runtime/CStatementBlock.h"
 #include "script/runtime/CScriptCallStack.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptFrame.h"
 #include "script/runtime/CScriptVariableTable.h"
-#include "script/runtime/CWaiterSlot.h"
+#include "scene/script/CWaiterSlot.h"
 
 // The source-file ids and lines of a host's fatal errors.
 struct CModuleHostErrors {

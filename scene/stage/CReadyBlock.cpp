@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "action/CFlowAction.h"
-#include "action/CScriptStatementAction.h"
-#include "action/IPendingLoad.h"
+#include "scene/action/CFlowAction.h"
+#include "scene/action/CScriptStatementAction.h"
+#include "scene/action/IPendingLoad.h"
 #include "action/flow/CCommandCallAction.h"
 #include "action/lifecycle/NodeTreeActions.h"
 #include "app/config/SystemConfig.h"
@@ -12,8 +12,8 @@
 #include "scene/node/HandlerReference.h"
 #include "scene/script/CScriptObject.h"
 #include "scene/script/CHandlerRef.h"
-#include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CStatement.h"
+#include "scene/stage/CCompiledBlock.h"
+#include "script/runtime/CStatement.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
 

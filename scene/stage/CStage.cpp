@@ -10,15 +10,15 @@
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/ShareVariables.h"
 #include "scene/stage/StageScreenSize.h"
-#include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CCompiledModule.h"
-#include "script/compiler/CScriptCompiler.h"
-#include "script/compiler/CStatement.h"
+#include "scene/stage/CCompiledBlock.h"
+#include "scene/stage/CCompiledModule.h"
+#include "script/runtime/IScriptCompilerMaker.h"
+#include "script/runtime/CStatement.h"
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/EngineFunctionTable.h"
 #include "script/runtime/ScriptEngineServices.h"
-#include "script/runtime/StatementRouting.h"
+#include "scene/script/StatementRouting.h"
 
 namespace {
 
@@ -202,14 +202,14 @@ std::unique_ptr<CStatementBlock> CStage::CompileCommand(const CScriptCommand& co
     RaiseInternalError(kStageFileId, kCompileCommandLine);
   }
   auto block = std::make_unique<CCompiledBlock>();
-  MakeScriptCompiler(this, this, this, GetLanguageLevel())->CompileCommand(command, source, *module, *block);
+  MakeScriptCompiler(this, this, this, GetLanguageLevel())->CompileCommandInto(command, source, *module, *block);
   return block;
 }
 
-std::unique_ptr<CScriptCompiler> CStage::MakeScriptCompiler(CVariableScope* outerVariables,
-                                                            CFunctionScope* outerFunctions, IScriptModuleHost* host,
-                                                            int level) {
-  return std::make_unique<CScriptCompiler>(outerVariables, outerFunctions, host, level);
+std::unique_ptr<IScriptCompiler> CStage::MakeScriptCompiler(CVariableScope* outerVariables,
+                                                             CFunctionScope* outerFunctions, IScriptModuleHost* host,
+                                                             int level) {
+  return MakeInstalledScriptCompiler(outerVariables, outerFunctions, host, level, kStageFileId, kCompileCommandLine);
 }
 
 void CStage::SetResumePoint(const CScriptPassPoint& point) {

@@ -18,17 +18,17 @@
 #include "scene/stage/CModuleScriptHost.h"
 #include "scene/stage/CReadyBlock.h"
 #include "scene/stage/CScene.h"
-#include "script/compiler/CCompiledModuleSet.h"
-#include "script/compiler/IScriptModuleHost.h"
+#include "scene/stage/CCompiledModuleSet.h"
+#include "script/runtime/IScriptModuleHost.h"
 #include "script/runtime/CEngineFunction.h"
 #include "script/runtime/CCallStackScope.h"
 #include "script/runtime/CScriptCallStack.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
 #include "script/runtime/CScriptVariableTable.h"
-#include "script/runtime/CWaiterSlot.h"
+#include "scene/script/CWaiterSlot.h"
 
-class CScriptCompiler;
+class IScriptCompiler;
 
 // The script-driven scene: a tree of nodes under one colour root, the compiled modules the stage loaded, the
 // program counter over their labels with its call stack and variables, the script threads, the ready block and the
@@ -97,10 +97,11 @@ class CStage : public CScene,
   }
   // The language level the stage compiles its scripts at (700; system screens 600).
   virtual int GetLanguageLevel() const { return 700; }
-  // The compiler of the stage's scripts and one-line commands: the engine's own; system screens speak a dialect.
-  virtual std::unique_ptr<CScriptCompiler> MakeScriptCompiler(CVariableScope* outerVariables,
-                                                              CFunctionScope* outerFunctions, IScriptModuleHost* host,
-                                                              int level);
+  // The compiler of the stage's scripts and one-line commands: the one installed at start-up (the engine's); system
+  // screens speak a dialect.
+  virtual std::unique_ptr<IScriptCompiler> MakeScriptCompiler(CVariableScope* outerVariables,
+                                                               CFunctionScope* outerFunctions, IScriptModuleHost* host,
+                                                               int level);
 
   // Inserts the node under the root at the path, resets and starts it.
   void InsertNode(const std::string& path, std::unique_ptr<CNodeBase> node);

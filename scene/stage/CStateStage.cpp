@@ -1,6 +1,6 @@
 #include "scene/stage/CStateStage.h"
 
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 
 void CStateStage::Attach(CSceneManager& manager) {
   state_ = kStateAttached;

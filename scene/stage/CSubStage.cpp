@@ -1,20 +1,20 @@
 #include "scene/stage/CSubStage.h"
 
-#include "action/ActionCodes.h"
-#include "action/CWaitingAction.h"
+#include "scene/action/ActionCodes.h"
+#include "scene/action/CWaitingAction.h"
 #include "action/flow/CWaitAction.h"
 #include "app/ProgramMessages.h"
 #include "app/game/GameClock.h"
 #include "base/errors/ErrorReport.h"
 #include "scene/stage/CStage.h"
-#include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CCompiledModule.h"
-#include "script/compiler/CScriptCompiler.h"
-#include "script/compiler/CStatement.h"
+#include "scene/stage/CCompiledBlock.h"
+#include "scene/stage/CCompiledModule.h"
+#include "script/runtime/IScriptCompiler.h"
+#include "script/runtime/CStatement.h"
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/ScriptEngineServices.h"
-#include "script/runtime/StatementRouting.h"
+#include "scene/script/StatementRouting.h"
 
 namespace {
 
@@ -378,8 +378,8 @@ std::unique_ptr<CStatementBlock> CSubStage::CompileCommand(const CScriptCommand&
     return CNestedScriptContext::CompileCommand(command, source);
   }
   auto block = std::make_unique<CCompiledBlock>();
-  stage->MakeScriptCompiler(this, this, this, stage->GetLanguageLevel())->CompileCommand(command, source, *module,
-                                                                                         *block);
+  stage->MakeScriptCompiler(this, this, this, stage->GetLanguageLevel())
+      ->CompileCommandInto(command, source, *module, *block);
   return block;
 }
 

@@ -14,13 +14,13 @@
 #include "scene/script/CNodeUpdateList.h"
 #include "scene/script/ScriptRunPass.h"
 #include "scene/stage/CModuleScriptHost.h"
-#include "script/compiler/CCompiledModuleSet.h"
-#include "script/compiler/IScriptModuleHost.h"
-#include "script/runtime/CNestedScriptContext.h"
+#include "scene/stage/CCompiledModuleSet.h"
+#include "script/runtime/IScriptModuleHost.h"
+#include "scene/script/CNestedScriptContext.h"
 #include "script/runtime/CScriptCallStack.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptVariableTable.h"
-#include "script/runtime/CWaiterSlot.h"
+#include "scene/script/CWaiterSlot.h"
 
 // A node that is a small stage of its own inside another stage's tree (type 3004, CreateSubStage): it runs its own
 // script file with its own program counter, call stack, variables, ready block and update list; its children see

@@ -2,7 +2,7 @@
 
 #include "media/CSoundManager.h"
 #include "scene/stage/CSceneManager.h"
-#include "script/compiler/CSharedModuleCache.h"
+#include "scene/stage/CSharedModuleCache.h"
 
 std::unique_ptr<ISceneManager> CSceneRuntime::CreateSceneManager() {
   return std::make_unique<CSceneManager>(CreateSoundManager());

@@ -13,9 +13,9 @@
 #include "base/text/TokenList.h"
 #include "base/text/TokenSetFile.h"
 #include "base/text/Tokenizer.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CompilerErrors.h"
-#include "script/compiler/IScriptModuleHost.h"
+#include "script/runtime/IScriptModuleHost.h"
 
 CScriptCompiler::CScriptCompiler(CVariableScope* outerVariables, CFunctionScope* outerFunctions,
                                  IScriptModuleHost* host, int level)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/path/CPath.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/compiler/NamedArgs.h"
 #include "script/runtime/ArrayDimensions.h"
 #include "script/runtime/CExprEnvironment.h"
@@ -19,6 +19,7 @@
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/CScriptVariableTable.h"
 #include "script/runtime/CVariableScope.h"
+#include "script/runtime/IScriptCompiler.h"
 
 class CCompiledClass;
 class CCompiledModule;
@@ -35,7 +36,7 @@ class IScriptModuleHost;
 //
 // While compiling it is the name scope of the expressions it compiles: parameters and locals, then the members of
 // the struct or class being compiled, then the module's globals, then the creator's outer scopes.
-class CScriptCompiler : public CFunctionScope, public CVariableScope {
+class CScriptCompiler : public CFunctionScope, public CVariableScope, public IScriptCompiler {
  public:
   // Parse modes: which keywords and commands a body may use.
   enum Mode : int {
@@ -64,6 +65,10 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope {
 
   // Compiles the file into the module.
   void Compile(const CPath& path, CCompiledModule& module, bool passMarkers);
+  // IScriptCompiler: Compile and CompileCommand for the hosts, whose modules and blocks are always compiled ones.
+  void CompileModule(const CPath& path, CScriptModule& module, bool passMarkers) override;
+  void CompileCommandInto(const CScriptCommand& command, const CScriptSourceRef& source, CScriptModule& module,
+                          CStatementBlock& block) override;
   // Compiles the top level of a token source into the module as the file at the path (what Compile does once the
   // file is read; "Script Error" 20552-166 ends any error).
   void CompileTokens(CTokenizer& tokens, const CPath& path, CCompiledModule& module, bool passMarkers);

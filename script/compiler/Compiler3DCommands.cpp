@@ -19,7 +19,7 @@
 #include "render3d/node/C3DSnapshot.h"
 #include "render3d/node/C3DStage.h"
 #include "script/compiler/ArgumentChecks.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/compiler/Create3DNodeArgs.h"

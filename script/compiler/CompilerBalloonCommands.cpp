@@ -6,7 +6,7 @@
 
 #include "base/errors/ErrorReport.h"
 #include "script/compiler/ArgumentChecks.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/compiler/CreateNodeArgs.h"

@@ -11,7 +11,7 @@
 #include "action/flow/CWaitThreadAction.h"
 #include "base/errors/ErrorReport.h"
 #include "script/compiler/ArgumentChecks.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/runtime/CScriptCommand.h"
@@ -333,7 +333,7 @@ void CScriptCompiler::ParseWaitKey(CTokenizer& tokens, CCompiledBlock& block) {
   CScriptValue limit = MakeStringValue("Infinite");
   ParseNamedArgs(call, {CNamedArg::Any("limit", limit)});
   std::int32_t ms = 0;
-  if (limit.GetKind() == kKindString && limit.GetString() == "Infinite") {
+  if (IsWord(limit, "Infinite")) {
     ms = -1;
   } else if (limit.GetKind() == kKindInt) {
     ms = limit.GetInt();

@@ -10,7 +10,7 @@
 #include "scene/control/CHit.h"
 #include "scene/control/CSlider.h"
 #include "script/compiler/ArgumentChecks.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/compiler/CreateNodeArgs.h"

@@ -10,7 +10,7 @@
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
 #include "scene/script/CHandlerRef.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/compiler/CompilerTokens.h"

@@ -4,7 +4,7 @@
 #include "action/flow/CDeclareAction.h"
 #include "base/errors/ErrorReport.h"
 #include "base/path/PathText.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/compiler/CompilerTokens.h"

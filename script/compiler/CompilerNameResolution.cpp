@@ -2,11 +2,11 @@
 // then the creator's outer scopes.
 
 #include "base/errors/ErrorReport.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
-#include "script/compiler/CScriptModuleSet.h"
+#include "script/runtime/CScriptModuleSet.h"
 #include "script/compiler/CompilerErrors.h"
-#include "script/compiler/IScriptModuleHost.h"
+#include "script/runtime/IScriptModuleHost.h"
 
 CScriptModule* CScriptCompiler::ResolveQualifier(const std::string& qualifier, int aliasLine, int setLine) {
   if (qualifier == kGlobalQualifier) {

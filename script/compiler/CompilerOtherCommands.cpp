@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "action/CFlipDirectionAction.h"
-#include "action/CSetChipAction.h"
-#include "action/CSetSourceAction.h"
+#include "scene/action/CFlipDirectionAction.h"
+#include "scene/action/CSetChipAction.h"
+#include "scene/action/CSetSourceAction.h"
 #include "action/TextActions.h"
 #include "action/flow/CFocusAction.h"
 #include "action/flow/CSystemAction.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "action/TextActions.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CreateNodeArgs.h"
 #include "script/compiler/CreateOptionWords.h"

@@ -4,7 +4,7 @@
 #include "base/errors/ErrorReport.h"
 #include "render3d/node/C3DNodeSide.h"
 #include "scene/node/CNodeBase.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 #include "base/math/MathConstants.h"

@@ -10,7 +10,7 @@
 #include "base/errors/ErrorReport.h"
 #include "scene/node/CImageNode.h"
 #include "scene/node/CNodeBase.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/CompilerErrors.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <typeinfo>
 
-#include "action/CAction.h"
-#include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/action/CAction.h"
+#include "scene/stage/CCompiledBlock.h"
+#include "scene/stage/CCompiledModule.h"
 
 namespace {
 void AppendMembers(std::string& out, const CScriptStruct& members, const std::string& indent, const char* word) {

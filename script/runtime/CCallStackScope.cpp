@@ -1,7 +1,7 @@
 #include "script/runtime/CCallStackScope.h"
 
-#include "script/compiler/CScriptClass.h"
-#include "script/compiler/CStatementBlock.h"
+#include "script/runtime/CScriptClass.h"
+#include "script/runtime/CStatementBlock.h"
 #include "script/runtime/CScriptCallStack.h"
 #include "script/runtime/CScriptContext.h"
 #include "script/runtime/CScriptStruct.h"

@@ -2,12 +2,11 @@
 
 #include <functional>
 
-#include "scene/node/CNodeBase.h"
 #include "script/runtime/ArgumentCheck.h"
 #include "script/runtime/CScriptValue.h"
 #include "script/runtime/ScriptMethod.h"
 
-CDecorRef::CDecorRef(CNodeBase* node) { SetNode(node); }
+CDecorRef::CDecorRef(IScriptNode* node) { SetNode(node); }
 
 CDecorRef::CDecorRef(const CDecorRef& other) : IScriptMethodTarget(), INodeListener() { SetNode(other.node_); }
 
@@ -20,7 +19,7 @@ CDecorRef& CDecorRef::operator=(const CDecorRef& other) {
 
 CDecorRef::~CDecorRef() { SetNode(nullptr); }
 
-void CDecorRef::SetNode(CNodeBase* node) {
+void CDecorRef::SetNode(IScriptNode* node) {
   if (node_ != nullptr) {
     node_->RemoveListener(this);
   }
@@ -34,13 +33,13 @@ bool CDecorRef::Less(const CDecorRef& a, const CDecorRef& b) {
   if (a.node_ == nullptr || b.node_ == nullptr) {
     return a.node_ == nullptr && b.node_ != nullptr;
   }
-  return std::less<const CNodeBase*>()(a.node_, b.node_);
+  return std::less<const IScriptNode*>()(a.node_, b.node_);
 }
 
 void CDecorRef::OnNodeChanged(CNodeBase*) {}
 
 void CDecorRef::OnNodeDestroyed(CNodeBase* node) {
-  if (node != nullptr && node == node_) {
+  if (node != nullptr && node_ != nullptr && node == node_->GetSceneNode()) {
     node_->RemoveListener(this);
     node_ = nullptr;
   }
@@ -49,7 +48,7 @@ void CDecorRef::OnNodeDestroyed(CNodeBase* node) {
 namespace {
 
 using DecorMethod = CScriptMethod<CDecorRef>;
-using NodeReader = CScriptValue (*)(CNodeBase& node);
+using NodeReader = CScriptValue (*)(IScriptNode& node);
 
 template <std::int32_t Kind>
 CScriptType NoArguments(std::span<const CScriptType> argTypes, const CScriptType&) {
@@ -60,7 +59,7 @@ CScriptType NoArguments(std::span<const CScriptType> argTypes, const CScriptType
 // Every decor method reads one property of the node; an empty reference answers 0, false or "".
 template <std::int32_t Kind, NodeReader Read>
 void ReadNode(CScriptValue& result, CDecorRef& decor, std::span<const CScriptValue>) {
-  CNodeBase* node = decor.GetNode();
+  IScriptNode* node = decor.GetScriptNode();
   result = node != nullptr ? Read(*node) : CScriptValue(CScriptType(Kind));
 }
 
@@ -69,27 +68,27 @@ DecorMethod Reader() {
   return {&NoArguments<Kind>, false, &ReadNode<Kind, Read>};
 }
 
-CScriptValue Valid(CNodeBase&) { return MakeBoolValue(true); }
-CScriptValue PosX(CNodeBase& n) { return MakeFloatValue(n.GetPosX()); }
-CScriptValue PosY(CNodeBase& n) { return MakeFloatValue(n.GetPosY()); }
-CScriptValue Depth(CNodeBase& n) { return MakeIntValue(n.GetDepth()); }
-CScriptValue ScaleX(CNodeBase& n) { return MakePercentValue(n.GetScaleX() * 100.0); }
-CScriptValue ScaleY(CNodeBase& n) { return MakePercentValue(n.GetScaleY() * 100.0); }
-CScriptValue Angle(CNodeBase& n) { return MakeFloatValue(n.GetAngle()); }
-CScriptValue Alpha(CNodeBase& n) { return MakePercentValue(n.GetOpacity() * 100.0); }
-CScriptValue OriginX(CNodeBase& n) { return MakeFloatValue(-n.GetOriginTranslationX()); }
-CScriptValue OriginY(CNodeBase& n) { return MakeFloatValue(-n.GetOriginTranslationY()); }
-CScriptValue Tempo(CNodeBase& n) { return MakePercentValue(n.GetTempo() * 100.0); }
-CScriptValue Name(CNodeBase& n) { return MakeStringValue(n.GetName()); }
+CScriptValue Valid(IScriptNode&) { return MakeBoolValue(true); }
+CScriptValue PosX(IScriptNode& n) { return MakeFloatValue(n.GetPosX()); }
+CScriptValue PosY(IScriptNode& n) { return MakeFloatValue(n.GetPosY()); }
+CScriptValue Depth(IScriptNode& n) { return MakeIntValue(n.GetDepth()); }
+CScriptValue ScaleX(IScriptNode& n) { return MakePercentValue(n.GetScaleX() * 100.0); }
+CScriptValue ScaleY(IScriptNode& n) { return MakePercentValue(n.GetScaleY() * 100.0); }
+CScriptValue Angle(IScriptNode& n) { return MakeFloatValue(n.GetAngle()); }
+CScriptValue Alpha(IScriptNode& n) { return MakePercentValue(n.GetOpacity() * 100.0); }
+CScriptValue OriginX(IScriptNode& n) { return MakeFloatValue(-n.GetOriginTranslationX()); }
+CScriptValue OriginY(IScriptNode& n) { return MakeFloatValue(-n.GetOriginTranslationY()); }
+CScriptValue Tempo(IScriptNode& n) { return MakePercentValue(n.GetTempo() * 100.0); }
+CScriptValue Name(IScriptNode& n) { return MakeStringValue(n.GetName()); }
 
-CScriptValue Width(CNodeBase& n) {
+CScriptValue Width(IScriptNode& n) {
   std::int32_t w = 0;
   std::int32_t h = 0;
   n.GetSize(&w, &h);
   return MakeFloatValue(w);
 }
 
-CScriptValue Height(CNodeBase& n) {
+CScriptValue Height(IScriptNode& n) {
   std::int32_t w = 0;
   std::int32_t h = 0;
   n.GetSize(&w, &h);

@@ -3,7 +3,8 @@
 #include <span>
 #include <string_view>
 
-#include "scene/node/INodeListener.h"
+#include "script/runtime/INodeListener.h"
+#include "script/runtime/IScriptNode.h"
 #include "script/runtime/CScriptType.h"
 #include "script/runtime/IScriptMethodTarget.h"
 
@@ -13,15 +14,16 @@ class CNodeBase;
 // listeners, and the node's finalisation empties it, so a decor value never points at a destroyed node.
 class CDecorRef final : public IScriptMethodTarget, public INodeListener {
  public:
-  explicit CDecorRef(CNodeBase* node = nullptr);
+  explicit CDecorRef(IScriptNode* node = nullptr);
   CDecorRef(const CDecorRef& other);
   CDecorRef& operator=(const CDecorRef& other);
   ~CDecorRef();
 
-  CNodeBase* GetNode() const { return node_; }
+  CNodeBase* GetNode() const { return node_ != nullptr ? node_->GetSceneNode() : nullptr; }
+  IScriptNode* GetScriptNode() const { return node_; }
   bool IsValid() const { return node_ != nullptr; }
   // Leaves the old node and refers to the given one.
-  void SetNode(CNodeBase* node);
+  void SetNode(IScriptNode* node);
 
   // Identity of the node: equal when both refer to the same node (or both to none); ordered with none first.
   static bool IsEqual(const CDecorRef& a, const CDecorRef& b) { return a.node_ == b.node_; }
@@ -36,5 +38,5 @@ class CDecorRef final : public IScriptMethodTarget, public INodeListener {
   static CScriptType GetMethodType(std::string_view name, std::span<const CScriptType> argTypes);
 
  private:
-  CNodeBase* node_ = nullptr;
+  IScriptNode* node_ = nullptr;
 };

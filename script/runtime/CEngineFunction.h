@@ -5,7 +5,7 @@
 #include "script/runtime/CScriptType.h"
 #include "script/runtime/CScriptValue.h"
 
-class CNodeBase;
+class IScriptNode;
 
 // What an engine function asks of the stage that handles the call.
 class IEngineFunctionStage {
@@ -28,6 +28,6 @@ class CEngineFunction {
   virtual CScriptType Signature(std::span<const CScriptType> argTypes) const = 0;
   virtual bool HasSideEffects() const = 0;
   // Runs on argument values whose types Signature accepted.
-  virtual void Call(CScriptValue& result, IEngineFunctionStage& stage, CNodeBase* contextNode,
+  virtual void Call(CScriptValue& result, IEngineFunctionStage& stage, IScriptNode* contextNode,
                     std::span<const CScriptValue> args) const = 0;
 };

@@ -1,9 +1,9 @@
 #include "script/runtime/CScriptCallStack.h"
 
 #include "base/errors/ErrorReport.h"
-#include "script/compiler/CScriptClass.h"
-#include "script/compiler/CScriptModule.h"
-#include "script/compiler/CScriptModuleSet.h"
+#include "script/runtime/CScriptClass.h"
+#include "script/runtime/CScriptModule.h"
+#include "script/runtime/CScriptModuleSet.h"
 #include "script/runtime/CScriptContext.h"
 #include "script/runtime/CScriptVariableTable.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/path/CPath.h"
-#include "script/compiler/CStatementBlock.h"
+#include "script/runtime/CStatementBlock.h"
 #include "script/runtime/CScriptStruct.h"
 
 class CScriptClass;

@@ -6,7 +6,6 @@
 #include "base/serial/CBinaryStream.h"
 #include "base/startup/CGlobalSlot.h"
 #include "base/text/SjisString.h"
-#include "scene/node/CNodeBase.h"
 #include "script/runtime/CDecorRef.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptList.h"
@@ -420,7 +419,7 @@ std::string CScriptValue::ToDebugString() const {
       return text + "}";
     }
     case kKindDecor: {
-      const CNodeBase* node = GetDecor()->GetNode();
+      const IScriptNode* node = GetDecor()->GetScriptNode();
       return "decor{" + (node != nullptr ? node->GetPath() : std::string()) + "}";
     }
     case kKindVector:

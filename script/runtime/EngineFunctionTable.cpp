@@ -7,7 +7,6 @@
 
 #include "base/errors/ErrorReport.h"
 #include "base/startup/CGlobalSlot.h"
-#include "scene/node/CNodeBase.h"
 #include "script/runtime/ArgumentCheck.h"
 #include "script/runtime/CDecorRef.h"
 #include "script/runtime/ScriptEngineServices.h"
@@ -17,7 +16,7 @@ namespace {
 constexpr int kEngineFunctionTableFileId = 20580;
 
 using Args = std::span<const CScriptValue>;
-using EngineCallFn = void (*)(CScriptValue& result, IEngineFunctionStage& stage, CNodeBase* contextNode, Args args);
+using EngineCallFn = void (*)(CScriptValue& result, IEngineFunctionStage& stage, IScriptNode* contextNode, Args args);
 using Volume = IScriptEngineServices::EVolume;
 
 // One engine function: its argument kinds, result kind, side-effect flag and computation. Functions with the same
@@ -32,7 +31,7 @@ class CTableFunction final : public CEngineFunction {
     return CScriptType(resultKind_);
   }
   bool HasSideEffects() const override { return sideEffects_; }
-  void Call(CScriptValue& result, IEngineFunctionStage& stage, CNodeBase* contextNode, Args args) const override {
+  void Call(CScriptValue& result, IEngineFunctionStage& stage, IScriptNode* contextNode, Args args) const override {
     call_(result, stage, contextNode, args);
   }
 
@@ -89,7 +88,7 @@ int VolumeFromPercent(double percent) {
 }
 
 template <Volume kVolume>
-void SetVolume(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args args) {
+void SetVolume(CScriptValue& result, IEngineFunctionStage&, IScriptNode*, Args args) {
   const int volume = VolumeFromPercent(args[0].GetFloat());
   if (volume != Services().GetVolume(kVolume)) {
     Services().SetVolume(kVolume, volume);
@@ -98,11 +97,11 @@ void SetVolume(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args arg
 }
 
 template <Volume kVolume>
-void GetVolume(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args) {
+void GetVolume(CScriptValue& result, IEngineFunctionStage&, IScriptNode*, Args) {
   result = MakePercentValue(Services().GetVolume(kVolume));
 }
 
-void GetScreenMode(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args) {
+void GetScreenMode(CScriptValue& result, IEngineFunctionStage&, IScriptNode*, Args) {
   const int mode = Services().GetScreenMode();
   std::string name;
   for (const auto& [code, text] : kScreenModes) {
@@ -113,7 +112,7 @@ void GetScreenMode(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args
   result = MakeStringValue(std::move(name));
 }
 
-void SetScreenMode(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args args) {
+void SetScreenMode(CScriptValue& result, IEngineFunctionStage&, IScriptNode*, Args args) {
   result = MakeVoidValue();
   IScriptEngineServices& services = Services();
   const std::string& name = args[0].GetString();
@@ -138,19 +137,19 @@ void SetScreenMode(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args
   services.PostScreenModeChange(mode);
 }
 
-void GetMouseX(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args) {
+void GetMouseX(CScriptValue& result, IEngineFunctionStage&, IScriptNode*, Args) {
   std::int32_t x = 0, y = 0;
   Services().GetCursorPosLogical(x, y);
   result = MakeIntValue(x);
 }
 
-void GetMouseY(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args) {
+void GetMouseY(CScriptValue& result, IEngineFunctionStage&, IScriptNode*, Args) {
   std::int32_t x = 0, y = 0;
   Services().GetCursorPosLogical(x, y);
   result = MakeIntValue(y);
 }
 
-void IsKeyDown(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args args) {
+void IsKeyDown(CScriptValue& result, IEngineFunctionStage&, IScriptNode*, Args args) {
   const std::optional<std::int32_t> key = LookUpKeyName(args[0].GetString());
   if (!key) {
     RaiseInternalError(kEngineFunctionTableFileId, 601);
@@ -158,7 +157,7 @@ void IsKeyDown(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args arg
   result = MakeBoolValue(Services().IsAsyncKeyDown(*key));
 }
 
-void IsValidScreenMode(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args args) {
+void IsValidScreenMode(CScriptValue& result, IEngineFunctionStage&, IScriptNode*, Args args) {
   const std::string& name = args[0].GetString();
   bool valid = name == "Window" || name == "FullVirtual";
   if (const int depth = FullScreenDepth(name)) {
@@ -167,56 +166,56 @@ void IsValidScreenMode(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, 
   result = MakeBoolValue(valid);
 }
 
-void IsKeyOperation(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args) {
+void IsKeyOperation(CScriptValue& result, IEngineFunctionStage&, IScriptNode*, Args) {
   result = MakeBoolValue(Services().IsKeyOperation());
 }
 
-void IsFirstRunning(CScriptValue& result, IEngineFunctionStage& stage, CNodeBase*, Args) {
+void IsFirstRunning(CScriptValue& result, IEngineFunctionStage& stage, IScriptNode*, Args) {
   result = MakeBoolValue(stage.IsFirstRunning());
 }
 
-void IsValidSound(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args) {
+void IsValidSound(CScriptValue& result, IEngineFunctionStage&, IScriptNode*, Args) {
   result = MakeBoolValue(Services().IsSoundAvailable());
 }
 
-CNodeBase* Resolve(CNodeBase* contextNode, const CScriptValue& path) {
+IScriptNode* Resolve(IScriptNode* contextNode, const CScriptValue& path) {
   return contextNode != nullptr ? contextNode->ResolvePath(path.GetString()) : nullptr;
 }
 
-void IsExistDecor(CScriptValue& result, IEngineFunctionStage&, CNodeBase* contextNode, Args args) {
+void IsExistDecor(CScriptValue& result, IEngineFunctionStage&, IScriptNode* contextNode, Args args) {
   const std::string& path = args[0].GetString();
   result = MakeBoolValue(path.empty() || (contextNode != nullptr && contextNode->ExistsByPath(path)));
 }
 
-void GetDecorX(CScriptValue& result, IEngineFunctionStage&, CNodeBase* contextNode, Args args) {
-  const CNodeBase* node = Resolve(contextNode, args[0]);
+void GetDecorX(CScriptValue& result, IEngineFunctionStage&, IScriptNode* contextNode, Args args) {
+  const IScriptNode* node = Resolve(contextNode, args[0]);
   result = MakeFloatValue(node != nullptr ? node->GetPosX() : 0.0);
 }
 
-void GetDecorY(CScriptValue& result, IEngineFunctionStage&, CNodeBase* contextNode, Args args) {
-  const CNodeBase* node = Resolve(contextNode, args[0]);
+void GetDecorY(CScriptValue& result, IEngineFunctionStage&, IScriptNode* contextNode, Args args) {
+  const IScriptNode* node = Resolve(contextNode, args[0]);
   result = MakeFloatValue(node != nullptr ? node->GetPosY() : 0.0);
 }
 
-void GetDecorW(CScriptValue& result, IEngineFunctionStage&, CNodeBase* contextNode, Args args) {
+void GetDecorW(CScriptValue& result, IEngineFunctionStage&, IScriptNode* contextNode, Args args) {
   std::int32_t width = 0, height = 0;
-  if (CNodeBase* node = Resolve(contextNode, args[0])) {
+  if (IScriptNode* node = Resolve(contextNode, args[0])) {
     node->GetSize(&width, &height);
   }
   result = MakeIntValue(width);
 }
 
-void GetDecorH(CScriptValue& result, IEngineFunctionStage&, CNodeBase* contextNode, Args args) {
+void GetDecorH(CScriptValue& result, IEngineFunctionStage&, IScriptNode* contextNode, Args args) {
   std::int32_t width = 0, height = 0;
-  if (CNodeBase* node = Resolve(contextNode, args[0])) {
+  if (IScriptNode* node = Resolve(contextNode, args[0])) {
     node->GetSize(&width, &height);
   }
   result = MakeIntValue(height);
 }
 
 // The node's origin in global coordinates; a path without node is fatal at the given line.
-void GlobalOrigin(CNodeBase* contextNode, const CScriptValue& path, int line, double& x, double& y) {
-  CNodeBase* node = Resolve(contextNode, path);
+void GlobalOrigin(IScriptNode* contextNode, const CScriptValue& path, int line, double& x, double& y) {
+  IScriptNode* node = Resolve(contextNode, path);
   if (node == nullptr) {
     RaiseInternalError(kEngineFunctionTableFileId, line);
   }
@@ -225,24 +224,24 @@ void GlobalOrigin(CNodeBase* contextNode, const CScriptValue& path, int line, do
   node->ToGlobal(x, y);
 }
 
-void GetDecorGlobalX(CScriptValue& result, IEngineFunctionStage&, CNodeBase* contextNode, Args args) {
+void GetDecorGlobalX(CScriptValue& result, IEngineFunctionStage&, IScriptNode* contextNode, Args args) {
   double x = 0.0, y = 0.0;
   GlobalOrigin(contextNode, args[0], 180, x, y);
   result = MakeFloatValue(x);
 }
 
-void GetDecorGlobalY(CScriptValue& result, IEngineFunctionStage&, CNodeBase* contextNode, Args args) {
+void GetDecorGlobalY(CScriptValue& result, IEngineFunctionStage&, IScriptNode* contextNode, Args args) {
   double x = 0.0, y = 0.0;
   GlobalOrigin(contextNode, args[0], 203, x, y);
   result = MakeFloatValue(y);
 }
 
-void GetDecorOpaque(CScriptValue& result, IEngineFunctionStage&, CNodeBase* contextNode, Args args) {
-  const CNodeBase* node = Resolve(contextNode, args[0]);
+void GetDecorOpaque(CScriptValue& result, IEngineFunctionStage&, IScriptNode* contextNode, Args args) {
+  const IScriptNode* node = Resolve(contextNode, args[0]);
   result = MakePercentValue(node != nullptr ? node->GetOpacity() * 100.0 : 0.0);
 }
 
-void GetRestActionTime(CScriptValue& result, IEngineFunctionStage&, CNodeBase* contextNode, Args args) {
+void GetRestActionTime(CScriptValue& result, IEngineFunctionStage&, IScriptNode* contextNode, Args args) {
   constexpr std::int32_t kAnyAction = 1;
   const std::uint32_t rest =
       contextNode != nullptr ? contextNode->GetRestActionTimeByPath(args[0].GetString(), kAnyAction) : 0;
@@ -250,15 +249,15 @@ void GetRestActionTime(CScriptValue& result, IEngineFunctionStage&, CNodeBase* c
   result = MakeIntValue(static_cast<std::int32_t>(rest));
 }
 
-void GetDecor(CScriptValue& result, IEngineFunctionStage&, CNodeBase* contextNode, Args args) {
-  CNodeBase* node = Resolve(contextNode, args[0]);
+void GetDecor(CScriptValue& result, IEngineFunctionStage&, IScriptNode* contextNode, Args args) {
+  IScriptNode* node = Resolve(contextNode, args[0]);
   if (node == nullptr) {
     RaiseInternalError(kEngineFunctionTableFileId, 702);
   }
   result.SetDecor(CDecorRef(node));
 }
 
-void Trace(CScriptValue& result, IEngineFunctionStage&, CNodeBase*, Args) { result = MakeVoidValue(); }
+void Trace(CScriptValue& result, IEngineFunctionStage&, IScriptNode*, Args) { result = MakeVoidValue(); }
 
 struct Entry {
   std::string_view name;
@@ -370,7 +369,7 @@ bool GetEngineFunctionSideEffects(std::string_view name, bool& sideEffects) {
   return true;
 }
 
-void CallEngineFunction(CScriptValue& result, IEngineFunctionStage& stage, CNodeBase* contextNode,
+void CallEngineFunction(CScriptValue& result, IEngineFunctionStage& stage, IScriptNode* contextNode,
                         const CCallRecord& call) {
   if (const CEngineFunction* function = FindEngineFunction(call.name)) {
     function->Call(result, stage, contextNode, call.args);

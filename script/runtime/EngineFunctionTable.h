@@ -31,7 +31,7 @@ CScriptType GetEngineFunctionType(std::string_view name, std::span<const CScript
 // Whether the name is present; when it is, sideEffects receives the function's flag.
 bool GetEngineFunctionSideEffects(std::string_view name, bool& sideEffects);
 // The call's value, or the empty value for an absent name.
-void CallEngineFunction(CScriptValue& result, IEngineFunctionStage& stage, CNodeBase* contextNode,
+void CallEngineFunction(CScriptValue& result, IEngineFunctionStage& stage, IScriptNode* contextNode,
                         const CCallRecord& call);
 
 // The Windows virtual-key code of a key name of IsKeyDown ("A", "F1", "NumPad0", "Esc", ...); none for another

@@ -1,7 +1,7 @@
 // FlipDirection: an image node mirrors its picture by a node's movement direction, every frame.
 #include <gtest/gtest.h>
 
-#include "action/CFlipDirectionAction.h"
+#include "scene/action/CFlipDirectionAction.h"
 #include "action/ImageNodeActionTest.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "action/flow/CWaitThreadAction.h"
 #include "action/flow/ThreadActions.h"
-#include "script/runtime/CScriptThread.h"
+#include "scene/script/CScriptThread.h"
 #include "script/runtime/RuntimeStandIns.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "action/CExecAction.h"
-#include "action/CTimedAction.h"
+#include "scene/action/CExecAction.h"
+#include "scene/action/CTimedAction.h"
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"

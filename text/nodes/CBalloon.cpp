@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/ActionCodes.h"
-#include "action/CDrawEffectAction.h"
+#include "scene/action/ActionCodes.h"
+#include "scene/action/CDrawEffectAction.h"
 #include "base/errors/ErrorReport.h"
 #include "base/system/CpuInfo.h"
 #include "image/draw/DrawImage.h"

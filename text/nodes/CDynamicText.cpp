@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/ActionCodes.h"
+#include "scene/action/ActionCodes.h"
 #include "action/TextActions.h"
 #include "app/config/SystemConfig.h"
 #include "base/errors/ErrorReport.h"
@@ -19,13 +19,14 @@
 #include "media/channel/CSoundGroup.h"
 #include "scene/redraw/PaintedRect.h"
 #include "scene/script/CScriptObject.h"
-#include "script/compiler/CScriptModule.h"
-#include "script/compiler/CScriptModuleSet.h"
+#include "script/runtime/CScriptModule.h"
+#include "script/runtime/CScriptModuleSet.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
 #include "text/glyph/GlyphRasterizer.h"
 #include "text/layout/DynamicLineLayout.h"
 #include "text/layout/GlyphEffect.h"
+#include "text/layout/RubyGroupWalk.h"
 #include "text/layout/RubyLayout.h"
 #include "text/layout/TypingTimeline.h"
 #include "text/markup/DynamicMarkupParser.h"
@@ -435,45 +436,15 @@ void CDynamicText::LayoutRubies() {
   CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
   const CTextStyle* style = &settings_.baseStyle;
   CTextElement* open = nullptr;
-  std::int32_t seen = 0;
-  CRubyGroupInfo group;
+  CRubyGroupWalk walk(true);
   for (CTextElement& element : elements_) {
-    switch (element.kind) {
-      case TextElementKind::kStyle:
-        style = element.style.get();
-        break;
-      case TextElementKind::kRubyOpen:
-        open = &element;
-        seen = 0;
-        group = CRubyGroupInfo{};
-        group.text = element.text;
-        group.baseCount = element.value;
-        break;
-      case TextElementKind::kWait:
-        if (open != nullptr) {
-          group.baseTime = ClampToInt32(static_cast<std::int64_t>(group.baseTime) + element.value);
-        }
-        break;
-      case TextElementKind::kChar:
-      case TextElementKind::kImage:
-      case TextElementKind::kObject:
-        if (open == nullptr || group.baseCount <= 0) {
-          break;
-        }
-        ++seen;
-        group.baseTime = ClampToInt32(static_cast<std::int64_t>(group.baseTime) + style->interval);
-        if (seen == 1) {
-          group.first = element.rect;
-        }
-        if (seen == group.baseCount) {
-          group.last = element.rect;
-          group.baseStyle = *style;
-          PlaceRubyChild(*open, group, rasterizer);
-          open = nullptr;
-        }
-        break;
-      default:
-        break;
+    if (element.kind == TextElementKind::kStyle) {
+      style = element.style.get();
+    } else if (element.kind == TextElementKind::kRubyOpen) {
+      open = &element;
+    }
+    if (walk.Take(element, style)) {
+      PlaceRubyChild(*open, walk.Group(), rasterizer);
     }
   }
 }

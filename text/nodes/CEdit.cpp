@@ -63,7 +63,7 @@ CDynamicText* CEdit::GetTextNode() {
 void CEdit::Reset() {
   focused_ = false;
   editing_ = false;
-  hoverGuard_ = false;
+  hover_.Clear();
   CControl::Reset();
   if (CNodeBase* old = FindByPath(kEditTextChild)) {
     EraseChild(old);
@@ -223,28 +223,28 @@ int CEdit::OnWindowMessage(platform::WindowHandle window, std::uint32_t message,
 
 void CEdit::HoverCheck() {
   if (!IsTakingInput() || !IsGloballyVisible() || IsLocked() || GetStage() == nullptr || IsMouseCaptured() ||
-      IsPointerPaused() || IsInputLocked() || hoverGuard_) {
+      IsPointerPaused() || IsInputLocked()) {
     return;
   }
-  hoverGuard_ = true;
-  const bool inside = IsPathUnder(GetPath(), PickStagePathUnderCursor(*this));
-  CFocusManager* manager = GetFocusNavigator();
-  if (inside) {
-    if (!editing_ && !focused_) {
-      if (manager != nullptr) {
-        manager->SetFocus(this);
+  hover_.Run([&] {
+    const bool inside = IsPathUnder(GetPath(), PickStagePathUnderCursor(*this));
+    CFocusManager* manager = GetFocusNavigator();
+    if (inside) {
+      if (!editing_ && !focused_) {
+        if (manager != nullptr) {
+          manager->SetFocus(this);
+        }
+        focused_ = true;
+        SendEvent("OnEdit_Focus");
       }
-      focused_ = true;
-      SendEvent("OnEdit_Focus");
+    } else if (focused_ && !editing_) {
+      if (manager != nullptr) {
+        manager->ReleaseFocus(this);
+      }
+      focused_ = false;
+      SendEvent("OnEdit_UnFocus");
     }
-  } else if (focused_ && !editing_) {
-    if (manager != nullptr) {
-      manager->ReleaseFocus(this);
-    }
-    focused_ = false;
-    SendEvent("OnEdit_UnFocus");
-  }
-  hoverGuard_ = false;
+  });
 }
 
 bool CEdit::Click(std::uint32_t message, std::int32_t x, std::int32_t y) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "scene/control/CControl.h"
+#include "scene/control/CHoverGuard.h"
 #include "text/nodes/CDynamicText.h"
 #include "text/style/TextStyle.h"
 
@@ -83,6 +84,6 @@ class CEdit : public CControl {
   Settings settings_;
   bool focused_ = false;
   bool editing_ = false;
-  bool hoverGuard_ = false;
+  CHoverGuard hover_;
   CDynamicText::Caret caret_{0, false};
 };

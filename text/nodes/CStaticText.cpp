@@ -17,6 +17,7 @@
 #include "script/runtime/ScriptEngineServices.h"
 #include "text/glyph/GlyphCache.h"
 #include "text/glyph/GlyphRasterizer.h"
+#include "text/layout/RubyGroupWalk.h"
 #include "text/layout/RubyLayout.h"
 #include "text/markup/DynamicMarkupParser.h"
 #include "text/markup/MarkupParser.h"
@@ -338,67 +339,45 @@ void CStaticText::MakeRubyChildren(CStaticTextTextItem& item) {
   CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
   CTextStyle style;
   static_cast<CFontStyle&>(style) = FaceOf(item.faceId);
-  CRubyGroupInfo group;
   std::string name;
-  std::int32_t seen = 0;
-  bool active = false;
+  // Shown at once: the base's typing time plays no part.
+  CRubyGroupWalk walk(false);
   for (const CTextElement& element : item.elements) {
-    switch (element.kind) {
-      case TextElementKind::kStyle:
-        static_cast<CFontStyle&>(style) = *element.style;
-        break;
-      case TextElementKind::kRubyOpen:
-        active = true;
-        seen = 0;
-        group = CRubyGroupInfo{};
-        group.text = element.text;
-        group.baseCount = element.value;
-        name = element.childName;
-        break;
-      case TextElementKind::kChar:
-      case TextElementKind::kImage:
-        if (!active) {
-          break;
-        }
-        ++seen;
-        if (seen == 1) {
-          group.first = element.rect;
-        }
-        if (seen == group.baseCount) {
-          active = false;
-          group.last = element.rect;
-          group.baseStyle = style;
-          group.horizontal = settings_.layout.horizontal;
-          group.version = GetLanguageLevel();
-          group.rubySize = settings_.rubySize;
-          group.rubyOffset = settings_.rubyOffset;
-          group.rubyFace = settings_.rubyFace;
-          CRubyChildPlan plan;
-          if (!PlanRubyChild(group, rasterizer, plan)) {
-            break;
-          }
-          // Shown at once: no effect, interval or sound.
-          plan.style.effect = 1;
-          plan.style.interval = 0;
-          plan.style.speed = 0;
-          plan.style.sound = CPath();
-          auto child = CText::MakeRubyChild(plan, group.text, settings_.layout.horizontal, settings_.scriptPath,
-                                            settings_.baseFolder, *this);
-          // The ruby of outside text falls back as the text itself does.
-          child->GetSettings().plainOnMarkupError = settings_.plainOnMarkupError;
-          // A Reset numbers the rubies from 0 again: the child of an earlier layout gives way.
-          if (CNodeBase* old = FindByPath(name)) {
-            EraseChild(old);
-          }
-          CText* added = child.get();
-          AddChildByPath(name, std::move(child));
-          added->Reset();
-          added->Start();
-        }
-        break;
-      default:
-        break;
+    if (element.kind == TextElementKind::kStyle) {
+      static_cast<CFontStyle&>(style) = *element.style;
+    } else if (element.kind == TextElementKind::kRubyOpen) {
+      name = element.childName;
     }
+    if (!walk.Take(element, &style)) {
+      continue;
+    }
+    CRubyGroupInfo& group = walk.Group();
+    group.horizontal = settings_.layout.horizontal;
+    group.version = GetLanguageLevel();
+    group.rubySize = settings_.rubySize;
+    group.rubyOffset = settings_.rubyOffset;
+    group.rubyFace = settings_.rubyFace;
+    CRubyChildPlan plan;
+    if (!PlanRubyChild(group, rasterizer, plan)) {
+      continue;
+    }
+    // Shown at once: no effect, interval or sound.
+    plan.style.effect = 1;
+    plan.style.interval = 0;
+    plan.style.speed = 0;
+    plan.style.sound = CPath();
+    auto child = CText::MakeRubyChild(plan, group.text, settings_.layout.horizontal, settings_.scriptPath,
+                                      settings_.baseFolder, *this);
+    // The ruby of outside text falls back as the text itself does.
+    child->GetSettings().plainOnMarkupError = settings_.plainOnMarkupError;
+    // A Reset numbers the rubies from 0 again: the child of an earlier layout gives way.
+    if (CNodeBase* old = FindByPath(name)) {
+      EraseChild(old);
+    }
+    CText* added = child.get();
+    AddChildByPath(name, std::move(child));
+    added->Reset();
+    added->Start();
   }
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "action/ActionCodes.h"
-#include "action/CDrawEffectAction.h"
+#include "scene/action/ActionCodes.h"
+#include "scene/action/CDrawEffectAction.h"
 #include "app/config/SystemConfig.h"
 #include "base/errors/CException.h"
 #include "base/errors/CQuietFatalErrors.h"
@@ -17,12 +17,13 @@
 #include "media/channel/CSoundChannel.h"
 #include "media/channel/CSoundGroup.h"
 #include "scene/redraw/PaintedRect.h"
-#include "script/compiler/CScriptModule.h"
-#include "script/compiler/CScriptModuleSet.h"
+#include "script/runtime/CScriptModule.h"
+#include "script/runtime/CScriptModuleSet.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptContext.h"
 #include "text/glyph/GlyphRasterizer.h"
 #include "text/layout/GlyphEffect.h"
+#include "text/layout/RubyGroupWalk.h"
 #include "text/layout/RubyLayout.h"
 #include "text/layout/TypingTimeline.h"
 #include "text/markup/DynamicMarkupParser.h"
@@ -215,48 +216,17 @@ void CText::CreateRubyChildren() {
   CGlyphRasterizer rasterizer(GetLanguageLevel(), true);
   const CTextStyle* style = &settings_.baseStyle;
   std::int32_t counter = 0;
-  bool active = false;
-  std::int32_t seen = 0;
   std::string name;
-  CRubyGroupInfo group;
+  CRubyGroupWalk walk(true);
   for (CTextElement& element : elements_) {
-    switch (element.kind) {
-      case TextElementKind::kStyle:
-        style = element.style.get();
-        break;
-      case TextElementKind::kRubyOpen:
-        active = true;
-        seen = 0;
-        group = CRubyGroupInfo{};
-        group.text = element.text;
-        group.baseCount = element.value;
-        name = FormatString("RUBY%03d", counter++);
-        element.childName = name;
-        break;
-      case TextElementKind::kWait:
-        if (active) {
-          group.baseTime = ClampToInt32(static_cast<std::int64_t>(group.baseTime) + element.value);
-        }
-        break;
-      case TextElementKind::kChar:
-      case TextElementKind::kImage:
-        if (!active) {
-          break;
-        }
-        ++seen;
-        group.baseTime = ClampToInt32(static_cast<std::int64_t>(group.baseTime) + style->interval);
-        if (seen == 1) {
-          group.first = element.rect;
-        }
-        if (seen == group.baseCount) {
-          group.last = element.rect;
-          group.baseStyle = *style;
-          active = false;
-          AddRubyChild(name, group, rasterizer);
-        }
-        break;
-      default:
-        break;
+    if (element.kind == TextElementKind::kStyle) {
+      style = element.style.get();
+    } else if (element.kind == TextElementKind::kRubyOpen) {
+      name = FormatString("RUBY%03d", counter++);
+      element.childName = name;
+    }
+    if (walk.Take(element, style)) {
+      AddRubyChild(name, walk.Group(), rasterizer);
     }
   }
 }

@@ -5,8 +5,8 @@
 #include "media/channel/CSoundChannel.h"
 #include "media/channel/CSoundGroup.h"
 #include "scene/node/CNodeBase.h"
-#include "script/compiler/CScriptModule.h"
-#include "script/compiler/CScriptModuleSet.h"
+#include "script/runtime/CScriptModule.h"
+#include "script/runtime/CScriptModuleSet.h"
 #include "script/runtime/CScriptContext.h"
 #include "text/glyph/GlyphRasterizer.h"
 

@@ -51,7 +51,8 @@
 #include "platform/headless/NullSoundOutput.h"
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/StageScreenSize.h"
-#include "script/compiler/CSharedModuleCache.h"
+#include "scene/stage/CSharedModuleCache.h"
+#include "script/compiler/ScriptCompilerInstall.h"
 #include "tools/ScreenToolSupport.h"
 #include "tools/ToolGameData.h"
 #include "tools/ToolArguments.h"
@@ -393,6 +394,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetBaseDirectory(*engineFolder);
+  InstallScriptCompiler();
   SoundAvailable = options->sound;
   InstallAdvScriptParser();
   InstallAdventureModes();

@@ -9,8 +9,8 @@
 #include "script/compiler/ModuleListing.h"
 #include "game/data/save/CPlayData.h"
 #include "platform/CodePage.h"
-#include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CStatement.h"
+#include "scene/stage/CCompiledBlock.h"
+#include "script/runtime/CStatement.h"
 #include "script/runtime/CScriptCommand.h"
 
 namespace {

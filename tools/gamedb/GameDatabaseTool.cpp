@@ -18,8 +18,8 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
-#include "script/compiler/CCompiledModule.h"
-#include "script/compiler/CSharedModuleCache.h"
+#include "scene/stage/CCompiledModule.h"
+#include "scene/stage/CSharedModuleCache.h"
 #include "tools/ToolArguments.h"
 
 namespace {

@@ -73,7 +73,8 @@
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/StageScreenSize.h"
-#include "script/compiler/CSharedModuleCache.h"
+#include "scene/stage/CSharedModuleCache.h"
+#include "script/compiler/ScriptCompilerInstall.h"
 #include "script/runtime/ScriptEngineServices.h"
 #include "tools/ScreenToolSupport.h"
 #include "tools/ToolArguments.h"
@@ -551,6 +552,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetBaseDirectory(*engineFolder);
+  InstallScriptCompiler();
   InstallAdvScriptParser();
   SetUserDataFolder(kGameDataTable, kUserDataRegistry, *engineUser);
   SetUserDataKind(kUserDataRegistry);

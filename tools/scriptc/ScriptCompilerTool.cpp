@@ -30,11 +30,12 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "scene/stage/ShareVariables.h"
-#include "script/compiler/CCompiledModule.h"
-#include "script/compiler/CCompiledModuleSet.h"
-#include "script/compiler/CSharedModuleCache.h"
-#include "script/compiler/IScriptModuleHost.h"
+#include "scene/stage/CCompiledModule.h"
+#include "scene/stage/CCompiledModuleSet.h"
+#include "scene/stage/CSharedModuleCache.h"
+#include "script/runtime/IScriptModuleHost.h"
 #include "script/compiler/ModuleListing.h"
+#include "script/compiler/ScriptCompilerInstall.h"
 #include "script/runtime/CVariableScope.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolGameData.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetBaseDirectory(*engineFolder);
+  InstallScriptCompiler();
 
   CToolBoxes boxes;
   platform::IMessageBoxSink* previous = platform::SetMessageBoxSink(&boxes);

@@ -30,7 +30,8 @@
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/CScriptedStateStage.h"
 #include "scene/stage/StageScreenSize.h"
-#include "script/compiler/CSharedModuleCache.h"
+#include "scene/stage/CSharedModuleCache.h"
+#include "script/compiler/ScriptCompilerInstall.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolPicture.h"
 
@@ -191,6 +192,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetBaseDirectory(*engineFolder);
+  InstallScriptCompiler();
   platform::ScopedHeadlessMessageBoxes boxes;
   return Run(*options, boxes);
 }

@@ -8,7 +8,7 @@
 #include "base/path/CPath.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "game/adventure/compiler/IAdvCompileHost.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 
 namespace {
 

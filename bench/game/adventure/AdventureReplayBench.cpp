@@ -22,7 +22,7 @@
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/CSubStage.h"
 #include "scene/stage/StageScreenSize.h"
-#include "script/compiler/CSharedModuleCache.h"
+#include "scene/stage/CSharedModuleCache.h"
 #include "tests/game/adventure/runtime/AdventureDataTree.h"
 #include "tests/game/data/DataTreeFiles.h"
 

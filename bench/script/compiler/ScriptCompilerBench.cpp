@@ -10,7 +10,7 @@
 #include "base/text/ScriptLexer.h"
 #include "base/text/TokenList.h"
 #include "base/text/TokenSetFile.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "support/RatioReporter.h"
 

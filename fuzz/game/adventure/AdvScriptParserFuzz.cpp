@@ -9,7 +9,7 @@
 #include "base/text/ScriptLexer.h"
 #include "game/adventure/CAdvScriptParser.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static platform::ScopedHeadlessMessageBoxes* boxes = [] {

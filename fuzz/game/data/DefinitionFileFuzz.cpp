@@ -19,7 +19,7 @@
 #include "game/data/CShareDeclarations.h"
 #include "platform/FileSystem.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
-#include "script/compiler/CSharedModuleCache.h"
+#include "scene/stage/CSharedModuleCache.h"
 
 namespace {
 

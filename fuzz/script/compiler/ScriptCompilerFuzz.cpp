@@ -8,7 +8,7 @@
 #include "base/path/CPath.h"
 #include "base/text/ScriptLexer.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

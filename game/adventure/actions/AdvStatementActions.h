@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 #include "game/adventure/actions/AdvActionCodes.h"
 #include "game/adventure/actions/AdvFieldText.h"
 

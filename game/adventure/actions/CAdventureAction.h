@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "action/CAction.h"
+#include "scene/action/CAction.h"
 #include "game/adventure/actions/AdvActionCodes.h"
 
 class CAdventureView;

@@ -8,7 +8,7 @@
 #include "game/adventure/compiler/AdvErrors.h"
 #include "game/adventure/compiler/AdvStatements.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CExprParser.h"
 #include "script/runtime/CScriptExpr.h"

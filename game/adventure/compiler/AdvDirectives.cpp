@@ -12,7 +12,7 @@
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "game/adventure/compiler/IAdvCompileHost.h"
 #include "game/data/CGameDatabase.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/runtime/ScriptLiteral.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "scene/node/COutlineNode.h"
 #include "scene/node/CWindowNode.h"
 #include "scene/node/WindowShapeStyle.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/compiler/CreateOptionWords.h"
 
 namespace {

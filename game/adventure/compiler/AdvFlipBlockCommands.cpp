@@ -9,7 +9,7 @@
 #include "game/adventure/compiler/AdvNamedArgs.h"
 #include "game/adventure/compiler/AdvSceneArgs.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 
 void CAdvCompiler::InstantBack(CLineLexer&, CScriptCommand& arguments, CCompiledBlock& block) {
   CAdvTransition none;

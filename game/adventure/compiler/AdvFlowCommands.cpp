@@ -27,7 +27,7 @@
 #include "game/adventure/compiler/AdvSceneArgs.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "game/adventure/compiler/IAdvCompileHost.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CFunctionScope.h"
 #include "script/runtime/CScriptExpr.h"

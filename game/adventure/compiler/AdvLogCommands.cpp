@@ -9,7 +9,7 @@
 #include "game/adventure/compiler/AdvNamedArgs.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "game/data/CGameDatabase.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 
 namespace {
 

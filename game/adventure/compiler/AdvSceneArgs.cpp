@@ -17,7 +17,7 @@
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "game/data/CClassRegistry.h"
 #include "game/data/CGameDatabase.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/runtime/CScriptCommand.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "game/data/CGameDatabase.h"
 #include "media/channel/CSoundGroup.h"
 #include "media/channel/SoundChannelSpec.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/runtime/CScriptCall.h"
 
 namespace {
@@ -100,7 +100,7 @@ std::string ReadChannelName(const CScriptValue& channel, const char* prefix) {
     }
     return prefix + std::to_string(channel.GetInt());
   }
-  if (channel.GetKind() == kKindString && channel.GetString() == "All") {
+  if (IsWord(channel, "All")) {
     return std::string(prefix) + "*";
   }
   RaiseSintaxError(kAdvMainCommandFileId, kChannelValueLine);

@@ -4,7 +4,7 @@
 
 #include "action/flow/CCallAction.h"
 #include "action/flow/ThreadActions.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/runtime/CScriptCommand.h"
 #include "script/runtime/CScriptExpr.h"
 

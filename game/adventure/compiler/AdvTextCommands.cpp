@@ -12,7 +12,7 @@
 #include "game/adventure/compiler/AdvSpeakerArgs.h"
 #include "game/adventure/compiler/AdvTextBlock.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/runtime/CScriptCommand.h"
 #include "text/balloon/BalloonSettingNames.h"
 #include "text/balloon/BalloonShapes.h"

@@ -6,33 +6,25 @@
 #include "game/adventure/compiler/AdvErrors.h"
 #include "script/runtime/CScriptValue.h"
 
-namespace {
-
-bool IsString(const CScriptValue& value, const char* text) {
-  return value.GetKind() == kKindString && value.GetString() == text;
-}
-
-}  // namespace
-
 void CheckPositionX(const CScriptValue& value) {
-  if (IsString(value, "L") || IsString(value, "C") || IsString(value, "R")) {
+  if (IsWord(value, "L") || IsWord(value, "C") || IsWord(value, "R")) {
     return;
   }
   ParseHorizontalPosition(value);
 }
 
 void CheckIntactOrInteger(const CScriptValue& value) {
-  if (IsString(value, "Intact") || value.GetKind() == kKindInt) {
+  if (IsWord(value, "Intact") || value.GetKind() == kKindInt) {
     return;
   }
   RaiseSintaxError(kAdvDirectiveFileId, 1560);
 }
 
 void CheckOriginValues(const CScriptValue& ox, const CScriptValue& oy) {
-  if (!IsString(ox, "Default")) {
+  if (!IsWord(ox, "Default")) {
     ParseHorizontalAlign(ox);
   }
-  if (!IsString(oy, "Default")) {
+  if (!IsWord(oy, "Default")) {
     ParseVerticalAlign(oy);
   }
 }

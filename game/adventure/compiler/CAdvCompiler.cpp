@@ -15,8 +15,8 @@
 #include "game/adventure/compiler/AdvErrors.h"
 #include "game/adventure/compiler/AdvStatements.h"
 #include "game/adventure/compiler/IAdvCompileHost.h"
-#include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledBlock.h"
+#include "scene/stage/CCompiledModule.h"
 
 namespace {
 

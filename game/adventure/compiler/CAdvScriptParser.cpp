@@ -19,7 +19,7 @@
 #include "game/data/CClassRegistry.h"
 #include "game/data/CGameDatabase.h"
 #include "game/adventure/compiler/AdvSpeakerArgs.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "script/runtime/CScriptCall.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "game/adventure/compiler/AdvStatements.h"
 #include "game/adventure/runtime/AdvSkipSequence.h"
 #include "game/adventure/runtime/CAdventureView.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 
 void CActionBeginAction::Execute(CAdventureView& view) { view.CallHelperNow(CScriptCommand("ActionBegin")); }
 

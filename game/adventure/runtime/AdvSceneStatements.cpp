@@ -11,7 +11,7 @@
 #include "game/adventure/compiler/AdvStatements.h"
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/screens/CGameScreen.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 
 namespace {
 

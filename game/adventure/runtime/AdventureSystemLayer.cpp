@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "action/ActionCodes.h"
-#include "action/CWaitingAction.h"
+#include "scene/action/ActionCodes.h"
+#include "scene/action/CWaitingAction.h"
 #include "action/NodeTweenActions.h"
 #include "action/flow/CWaitAction.h"
 #include "action/flow/CWaitDecorAction.h"

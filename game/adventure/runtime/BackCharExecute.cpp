@@ -4,7 +4,7 @@
 #include "game/adventure/runtime/AdvSceneStatements.h"
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/adventure/runtime/SceneNodeMakers.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game/adventure/runtime/CAdventureRunner.h"
 
-#include "action/ActionCodes.h"
+#include "scene/action/ActionCodes.h"
 #include "action/decor/AppearanceActions.h"
 #include "action/decor/AppearanceEffects.h"
 #include "game/adventure/runtime/AdventureSystemLayer.h"
@@ -12,7 +12,7 @@
 #include "media/CSoundManager.h"
 #include "scene/script/CHandlerRef.h"
 #include "scene/script/CScriptObject.h"
-#include "script/compiler/CStatement.h"
+#include "script/runtime/CStatement.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "game/adventure/runtime/StepPosition.h"
 #include "game/screens/CGameScreen.h"
 #include "game/screens/GameScreenStates.h"
-#include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledBlock.h"
+#include "scene/stage/CCompiledModule.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/adventure/runtime/SceneNodeMakers.h"
 #include "game/data/CVisualClass.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 
 namespace {
 

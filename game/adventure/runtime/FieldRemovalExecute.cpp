@@ -7,7 +7,7 @@
 #include "game/adventure/compiler/AdvSceneArgs.h"
 #include "game/adventure/runtime/AdvSceneStatements.h"
 #include "game/adventure/runtime/CAdventureView.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "text/nodes/CBalloon.h"
 #include "text/nodes/CText.h"
 

@@ -7,7 +7,7 @@
 #include "game/adventure/runtime/AdvSkipSequence.h"
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/screens/CGameScreen.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 
 namespace {
 

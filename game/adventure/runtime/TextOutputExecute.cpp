@@ -8,6 +8,7 @@
 #include "base/errors/ErrorReport.h"
 #include "base/text/SjisString.h"
 #include "game/adventure/actions/TextOutputActions.h"
+#include "game/adventure/compiler/AdvPaths.h"
 #include "game/adventure/runtime/AdvTextSetup.h"
 #include "game/adventure/runtime/CAdventureView.h"
 #include "game/data/CGameDatabase.h"
@@ -97,7 +98,7 @@ CDynamicText& CMessageAction::ShowInWindow(CAdventureView& view) const {
       plate = speaker->nameImage;
     }
   } else if (messageName_ != "None") {
-    if (FindChar('.', messageName_) < 0) {
+    if (!IsFileName(messageName_)) {
       RaiseInternalError(kMessageFileId, kPlateLine);
     }
     plate = CPath(messageName_);

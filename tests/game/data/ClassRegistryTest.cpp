@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "tests/game/data/GameDataTestSupport.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/data/CClassRegistry.h"
 #include "game/data/CGameDatabase.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
-#include "script/compiler/CSharedModuleCache.h"
+#include "scene/stage/CSharedModuleCache.h"
 #include "tests/base/pack/PackTestSupport.h"
 #include "tests/game/data/DataTree.h"
 #include "tests/game/data/DataTreeFiles.h"

@@ -178,6 +178,22 @@ TEST_F(GameScreenInputTest, AClickOverTheAutoButtonOrTheDialogIsLeftToThem) {
   EXPECT_EQ(Outcome(screen.PostDispatch(nullptr, platform::WM_LBUTTONDOWN, 0, 0)), "PCaution/Back/No");
 }
 
+// Whether the node under the cursor lies on a dialog: below the given node, or that node itself where it counts.
+TEST_F(GameScreenInputTest, TheHitPathLiesUnderANodeOnlyAtASlash) {
+  ProbeScreen& screen = Start();
+  Send(platform::WM_MOUSEMOVE, 0, static_cast<platform::LPARAM>((310 << 16) | 310));
+  struct Case {
+    const char* path;
+    bool nodeItselfCounts;
+    bool under;
+  };
+  for (const Case& c : {Case{"System/Caution", false, true}, Case{"System/Caution/Back/No", true, true},
+                        Case{"System/Caution/Back/No", false, false}, Case{"System/Caution/Back/N", true, false},
+                        Case{"System/Menu", true, false}}) {
+    EXPECT_EQ(screen.IsHitUnder(c.path, c.nodeItselfCounts), c.under) << c.path << " " << c.nodeItselfCounts;
+  }
+}
+
 // The wait for a click asks the screen which inputs advance: those assigned OK.
 TEST_F(GameScreenInputTest, OnlyInputsAssignedOKAdvanceAWait) {
   ProbeScreen& screen = Start();

@@ -295,9 +295,6 @@ TEST_F(PushedScreenTest, EachScriptScreenCompilesItsOwnModule) {
   EXPECT_EQ(compiles, 3);
 }
 
-}  // namespace
-}  // namespace screentest
-
 namespace screentest {
 namespace {
 
@@ -719,6 +716,33 @@ TEST_F(SaveLoadTest, AHeaderTimeFarOutOfTheCalendarShowsSaturated) {
   const Lines shown = Matching("ResetData");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find(" year=2147483647 month=2147483647 day=-7 "), std::string::npos) << shown[0];
+}
+
+}  // namespace
+}  // namespace screentest
+
+// The reset dialog answers No to a click on its own node as to one beside it: only what lies under "Caution/"
+// belongs to it (the in-game screen counts its dialog node in; GameScreenInputTest).
+TEST_F(PushedScreenTest, ConfigClickOnTheResetDialogsOwnNodeAnswersNo) {
+  auto& screen = PushConfig();
+  screen.GetRoot().DeleteByPath("Caution");
+  auto dialog = std::make_unique<RecorderNode>(log_, 100, 100, 300, 300);
+  dialog->SetDepth(2000);
+  screen.InsertNode("Caution", std::move(dialog));
+  screen.InsertNode("Caution/Back", std::make_unique<CNode>(0, 0, 0));
+  screen.InsertNode("Caution/Back/No", std::make_unique<RecorderNode>(log_, 200, 200, 40, 40));
+  screen.ForceState(CConfigScreen::kResetCaution);
+  struct Case {
+    int x;
+    int y;
+    int taken;
+  };
+  for (const Case& c : {Case{10, 10, 1}, Case{110, 110, 1}, Case{310, 310, 0}}) {
+    Send(platform::WM_MOUSEMOVE, At(c.x, c.y));
+    TakeLog();
+    EXPECT_EQ(screen.PostDispatch(nullptr, platform::WM_LBUTTONDOWN, 0, 0), c.taken) << c.x;
+    EXPECT_EQ(TakeLog(), c.taken ? Lines{"Caution/Back/No ButtonPush"} : Lines{}) << c.x;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "base/errors/CException.h"
 #include "game/data/CGameDatabase.h"
 #include "game/screens/ScreenCompiler.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "game/screens/ScreenErrors.h"
 #include "platform/MessageBox.h"

@@ -1,10 +1,13 @@
-// The arithmetic the controls share with nothing else: button auto-repeat, the slider's track and steps, and the
-// hit area's shapes.
+// The arithmetic the controls share with nothing else: button auto-repeat, the slider's track and steps, the hit
+// area's shapes, and the hover request and re-entry guard.
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 
 #include "scene/control/ButtonRepeat.h"
+#include "scene/control/CHoverGuard.h"
+#include "scene/control/FakeControl.h"
 #include "scene/control/HitArea.h"
 #include "scene/control/SliderTrack.h"
 #include "scene/node/CNodeBase.h"
@@ -110,6 +113,65 @@ TEST(HitAreaTest, RectangleEdgesAndEllipseCorners) {
   }
   EXPECT_FALSE(HitAreaContains(CNodeBase::kHitEllipse, 0, 50, 0.0, 0.0));
   EXPECT_FALSE(HitAreaContains(CNodeBase::kHitRect, 100, 0, 0.0, 0.0));
+}
+
+
+TEST(HoverGuardTest, ATestDoesNotRunInsideAnother) {
+  CHoverGuard guard;
+  int runs = 0;
+  guard.Run([&] {
+    ++runs;
+    guard.Run([&] { ++runs; });
+  });
+  EXPECT_EQ(runs, 1);
+  // A test that ends by an exception lets the next one run.
+  EXPECT_THROW(guard.Run([] { throw std::runtime_error("script error"); }), std::runtime_error);
+  guard.Run([&] { ++runs; });
+  EXPECT_EQ(runs, 2);
+  // A reset of the control during a test (its script's doing) lets a test run again.
+  guard.Run([&] {
+    guard.Clear();
+    guard.Run([&] { ++runs; });
+  });
+  EXPECT_EQ(runs, 3);
+}
+
+TEST(HoverGuardTest, ARequestRunsInTheNextUpdateUnlessTheKeyboardIsInUse) {
+  using Clear = CHoverGuard::ClearRequest;
+  struct Case {
+    const char* name;
+    Clear clear;
+    bool keyboard;
+    bool askDuringTest;
+    int firstRuns;
+    int secondRuns;
+  } cases[] = {
+      {"one request, one test", Clear::kBeforeTest, false, false, 1, 0},
+      {"asked again during the test: kept", Clear::kBeforeTest, false, true, 1, 1},
+      {"asked again during the test: dropped", Clear::kAfterTest, false, true, 1, 0},
+      {"keyboard in use: dropped untested", Clear::kBeforeTest, true, false, 0, 0},
+      {"keyboard in use, cleared after: dropped untested", Clear::kAfterTest, true, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    controltest::TestInputServices services;
+    services.keyOperation = c.keyboard;
+    CHoverGuard guard;
+    int runs = 0;
+    const auto test = [&] {
+      ++runs;
+      if (c.askDuringTest) {
+        guard.AskRetest();
+      }
+    };
+    guard.RunRequested(c.clear, test);
+    EXPECT_EQ(runs, 0);
+    guard.AskRetest();
+    guard.RunRequested(c.clear, test);
+    EXPECT_EQ(runs, c.firstRuns);
+    guard.RunRequested(c.clear, [&] { ++runs; });
+    EXPECT_EQ(runs, c.firstRuns + c.secondRuns);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "action/CSetChipAction.h"
+#include "scene/action/CSetChipAction.h"
 #include "base/pack/PackTable.h"
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "action/IPendingLoad.h"
+#include "scene/action/IPendingLoad.h"
 #include "scene/node/HandlerReference.h"
 #include "scene/script/HandlerDispatchSteps.h"
 #include "script/runtime/CDecorRef.h"

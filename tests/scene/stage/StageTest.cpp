@@ -1,7 +1,7 @@
 // The stage's frame loop: waits, thread events, frame breaks, label calls, the ready block, messages and the
 // end of a second activation.
 #include "StageTestSupport.h"
-#include "action/CScriptStatementAction.h"
+#include "scene/action/CScriptStatementAction.h"
 #include "action/lifecycle/NodeTreeActions.h"
 #include "action/sound/CSoundCommandAction.h"
 #include "action/sound/CSoundPathAction.h"
@@ -11,7 +11,7 @@
 #include "media/CSoundManager.h"
 #include "media/channel/CSoundChannel.h"
 #include "media/device/SoundDevice.h"
-#include "script/runtime/CScriptThread.h"
+#include "scene/script/CScriptThread.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/CStage.h"
 #include "scene/stage/StageScreenSize.h"
-#include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CCompiledModule.h"
-#include "script/compiler/CSharedModuleCache.h"
+#include "scene/stage/CCompiledBlock.h"
+#include "scene/stage/CCompiledModule.h"
+#include "scene/stage/CSharedModuleCache.h"
 #include "script/compiler/CompilerTestSupport.h"
 #include "support/TempFolder.h"
 

@@ -16,7 +16,7 @@
 #include "base/path/CPath.h"
 #include "base/text/ScriptLexer.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/compiler/ModuleListing.h"
 #include "support/TempFolder.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "action/CSetSourceAction.h"
+#include "scene/action/CSetSourceAction.h"
 #include "action/lifecycle/NodeTreeActions.h"
 #include "render3d/mesh/CMesh3D.h"
 #include "render3d/node/C3DAnimation.h"
@@ -33,8 +33,8 @@
 #include "scene/node/COutlineNode.h"
 #include "scene/node/CWindowNode.h"
 #include "scene/stage/CSubStage.h"
-#include "script/compiler/CCompiledClass.h"
-#include "script/compiler/CStatement.h"
+#include "scene/stage/CCompiledClass.h"
+#include "script/runtime/CStatement.h"
 #include "script/compiler/CompilerTestSupport.h"
 #include "script/compiler/CreateOptionWords.h"
 #include "text/nodes/CBalloon.h"

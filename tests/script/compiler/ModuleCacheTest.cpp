@@ -2,10 +2,10 @@
 #include "base/path/ProgramFolder.h"
 #include "base/serial/CBinaryStream.h"
 #include "base/text/TokenSetFile.h"
-#include "script/compiler/CCompiledModuleSet.h"
-#include "script/compiler/CScriptFunctionRef.h"
-#include "script/compiler/CSharedModuleCache.h"
-#include "script/compiler/IScriptModuleHost.h"
+#include "scene/stage/CCompiledModuleSet.h"
+#include "script/runtime/CScriptFunctionRef.h"
+#include "scene/stage/CSharedModuleCache.h"
+#include "script/runtime/IScriptModuleHost.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "script/runtime/CExprEnvironment.h"
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/CScriptVector.h"
-#include "script/runtime/CScriptThread.h"
+#include "scene/script/CScriptThread.h"
 #include "script/runtime/ScriptEngineServices.h"
 #include "ScriptTestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/path/CPath.h"
 #include "scene/script/CHandlerRef.h"
-#include "script/compiler/CStatementBlock.h"
+#include "script/runtime/CStatementBlock.h"
 #include "script/runtime/CScriptContext.h"
 #include "script/runtime/CScriptVariableTable.h"
 #include "script/runtime/CScriptValue.h"

@@ -8,6 +8,7 @@
 #include "tests/text/TextTestSupport.h"
 #include "text/glyph/GlyphRasterizer.h"
 #include "text/layout/GlyphEffect.h"
+#include "text/layout/RubyGroupWalk.h"
 #include "text/layout/RubyLayout.h"
 #include "text/layout/TypingTimeline.h"
 #include "text/markup/MarkupParser.h"
@@ -224,6 +225,89 @@ TEST_F(RubyPlanTest, EmptyGroupsAndErrors) {
   CRubyGroupInfo timing = Group("か", 1, 700);
   timing.rubyTiming = 3;
   ExpectFatal([&] { PlanRubyChild(timing, rasterizer, plan); }, {"Internal Error"});
+}
+
+// Elements as the parsers leave them: "R" opens a ruby over value bases, "c" a character at x, "o" an inline object
+// at x, "w" a wait of value ms, "s" a style typing at value ms intervals.
+std::vector<CTextElement> RubyElements(const std::vector<std::pair<char, int>>& items) {
+  std::vector<CTextElement> out;
+  for (const auto& [kind, value] : items) {
+    CTextElement& e = out.emplace_back();
+    switch (kind) {
+      case 'R':
+        e.kind = TextElementKind::kRubyOpen;
+        e.text = "ruby";
+        e.value = value;
+        break;
+      case 'w':
+        e.kind = TextElementKind::kWait;
+        e.value = value;
+        break;
+      case 's':
+        e.kind = TextElementKind::kStyle;
+        e.style = std::make_unique<CTextStyle>();
+        e.style->interval = value;
+        break;
+      default:
+        e.kind = kind == 'o' ? TextElementKind::kObject : TextElementKind::kChar;
+        e.rect = CRect{value, 0, value + 10, 10};
+        break;
+    }
+  }
+  return out;
+}
+
+TEST(RubyGroupWalkTest, GroupsCloseAtTheirLastBaseWithTheirTypingTime) {
+  struct Closed {
+    std::size_t at;
+    std::int32_t firstLeft;
+    std::int32_t lastLeft;
+    std::int32_t baseTime;
+    std::int32_t interval;
+  };
+  struct Case {
+    const char* name;
+    bool timed;
+    std::vector<std::pair<char, int>> items;
+    std::vector<Closed> closed;
+  } cases[] = {
+      {"two bases, a wait between, a style change", true,
+       {{'c', 0}, {'R', 2}, {'c', 10}, {'w', 500}, {'s', 30}, {'c', 20}, {'c', 30}},
+       {{5, 10, 20, 100 + 500 + 30, 30}}},
+      {"a wait before the ruby is not its own", true, {{'w', 400}, {'R', 1}, {'c', 0}}, {{2, 0, 0, 100, 100}}},
+      {"inline objects count as bases", true, {{'R', 2}, {'o', 0}, {'c', 10}}, {{2, 0, 10, 200, 100}}},
+      {"untimed", false, {{'R', 2}, {'c', 0}, {'w', 500}, {'c', 10}}, {{3, 0, 10, 0, 100}}},
+      {"no base never closes", true, {{'R', 0}, {'c', 0}, {'c', 10}}, {}},
+      {"a new ruby starts over", true,
+       {{'R', 3}, {'c', 0}, {'R', 1}, {'c', 10}, {'R', 1}, {'c', 20}},
+       {{3, 10, 10, 100, 100}, {5, 20, 20, 100, 100}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<CTextElement> elements = RubyElements(c.items);
+    CRubyGroupWalk walk(c.timed);
+    const CTextStyle base;
+    const CTextStyle* style = &base;
+    std::vector<Closed> closed;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      if (elements[i].kind == TextElementKind::kStyle) {
+        style = elements[i].style.get();
+      }
+      if (walk.Take(elements[i], style)) {
+        const CRubyGroupInfo& group = walk.Group();
+        EXPECT_EQ(group.text, "ruby");
+        closed.push_back({i, group.first.left, group.last.left, group.baseTime, group.baseStyle.interval});
+      }
+    }
+    ASSERT_EQ(closed.size(), c.closed.size());
+    for (std::size_t k = 0; k < closed.size(); ++k) {
+      EXPECT_EQ(closed[k].at, c.closed[k].at) << k;
+      EXPECT_EQ(closed[k].firstLeft, c.closed[k].firstLeft) << k;
+      EXPECT_EQ(closed[k].lastLeft, c.closed[k].lastLeft) << k;
+      EXPECT_EQ(closed[k].baseTime, c.closed[k].baseTime) << k;
+      EXPECT_EQ(closed[k].interval, c.closed[k].interval) << k;
+    }
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::int32_t NotchAngle(CBalloonShapeContext& c) {
   if (!c.AnyParam("angle", angle)) {
     angle.SetString("Random");
   }
-  if (angle.GetKind() == kKindString && angle.GetString() == "Random") {
+  if (IsWord(angle, "Random")) {
     return ClampToInt32(static_cast<std::int64_t>(c.RandMod(270)) + c.TailAngle() + 45);
   }
   return angle.GetKind() == kKindInt ? angle.GetInt() : 0;
@@ -177,13 +177,13 @@ void GenerateThinkCloud(CBalloonShapeContext& c) {
 void GenerateSplashEllipse(CBalloonShapeContext& c) {
   CScriptValue value;
   std::int64_t size = 0;
-  if (!c.AnyParam("size", value) || (value.GetKind() == kKindString && value.GetString() == "Auto")) {
+  if (!c.AnyParam("size", value) || IsWord(value, "Auto")) {
     size = SaturateToInt32(std::hypot(static_cast<double>(c.w()), static_cast<double>(c.h())) * 0.03125);
   } else if (value.GetKind() == kKindInt) {
     size = value.GetInt();
   }
   std::int64_t splash = 0;
-  if (!c.AnyParam("angle", value) || (value.GetKind() == kKindString && value.GetString() == "Auto")) {
+  if (!c.AnyParam("angle", value) || IsWord(value, "Auto")) {
     const std::int32_t q = ReduceDegrees(c.TailAngle());
     splash = (q < 90 || q >= 270) ? 135 : 45;
   } else if (value.GetKind() == kKindInt) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "action/ActionCodes.h"
+#include "scene/action/ActionCodes.h"
 #include "base/path/CPath.h"
 #include "game/adventure/actions/CLabelMarkerAction.h"
 #include "game/adventure/actions/StepMarkerActions.h"
@@ -15,8 +15,8 @@
 #include "game/adventure/compiler/AdvStatements.h"
 #include "game/adventure/compiler/CAdvCompiler.h"
 #include "game/adventure/compiler/IAdvCompileHost.h"
-#include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledBlock.h"
+#include "scene/stage/CCompiledModule.h"
 #include "tests/game/data/GameDataTestSupport.h"
 
 // Adventure scripts compiled from packs in a temporary program folder. Scripts are written in UTF-8 with LF and

@@ -8,7 +8,7 @@
 #include "game/adventure/CAdvScriptParser.h"
 #include "game/adventure/actions/ElementCreateActions.h"
 #include "game/adventure/actions/SoundStatementActions.h"
-#include "script/compiler/CCompiledModule.h"
+#include "scene/stage/CCompiledModule.h"
 #include "script/compiler/ModuleListing.h"
 #include "tests/game/adventure/compiler/AdvCompilerTestSupport.h"
 #include "tools/ToolGameData.h"

@@ -4,7 +4,7 @@
 #include "game/adventure/actions/BackLogActions.h"
 #include "game/adventure/compiler/AdvCommandMaps.h"
 #include "game/adventure/compiler/AdvStatements.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "tests/game/adventure/compiler/AdvCompilerTestSupport.h"
 #include "tests/game/adventure/runtime/AdventureViewTestSupport.h"
 

@@ -7,8 +7,8 @@
 #include "game/adventure/actions/ActionBracketActions.h"
 #include "script/compiler/ModuleListing.h"
 #include "game/adventure/runtime/AdventureTrace.h"
-#include "script/compiler/CCompiledBlock.h"
-#include "script/compiler/CStatement.h"
+#include "scene/stage/CCompiledBlock.h"
+#include "script/runtime/CStatement.h"
 #include "tests/game/adventure/runtime/AdventureViewTestSupport.h"
 
 using namespace advtest;

@@ -10,7 +10,7 @@
 #include "game/adventure/actions/CBalloonAction.h"
 #include "game/adventure/actions/TextOutputActions.h"
 #include "game/adventure/compiler/AdvCommandMaps.h"
-#include "script/compiler/CCompiledBlock.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "tests/game/adventure/compiler/AdvCompilerTestSupport.h"
 #include "tests/game/adventure/runtime/AdventureViewTestSupport.h"
 #include "text/balloon/BalloonPaddingTable.h"
