@@ -25,6 +25,8 @@ namespace {
 constexpr int kStageFileId = 20580;
 constexpr int kCallLabelInFileLine = 970;
 constexpr int kCompileCommandLine = 1361;
+// No compiler installed: a fault of the program's start-up, told apart from a command whose module is missing.
+constexpr int kMakeCompilerLine = 1365;
 constexpr int kCaptureLine = 1452;
 constexpr int kEvaluateLine = 1419;
 constexpr int kRunScriptLine = 1529;
@@ -209,7 +211,7 @@ std::unique_ptr<CStatementBlock> CStage::CompileCommand(const CScriptCommand& co
 std::unique_ptr<IScriptCompiler> CStage::MakeScriptCompiler(CVariableScope* outerVariables,
                                                              CFunctionScope* outerFunctions, IScriptModuleHost* host,
                                                              int level) {
-  return MakeInstalledScriptCompiler(outerVariables, outerFunctions, host, level, kStageFileId, kCompileCommandLine);
+  return MakeInstalledScriptCompiler(outerVariables, outerFunctions, host, level, kStageFileId, kMakeCompilerLine);
 }
 
 void CStage::SetResumePoint(const CScriptPassPoint& point) {

@@ -13,6 +13,7 @@
 #include "base/text/TokenList.h"
 #include "base/text/TokenSetFile.h"
 #include "base/text/Tokenizer.h"
+#include "scene/stage/CCompiledBlock.h"
 #include "scene/stage/CCompiledModule.h"
 #include "script/compiler/CompilerErrors.h"
 #include "script/runtime/IScriptModuleHost.h"
@@ -27,6 +28,30 @@ CScriptCompiler::CScriptCompiler(CVariableScope* outerVariables, CFunctionScope*
       returnType_(kKindVoid) {}
 
 CScriptCompiler::~CScriptCompiler() = default;
+
+namespace {
+// The script hosts hand the compiler their own module and block types; anything else is a fault of the program.
+constexpr int kCompilerCompileModuleLine = 60;
+constexpr int kCompilerCompileCommandLine = 2075;
+}  // namespace
+
+void CScriptCompiler::CompileModule(const CPath& path, CScriptModule& module, bool passMarkers) {
+  auto* compiled = dynamic_cast<CCompiledModule*>(&module);
+  if (compiled == nullptr) {
+    RaiseInternalError(kCompilerFileId, kCompilerCompileModuleLine);
+  }
+  Compile(path, *compiled, passMarkers);
+}
+
+void CScriptCompiler::CompileCommandInto(const CScriptCommand& command, const CScriptSourceRef& source,
+                                         CScriptModule& module, CStatementBlock& block) {
+  auto* compiledModule = dynamic_cast<CCompiledModule*>(&module);
+  auto* compiledBlock = dynamic_cast<CCompiledBlock*>(&block);
+  if (compiledModule == nullptr || compiledBlock == nullptr) {
+    RaiseInternalError(kCompilerFileId, kCompilerCompileCommandLine);
+  }
+  CompileCommand(command, source, *compiledModule, *compiledBlock);
+}
 
 void CScriptCompiler::BeginFile(const CPath& path, CCompiledModule& module, bool passMarkers) {
   sourcePath_ = path;

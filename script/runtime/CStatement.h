@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "script/runtime/CScriptValue.h"
@@ -35,6 +36,8 @@ class CStatement final {
 
   template <class Action>
   static ActionOwner Own(std::unique_ptr<Action> action) {
+    // Deleting through a merely declared action would skip its destructor: the action's class must be complete here.
+    static_assert(sizeof(Action) > 0 && std::has_virtual_destructor_v<Action>, "a statement needs its action's class");
     return ActionOwner(action.release(), [](CAction* owned) { delete static_cast<Action*>(owned); });
   }
   static bool IsEmptyTarget(const CScriptValue& target) {

@@ -17,7 +17,7 @@ media/channel/Fine.cpp app/config/SystemConfig.h
 scene/node/Fine.cpp media/movie/CMovie.h
 scene/script/Fine.cpp scene/node/CNodeBase.h
 action/flow/Fine.cpp scene/node/CNode.h
-text/nodes/Fine.cpp action/CAction.h
+text/nodes/Fine.cpp scene/action/CAction.h
 text/nodes/Fine2.cpp text/layout/LineLayout.h
 render3d/node/Fine.cpp text/nodes/CText.h
 scene/stage/Fine.cpp render3d/node/C3DStage.h
@@ -33,15 +33,18 @@ tools/setwright/Fine.cpp game/data/readers/CFilePathList.h
 upward='
 script/runtime/Up.cpp text/style/TextStyle.h
 script/runtime/Up.cpp scene/node/CNodeBase.h
-script/runtime/Up.cpp script/compiler/CStatementBlock.h
+script/runtime/Up.cpp script/compiler/CScriptCompiler.h
 text/glyph/Up.cpp app/Window.h
 text/glyph/Up.cpp text/nodes/CText.h
 app/game/Up.cpp media/CSoundManager.h
 media/channel/Up.cpp scene/node/CNodeBase.h
 media/channel/Up.cpp action/sound/CSoundAction.h
-scene/node/Up.cpp action/CTimedAction.h
+scene/node/Up.cpp action/flow/CWaitAction.h
 scene/script/Up.cpp scene/stage/CStage.h
-scene/script/Up.cpp script/compiler/CStatement.h
+scene/script/Up.cpp script/compiler/CScriptCompiler.h
+scene/stage/Up.cpp script/compiler/CScriptCompiler.h
+text/nodes/Up.cpp render3d/node/C3DStage.h
+text/nodes/Up.cpp script/compiler/CScriptCompiler.h
 action/flow/Up.cpp text/nodes/CText.h
 action/motion3d/Up.cpp render3d/node/C3DNodeSide.h
 render3d/node/Up.cpp scene/stage/CStage.h

@@ -50,7 +50,7 @@ TEST_F(StageTest, AStageWithNoCompilerInstalledIsAnInternalError) {
   const ScopedCompilerMaker none(nullptr);
   CStage stage(CPath(stagetest::kScriptPath), CScriptCommand("Main"));
   EXPECT_THROW(stage.LoadModule(CPath(stagetest::kScriptPath)), CException_Abort);
-  EXPECT_EQ(BoxTitles(), std::vector<std::string>{"Internal Error 20580-1361"});
+  EXPECT_EQ(BoxTitles(), std::vector<std::string>{"Internal Error 20580-1365"});
 }
 
 }  // namespace
