@@ -235,7 +235,9 @@ int CTextLexer::ReadOperator(std::string& text) {
 
 int CTextLexer::ExpectOperator(std::string_view op) {
   if (peeked_ && pos_ == peekStart_ && peekKind_ == kTokenOperator) {
-    if (text_.substr(peekTokenStart_, peekEnd_ - peekTokenStart_) != op) {
+    const std::string_view peeked = text_.substr(peekTokenStart_, peekEnd_ - peekTokenStart_);
+    // Operators are a byte or two: compared in place rather than by a library call.
+    if (!IsSameOperator(peeked, op)) {
       // Where a scan would have stopped: on the token, past the blanks before it.
       pos_ = peekTokenStart_;
       line_ = peekTokenLine_;

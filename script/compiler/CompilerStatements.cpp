@@ -122,10 +122,10 @@ int CScriptCompiler::ParseStatement(CTokenizer& tokens, CCompiledBlock& block) {
     return kStatementInputEnd;
   }
   if (kind == kTokenOperator) {
-    if (text == "}") {
+    if (IsSameOperator(text, "}")) {
       return kStatementBlockEnd;
     }
-    if (text == "{") {
+    if (IsSameOperator(text, "{")) {
       ParseCompoundBlock(tokens, block);
       return kStatementDone;
     }
