@@ -8,7 +8,7 @@
 struct CPath::CPathData {
   int references = 1;
   std::string text;
-  // Caches: empty until computed (so the forms of an empty path are simply recomputed, and stay empty).
+  // Caches: empty until computed; every form of an empty text is empty, so those are never written.
   std::string full;
   std::string lower;
   std::string relative;
@@ -21,17 +21,30 @@ CPath::CPathData* CPath::NewBody(std::string text) {
   return body;
 }
 
-CPath::CPath() : body_(NewBody({})) {}
+// Default paths are made by the thousand (every member path of a compiled statement): they share one body that
+// is never counted, written or freed, since every form of an empty text is empty.
+CPath::CPathData* CPath::EmptyBody() {
+  static CPathData* const empty = new CPathData;
+  return empty;
+}
+
+CPath::CPath() : body_(EmptyBody()) {}
 
 CPath::CPath(const char* text) : body_(NewBody(text != nullptr ? std::string(text) : std::string())) {}
 
 CPath::CPath(const std::string& text) : body_(NewBody(text)) {}
 
-CPath::CPath(const CPath& other) : CSerializable(other), body_(other.body_) { ++body_->references; }
+CPath::CPath(const CPath& other) : CSerializable(other), body_(other.body_) {
+  if (body_ != EmptyBody()) {
+    ++body_->references;
+  }
+}
 
 CPath& CPath::operator=(const CPath& other) {
   if (body_ != other.body_) {
-    ++other.body_->references;
+    if (other.body_ != EmptyBody()) {
+      ++other.body_->references;
+    }
     Release();
     body_ = other.body_;
   }
@@ -41,7 +54,7 @@ CPath& CPath::operator=(const CPath& other) {
 CPath::~CPath() { Release(); }
 
 void CPath::Release() {
-  if (--body_->references == 0) {
+  if (body_ != EmptyBody() && --body_->references == 0) {
     delete body_;
   }
   body_ = nullptr;
@@ -63,14 +76,14 @@ void CPath::Serialize(CBinaryStream& stream) {
 const std::string& CPath::GetText() const { return body_->text; }
 
 const std::string& CPath::GetFullPath() const {
-  if (body_->full.empty()) {
+  if (body_->full.empty() && !body_->text.empty()) {
     body_->full = MakeAbsolutePath(body_->text);
   }
   return body_->full;
 }
 
 const std::string& CPath::GetLowerPath() const {
-  if (body_->lower.empty()) {
+  if (body_->lower.empty() && !body_->text.empty()) {
     std::string lower = GetFullPath();
     ToLowerSJIS(lower);
     body_->lower = std::move(lower);
@@ -79,7 +92,7 @@ const std::string& CPath::GetLowerPath() const {
 }
 
 const std::string& CPath::GetRelativePath() const {
-  if (body_->relative.empty()) {
+  if (body_->relative.empty() && !body_->text.empty()) {
     const std::string& full = GetFullPath();
     if (!full.empty()) {
       body_->relative = MakeRelativePath(full);
@@ -95,7 +108,7 @@ std::string CPath::GetLowerRelativePath() const {
 }
 
 const std::u16string& CPath::GetWidePath() const {
-  if (body_->wide.empty()) {
+  if (body_->wide.empty() && !body_->text.empty()) {
     body_->wide = ToWide(GetFullPath());
   }
   return body_->wide;

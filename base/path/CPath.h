@@ -43,6 +43,7 @@ class CPath : public CSerializable {
  private:
   struct CPathData;
   static CPathData* NewBody(std::string text);
+  static CPathData* EmptyBody();
   void Release();
 
   CPathData* body_;

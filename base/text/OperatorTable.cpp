@@ -70,7 +70,7 @@ int ScanOperator(std::string_view text, std::string& out) {
 int MatchOperator(std::string_view text, std::string_view op) {
   const std::string_view entry = LongestListEntry(text);
   if (!entry.empty()) {
-    return entry == op ? static_cast<int>(entry.size()) : 0;
+    return IsSameOperator(entry, op) ? static_cast<int>(entry.size()) : 0;
   }
   if (op.size() == 1 && IsSingleOperator(text) && text.front() == op.front()) {
     return 1;

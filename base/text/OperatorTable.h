@@ -16,3 +16,17 @@ int ScanOperator(std::string_view text, std::string& out);
 // Length of op when op is the operator standing at the start of text by the longest-match rule, else 0: so "="
 // does not match at "==" and "/" does not match at "//".
 int MatchOperator(std::string_view text, std::string_view op);
+
+// Whether two operator texts are equal. Operators are a byte or two: an inline compare costs less than the
+// library call a string compare makes.
+inline bool IsSameOperator(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) {
+      return false;
+    }
+  }
+  return true;
+}

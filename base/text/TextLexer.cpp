@@ -90,11 +90,31 @@ int CTextLexer::WordEnd(int p) const {
   return p;
 }
 
+bool CTextLexer::TakePeeked(int kind, std::string& text) {
+  if (!peeked_ || pos_ != peekStart_ || peekKind_ != kind) {
+    return false;
+  }
+  text.assign(text_.substr(peekTokenStart_, peekEnd_ - peekTokenStart_));
+  pos_ = peekEnd_;
+  line_ = peekEndLine_;
+  peeked_ = false;
+  return true;
+}
+
 int CTextLexer::NextToken(std::string& text) {
+  if (peeked_ && pos_ == peekStart_ &&
+      (peekKind_ == kTokenIdentifier || peekKind_ == kTokenOperator || peekKind_ == kTokenInteger ||
+       peekKind_ == kTokenNumeral)) {
+    const int kind = peekKind_;
+    TakePeeked(kind, text);
+    return kind;
+  }
   const int skipped = SkipToToken();
   if (skipped != kLexOk) {
     return skipped;
   }
+  tokenStart_ = pos_;
+  tokenLine_ = line_;
   // Dispatched through the virtual readers so that a subclass's reader is the one used.
   const unsigned char c = ByteAt(pos_);
   int result;
@@ -163,7 +183,9 @@ int CTextLexer::ReadQuoted(char quote, std::string& text) {
   return kLexMismatch;
 }
 
-int CTextLexer::ReadIdentifier(std::string& text) { return ReadWord(StartsWord, text); }
+int CTextLexer::ReadIdentifier(std::string& text) {
+  return TakePeeked(kTokenIdentifier, text) ? kLexOk : ReadWord(StartsWord, text);
+}
 
 int CTextLexer::ReadNumeral(std::string& text) { return ReadWord(IsDigit, text); }
 
@@ -196,6 +218,9 @@ int CTextLexer::ReadInteger(std::string& text) {
 }
 
 int CTextLexer::ReadOperator(std::string& text) {
+  if (TakePeeked(kTokenOperator, text)) {
+    return kLexOk;
+  }
   const int skipped = SkipToToken();
   if (skipped != kLexOk) {
     return skipped;
@@ -209,6 +234,20 @@ int CTextLexer::ReadOperator(std::string& text) {
 }
 
 int CTextLexer::ExpectOperator(std::string_view op) {
+  if (peeked_ && pos_ == peekStart_ && peekKind_ == kTokenOperator) {
+    const std::string_view peeked = text_.substr(peekTokenStart_, peekEnd_ - peekTokenStart_);
+    // Operators are a byte or two: compared in place rather than by a library call.
+    if (!IsSameOperator(peeked, op)) {
+      // Where a scan would have stopped: on the token, past the blanks before it.
+      pos_ = peekTokenStart_;
+      line_ = peekTokenLine_;
+      return kLexMismatch;
+    }
+    pos_ = peekEnd_;
+    line_ = peekEndLine_;
+    peeked_ = false;
+    return kLexOk;
+  }
   const int skipped = SkipToToken();
   if (skipped != kLexOk) {
     return skipped;
@@ -224,7 +263,11 @@ int CTextLexer::ExpectOperator(std::string_view op) {
 int CTextLexer::PeekToken(std::string& text) {
   const int startPos = pos_;
   const int startLine = line_;
+  peeked_ = false;
   const int result = NextToken(text);
+  peekKind_ = result;
+  peekTokenStart_ = tokenStart_;
+  peekTokenLine_ = tokenLine_;
   peekStart_ = startPos;
   peekEnd_ = pos_;
   peekEndLine_ = line_;

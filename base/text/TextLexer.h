@@ -72,7 +72,17 @@ class CTextLexer : public CTokenizer {
   // End of the run of identifier characters (letters, digits, '_', two-byte characters) starting at p.
   int WordEnd(int p) const;
 
+  // A token read right after it was peeked at is taken from the peek: the readers would scan it a second time.
+  // Returns true and fills text when the peeked token stands at the position and is of that kind, whose text is
+  // its bytes as they stand (identifiers, numbers and operators).
+  bool TakePeeked(int kind, std::string& text);
+
   bool peeked_ = false;
+  int peekKind_ = 0;
+  int tokenStart_ = 0;
+  int tokenLine_ = 1;
+  int peekTokenStart_ = 0;
+  int peekTokenLine_ = 1;
   int peekStart_ = 0;
   int peekEnd_ = 0;
   int peekEndLine_ = 0;

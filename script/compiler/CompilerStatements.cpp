@@ -1,7 +1,8 @@
 // The statement parser: statements and nested blocks of bodies, their block scopes and pass sections, and the
 // keyword tables of the four body modes.
 
-#include <map>
+#include <string_view>
+#include <vector>
 
 #include "action/flow/CDelayAction.h"
 #include "action/flow/COperateAction.h"
@@ -22,8 +23,13 @@ struct CScriptCompiler::KeywordEntry {
   KeywordHandler handler = nullptr;
 };
 
+// Each table holds a score of short words: a scan that compares lengths first beats a tree of string compares.
 struct CScriptCompiler::KeywordTables {
-  std::map<std::string, KeywordEntry, std::less<>> tables[4];
+  struct Word {
+    std::string_view word;
+    KeywordEntry entry;
+  };
+  std::vector<Word> tables[4];
 };
 
 const CScriptCompiler::KeywordTables& CScriptCompiler::GetKeywordTables() {
@@ -62,9 +68,9 @@ const CScriptCompiler::KeywordTables& CScriptCompiler::GetKeywordTables() {
       for (int table = 0; table < 4; ++table) {
         const char cell = row.cells[table];
         if (cell == 'R') {
-          filled.tables[table][row.word] = KeywordEntry{};
+          filled.tables[table].push_back({row.word, KeywordEntry{}});
         } else if (cell == 'H') {
-          filled.tables[table][row.word] = KeywordEntry{row.handler};
+          filled.tables[table].push_back({row.word, KeywordEntry{row.handler}});
         }
       }
     }
@@ -75,15 +81,20 @@ const CScriptCompiler::KeywordTables& CScriptCompiler::GetKeywordTables() {
 
 int CScriptCompiler::LookupKeyword(int table, int refusedLine, const std::string& word, CTokenizer& tokens,
                                    CCompiledBlock& block) {
-  const auto& entries = GetKeywordTables().tables[table];
-  auto found = entries.find(word);
-  if (found == entries.end()) {
+  const KeywordEntry* found = nullptr;
+  for (const KeywordTables::Word& entry : GetKeywordTables().tables[table]) {
+    if (entry.word.size() == word.size() && entry.word == word) {
+      found = &entry.entry;
+      break;
+    }
+  }
+  if (found == nullptr) {
     return 1;
   }
-  if (found->second.handler == nullptr) {
+  if (found->handler == nullptr) {
     RaiseSintaxError(kStatementFileId, refusedLine);
   }
-  (this->*found->second.handler)(tokens, block);
+  (this->*found->handler)(tokens, block);
   return 0;
 }
 
@@ -111,10 +122,10 @@ int CScriptCompiler::ParseStatement(CTokenizer& tokens, CCompiledBlock& block) {
     return kStatementInputEnd;
   }
   if (kind == kTokenOperator) {
-    if (text == "}") {
+    if (IsSameOperator(text, "}")) {
       return kStatementBlockEnd;
     }
-    if (text == "{") {
+    if (IsSameOperator(text, "{")) {
       ParseCompoundBlock(tokens, block);
       return kStatementDone;
     }

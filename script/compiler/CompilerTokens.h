@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text/OperatorTable.h"
 #include "base/text/Tokenizer.h"
 
 // Small look-ahead helpers of the compiler's readers.
@@ -10,7 +11,7 @@
 // Whether the next token is that operator; nothing is read.
 inline bool PeekOperator(CTokenizer& tokens, std::string_view op) {
   std::string text;
-  return tokens.PeekToken(text) == kTokenOperator && text == op;
+  return tokens.PeekToken(text) == kTokenOperator && IsSameOperator(text, op);
 }
 
 // Reads the operator when it stands next; tells whether it did.

@@ -24,6 +24,18 @@ CScriptValue ReadArgumentValue(CLineLexer& lexer) {
   if (lexer.StartsWith("RGB(") || lexer.StartsWith("RGBA(")) {
     return ParseScriptLiteral(lexer, false, false);
   }
+  // Most values are a lone string: taken as it stands when the argument ends after it, which is what the
+  // expression reader would make of it; anything else goes through that reader.
+  const TokenPosition start = lexer.GetPosition();
+  std::string text;
+  if (lexer.NextToken(text) == kTokenString) {
+    std::string next;
+    const int after = lexer.PeekToken(next);
+    if (after == kLexEnd || after == kLexEndOfLine || (after == kTokenOperator && next == ",")) {
+      return MakeStringValue(std::move(text));
+    }
+  }
+  lexer.SetPosition(start);
   CExprParser parser;
   CExprNodePtr root = parser.Parse(lexer);
   // A plain literal, as most values are, is its own value: no typing or evaluation needed.

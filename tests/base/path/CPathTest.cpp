@@ -57,4 +57,22 @@ TEST_F(CPathTest, EmptyPathHasEmptyForms) {
   EXPECT_TRUE(empty.Equals(null));
 }
 
+// Default paths share one body: what is made of one never shows in another, and copies in any order free cleanly.
+TEST_F(CPathTest, DefaultPathsStayEmptyWhateverIsMadeOfOne) {
+  CPath first;
+  CPath second;
+  CPath copy(second);
+  first = CPath("x.txt");
+  copy = first;
+  EXPECT_EQ(copy.GetFullPath(), "C:\\Game\\x.txt");
+  EXPECT_EQ(second.GetText(), "");
+  EXPECT_EQ(second.GetWidePath(), u"");
+  EXPECT_EQ(CPath().GetRelativePath(), "");
+  first = second;
+  EXPECT_EQ(first.GetFullPath(), "");
+  EXPECT_EQ(copy.GetText(), "x.txt");
+  EXPECT_TRUE(first.Equals(CPath("")));
+  EXPECT_FALSE(first.Equals(copy));
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,41 @@ TEST(ScriptLexerTest, PeekThenSkipEqualsNext) {
   lexer.SetPosition(start);
   lexer.NextToken(token);
   EXPECT_EQ(token, "foo");
+}
+
+// A reader called right after a peek answers as it would without the peek: result, text, position and line.
+TEST(ScriptLexerTest, ReadersAfterAPeekAnswerAsWithout) {
+  using Reader = std::function<int(CTokenizer&, std::string&)>;
+  const std::pair<const char*, Reader> readers[] = {
+      {"next", [](CTokenizer& t, std::string& s) { return t.NextToken(s); }},
+      {"identifier", [](CTokenizer& t, std::string& s) { return t.ReadIdentifier(s); }},
+      {"operator", [](CTokenizer& t, std::string& s) { return t.ReadOperator(s); }},
+      {"integer", [](CTokenizer& t, std::string& s) { return t.ReadInteger(s); }},
+      {"numeral", [](CTokenizer& t, std::string& s) { return t.ReadNumeral(s); }},
+      {"string", [](CTokenizer& t, std::string& s) { return t.ReadString(s); }},
+      {"expect >=", [](CTokenizer& t, std::string&) { return t.ExpectOperator(">="); }},
+      {"expect >", [](CTokenizer& t, std::string&) { return t.ExpectOperator(">"); }},
+      {"expect (", [](CTokenizer& t, std::string&) { return t.ExpectOperator("("); }},
+  };
+  const std::string texts[] = {" \r\n /* c\r\n */ foo_1 x", "\r\n >= 1", " > 2", "12 a", "12px a", "\r\n \"a\\\"b\" x",
+                               "( x", "", " \r\n ", "$a", "a" + kSo + "b c"};
+  for (const std::string& text : texts) {
+    for (const auto& [name, read] : readers) {
+      CScriptLexer plain(text, true);
+      CScriptLexer peeker(text, true);
+      std::string peeked;
+      peeker.PeekToken(peeked);
+      std::string expected = "old";
+      std::string got = "old";
+      EXPECT_EQ(read(peeker, got), read(plain, expected)) << name << " on " << text;
+      EXPECT_EQ(got, expected) << name << " on " << text;
+      EXPECT_EQ(peeker.GetPosition().position, plain.GetPosition().position) << name << " on " << text;
+      EXPECT_EQ(peeker.GetLine(), plain.GetLine()) << name << " on " << text;
+      // And the token after it too.
+      EXPECT_EQ(peeker.NextToken(got), plain.NextToken(expected)) << name << " on " << text;
+      EXPECT_EQ(got, expected) << name << " on " << text;
+    }
+  }
 }
 
 TEST(ScriptLexerTest, PositionsAreOffsetsAndRestoreLines) {

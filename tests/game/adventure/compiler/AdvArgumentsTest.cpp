@@ -96,6 +96,30 @@ TEST_F(AdvArgumentsTest, KindsMustMatchExactly) {
   EXPECT_EQ(Cascade(), (Lines{"Sintax Error 38140-1201", "Sintax Error 38140-1288"}));
 }
 
+// A lone string value is taken as it stands; a string that starts a longer expression is that expression's value.
+TEST_F(AdvArgumentsTest, StringValuesAloneAndInExpressions) {
+  struct Case {
+    std::string text;
+    Lines values;  // "name=string" of each argument in order
+  };
+  const Case cases[] = {
+      {"a=\"x\"", {"a=x"}},
+      {"a=\"x\" /* c */ , b=\"\"", {"a=x", "b="}},
+      {"a=\"x\"\r\n@next b=\"y\"", {"a=x"}},
+      {"a=\"x\" + \"y\", b=\"z\" + \"w\"", {"a=xy", "b=zw"}},
+  };
+  for (const Case& c : cases) {
+    const CScriptCommand arguments = Arguments(c.text);
+    Lines got;
+    for (int i = 0; i < arguments.GetArgCount(); ++i) {
+      const CScriptArg& argument = *arguments.GetArgAt(i);
+      ASSERT_EQ(argument.GetValue().GetKind(), kKindString) << c.text;
+      got.push_back(argument.GetName() + "=" + argument.GetValue().GetString());
+    }
+    EXPECT_EQ(got, c.values) << c.text;
+  }
+}
+
 TEST_F(AdvArgumentsTest, StoredValues) {
   CAdvCompiler compiler;
   std::int32_t blend = 0;
