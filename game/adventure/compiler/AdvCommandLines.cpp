@@ -1,5 +1,6 @@
 // "@", "-" and "#" lines: reading a command's arguments with the defaults and constants of its level, the action
 // and flip blocks, and the dispatch that prefers defined instructions over the built-in commands.
+#include <algorithm>
 #include <cstdio>
 
 #include "base/errors/CException.h"
@@ -17,22 +18,39 @@
 
 namespace {
 
+// Whether the argument's value ends here: at the end of the line or at the "," before the next argument (no
+// operator starts with ",").
+bool AdvArgumentEnds(CLineLexer& lexer) { return lexer.IsEndOfLine() || lexer.StartsWith(","); }
+
 // One constant argument value. A colour written RGB(...) or RGBA(...) is a literal here, not a call of the engine's
 // colour functions (constant arguments resolve no names).
 CScriptValue ReadArgumentValue(CLineLexer& lexer) {
   lexer.IsEndOfLine();  // skips the blanks before the value
-  if (lexer.StartsWith("RGB(") || lexer.StartsWith("RGBA(")) {
-    return ParseScriptLiteral(lexer, false, false);
-  }
-  // Most values are a lone string: taken as it stands when the argument ends after it, which is what the
-  // expression reader would make of it; anything else goes through that reader.
+  // Most values are a lone string or a lone literal: taken as they stand when the argument ends after them, which
+  // is what the expression reader would make of them (it reads a literal with the same literal reader); anything
+  // else goes through that reader.
   const TokenPosition start = lexer.GetPosition();
   std::string text;
-  if (lexer.NextToken(text) == kTokenString) {
-    std::string next;
-    const int after = lexer.PeekToken(next);
-    if (after == kLexEnd || after == kLexEndOfLine || (after == kTokenOperator && next == ",")) {
-      return MakeStringValue(std::move(text));
+  const int kind = lexer.NextToken(text);
+  if (kind == kTokenString && AdvArgumentEnds(lexer)) {
+    return MakeStringValue(std::move(text));
+  }
+  if (kind == kTokenIdentifier && (text == "RGB" || text == "RGBA") && lexer.StartsWith("(")) {
+    lexer.SetPosition(start);
+    return ParseScriptLiteral(lexer, false, false);
+  }
+  if (kind == kTokenInteger || (kind == kTokenOperator && text == "#") ||
+      (kind == kTokenIdentifier && IsLiteralWord(text))) {
+    lexer.SetPosition(start);
+    CScriptValue value;
+    try {
+      value = ParseScriptLiteral(lexer, false, false);
+    } catch (const CException&) {
+      // The expression reader reports a malformed literal as an expression that does not parse.
+      RaiseSintaxError(kAdvCompilerFileId, 659);
+    }
+    if (!value.IsEmpty() && AdvArgumentEnds(lexer)) {
+      return value;
     }
   }
   lexer.SetPosition(start);
@@ -69,7 +87,7 @@ void CAdvCompiler::ParseCommandLine(CLineLexer& lexer, CCompiledBlock& block) {
     RaiseSintaxError(kAdvCompilerFileId, 523);
   }
   CScriptCommand arguments;
-  ReadCommandArguments(lexer, name, arguments);
+  ReadCommandArguments(lexer, name, arguments, ArgumentRoom(lexer, name, kAdvLevelMain));
   ApplyBaseInstruction(baseInstructions_[kAdvLevelMain], arguments);
   ApplyConstants(constants_[kAdvLevelMain], arguments);
   if (!lexer.AtEndOfLine()) {
@@ -95,7 +113,7 @@ void CAdvCompiler::ReadBlockLine(CLineLexer& lexer, std::string& name, CScriptCo
   if (lexer.ReadIdentifier(name) != kLexOk) {
     RaiseSintaxError(kAdvCompilerFileId, 550);
   }
-  ReadCommandArguments(lexer, name, arguments);
+  ReadCommandArguments(lexer, name, arguments, ArgumentRoom(lexer, name, level));
   ApplyBaseInstruction(baseInstructions_[level], arguments);
   ApplyConstants(constants_[level], arguments);
   if (!lexer.AtEndOfLine()) {
@@ -152,15 +170,20 @@ void CAdvCompiler::Dispatch(CLineLexer& lexer, CCompiledBlock& block, const CAdv
                             const std::string& name, CScriptCommand& arguments, int level) {
   if (const auto defined = instructions_[level].find(name); defined != instructions_[level].end()) {
     const CAdvCallDef& definition = *defined->second;
-    CScriptCommand command = definition.command;
     // The arguments serve nothing after this: their values move into the call.
-    std::move(arguments).MergeInto(command);
+    CScriptCommand command = AdvMergeCallArguments(definition.command, std::move(arguments));
+    const std::string& path = definition.path.GetRelativePath();
     if (definition.runAsThread) {
       char thread[32];
       std::snprintf(thread, sizeof(thread), "@Instruction%04d", threadSerial_++);
-      AppendThreadCreate(block, thread, definition.path.GetRelativePath(), command);
+      AppendThreadCreate(block, thread, path, command);
     } else {
-      AppendFarCall(block, definition.path.GetRelativePath(), std::move(command));
+      // Every call of a file shares one literal of its path: the tree is never changed once made.
+      auto literal = callPathLiterals_.find(path);
+      if (literal == callPathLiterals_.end()) {
+        literal = callPathLiterals_.emplace(path, MakePathLiteral(path)).first;
+      }
+      AppendFarCall(block, literal->second, std::move(command));
     }
     return;
   }
@@ -176,11 +199,25 @@ void CAdvCompiler::Dispatch(CLineLexer& lexer, CCompiledBlock& block, const CAdv
   handler(*this, lexer, arguments, block);
 }
 
-void CAdvCompiler::ReadCommandArguments(CLineLexer& lexer, const std::string& name, CScriptCommand& arguments) {
+std::size_t CAdvCompiler::ArgumentRoom(CLineLexer& lexer, const std::string& name, int level) const {
+  std::size_t room = 0;
+  const auto start = static_cast<std::size_t>(lexer.GetPosition().position);
+  if (start < text_.size()) {
+    std::string_view rest = text_.substr(start);
+    rest = rest.substr(0, rest.find("\r\n"));
+    room = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '='));
+  }
+  if (const auto defaults = baseInstructions_[level].find(name); defaults != baseInstructions_[level].end()) {
+    room += static_cast<std::size_t>(defaults->second.GetArgCount());
+  }
+  return room;
+}
+
+void CAdvCompiler::ReadCommandArguments(CLineLexer& lexer, const std::string& name, CScriptCommand& arguments,
+                                        std::size_t room) {
   arguments = CScriptCommand(name);
-  // Most commands have a few arguments: one allocation for them, not one per growth.
-  constexpr std::size_t kUsualArgumentCount = 8;
-  arguments.ReserveArgs(kUsualArgumentCount);
+  // One allocation for the arguments, not one per growth.
+  arguments.ReserveArgs(room);
   try {
     if (lexer.IsEndOfLine()) {
       return;

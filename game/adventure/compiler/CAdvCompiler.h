@@ -12,6 +12,7 @@
 #include "game/adventure/compiler/AdvCommandMaps.h"
 #include "game/adventure/compiler/CAdvCallDef.h"
 #include "script/runtime/CScriptCommand.h"
+#include "script/runtime/CScriptExpr.h"
 
 class CCompiledBlock;
 class CCompiledModule;
@@ -75,8 +76,11 @@ class CAdvCompiler {
   void Dispatch(CLineLexer& lexer, CCompiledBlock& block, const CAdvCommandMap& map, const std::string& name,
                 CScriptCommand& arguments, int level);
 
-  // The rest of a command line as constant arguments: name "=" expression, separated by ",".
-  static void ReadCommandArguments(CLineLexer& lexer, const std::string& name, CScriptCommand& arguments);
+  // The rest of a command line as constant arguments: name "=" expression, separated by ",". room is the number
+  // of arguments to make room for at once.
+  static constexpr std::size_t kUsualArgumentRoom = 8;
+  static void ReadCommandArguments(CLineLexer& lexer, const std::string& name, CScriptCommand& arguments,
+                                   std::size_t room = kUsualArgumentRoom);
   // Appends each default of the command's entry that the line does not give.
   static void ApplyBaseInstruction(const BaseInstructionTable& table, CScriptCommand& arguments);
   // Replaces each string argument that has an entry for its command and name by the stored value.
@@ -234,6 +238,10 @@ class CAdvCompiler {
   bool IsFileOpen(const CPath& path) const;
   // "-" and a name, the arguments with the level's defaults and constants, the end of the line.
   void ReadBlockLine(CLineLexer& lexer, std::string& name, CScriptCommand& arguments, int level);
+  // Room for the arguments of the command line at the lexer and the defaults its level adds: every argument has
+  // its "=" (strings and comparisons only add to the count), so the arguments are read without moving them and
+  // keep no spare room when they become a call.
+  std::size_t ArgumentRoom(CLineLexer& lexer, const std::string& name, int level) const;
   // Skips empty lines; false at the end of the text or at a line that is not a "-" line.
   static bool NextBlockLine(CLineLexer& lexer);
 
@@ -270,4 +278,8 @@ class CAdvCompiler {
   IAdvCompileHost* host_ = nullptr;
   // Lower-case full paths of the files being read, innermost last: an include of one of them would never end.
   std::vector<std::string> openFiles_;
+  // The text of the file being read.
+  std::string_view text_;
+  // The path literal of each file that far calls of defined instructions name, shared by all of them.
+  std::map<std::string, CScriptExpr, std::less<>> callPathLiterals_;
 };
