@@ -120,6 +120,43 @@ TEST_F(AdvArgumentsTest, StringValuesAloneAndInExpressions) {
   }
 }
 
+// A lone literal has the value the expression reader gives it; a literal that starts a longer expression is that
+// expression's value.
+TEST_F(AdvArgumentsTest, LiteralValuesAloneAndInExpressions) {
+  const char* literals[] = {"12",   "0",       "2147483647", "50%",   "12.5%", "1.5", "0.25",
+                            "#abc", "#ff8000", "#ff800040",  "true",  "false", "red", "12 /* c */"};
+  for (const char* literal : literals) {
+    SCOPED_TRACE(literal);
+    const CScriptCommand alone = Arguments(std::string("a=") + literal + ", b=1");
+    const CScriptCommand nested = Arguments(std::string("a=(") + literal + "), b=1");
+    ASSERT_EQ(alone.GetArgCount(), 2);
+    ASSERT_EQ(nested.GetArgCount(), 2);
+    EXPECT_TRUE(CScriptType::IsSame(alone.GetArgAt(0)->GetType(), nested.GetArgAt(0)->GetType()));
+    EXPECT_TRUE(alone.GetArgAt(0)->GetValue().IsEqual(nested.GetArgAt(0)->GetValue()));
+    EXPECT_EQ(alone.GetArgAt(1)->GetValue().GetInt(), 1);
+  }
+  const CScriptCommand sums =
+      Arguments("a=2 * 3, b=50% + 25%, c=#000001 , d=true == false, e=-12, f=RGB(1,2,3), g=RGBA(1, 2, 3, 4)");
+  ASSERT_EQ(sums.GetArgCount(), 7);
+  EXPECT_EQ(sums.GetArgAt(0)->GetValue().GetInt(), 6);
+  EXPECT_EQ(sums.GetArgAt(1)->GetValue().GetFloat(), 75.0);
+  EXPECT_EQ(sums.GetArgAt(2)->GetValue().GetColor(), 0xFF000001u);
+  EXPECT_EQ(sums.GetArgAt(3)->GetValue().GetBool(), false);
+  EXPECT_EQ(sums.GetArgAt(4)->GetValue().GetInt(), -12);
+  EXPECT_EQ(sums.GetArgAt(5)->GetValue().GetColor(), 0xFF010203u);
+  EXPECT_EQ(sums.GetArgAt(6)->GetValue().GetColor(), 0x04010203u);
+  // A malformed literal is an expression that does not parse.
+  for (const std::string text : {"a=#zz", "a=#12345", "a=#zz + 1", "a=1 +"}) {
+    boxes_.Clear();
+    ResetErrorReportsForTest();
+    EXPECT_THROW(Arguments(text), CException_Abort) << text;
+    const Lines cascade = Cascade();
+    ASSERT_GE(cascade.size(), 2u) << text;
+    EXPECT_EQ(Lines(cascade.end() - 2, cascade.end()), (Lines{"Sintax Error 38140-659", "Sintax Error 38140-674"}))
+        << text;
+  }
+}
+
 TEST_F(AdvArgumentsTest, StoredValues) {
   CAdvCompiler compiler;
   std::int32_t blend = 0;

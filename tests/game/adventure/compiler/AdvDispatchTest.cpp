@@ -63,6 +63,26 @@ TEST_F(AdvDispatchTest, DefinedInstructionWinsOnItsLevelOnly) {
                    "far \"builtin\" @back()"}));
 }
 
+// The line's arguments merge into the definition's: a name it has takes the line's value, a new name comes after,
+// and a name written twice keeps its later value in the place of its first.
+TEST_F(AdvDispatchTest, DefinedCallsMergeTheLineIntoTheDefaults) {
+  EXPECT_EQ(Body("#define_instruction \"a.txt\", @p, call, @P()\n"
+                 "#define_instruction \"sub/b.txt\", @q, call, @Q(x=1, z=0)\n"
+                 "#base_instruction @r w=9\n"
+                 "#define_instruction \"a.txt\", @r, call, @R()\n"
+                 "@p\n"
+                 "@p y=\"s\", x=1\n"
+                 "@p x=1, y=2, x=3\n"
+                 "@q y=2, x=5, y=3\n"
+                 "@q\n"
+                 "@r x=1\n"
+                 "@r w=1, w=\"=\"\n"),
+            (Lines{"far \"script\\a.txt\" @P()", "far \"script\\a.txt\" @P(y=\"s\", x=1)",
+                   "far \"script\\a.txt\" @P(x=3, y=2)", "far \"script\\sub\\b.txt\" @Q(x=5, z=0, y=3)",
+                   "far \"script\\sub\\b.txt\" @Q(x=1, z=0)", "far \"script\\a.txt\" @R(x=1, w=9)",
+                   "far \"script\\a.txt\" @R(w=\"=\")"}));
+}
+
 TEST_F(AdvDispatchTest, ThreadInstructionsAreNumbered) {
   EXPECT_EQ(Body("#define_instruction \"fx.txt\", @action-fx, thread, @Fx(a=1)\n"
                  "@action\n"
