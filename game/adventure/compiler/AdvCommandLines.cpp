@@ -22,6 +22,15 @@ namespace {
 // operator starts with ",").
 bool AdvArgumentEnds(CLineLexer& lexer) { return lexer.IsEndOfLine() || lexer.StartsWith(","); }
 
+// A literal at the lexer; the expression reader reports a malformed literal as an expression that does not parse.
+CScriptValue AdvReadLiteral(CLineLexer& lexer) {
+  try {
+    return ParseScriptLiteral(lexer, false, false);
+  } catch (const CException&) {
+    RaiseSintaxError(kAdvCompilerFileId, 659);
+  }
+}
+
 // One constant argument value. A colour written RGB(...) or RGBA(...) is a literal here, not a call of the engine's
 // colour functions (constant arguments resolve no names).
 CScriptValue ReadArgumentValue(CLineLexer& lexer) {
@@ -42,13 +51,7 @@ CScriptValue ReadArgumentValue(CLineLexer& lexer) {
   if (kind == kTokenInteger || (kind == kTokenOperator && text == "#") ||
       (kind == kTokenIdentifier && IsLiteralWord(text))) {
     lexer.SetPosition(start);
-    CScriptValue value;
-    try {
-      value = ParseScriptLiteral(lexer, false, false);
-    } catch (const CException&) {
-      // The expression reader reports a malformed literal as an expression that does not parse.
-      RaiseSintaxError(kAdvCompilerFileId, 659);
-    }
+    CScriptValue value = AdvReadLiteral(lexer);
     if (!value.IsEmpty() && AdvArgumentEnds(lexer)) {
       return value;
     }
@@ -87,9 +90,7 @@ void CAdvCompiler::ParseCommandLine(CLineLexer& lexer, CCompiledBlock& block) {
     RaiseSintaxError(kAdvCompilerFileId, 523);
   }
   CScriptCommand arguments;
-  ReadCommandArguments(lexer, name, arguments, ArgumentRoom(lexer, name, kAdvLevelMain));
-  ApplyBaseInstruction(baseInstructions_[kAdvLevelMain], arguments);
-  ApplyConstants(constants_[kAdvLevelMain], arguments);
+  ReadLineArguments(lexer, name, arguments, kAdvLevelMain);
   if (!lexer.AtEndOfLine()) {
     RaiseSintaxError(kAdvCompilerFileId, 530);
   }
@@ -113,9 +114,7 @@ void CAdvCompiler::ReadBlockLine(CLineLexer& lexer, std::string& name, CScriptCo
   if (lexer.ReadIdentifier(name) != kLexOk) {
     RaiseSintaxError(kAdvCompilerFileId, 550);
   }
-  ReadCommandArguments(lexer, name, arguments, ArgumentRoom(lexer, name, level));
-  ApplyBaseInstruction(baseInstructions_[level], arguments);
-  ApplyConstants(constants_[level], arguments);
+  ReadLineArguments(lexer, name, arguments, level);
   if (!lexer.AtEndOfLine()) {
     RaiseSintaxError(kAdvCompilerFileId, 556);
   }
@@ -169,7 +168,7 @@ void CAdvCompiler::ParseDirectiveLine(CLineLexer& lexer, CCompiledBlock& block) 
 void CAdvCompiler::Dispatch(CLineLexer& lexer, CCompiledBlock& block, const CAdvCommandMap& map,
                             const std::string& name, CScriptCommand& arguments, int level) {
   if (const auto defined = instructions_[level].find(name); defined != instructions_[level].end()) {
-    const CAdvCallDef& definition = *defined->second;
+    CAdvCallDef& definition = *defined->second;
     // The arguments serve nothing after this: their values move into the call.
     CScriptCommand command = AdvMergeCallArguments(definition.command, std::move(arguments));
     const std::string& path = definition.path.GetRelativePath();
@@ -178,12 +177,11 @@ void CAdvCompiler::Dispatch(CLineLexer& lexer, CCompiledBlock& block, const CAdv
       std::snprintf(thread, sizeof(thread), "@Instruction%04d", threadSerial_++);
       AppendThreadCreate(block, thread, path, command);
     } else {
-      // Every call of a file shares one literal of its path: the tree is never changed once made.
-      auto literal = callPathLiterals_.find(path);
-      if (literal == callPathLiterals_.end()) {
-        literal = callPathLiterals_.emplace(path, MakePathLiteral(path)).first;
+      // Every call of a definition shares one literal of its path: the tree is never changed once made.
+      if (definition.pathLiteral.IsEmpty()) {
+        definition.pathLiteral = MakePathLiteral(path);
       }
-      AppendFarCall(block, literal->second, std::move(command));
+      AppendFarCall(block, definition.pathLiteral, std::move(command));
     }
     return;
   }
@@ -199,23 +197,29 @@ void CAdvCompiler::Dispatch(CLineLexer& lexer, CCompiledBlock& block, const CAdv
   handler(*this, lexer, arguments, block);
 }
 
-std::size_t CAdvCompiler::ArgumentRoom(CLineLexer& lexer, const std::string& name, int level) const {
-  std::size_t room = 0;
-  const auto start = static_cast<std::size_t>(lexer.GetPosition().position);
-  if (start < text_.size()) {
-    std::string_view rest = text_.substr(start);
-    rest = rest.substr(0, rest.find("\r\n"));
-    room = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '='));
+void CAdvCompiler::ReadLineArguments(CLineLexer& lexer, const std::string& name, CScriptCommand& arguments,
+                                     int level) {
+  const auto found = baseInstructions_[level].find(name);
+  const CScriptCommand* defaults = found != baseInstructions_[level].end() ? &found->second : nullptr;
+  // Room for every argument the line may give (each has its "=", strings and comparisons only add to the count)
+  // and for the defaults: the arguments are read without moving them and keep little spare room when they become
+  // a call.
+  std::size_t room = defaults != nullptr ? static_cast<std::size_t>(defaults->GetArgCount()) : 0;
+  for (std::size_t i = static_cast<std::size_t>(lexer.GetPosition().position); i < text_.size() && text_[i] != '\r';
+       ++i) {
+    room += text_[i] == '=' ? 1 : 0;
   }
-  if (const auto defaults = baseInstructions_[level].find(name); defaults != baseInstructions_[level].end()) {
-    room += static_cast<std::size_t>(defaults->second.GetArgCount());
+  ReadCommandArguments(lexer, name, arguments, room);
+  if (defaults != nullptr) {
+    ApplyDefaults(*defaults, arguments);
   }
-  return room;
+  ApplyConstants(constants_[level], arguments);
 }
 
 void CAdvCompiler::ReadCommandArguments(CLineLexer& lexer, const std::string& name, CScriptCommand& arguments,
                                         std::size_t room) {
-  arguments = CScriptCommand(name);
+  arguments.SetName(name);
+  arguments.DeleteArgs();
   // One allocation for the arguments, not one per growth.
   arguments.ReserveArgs(room);
   try {
@@ -244,11 +248,12 @@ void CAdvCompiler::ReadCommandArguments(CLineLexer& lexer, const std::string& na
 }
 
 void CAdvCompiler::ApplyBaseInstruction(const BaseInstructionTable& table, CScriptCommand& arguments) {
-  const auto found = table.find(arguments.GetName());
-  if (found == table.end()) {
-    return;
+  if (const auto found = table.find(arguments.GetName()); found != table.end()) {
+    ApplyDefaults(found->second, arguments);
   }
-  const CScriptCommand& defaults = found->second;
+}
+
+void CAdvCompiler::ApplyDefaults(const CScriptCommand& defaults, CScriptCommand& arguments) {
   for (int i = 0; i < defaults.GetArgCount(); ++i) {
     const CScriptArg& argument = *defaults.GetArgAt(i);
     if (arguments.FindArg(argument.GetName()) == nullptr) {

@@ -6,6 +6,7 @@
 
 #include "base/path/CPath.h"
 #include "script/runtime/CScriptCommand.h"
+#include "script/runtime/CScriptExpr.h"
 
 // A defined effect, skip effect or instruction: the function `command` names in the engine script at `path`, with
 // the command's arguments as its defaults. Instructions may run the function as a script thread.
@@ -13,6 +14,8 @@ struct CAdvCallDef {
   CPath path;
   CScriptCommand command;
   bool runAsThread = false;
+  // The path as the constant expression the compiled calls of an instruction share; made by its first call.
+  CScriptExpr pathLiteral{};
 };
 
 // Definitions by name, compared byte for byte.

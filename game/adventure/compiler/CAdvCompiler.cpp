@@ -61,7 +61,6 @@ CCompiledBlock& CAdvCompiler::BeginCompile(const CPath& path, CCompiledModule& m
   stepIndex_ = labelSerial_ = subSceneSerial_ = selectSerial_ = threadSerial_ = voiceTotal_ = 0;
   host_->GetFlipEffects().clear();
   host_->GetActionEffects().clear();
-  callPathLiterals_.clear();
 
   auto main = std::make_unique<CCompiledBlock>();
   CCompiledBlock& block = *main;

@@ -12,7 +12,6 @@
 #include "game/adventure/compiler/AdvCommandMaps.h"
 #include "game/adventure/compiler/CAdvCallDef.h"
 #include "script/runtime/CScriptCommand.h"
-#include "script/runtime/CScriptExpr.h"
 
 class CCompiledBlock;
 class CCompiledModule;
@@ -238,10 +237,10 @@ class CAdvCompiler {
   bool IsFileOpen(const CPath& path) const;
   // "-" and a name, the arguments with the level's defaults and constants, the end of the line.
   void ReadBlockLine(CLineLexer& lexer, std::string& name, CScriptCommand& arguments, int level);
-  // Room for the arguments of the command line at the lexer and the defaults its level adds: every argument has
-  // its "=" (strings and comparisons only add to the count), so the arguments are read without moving them and
-  // keep no spare room when they become a call.
-  std::size_t ArgumentRoom(CLineLexer& lexer, const std::string& name, int level) const;
+  // The rest of a command line of the level: its arguments, the level's defaults and constants applied.
+  void ReadLineArguments(CLineLexer& lexer, const std::string& name, CScriptCommand& arguments, int level);
+  // Appends each default the command does not give.
+  static void ApplyDefaults(const CScriptCommand& defaults, CScriptCommand& arguments);
   // Skips empty lines; false at the end of the text or at a line that is not a "-" line.
   static bool NextBlockLine(CLineLexer& lexer);
 
@@ -280,6 +279,4 @@ class CAdvCompiler {
   std::vector<std::string> openFiles_;
   // The text of the file being read.
   std::string_view text_;
-  // The path literal of each file that far calls of defined instructions name, shared by all of them.
-  std::map<std::string, CScriptExpr, std::less<>> callPathLiterals_;
 };
