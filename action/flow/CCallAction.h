@@ -15,7 +15,8 @@ class CScriptCommand;
 class CLabelCallTarget {
  public:
   explicit CLabelCallTarget(CScriptCall call) : call_(std::move(call)), isRecord_(true) {}
-  explicit CLabelCallTarget(CScriptExpr command) : command_(std::move(command)) {}
+  // Taken by move: the far calls of adventure pages are built by the thousand.
+  explicit CLabelCallTarget(CScriptExpr&& command) : command_(std::move(command)) {}
 
   // The command the context calls; a value that is not a command is the internal error of that file and line.
   void Evaluate(CScriptContext& context, CScriptCommand& out, int fileId, int line) const;
@@ -62,8 +63,8 @@ class CGlobalCallAction final : public CScriptStatementAction {
 class CFarCallAction final : public CScriptStatementAction {
  public:
   CFarCallAction(CPath path, CScriptCall call) : target_(std::move(call)), path_(std::move(path)) {}
-  CFarCallAction(CScriptExpr command, CScriptExpr pathExpression, std::string prefix)
-      : target_(std::move(command)), pathExpression_(std::move(pathExpression)), prefix_(std::move(prefix)) {}
+  CFarCallAction(CScriptExpr&& command, const CScriptExpr& pathExpression, std::string prefix)
+      : target_(std::move(command)), pathExpression_(pathExpression), prefix_(std::move(prefix)) {}
 
   std::unique_ptr<CAction> Clone() const override { return std::make_unique<CFarCallAction>(*this); }
   int GetTypeCode() const override { return kActionFarCall; }
