@@ -1,6 +1,5 @@
 // "@", "-" and "#" lines: reading a command's arguments with the defaults and constants of its level, the action
 // and flip blocks, and the dispatch that prefers defined instructions over the built-in commands.
-#include <algorithm>
 #include <cstdio>
 
 #include "base/errors/CException.h"
