@@ -326,6 +326,27 @@ class CNodeBase : public IScriptNode {
   CTransform2D& ComputeScreenMatrix(CTransform2D& out);
   // The matrix the node's content is painted with under the parent matrix: content then parentMatrix.
   CTransform2D PaintMatrix(const CTransform2D& parentMatrix);
+  // While it lives, PaintMatrix asked with that very parent matrix object answers paint, which the caller worked out
+  // already (the draw list hands each node the matrix the redraw walk found, for its visibility and its painting).
+  class PaintInHand {
+   public:
+    PaintInHand(CNodeBase& node, const CTransform2D& parentMatrix, const CTransform2D& paint)
+        : node_(node), parent_(node.paintParent_), paint_(node.paintInHand_) {
+      node.paintParent_ = &parentMatrix;
+      node.paintInHand_ = &paint;
+    }
+    ~PaintInHand() {
+      node_.paintParent_ = parent_;
+      node_.paintInHand_ = paint_;
+    }
+    PaintInHand(const PaintInHand&) = delete;
+    PaintInHand& operator=(const PaintInHand&) = delete;
+
+   private:
+    CNodeBase& node_;
+    const CTransform2D* parent_;
+    const CTransform2D* paint_;
+  };
   // tempo x the parent's global tempo, whatever the follow flags say.
   double GetGlobalTempo();
   // Active and the global opacity not below 2^-52.
@@ -370,6 +391,8 @@ class CNodeBase : public IScriptNode {
     bool hasArea = false;  // the draw rect is not empty
     CRect painted;         // the draw rect mapped to the screen
     bool opaque = false;   // opaque under the matrix with its edges on whole pixels: hides what lies below it
+    // PaintMatrix(parentMatrix), kept by the node until its next walk.
+    const CTransform2D* paint = nullptr;
   };
   // The opaque area of CollectRedraw: when the node is opaque under the matrix, the pixels it surely covers hide the
   // changes below it. With area, also fills in the node's own area; the draw rectangle and the matrices it is
@@ -440,10 +463,11 @@ class CNodeBase : public IScriptNode {
   void RemoveFromDrawOrder(CNodeBase* node);
   void CollectSubtreeBounds(CRect* acc, const CTransform2D& matrix);
   // The entries of the node's own area painted under the matrix, when it shows in the region; isOpaque() tells
-  // whether it hides what lies below it, asked only then.
+  // whether it hides what lies below it, asked only then. paint, when given, is PaintMatrix(parentMatrix), which the
+  // node keeps until the entries are painted.
   template <class IsOpaque>
-  void AddOwnDrawEntries(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip,
-                         const CRect& painted, IsOpaque isOpaque);
+  void AddOwnDrawEntries(const CTransform2D& parentMatrix, const CTransform2D* paint, CNodeLinkSet& set,
+                         const CRect* clip, const CRect& painted, IsOpaque isOpaque);
   bool IsInRemovedSet(const CNodeBase* node) const;
   void CallListeners(bool finalised);
 
@@ -484,6 +508,9 @@ class CNodeBase : public IScriptNode {
     bool coversPixels = false;
   };
   OwnGeometry ownGeometry_;
+  // PaintInHand's parent matrix object and paint matrix, or null.
+  const CTransform2D* paintParent_ = nullptr;
+  const CTransform2D* paintInHand_ = nullptr;
   bool pendingGrown_ = false;
   CScriptContext* creatorHost_ = nullptr;
   CScriptContext* stage_ = nullptr;

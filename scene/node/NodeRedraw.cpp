@@ -7,6 +7,7 @@
 #include "base/math/NumberConversion.h"
 #include "scene/redraw/CDirtyGrid.h"
 #include "scene/redraw/CNodeLinkSet.h"
+#include "scene/redraw/RedrawRects.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace {
 CRect MapAndClip(CRect rect, const CTransform2D& matrix, const CRect* clip) {
   TransformRect(rect, matrix);
   if (clip != nullptr) {
-    CRect::Intersect(rect, *clip, rect);
+    redraw_rects::Intersect(rect, *clip, rect);
   }
   return rect;
 }
@@ -33,7 +34,7 @@ bool CoveredPixels(const CRect& draw, const CTransform2D& paint, CRect& out) {
 // The pixels an opaque node surely covers, cut to the clip, hide the changes below them.
 void AddHiddenRect(CDirtyGrid& grid, CRect covered, const CRect* clip) {
   if (clip != nullptr) {
-    CRect::Intersect(covered, *clip, covered);
+    redraw_rects::Intersect(covered, *clip, covered);
   }
   grid.AddOpaqueRect(covered);
 }
@@ -46,6 +47,9 @@ bool SameTransform(const CTransform2D& a, const CTransform2D& b) {
 }  // namespace
 
 CTransform2D CNodeBase::PaintMatrix(const CTransform2D& parentMatrix) {
+  if (&parentMatrix == paintParent_) {
+    return *paintInHand_;
+  }
   CTransform2D content;
   return ThenTransform(ComputeContentMatrix(content), parentMatrix);
 }
@@ -188,6 +192,7 @@ void CNodeBase::CollectOpaqueArea(CDirtyGrid& grid, const CTransform2D& parentMa
   }
   area->hasArea = !geometry.draw.IsEmpty();
   area->painted = geometry.painted;
+  area->paint = &geometry.paint;
   // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
   area->opaque = covers && geometry.covered == geometry.painted;
 }
@@ -231,7 +236,7 @@ void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSe
   }
   const CTransform2D paint = PaintMatrix(parentMatrix);
   const CRect painted = MapAndClip(draw, paint, nullptr);
-  AddOwnDrawEntries(parentMatrix, set, clip, painted, [&] {
+  AddOwnDrawEntries(parentMatrix, nullptr, set, clip, painted, [&] {
     // Only a node whose edges fall on whole pixels takes its area out of what the nodes below it show.
     CRect covered;
     return IsOpaqueUnder(parentMatrix) && CoveredPixels(draw, paint, covered) && covered == painted;
@@ -243,26 +248,34 @@ void CNodeBase::CollectOwnDrawList(const CTransform2D& parentMatrix, CNodeLinkSe
   if (!area.hasArea || set.IsRegionEmpty()) {
     return;
   }
-  AddOwnDrawEntries(parentMatrix, set, clip, area.painted, [&area] { return area.opaque; });
+  AddOwnDrawEntries(parentMatrix, area.paint, set, clip, area.painted, [&area] { return area.opaque; });
 }
 
 template <class IsOpaque>
-void CNodeBase::AddOwnDrawEntries(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip,
-                                  const CRect& painted, IsOpaque isOpaque) {
+void CNodeBase::AddOwnDrawEntries(const CTransform2D& parentMatrix, const CTransform2D* paint, CNodeLinkSet& set,
+                                  const CRect* clip, const CRect& painted, IsOpaque isOpaque) {
   CRect shown = painted;
-  if (clip != nullptr && !CRect::Intersect(shown, *clip, shown)) {
+  if (clip != nullptr && !redraw_rects::Intersect(shown, *clip, shown)) {
     return;
   }
   // Most nodes lie outside the region: one pass over it before the node's own state.
-  if (!set.Touches(shown) || !active_ || !IsVisibleUnder(parentMatrix)) {
+  if (!set.Touches(shown) || !active_) {
+    return;
+  }
+  if (paint != nullptr) {
+    const PaintInHand hand(*this, parentMatrix, *paint);
+    if (!IsVisibleUnder(parentMatrix)) {
+      return;
+    }
+  } else if (!IsVisibleUnder(parentMatrix)) {
     return;
   }
   const bool opaque = isOpaque();
-  const CPooledList<CRect>& pieces = set.ClipToRegion(painted, clip, opaque);
+  const std::vector<CRect>& pieces = set.ClipToRegion(painted, clip, opaque);
   if (pieces.empty() || !set.IsCollecting()) {
     return;
   }
-  const CNodeLinkSet::Record* record = set.AddDrawRecord(this, parentMatrix, opaque);
+  const CNodeLinkSet::Record* record = set.AddDrawRecord(this, parentMatrix, paint, opaque);
   for (const CRect& piece : pieces) {
     set.AddDrawEntry(piece, record);
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scene/redraw/RedrawRects.h"
+
 namespace {
 
 // Integer division rounding toward zero, in 64 bits so that sums near the int32 limits cannot overflow.
@@ -34,7 +36,7 @@ void CDirtyGrid::Init(std::int32_t width, std::int32_t height, std::int32_t tile
       // The last tiles may end beyond the grid; cut in 64 bits.
       tile.rect = CRect{left, top, static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{left} + tileWidth, width)),
                         static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{top} + tileHeight, height))};
-      CRect::Intersect(tile.rect, bounds, tile.rect);
+      redraw_rects::Intersect(tile.rect, bounds, tile.rect);
       tile.free = tile.rect;
     }
   }
@@ -100,11 +102,11 @@ void CDirtyGrid::AddRect(const CRect& r) {
   ForEachOpenTile(r, [&](Tile& tile, bool whole) {
     CRect part = tile.free;
     if (!whole) {
-      CRect::Intersect(r, tile.free, part);
+      redraw_rects::Intersect(r, tile.free, part);
     }
     // A change wholly hidden by opaque nodes leaves the grid clean.
     if (!part.IsEmpty()) {
-      tile.dirty = CRect::Union(tile.dirty, part);
+      tile.dirty = redraw_rects::Union(tile.dirty, part);
       clean_ = false;
     }
     tile.full = whole || tile.dirty == tile.rect;
@@ -122,7 +124,7 @@ void CDirtyGrid::AddOpaqueRect(const CRect& r) {
       return;
     }
     CRect o;
-    if (!CRect::Intersect(r, tile.free, o)) {
+    if (!redraw_rects::Intersect(r, tile.free, o)) {
       return;
     }
     CRect& free = tile.free;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "scene/node/CNodeBase.h"
+#include "scene/redraw/RedrawRects.h"
 
 namespace {
 
@@ -15,7 +16,10 @@ bool Touch(const CRect& a, const CRect& b) {
 
 }  // namespace
 
-void MergeRects(CPooledList<CRect>& list) {
+namespace {
+
+template <class List, class Remove>
+void MergeRectsIn(List& list, Remove remove) {
   if (list.size() < 2) {
     return;
   }
@@ -28,8 +32,8 @@ void MergeRects(CPooledList<CRect>& list) {
       }
       for (auto b = std::next(a); b != list.end();) {
         if (Touch(*a, *b)) {
-          *a = CRect::Union(*a, *b);
-          b = list.Remove(b);
+          *a = redraw_rects::Union(*a, *b);
+          b = remove(b);
           merged = true;
         } else {
           ++b;
@@ -39,13 +43,23 @@ void MergeRects(CPooledList<CRect>& list) {
   }
 }
 
+}  // namespace
+
+void MergeRects(CPooledList<CRect>& list) {
+  MergeRectsIn(list, [&list](CPooledList<CRect>::iterator at) { return list.Remove(at); });
+}
+
+void MergeRects(std::vector<CRect>& list) {
+  MergeRectsIn(list, [&list](std::vector<CRect>::iterator at) { return list.erase(at); });
+}
+
 void CNodeLinkSet::Clear() {
   groupCount_ = 0;
   regionCount_ = 0;
   cellsBuilt_ = false;
   records_.Clear();
-  entries_.Clear();
-  pieces_.Clear();
+  entries_.clear();
+  pieces_.clear();
 }
 
 void CNodeLinkSet::AddRegion(const CRect& rect) {
@@ -70,38 +84,14 @@ std::vector<CRect> CNodeLinkSet::GetRegion() const {
   return region;
 }
 
-CNodeLinkSet::Record* CNodeLinkSet::AddDrawRecord(CNodeBase* node, const CTransform2D& parentMatrix, bool opaque) {
-  return &*records_.PushBack(Record{node, parentMatrix, opaque});
+CNodeLinkSet::Record* CNodeLinkSet::AddDrawRecord(CNodeBase* node, const CTransform2D& parentMatrix,
+                                                  const CTransform2D* paint, bool opaque) {
+  return &*records_.PushBack(Record{node, parentMatrix, paint, opaque});
 }
 
-void CNodeLinkSet::AddDrawEntry(const CRect& rect, const Record* record) { entries_.PushBack(Entry{record, rect}); }
+void CNodeLinkSet::AddDrawEntry(const CRect& rect, const Record* record) { entries_.push_back(Entry{record, rect}); }
 
 namespace {
-
-bool Overlap(const CRect& a, const CRect& b) {
-  return a.left < b.right && a.top < b.bottom && b.left < a.right && b.top < a.bottom;
-}
-
-// CRect::Intersect and CRect::Union, inline: every node of every frame goes through them here.
-bool LinkSetIntersect(const CRect& a, const CRect& b, CRect& out) {
-  if (a.IsEmpty() || b.IsEmpty() || !Overlap(a, b)) {
-    out = CRect();
-    return false;
-  }
-  out = CRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-  return true;
-}
-CRect LinkSetUnion(const CRect& a, const CRect& b) {
-  if (a.IsEmpty()) {
-    return b.IsEmpty() ? CRect() : b;
-  }
-  if (b.IsEmpty()) {
-    return a;
-  }
-  return CRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-               std::max(a.bottom, b.bottom)};
-}
 
 // The cells of 2^shift pixels from origin's top left corner that r (not empty, inside origin) touches, as inclusive
 // ranges. Shifts, not divisions: this runs for every node of every frame.
@@ -157,7 +147,7 @@ CNodeLinkSet::GroupMask CNodeLinkSet::CellGroups(const CRect& r) {
     BuildCells();
   }
   CRect inside;
-  if (!LinkSetIntersect(r, cellBounds_, inside)) {
+  if (!redraw_rects::Intersect(r, cellBounds_, inside)) {
     return 0;
   }
   const LinkSetCellSpan span = LinkSetCellsOf(inside, cellBounds_, cellShift_);
@@ -179,7 +169,7 @@ void CNodeLinkSet::ForEachGroupNear(GroupMask mask, const CRect& r, Visit visit)
     // The last bit stands for every group from there on.
     const std::size_t end = bit == kMaskBits - 1 ? groupCount_ : bit + 1;
     for (std::size_t i = bit; i < end; ++i) {
-      if (Overlap(groups_[i].bounds, r) && !visit(groups_[i])) {
+      if (redraw_rects::Overlap(groups_[i].bounds, r) && !visit(groups_[i])) {
         return;
       }
     }
@@ -193,15 +183,16 @@ bool CNodeLinkSet::Touches(const CRect& r) {
   touchedRect_ = r;
   touchedMask_ = mask;
   ForEachGroupNear(mask, r, [&](const Group& group) {
-    touches = std::any_of(group.rects.begin(), group.rects.end(), [&r](const CRect& q) { return Overlap(q, r); });
+    touches = std::any_of(group.rects.begin(), group.rects.end(),
+                          [&r](const CRect& q) { return redraw_rects::Overlap(q, r); });
     return !touches;
   });
   return touches;
 }
 
-const CPooledList<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip, bool opaque) {
-  pieces_.Clear();
-  if (r.IsEmpty() || (clip != nullptr && !CRect::Intersect(r, *clip, r))) {
+const std::vector<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip, bool opaque) {
+  pieces_.clear();
+  if (r.IsEmpty() || (clip != nullptr && !redraw_rects::Intersect(r, *clip, r))) {
     return pieces_;
   }
   const GroupMask mask = cellsBuilt_ && r == touchedRect_ ? touchedMask_ : CellGroups(r);
@@ -214,13 +205,13 @@ const CPooledList<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip,
     } else {
       for (const CRect& q : group.rects) {
         CRect piece;
-        if (LinkSetIntersect(q, r, piece)) {
-          shown = LinkSetUnion(shown, piece);
+        if (redraw_rects::Intersect(q, r, piece)) {
+          shown = redraw_rects::Union(shown, piece);
         }
       }
     }
     if (!shown.IsEmpty()) {
-      pieces_.PushBack(shown);
+      pieces_.push_back(shown);
     }
     return true;
   });
@@ -235,7 +226,7 @@ CRect CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
   std::size_t removed = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const CRect rect = rects[i];
-    if (!Overlap(rect, r)) {
+    if (!redraw_rects::Overlap(rect, r)) {
       continue;
     }
     // The parts outside r: below, right, left, above; none of them is empty.
@@ -254,8 +245,8 @@ CRect CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
       rects.push_back(CRect{rect.left, rect.top, rect.right, r.top});
     }
     CRect inside;
-    LinkSetIntersect(rect, r, inside);
-    taken = LinkSetUnion(taken, inside);
+    redraw_rects::Intersect(rect, r, inside);
+    taken = redraw_rects::Union(taken, inside);
     // Marked empty here and dropped below: every rectangle of the region has an area.
     rects[i] = CRect();
     ++removed;
@@ -268,8 +259,13 @@ CRect CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
 }
 
 void CNodeLinkSet::DrawEntries(CPixelBuffer& target, std::int32_t flags) {
-  for (auto it = entries_.end(); it != entries_.begin();) {
-    --it;
-    it->record->node->DrawSelf(target, it->record->parentMatrix, it->clip, flags);
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    const Record& record = *it->record;
+    if (record.paint != nullptr) {
+      const CNodeBase::PaintInHand hand(*record.node, record.parentMatrix, *record.paint);
+      record.node->DrawSelf(target, record.parentMatrix, it->clip, flags);
+    } else {
+      record.node->DrawSelf(target, record.parentMatrix, it->clip, flags);
+    }
   }
 }

@@ -24,6 +24,8 @@ class CNodeLinkSet {
   struct Record {
     CNodeBase* node = nullptr;
     CTransform2D parentMatrix;  // the matrix the node received
+    // The node's PaintMatrix(parentMatrix) when the node keeps it until the entries are painted, or null.
+    const CTransform2D* paint = nullptr;
     bool opaque = false;
   };
   struct Entry {
@@ -42,12 +44,12 @@ class CNodeLinkSet {
   bool IsRegionEmpty() const { return regionCount_ == 0; }
   // The rectangles left of the region.
   std::vector<CRect> GetRegion() const;
-  const CPooledList<Entry>& GetEntries() const { return entries_; }
+  const std::vector<Entry>& GetEntries() const { return entries_; }
   bool IsCollecting() const { return collect_; }
   // Empties the region and the lists (their links are kept for the next walk).
   void Clear();
 
-  Record* AddDrawRecord(CNodeBase* node, const CTransform2D& parentMatrix, bool opaque);
+  Record* AddDrawRecord(CNodeBase* node, const CTransform2D& parentMatrix, const CTransform2D* paint, bool opaque);
   void AddDrawEntry(const CRect& rect, const Record* record);
 
   // Whether r overlaps the region. The first call of a walk notes which coarse cells the region holds; the region
@@ -56,7 +58,7 @@ class CNodeLinkSet {
   // The pieces of r (cut to clip when given) that show through the region: per given rectangle, the bounds of what
   // shows through it, merged. An opaque r also takes its area out of the region. The result lives until the next
   // call.
-  const CPooledList<CRect>& ClipToRegion(CRect r, const CRect* clip, bool opaque);
+  const std::vector<CRect>& ClipToRegion(CRect r, const CRect* clip, bool opaque);
 
   // Every entry from the last to the first: its node paints inside the entry's rectangle.
   void DrawEntries(CPixelBuffer& target, std::int32_t flags);
@@ -97,10 +99,11 @@ class CNodeLinkSet {
   std::size_t groupCount_ = 0;  // groups_ in use; the others keep their links
   std::size_t regionCount_ = 0;
   CPooledList<Record> records_;
-  CPooledList<Entry> entries_;
-  CPooledList<CRect> pieces_;
+  std::vector<Entry> entries_;
+  std::vector<CRect> pieces_;
 };
 
 // Joins rectangles that share a whole edge (same left and right touching vertically, or same top and bottom touching
 // horizontally), pass after pass until none joins.
 void MergeRects(CPooledList<CRect>& list);
+void MergeRects(std::vector<CRect>& list);

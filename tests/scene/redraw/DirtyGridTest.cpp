@@ -16,6 +16,7 @@ CDirtyGrid ScreenGrid() {
 }
 
 std::vector<CRect> Rects(const CPooledList<CRect>& list) { return std::vector<CRect>(list.begin(), list.end()); }
+const std::vector<CRect>& Rects(const std::vector<CRect>& list) { return list; }
 
 std::int64_t AreaOf(const CRect& r) { return r.IsEmpty() ? 0 : std::int64_t{r.right - r.left} * (r.bottom - r.top); }
 
