@@ -120,6 +120,10 @@ void TransformQuadCorners(const CTransform2D& transform, double x, double y, std
 }
 
 int GetTransformOpacityByte(const CTransform2D& transform) {
+  // Full (or more): the rounded and clamped byte is 255 without working it out.
+  if (transform.opacity >= 1.0) {
+    return 255;
+  }
   const double value = std::floor(transform.opacity * 255.0 + 0.5);
   return std::clamp(SaturateToInt32(value), 0, 255);
 }

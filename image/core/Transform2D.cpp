@@ -12,6 +12,15 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 bool NearlyZero(double v) { return std::fabs(v) < math::kNearZero; }
 
+// Whether v is a whole number of pixels within the int32 range; then offset holds it.
+bool IsWholePixelOffset(double v, std::int64_t& offset) {
+  if (!(v > -2147483649.0 && v < 2147483648.0)) {
+    return false;
+  }
+  offset = static_cast<std::int32_t>(v);
+  return static_cast<double>(offset) == v;
+}
+
 }  // namespace
 
 void CTransform2D::TransformPoint(double& x, double& y) const {
@@ -44,6 +53,14 @@ void CTransform2D::TransformRectF(CRectF& rect) const {
 }
 
 void CTransform2D::TransformRect(CRect& rect) const {
+  // Most draws move by whole pixels: the sums are whole already, so rounding changes nothing.
+  std::int64_t dx = 0;
+  std::int64_t dy = 0;
+  if (translationOnly && IsWholePixelOffset(m20, dx) && IsWholePixelOffset(m21, dy)) {
+    rect = {ClampToInt32(rect.left + dx), ClampToInt32(rect.top + dy), ClampToInt32(rect.right + dx),
+            ClampToInt32(rect.bottom + dy)};
+    return;
+  }
   CRectF f{static_cast<double>(rect.left), static_cast<double>(rect.top), static_cast<double>(rect.right),
            static_cast<double>(rect.bottom)};
   TransformRectF(f);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scene/redraw/RedrawRects.h"
+#include "image/core/FastRects.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void CDirtyGrid::Init(std::int32_t width, std::int32_t height, std::int32_t tile
       // The last tiles may end beyond the grid; cut in 64 bits.
       tile.rect = CRect{left, top, static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{left} + tileWidth, width)),
                         static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{top} + tileHeight, height))};
-      redraw_rects::Intersect(tile.rect, bounds, tile.rect);
+      fast_rects::Intersect(tile.rect, bounds, tile.rect);
       tile.free = tile.rect;
     }
   }
@@ -67,6 +67,13 @@ void CDirtyGrid::MarkAllDirty() {
 }
 
 CDirtyGrid::TileRange CDirtyGrid::RangeOf(const CRect& r) const {
+  // The same sums in 32 bits where they cannot overflow: far quicker divisions, run for every opaque node of every
+  // frame.
+  constexpr std::int32_t kSmall = 1 << 29;
+  if (r.left > -kSmall && r.top > -kSmall && r.right < kSmall && r.bottom < kSmall && tileWidth_ < kSmall &&
+      tileHeight_ < kSmall) {
+    return RangeOfSmall(r);
+  }
   const std::int64_t tw = tileWidth_;
   const std::int64_t th = tileHeight_;
   TileRange range{};
@@ -78,6 +85,21 @@ CDirtyGrid::TileRange CDirtyGrid::RangeOf(const CRect& r) const {
   range.wholeColumnEnd = Div(r.right, tw);
   range.wholeRowBegin = Div(std::int64_t{r.top} + th - 1, th);
   range.wholeRowEnd = Div(r.bottom, th);
+  return range;
+}
+
+CDirtyGrid::TileRange CDirtyGrid::RangeOfSmall(const CRect& r) const {
+  const std::int32_t tw = tileWidth_;
+  const std::int32_t th = tileHeight_;
+  TileRange range{};
+  range.columnBegin = std::max(0, r.left / tw);
+  range.columnEnd = std::min(tilesAcross_, (r.right + tw - 1) / tw);
+  range.rowBegin = std::max(0, r.top / th);
+  range.rowEnd = std::min(tilesDown_, (r.bottom + th - 1) / th);
+  range.wholeColumnBegin = (r.left + tw - 1) / tw;
+  range.wholeColumnEnd = r.right / tw;
+  range.wholeRowBegin = (r.top + th - 1) / th;
+  range.wholeRowEnd = r.bottom / th;
   return range;
 }
 
@@ -102,11 +124,11 @@ void CDirtyGrid::AddRect(const CRect& r) {
   ForEachOpenTile(r, [&](Tile& tile, bool whole) {
     CRect part = tile.free;
     if (!whole) {
-      redraw_rects::Intersect(r, tile.free, part);
+      fast_rects::Intersect(r, tile.free, part);
     }
     // A change wholly hidden by opaque nodes leaves the grid clean.
     if (!part.IsEmpty()) {
-      tile.dirty = redraw_rects::Union(tile.dirty, part);
+      tile.dirty = fast_rects::Union(tile.dirty, part);
       clean_ = false;
     }
     tile.full = whole || tile.dirty == tile.rect;
@@ -124,7 +146,7 @@ void CDirtyGrid::AddOpaqueRect(const CRect& r) {
       return;
     }
     CRect o;
-    if (!redraw_rects::Intersect(r, tile.free, o)) {
+    if (!fast_rects::Intersect(r, tile.free, o)) {
       return;
     }
     CRect& free = tile.free;

@@ -54,6 +54,8 @@ class CDirtyGrid {
     }
   };
   TileRange RangeOf(const CRect& r) const;
+  // RangeOf for a rectangle and tiles well inside the int32 range.
+  TileRange RangeOfSmall(const CRect& r) const;
   // visit(tile, whole) for every tile r touches that is neither full nor covered; whole when r holds it.
   template <class Visit>
   void ForEachOpenTile(const CRect& r, Visit visit);

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "scene/node/CNodeBase.h"
-#include "scene/redraw/RedrawRects.h"
+#include "image/core/FastRects.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void MergeRectsIn(List& list, Remove remove) {
       }
       for (auto b = std::next(a); b != list.end();) {
         if (Touch(*a, *b)) {
-          *a = redraw_rects::Union(*a, *b);
+          *a = fast_rects::Union(*a, *b);
           b = remove(b);
           merged = true;
         } else {
@@ -147,7 +147,7 @@ CNodeLinkSet::GroupMask CNodeLinkSet::CellGroups(const CRect& r) {
     BuildCells();
   }
   CRect inside;
-  if (!redraw_rects::Intersect(r, cellBounds_, inside)) {
+  if (!fast_rects::Intersect(r, cellBounds_, inside)) {
     return 0;
   }
   const LinkSetCellSpan span = LinkSetCellsOf(inside, cellBounds_, cellShift_);
@@ -169,7 +169,7 @@ void CNodeLinkSet::ForEachGroupNear(GroupMask mask, const CRect& r, Visit visit)
     // The last bit stands for every group from there on.
     const std::size_t end = bit == kMaskBits - 1 ? groupCount_ : bit + 1;
     for (std::size_t i = bit; i < end; ++i) {
-      if (redraw_rects::Overlap(groups_[i].bounds, r) && !visit(groups_[i])) {
+      if (fast_rects::Overlap(groups_[i].bounds, r) && !visit(groups_[i])) {
         return;
       }
     }
@@ -184,7 +184,7 @@ bool CNodeLinkSet::Touches(const CRect& r) {
   touchedMask_ = mask;
   ForEachGroupNear(mask, r, [&](const Group& group) {
     touches = std::any_of(group.rects.begin(), group.rects.end(),
-                          [&r](const CRect& q) { return redraw_rects::Overlap(q, r); });
+                          [&r](const CRect& q) { return fast_rects::Overlap(q, r); });
     return !touches;
   });
   return touches;
@@ -192,7 +192,7 @@ bool CNodeLinkSet::Touches(const CRect& r) {
 
 const std::vector<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip, bool opaque) {
   pieces_.clear();
-  if (r.IsEmpty() || (clip != nullptr && !redraw_rects::Intersect(r, *clip, r))) {
+  if (r.IsEmpty() || (clip != nullptr && !fast_rects::Intersect(r, *clip, r))) {
     return pieces_;
   }
   const GroupMask mask = cellsBuilt_ && r == touchedRect_ ? touchedMask_ : CellGroups(r);
@@ -205,8 +205,8 @@ const std::vector<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip,
     } else {
       for (const CRect& q : group.rects) {
         CRect piece;
-        if (redraw_rects::Intersect(q, r, piece)) {
-          shown = redraw_rects::Union(shown, piece);
+        if (fast_rects::Intersect(q, r, piece)) {
+          shown = fast_rects::Union(shown, piece);
         }
       }
     }
@@ -226,7 +226,7 @@ CRect CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
   std::size_t removed = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const CRect rect = rects[i];
-    if (!redraw_rects::Overlap(rect, r)) {
+    if (!fast_rects::Overlap(rect, r)) {
       continue;
     }
     // The parts outside r: below, right, left, above; none of them is empty.
@@ -245,8 +245,8 @@ CRect CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
       rects.push_back(CRect{rect.left, rect.top, rect.right, r.top});
     }
     CRect inside;
-    redraw_rects::Intersect(rect, r, inside);
-    taken = redraw_rects::Union(taken, inside);
+    fast_rects::Intersect(rect, r, inside);
+    taken = fast_rects::Union(taken, inside);
     // Marked empty here and dropped below: every rectangle of the region has an area.
     rects[i] = CRect();
     ++removed;

@@ -4,9 +4,9 @@
 
 #include "base/math/CRect.h"
 
-// CRect::Intersect and CRect::Union, inline: the redraw walk and the draw list run them for every node of every
-// frame.
-namespace redraw_rects {
+// CRect::Intersect and CRect::Union, inline: the redraw walk, the draw list and the setup of every draw call run them
+// several times per node and frame.
+namespace fast_rects {
 
 inline bool Overlap(const CRect& a, const CRect& b) {
   return a.left < b.right && a.top < b.bottom && b.left < a.right && b.top < a.bottom;
@@ -33,4 +33,4 @@ inline CRect Union(const CRect& a, const CRect& b) {
                std::max(a.bottom, b.bottom)};
 }
 
-}  // namespace redraw_rects
+}  // namespace fast_rects
