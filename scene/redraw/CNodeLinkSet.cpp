@@ -197,30 +197,48 @@ const std::vector<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip,
   }
   const GroupMask mask = cellsBuilt_ && r == touchedRect_ ? touchedMask_ : CellGroups(r);
   ForEachGroupNear(mask, r, [&](Group& group) {
-    // One piece per run: the bounds of what shows through it. The pixels of the bounds that opaque nodes above
-    // hide are painted again by those nodes, which paint later; nothing outside the run is touched.
-    CRect shown;
+    // What shows through the run: the parts of r in its rectangles (which the region loses when r is opaque).
+    shownParts_.clear();
     if (opaque) {
-      shown = SubtractAndCollect(group, r);
+      SubtractAndCollect(group, r);
     } else {
       for (const CRect& q : group.rects) {
-        CRect piece;
-        if (fast_rects::Intersect(q, r, piece)) {
-          shown = fast_rects::Union(shown, piece);
+        CRect part;
+        if (fast_rects::Intersect(q, r, part)) {
+          shownParts_.push_back(part);
         }
       }
     }
-    if (!shown.IsEmpty()) {
-      pieces_.push_back(shown);
-    }
+    AddShownPieces();
     return true;
   });
   MergeRects(pieces_);
   return pieces_;
 }
 
-CRect CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
-  CRect taken;
+void CNodeLinkSet::AddShownPieces() {
+  if (shownParts_.empty()) {
+    return;
+  }
+  CRect bounds;
+  std::int64_t area = 0;
+  for (const CRect& part : shownParts_) {
+    bounds = fast_rects::Union(bounds, part);
+    area += std::int64_t{part.right - part.left} * (part.bottom - part.top);
+  }
+  // The pixels of the bounds outside the parts are hidden by opaque nodes above, which paint them later: painting
+  // them here is wasted, but so is the fixed cost of a draw call per part. Either way nothing outside the run is
+  // touched and no pixel is painted twice.
+  const std::int64_t hidden = std::int64_t{bounds.right - bounds.left} * (bounds.bottom - bounds.top) - area;
+  const auto extraDraws = static_cast<std::int64_t>(shownParts_.size() - 1);
+  if (hidden <= kHiddenPixelsPerDraw * extraDraws) {
+    pieces_.push_back(bounds);
+    return;
+  }
+  pieces_.insert(pieces_.end(), shownParts_.begin(), shownParts_.end());
+}
+
+void CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
   std::vector<CRect>& rects = group.rects;
   const std::size_t count = rects.size();
   std::size_t removed = 0;
@@ -246,7 +264,7 @@ CRect CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
     }
     CRect inside;
     fast_rects::Intersect(rect, r, inside);
-    taken = fast_rects::Union(taken, inside);
+    shownParts_.push_back(inside);
     // Marked empty here and dropped below: every rectangle of the region has an area.
     rects[i] = CRect();
     ++removed;
@@ -255,7 +273,6 @@ CRect CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
     std::erase_if(rects, [](const CRect& q) { return q.IsEmpty(); });
     regionCount_ = regionCount_ - count + rects.size();
   }
-  return taken;
 }
 
 void CNodeLinkSet::DrawEntries(CPixelBuffer& target, std::int32_t flags) {

@@ -56,8 +56,9 @@ class CNodeLinkSet {
   // may only shrink from then on (until Clear).
   bool Touches(const CRect& r);
   // The pieces of r (cut to clip when given) that show through the region: per given rectangle, the bounds of what
-  // shows through it, merged. An opaque r also takes its area out of the region. The result lives until the next
-  // call.
+  // shows through it, or the parts that show when the bounds would hold many pixels that opaque nodes above hide;
+  // merged. The pieces never overlap. An opaque r also takes its area out of the region. The result lives until the
+  // next call.
   const std::vector<CRect>& ClipToRegion(CRect r, const CRect* clip, bool opaque);
 
   // Every entry from the last to the first: its node paints inside the entry's rectangle.
@@ -71,11 +72,16 @@ class CNodeLinkSet {
   };
   // A cell's groups: bit i for group i, the last bit for every group from there on.
   using GroupMask = std::uint64_t;
+  // Pixels hidden under opaque nodes above that are worth one more draw call: a node paints the parts of a run it
+  // shows through when the bounds of those parts hold more hidden pixels than this for each part beyond the first.
+  static constexpr std::int64_t kHiddenPixelsPerDraw = 256;
   static constexpr std::size_t kMaskBits = 64;
 
-  // Each rectangle of the group that r overlaps is replaced by its parts outside r; returns the bounds of the parts
-  // inside r.
-  CRect SubtractAndCollect(Group& group, const CRect& r);
+  // Each rectangle of the group that r overlaps is replaced by its parts outside r; the parts inside r go to
+  // shownParts_.
+  void SubtractAndCollect(Group& group, const CRect& r);
+  // The pieces for shownParts_ (what shows of a node through one run): their bounds, or the parts themselves.
+  void AddShownPieces();
 
   // Per cell (of 2^cellShift_ pixels, over cellBounds_), the groups whose rectangle covered it when the walk began.
   void BuildCells();
@@ -101,6 +107,7 @@ class CNodeLinkSet {
   CPooledList<Record> records_;
   std::vector<Entry> entries_;
   std::vector<CRect> pieces_;
+  std::vector<CRect> shownParts_;
 };
 
 // Joins rectangles that share a whole edge (same left and right touching vertically, or same top and bottom touching

@@ -63,8 +63,15 @@ TEST_F(NodeRedrawTest, AMoveRedrawsTheOldAndNewAreaAndNothingElse) {
   auto* below = Add<Recorder>("below", 0, 0, 0, 200, 200, 0x80FF0000u);
   auto* moved = Add<CColorNode>("moved", 100, 100, 1, 64, 64, 0xFF0000FFu, 1);
   Frame();
-  // The first frame paints everything.
-  EXPECT_EQ(below->clips, (std::vector<CRect>{{0, 0, 200, 200}}));
+  // The first frame paints everything that shows: all of the node below but what the opaque node hides.
+  CRect bounds;
+  std::int64_t area = 0;
+  for (const CRect& clip : below->clips) {
+    bounds = CRect::Union(bounds, clip);
+    area += std::int64_t{clip.right - clip.left} * (clip.bottom - clip.top);
+  }
+  EXPECT_EQ(bounds, (CRect{0, 0, 200, 200}));
+  EXPECT_EQ(area, 200 * 200 - 64 * 64);
 
   below->clips.clear();
   Frame();
@@ -81,6 +88,35 @@ TEST_F(NodeRedrawTest, AMoveRedrawsTheOldAndNewAreaAndNothingElse) {
     painted = CRect::Union(painted, clip);
   }
   EXPECT_EQ(painted, (CRect{100, 100, 110, 164}));
+}
+
+TEST_F(NodeRedrawTest, ANodeMostlyHiddenByAnOpaqueOneAboveItPaintsOnlyWhatShows) {
+  // Painting the bounds of what shows would paint the hidden middle too; the parts that show are painted instead,
+  // each once, and the picture is the one a full draw gives.
+  auto* under = Add<Recorder>("under", 100, 100, 0, 300, 200, 0x8000FF00u);
+  Add<CColorNode>("over", 150, 125, 1, 200, 150, 0xFF0000FFu, 1);
+  Frame();
+  const CRect hidden{150, 125, 350, 275};
+  std::int64_t area = 0;
+  for (std::size_t i = 0; i < under->clips.size(); ++i) {
+    const CRect& clip = under->clips[i];
+    CRect overlap;
+    EXPECT_FALSE(CRect::Intersect(clip, hidden, overlap)) << i;
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_FALSE(CRect::Intersect(clip, under->clips[j], overlap)) << i << " " << j;
+    }
+    area += std::int64_t{clip.right - clip.left} * (clip.bottom - clip.top);
+  }
+  EXPECT_EQ(area, 300 * 200 - 200 * 150);
+
+  CPixelBuffer full;
+  ASSERT_EQ(full.Create(800, 600), 0);
+  root_.Draw(full, CTransform2D(), CRect{0, 0, 800, 600}, 1);
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      ASSERT_EQ(back_.Row(y)[x] & 0x00FFFFFFu, full.Row(y)[x] & 0x00FFFFFFu) << x << ", " << y;
+    }
+  }
 }
 
 TEST_F(NodeRedrawTest, AChangeHiddenBehindAnOpaqueNodeIsNotRedrawn) {
