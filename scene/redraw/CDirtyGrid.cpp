@@ -9,10 +9,32 @@ namespace {
 // Integer division rounding toward zero, in 64 bits so that sums near the int32 limits cannot overflow.
 std::int64_t Div(std::int64_t a, std::int64_t b) { return a / b; }
 
+// For every coordinate 0..extent: the tile index rounded down and rounded up; no tables for a grid too large to
+// hold them.
+void FillTileTables(std::int32_t extent, std::int32_t tile, std::vector<std::int32_t>& below,
+                    std::vector<std::int32_t>& above) {
+  constexpr std::int32_t kLargestTable = 1 << 16;
+  below.clear();
+  above.clear();
+  if (extent > kLargestTable) {
+    return;
+  }
+  below.resize(static_cast<std::size_t>(extent) + 1);
+  above.resize(static_cast<std::size_t>(extent) + 1);
+  for (std::int32_t v = 0; v <= extent; ++v) {
+    below[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(Div(v, tile));
+    above[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(Div(std::int64_t{v} + tile - 1, tile));
+  }
+}
+
 }  // namespace
 
 void CDirtyGrid::Init(std::int32_t width, std::int32_t height, std::int32_t tileWidth, std::int32_t tileHeight) {
   tiles_.clear();
+  columnBelow_.clear();
+  columnAbove_.clear();
+  rowBelow_.clear();
+  rowAbove_.clear();
   clean_ = true;
   touched_ = false;
   width_ = width;
@@ -26,6 +48,8 @@ void CDirtyGrid::Init(std::int32_t width, std::int32_t height, std::int32_t tile
   }
   tilesAcross_ = static_cast<std::int32_t>(Div(std::int64_t{width} + tileWidth - 1, tileWidth));
   tilesDown_ = static_cast<std::int32_t>(Div(std::int64_t{height} + tileHeight - 1, tileHeight));
+  FillTileTables(width, tileWidth, columnBelow_, columnAbove_);
+  FillTileTables(height, tileHeight, rowBelow_, rowAbove_);
   tiles_.resize(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>(tilesDown_));
   const CRect bounds{0, 0, width, height};
   for (std::int32_t row = 0; row < tilesDown_; ++row) {
@@ -67,16 +91,26 @@ void CDirtyGrid::MarkAllDirty() {
 }
 
 CDirtyGrid::TileRange CDirtyGrid::RangeOf(const CRect& r) const {
-  // The same sums in 32 bits where they cannot overflow: far quicker divisions, run for every opaque node of every
-  // frame.
-  constexpr std::int32_t kSmall = 1 << 29;
-  if (r.left > -kSmall && r.top > -kSmall && r.right < kSmall && r.bottom < kSmall && tileWidth_ < kSmall &&
-      tileHeight_ < kSmall) {
-    return RangeOfSmall(r);
+  TileRange range{};
+  if (r.left >= 0 && r.top >= 0 && static_cast<std::size_t>(r.right) < columnBelow_.size() &&
+      static_cast<std::size_t>(r.bottom) < rowBelow_.size()) {
+    // Inside the grid, as nearly every rectangle is: the divisions come from the tables.
+    const auto left = static_cast<std::size_t>(r.left);
+    const auto right = static_cast<std::size_t>(r.right);
+    const auto top = static_cast<std::size_t>(r.top);
+    const auto bottom = static_cast<std::size_t>(r.bottom);
+    range.columnBegin = columnBelow_[left];
+    range.columnEnd = columnAbove_[right];
+    range.rowBegin = rowBelow_[top];
+    range.rowEnd = rowAbove_[bottom];
+    range.wholeColumnBegin = columnAbove_[left];
+    range.wholeColumnEnd = columnBelow_[right];
+    range.wholeRowBegin = rowAbove_[top];
+    range.wholeRowEnd = rowBelow_[bottom];
+    return range;
   }
   const std::int64_t tw = tileWidth_;
   const std::int64_t th = tileHeight_;
-  TileRange range{};
   range.columnBegin = static_cast<std::int32_t>(std::max<std::int64_t>(0, Div(r.left, tw)));
   range.columnEnd = static_cast<std::int32_t>(std::min<std::int64_t>(tilesAcross_, Div(std::int64_t{r.right} + tw - 1, tw)));
   range.rowBegin = static_cast<std::int32_t>(std::max<std::int64_t>(0, Div(r.top, th)));
@@ -85,21 +119,6 @@ CDirtyGrid::TileRange CDirtyGrid::RangeOf(const CRect& r) const {
   range.wholeColumnEnd = Div(r.right, tw);
   range.wholeRowBegin = Div(std::int64_t{r.top} + th - 1, th);
   range.wholeRowEnd = Div(r.bottom, th);
-  return range;
-}
-
-CDirtyGrid::TileRange CDirtyGrid::RangeOfSmall(const CRect& r) const {
-  const std::int32_t tw = tileWidth_;
-  const std::int32_t th = tileHeight_;
-  TileRange range{};
-  range.columnBegin = std::max(0, r.left / tw);
-  range.columnEnd = std::min(tilesAcross_, (r.right + tw - 1) / tw);
-  range.rowBegin = std::max(0, r.top / th);
-  range.rowEnd = std::min(tilesDown_, (r.bottom + th - 1) / th);
-  range.wholeColumnBegin = (r.left + tw - 1) / tw;
-  range.wholeColumnEnd = r.right / tw;
-  range.wholeRowBegin = (r.top + th - 1) / th;
-  range.wholeRowEnd = r.bottom / th;
   return range;
 }
 

@@ -54,8 +54,6 @@ class CDirtyGrid {
     }
   };
   TileRange RangeOf(const CRect& r) const;
-  // RangeOf for a rectangle and tiles well inside the int32 range.
-  TileRange RangeOfSmall(const CRect& r) const;
   // visit(tile, whole) for every tile r touches that is neither full nor covered; whole when r holds it.
   template <class Visit>
   void ForEachOpenTile(const CRect& r, Visit visit);
@@ -75,4 +73,9 @@ class CDirtyGrid {
   // Something (dirty or opaque) was added since the last reset.
   bool touched_ = false;
   std::vector<Tile> tiles_;
+  // Per coordinate from 0 to the width (height): its column (row) rounded down and rounded up.
+  std::vector<std::int32_t> columnBelow_;
+  std::vector<std::int32_t> columnAbove_;
+  std::vector<std::int32_t> rowBelow_;
+  std::vector<std::int32_t> rowAbove_;
 };
