@@ -8,11 +8,11 @@
 // several times per node and frame.
 namespace fast_rects {
 
-inline bool Overlap(const CRect& a, const CRect& b) {
+[[gnu::always_inline]] inline bool Overlap(const CRect& a, const CRect& b) {
   return a.left < b.right && a.top < b.bottom && b.left < a.right && b.top < a.bottom;
 }
 
-inline bool Intersect(const CRect& a, const CRect& b, CRect& out) {
+[[gnu::always_inline]] inline bool Intersect(const CRect& a, const CRect& b, CRect& out) {
   if (a.IsEmpty() || b.IsEmpty() || !Overlap(a, b)) {
     out = CRect();
     return false;
@@ -22,7 +22,7 @@ inline bool Intersect(const CRect& a, const CRect& b, CRect& out) {
   return true;
 }
 
-inline CRect Union(const CRect& a, const CRect& b) {
+[[gnu::always_inline]] inline CRect Union(const CRect& a, const CRect& b) {
   if (a.IsEmpty()) {
     return b.IsEmpty() ? CRect() : b;
   }

@@ -88,10 +88,9 @@ void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, std::
   // keeps from here on is the one of its present state.
   node.ClearOwnDirty();
   if (listed && !grid_.IsClean()) {
-    // The node's area, worked out once for both the grid and the draw list.
-    CNodeBase::OwnArea area;
-    node.CollectOpaqueArea(grid_, parentMatrix, &clip, &area);
-    listed_.push_back(Listed{&node, parentIndex, false, true, area});
+    // The node's area, worked out once for both the grid and the draw list, straight into its entry.
+    Listed& entry = listed_.emplace_back(Listed{&node, parentIndex, false, true, {}});
+    node.CollectOpaqueArea(grid_, parentMatrix, &clip, &entry.area);
   } else {
     if (listed) {
       listed_.push_back(Listed{&node, parentIndex, false, false, {}});
