@@ -86,7 +86,13 @@ std::vector<CRect> CNodeLinkSet::GetRegion() const {
 
 CNodeLinkSet::Record* CNodeLinkSet::AddDrawRecord(CNodeBase* node, const CTransform2D& parentMatrix,
                                                   const CTransform2D* paint, bool opaque) {
-  return &*records_.PushBack(Record{node, parentMatrix, paint, opaque});
+  // Filled in place, not built on the stack and copied (small writes read back whole stall).
+  Record& record = *records_.PushBack(Record{});
+  record.node = node;
+  record.parentMatrix = parentMatrix;
+  record.paint = paint;
+  record.opaque = opaque;
+  return &record;
 }
 
 void CNodeLinkSet::AddDrawEntry(const CRect& rect, const Record* record) { entries_.push_back(Entry{record, rect}); }

@@ -67,7 +67,7 @@ void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, std::
     // Listed while its parent is: the class decides what its subtree shows.
     node.CollectRedraw(grid_, parentMatrix, &clip, true);
     if (listed) {
-      listed_.push_back(Listed{&node, parentIndex, true, false, {}});
+      AddListed(node, parentIndex, true);
     }
     ownWalks_.push_back(&node);
     return;
@@ -89,12 +89,23 @@ void CSceneRedraw::Walk(CNodeBase& node, const CTransform2D& parentMatrix, std::
   node.ClearOwnDirty();
   if (listed && !grid_.IsClean()) {
     // The node's area, worked out once for both the grid and the draw list, straight into its entry.
-    Listed& entry = listed_.emplace_back(Listed{&node, parentIndex, false, true, {}});
+    Listed& entry = AddListed(node, parentIndex, false);
+    entry.hasArea = true;
     node.CollectOpaqueArea(grid_, parentMatrix, &clip, &entry.area);
   } else {
     if (listed) {
-      listed_.push_back(Listed{&node, parentIndex, false, false, {}});
+      AddListed(node, parentIndex, false);
     }
     node.CollectOpaqueArea(grid_, parentMatrix, &clip);
   }
+}
+
+CSceneRedraw::Listed& CSceneRedraw::AddListed(CNodeBase& node, std::size_t parentIndex, bool subtree) {
+  // Filled in place: an entry built on the stack and copied is written in small pieces and read back whole, which
+  // stalls.
+  Listed& entry = listed_.emplace_back();
+  entry.node = &node;
+  entry.parentMatrix = parentIndex;
+  entry.subtree = subtree;
+  return entry;
 }

@@ -55,14 +55,16 @@ class CSceneRedraw {
  private:
   // A node of the front-to-back list: its own entry, or (subtree) its whole subtree's.
   struct Listed {
-    CNodeBase* node;
-    std::size_t parentMatrix;  // index in matrices_
-    bool subtree;
+    CNodeBase* node = nullptr;
+    std::size_t parentMatrix = 0;  // index in matrices_
+    bool subtree = false;
     // Whether area holds the node's own area. Nodes met before anything was found dirty leave it to the draw list:
     // in a frame where nothing changed it is never needed.
-    bool hasArea;
+    bool hasArea = false;
     CNodeBase::OwnArea area;
   };
+  // A new entry at the end of the list, without an area.
+  Listed& AddListed(CNodeBase& node, std::size_t parentIndex, bool subtree);
 
   // The node's changed areas, its children's, then its opaque area; when listed (every ancestor is active) the
   // node is listed after its children, which the walk lists only when the node is active too. parentMatrix is
