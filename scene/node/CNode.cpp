@@ -119,9 +119,7 @@ void CNode::Prepare(const CTransform2D& parentMatrix) {
   }
   CTransform2D local;
   const CTransform2D childMatrix = ThenTransform(ComputeLocalMatrix(local), parentMatrix);
-  for (const auto& [name, child] : GetChildren()) {
-    child->Prepare(childMatrix);
-  }
+  WalkByName([&childMatrix](CNodeBase* child) { child->Prepare(childMatrix); });
 }
 
 void CNode::PurgeRemoved() {

@@ -450,6 +450,11 @@ class CNodeBase : public IScriptNode {
   // next sibling ends the walk, any other change finds the next sibling again by name.
   template <class Visit>
   void GuardedWalk(Visit visit);
+  // visit(child) for every child in name order, like a walk of the map, but from a vector of the children kept in
+  // that order: the map's links cost more to follow than most visits. Should a visit change the children, the walk
+  // goes on in the map after the child just visited, as the map walk would.
+  template <class Visit>
+  void WalkByName(Visit visit);
 
  private:
   using TreeQuery = bool (CNodeBase::*)(std::int32_t kind, bool honourSilent);
@@ -528,6 +533,10 @@ class CNodeBase : public IScriptNode {
   std::vector<std::unique_ptr<CNodeBase>> removed_;
   // Bumped by every change of the children map, so that walks notice it.
   std::uint64_t childrenVersion_ = 0;
+  // The children in name order, as of childrenVersion_ == byNameVersion_.
+  std::vector<CNodeBase*> byName_;
+  std::uint64_t byNameVersion_ = 0;
+  bool byNameBuilt_ = false;
   bool silent_ = false;
   bool tracked_ = false;
   bool protected_ = false;
@@ -549,6 +558,30 @@ inline CTransform2D UndoPlacement(const CTransform2D& placement) {
   inverse.opacity = 1.0;
   inverse.translationOnly = placement.translationOnly;
   return inverse;
+}
+
+template <class Visit>
+void CNodeBase::WalkByName(Visit visit) {
+  if (!byNameBuilt_ || byNameVersion_ != childrenVersion_) {
+    byName_.clear();
+    for (const auto& [name, child] : children_) {
+      byName_.push_back(child.get());
+    }
+    byNameVersion_ = childrenVersion_;
+    byNameBuilt_ = true;
+  }
+  const std::uint64_t version = childrenVersion_;
+  // By index: the vector is only rebuilt here, and a visit that changes the children ends this loop.
+  for (std::size_t i = 0; i < byName_.size(); ++i) {
+    CNodeBase* child = byName_[i];
+    visit(child);
+    if (version != childrenVersion_) {
+      for (auto it = children_.upper_bound(child->name_); it != children_.end(); ++it) {
+        visit(it->second.get());
+      }
+      return;
+    }
+  }
 }
 
 template <class Visit>
