@@ -1,7 +1,5 @@
 #include "base/text/LineLexer.h"
 
-#include "base/text/SjisString.h"
-
 namespace {
 
 constexpr int kLineLexerFileId = 10322;
@@ -22,7 +20,19 @@ bool CLineLexer::IsEndOfLine() { return SkipBlanksInLine() || pos_ == End() || I
 
 bool CLineLexer::AtEndOfLine() { return IsEndOfLine(); }
 
-bool CLineLexer::StartsWith(std::string_view prefix) { return text_.substr(pos_).starts_with(prefix); }
+// Prefixes are a few bytes: compared in place rather than by a library call.
+bool CLineLexer::StartsWith(std::string_view prefix) {
+  const std::string_view rest = text_.substr(pos_);
+  if (rest.size() < prefix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (rest[i] != prefix[i]) {
+      return false;
+    }
+  }
+  return true;
+}
 
 void CLineLexer::NextLine() {
   if (pos_ >= End()) {
@@ -60,18 +70,16 @@ int CLineLexer::SkipToToken() {
 
 bool CLineLexer::SkipBlanksInLine() {
   while (pos_ < End()) {
-    const unsigned char c = ByteAt(pos_);
-    if (IsLeadByte(c)) {
-      return false;
-    }
+    // A lead byte is none of the bytes tested here: it ends the skip like any other.
+    const char c = text_[pos_];
     if (c == ' ' || c == '\t') {
       ++pos_;
-    } else if (IsCrLfAt(pos_)) {
+    } else if (c == '\r' && IsCrLfAt(pos_)) {
       return true;
-    } else if (comments_ && IsPairAt(pos_, '/', '/')) {
+    } else if (c == '/' && comments_ && IsPairAt(pos_, '/', '/')) {
       pos_ = FindCrLf(pos_ + 2);
       return true;
-    } else if (comments_ && IsPairAt(pos_, '/', '*')) {
+    } else if (c == '/' && comments_ && IsPairAt(pos_, '/', '*')) {
       openComment_ = true;
       pos_ += 2;
       if (SkipBlockCommentBody(true) == CommentStop::Closed) {

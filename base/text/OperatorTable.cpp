@@ -4,7 +4,7 @@
 
 namespace {
 
-// In the order of the table: on equal lengths the earlier entry wins.
+// The multi-byte entries, in the order of the table.
 constexpr std::array<std::string_view, 16> kLongOperators = {
     "//", "/*", "*/", "-=", "+=", "*=", "/=", "++", "--", ">=", "<=", "==", "!=", "&&", "||", "::"};
 
@@ -20,31 +20,66 @@ constexpr std::array<bool, 256> MakeSingleSet() {
 
 constexpr std::array<bool, 256> kIsSingleOperator = MakeSingleSet();
 
-// The first bytes of the multi-byte entries: most tokens start with none of them and need no list search.
-constexpr std::array<bool, 256> MakeLongStartSet() {
-  std::array<bool, 256> set{};
-  for (const std::string_view entry : kLongOperators) {
-    set[static_cast<unsigned char>(entry.front())] = true;
+// Length of the multi-byte entry standing at the start of text (0 when none). Every entry is two bytes and no two
+// are equal, so at most one can match and the longest-match rule needs no search: the second byte decides.
+constexpr int LongEntryLength(std::string_view text) {
+  if (text.size() < 2) {
+    return 0;
   }
-  return set;
+  const char second = text[1];
+  bool match = false;
+  switch (text[0]) {
+    case '/':
+      match = second == '/' || second == '*' || second == '=';
+      break;
+    case '*':
+      match = second == '/' || second == '=';
+      break;
+    case '-':
+      match = second == '=' || second == '-';
+      break;
+    case '+':
+      match = second == '=' || second == '+';
+      break;
+    case '>':
+    case '<':
+    case '=':
+    case '!':
+      match = second == '=';
+      break;
+    case '&':
+      match = second == '&';
+      break;
+    case '|':
+      match = second == '|';
+      break;
+    case ':':
+      match = second == ':';
+      break;
+    default:
+      break;
+  }
+  return match ? 2 : 0;
 }
 
-constexpr std::array<bool, 256> kStartsLongOperator = MakeLongStartSet();
-
-// The longest multi-byte entry standing at the start of text; empty when none.
-std::string_view LongestListEntry(std::string_view text) {
-  std::string_view best;
-  if (text.size() < 2 || !kStartsLongOperator[static_cast<unsigned char>(text.front())]) {
-    return best;
-  }
-  for (const std::string_view entry : kLongOperators) {
-    if (entry.size() > best.size() && entry[0] == text[0] && entry[1] == text[1] &&
-        text.starts_with(entry)) {
-      best = entry;
+// The switch above is the list written out: every pair of printable bytes matches exactly when it is an entry.
+constexpr bool LongEntriesMatchList() {
+  for (int first = 0x20; first < 0x7F; ++first) {
+    for (int second = 0x20; second < 0x7F; ++second) {
+      const char pair[2] = {static_cast<char>(first), static_cast<char>(second)};
+      const std::string_view text(pair, 2);
+      bool listed = false;
+      for (const std::string_view entry : kLongOperators) {
+        listed = listed || entry == text;
+      }
+      if (listed != (LongEntryLength(text) == 2)) {
+        return false;
+      }
     }
   }
-  return best;
+  return true;
 }
+static_assert(LongEntriesMatchList());
 
 bool IsSingleOperator(std::string_view text) {
   return !text.empty() && kIsSingleOperator[static_cast<unsigned char>(text.front())];
@@ -55,10 +90,10 @@ bool IsSingleOperator(std::string_view text) {
 void InitOperatorTable() {}
 
 int ScanOperator(std::string_view text, std::string& out) {
-  const std::string_view entry = LongestListEntry(text);
-  if (!entry.empty()) {
-    out.assign(entry);
-    return static_cast<int>(entry.size());
+  const int length = LongEntryLength(text);
+  if (length != 0) {
+    out.assign(text.data(), static_cast<std::size_t>(length));
+    return length;
   }
   if (IsSingleOperator(text)) {
     out.assign(1, text.front());
@@ -68,9 +103,8 @@ int ScanOperator(std::string_view text, std::string& out) {
 }
 
 int MatchOperator(std::string_view text, std::string_view op) {
-  const std::string_view entry = LongestListEntry(text);
-  if (!entry.empty()) {
-    return IsSameOperator(entry, op) ? static_cast<int>(entry.size()) : 0;
+  if (LongEntryLength(text) != 0) {
+    return op.size() == 2 && op[0] == text[0] && op[1] == text[1] ? 2 : 0;
   }
   if (op.size() == 1 && IsSingleOperator(text) && text.front() == op.front()) {
     return 1;

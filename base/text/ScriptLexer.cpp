@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "base/text/SjisString.h"
-
 namespace {
 
 constexpr int kScriptLexerFileId = 10330;
@@ -36,21 +34,20 @@ int CScriptLexer::SkipToToken() {
   return pos_ == End() ? kLexEnd : kLexOk;
 }
 
+// A lead byte and every byte but a space, a tab, a CR and a slash end the skip at once: the test runs before every
+// token, and most tokens stand right after a single space or none.
 void CScriptLexer::SkipBlanks() {
   while (pos_ < End()) {
-    const unsigned char c = ByteAt(pos_);
-    if (IsLeadByte(c)) {
-      return;
-    }
+    const char c = text_[pos_];
     if (c == ' ' || c == '\t') {
       ++pos_;
-    } else if (IsCrLfAt(pos_)) {
+    } else if (c == '\r' && IsCrLfAt(pos_)) {
       ++line_;
       pos_ += 2;
-    } else if (comments_ && IsPairAt(pos_, '/', '/')) {
+    } else if (c == '/' && comments_ && IsPairAt(pos_, '/', '/')) {
       pos_ += 2;
       SkipLineComment();
-    } else if (comments_ && IsPairAt(pos_, '/', '*')) {
+    } else if (c == '/' && comments_ && IsPairAt(pos_, '/', '*')) {
       pos_ += 2;
       SkipBlockCommentBody(false);
     } else {

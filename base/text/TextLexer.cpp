@@ -1,6 +1,7 @@
 #include "base/text/TextLexer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/errors/ErrorReport.h"
 #include "base/text/OperatorTable.h"
@@ -8,9 +9,43 @@
 
 namespace {
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool StartsWord(unsigned char c) { return IsLetter(c) || c == '_' || IsLeadByte(c); }
+// Every token and every word runs through these tests byte by byte: one table look-up answers them all.
+enum : unsigned char {
+  kTextByteWord = 1,   // a letter, a digit or '_': goes on a word
+  kTextByteDigit = 2,  // starts an integer or a numeral
+  kTextByteStart = 4,  // a letter, '_' or a lead byte: starts an identifier
+  kTextByteLead = 8,   // the first byte of a two-byte character
+};
+
+constexpr std::array<unsigned char, 256> MakeTextByteClasses() {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool digit = c >= '0' && c <= '9';
+    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    unsigned char bits = 0;
+    if (letter || digit || c == '_') {
+      bits |= kTextByteWord;
+    }
+    if (digit) {
+      bits |= kTextByteDigit;
+    }
+    if (letter || c == '_' || lead) {
+      bits |= kTextByteStart;
+    }
+    if (lead) {
+      bits |= kTextByteLead;
+    }
+    classes[static_cast<std::size_t>(c)] = bits;
+  }
+  return classes;
+}
+
+constexpr std::array<unsigned char, 256> kTextByteClasses = MakeTextByteClasses();
+
+unsigned char TextByteClass(unsigned char c) { return kTextByteClasses[c]; }
+bool IsDigit(unsigned char c) { return (TextByteClass(c) & kTextByteDigit) != 0; }
+bool StartsWord(unsigned char c) { return (TextByteClass(c) & kTextByteStart) != 0; }
 
 }  // namespace
 
@@ -78,11 +113,11 @@ int CTextLexer::StartToken(Accept accept) {
 
 int CTextLexer::WordEnd(int p) const {
   while (p < End()) {
-    const unsigned char c = ByteAt(p);
-    if (IsLeadByte(c)) {
-      p = CharEnd(p);
-    } else if (IsLetter(c) || IsDigit(c) || c == '_') {
+    const unsigned char bits = TextByteClass(ByteAt(p));
+    if ((bits & kTextByteWord) != 0) {
       ++p;
+    } else if ((bits & kTextByteLead) != 0) {
+      p = CharEnd(p);
     } else {
       break;
     }
@@ -117,24 +152,25 @@ int CTextLexer::NextToken(std::string& text) {
   tokenLine_ = line_;
   // Dispatched through the virtual readers so that a subclass's reader is the one used.
   const unsigned char c = ByteAt(pos_);
+  const unsigned char bits = TextByteClass(c);
   int result;
   int kind;
-  if (c == '"') {
+  if ((bits & kTextByteStart) != 0) {
+    result = ReadIdentifier(text);
+    kind = kTokenIdentifier;
+  } else if (c == '"') {
     result = ReadString(text);
     kind = kTokenString;
   } else if (c == '\'') {
     result = ReadChar(text);
     kind = kTokenChar;
-  } else if (IsDigit(c)) {
+  } else if ((bits & kTextByteDigit) != 0) {
     result = ReadInteger(text);
     kind = kTokenInteger;
     if (result != kLexOk) {
       result = ReadNumeral(text);
       kind = kTokenNumeral;
     }
-  } else if (StartsWord(c)) {
-    result = ReadIdentifier(text);
-    kind = kTokenIdentifier;
   } else {
     result = ReadOperator(text);
     kind = kTokenOperator;
