@@ -87,7 +87,7 @@ CScriptCompiler::CDeclaration CScriptCompiler::ParseDeclarationTail(CTokenizer& 
 
 void CScriptCompiler::DeclareStaticVariable(CTokenizer& tokens, const CScriptType& type, CScriptStruct& table,
                                             const CCompiledModule* structs) {
-  const auto [declared, name, dims, initial] = ParseDeclarationTail(tokens, type, 544);
+  auto [declared, name, dims, initial] = ParseDeclarationTail(tokens, type, 544);
   // One search finds both the clash and the place of the new member; members are never removed while compiling,
   // so the place stays valid while the initial value is worked out.
   CMemberMap& members = table.GetMembers();
@@ -113,11 +113,11 @@ void CScriptCompiler::DeclareStaticVariable(CTokenizer& tokens, const CScriptTyp
     }
     value.SetStruct(declared.GetStructName(), definition->MakeInstance());
   }
-  members.emplace_hint(place, name, CScriptTypedValue(declared, std::move(value)));
+  members.emplace_hint(place, std::move(name), CScriptTypedValue(std::move(declared), std::move(value)));
 }
 
 void CScriptCompiler::DeclareLocalVariable(CTokenizer& tokens, const CScriptType& type, CCompiledBlock& block) {
-  const auto [declared, name, dims, initial] = ParseDeclarationTail(tokens, type, 591);
+  auto [declared, name, dims, initial] = ParseDeclarationTail(tokens, type, 591);
   if (variables_.Contains(name)) {
     RaiseSintaxError(kDeclarationFileId, 593);
   }
@@ -125,5 +125,6 @@ void CScriptCompiler::DeclareLocalVariable(CTokenizer& tokens, const CScriptType
     RaiseSintaxError(kDeclarationFileId, 597);
   }
   variables_.Declare(name, CScriptTypedValue(declared));
-  block.AppendStatement(std::make_unique<CDeclareAction>(name, declared, initial, dims));
+  block.AppendStatement(
+      std::make_unique<CDeclareAction>(std::move(name), std::move(declared), std::move(initial), std::move(dims)));
 }

@@ -278,7 +278,7 @@ CExprNodePtr CExprParser::ParseUnary() {
 
 CExprNodePtr CExprParser::ParseIncrement() {
   if (IsOperator("++") || IsOperator("--")) {
-    const IncrementOperator code = text_ == "++" ? IncrementOperator::PreIncrement : IncrementOperator::PreDecrement;
+    const IncrementOperator code = IsOperator("++") ? IncrementOperator::PreIncrement : IncrementOperator::PreDecrement;
     Advance();
     NestingGuard guard(*this);
     CExprNodePtr operand = ParseIncrement();
@@ -291,7 +291,7 @@ CExprNodePtr CExprParser::ParseIncrement() {
   if (operand == nullptr || !(IsOperator("++") || IsOperator("--"))) {
     return operand;
   }
-  const IncrementOperator code = text_ == "++" ? IncrementOperator::PostIncrement : IncrementOperator::PostDecrement;
+  const IncrementOperator code = IsOperator("++") ? IncrementOperator::PostIncrement : IncrementOperator::PostDecrement;
   Advance();
   return Checked(std::make_unique<CExprIncrementNode>(code, std::move(operand)));
 }
@@ -312,11 +312,11 @@ void CExprParser::ParseArguments(const ArgumentLines& lines, Add add) {
     if (kind_ != kTokenOperator) {
       Fail(lines.noOperator);
     }
-    if (text_ == ")") {
+    if (IsOperator(")")) {
       Advance();
       return;
     }
-    if (text_ != ",") {
+    if (!IsOperator(",")) {
       Fail(lines.badOperator);
     }
     Advance();
@@ -376,16 +376,16 @@ CExprNodePtr CExprParser::ParseParenthesised() {
 
 CExprNodePtr CExprParser::ParsePrimary() {
   if (kind_ == kTokenOperator) {
-    if (text_ == "$") {
+    if (IsOperator("$")) {
       return ParseVariable();
     }
-    if (text_ == "@") {
+    if (IsOperator("@")) {
       return ParseCommandLiteral();
     }
-    if (text_ == "{") {
+    if (IsOperator("{")) {
       return ParseList();
     }
-    if (text_ == "::") {
+    if (IsOperator("::")) {
       Advance();
       if (!IsIdentifier()) {
         Fail(695);

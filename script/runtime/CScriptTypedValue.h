@@ -15,6 +15,7 @@ class CScriptTypedValue : public CSerializable {
   // The initial value is taken as it is: no conversion, no check.
   CScriptTypedValue(const CScriptType& type, const CScriptValue& value) : type_(type), value_(value) {}
   CScriptTypedValue(const CScriptType& type, CScriptValue&& value) : type_(type), value_(std::move(value)) {}
+  CScriptTypedValue(CScriptType&& type, CScriptValue&& value) : type_(std::move(type)), value_(std::move(value)) {}
   CScriptTypedValue(const CScriptTypedValue&) = default;
   CScriptTypedValue(CScriptTypedValue&&) noexcept = default;
   CScriptTypedValue& operator=(const CScriptTypedValue&) = default;
