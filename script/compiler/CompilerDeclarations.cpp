@@ -57,10 +57,12 @@ bool EndOfParameters(CTokenizer& tokens, int lexicalLine, int otherLine) {
   return false;
 }
 
-CCompiledBlock& StoreBlock(CStatementBlockMap& table, const std::string& name) {
+// A new block under a name the table does not hold yet (else the Sintax Error of clashLine).
+CCompiledBlock& StoreNewBlock(CStatementBlockMap& table, const std::string& name, int clashLine) {
+  const auto place = FreePlaceFor(table, name, kCompilerFileId, clashLine);
   auto block = std::make_unique<CCompiledBlock>();
   CCompiledBlock& stored = *block;
-  table[name] = std::move(block);
+  table.emplace_hint(place, name, std::move(block));
   return stored;
 }
 }  // namespace
@@ -166,15 +168,13 @@ void CScriptCompiler::ParseClassDeclaration(CTokenizer& tokens) {
   if (tokens.ReadIdentifier(name) != kLexOk) {
     RaiseSintaxError(kCompilerFileId, 801);
   }
-  if (module_->GetClasses().contains(name)) {
-    RaiseSintaxError(kCompilerFileId, 803);
-  }
+  const auto place = FreePlaceFor(module_->GetClasses(), name, kCompilerFileId, 803);
   if (tokens.ExpectOperator("{") != kLexOk) {
     RaiseSintaxError(kCompilerFileId, 807);
   }
   auto created = std::make_unique<CCompiledClass>();
   CCompiledClass& definition = *created;
-  module_->GetClasses()[name] = std::move(created);
+  module_->GetClasses().emplace_hint(place, name, std::move(created));
   currentClass_ = &definition;
   static const std::string_view kRefused[] = {"motion", "class", "struct", "style", "if",
                                               "while",  "for",   "call",   "select"};
@@ -230,9 +230,8 @@ void CScriptCompiler::ParseStructDeclaration(CTokenizer& tokens) {
   if (tokens.ReadIdentifier(name) != kLexOk) {
     RaiseSintaxError(kCompilerFileId, 900);
   }
-  if (module_->GetStructs().contains(name)) {
-    RaiseSintaxError(kCompilerFileId, 902);
-  }
+  // Nothing is added to the structs before the new one: the place found here stays good.
+  const auto place = FreePlaceFor(module_->GetStructs(), name, kCompilerFileId, 902);
   std::unique_ptr<CCompiledClass> created;
   if (SkipOperator(tokens, ":")) {
     std::string baseName;
@@ -248,7 +247,7 @@ void CScriptCompiler::ParseStructDeclaration(CTokenizer& tokens) {
     created = std::make_unique<CCompiledClass>();
   }
   CCompiledClass& definition = *created;
-  module_->GetStructs()[name] = std::move(created);
+  module_->GetStructs().emplace_hint(place, name, std::move(created));
   currentStruct_ = &definition;
   if (tokens.ExpectOperator("{") != kLexOk) {
     RaiseSintaxError(kCompilerFileId, 929);
@@ -289,10 +288,7 @@ void CScriptCompiler::ParseMotionDeclaration(CTokenizer& tokens, CCompiledClass&
   if (tokens.ReadIdentifier(name) != kLexOk) {
     RaiseSintaxError(kCompilerFileId, 1013);
   }
-  if (target.GetMotions().contains(name)) {
-    RaiseSintaxError(kCompilerFileId, 1015);
-  }
-  CCompiledBlock& block = StoreBlock(target.GetMotions(), name);
+  CCompiledBlock& block = StoreNewBlock(target.GetMotions(), name, 1015);
   blockName_ = name;
   variables_.PushLevel();
   block.AppendStatement(Scope(CScopeAction::kOpenCall, 0));
@@ -429,10 +425,7 @@ void CScriptCompiler::ParseFunctionDeclaration(CTokenizer& tokens, CCompiledClas
   if (tokens.ReadIdentifier(name) != kLexOk) {
     RaiseSintaxError(kCompilerFileId, 1074);
   }
-  if (target.GetFunctions().contains(name)) {
-    RaiseSintaxError(kCompilerFileId, 1076);
-  }
-  CCompiledBlock& block = StoreBlock(target.GetFunctions(), name);
+  CCompiledBlock& block = StoreNewBlock(target.GetFunctions(), name, 1076);
   block.SetReturnType(type);
   variables_.PushLevel();
   block.AppendStatement(Scope(CScopeAction::kOpenCall, 0));

@@ -91,10 +91,7 @@ void CScriptCompiler::DeclareStaticVariable(CTokenizer& tokens, const CScriptTyp
   // One search finds both the clash and the place of the new member; members are never removed while compiling,
   // so the place stays valid while the initial value is worked out.
   CMemberMap& members = table.GetMembers();
-  const auto place = members.lower_bound(name);
-  if (place != members.end() && place->first == name) {
-    RaiseSintaxError(kDeclarationFileId, 546);
-  }
+  const auto place = FreePlaceFor(members, name, kDeclarationFileId, 546);
   CScriptValue value;
   if (!initial.IsEmpty()) {
     value = EvaluateConstant(initial);
