@@ -230,6 +230,49 @@ TEST(ScriptLexerTest, ReadersAfterAPeekAnswerAsWithout) {
   }
 }
 
+// A reader that refused a token leaves the lexer on it, past the blanks: a second reader there, or one called after
+// a move back into the blanks, answers as on a new lexer (result, text, position, line).
+TEST(ScriptLexerTest, ReadersAfterARefusalAnswerAsOnANewLexer) {
+  using Reader = std::function<int(CTokenizer&, std::string&)>;
+  const std::pair<const char*, Reader> readers[] = {
+      {"next", [](CTokenizer& t, std::string& s) { return t.NextToken(s); }},
+      {"identifier", [](CTokenizer& t, std::string& s) { return t.ReadIdentifier(s); }},
+      {"operator", [](CTokenizer& t, std::string& s) { return t.ReadOperator(s); }},
+      {"integer", [](CTokenizer& t, std::string& s) { return t.ReadInteger(s); }},
+      {"numeral", [](CTokenizer& t, std::string& s) { return t.ReadNumeral(s); }},
+      {"string", [](CTokenizer& t, std::string& s) { return t.ReadString(s); }},
+      {"expect >", [](CTokenizer& t, std::string&) { return t.ExpectOperator(">"); }},
+  };
+  const std::string texts[] = {" \r\n /* c\r\n */ foo_1 x", "\r\n // c\r\n >= 1", "\r\n 12ab", " 12 a",
+                               "\r\n \"a\" x", "\r\n " + kSo + "b c", "/ x"};
+  for (const std::string& text : texts) {
+    for (const auto& [firstName, first] : readers) {
+      for (const auto& [name, read] : readers) {
+        CScriptLexer lexer(text, true);
+        std::string got = "old";
+        if (first(lexer, got) != kLexMismatch) {
+          continue;
+        }
+        for (const bool movedBack : {false, true}) {
+          if (movedBack) {
+            lexer.SetPosition({0, 1});
+          }
+          CScriptLexer fresh(text, true);
+          std::string expected = "old";
+          got = "old";
+          const std::string context = std::string(firstName) + " then " + name + " on " + text;
+          EXPECT_EQ(read(lexer, got), read(fresh, expected)) << context;
+          EXPECT_EQ(got, expected) << context;
+          EXPECT_EQ(lexer.GetPosition().position, fresh.GetPosition().position) << context;
+          EXPECT_EQ(lexer.GetLine(), fresh.GetLine()) << context;
+          lexer.SetPosition({0, 1});
+          ASSERT_EQ(first(lexer, got), kLexMismatch) << context;
+        }
+      }
+    }
+  }
+}
+
 TEST(ScriptLexerTest, PositionsAreOffsetsAndRestoreLines) {
   const std::string text = "a\r\nb\r\nc";
   CScriptLexer lexer(text, true);
