@@ -40,7 +40,16 @@ class CScriptType : public CSerializable {
  public:
   CScriptType() = default;
   explicit CScriptType(std::int32_t kind) : kind_(kind) {}
-  CScriptType(const CScriptType&) = default;
+  // Most types are plain kinds without element types or a struct name: their copy leaves the two empty members as
+  // they were built rather than copying nothing through the library.
+  CScriptType(const CScriptType& other) : CSerializable(other), reference_(other.reference_), kind_(other.kind_) {
+    if (!other.elements_.empty()) {
+      elements_ = other.elements_;
+    }
+    if (!other.structName_.empty()) {
+      structName_ = other.structName_;
+    }
+  }
   CScriptType(CScriptType&&) noexcept = default;
   CScriptType& operator=(const CScriptType&) = default;
   CScriptType& operator=(CScriptType&&) noexcept = default;
