@@ -44,6 +44,11 @@ constexpr std::array<unsigned char, 256> MakeTextByteClasses() {
 constexpr std::array<unsigned char, 256> kTextByteClasses = MakeTextByteClasses();
 
 unsigned char TextByteClass(unsigned char c) { return kTextByteClasses[c]; }
+
+// Tokens whose text is their bytes as they stand in the source (string and character literals drop backslashes).
+bool IsTakenAsItStands(int kind) {
+  return kind == kTokenIdentifier || kind == kTokenOperator || kind == kTokenInteger || kind == kTokenNumeral;
+}
 bool IsDigit(unsigned char c) { return (TextByteClass(c) & kTextByteDigit) != 0; }
 bool StartsWord(unsigned char c) { return (TextByteClass(c) & kTextByteStart) != 0; }
 
@@ -137,9 +142,7 @@ bool CTextLexer::TakePeeked(int kind, std::string& text) {
 }
 
 int CTextLexer::NextToken(std::string& text) {
-  if (peeked_ && pos_ == peekStart_ &&
-      (peekKind_ == kTokenIdentifier || peekKind_ == kTokenOperator || peekKind_ == kTokenInteger ||
-       peekKind_ == kTokenNumeral)) {
+  if (peeked_ && pos_ == peekStart_ && IsTakenAsItStands(peekKind_)) {
     const int kind = peekKind_;
     TakePeeked(kind, text);
     return kind;
@@ -297,6 +300,12 @@ int CTextLexer::ExpectOperator(std::string_view op) {
 }
 
 int CTextLexer::PeekToken(std::string& text) {
+  // The same token peeked again (a literal reader looks at the token after a number, then its caller does): taken
+  // from the record when its text is its bytes as they stand.
+  if (peeked_ && pos_ == peekStart_ && IsTakenAsItStands(peekKind_)) {
+    text.assign(text_.substr(peekTokenStart_, peekEnd_ - peekTokenStart_));
+    return peekKind_;
+  }
   const int startPos = pos_;
   const int startLine = line_;
   peeked_ = false;

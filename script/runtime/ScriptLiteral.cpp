@@ -5,6 +5,7 @@
 
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
+#include "base/text/OperatorTable.h"
 #include "base/text/SjisString.h"
 #include "base/text/Tokenizer.h"
 #include "script/runtime/CScriptCommand.h"
@@ -55,7 +56,7 @@ bool ParseDecimal(const std::string& digits, std::uint32_t& value) {
 }
 
 bool IsOperatorToken(int kind, const std::string& text, std::string_view op) {
-  return kind == kTokenOperator && text == op;
+  return kind == kTokenOperator && IsSameOperator(text, op);
 }
 
 struct NumberLines {

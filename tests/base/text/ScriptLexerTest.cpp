@@ -164,10 +164,10 @@ TEST(ScriptLexerTest, OperatorTable) {
 }
 
 TEST(ScriptLexerTest, PeekThenSkipEqualsNext) {
-  const std::string text = "  foo /* c\r\n */ \"s t\" 12px >= \r\n 'c' ";
+  const std::string text = "  foo /* c\r\n */ \"s\\\" t\" 12px >= \r\n 'c' 7";
   CScriptLexer reader(text, true);
   CScriptLexer peeker(text, true);
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < 8; ++i) {
     std::string expected;
     const int kind = reader.NextToken(expected);
     std::string peeked;
@@ -176,6 +176,10 @@ TEST(ScriptLexerTest, PeekThenSkipEqualsNext) {
     EXPECT_EQ(peeked, expected);
     EXPECT_EQ(peeker.GetPosition().position, before.position) << "peeking does not move";
     EXPECT_EQ(peeker.GetLine(), before.line);
+    std::string again;
+    EXPECT_EQ(peeker.PeekToken(again), kind) << "a second peek sees the same token";
+    EXPECT_EQ(again, expected);
+    EXPECT_EQ(peeker.GetPosition().position, before.position);
     peeker.SkipToken();
     EXPECT_EQ(peeker.GetPosition().position, reader.GetPosition().position) << i;
     EXPECT_EQ(peeker.GetLine(), reader.GetLine()) << i;
