@@ -28,6 +28,23 @@ struct LexCase {
   Items tokens;  // "kind:text" as ReadAll gives them, "end:<code>" last
 };
 
+// Every reading operation, named, for tables of cases.
+using Reader = std::function<int(CTokenizer&, std::string&)>;
+const std::vector<std::pair<const char*, Reader>>& Readers() {
+  static const std::vector<std::pair<const char*, Reader>> readers = {
+      {"next", [](CTokenizer& t, std::string& s) { return t.NextToken(s); }},
+      {"identifier", [](CTokenizer& t, std::string& s) { return t.ReadIdentifier(s); }},
+      {"operator", [](CTokenizer& t, std::string& s) { return t.ReadOperator(s); }},
+      {"integer", [](CTokenizer& t, std::string& s) { return t.ReadInteger(s); }},
+      {"numeral", [](CTokenizer& t, std::string& s) { return t.ReadNumeral(s); }},
+      {"string", [](CTokenizer& t, std::string& s) { return t.ReadString(s); }},
+      {"expect >=", [](CTokenizer& t, std::string&) { return t.ExpectOperator(">="); }},
+      {"expect >", [](CTokenizer& t, std::string&) { return t.ExpectOperator(">"); }},
+      {"expect (", [](CTokenizer& t, std::string&) { return t.ExpectOperator("("); }},
+  };
+  return readers;
+}
+
 TEST(ScriptLexerTest, TokensOfTexts) {
   const LexCase cases[] = {
       {"empty text", "", true, {"end:2"}},
@@ -201,18 +218,7 @@ TEST(ScriptLexerTest, PeekThenSkipEqualsNext) {
 
 // A reader called right after a peek answers as it would without the peek: result, text, position and line.
 TEST(ScriptLexerTest, ReadersAfterAPeekAnswerAsWithout) {
-  using Reader = std::function<int(CTokenizer&, std::string&)>;
-  const std::pair<const char*, Reader> readers[] = {
-      {"next", [](CTokenizer& t, std::string& s) { return t.NextToken(s); }},
-      {"identifier", [](CTokenizer& t, std::string& s) { return t.ReadIdentifier(s); }},
-      {"operator", [](CTokenizer& t, std::string& s) { return t.ReadOperator(s); }},
-      {"integer", [](CTokenizer& t, std::string& s) { return t.ReadInteger(s); }},
-      {"numeral", [](CTokenizer& t, std::string& s) { return t.ReadNumeral(s); }},
-      {"string", [](CTokenizer& t, std::string& s) { return t.ReadString(s); }},
-      {"expect >=", [](CTokenizer& t, std::string&) { return t.ExpectOperator(">="); }},
-      {"expect >", [](CTokenizer& t, std::string&) { return t.ExpectOperator(">"); }},
-      {"expect (", [](CTokenizer& t, std::string&) { return t.ExpectOperator("("); }},
-  };
+  const auto& readers = Readers();
   const std::string texts[] = {" \r\n /* c\r\n */ foo_1 x", "\r\n >= 1", " > 2", "12 a", "12px a", "\r\n \"a\\\"b\" x",
                                "( x", "", " \r\n ", "$a", "a" + kSo + "b c"};
   for (const std::string& text : texts) {
@@ -237,16 +243,7 @@ TEST(ScriptLexerTest, ReadersAfterAPeekAnswerAsWithout) {
 // A reader that refused a token leaves the lexer on it, past the blanks: a second reader there, or one called after
 // a move back into the blanks, answers as on a new lexer (result, text, position, line).
 TEST(ScriptLexerTest, ReadersAfterARefusalAnswerAsOnANewLexer) {
-  using Reader = std::function<int(CTokenizer&, std::string&)>;
-  const std::pair<const char*, Reader> readers[] = {
-      {"next", [](CTokenizer& t, std::string& s) { return t.NextToken(s); }},
-      {"identifier", [](CTokenizer& t, std::string& s) { return t.ReadIdentifier(s); }},
-      {"operator", [](CTokenizer& t, std::string& s) { return t.ReadOperator(s); }},
-      {"integer", [](CTokenizer& t, std::string& s) { return t.ReadInteger(s); }},
-      {"numeral", [](CTokenizer& t, std::string& s) { return t.ReadNumeral(s); }},
-      {"string", [](CTokenizer& t, std::string& s) { return t.ReadString(s); }},
-      {"expect >", [](CTokenizer& t, std::string&) { return t.ExpectOperator(">"); }},
-  };
+  const auto& readers = Readers();
   const std::string texts[] = {" \r\n /* c\r\n */ foo_1 x", "\r\n // c\r\n >= 1", "\r\n 12ab", " 12 a",
                                "\r\n \"a\" x", "\r\n " + kSo + "b c", "/ x"};
   for (const std::string& text : texts) {
