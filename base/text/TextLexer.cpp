@@ -63,6 +63,7 @@ void CTextLexer::AttachText(const char* text, int length, bool comments, int fil
   line_ = 1;
   comments_ = comments;
   peeked_ = false;
+  tokenStart_ = -1;
 }
 
 // A lead byte followed by a 0 byte is no two-byte character: the 0 stays a byte of its own, which no token takes.
@@ -107,9 +108,20 @@ CTextLexer::CommentStop CTextLexer::SkipBlockCommentBody(bool stopAtLineEnd) {
   return CommentStop::TextEnd;
 }
 
+int CTextLexer::SkipToTokenOnce() {
+  if (pos_ == tokenStart_) {
+    return kLexOk;
+  }
+  const int result = SkipToToken();
+  if (result == kLexOk) {
+    tokenStart_ = pos_;
+  }
+  return result;
+}
+
 template <typename Accept>
 int CTextLexer::StartToken(Accept accept) {
-  const int result = SkipToToken();
+  const int result = SkipToTokenOnce();
   if (result != kLexOk) {
     return result;
   }
@@ -147,11 +159,10 @@ int CTextLexer::NextToken(std::string& text) {
     TakePeeked(kind, text);
     return kind;
   }
-  const int skipped = SkipToToken();
+  const int skipped = SkipToTokenOnce();
   if (skipped != kLexOk) {
     return skipped;
   }
-  tokenStart_ = pos_;
   tokenLine_ = line_;
   // Dispatched through the virtual readers so that a subclass's reader is the one used.
   const unsigned char c = ByteAt(pos_);
@@ -260,7 +271,7 @@ int CTextLexer::ReadOperator(std::string& text) {
   if (TakePeeked(kTokenOperator, text)) {
     return kLexOk;
   }
-  const int skipped = SkipToToken();
+  const int skipped = SkipToTokenOnce();
   if (skipped != kLexOk) {
     return skipped;
   }
@@ -287,7 +298,7 @@ int CTextLexer::ExpectOperator(std::string_view op) {
     peeked_ = false;
     return kLexOk;
   }
-  const int skipped = SkipToToken();
+  const int skipped = SkipToTokenOnce();
   if (skipped != kLexOk) {
     return skipped;
   }

@@ -69,6 +69,9 @@ class CTextLexer : public CTokenizer {
   // Runs SkipToToken and, when a token may start, reports whether its first byte passes accept.
   template <typename Accept>
   int StartToken(Accept accept);
+  // SkipToToken, run only where no token was found to start yet: a reader called by NextToken would otherwise
+  // skip the blanks a second time. Whether a token starts at a position depends on the text alone.
+  int SkipToTokenOnce();
   // End of the run of identifier characters (letters, digits, '_', two-byte characters) starting at p.
   int WordEnd(int p) const;
 
@@ -79,7 +82,8 @@ class CTextLexer : public CTokenizer {
 
   bool peeked_ = false;
   int peekKind_ = 0;
-  int tokenStart_ = 0;
+  // Where the last token found by blank skipping starts (-1 for none yet).
+  int tokenStart_ = -1;
   int tokenLine_ = 1;
   int peekTokenStart_ = 0;
   int peekTokenLine_ = 1;
