@@ -35,6 +35,10 @@ class CLineLexer : public CTextLexer {
   // The rest of the line without its CR LF, moving past it; a last line without CR LF is returned whole.
   // kLexEnd at the end of the text.
   virtual int ReadLine(std::string& text);
+  // The bytes from the position to the line's CR LF (or the end of the text); nothing is consumed.
+  std::string_view RestOfLine() const {
+    return text_.substr(static_cast<std::size_t>(pos_), static_cast<std::size_t>(FindCrLf(pos_) - pos_));
+  }
 
  protected:
   int SkipToToken() override;

@@ -204,9 +204,8 @@ void CAdvCompiler::ReadLineArguments(CLineLexer& lexer, const std::string& name,
   // and for the defaults: the arguments are read without moving them and keep little spare room when they become
   // a call.
   std::size_t room = defaults != nullptr ? static_cast<std::size_t>(defaults->GetArgCount()) : 0;
-  for (std::size_t i = static_cast<std::size_t>(lexer.GetPosition().position); i < text_.size() && text_[i] != '\r';
-       ++i) {
-    room += text_[i] == '=' ? 1 : 0;
+  for (const char c : lexer.RestOfLine()) {
+    room += c == '=' ? 1 : 0;
   }
   ReadCommandArguments(lexer, name, arguments, room);
   if (defaults != nullptr) {
@@ -243,12 +242,6 @@ void CAdvCompiler::ReadCommandArguments(CLineLexer& lexer, const std::string& na
     }
   } catch (const CException&) {
     RaiseSintaxError(kAdvCompilerFileId, 674);
-  }
-}
-
-void CAdvCompiler::ApplyBaseInstruction(const BaseInstructionTable& table, CScriptCommand& arguments) {
-  if (const auto found = table.find(arguments.GetName()); found != table.end()) {
-    ApplyDefaults(found->second, arguments);
   }
 }
 

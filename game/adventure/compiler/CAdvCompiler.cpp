@@ -100,18 +100,14 @@ void CAdvCompiler::ParseText(const CPath& path, std::string_view text, CCompiled
     RaiseLoadError(kAdvCompilerFileId, 34, 0);
   }
   openFiles_.push_back(path.GetLowerPath());
-  const std::string_view outerText = text_;
-  text_ = text;
   try {
     CLineLexer lexer(text.data(), static_cast<int>(text.size()), true);
     ParseLines(lexer, block);
   } catch (const CException&) {
     openFiles_.pop_back();
-    text_ = outerText;
     RaiseScriptError(kAdvCompilerFileId, 80);
   }
   openFiles_.pop_back();
-  text_ = outerText;
 }
 
 bool CAdvCompiler::IsFileOpen(const CPath& path) const {

@@ -80,8 +80,6 @@ class CAdvCompiler {
   static constexpr std::size_t kUsualArgumentRoom = 8;
   static void ReadCommandArguments(CLineLexer& lexer, const std::string& name, CScriptCommand& arguments,
                                    std::size_t room = kUsualArgumentRoom);
-  // Appends each default of the command's entry that the line does not give.
-  static void ApplyBaseInstruction(const BaseInstructionTable& table, CScriptCommand& arguments);
   // Replaces each string argument that has an entry for its command and name by the stored value.
   static void ApplyConstants(const ConstantTables& table, CScriptCommand& arguments);
 
@@ -277,6 +275,4 @@ class CAdvCompiler {
   IAdvCompileHost* host_ = nullptr;
   // Lower-case full paths of the files being read, innermost last: an include of one of them would never end.
   std::vector<std::string> openFiles_;
-  // The text of the file being read.
-  std::string_view text_;
 };
