@@ -449,15 +449,19 @@ class CNodeBase : public IScriptNode {
   // Walks the children in name order calling visit on each; a visit may erase, detach or add siblings: an erased
   // next sibling ends the walk, any other change finds the next sibling again by name.
   template <class Visit>
-  void GuardedWalk(Visit visit);
-  // visit(child) for every child in name order, like a walk of the map, but from a vector of the children kept in
-  // that order: the map's links cost more to follow than most visits. Should a visit change the children, the walk
-  // goes on in the map after the child just visited, as the map walk would.
+  void GuardedWalk(Visit visit) {
+    GuardedWalkFrom(children_.begin(), visit);
+  }
+  // The same walk, from a vector of the children kept in name order: the map's links cost more to follow than most
+  // visits. Should a visit change the children, the walk goes on as the guarded walk does from there.
   template <class Visit>
   void WalkByName(Visit visit);
 
  private:
   using TreeQuery = bool (CNodeBase::*)(std::int32_t kind, bool honourSilent);
+  // GuardedWalk from the child at it.
+  template <class Visit>
+  void GuardedWalkFrom(ChildMap::iterator it, Visit visit);
 
   template <class Visit>
   bool VisitByPath(const std::string& path, Visit& visit);
@@ -533,8 +537,9 @@ class CNodeBase : public IScriptNode {
   std::vector<std::unique_ptr<CNodeBase>> removed_;
   // Bumped by every change of the children map, so that walks notice it.
   std::uint64_t childrenVersion_ = 0;
-  // The children in name order, as of childrenVersion_ == byNameVersion_.
-  std::vector<CNodeBase*> byName_;
+  // The children in name order with their names, as of childrenVersion_ == byNameVersion_. The names are copies: a
+  // visit may delete the child, and the walk finds the next one again by its name.
+  std::vector<std::pair<std::string, CNodeBase*>> byName_;
   std::uint64_t byNameVersion_ = 0;
   bool byNameBuilt_ = false;
   bool silent_ = false;
@@ -565,19 +570,18 @@ void CNodeBase::WalkByName(Visit visit) {
   if (!byNameBuilt_ || byNameVersion_ != childrenVersion_) {
     byName_.clear();
     for (const auto& [name, child] : children_) {
-      byName_.push_back(child.get());
+      byName_.emplace_back(name, child.get());
     }
     byNameVersion_ = childrenVersion_;
     byNameBuilt_ = true;
   }
   const std::uint64_t version = childrenVersion_;
-  // By index: the vector is only rebuilt here, and a visit that changes the children ends this loop.
   for (std::size_t i = 0; i < byName_.size(); ++i) {
-    CNodeBase* child = byName_[i];
-    visit(child);
+    visit(byName_[i].second);
     if (version != childrenVersion_) {
-      for (auto it = children_.upper_bound(child->name_); it != children_.end(); ++it) {
-        visit(it->second.get());
+      // The vector is stale: the next sibling, unless it was taken out, is found again by its name.
+      if (i + 1 < byName_.size() && !IsInRemovedSet(byName_[i + 1].second)) {
+        GuardedWalkFrom(children_.find(byName_[i + 1].first), visit);
       }
       return;
     }
@@ -585,9 +589,8 @@ void CNodeBase::WalkByName(Visit visit) {
 }
 
 template <class Visit>
-void CNodeBase::GuardedWalk(Visit visit) {
+void CNodeBase::GuardedWalkFrom(ChildMap::iterator it, Visit visit) {
   std::string nextName;
-  auto it = children_.begin();
   while (it != children_.end()) {
     auto next = std::next(it);
     CNodeBase* nextNode = next != children_.end() ? next->second.get() : nullptr;

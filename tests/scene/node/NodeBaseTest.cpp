@@ -321,3 +321,46 @@ TEST_F(NodeBaseTest, BoundsOfTheSubtree) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box that logs its Prepare and may change its parent's children from there.
+class PreparingBox : public scenetest::Box {
+ public:
+  void Prepare(const CTransform2D& parentMatrix) override {
+    Box::Prepare(parentMatrix);
+    log->push_back(GetName().empty() ? std::string("(detached)") : GetName());
+    if (onPrepare) {
+      onPrepare();
+    }
+  }
+  std::vector<std::string>* log = nullptr;
+  std::function<void()> onPrepare;
+};
+
+}  // namespace
+
+// Prepare walks the children in name order; a child that changes the children from its Prepare leaves the walk to go
+// on with the siblings after it, each prepared once.
+TEST_F(NodeBaseTest, PrepareGoesOnAfterAChildThatChangesTheChildren) {
+  std::vector<std::string> prepared;
+  std::unique_ptr<CNodeBase> detached;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    AddStarted<PreparingBox>(root_, name)->log = &prepared;
+  }
+  auto* b = static_cast<PreparingBox*>(root_.FindByPath("b"));
+  // b takes itself out of the tree (its name is cleared) and adds a sibling after the others.
+  b->onPrepare = [&] {
+    detached = root_.DetachByPath("b");
+    AddStarted<PreparingBox>(root_, "e")->log = &prepared;
+  };
+  CTransform2D identity;
+  root_.Prepare(identity);
+  EXPECT_EQ(prepared, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  ASSERT_NE(detached, nullptr);
+
+  // A later frame walks the new children from the start.
+  prepared.clear();
+  root_.Prepare(identity);
+  EXPECT_EQ(prepared, (std::vector<std::string>{"a", "c", "d", "e"}));
+}
