@@ -30,7 +30,16 @@ MQ_SIMD_LOOP void RunSpan(std::uint32_t* dst, const std::uint32_t* src, int n, c
       V::Store(dst + i, Op::template Vector<V>(V::Load(dst + i), V::Load(src + i), params));
     }
     const int rest = n - i;
-    if (rest > 0) {
+    if (rest <= 0) {
+      return;
+    }
+    if constexpr (requires { V::FirstLanes(rest); }) {
+      // The last few pixels through masked loads and stores: the copies through the stack below stall (small
+      // writes read back as one register) on every row of a run whose width is not a multiple of the register.
+      const typename V::R lanes = V::FirstLanes(rest);
+      V::StoreFirst(dst + i, lanes,
+                    Op::template Vector<V>(V::LoadFirst(dst + i, lanes), V::LoadFirst(src + i, lanes), params));
+    } else {
       // The last few pixels go through one full register on the stack.
       std::uint32_t d[k] = {};
       std::uint32_t s[k] = {};

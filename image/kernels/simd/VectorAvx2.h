@@ -16,6 +16,15 @@ struct VectorAvx2 {
 
   static R Load(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(std::uint32_t* p, R v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  // The lanes below n (0 to 8) set: the pixels LoadFirst reads (the others read as zero) and StoreFirst writes (the
+  // others are left alone in memory). Neither touches memory past the set lanes.
+  static R FirstLanes(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  }
+  static R LoadFirst(const std::uint32_t* p, R lanes) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), lanes);
+  }
+  static void StoreFirst(std::uint32_t* p, R lanes, R v) { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes, v); }
   static R Gather(const std::uint32_t* base, const std::int32_t* index) {
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base),
                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index)), 4);

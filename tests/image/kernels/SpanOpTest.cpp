@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -84,6 +85,40 @@ TEST(SpanOpTest, SimdEqualsModelForEveryOperation) {
               break;
             }
           }
+        }
+      }
+    }
+  }
+}
+
+// Every short length, so that each count of pixels left after the whole registers is run: those pixels equal the
+// model and nothing past the span is written.
+TEST(SpanOpTest, SimdShortSpansStopAtTheirEnd) {
+  std::mt19937 random(11);
+  constexpr std::uint32_t kGuard = 0x5A5A5A5Au;
+  for (const KernelImplementation impl : kernel_test::SimdImplementations()) {
+    const kernels::SimdKernelSet& set = SetOf(impl);
+    for (int i = 1; i < kernels::kSpanOpCount; ++i) {
+      const auto op = static_cast<SpanOp>(i);
+      const kernels::PixelModelFn model = kernels::GetPixelModel(op);
+      const OpParams params = ParamsFor(op, random)[2];
+      for (int n = 1; n <= 19; ++n) {
+        std::vector<std::uint32_t> d(static_cast<std::size_t>(n));
+        std::vector<std::uint32_t> s(static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k) {
+          d[k] = kernel_test::RandomPixel(random);
+          s[k] = kernel_test::RandomPixel(random);
+        }
+        std::vector<std::uint32_t> fast(static_cast<std::size_t>(n) + 8, kGuard);
+        std::copy(d.begin(), d.end(), fast.begin());
+        set.spans[i](fast.data(), s.data(), n, params);
+        for (int k = 0; k < n; ++k) {
+          EXPECT_EQ(fast[k], model(d[k], s[k], params))
+              << kernels::GetSpanOpName(op) << " " << GetKernelImplementationName(impl) << " n " << n << " at " << k;
+        }
+        for (std::size_t k = static_cast<std::size_t>(n); k < fast.size(); ++k) {
+          EXPECT_EQ(fast[k], kGuard) << kernels::GetSpanOpName(op) << " " << GetKernelImplementationName(impl)
+                                     << " n " << n << " wrote past the end at " << k;
         }
       }
     }
