@@ -44,33 +44,6 @@ void CRectF::Extend(double x, double y) {
   }
 }
 
-CRect CRect::Union(const CRect& a, const CRect& b) {
-  const bool aEmpty = a.IsEmpty();
-  const bool bEmpty = b.IsEmpty();
-  if (aEmpty && bEmpty) {
-    return CRect{};
-  }
-  if (aEmpty) {
-    return b;
-  }
-  if (bEmpty) {
-    return a;
-  }
-  return CRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-               std::max(a.bottom, b.bottom)};
-}
-
-bool CRect::Intersect(const CRect& a, const CRect& b, CRect& out) {
-  if (a.IsEmpty() || b.IsEmpty() || a.left >= b.right || a.top >= b.bottom || a.right <= b.left ||
-      a.bottom <= b.top) {
-    out = CRect{};
-    return false;
-  }
-  out = CRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-  return true;
-}
-
 bool PointInEllipse(double x, double y, const CRectF& rect) {
   if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) {
     return false;

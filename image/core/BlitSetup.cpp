@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "base/math/NumberConversion.h"
-#include "image/core/FastRects.h"
 #include "image/core/PixelBuffer.h"
 
 namespace {
@@ -88,14 +87,14 @@ bool StartGeometry(const CRectF* dstRectF, const CRect* srcRect, const CPixelBuf
 bool ClipBlitRects(const CPixelBuffer& dst, const CRect* clip, int x, int y, const CPixelBuffer& src,
                    const CRect* srcRect, CRect& outDstRect, CRect& outSrcRect) {
   CRect d = dst.GetBounds();
-  if (clip != nullptr && !fast_rects::Intersect(d, *clip, d)) {
+  if (clip != nullptr && !CRect::Intersect(d, *clip, d)) {
     return false;
   }
   CRect s = src.GetBounds();
   std::int64_t dx = x;
   std::int64_t dy = y;
   if (srcRect != nullptr) {
-    if (!fast_rects::Intersect(s, *srcRect, s)) {
+    if (!CRect::Intersect(s, *srcRect, s)) {
       return false;
     }
     dx -= srcRect->left;
@@ -104,7 +103,7 @@ bool ClipBlitRects(const CPixelBuffer& dst, const CRect* clip, int x, int y, con
   // Shifted in 64 bits: the part that leaves the 32-bit range lies outside every destination anyway.
   const CRect shifted{ClampToInt32(s.left + dx), ClampToInt32(s.top + dy), ClampToInt32(s.right + dx),
                       ClampToInt32(s.bottom + dy)};
-  if (!fast_rects::Intersect(d, shifted, outDstRect)) {
+  if (!CRect::Intersect(d, shifted, outDstRect)) {
     return false;
   }
   outSrcRect = CRect{static_cast<std::int32_t>(outDstRect.left - dx), static_cast<std::int32_t>(outDstRect.top - dy),

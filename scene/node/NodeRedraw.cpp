@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "base/math/NumberConversion.h"
-#include "image/core/FastRects.h"
 #include "scene/redraw/CDirtyGrid.h"
 #include "scene/redraw/CNodeLinkSet.h"
 
@@ -15,7 +14,7 @@ namespace {
 CRect MapAndClip(CRect rect, const CTransform2D& matrix, const CRect* clip) {
   TransformRect(rect, matrix);
   if (clip != nullptr) {
-    fast_rects::Intersect(rect, *clip, rect);
+    CRect::Intersect(rect, *clip, rect);
   }
   return rect;
 }
@@ -34,7 +33,7 @@ bool CoveredPixels(const CRect& draw, const CTransform2D& paint, CRect& out) {
 // The pixels an opaque node surely covers, cut to the clip, hide the changes below them.
 void AddHiddenRect(CDirtyGrid& grid, CRect covered, const CRect* clip) {
   if (clip != nullptr) {
-    fast_rects::Intersect(covered, *clip, covered);
+    CRect::Intersect(covered, *clip, covered);
   }
   grid.AddOpaqueRect(covered);
 }
@@ -255,7 +254,7 @@ template <class IsOpaque>
 void CNodeBase::AddOwnDrawEntries(const CTransform2D& parentMatrix, const CTransform2D* paint, CNodeLinkSet& set,
                                   const CRect* clip, const CRect& painted, IsOpaque isOpaque) {
   CRect shown = painted;
-  if (clip != nullptr && !fast_rects::Intersect(shown, *clip, shown)) {
+  if (clip != nullptr && !CRect::Intersect(shown, *clip, shown)) {
     return;
   }
   // Most nodes lie outside the region: one pass over it before the node's own state.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "image/core/FastRects.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ void CDirtyGrid::Init(std::int32_t width, std::int32_t height, std::int32_t tile
       // The last tiles may end beyond the grid; cut in 64 bits.
       tile.rect = CRect{left, top, static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{left} + tileWidth, width)),
                         static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{top} + tileHeight, height))};
-      fast_rects::Intersect(tile.rect, bounds, tile.rect);
+      CRect::Intersect(tile.rect, bounds, tile.rect);
       tile.free = tile.rect;
     }
   }
@@ -92,8 +91,9 @@ void CDirtyGrid::MarkAllDirty() {
 
 CDirtyGrid::TileRange CDirtyGrid::RangeOf(const CRect& r) const {
   TileRange range{};
-  if (r.left >= 0 && r.top >= 0 && static_cast<std::size_t>(r.right) < columnBelow_.size() &&
-      static_cast<std::size_t>(r.bottom) < rowBelow_.size()) {
+  // Ordered edges keep left and top inside the tables too.
+  if (r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom &&
+      static_cast<std::size_t>(r.right) < columnBelow_.size() && static_cast<std::size_t>(r.bottom) < rowBelow_.size()) {
     // Inside the grid, as nearly every rectangle is: the divisions come from the tables.
     const auto left = static_cast<std::size_t>(r.left);
     const auto right = static_cast<std::size_t>(r.right);
@@ -143,11 +143,11 @@ void CDirtyGrid::AddRect(const CRect& r) {
   ForEachOpenTile(r, [&](Tile& tile, bool whole) {
     CRect part = tile.free;
     if (!whole) {
-      fast_rects::Intersect(r, tile.free, part);
+      CRect::Intersect(r, tile.free, part);
     }
     // A change wholly hidden by opaque nodes leaves the grid clean.
     if (!part.IsEmpty()) {
-      tile.dirty = fast_rects::Union(tile.dirty, part);
+      tile.dirty = CRect::Union(tile.dirty, part);
       clean_ = false;
     }
     tile.full = whole || tile.dirty == tile.rect;
@@ -165,7 +165,7 @@ void CDirtyGrid::AddOpaqueRect(const CRect& r) {
       return;
     }
     CRect o;
-    if (!fast_rects::Intersect(r, tile.free, o)) {
+    if (!CRect::Intersect(r, tile.free, o)) {
       return;
     }
     CRect& free = tile.free;

@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "scene/node/CNodeBase.h"
-#include "image/core/FastRects.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ void MergeRectsIn(List& list, Remove remove) {
       }
       for (auto b = std::next(a); b != list.end();) {
         if (Touch(*a, *b)) {
-          *a = fast_rects::Union(*a, *b);
+          *a = CRect::Union(*a, *b);
           b = remove(b);
           merged = true;
         } else {
@@ -153,7 +152,7 @@ CNodeLinkSet::GroupMask CNodeLinkSet::CellGroups(const CRect& r) {
     BuildCells();
   }
   CRect inside;
-  if (!fast_rects::Intersect(r, cellBounds_, inside)) {
+  if (!CRect::Intersect(r, cellBounds_, inside)) {
     return 0;
   }
   const LinkSetCellSpan span = LinkSetCellsOf(inside, cellBounds_, cellShift_);
@@ -175,7 +174,7 @@ void CNodeLinkSet::ForEachGroupNear(GroupMask mask, const CRect& r, Visit visit)
     // The last bit stands for every group from there on.
     const std::size_t end = bit == kMaskBits - 1 ? groupCount_ : bit + 1;
     for (std::size_t i = bit; i < end; ++i) {
-      if (fast_rects::Overlap(groups_[i].bounds, r) && !visit(groups_[i])) {
+      if (CRect::Overlap(groups_[i].bounds, r) && !visit(groups_[i])) {
         return;
       }
     }
@@ -190,7 +189,7 @@ bool CNodeLinkSet::Touches(const CRect& r) {
   touchedMask_ = mask;
   ForEachGroupNear(mask, r, [&](const Group& group) {
     touches = std::any_of(group.rects.begin(), group.rects.end(),
-                          [&r](const CRect& q) { return fast_rects::Overlap(q, r); });
+                          [&r](const CRect& q) { return CRect::Overlap(q, r); });
     return !touches;
   });
   return touches;
@@ -198,7 +197,7 @@ bool CNodeLinkSet::Touches(const CRect& r) {
 
 const std::vector<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip, bool opaque) {
   pieces_.clear();
-  if (r.IsEmpty() || (clip != nullptr && !fast_rects::Intersect(r, *clip, r))) {
+  if (r.IsEmpty() || (clip != nullptr && !CRect::Intersect(r, *clip, r))) {
     return pieces_;
   }
   const GroupMask mask = cellsBuilt_ && r == touchedRect_ ? touchedMask_ : CellGroups(r);
@@ -210,7 +209,7 @@ const std::vector<CRect>& CNodeLinkSet::ClipToRegion(CRect r, const CRect* clip,
     } else {
       for (const CRect& q : group.rects) {
         CRect part;
-        if (fast_rects::Intersect(q, r, part)) {
+        if (CRect::Intersect(q, r, part)) {
           shownParts_.push_back(part);
         }
       }
@@ -229,7 +228,7 @@ void CNodeLinkSet::AddShownPieces() {
   CRect bounds;
   std::int64_t area = 0;
   for (const CRect& part : shownParts_) {
-    bounds = fast_rects::Union(bounds, part);
+    bounds = CRect::Union(bounds, part);
     area += std::int64_t{part.right - part.left} * (part.bottom - part.top);
   }
   // The pixels of the bounds outside the parts are hidden by opaque nodes above, which paint them later: painting
@@ -250,7 +249,7 @@ void CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
   std::size_t removed = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const CRect rect = rects[i];
-    if (!fast_rects::Overlap(rect, r)) {
+    if (!CRect::Overlap(rect, r)) {
       continue;
     }
     // The parts outside r: below, right, left, above; none of them is empty.
@@ -269,7 +268,7 @@ void CNodeLinkSet::SubtractAndCollect(Group& group, const CRect& r) {
       rects.push_back(CRect{rect.left, rect.top, rect.right, r.top});
     }
     CRect inside;
-    fast_rects::Intersect(rect, r, inside);
+    CRect::Intersect(rect, r, inside);
     shownParts_.push_back(inside);
     // Marked empty here and dropped below: every rectangle of the region has an area.
     rects[i] = CRect();
