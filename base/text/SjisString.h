@@ -9,7 +9,7 @@
 // Text helpers over Shift-JIS strings. Every walk steps over two-byte characters as units, so a trail byte is never
 // taken for '/', '\\' or a separator. Positions are byte indexes; searches give -1 when nothing is found.
 
-inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+constexpr bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 // The lead bytes of the kanji rows (0x88 onwards): the line breaker and the glyph output treat them apart.
 inline bool IsKanjiLead(unsigned char c) { return (c >= 0x88 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 

@@ -22,7 +22,7 @@ constexpr std::array<unsigned char, 256> MakeTextByteClasses() {
   for (int c = 0; c < 256; ++c) {
     const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     const bool digit = c >= '0' && c <= '9';
-    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    const bool lead = IsLeadByte(static_cast<unsigned char>(c));
     unsigned char bits = 0;
     if (letter || digit || c == '_') {
       bits |= kTextByteWord;

@@ -579,8 +579,9 @@ void CNodeBase::WalkByName(Visit visit) {
   for (std::size_t i = 0; i < byName_.size(); ++i) {
     visit(byName_[i].second);
     if (version != childrenVersion_) {
-      // The vector is stale: the next sibling, unless it was taken out, is found again by its name.
-      if (i + 1 < byName_.size() && !IsInRemovedSet(byName_[i + 1].second)) {
+      // The vector is stale: the next sibling, unless it was taken out, is found again by its name. A vector built
+      // again meanwhile means the visit walked these children itself, so the rest has been visited.
+      if (byNameVersion_ == version && i + 1 < byName_.size() && !IsInRemovedSet(byName_[i + 1].second)) {
         GuardedWalkFrom(children_.find(byName_[i + 1].first), visit);
       }
       return;
