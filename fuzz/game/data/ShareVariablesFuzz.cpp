@@ -14,6 +14,7 @@
 #include "game/data/save/CShareVariables.h"
 #include "platform/FileSystem.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
+#include "script/runtime/CScriptStruct.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ const CFuzzFolder& ShareVariablesFolder() {
 CPath ShareVariablesFilePath() {
   static const CPath path = ShareVariablesFolder().EnginePath("Share.dat");
   return path;
+}
+
+// The values as the file holds them. Bytes, not value equality, tell a faithful round trip: a float NaN read from
+// the file is written back bit for bit, though it never equals itself.
+std::vector<std::uint8_t> ValueBytes(const CScriptStruct& values) {
+  CBinaryStream out(true);
+  values.Write(out);
+  return out.GetData();
 }
 
 }  // namespace
@@ -51,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       variables.Write(ShareVariablesFilePath());
       CShareVariables again(nullptr);
       if (again.Read(ShareVariablesFilePath()) != CShareVariables::kOk ||
-          !again.GetValues().IsEqual(variables.GetValues())) {
+          ValueBytes(again.GetValues()) != ValueBytes(variables.GetValues())) {
         std::abort();
       }
     }
