@@ -179,6 +179,8 @@ struct CMidArena {
   CPoolFreeSet<BlockSize, kMidArenaSize> freed;
   // Blocks freed on other threads, returned at the owner's next call.
   std::atomic<FreeBlock*> remote{nullptr};
+  // The reservation failed once: later requests go to the heap without asking for 64 MB again.
+  bool unavailable = false;
 
   bool Contains(const void* p) const {
     const char* b = base.load(std::memory_order_acquire);
@@ -190,8 +192,12 @@ struct CMidArena {
   void* Alloc() {
     char* b = base.load(std::memory_order_relaxed);
     if (b == nullptr) {
+      if (unavailable) {
+        return nullptr;
+      }
       b = static_cast<char*>(std::malloc(kMidArenaSize));
       if (b == nullptr) {
+        unavailable = true;
         return nullptr;
       }
       untouched = b;

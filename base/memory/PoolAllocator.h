@@ -9,6 +9,10 @@
 // heap whenever no block is live. The pool belongs to the thread that first uses it (the main thread): other
 // threads never get pool blocks, and a pool block they free is handed back to the owner thread, which returns it
 // at its next pool call.
+//
+// Behind PoolOrHeapAlloc (the program-wide operator new) requests of 61-1024 bytes come from four arenas of 128-,
+// 256-, 512- and 1024-byte blocks, 64 MB each, reserved on first use by the owner thread; their freed blocks are
+// reused and their pages kept, and the pool's figures never count them. Larger requests go to the heap.
 
 inline constexpr std::size_t kPoolArenaSize = 0x1000000;
 inline constexpr std::size_t kPoolBlockSize = 64;

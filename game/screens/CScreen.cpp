@@ -11,6 +11,7 @@
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
 #include "base/fs/Folders.h"
+#include "base/misc/NamePath.h"
 #include "base/path/CPath.h"
 #include "base/startup/CGlobalSlot.h"
 #include "game/screens/CAdvElementAction.h"
@@ -245,10 +246,7 @@ void CScreen::StopScript() {
 
 bool CScreen::IsHitUnder(const std::string& path, bool nodeItselfCounts) {
   const std::string hit = GetHitPath();
-  if (hit.size() == path.size()) {
-    return nodeItselfCounts && hit == path;
-  }
-  return hit.size() > path.size() && hit.starts_with(path) && hit[path.size()] == '/';
+  return IsPathUnder(path, hit) && (nodeItselfCounts || hit != path);
 }
 
 void CScreen::LoadModule(const CPath& modulePath) { LoadScript(*this, modulePath, false, true); }

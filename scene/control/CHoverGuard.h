@@ -11,6 +11,15 @@ class CHoverGuard {
   // next update, or after it, which drops that one too.
   enum class ClearRequest { kBeforeTest, kAfterTest };
 
+  CHoverGuard() = default;
+  // A copy made during a test (a script cloning the control from a hover event) is outside that test: it takes the
+  // request only, or the copy would never test again.
+  CHoverGuard(const CHoverGuard& other) : pending_(other.pending_) {}
+  CHoverGuard& operator=(const CHoverGuard& other) {
+    pending_ = other.pending_;
+    return *this;
+  }
+
   void AskRetest() { pending_ = true; }
   void Clear() {
     pending_ = false;

@@ -541,6 +541,8 @@ class CNodeBase : public IScriptNode {
   // visit may delete the child, and the walk finds the next one again by its name.
   std::vector<std::pair<std::string, CNodeBase*>> byName_;
   std::uint64_t byNameVersion_ = 0;
+  // Counts the walks begun by name: a walk that finds another begun during one of its visits leaves the rest to it.
+  std::uint64_t byNameWalks_ = 0;
   bool byNameBuilt_ = false;
   bool silent_ = false;
   bool tracked_ = false;
@@ -576,12 +578,13 @@ void CNodeBase::WalkByName(Visit visit) {
     byNameBuilt_ = true;
   }
   const std::uint64_t version = childrenVersion_;
+  const std::uint64_t walk = ++byNameWalks_;
   for (std::size_t i = 0; i < byName_.size(); ++i) {
     visit(byName_[i].second);
     if (version != childrenVersion_) {
-      // The vector is stale: the next sibling, unless it was taken out, is found again by its name. A vector built
-      // again meanwhile means the visit walked these children itself, so the rest has been visited.
-      if (byNameVersion_ == version && i + 1 < byName_.size() && !IsInRemovedSet(byName_[i + 1].second)) {
+      // The vector is stale: the next sibling, unless it was taken out, is found again by its name. A walk of these
+      // children started meanwhile (the visit came back to this node) has visited the rest itself.
+      if (walk == byNameWalks_ && i + 1 < byName_.size() && !IsInRemovedSet(byName_[i + 1].second)) {
         GuardedWalkFrom(children_.find(byName_[i + 1].first), visit);
       }
       return;

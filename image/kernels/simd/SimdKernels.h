@@ -51,7 +51,7 @@ MQ_SIMD_LOOP void RunSpan(std::uint32_t* dst, const std::uint32_t* src, int n, c
   }
 }
 
-// Three inputs, the last few pixels through one register on the stack.
+// Three inputs; the last few pixels as in RunSpan.
 template <class V, class Op>
 void RunTransition(std::uint32_t* dst, const std::uint32_t* a, const std::uint32_t* b, int n,
                    const TransitionParams& params) {
@@ -61,7 +61,16 @@ void RunTransition(std::uint32_t* dst, const std::uint32_t* a, const std::uint32
     V::Store(dst + i, Op::template Vector<V>(V::Load(dst + i), V::Load(a + i), V::Load(b + i), params));
   }
   const int rest = n - i;
-  if (rest > 0) {
+  if (rest <= 0) {
+    return;
+  }
+  if constexpr (requires { V::FirstLanes(rest); }) {
+    // Masked as in RunSpan, for the same stall.
+    const typename V::R lanes = V::FirstLanes(rest);
+    V::StoreFirst(dst + i, lanes,
+                  Op::template Vector<V>(V::LoadFirst(dst + i, lanes), V::LoadFirst(a + i, lanes),
+                                         V::LoadFirst(b + i, lanes), params));
+  } else {
     std::uint32_t d[k] = {};
     std::uint32_t sa[k] = {};
     std::uint32_t sb[k] = {};

@@ -73,7 +73,7 @@ TEST_F(PoolAllocatorTest, BlocksFreedInBulkAreReusedInAddressOrder) {
 TEST_F(PoolAllocatorTest, MidSizedRequestsAreReusedInAddressOrderWithoutCountingInThePool) {
   void* keep = PoolAlloc(8);
   for (std::size_t size : {std::size_t{61}, std::size_t{128}, std::size_t{129}, std::size_t{256}, std::size_t{257},
-                           std::size_t{1024}}) {
+                           std::size_t{512}, std::size_t{513}, std::size_t{1024}}) {
     SCOPED_TRACE(size);
     constexpr std::size_t kCount = 2048;
     std::vector<void*> blocks(kCount);

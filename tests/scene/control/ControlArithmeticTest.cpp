@@ -134,6 +134,12 @@ TEST(HoverGuardTest, ATestDoesNotRunInsideAnother) {
     guard.Run([&] { ++runs; });
   });
   EXPECT_EQ(runs, 3);
+  // A copy made during a test (a clone of the control) tests on its own.
+  guard.Run([&] {
+    CHoverGuard copy = guard;
+    copy.Run([&] { ++runs; });
+  });
+  EXPECT_EQ(runs, 4);
 }
 
 TEST(HoverGuardTest, ARequestRunsInTheNextUpdateUnlessTheKeyboardIsInUse) {
