@@ -201,11 +201,8 @@ void RunDesktopChild() {
 }
 
 TEST(SdlWindowSystemTest, OnABareXServerPlacementFullScreenAndPointerFollowTheDesktop) {
-  if (std::getenv(kDesktopChild) != nullptr) {
-    RunDesktopChild();
-    return;
-  }
-  RunTestUnderXvfb("SdlWindowSystemTest.OnABareXServerPlacementFullScreenAndPointerFollowTheDesktop", kDesktopChild);
+  RunOnXvfb("SdlWindowSystemTest.OnABareXServerPlacementFullScreenAndPointerFollowTheDesktop", kDesktopChild,
+            RunDesktopChild);
 }
 
 constexpr const char* kModalChild = "MQ_SDL_MODAL_CHILD";
@@ -355,11 +352,7 @@ void RunModalInputChild() {
 }
 
 TEST(SdlWindowSystemTest, InputBesideABoxOrDialogIsGoneWhenItCloses) {
-  if (std::getenv(kModalChild) != nullptr) {
-    RunModalInputChild();
-    return;
-  }
-  RunTestUnderXvfb("SdlWindowSystemTest.InputBesideABoxOrDialogIsGoneWhenItCloses", kModalChild);
+  RunOnXvfb("SdlWindowSystemTest.InputBesideABoxOrDialogIsGoneWhenItCloses", kModalChild, RunModalInputChild);
 }
 
 }  // namespace
