@@ -1,6 +1,7 @@
 #include "platform/WindowSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/CodePage.h"
 #include "platform/HeadlessRun.h"
@@ -20,6 +21,9 @@ std::unique_ptr<WindowSystem>& ProcessWide() {
   static std::unique_ptr<WindowSystem> system;
   return system;
 }
+
+// The installed window system, else the process-wide one when it has been made; none is made here.
+WindowSystem* InUseIfMade() { return gWindowSystemInstalled != nullptr ? gWindowSystemInstalled : ProcessWide().get(); }
 
 }  // namespace
 
@@ -198,7 +202,7 @@ void WindowSystem::SetTextInput(bool on) {
 }
 
 void WindowSystem::OnTextInput(WindowHandle window, std::string text) {
-  if (!textInput_ || text.empty()) {
+  if (!textInput_ || text.empty() || IsInModalLoop()) {
     return;
   }
   // Several texts can queue before the first is read: each message carries the key of its own text.
@@ -273,6 +277,16 @@ bool WindowSystem::RaiseWindowOfClass(std::string_view className) {
     }
   }
   return false;
+}
+
+void WindowSystem::BeginModalLoop() { ++modalDepth_; }
+
+void WindowSystem::EndModalLoop() {
+  if (modalDepth_ == 1) {
+    // What came during the loop and still waits in the backend belongs to the loop.
+    TakeEvents();
+  }
+  modalDepth_ = std::max(modalDepth_ - 1, 0);
 }
 
 void WindowSystem::PumpWhileModal() {
@@ -417,8 +431,24 @@ void WindowSystem::SetKeyState(int virtualKey, bool down) {
   }
 }
 
+bool WindowSystem::DropsKeyEvent(int virtualKey, bool down, bool wasDown) {
+  if (virtualKey <= 0 || virtualKey >= 256) {
+    return IsInModalLoop();
+  }
+  bool& dropped = pressDropped_[virtualKey];
+  if (!down) {
+    return std::exchange(dropped, false);
+  }
+  if (IsInModalLoop() && !wasDown) {
+    dropped = true;
+  }
+  return dropped || IsInModalLoop();
+}
+
 void WindowSystem::OnMouseMove(WindowHandle window, int clientX, int clientY) {
-  PostMessage(window, WM_MOUSEMOVE, MouseKeyFlags(), MakeLParam(clientX, clientY));
+  if (!IsInModalLoop()) {
+    PostMessage(window, WM_MOUSEMOVE, MouseKeyFlags(), MakeLParam(clientX, clientY));
+  }
 }
 
 void WindowSystem::OnMouseButton(WindowHandle window, MouseButton button, bool down, int clientX, int clientY) {
@@ -427,15 +457,18 @@ void WindowSystem::OnMouseButton(WindowHandle window, MouseButton button, bool d
     std::uint32_t downMessage;
   } kButtons[] = {{VK_LBUTTON, WM_LBUTTONDOWN}, {VK_RBUTTON, WM_RBUTTONDOWN}, {VK_MBUTTON, WM_MBUTTONDOWN}};
   const auto& b = kButtons[static_cast<int>(button)];
+  const bool wasDown = IsKeyDown(b.virtualKey);
   SetKeyState(b.virtualKey, down);
   if (down) {
     altAlone_ = false;
   }
-  PostMessage(window, down ? b.downMessage : b.downMessage + 1, MouseKeyFlags(), MakeLParam(clientX, clientY));
+  if (!DropsKeyEvent(b.virtualKey, down, wasDown)) {
+    PostMessage(window, down ? b.downMessage : b.downMessage + 1, MouseKeyFlags(), MakeLParam(clientX, clientY));
+  }
 }
 
 void WindowSystem::OnMouseWheel(WindowHandle window, int delta, int screenX, int screenY) {
-  if (delta == 0) {
+  if (delta == 0 || IsInModalLoop()) {
     return;
   }
   delta = std::clamp(delta, -32768, 32767);
@@ -446,6 +479,7 @@ void WindowSystem::OnMouseWheel(WindowHandle window, int delta, int screenX, int
 void WindowSystem::OnKey(WindowHandle window, int virtualKey, int scanCode, bool extended, bool down, bool repeat) {
   const bool altBefore = IsKeyDown(VK_MENU);
   const bool ctrl = IsKeyDown(VK_CONTROL);
+  const bool wasDown = IsKeyDown(virtualKey);
   // The generic key and its left/right form move together, as GetAsyncKeyState reports them.
   SetKeyState(virtualKey, down);
   if (virtualKey == VK_SHIFT) {
@@ -480,7 +514,9 @@ void WindowSystem::OnKey(WindowHandle window, int virtualKey, int scanCode, bool
   if (!down || repeat) bits |= 1u << 30;
   if (!down) bits |= 1u << 31;
   const std::uint32_t message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-  PostMessage(window, message, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(static_cast<std::int32_t>(bits)));
+  if (!DropsKeyEvent(virtualKey, down, wasDown)) {
+    PostMessage(window, message, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(static_cast<std::int32_t>(bits)));
+  }
 }
 
 void WindowSystem::OnFocus(WindowHandle window, bool gained, bool byClick, bool minimized) {
@@ -553,13 +589,25 @@ WindowSystem& GetWindowSystem() {
 }
 
 void PumpWindowsWhileModal() {
-  if (WindowSystem* system = gWindowSystemInstalled != nullptr ? gWindowSystemInstalled : ProcessWide().get()) {
+  if (WindowSystem* system = InUseIfMade()) {
     system->PumpWhileModal();
   }
 }
 
+ScopedModalLoop::ScopedModalLoop() : system_(InUseIfMade()) {
+  if (system_ != nullptr) {
+    system_->BeginModalLoop();
+  }
+}
+
+ScopedModalLoop::~ScopedModalLoop() {
+  if (system_ != nullptr) {
+    system_->EndModalLoop();
+  }
+}
+
 bool IsTerminationRequested() {
-  const WindowSystem* system = gWindowSystemInstalled != nullptr ? gWindowSystemInstalled : ProcessWide().get();
+  const WindowSystem* system = InUseIfMade();
   return system != nullptr && system->IsTerminationRequested();
 }
 

@@ -169,10 +169,18 @@ class WindowSystem {
   void InvalidateRect(WindowHandle window, bool erase);
   // Sends WM_PAINT at once when the window is invalid (its erase request filling the client area black first).
   void UpdateWindow(WindowHandle window);
-  // One turn of a modal loop that holds the thread (a box, chooser, menu or dialog), as the nested loop of a Windows
-  // dialog keeps serving the windows: the backend's events are taken, size changes and moves reach their windows
-  // at once, invalid windows are painted and what they drew is shown. Input and every other message wait in the
-  // queue for the main loop, which stays paused. Does nothing when called from inside such a turn.
+  // A modal loop that holds the thread (a box, chooser, menu or dialog) begins and ends; loops nest. While one runs
+  // the windows take no input, as a Windows owner is disabled under its modal dialog: mouse, wheel, key and text
+  // input that arrives for them is dropped, so the main loop never plays it after the loop. A window never sees the
+  // release (or repeat) of a press it did not see, whenever that comes; the release of a press it saw before the
+  // loop still reaches it, so that nothing stays held. The end takes the backend's last events of the loop first.
+  void BeginModalLoop();
+  void EndModalLoop();
+  bool IsInModalLoop() const { return modalDepth_ > 0; }
+  // One turn of a modal loop, as the nested loop of a Windows dialog keeps serving the windows: the backend's events
+  // are taken, size changes and moves reach their windows at once, invalid windows are painted and what they drew
+  // is shown. Every other message waits in the queue for the main loop, which stays paused. Does nothing when
+  // called from inside such a turn.
   void PumpWhileModal();
   // Whether a request from outside to end the program came (a signal, the session ending). A modal loop that holds
   // the thread ends as by its close box then, so that the main loop can close.
@@ -253,6 +261,9 @@ class WindowSystem {
   void BeginPaint(PlatformWindow& window);
   std::uint32_t MouseKeyFlags() const;
   void SetKeyState(int virtualKey, bool down);
+  // Whether the message of a key or button going down or up is dropped (BeginModalLoop); wasDown is its state
+  // before the event.
+  bool DropsKeyEvent(int virtualKey, bool down, bool wasDown);
 
   std::map<std::string, WindowClass, std::less<>> classes_;
   std::vector<std::uint16_t> menus_;
@@ -273,6 +284,9 @@ class WindowSystem {
   bool altAlone_ = false;
   bool lastAltReleaseAlone_ = false;
   bool modalPumping_ = false;
+  int modalDepth_ = 0;
+  // Keys and buttons whose press was dropped, until their release.
+  bool pressDropped_[256] = {};
   bool terminationRequested_ = false;
   bool f10Pressed_ = false;
   std::function<void(WindowHandle)> keyMenuHandler_;
@@ -285,6 +299,17 @@ WindowSystem& GetWindowSystem();
 WindowSystem* SetWindowSystem(WindowSystem* system);
 // A turn of PumpWhileModal on the window system in use; none is made for it (a box before any window).
 void PumpWindowsWhileModal();
+// A modal loop on the window system in use for the object's lifetime; nothing when there is none yet.
+class ScopedModalLoop {
+ public:
+  ScopedModalLoop();
+  ~ScopedModalLoop();
+  ScopedModalLoop(const ScopedModalLoop&) = delete;
+  ScopedModalLoop& operator=(const ScopedModalLoop&) = delete;
+
+ private:
+  WindowSystem* system_;
+};
 // IsTerminationRequested of the window system in use; false when there is none yet.
 bool IsTerminationRequested();
 

@@ -47,6 +47,7 @@ class CDirectShowMoviePlayer final : public CMoviePlayer {
   bool IsLoop() const override { return loop_; }
   int GetVolume() override;
   int GetDuration() override { return opened_ ? duration_ : -1; }
+  bool IsLengthKnown() const override { return !opened_ || lengthKnown_; }
   int GetFrameRate() override;
   int GetPosition() override;
   int GetCurrentFrame() override { return -1; }

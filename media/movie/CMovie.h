@@ -43,6 +43,7 @@ class CMovie : public CMoviePlayer {
   bool IsLoop() const override { return player_->IsLoop(); }
   int GetVolume() override { return player_->GetVolume(); }
   int GetDuration() override { return player_->GetDuration(); }
+  bool IsLengthKnown() const override { return player_->IsLengthKnown(); }
   int GetFrameRate() override { return player_->GetFrameRate(); }
   int GetPosition() override { return player_->GetPosition(); }
   int GetCurrentFrame() override { return player_->GetCurrentFrame(); }

@@ -45,6 +45,9 @@ class CMoviePlayer {
   virtual bool IsLoop() const = 0;
   virtual int GetVolume() = 0;
   virtual int GetDuration() = 0;
+  // False while GetDuration is only a guess (a stream that states no length of its own): the movie then plays until
+  // decoding meets the end of its pictures, which gives the length.
+  virtual bool IsLengthKnown() const { return true; }
   // Frames per second as a whole number.
   virtual int GetFrameRate() = 0;
   // The movie's clock.

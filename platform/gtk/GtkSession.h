@@ -22,8 +22,9 @@ void DrainGtkEvents();
 bool CaptureGtkDesktop(PresentedFrame& frame);
 
 // While a modal GTK loop runs (a box, chooser, menu or dialog), the game's windows keep answering their expose and
-// size events: a GLib source turns the window system's modal pump (PumpWindowsWhileModal) every frame's time. An
-// exception a window raises meanwhile cannot cross GTK; it waits for RethrowPending, once the loop is over.
+// size events: a GLib source turns the window system's modal pump (PumpWindowsWhileModal) every frame's time. They
+// take no input meanwhile (ScopedModalLoop). An exception a window raises meanwhile cannot cross GTK; it waits for
+// RethrowPending, once the loop is over.
 class ModalLoopPump {
  public:
   ModalLoopPump();
@@ -36,6 +37,7 @@ class ModalLoopPump {
  private:
   static int OnTick(void* self);
 
+  ScopedModalLoop modal_;
   unsigned source_ = 0;
   std::exception_ptr pending_;
 };

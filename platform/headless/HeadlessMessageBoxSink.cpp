@@ -32,9 +32,12 @@ int HeadlessMessageBoxSink::Show(const BoxRequest& request) {
     const std::string line = "box: " + OneLine(request.title) + ": " + OneLine(request.text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
-  do {
-    PumpWindowsWhileModal();
-  } while (whileOpen_ && whileOpen_(request));
+  {
+    const ScopedModalLoop modal;
+    do {
+      PumpWindowsWhileModal();
+    } while (whileOpen_ && whileOpen_(request));
+  }
   if (!answers_.empty()) {
     const int answer = answers_.front();
     answers_.pop_front();

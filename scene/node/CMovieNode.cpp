@@ -147,7 +147,9 @@ std::uint32_t CMovieNode::GetRestActionTime(std::int32_t kind) {
   if (!WaitsForMovie(kind) || !player_.IsPlaying()) {
     return own;
   }
-  if (repeat_) {
+  // A repeating movie never ends. One whose length is still a guess ends when decoding meets its last picture,
+  // which only IsActing finds: the waits follow that instead of counting down the guess.
+  if (repeat_ || !player_.IsLengthKnown()) {
     return kEndless;
   }
   const int rest = player_.GetDuration() - player_.GetPosition();

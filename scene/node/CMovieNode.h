@@ -14,7 +14,7 @@
 class CMovieNode : public CImageNodeBase, public CMessageListener {
  public:
   static constexpr std::int32_t kTypeCode = 1002;
-  // Remaining time of a repeating movie.
+  // Remaining time of a repeating movie, and of one whose length is not known yet.
   static constexpr std::uint32_t kEndless = 4294967295u;
 
   CMovieNode(std::int32_t x, std::int32_t y, std::int32_t depth, int blendMode, std::uint8_t sampling);

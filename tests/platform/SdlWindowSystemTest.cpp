@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/ControlDialog.h"
 #include "platform/DesktopUi.h"
+#include "platform/MessageBox.h"
+#include "support/SjisLiteral.h"
+#include "support/XTestInput.h"
 #include "support/XvfbRun.h"
 
 namespace {
@@ -136,35 +140,6 @@ TEST(SdlWindowSystemTest, AltHeldAsTheFocusComesOpensNoMenu) {
 
 constexpr const char* kDesktopChild = "MQ_SDL_DESKTOP_CHILD";
 
-// Moves the pointer from another connection to the X server, as a remote desktop or a script does: a jump that no
-// device motion reports.
-bool WarpPointerFromAnotherClient(int x, int y) {
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
-  if (xlib == nullptr) {
-    return false;
-  }
-  using OpenDisplay = void* (*)(const char*);
-  using RootWindow = unsigned long (*)(void*);
-  using WarpPointer = int (*)(void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int);
-  using DisplayCall = int (*)(void*);
-  const auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
-  const auto root = reinterpret_cast<RootWindow>(dlsym(xlib, "XDefaultRootWindow"));
-  const auto warp = reinterpret_cast<WarpPointer>(dlsym(xlib, "XWarpPointer"));
-  const auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(xlib, "XSync"));
-  const auto close = reinterpret_cast<DisplayCall>(dlsym(xlib, "XCloseDisplay"));
-  void* display = open != nullptr ? open(nullptr) : nullptr;
-  const bool moved = display != nullptr && root != nullptr && warp != nullptr && sync != nullptr;
-  if (moved) {
-    warp(display, 0, root(display), 0, 0, 0, 0, x, y);
-    sync(display, 0);
-  }
-  if (display != nullptr && close != nullptr) {
-    close(display);
-  }
-  dlclose(xlib);
-  return moved;
-}
-
 // On a bare X server (no window manager, as under xvfb-run): the window stays where the program put it when its
 // renderer starts, the desktop full screen covers the screen with the picture scaled onto it, and the pointer's
 // place follows jumps that no device motion reports.
@@ -214,9 +189,11 @@ void RunDesktopChild() {
   };
   EXPECT_TRUE(PumpUntil(*system, redToTheCorners)) << "the picture fills the screen";
 
-  // Pointer jumps, as a remote desktop or a script makes them.
+  // Pointer jumps, as a remote desktop or a script makes them from another connection to the X server.
+  XTestInput x;
+  ASSERT_TRUE(x.IsOpen());
   for (const ScreenPoint to : {ScreenPoint{300, 200}, ScreenPoint{700, 500}, ScreenPoint{20, 30}}) {
-    ASSERT_TRUE(WarpPointerFromAnotherClient(to.x, to.y));
+    x.Warp(to.x, to.y);
     EXPECT_TRUE(PumpUntil(*system, [&] { return system->GetCursorPos() == to; })) << to.x << "," << to.y;
   }
   system->DestroyWindow(window);
@@ -224,11 +201,158 @@ void RunDesktopChild() {
 }
 
 TEST(SdlWindowSystemTest, OnABareXServerPlacementFullScreenAndPointerFollowTheDesktop) {
-  if (std::getenv(kDesktopChild) != nullptr) {
-    RunDesktopChild();
-    return;
+  RunOnXvfb("SdlWindowSystemTest.OnABareXServerPlacementFullScreenAndPointerFollowTheDesktop", kDesktopChild,
+            RunDesktopChild);
+}
+
+constexpr const char* kModalChild = "MQ_SDL_MODAL_CHILD";
+
+// What a player's input makes of a window's messages (message, wParam): mouse, wheel, keys, text, and the system
+// commands keys make.
+using InputSeen = std::vector<std::pair<std::uint32_t, WPARAM>>;
+InputSeen InputAmong(const std::vector<WindowMessage>& messages) {
+  InputSeen input;
+  for (const WindowMessage& m : messages) {
+    if ((m.message >= WM_KEYDOWN && m.message <= WM_SYSKEYUP) ||
+        (m.message >= WM_MOUSEMOVE && m.message <= WM_MOUSEWHEEL) || m.message == WM_IME_COMPOSITION ||
+        m.message == WM_SYSCOMMAND) {
+      input.emplace_back(m.message, m.wParam);
+    }
   }
-  RunTestUnderXvfb("SdlWindowSystemTest.OnABareXServerPlacementFullScreenAndPointerFollowTheDesktop", kDesktopChild);
+  return input;
+}
+
+// The settings dialog's frame: its caption and its two buttons.
+class ButtonsOnlyDialog : public IControlDialogModel {
+ public:
+  const DialogTemplate& Template() const override { return template_; }
+  int PageCount() const override { return 0; }
+  std::string PageTitle(int) const override { return {}; }
+  const DialogTemplate& PageTemplate(int) const override { return template_; }
+  DialogControls& PageControls(int) override { return controls_; }
+  int Open() override { return 0; }
+  void SelectPage(int) override {}
+  void ControlUsed(int, const ControlEvent&) override {}
+  std::optional<int> Command(int id) override { return id; }
+  void Close() override {}
+
+ private:
+  static DialogItem Button(int id, const char* text) {
+    DialogItem item;
+    item.kind = ControlKind::PushButton;
+    item.id = id;
+    item.text = Sjis(text);
+    return item;
+  }
+
+  DialogTemplate template_{Sjis("詳細設定"), {Button(2, "キャンセル"), Button(1, "適用")}};
+  DialogControls controls_;
+};
+
+// On a bare X server with the desktop's boxes and dialogs: a player clicks the game window beside a box, turns the
+// wheel and presses keys there (the window keeps the keyboard), then answers the box. None of it reaches the
+// window after the box closes: it takes the same input as when the player only answered. Input after the box
+// arrives as ever.
+void RunModalInputChild() {
+  unsetenv("SDL_VIDEODRIVER");
+  setenv("MOONQUILL_HEADLESS", "0", 1);
+  ASSERT_TRUE(IsDesktopUiAvailable());
+  std::unique_ptr<WindowSystem> system;
+  WindowHandle window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartSdlWindow("SDLMODAL", system, window));
+  // The boxes' modal loops serve the window system in use.
+  WindowSystem* previous = SetWindowSystem(system.get());
+  system->SetWindowPos(window, ZOrder::Keep, 0, 0, 800, 600, SWP_NOZORDER);
+  system->ShowWindow(window, SW_SHOW);
+  const std::vector<std::uint32_t> black(800 * 600, 0xFF000000u);
+  system->PresentPixels(window, 0, 0, PixelBlock{black.data(), 800, 600, 800});
+  system->FlushPresentation();
+  PumpFor(*system, std::chrono::milliseconds(300));
+  XTestInput x;
+  ASSERT_TRUE(x.IsOpen());
+  const XTestInput::WindowId game = x.WaitForWindow("Moonquill", std::chrono::seconds(3));
+  ASSERT_NE(game, 0u);
+  std::vector<WindowMessage> seen;
+  gSeen = &seen;
+
+  // Shows the box or dialog; a player (on a connection of its own) finds it by its title, plays on the game window
+  // when asked to, and answers. Returns the input the window takes in the time after it closed.
+  const auto inputAfter = [&](const std::function<int()>& show, int expected, const std::string& title,
+                              const std::function<void(XTestInput&)>& answer, bool playBeside) {
+    std::thread player([&] {
+      XTestInput p;
+      const XTestInput::WindowId shown = p.WaitForWindow(title, std::chrono::seconds(5));
+      if (shown == 0) {
+        return;  // the box stays up until the run's time is over: the child fails
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (playBeside) {
+        p.Focus(game);
+        p.MoveTo(100, 100);
+        for (int i = 0; i < 3; ++i) {
+          p.Click(XTestInput::kLeftButton);
+        }
+        p.Click(XTestInput::kRightButton);
+        p.Click(XTestInput::kWheelDown);
+        for (const unsigned long key :
+             std::initializer_list<unsigned long>{XTestInput::kEscape, XTestInput::kReturn, XTestInput::kSpace, 'a'}) {
+          p.Tap(key);
+        }
+        // The modal loop takes the window's events every frame meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
+      p.Focus(shown);
+      answer(p);
+    });
+    seen.clear();
+    EXPECT_EQ(show(), expected) << title;
+    player.join();
+    seen.clear();
+    PumpFor(*system, std::chrono::milliseconds(300));
+    return InputAmong(seen);
+  };
+
+  // The exit confirmation: Yes and No, No the default; answered No with Alt+N.
+  const BoxRequest exitBox{window, Sjis("Moonquill を終了します。\nよろしいですか？"), Sjis("終了確認"),
+                           MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND};
+  const auto answerNo = [](XTestInput& p) {
+    p.Key(XTestInput::kAltLeft, true);
+    p.Tap('n');
+    p.Key(XTestInput::kAltLeft, false);
+  };
+  const auto showBox = [&] { return ShowMessageBox(exitBox); };
+  const InputSeen afterBox = inputAfter(showBox, IDNO, "終了確認", answerNo, false);
+  EXPECT_EQ(inputAfter(showBox, IDNO, "終了確認", answerNo, true), afterBox);
+  EXPECT_TRUE(afterBox.empty());
+
+  // The settings dialog, cancelled with Escape.
+  ButtonsOnlyDialog dialog;
+  const auto escape = [](XTestInput& p) { p.Tap(XTestInput::kEscape); };
+  const auto showDialog = [&] { return RunControlDialog(window, dialog); };
+  const InputSeen afterDialog = inputAfter(showDialog, IDCANCEL, "詳細設定", escape, false);
+  EXPECT_EQ(inputAfter(showDialog, IDCANCEL, "詳細設定", escape, true), afterDialog);
+  EXPECT_TRUE(afterDialog.empty());
+
+  // The window was not deaf: the same input after the box reaches it.
+  seen.clear();
+  x.Focus(game);
+  x.MoveTo(120, 120);
+  x.Click(XTestInput::kLeftButton);
+  x.Tap('b');
+  const auto took = [&](std::uint32_t message, WPARAM wParam) {
+    return std::any_of(seen.begin(), seen.end(),
+                       [&](const WindowMessage& m) { return m.message == message && m.wParam == wParam; });
+  };
+  EXPECT_TRUE(PumpUntil(*system, [&] { return took(WM_LBUTTONUP, 0) && took(WM_KEYUP, 'B'); }));
+
+  gSeen = nullptr;
+  SetWindowSystem(previous);
+  system->DestroyWindow(window);
+  gSystem = nullptr;
+}
+
+TEST(SdlWindowSystemTest, InputBesideABoxOrDialogIsGoneWhenItCloses) {
+  RunOnXvfb("SdlWindowSystemTest.InputBesideABoxOrDialogIsGoneWhenItCloses", kModalChild, RunModalInputChild);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/KeyTable.h"
+#include "platform/MessageBox.h"
+#include "platform/headless/HeadlessMessageBoxSink.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 
 namespace {
@@ -228,6 +230,53 @@ TEST_F(WindowSystemTest, EachCompositionMessageReadsItsOwnText) {
   }
   EXPECT_EQ(results, (std::vector<std::string>{"ab", "cd", "ef"}));
   EXPECT_EQ(system.GetCompositionResult(), "ef");  // kept until the next
+  system.SetTextInput(false);
+}
+
+// A box holds the thread as a modal dialog does: what the player does to the window while it is up is gone when it
+// closes, also the repeats and the release of a key pressed meanwhile and held past it. The release of a press the
+// window took before the box still comes, so that nothing stays held; input queued before the box is kept.
+TEST_F(WindowSystemTest, InputThatArrivesDuringABoxIsDropped) {
+  using Button = HeadlessWindowSystem::MouseButton;
+  ScopedHeadlessMessageBoxes boxes;
+  boxes.SetEcho(false);
+  system.SetTextInput(true);
+  system.InjectKey(window, VK_SHIFT, true);
+  system.InjectMouseButton(window, Button::Left, true, 5, 5);
+  Pump();
+  system.InjectKey(window, 'C', true);
+  system.InjectKey(window, 'C', false);
+  boxes.WhileOpen([&](const BoxRequest&) {
+    system.InjectMouseMove(window, 40, 30);
+    for (const Button button : {Button::Right, Button::Middle}) {
+      system.InjectMouseButton(window, button, true, 40, 30);
+      system.InjectMouseButton(window, button, false, 40, 30);
+    }
+    system.InjectMouseWheel(window, 1);
+    system.InjectMouseButton(window, Button::Left, false, 40, 30);
+    system.InjectKey(window, VK_ESCAPE, true);
+    system.InjectKey(window, VK_ESCAPE, false);
+    system.InjectKey(window, VK_MENU, true);
+    system.InjectKey(window, VK_MENU, false);
+    system.InjectTextInput(window, "x");
+    system.InjectKey(window, VK_SHIFT, false);
+    system.InjectKey(window, 'A', true);
+    return false;
+  });
+  EXPECT_EQ(ShowMessageBox(BoxRequest{window, "text", "title", MB_YESNO | MB_DEFBUTTON2}), IDNO);
+  EXPECT_FALSE(system.IsInModalLoop());
+  system.InjectKey(window, 'A', true, true);
+  system.InjectKey(window, 'A', false);
+  system.InjectKey(window, 'B', true);
+  std::vector<std::pair<std::uint32_t, WPARAM>> seen;
+  for (const WindowMessage& m : Pump()) {
+    seen.emplace_back(m.message, m.wParam);
+  }
+  const std::vector<std::pair<std::uint32_t, WPARAM>> expected = {
+      {WM_KEYDOWN, 'C'}, {WM_KEYUP, 'C'}, {WM_LBUTTONUP, MK_SHIFT}, {WM_KEYUP, VK_SHIFT}, {WM_KEYDOWN, 'B'}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_FALSE(system.IsKeyDown('A')) << "the key state follows the keyboard all the same";
+  EXPECT_FALSE(system.IsKeyDown(VK_LBUTTON));
   system.SetTextInput(false);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ inline void RunTestUnderXvfb(const std::string& test, const char* childVariable)
   ASSERT_TRUE(child.Started());
   const std::optional<int> result = child.Wait(std::chrono::seconds(150));
   EXPECT_EQ(result, 0) << ReadWhole(temp.Host() / "child.txt");
+}
+
+// A desktop test's body: run in the child under Xvfb (which finds the variable set), else the test starts that child.
+inline void RunOnXvfb(const std::string& test, const char* childVariable, const std::function<void()>& child) {
+  if (std::getenv(childVariable) != nullptr) {
+    child();
+    return;
+  }
+  RunTestUnderXvfb(test, childVariable);
 }
 
 // The desktop as a PNG next to the tests, for people to look at.

@@ -42,6 +42,7 @@ TEST_F(MpegMoviePlayerTest, AStreamOfGuessedLengthPlaysToItsLastPicture) {
     ASSERT_EQ(player_.Open(Write("m.mpg", bytes)), 0);
     EXPECT_EQ(player_.HasAudio(), c.clip.withSound);
     ASSERT_EQ(player_.Play(), 0);
+    EXPECT_FALSE(player_.IsLengthKnown());
     int last = 0;
     for (int t = 0; t <= 2400 && player_.IsPlaying(); t += 40) {
       player_.Update();
@@ -51,6 +52,7 @@ TEST_F(MpegMoviePlayerTest, AStreamOfGuessedLengthPlaysToItsLastPicture) {
     }
     EXPECT_EQ(last, 1960);
     EXPECT_FALSE(player_.IsPlaying());
+    EXPECT_TRUE(player_.IsLengthKnown());
     EXPECT_EQ(player_.GetDuration(), 2000);
     EXPECT_EQ(Shown(50), 49);
     player_.Close();
