@@ -269,8 +269,9 @@ void SystemScreenPictures(DemoFiles& files) {
     const char* title;
   } episodes[] = {{"Prologue", "プロローグ"}, {"Library", "月の図書館"}};
   for (const auto& title : episodes) {
-    CCanvas c(160, 22);
-    Letter(c, title.title, "M", 18, kMoon, 80, 11);
+    // The save panel shows the title as it is: a picture scaled there would lose strokes of the small letters.
+    CCanvas c(120, 17);
+    Letter(c, title.title, "M", 14, kMoon, 60, 8.5);
     Put(files, std::string("System/Episode") + title.id + ".png", c);
     CCanvas log(300, 40);
     Letter(log, title.title, "M", 36, 0xFF3A2A50, 150, 20);
