@@ -264,6 +264,11 @@ void SystemScreenPictures(DemoFiles& files) {
   Moon(episode, 370, 20, 8);
   Put(files, "ZAZazadoz/BackLog/BorderEpisode.png", episode);
   Button(files, "System/SavePanel", 256, 84, "", 0);
+  // The save screen's file menu: the cancel button of a choice, and the band of the caption that says what to choose.
+  Button(files, "System/Cancel", 120, 36, "キャンセル", 18);
+  CCanvas caption(720, 34);
+  caption.RoundRect(1, 1, 718, 32, 10, 0xE0302850, 2, 0xFFE8D890);
+  Put(files, "System/ModeCaption.png", caption);
   const struct {
     const char* id;
     const char* title;
