@@ -233,6 +233,15 @@ void GamePictures(DemoFiles& files) {
   Put(files, "Game/EyeCatch.png", eye);
 }
 
+// A straight stroke of the width from one point to the other, as two triangles.
+void Stroke(CCanvas& c, double x0, double y0, double x1, double y1, double width, std::uint32_t colour) {
+  const double length = std::hypot(x1 - x0, y1 - y0);
+  const double nx = -(y1 - y0) / length * width / 2;
+  const double ny = (x1 - x0) / length * width / 2;
+  c.Triangle(x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, colour);
+  c.Triangle(x0 + nx, y0 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny, colour);
+}
+
 // The pictures of the system screens: the config screen's slider head and voice dialog, the back log's light sheet
 // with its name plates and borders, the save panels' wide frame and the episode titles they show.
 constexpr std::uint32_t kSheet = 0xFFF4EEDC;
@@ -242,6 +251,11 @@ void SystemScreenPictures(DemoFiles& files) {
   head.Ellipse(12, 12, 10, 10, kMoon);
   head.Ring(12, 12, 10, 2, 0xFF8090C8);
   Put(files, "System/SliderHead.png", head);
+  // The check of an on/off setting, drawn over the square box: a tick of two strokes.
+  CCanvas check(24, 24);
+  Stroke(check, 6, 12.5, 10.5, 17, 3, kMoon);
+  Stroke(check, 10.5, 17, 18.5, 7, 3, kMoon);
+  Put(files, "System/Check.png", check);
   Button(files, "System/VoiceMenu", 240, 36, "キャラクターごとの声", 18);
   CCanvas voice(520, 300);
   voice.RoundRect(2, 2, 516, 296, 16, 0xFF182446, 3, kEdge);
