@@ -160,6 +160,12 @@ void Windows(DemoFiles& files) {
   CCanvas screen(800, 600);
   screen.VerticalGradient(0, 0, 800, 600, 0xF0101830, 0xF0282850);
   Put(files, "System/ScreenBack.png", screen);
+  // The sign of a quick save: a band like the auto mark's, with the moon and the words.
+  CCanvas sign(230, 30);
+  sign.RoundRect(0, 0, 230, 30, 8, 0xE0182446, 2, kEdge);
+  sign.Crescent(18, 15, 8, 22, 12, 7, kMoon);
+  Letter(sign, "クイックセーブしました", "G", 16, kInk, 126, 15);
+  Put(files, "System/QuickSaveSign.png", sign);
   CCanvas bar(240, 8);
   bar.RoundRect(0, 0, 240, 8, 4, 0xFF303A60);
   Put(files, "System/SliderBar.png", bar);
