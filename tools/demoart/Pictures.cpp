@@ -160,6 +160,12 @@ void Windows(DemoFiles& files) {
   CCanvas screen(800, 600);
   screen.VerticalGradient(0, 0, 800, 600, 0xF0101830, 0xF0282850);
   Put(files, "System/ScreenBack.png", screen);
+  // The sign of a quick save: a band like the auto mark's, with the moon and the words.
+  CCanvas sign(230, 30);
+  sign.RoundRect(0, 0, 230, 30, 8, 0xE0182446, 2, kEdge);
+  sign.Crescent(18, 15, 8, 22, 12, 7, kMoon);
+  Letter(sign, "クイックセーブしました", "G", 16, kInk, 126, 15);
+  Put(files, "System/QuickSaveSign.png", sign);
   CCanvas bar(240, 8);
   bar.RoundRect(0, 0, 240, 8, 4, 0xFF303A60);
   Put(files, "System/SliderBar.png", bar);
@@ -233,6 +239,15 @@ void GamePictures(DemoFiles& files) {
   Put(files, "Game/EyeCatch.png", eye);
 }
 
+// A straight stroke of the width from one point to the other, as two triangles.
+void Stroke(CCanvas& c, double x0, double y0, double x1, double y1, double width, std::uint32_t colour) {
+  const double length = std::hypot(x1 - x0, y1 - y0);
+  const double nx = -(y1 - y0) / length * width / 2;
+  const double ny = (x1 - x0) / length * width / 2;
+  c.Triangle(x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, colour);
+  c.Triangle(x0 + nx, y0 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny, colour);
+}
+
 // The pictures of the system screens: the config screen's slider head and voice dialog, the back log's light sheet
 // with its name plates and borders, the save panels' wide frame and the episode titles they show.
 constexpr std::uint32_t kSheet = 0xFFF4EEDC;
@@ -242,6 +257,11 @@ void SystemScreenPictures(DemoFiles& files) {
   head.Ellipse(12, 12, 10, 10, kMoon);
   head.Ring(12, 12, 10, 2, 0xFF8090C8);
   Put(files, "System/SliderHead.png", head);
+  // The check of an on/off setting, drawn over the square box: a tick of two strokes.
+  CCanvas check(24, 24);
+  Stroke(check, 6, 12.5, 10.5, 17, 3, kMoon);
+  Stroke(check, 10.5, 17, 18.5, 7, 3, kMoon);
+  Put(files, "System/Check.png", check);
   Button(files, "System/VoiceMenu", 240, 36, "キャラクターごとの声", 18);
   CCanvas voice(520, 300);
   voice.RoundRect(2, 2, 516, 296, 16, 0xFF182446, 3, kEdge);
@@ -264,13 +284,19 @@ void SystemScreenPictures(DemoFiles& files) {
   Moon(episode, 370, 20, 8);
   Put(files, "ZAZazadoz/BackLog/BorderEpisode.png", episode);
   Button(files, "System/SavePanel", 256, 84, "", 0);
+  // The save screen's file menu: the cancel button of a choice, and the band of the caption that says what to choose.
+  Button(files, "System/Cancel", 120, 36, "キャンセル", 18);
+  CCanvas caption(720, 34);
+  caption.RoundRect(1, 1, 718, 32, 10, 0xE0302850, 2, 0xFFE8D890);
+  Put(files, "System/ModeCaption.png", caption);
   const struct {
     const char* id;
     const char* title;
   } episodes[] = {{"Prologue", "プロローグ"}, {"Library", "月の図書館"}};
   for (const auto& title : episodes) {
-    CCanvas c(160, 22);
-    Letter(c, title.title, "M", 18, kMoon, 80, 11);
+    // The save panel shows the title as it is: a picture scaled there would lose strokes of the small letters.
+    CCanvas c(120, 17);
+    Letter(c, title.title, "M", 14, kMoon, 60, 8.5);
     Put(files, std::string("System/Episode") + title.id + ".png", c);
     CCanvas log(300, 40);
     Letter(log, title.title, "M", 36, 0xFF3A2A50, 150, 20);

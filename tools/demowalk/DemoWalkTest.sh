@@ -3,9 +3,10 @@
 # (Start, Config, Exit), a config screen with its way out, and one share variable the Config label changes.
 #   DemoWalkTest.sh <demowalk> <packtool> <expected-stdout>
 # A walk with every command runs twice: it ends with 0, prints the expected lines, and both runs give the same
-# shots, byte for byte. Then a table of walks that fail: each ends with 1 and names its line and the reason; a walk
-# that closes the game and restarts it; the explorer, which plays one way per seed, finds a failing button and
-# prints a walk that fails the same way; a hang; save data that cannot be read. No run may show a sanitizer report.
+# shots, byte for byte. Then a table of walks that fail: each ends with 1 and names its line and the reason; a shot
+# caught in a fade lies between the shots before and after it; a walk that closes the game and restarts it; the
+# explorer, which plays one way per seed, finds a failing button and prints a walk that fails the same way; a hang;
+# save data that cannot be read. No run may show a sanitizer report.
 set -u
 demowalk=$1 packtool=$2 expected=$3
 work=$(mktemp -d)
@@ -181,6 +182,14 @@ failing=(
   $'explore 0|1|unknown line: explore 0'
   $'explore 10 -1|1|unknown line: explore 10 -1'
   $'explore 10 18446744073709551616|1|unknown line: explore 10 18446744073709551616'
+  $'between a b|1|unknown line: between a b'
+  $'between a b c 0 0 10|1|unknown line: between a b c 0 0 10'
+  $'between a b c 0 0 0 10|1|unknown line: between a b c 0 0 0 10'
+  $'between a b c 790 0 11 10|1|unknown line: between a b c 790 0 11 10'
+  $'between a b c 0 600 10 10|1|unknown line: between a b c 0 600 10 10'
+  $'between ../a b c|1|unknown line: between ../a b c'
+  $'until title 104\nshot menu\nbetween menu menu chosen|3|between: no shot chosen in this run of the game'
+  $'until title 104\nshot menu\nframes 5\nshot later\nbetween later menu menu|5|between: later: the picture shows menu'
   $'until title 104\n\n# a comment\nuntil game any 30|4|until game any 30: timed out after 30 frames (the screen is title 104)'
   $'until title 104 5|1|until title 104 5: timed out after 5 frames (the screen is title 101)'
   $'until title 104\nclick Menu/Nothing|2|click: no node Menu/Nothing on the screen (title 104)'
@@ -202,6 +211,36 @@ for case in "${failing[@]}"; do
     cat "$work/stderr"
     failed=1
   fi
+done
+
+# A picture caught in a fade: the title's menu fades in over a second; a shot a third of the way lies between the
+# shots before and after the fade (in the menu's area, and in the whole picture), and the walk goes on. The shot
+# before the fade does not lie between the other two, and a shot of one picture twice shows that picture.
+make_tree "$work/fading" "$(sed 's/^  //' <<'TITLE'
+  motion Main() { CreateColor(name = "Back", w = 800, h = 600, color = #203040FF); }
+  motion TitleMain() {
+    CreateColor(name = "Menu", x = 300, y = 300, w = 200, h = 100, color = #F0D080FF, alpha = 0%);
+    Opaque(to = "Menu", time = 1000, alpha = 100%);
+  }
+TITLE
+)"
+fade=$'until title 104\nshot before\nframes 20\nshot third\nframes 60\nshot after'
+printf '%s\n' "$fade" 'between third before after 300 300 200 100' 'between third after before' 'frames 3' \
+  > "$work/fade.txt"
+"$demowalk" "$work/fading" "$work/fade.txt" > "$work/stdout" 2> "$work/stderr"
+status=$?
+check_clean "$work/stderr"
+if [ $status -ne 0 ] || ! grep -q ' line 8: between third after before$' "$work/stdout"; then
+  echo "the fade's walk ended with $status:"
+  cat "$work/stdout" "$work/stderr"
+  failed=1
+fi
+for case in 'between before third after|7|between: before: the picture at 300, 300 is not between third and after' \
+            'between third third third|7|between: third: the picture shows third'; do
+  printf '%s\n' "$fade" "${case%%|*}" > "$work/fade.txt"
+  rest=${case#*|}
+  "$demowalk" "$work/fading" "$work/fade.txt" > "$work/stdout" 2> "$work/stderr"
+  expect_failure $? "^demowalk: $work/fade.txt:${rest%%|*}: ${rest#*|}$" "the fade's walk did not fail at its \"between\""
 done
 
 # The player closes the window and answers the box; the game ends, and starts again on the same user data, which

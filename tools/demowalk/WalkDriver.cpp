@@ -17,6 +17,7 @@
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/CStage.h"
 #include "tools/ToolPicture.h"
+#include "tools/demowalk/WalkBetween.h"
 #include "tools/demowalk/WalkBoxes.h"
 #include "tools/demowalk/WalkClock.h"
 #include "tools/demowalk/WalkScreens.h"
@@ -162,6 +163,8 @@ CWalkDriver::Step CWalkDriver::Run(const WalkCommand& command, CSceneManager& sc
       return Until(command, scenes, progress);
     case WalkCommand::Kind::kShot:
       return Shot(command);
+    case WalkCommand::Kind::kBetween:
+      return Between(command);
     case WalkCommand::Kind::kExpectFile:
       return ExpectFile(command);
     case WalkCommand::Kind::kRestart:
@@ -258,13 +261,11 @@ CWalkDriver::Step CWalkDriver::Until(const WalkCommand& command, CSceneManager& 
   return Step::kWait;
 }
 
-CWalkDriver::Step CWalkDriver::Shot(const WalkCommand& command) {
+bool CWalkDriver::ReadPicture(CPixelBuffer& picture) {
   platform::PresentedFrame frame;
   if (!windows_.ReadClientPixels(MainWindow(), frame) || frame.width <= 0 || frame.height <= 0) {
-    Fail("shot: there is no picture on screen");
-    return Step::kWait;
+    return false;
   }
-  CPixelBuffer picture;
   picture.CreateFilled(frame.width, frame.height, 0xFF000000u);
   for (int y = 0; y < frame.height; ++y) {
     std::uint32_t* row = picture.Row(y);
@@ -272,6 +273,15 @@ CWalkDriver::Step CWalkDriver::Shot(const WalkCommand& command) {
       // What the screen shows is opaque, whatever alpha the last redraw left.
       row[x] = frame.At(x, y) | 0xFF000000u;
     }
+  }
+  return true;
+}
+
+CWalkDriver::Step CWalkDriver::Shot(const WalkCommand& command) {
+  CPixelBuffer picture;
+  if (!ReadPicture(picture)) {
+    Fail("shot: there is no picture on screen");
+    return Step::kWait;
   }
   const std::uint32_t crc = ColourCrc(picture);
   std::printf("frame %" PRId64 " line %d: shot %s crc %08x\n", Frame(), command.line, command.name.c_str(), crc);
@@ -281,6 +291,26 @@ CWalkDriver::Step CWalkDriver::Shot(const WalkCommand& command) {
       Fail("shot: cannot write " + file.string());
       return Step::kWait;
     }
+  }
+  shotPictures_.insert_or_assign(command.name, std::move(picture));
+  return Step::kDone;
+}
+
+CWalkDriver::Step CWalkDriver::Between(const WalkCommand& command) {
+  for (const std::string* name : {&command.name, &command.ends[0], &command.ends[1]}) {
+    if (!shotPictures_.contains(*name)) {
+      Fail("between: no shot " + *name + " in this run of the game");
+      return Step::kWait;
+    }
+  }
+  const CPixelBuffer& picture = shotPictures_.at(command.name);
+  const std::array<int, 4> area =
+      command.area.value_or(std::array<int, 4>{0, 0, picture.GetWidth(), picture.GetHeight()});
+  if (const std::optional<std::string> failure =
+          CheckBetween(picture, shotPictures_.at(command.ends[0]), command.ends[0], shotPictures_.at(command.ends[1]),
+                       command.ends[1], area)) {
+    Fail("between: " + command.name + ": " + *failure);
+    return Step::kWait;
   }
   return Step::kDone;
 }

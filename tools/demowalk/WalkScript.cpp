@@ -146,6 +146,23 @@ bool ParseCommand(const std::vector<std::string>& words, WalkCommand& command) {
     }
     return true;
   }
+  if (verb == "between" && (arguments == 3 || arguments == 7)) {
+    command.kind = WalkCommand::Kind::kBetween;
+    command.name = words[1];
+    command.ends = {words[2], words[3]};
+    if (arguments == 7) {
+      const std::optional<std::int64_t> x = Number(words[4], 0, kPictureWidth - 1);
+      const std::optional<std::int64_t> y = Number(words[5], 0, kPictureHeight - 1);
+      const std::optional<std::int64_t> w = x ? Number(words[6], 1, kPictureWidth - *x) : std::nullopt;
+      const std::optional<std::int64_t> h = y ? Number(words[7], 1, kPictureHeight - *y) : std::nullopt;
+      if (!w || !h) {
+        return false;
+      }
+      command.area = std::array<int, 4>{static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*w),
+                                        static_cast<int>(*h)};
+    }
+    return IsPlainName(command.name) && IsPlainName(command.ends[0]) && IsPlainName(command.ends[1]);
+  }
   if ((verb == "shot" || verb == "expect-file") && arguments == 1) {
     command.kind = verb == "shot" ? WalkCommand::Kind::kShot : WalkCommand::Kind::kExpectFile;
     command.name = words[1];

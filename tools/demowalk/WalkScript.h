@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ struct WalkCommand {
     kAnswer,
     kUntil,
     kShot,
+    kBetween,
     kExpectFile,
     kRestart,
     kExplore
@@ -36,8 +38,10 @@ struct WalkCommand {
   // player; answer: the button (platform::IDYES or IDNO).
   std::int64_t count = 0;
   // click: the node path (UTF-8); key and hold: the key's name; until: the screen's name; shot: the picture's name;
-  // expect-file: the file's name.
+  // between: the shot compared; expect-file: the file's name.
   std::string name;
+  // between: the two shots it must lie between.
+  std::array<std::string, 2> ends;
   // key and hold: the virtual-key code.
   int virtualKey = 0;
   // explore: the explorer's seed.
@@ -46,6 +50,8 @@ struct WalkCommand {
   std::optional<std::int32_t> state;
   // click at a position and right-click: where, in the game's 800 x 600 picture (nothing for a click on a node).
   std::optional<std::pair<int, int>> position;
+  // between: the part of the picture compared, left, top, width and height (the whole picture when not given).
+  std::optional<std::array<int, 4>> area;
 };
 
 // A walk file: UTF-8 text, one command a line; blank lines and lines starting with "#" are skipped.
@@ -61,6 +67,11 @@ struct WalkCommand {
 //   answer yes|no                          the next box the game shows is answered so, and fails no walk
 //   until <screen> [state|any] [frames]    waits until that screen is current (in that state)
 //   shot <name>                            the picture on screen: its CRC, and a PNG with --shots
+//   between <c> <a> <b> [X Y W H]          the shot c lies between the shots a and b, all three taken before in this
+//                                          run of the game: in the area (the whole picture when not given), every
+//                                          colour of every pixel of c lies between a's and b's (one step of rounding
+//                                          either way), and c differs from each of them (a cross-fade caught under
+//                                          way)
 //   expect-file <name>                     the user-data folder holds that file
 //   restart                                the game ends as when the player ends it (at once, when it has not already)
 //                                          and starts again on the same user data; the next line waits for its
