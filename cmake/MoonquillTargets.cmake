@@ -37,6 +37,17 @@ function(mq_write_library_graph file)
   file(GENERATE OUTPUT ${file} CONTENT "${graph}")
 endfunction()
 
+# mq_test_shards(<label> <shards> <sanitizer shards>)
+# A long test program runs as that many ctests side by side (in the normal build, or under the sanitizers), each
+# taking every n-th case by GoogleTest's sharding, so that one program does not hold up the end of a test run. Call it
+# before the program's mq_test_suite.
+function(mq_test_shards label shards sanitizerShards)
+  if(MQ_SANITIZE)
+    set(shards ${sanitizerShards})
+  endif()
+  set(MQ_TEST_SHARDS_${label} ${shards} PARENT_SCOPE)
+endfunction()
+
 # mq_test_suite(<label> <folder> DEPS <libs...>)
 # One GoogleTest program per tests/ sub-folder, registered with ctest under the folder's label.
 function(mq_test_suite label folder)
@@ -66,9 +77,24 @@ function(mq_test_suite label folder)
   # Tests find fixtures beside their sources through __FILE__, which a compiler cache with a base folder makes
   # relative to the build folder: they run from there. The whole program is one test: a process per case would
   # spend far longer loading the desktop and media libraries than running the cases. One case runs with
-  # `tests/test_<folder> --gtest_filter=<Suite.Case>`; --gtest_brief keeps the output to the failures.
-  add_test(NAME tests.${label} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(tests.${label} PROPERTIES LABELS ${label} ENVIRONMENT "MOONQUILL_HEADLESS=1")
+  # `tests/test_<folder> --gtest_filter=<Suite.Case>`; --gtest_brief keeps the output to the failures. A sharded
+  # program is the ctests tests.<label>.shard<i>of<n>, which `ctest -R tests.<label>` runs together.
+  set(shards 1)
+  if(DEFINED MQ_TEST_SHARDS_${label})
+    set(shards ${MQ_TEST_SHARDS_${label}})
+  endif()
+  if(shards LESS_EQUAL 1)
+    add_test(NAME tests.${label} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(tests.${label} PROPERTIES LABELS ${label} ENVIRONMENT "MOONQUILL_HEADLESS=1")
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(test tests.${label}.shard${index}of${shards})
+    add_test(NAME ${test} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${test} PROPERTIES LABELS ${label} ENVIRONMENT
+                         "MOONQUILL_HEADLESS=1;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # Adds every direct sub-folder that has a CMakeLists.txt (tools/, programs/).

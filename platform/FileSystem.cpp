@@ -271,14 +271,6 @@ std::optional<std::uint64_t> GetFileSize(FileHandle file) {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
-std::optional<std::uint64_t> SetFilePosition(FileHandle file, std::uint64_t position) {
-  const off_t at = lseek(file, static_cast<off_t>(position), SEEK_SET);
-  if (at < 0) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint64_t>(at);
-}
-
 std::FILE* OpenFileStream(std::string_view enginePath, std::string_view mode) {
   std::optional<std::string> host = ToHostPath(enginePath);
   if (!host) {

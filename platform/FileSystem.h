@@ -61,8 +61,6 @@ bool WriteFile(FileHandle file, const void* buffer, std::size_t count);
 bool CloseFile(FileHandle file);
 // Size in bytes, or nothing on error.
 std::optional<std::uint64_t> GetFileSize(FileHandle file);
-// Absolute position; nothing on error.
-std::optional<std::uint64_t> SetFilePosition(FileHandle file, std::uint64_t position);
 
 // A C stream opened with the C mode text ("rb", "wt", "a" ...; 't' is dropped); null on failure.
 std::FILE* OpenFileStream(std::string_view enginePath, std::string_view mode);

@@ -1,7 +1,17 @@
 #include "platform/SystemMixer.h"
 
+#include "platform/HeadlessRun.h"
+#include "platform/WindowBackEnd.h"
+
 namespace platform {
 
-std::unique_ptr<SystemMixer> OpenSystemMixer(int /*device*/) { return nullptr; }
+std::unique_ptr<SystemMixer> OpenSystemMixer(int device) {
+  // A run without the desktop's sound plays on the null device; the machine's volumes say nothing about it.
+  const WindowBackEnd* backEnd = GetWindowBackEnd();
+  if (IsHeadlessRun() || backEnd == nullptr || backEnd->openSystemMixer == nullptr) {
+    return nullptr;
+  }
+  return backEnd->openSystemMixer(device);
+}
 
 }  // namespace platform

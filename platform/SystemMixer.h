@@ -6,8 +6,9 @@
 namespace platform {
 
 // The system's volume controls in the shape of the Windows mixer: lines found by component type, each with
-// controls found by type, read as one unsigned value. On Linux the sound server keeps the volumes and no such
-// mixer is exposed to the program, so OpenSystemMixer has none to give; the readers then report nothing.
+// controls found by type, read as one unsigned value. The desktop's sound back end serves them (ALSA's mixer of the
+// default sound device); a headless run, a program without that back end, and a system without a sound card have
+// no mixer, and the readers then report nothing.
 
 inline constexpr std::uint32_t kMixerLineSpeakers = 4;      // the speakers destination
 inline constexpr std::uint32_t kMixerLineWaveOut = 0x1008;  // the wave-out source
@@ -29,7 +30,8 @@ class SystemMixer {
   virtual bool ReadControl(std::uint32_t controlId, std::uint32_t& value) = 0;
 };
 
-// Mixer device n; none here.
+// Mixer device n of the installed window back end (platform/WindowBackEnd.h); none in a headless run, without a
+// back end, or when the system has no such mixer.
 std::unique_ptr<SystemMixer> OpenSystemMixer(int device);
 
 }  // namespace platform

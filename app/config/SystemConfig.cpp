@@ -155,8 +155,6 @@ void ValidateSystemConfig(CSystemConfig& config) {
   ClampInt(config.SystemVolume, 0, 100);
 }
 
-void ValidateSystemConfig() { ValidateSystemConfig(GetSystemConfig()); }
-
 std::string FormatSystemConfig(const CSystemConfig& c) {
   std::string out;
   WriteConfigLine("// System Config", out);

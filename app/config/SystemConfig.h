@@ -72,7 +72,6 @@ extern const CGlobalInit kSystemConfigGlobal;
 
 // Clamps the record in place to the ranges of its settings.
 void ValidateSystemConfig(CSystemConfig& config);
-void ValidateSystemConfig();
 
 // The text of "Config.ini" for the record (MMX and SSE from the process-wide flags), and the reading of such a
 // text into a record (reset first; MMX and SSE into the process-wide flags; validated last). Malformed text never

@@ -36,5 +36,3 @@ const SineTable& GetSineTable() {
 }
 
 void InitReciprocalTable() { (void)GetReciprocalTable(); }
-
-void InitSineTable() { (void)GetSineTable(); }

@@ -16,9 +16,8 @@ inline constexpr int kSineSteps = 4096;
 inline constexpr int kSineTableSize = 5120;
 using SineTable = std::array<double, kSineTableSize>;
 
-// Build the table on the first call; later calls return at once. The accessors build on demand too.
+// Builds the reciprocal table on the first call; later calls return at once. The accessors build on demand too.
 void InitReciprocalTable();
-void InitSineTable();
 
 const ReciprocalTable& GetReciprocalTable();
 const SineTable& GetSineTable();

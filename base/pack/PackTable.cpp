@@ -175,7 +175,6 @@ constinit const CGlobalInit kPackTableGlobal = GlobalSlotInit<gPackTable>("pack 
 
 CPackTable& GetPackTable() { return gPackTable.Get(); }
 
-int LoadPackIndex(const CPath& packPath) { return GetPackTable().LoadPackIndex(packPath); }
 int FindPackedFile(const CPath& path) { return GetPackTable().FindPackedFile(path); }
 bool IsPackedFile(const CPath& path) { return FindPackedFile(path) == 0; }
 int LoadPackedFile(const CPath& path, CFileContent& content) { return GetPackTable().LoadPackedFile(path, content); }

@@ -60,7 +60,6 @@ class CPackTable {
 CPackTable& GetPackTable();
 // Its start-up row (the program's table constructs it before main and destroys it at exit).
 extern const CGlobalInit kPackTableGlobal;
-int LoadPackIndex(const CPath& packPath);
 int FindPackedFile(const CPath& path);
 bool IsPackedFile(const CPath& path);
 int LoadPackedFile(const CPath& path, CFileContent& content);

@@ -53,20 +53,6 @@ void DrawImageThroughFamilies(const ModeKernelFamilies& families, bool smooth, s
   }
 }
 
-void DrawImageOfMode(int mode, std::string_view handler, CPixelBuffer& dst, const CPixelBuffer& src,
-                     const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY, const CRect* clip,
-                     const CRect* localClip) {
-  DrawImageThroughFamilies(*GetModeKernelFamilies(mode), false, handler, dst, src, transform, srcRect, flipX, flipY,
-                           clip, localClip);
-}
-
-void DrawImageSmoothOfMode(int mode, std::string_view handler, CPixelBuffer& dst, const CPixelBuffer& src,
-                           const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY,
-                           const CRect* clip, const CRect* localClip) {
-  DrawImageThroughFamilies(*GetSmoothKernelFamilies(mode), true, handler, dst, src, transform, srcRect, flipX, flipY,
-                           clip, localClip);
-}
-
 // The operator handlers' frame: smooth draws filter except at whole-pixel translations.
 void DrawImageThroughOperator(const CBlendOperator& op, bool smooth, CPixelBuffer& dst, const CPixelBuffer& src,
                               const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY,
@@ -82,51 +68,6 @@ void DrawImageThroughOperator(const CBlendOperator& op, bool smooth, CPixelBuffe
 }
 
 }  // namespace
-
-#define MQ_DEFINE_MODE_HANDLER(name, mode)                                                                   \
-  void name(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect, \
-            bool flipX, bool flipY, const CRect* clip, const CRect* localClip) {                             \
-    DrawImageOfMode(mode, #name, dst, src, transform, srcRect, flipX, flipY, clip, localClip);               \
-  }
-MQ_DEFINE_MODE_HANDLER(DrawImageNormal, kBlendNormal)
-MQ_DEFINE_MODE_HANDLER(DrawImageAdd, kBlendAdd)
-MQ_DEFINE_MODE_HANDLER(DrawImageSub, kBlendSub)
-MQ_DEFINE_MODE_HANDLER(DrawImageMultiply, kBlendMultiply)
-MQ_DEFINE_MODE_HANDLER(DrawImageScreen, kBlendScreen)
-MQ_DEFINE_MODE_HANDLER(DrawImageOverlay, kBlendOverlay)
-MQ_DEFINE_MODE_HANDLER(DrawImageHardLight, kBlendHardLight)
-MQ_DEFINE_MODE_HANDLER(DrawImageDarken, kBlendDarken)
-MQ_DEFINE_MODE_HANDLER(DrawImageLighten, kBlendLighten)
-#undef MQ_DEFINE_MODE_HANDLER
-
-void DrawImageLayer(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
-                    bool flipX, bool flipY, const CRect* clip, const CRect* localClip) {
-  DrawImageThroughFamilies(GetLayerKernelFamilies(), false, "DrawImageLayer", dst, src, transform, srcRect, flipX,
-                           flipY, clip, localClip);
-}
-
-void DrawImageSmoothNormal(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform,
-                           const CRect* srcRect, bool flipX, bool flipY, const CRect* clip, const CRect* localClip) {
-  DrawImageSmoothOfMode(kBlendNormal, "DrawImageSmoothNormal", dst, src, transform, srcRect, flipX, flipY, clip,
-                        localClip);
-}
-
-void DrawImageSmoothAdd(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
-                        bool flipX, bool flipY, const CRect* clip, const CRect* localClip) {
-  DrawImageSmoothOfMode(kBlendAdd, "DrawImageSmoothAdd", dst, src, transform, srcRect, flipX, flipY, clip, localClip);
-}
-
-void DrawImageWithOperator(const CBlendOperator& op, CPixelBuffer& dst, const CPixelBuffer& src,
-                           const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY,
-                           const CRect* clip, const CRect* localClip) {
-  DrawImageThroughOperator(op, false, dst, src, transform, srcRect, flipX, flipY, clip, localClip);
-}
-
-void DrawImageSmoothWithOperator(const CBlendOperator& op, CPixelBuffer& dst, const CPixelBuffer& src,
-                                 const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY,
-                                 const CRect* clip, const CRect* localClip) {
-  DrawImageThroughOperator(op, true, dst, src, transform, srcRect, flipX, flipY, clip, localClip);
-}
 
 ImageKernelRoute ChooseImageKernelRoute(int mode, bool smooth, int kind) {
   switch (kind) {

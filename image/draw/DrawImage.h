@@ -6,7 +6,6 @@
 
 #include "base/math/CRect.h"
 
-class CBlendOperator;
 struct ModeKernelFamilies;
 class CPixelBuffer;
 class CTransform2D;
@@ -30,42 +29,6 @@ struct ImageKernelRoute {
   std::string_view handler;
 };
 ImageKernelRoute ChooseImageKernelRoute(int mode, bool smooth, int kind);
-
-// The per-mode handlers: translations, scales and quads through the mode's kernel members.
-void DrawImageNormal(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
-                     bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
-void DrawImageAdd(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
-                  bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
-void DrawImageSub(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
-                  bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
-void DrawImageMultiply(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
-                       bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
-void DrawImageScreen(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
-                     bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
-void DrawImageOverlay(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
-                      bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
-void DrawImageHardLight(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
-                        bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
-void DrawImageDarken(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
-                     bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
-void DrawImageLighten(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
-                      bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
-// Source-over onto a layer whose alpha accumulates.
-void DrawImageLayer(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
-                    bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
-// Filtered: whole-pixel translations through the unscaled members, the rest through the bilinear ones.
-void DrawImageSmoothNormal(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform,
-                           const CRect* srcRect, bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
-void DrawImageSmoothAdd(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
-                        bool flipX, bool flipY, const CRect* clip, const CRect* localClip);
-
-// The generic handlers: every pixel through op, weighted by the opacity and the source's alpha.
-void DrawImageWithOperator(const CBlendOperator& op, CPixelBuffer& dst, const CPixelBuffer& src,
-                           const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY,
-                           const CRect* clip, const CRect* localClip);
-void DrawImageSmoothWithOperator(const CBlendOperator& op, CPixelBuffer& dst, const CPixelBuffer& src,
-                                 const CTransform2D& transform, const CRect* srcRect, bool flipX, bool flipY,
-                                 const CRect* clip, const CRect* localClip);
 
 // One source pixel (sx, sy) onto one destination pixel (dx, dy), when both lie inside their images; the opacity
 // (0..1) is truncated to a byte. A kind outside 1..4 is an internal error.

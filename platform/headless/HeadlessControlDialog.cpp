@@ -5,8 +5,8 @@
 
 namespace platform {
 
-void HeadlessControlDialog::Queue(Action action, int page, int id, int value, const std::string& text) {
-  steps_.push_back(Step{action, page, id, value, text});
+void HeadlessControlDialog::Queue(Action action, int page, int id, int value) {
+  steps_.push_back(Step{action, page, id, value});
 }
 
 void HeadlessControlDialog::QueueSelectPage(int page) { Queue(Action::SelectPage, page, 0, 0); }
@@ -15,18 +15,8 @@ void HeadlessControlDialog::QueueTrackbar(int page, int id, int position) {
   Queue(Action::Trackbar, page, id, position);
 }
 
-void HeadlessControlDialog::QueueClick(int page, int id) { Queue(Action::Click, page, id, 0); }
-
 void HeadlessControlDialog::QueueSelect(int page, int id, int index) {
   Queue(Action::Select, page, id, index);
-}
-
-void HeadlessControlDialog::QueueType(int page, int id, const std::string& text) {
-  Queue(Action::Type, page, id, 0, text);
-}
-
-void HeadlessControlDialog::QueueSpin(int page, int id, int code) {
-  Queue(Action::Spin, page, id, code);
 }
 
 void HeadlessControlDialog::QueuePress(int id) { Queue(Action::Press, 0, id, 0); }
@@ -56,24 +46,12 @@ bool HeadlessControlDialog::UseControl(IControlDialogModel& model, const Step& s
       control->position = std::clamp(step.value, control->minimum, control->maximum);
       event = {ControlMessage::HScroll, step.id, TB_THUMBTRACK};
       break;
-    case Action::Click:
-      control->checked = !control->checked;
-      break;
     case Action::Select:
       if (step.value < 0 || step.value >= static_cast<int>(control->items.size())) {
         return false;
       }
       control->selection = step.value;
       event.code = CBN_SELCHANGE;
-      break;
-    case Action::Type:
-      control->text = control->textLimit > 0 && static_cast<int>(step.text.size()) > control->textLimit
-                          ? step.text.substr(0, static_cast<std::size_t>(control->textLimit))
-                          : step.text;
-      event.code = EN_CHANGE;
-      break;
-    case Action::Spin:
-      event = {ControlMessage::VScroll, step.id, step.value};
       break;
     default:
       return false;

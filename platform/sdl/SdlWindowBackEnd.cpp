@@ -5,8 +5,10 @@
 #include <string>
 
 #include "platform/SoundOutput.h"
+#include "platform/SystemMixer.h"
 #include "platform/WindowBackEnd.h"
 #include "platform/WindowSystem.h"
+#include "platform/alsa/AlsaSystemMixer.h"
 #include "platform/sdl/SdlSoundOutput.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
@@ -33,7 +35,8 @@ std::string QuerySdlVersionText() {
 }  // namespace
 
 void InstallSdlWindowBackEnd() {
-  static constexpr WindowBackEnd kSdl{&CreateSdlWindowSystem, &CreateSdlSoundOutput, &QuerySdlVersionText};
+  static constexpr WindowBackEnd kSdl{&CreateSdlWindowSystem, &CreateSdlSoundOutput, &QuerySdlVersionText,
+                                      &OpenAlsaSystemMixer};
   InstallWindowBackEnd(&kSdl);
 }
 

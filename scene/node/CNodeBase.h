@@ -144,7 +144,6 @@ class CNodeBase : public IScriptNode {
   virtual void OnExited() {}
   // Tells every listener that the node changed.
   virtual void NotifyListeners();
-  virtual bool IsScriptObject() const { return false; }
   virtual bool Is3D() const { return false; }
   virtual ISampling* GetSamplingInterface() { return nullptr; }
   virtual IBlendMode* GetBlendInterface() { return nullptr; }
@@ -374,7 +373,6 @@ class CNodeBase : public IScriptNode {
   void GetHitBounds(const CTransform2D& parentMatrix, CRect* acc);
   bool AnyVisibleUnder(const CTransform2D& parentMatrix);
   bool IsAnyChildDirty() const;
-  bool AnyPendingGrown() const;
 
   // ---- Pieces of the redraw operations, for a walk that visits the children itself (the stage's frame walk,
   // CSceneRedraw). ----

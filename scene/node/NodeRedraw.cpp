@@ -112,18 +112,6 @@ bool CNodeBase::IsAnyChildDirty() const {
   return false;
 }
 
-bool CNodeBase::AnyPendingGrown() const {
-  if (pendingGrown_) {
-    return true;
-  }
-  for (const auto& [name, child] : children_) {
-    if (child->AnyPendingGrown()) {
-      return true;
-    }
-  }
-  return false;
-}
-
 void CNodeBase::CollectChildrenRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
                                       bool opaquePass) {
   if (drawOrder_.empty()) {

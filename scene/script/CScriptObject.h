@@ -64,7 +64,6 @@ class CScriptObject : public CNode, public CNestedScriptContext, private IScript
   std::uint32_t GetRestActionTime(std::int32_t kind) override;
   // Raises "OnEnter".
   void OnEnter(std::int32_t arg) override;
-  bool IsScriptObject() const override { return true; }
   void SetCreatorHost(CScriptContext* host) override;
   // Nodes created under the object resolve names through it.
   CScriptContext* GetNearestHost() override { return this; }

@@ -17,11 +17,6 @@ void CScriptTypedValue::CopyFrom(const CScriptTypedValue& other) {
   }
 }
 
-void CScriptTypedValue::SetTypeAndValue(const CScriptType& type, const CScriptValue& value) {
-  type_ = type;
-  value_ = value;
-}
-
 bool CScriptTypedValue::TrySet(const CScriptValue& value) {
   if (type_.GetKind() != kKindVariant && !CScriptType::IsSame(type_, value.GetType())) {
     return false;

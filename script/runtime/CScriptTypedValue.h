@@ -23,7 +23,6 @@ class CScriptTypedValue : public CSerializable {
   ~CScriptTypedValue() override = default;
 
   void CopyFrom(const CScriptTypedValue& other);
-  void SetTypeAndValue(const CScriptType& type, const CScriptValue& value);
 
   // Stores the value when the declared type is variant or the same as the value's; tells whether it did.
   bool TrySet(const CScriptValue& value);

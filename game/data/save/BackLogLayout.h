@@ -22,7 +22,6 @@ class IBackLogLayout {
 // The layout the back-log store measures with; not owned. Until one is installed entries are stored with empty
 // rectangles and take no height.
 void SetBackLogLayout(IBackLogLayout* layout);
-IBackLogLayout* GetBackLogLayout();
 
 // Same number of strings, equal bytes in order.
 bool EqualStringLists(const std::vector<std::string>& a, const std::vector<std::string>& b);

@@ -18,8 +18,6 @@ IBackLogLayout* gLayout = nullptr;
 
 void SetBackLogLayout(IBackLogLayout* layout) { gLayout = layout; }
 
-IBackLogLayout* GetBackLogLayout() { return gLayout; }
-
 bool EqualStringLists(const std::vector<std::string>& a, const std::vector<std::string>& b) { return a == b; }
 
 CBackLog::CBackLog(const CBackLog& other) : CSerializable(other) { *this = other; }

@@ -360,6 +360,5 @@ using TransitionFn = void (*)(std::uint32_t* dst, const std::uint32_t* a, const 
                               const TransitionParams& params);
 
 TransitionModelFn GetTransitionModel(TransitionOp op);
-const char* GetTransitionOpName(TransitionOp op);
 
 }  // namespace kernels
