@@ -27,3 +27,20 @@ class CScriptNestingGuard {
   // Runs nested on the calling thread now.
   static int GetDepth();
 };
+
+// Once a terminating box has been shown the program only unwinds to its end (the box says so), and no script runs
+// any more: what the unwinding and the teardown finish (a button's destroy label, a listener, a request) would
+// otherwise start the run that failed over again, with further boxes, or a recursion that no guard ends. No script
+// runs either while a CNoScriptRuns scope lives. The runs check this where they begin; one that is refused does
+// nothing.
+bool AreScriptRunsStopped();
+
+// While a scope lives no script runs on the calling thread: a stage whose scripts have ended drops what is left of
+// its tree. Scopes nest.
+class CNoScriptRuns {
+ public:
+  CNoScriptRuns();
+  ~CNoScriptRuns();
+  CNoScriptRuns(const CNoScriptRuns&) = delete;
+  CNoScriptRuns& operator=(const CNoScriptRuns&) = delete;
+};

@@ -106,6 +106,8 @@ class ScriptNestingTest : public StageTest, public testing::WithParamInterface<N
     }
     GetPackTable().Clear();
     boxes_.Clear();
+    // A refusal's box ends the program: every run starts as a program of its own.
+    ResetErrorReportsForTest();
     Outcome outcome;
     platform::RunWithStack(stack, [&] {
       try {
