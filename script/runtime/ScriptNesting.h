@@ -5,7 +5,8 @@
 // Script runs nested inside each other on the native stack: a label called from a statement runs at once, a function
 // runs to its end inside the expression that calls it, a button's create or destroy label runs inside the statement
 // that creates or deletes it, a request runs the object's label at once, a new script thread and a new sub-stage
-// run their first statements as they are made. Every such run enters through one guard, and one counter bounds how
+// run their first statements as they are made, and a script object that is finalised finalises its children (and
+// runs their destroy labels) inside. Every such run enters through one guard, and one counter bounds how
 // deep they nest: past kMaxScriptNesting, or when the thread's stack would not hold another level, the guard shows
 // the "Script Error" box with the file id and line of the run that refused, and the script ends (CException_Abort)
 // instead of the program ending on a stack overflow.

@@ -4,6 +4,7 @@
 // "Script Error" box one level past it, never in a signal; a thread with the default stack ends in the same box.
 // The box ends the program: the scene's end after it runs no script, and a path that the scene's end starts (from a
 // destroy label) ends in one box too.
+#include "ScriptNestingPaths.h"
 #include "StageTestSupport.h"
 
 #include <functional>
@@ -15,78 +16,13 @@
 
 namespace {
 
+using nestingpaths::kPaths;
+using nestingpaths::NestingPath;
 using stagetest::StageTest;
 
-// One path of nested runs. The script's label Begin starts it; the script counts the levels it entered in $depth
-// and goes one level deeper while $depth < $limit (the sub-stages, whose scripts have variables of their own, carry
-// both in their start call). To reach the bound the paths start below a chain of label calls that takes all but
-// their last levels: the tree they leave stays small, and the deepest stack stays within what the instrumented
-// build unwinds cleanly (64 MB).
-struct NestingPath {
-  const char* name;
-  const char* begin;
-  const char* sub;
-  int fileId;
-  int line;
-};
-
+// To reach the bound the paths start below a chain of label calls that takes all but their last levels: the tree
+// they leave stays small, and the deepest stack stays within what the instrumented build unwinds cleanly (64 MB).
 constexpr int kShallowLevels = 256;
-
-const NestingPath kPaths[] = {
-    {"function", R"(int $r = 0;
-function int f() { $depth = $depth + 1; if ($depth >= $limit) { return 0; } return f() + 1; }
-motion Begin() { operate $r = f(); }
-)",
-     "", 20550, 313},
-    {"call", R"(motion Begin() { operate $depth = $depth + 1; if ($depth < $limit) { call @Begin(); } }
-)",
-     "", 20580, 1596},
-    {"create label", R"(class C {
-  method OnButton_Create() {
-    operate $depth = $depth + 1;
-    if ($depth < $limit) { CreateButton(name = "../b" + String($depth), class = @C()); }
-  }
-}
-motion Begin() { CreateButton(name = "b", class = @C()); }
-)",
-     "", 20083, 118},
-    {"destroy label", R"(class D {
-  method OnButton_Destroy() {
-    operate $depth = $depth + 1;
-    if ($depth < $limit) { CreateButton(name = "d", class = @D()); Delete(to = "d"); }
-  }
-}
-motion Begin() { CreateButton(name = "d", class = @D()); Delete(to = "d"); }
-)",
-     "", 20083, 118},
-    {"request", R"(class P {
-  method Ping() { operate $depth = $depth + 1; if ($depth < $limit) { Request(to = ".", order = @Ping()); } }
-}
-motion Begin() { CreateObject(name = "o", class = @P()); Request(to = "o", order = @Ping()); }
-)",
-     "", 20083, 118},
-    {"thread", R"(motion Spawn() {
-  operate $depth = $depth + 1;
-  if ($depth < $limit) { ThreadCreate(name = "t", call = @Spawn()); }
-  wait 10;
-}
-motion Begin() { ThreadCreate(name = "t", call = @Spawn()); }
-)",
-     "", 20650, 98},
-    {"sub-stage",
-     R"(motion Begin() { CreateSubStage(name = "s", script = "sub.txt", call = @Start(depth = 1, limit = $limit)); }
-)",
-     R"(int $ran = 0;
-motion Start(int $depth = 0, int $limit = 0) {
-  operate $ran = 1;
-  if ($depth < $limit) {
-    CreateSubStage(name = "../s" + String($depth), script = "sub.txt", call = @Start(depth = $depth + 1, limit = $limit));
-  }
-  wait 100000;
-}
-)",
-     20104, 161},
-};
 
 // Runs the main script (and the sub-stages' when given) from Main on a thread of the given stack and ends the scene
 // there, as the program does after its last frame or its box.
@@ -141,13 +77,7 @@ class ScriptNestingTest : public SceneEndTest, public testing::WithParamInterfac
   // class K, whose destroy label starts the path.
   Outcome RunMain(int limit, const std::string& statements, std::size_t stack) {
     const NestingPath& path = GetParam();
-    const std::string main =
-        "int $limit = " + std::to_string(limit) + ";\nint $depth = 0;\n" + path.begin +
-        "motion Deep(int $n = 0) { if ($n > 0) { call @Deep(n = $n - 1); } else { call @Begin(); } }\n"
-        "class K { method OnButton_Destroy() { far_call \"main.txt\", @Begin(); } }\n"
-        "motion Main() { " +
-        statements + " wait 100000; }\n";
-    return RunAndEnd(main, path.sub, stack, [this] { return Depth(); });
+    return RunAndEnd(nestingpaths::MainScript(path, limit, statements), path.sub, stack, [this] { return Depth(); });
   }
 
   int Depth() {
