@@ -113,8 +113,9 @@ bool Names(const std::string& box, const std::string& text) { return box.find(te
 // A button class whose destroy label makes a button of its own class, under the dying button or beside it.
 std::string Recreating(const char* created, bool deleted) {
   return std::string("int $n = 0;\nclass C {\n  method OnButton_Destroy() {\n    operate $n = $n + 1;\n") +
-         "    CreateButton(name = " + created + ", class = @C());\n  }\n}\nmotion Main() { CreateButton(name = \"b\", " +
-         "class = @C()); " + (deleted ? "Delete(to = \"b\"); " : "") + "wait 100000; }\n";
+         "    CreateButton(name = " + created + ", class = @C());\n  }\n}\n" +
+         "motion Main() { CreateButton(name = \"b\", class = @C()); " + (deleted ? "Delete(to = \"b\"); " : "") +
+         "wait 100000; }\n";
 }
 
 TEST_F(ProgramEndTest, StagerunEndsADestroyLabelThatMakesItsOwnClassInAtMostOneBox) {
@@ -176,7 +177,8 @@ TEST_F(ProgramEndTest, TheGameEndsAfterItsBoxWithStatusOneAndItsFilesWhole) {
       "class L {\n"
       "  method OnConfig_Changed() {\n"
       "    operate $n = 1 - $n;\n"
-      "    if ($n == 1) { operate SetConfig_SEVolume(Percent(0.5)); } else { operate SetConfig_SEVolume(Percent(0.6)); }\n"
+      "    if ($n == 1) { operate SetConfig_SEVolume(Percent(0.5)); }\n"
+      "    else { operate SetConfig_SEVolume(Percent(0.6)); }\n"
       "  }\n"
       "}\n"
       "class K { method OnButton_Destroy() { operate SetConfig_SEVolume(Percent(0.3)); } }\n"
