@@ -109,7 +109,7 @@ void CGameApplication::PlaceWindowFromConfig() {
 
 void CGameApplication::Run() {
   GetWindowSystem().SetKeyMenuHandler(&RunKeyboardMenu);
-  RunWithGameHandlers([this] {
+  endedByError_ = !RunWithGameHandlers([this] {
     CMoonquillWindow window(runtime_, description_);
     window.SetPassLimit(passLimit_);
     window.Run();

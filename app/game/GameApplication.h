@@ -21,6 +21,8 @@ class CGameApplication : public CApplication {
 
   // Ends the main loop by itself after that many passes (0: never).
   void SetPassLimit(std::uint32_t passes) { passLimit_ = passes; }
+  // An error ended the game window's run (its box was shown).
+  bool EndedByError() const { return endedByError_; }
 
  protected:
   void Run() override;
@@ -35,4 +37,5 @@ class CGameApplication : public CApplication {
   CGameDescription& description_;
   IGameRuntime& runtime_;
   std::uint32_t passLimit_ = 0;
+  bool endedByError_ = false;
 };

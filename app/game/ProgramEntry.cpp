@@ -6,6 +6,7 @@
 #include "app/game/GameApplication.h"
 #include "app/game/GameDescription.h"
 #include "app/game/TopLevelHandlers.h"
+#include "base/errors/ErrorReport.h"
 #include "base/path/ProgramFolder.h"
 #include "base/system/CSingleInstance.h"
 #include "platform/CodePage.h"
@@ -30,11 +31,15 @@ int RunGameProgram(CGameDescription& description, IGameRuntime& runtime, const C
     return 0;
   }
 
-  RunWithEntryHandlers([&] {
+  bool endedByError = false;
+  const bool ran = RunWithEntryHandlers([&] {
     CGameApplication application(description, runtime);
     application.SetPassLimit(options.exitAfterFrames);
     application.Execute();
+    endedByError = application.EndedByError();
   });
   SetCurrentGameDescription(nullptr);
-  return 0;
+  // A run that a terminating box ended may still have reached the end of Execute (the box came from a teardown that
+  // cannot pass errors on).
+  return ran && !endedByError && !IsErrorShown() ? 0 : 1;
 }

@@ -12,5 +12,7 @@ struct CGameProgramOptions {
 
 // The game program from start to end: the base folder, the current description, the single-instance lock named
 // after the program's path (another holder, game or settings tool, gets the "多重起動エラー" box unless its window
-// was brought forward), then the application under the last handlers. Returns 0 in every case.
+// was brought forward), then the application under the last handlers. Returns the process's exit status: 1 when an
+// error ended the run (a terminating box was shown, or a last handler showed its box), 0 otherwise, also when
+// another instance holds the lock.
 int RunGameProgram(CGameDescription& description, IGameRuntime& runtime, const CGameProgramOptions& options);

@@ -27,9 +27,10 @@ void StandardBox(const std::exception& error, std::string_view utf8Title) {
 
 }  // namespace
 
-void RunWithEntryHandlers(const std::function<void()>& body) {
+bool RunWithEntryHandlers(const std::function<void()>& body) {
   try {
     body();
+    return true;
   } catch (const CException_Abort&) {
   } catch (const CException& error) {
     InvalidateMainWindow();
@@ -42,11 +43,13 @@ void RunWithEntryHandlers(const std::function<void()>& body) {
     InvalidateMainWindow();
     Box(std::string_view("予測不能な例外エラーです。"), "予測不能例外エラー");
   }
+  return false;
 }
 
-void RunWithGameHandlers(const std::function<void()>& body) {
+bool RunWithGameHandlers(const std::function<void()>& body) {
   try {
     body();
+    return true;
   } catch (const CException_Abort&) {
   } catch (const CException_Script&) {
     Box(std::string_view("スクリプトの実行に失敗しました。"), "予期せぬスクリプトエラー");
@@ -78,4 +81,5 @@ void RunWithGameHandlers(const std::function<void()>& body) {
   } catch (const std::runtime_error& error) {
     StandardBox(error, "ランタイムエラー(不明なエラー)");
   }
+  return false;
 }

@@ -8,6 +8,7 @@
 #include "base/errors/CException.h"
 #include "media/channel/CSoundGroup.h"
 #include "media/channel/SoundLaws.h"
+#include "platform/CodePage.h"
 #include "script/runtime/CScriptContext.h"
 
 namespace {
@@ -67,8 +68,16 @@ void CMovieNode::Reset() {
 void CMovieNode::OpenMovie() {
   const CSystemConfig& config = GetSystemConfig();
   player_.SetAudioEnabled(audio_ && IsSoundAvailable());
-  if (player_.Open(moviePath_) != 0) {
-    throw CException_Movie();
+  int result = 0;
+  try {
+    result = player_.Open(moviePath_);
+  } catch (const CException_Movie&) {
+    result = -1;
+  }
+  if (result != 0) {
+    // The players tell nothing of the failure; the top level shows this message, so that the player or the game
+    // maker learns which file could not be opened.
+    throw CException_Movie(platform::Utf8ToCp932("ムービーファイルを開けません。\n") + moviePath_.GetFullPath());
   }
   player_.SetMute(!config.IsPlayBGM);
   player_.SetVolume(VolumeForSetting(config.BGMVolume));

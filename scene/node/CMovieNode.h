@@ -22,7 +22,7 @@ class CMovieNode : public CImageNodeBase, public CMessageListener {
   CMovieNode(const CMovieNode& other);
   ~CMovieNode() override;
 
-  // Opens the movie (CException_Movie when it cannot) and starts listening to the window.
+  // Opens the movie (CException_Movie naming the file when it cannot) and starts listening to the window.
   void Reset() override;
   void Finalize() override;
   // Closes the movie and stops listening.

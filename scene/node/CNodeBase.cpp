@@ -96,7 +96,18 @@ void CNodeBase::Finalize() {
   if (protected_) {
     RaiseInternalError(kNodeBaseFileId, kProtectedLine);
   }
-  GuardedWalk([](CNodeBase* child) { child->Finalize(); });
+  try {
+    GuardedWalk([](CNodeBase* child) { child->Finalize(); });
+  } catch (...) {
+    // An error ended the finalisation below (a script recursion refused deep down, its box is up). The children go
+    // all the same, each level as the error passes it, so the teardown does not walk the whole deep tree again at
+    // every level it destroys.
+    try {
+      RemoveAllChildren();
+    } catch (...) {
+    }
+    throw;
+  }
   RemoveAllChildren();
 }
 

@@ -12,6 +12,7 @@
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/ScriptEngineServices.h"
 #include "scene/script/StatementRouting.h"
+#include "script/runtime/ScriptNesting.h"
 
 namespace {
 
@@ -109,6 +110,14 @@ void CScriptObject::Finalize() {
   CancelWait();
   updates_.DeleteNodeList();
   tweens_.Clear(*this);
+  if (AreScriptRunsStopped()) {
+    CNode::Finalize();
+    return;
+  }
+  // The children are finalised in here, after this object's own labels have returned: a button that a destroy label
+  // made under its dying button runs that label again one level down. Each level counts as a nested run, so that
+  // such a recursion ends in the nesting box while the tree it built can still be torn down on the stack.
+  const CScriptNestingGuard nesting(kRunFileId, kObjectNestingLine);
   CNode::Finalize();
 }
 
@@ -259,6 +268,10 @@ std::unique_ptr<CScriptFrame> CScriptObject::MakeFrame(const CPath& path, CScrip
 }
 
 void CScriptObject::CallHandler(const CScriptCommand& call) {
+  // Not even bound: the teardown that asks may already have released the modules.
+  if (AreScriptRunsStopped()) {
+    return;
+  }
   ResetScript();
   CancelWait();
   callStack_.Push(MakeFrame(scriptPath_, RequireModule(scriptPath_, kRunFileId, kHandlerModuleLine), true));

@@ -164,6 +164,9 @@ const CStatement* CScriptThread::FetchStatement() {
 }
 
 void CScriptThread::Run(std::uint32_t ms) {
+  if (AreScriptRunsStopped()) {
+    return;
+  }
   const CScriptNestingGuard nesting(kThreadFileId, kThreadNestingLine);
   ++runDepth_;
   struct CDepth {

@@ -13,6 +13,9 @@ constexpr int kScriptRunPassInfiniteLoopCount = 1000000;
 
 std::uint32_t RunScriptPass(IScriptPassSteps& host, CHandlerRef& chain, const CNodeUpdateList& updates,
                             std::uint32_t ms, const CScriptPassLines& lines) {
+  if (AreScriptRunsStopped()) {
+    return 0;
+  }
   const CScriptNestingGuard nesting(lines.fileId, lines.nestingLine);
   std::uint32_t remaining = ms;
   int counter = 0;

@@ -38,6 +38,7 @@ struct CScriptPassLines {
 // runs. The pass ends when the host stops running, when its program counter is disabled, or when the time is used
 // up and no statement ran. Every 1,000,000 statements the endless-loop report is shown and counting starts again.
 // A pass runs inside the statement that started it (a label call runs at once), so it passes the script nesting
-// guard. Returns the milliseconds left, which the host hands out after the pass when the pass was not broken off.
+// guard; while script runs are stopped (AreScriptRunsStopped) it runs nothing. Returns the milliseconds left, which
+// the host hands out after the pass when the pass was not broken off.
 std::uint32_t RunScriptPass(IScriptPassSteps& host, CHandlerRef& chain, const CNodeUpdateList& updates,
                             std::uint32_t ms, const CScriptPassLines& lines);

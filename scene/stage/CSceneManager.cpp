@@ -17,7 +17,18 @@ constexpr int kPopSaveLine = 196;
 
 CSceneManager::CSceneManager(std::unique_ptr<CSoundManager> sound) : sound_(std::move(sound)) {}
 
-CSceneManager::~CSceneManager() { Stop(); }
+CSceneManager::~CSceneManager() {
+  // A destructor cannot pass an error on. A box raised while the scenes end (a destroy label's recursion) has been
+  // shown by then; the program is ending, and the rest of the scenes end without their scripts.
+  try {
+    Stop();
+  } catch (...) {
+    try {
+      Stop();
+    } catch (...) {
+    }
+  }
+}
 
 void CSceneManager::Start(std::unique_ptr<IGameScene> first) {
   auto* scene = dynamic_cast<CScene*>(first.get());

@@ -18,6 +18,7 @@
 #include "script/runtime/CScriptExpr.h"
 #include "script/runtime/EngineFunctionTable.h"
 #include "script/runtime/ScriptEngineServices.h"
+#include "script/runtime/ScriptNesting.h"
 #include "scene/script/StatementRouting.h"
 
 namespace {
@@ -47,13 +48,19 @@ CStage::CStage(CPath scriptPath, CScriptCommand startCommand)
       root_(0, 0, 0, 0, 0, kRootColor, kBlendNormal) {}
 
 CStage::~CStage() {
-  // What the nodes, threads and waiters still tell the stage while they go must find it whole.
-  CancelWait();
-  threads_.DeleteNodeList();
-  sharedDecor_.clear();
-  root_.StopAllActions();
-  root_.RemoveAllChildren();
-  root_.DeleteRemoved();
+  // What the nodes, threads and waiters still tell the stage while they go must find it whole. No script of it runs
+  // any more: the parts of a derived stage are gone, and after End its modules too. A destructor cannot pass an
+  // error on; a box raised here has been shown by then.
+  const CNoScriptRuns noScripts;
+  try {
+    CancelWait();
+    threads_.DeleteNodeList();
+    sharedDecor_.clear();
+    root_.StopAllActions();
+    root_.RemoveAllChildren();
+    root_.DeleteRemoved();
+  } catch (...) {
+  }
   if (registered_ && owner_ != nullptr) {
     owner_->Remove(this);
   }
@@ -107,6 +114,11 @@ void CStage::Activate(CSceneManager& manager) {
 void CStage::End() {
   CancelWait();
   root_.StopAllActions();
+  {
+    // What the destroy labels made while the tree went goes too, without its scripts: the modules go next.
+    const CNoScriptRuns noScripts;
+    root_.StopAllActions();
+  }
   modules_.Clear();
   ResetScript();
   sharedDecor_.clear();

@@ -16,6 +16,7 @@ constexpr std::uintptr_t kNestingStackReserve = std::uintptr_t{2} << 20;
 
 struct ScriptNestingState {
   int depth = 0;
+  int stopped = 0;
   bool limitKnown = false;
   std::uintptr_t stackLimit = 0;
 };
@@ -42,3 +43,9 @@ CScriptNestingGuard::CScriptNestingGuard(int fileId, int line) {
 CScriptNestingGuard::~CScriptNestingGuard() { --tScriptNesting.depth; }
 
 int CScriptNestingGuard::GetDepth() { return tScriptNesting.depth; }
+
+bool AreScriptRunsStopped() { return IsErrorShown() || tScriptNesting.stopped > 0; }
+
+CNoScriptRuns::CNoScriptRuns() { ++tScriptNesting.stopped; }
+
+CNoScriptRuns::~CNoScriptRuns() { --tScriptNesting.stopped; }

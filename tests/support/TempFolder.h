@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -17,9 +18,11 @@ class TempFolder {
   TempFolder() {
     static std::atomic<int> counter{0};
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    // A parameterised test's name holds a '/' ("Case/param"): one folder, not a folder in a folder that stays behind.
+    std::string name = test != nullptr ? test->name() : "t";
+    std::replace(name.begin(), name.end(), '/', '_');
     host_ = std::filesystem::temp_directory_path() /
-            ("mq-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-             (test != nullptr ? test->name() : "t"));
+            ("mq-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + name);
     std::filesystem::remove_all(host_);
     std::filesystem::create_directories(host_);
   }

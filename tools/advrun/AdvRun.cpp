@@ -14,7 +14,8 @@
 // frame; --resume makes the play of a save the one the screen resumes (a replay to its position).
 // Printed: with --trace one line per event under "frame N" (steps, actions, helper labels, host calls, back-log and
 // position entries, replays, picks), the boxes shown ("box <title> <file id>-<line>"), then "end: step S backlog B
-// position P". A fatal error prints its box cascade and ends with status 1; a wrong command line with 2.
+// position P". An error that ends the run prints its box cascade (the last one the box of the game's top level, a
+// movie that cannot be opened naming its file) and ends with status 1; a wrong command line with 2.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,7 @@
 
 #include "app/config/GameConfig.h"
 #include "app/diagnosis/Diagnosis.h"
+#include "app/game/TopLevelHandlers.h"
 #include "app/userdata/UserDataFolder.h"
 #include "action/flow/CSelectAction.h"
 #include "base/errors/CException.h"
@@ -239,7 +241,8 @@ class Runner {
     if (options_.sound) {
       soundUser.emplace();
     }
-    try {
+    // An error that ends the run shows the box the game's top level shows.
+    const bool ran = RunWithGameHandlers([&] {
       CSceneManager manager(std::make_unique<CSoundManager>());
       LoadToolDefinitions();
       // The plain screen first: the first screen loads the game data the save is read with.
@@ -293,7 +296,8 @@ class Runner {
       }
       manager.Stop();
       manager.DeleteEndedScenes();
-    } catch (const CException&) {
+    });
+    if (!ran) {
       status = 1;
     }
     SetAdventureTrace(nullptr);

@@ -30,8 +30,9 @@
 //   <frame> key <vk> | click <x> <y> [right] | wheel <notches> | ctrl down|up | event <name> [a=v]...
 // Printed: the screen's construction, then per frame "frame N:" with the inputs, state changes, events and labels
 // the screen reported, and the boxes shown ("box <title> <file id>-<line>"; the answers come from --answer in order,
-// else each box's default). The run ends with the screens destroyed (the user files written) and "end". A fatal
-// error ends it with status 1, a wrong command line or input file with 2.
+// else each box's default). The run ends with the screens destroyed (the user files written) and "end". An error
+// that ends the run shows the box of the game's top level (a movie that cannot be opened names its file) and ends it
+// with status 1, a wrong command line or input file with 2.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,7 @@
 #include <vector>
 
 #include "app/ProgramMessages.h"
+#include "app/game/TopLevelHandlers.h"
 #include "app/userdata/UserDataFolder.h"
 #include "base/errors/CException.h"
 #include "base/fs/Folders.h"
@@ -350,7 +352,8 @@ class Runner {
     CPixelBuffer picture;
     picture.CreateFilled(kWidth, kHeight, 0xFF000000u);
     int status = 0;
-    try {
+    // An error that ends the run shows the box the game's top level shows.
+    const bool ran = RunWithGameHandlers([&] {
       CSceneManager manager;
       // The saves already in the user folder were not written by this run.
       PrintWrittenSaves(false);
@@ -408,7 +411,8 @@ class Runner {
       }
       manager.Stop();
       manager.DeleteEndedScenes();
-    } catch (const CException&) {
+    });
+    if (!ran) {
       status = 1;
     }
     PrintBoxes();

@@ -8,8 +8,9 @@
 // statements the start label ran at once; every frame prints one line:
 // the statements executed, the script's wait, whether a waiter holds it and whether it is idle; --trace adds the
 // node tree after each frame. The run ends with the CRC-32 of the last frame's colours (alpha bytes left out) and,
-// with --png, the last frame written as a PNG file. Boxes go to stderr ("box: <title>: <text>"); a fatal error ends
-// the run with status 1, a wrong command line with 2.
+// with --png, the last frame written as a PNG file. Boxes go to stderr ("box: <title>: <text>"); an error that ends
+// the run shows the box of the game's top level (a movie that cannot be opened names its file). A box, shown while
+// the run goes or while the scene ends, ends it with status 1, a wrong command line with 2.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "base/errors/CException.h"
+#include "app/game/TopLevelHandlers.h"
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
 #include "image/core/PixelBuffer.h"
@@ -121,7 +122,8 @@ int Run(const Options& options, platform::ScopedHeadlessMessageBoxes& boxes) {
   int status = 0;
   {
     CSceneManager manager;
-    try {
+    // An error that ends the run shows the box the game's top level shows.
+    const bool ran = RunWithGameHandlers([&] {
       manager.StartScene(std::make_unique<CScriptedStateStage>(CPath(platform::Utf8ToCp932(options.script)),
                                                                CScriptCommand(options.label)));
       const CTransform2D identity;
@@ -155,12 +157,14 @@ int Run(const Options& options, platform::ScopedHeadlessMessageBoxes& boxes) {
           PrintTree(stage->GetRoot(), 0);
         }
       }
-    } catch (const CException&) {
+    });
+    if (!ran) {
       status = 1;
     }
-    if (!boxes.Boxes().empty()) {
-      status = 1;
-    }
+  }
+  // A box of the scenes' end counts too.
+  if (!boxes.Boxes().empty()) {
+    status = 1;
   }
   GetSharedModuleCache().Purge();
   platform::SetClockSource(previousClock);

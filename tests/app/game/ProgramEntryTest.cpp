@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "GameTestSupport.h"
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
 #include "base/system/CSingleInstance.h"
 #include "support/SjisLiteral.h"
 
@@ -22,6 +24,32 @@ TEST_F(GameRunTest, ASecondInstanceShowsTheBoxAndEndsWithZero) {
   EXPECT_EQ(boxes.Boxes()[0].title, Sjis("多重起動エラー"));
   EXPECT_EQ(boxes.Boxes()[0].text.rfind(Sjis("ヴェスプリン 体験版\n\n既にゲームが起動しているか、\n"), 0), 0u);
   EXPECT_EQ(boxes.Boxes()[0].owner, nullptr);
+}
+
+// The process's status tells an ended run from an error: the box that ended it is the only word otherwise.
+TEST_F(GameRunTest, AnErrorThatEndsTheRunGivesStatusOne) {
+  const struct {
+    const char* name;
+    std::function<void()> raise;
+  } errors[] = {
+      {"a terminating box", [] { RaiseInternalError(3, 1); }},
+      {"an error the game's handlers show", [] { throw CException_Movie("movie"); }},
+      {"an error the entry's handlers show", [] { throw 42; }},
+  };
+  CGameProgramOptions options;
+  options.exitAfterFrames = 5;
+  for (const auto& error : errors) {
+    SCOPED_TRACE(error.name);
+    ResetErrorReportsForTest();
+    boxes.Clear();
+    NewScene().onUpdate = [&](int pass) {
+      if (pass == 2) {
+        error.raise();
+      }
+    };
+    EXPECT_EQ(RunGameProgram(description, runtime, options), 1);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+  }
 }
 
 TEST_F(GameRunTest, TheEntryRunsTheGameUnderItsLock) {

@@ -27,13 +27,20 @@ struct Row {
   bool invalidates;
 };
 
-void Check(const std::vector<Row>& rows, void (*handlers)(const std::function<void()>&)) {
+// Every row is an error that ends the body: the handlers say so; a body that runs to its end shows nothing.
+void Check(const std::vector<Row>& rows, bool (*handlers)(const std::function<void()>&)) {
+  {
+    platform::ScopedHeadlessMessageBoxes boxes;
+    boxes.SetEcho(false);
+    EXPECT_TRUE(handlers([] {}));
+    EXPECT_TRUE(boxes.Boxes().empty());
+  }
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ResetErrorReportsForTest();
     platform::ScopedHeadlessMessageBoxes boxes;
     boxes.SetEcho(false);
-    handlers(row.raise);
+    EXPECT_FALSE(handlers(row.raise));
     if (row.text.empty() && row.title.empty()) {
       EXPECT_TRUE(boxes.Boxes().empty());
       continue;

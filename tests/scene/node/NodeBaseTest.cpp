@@ -283,6 +283,19 @@ TEST_F(NodeBaseTest, FinalizeTellsListenersUnregistersAndRefusesProtectedNodes) 
   EXPECT_EQ(owner.events.back(), "unregister n");
 }
 
+// A finalisation that an error ends deep in the tree (a refused recursion) still drops the children of every level
+// the error passes, so that the tree does not wait whole for the teardown, which walks it again at every level.
+TEST_F(NodeBaseTest, AFinalisationThatAnErrorEndsStillDropsTheChildren) {
+  Box* a = AddStarted(root_, "a");
+  Box* b = AddStarted(*a, "b");
+  AddStarted(*b, "c")->SetProtected(true);
+  ExpectInternalError([&] { a->Finalize(); }, 20033, 155);
+  EXPECT_FALSE(a->HasChildren());
+  EXPECT_FALSE(b->HasChildren());
+  EXPECT_EQ(a->GetRemovedCount(), 1u);
+  EXPECT_EQ(b->GetRemovedCount(), 1u);
+}
+
 TEST_F(NodeBaseTest, DestroyingAnUnfinalisedNodeStillTellsItsListeners) {
   Watcher watcher;
   {

@@ -2,7 +2,13 @@
 // button's create or destroy label making another such button, an object requesting itself, a thread starting its
 // successor, a sub-stage whose script makes another sub-stage): each path runs to the nesting bound and ends in the
 // "Script Error" box one level past it, never in a signal; a thread with the default stack ends in the same box.
+// The box ends the program: the scene's end after it runs no script, and a path that the scene's end starts (from a
+// destroy label) ends in one box too.
+#include "ScriptNestingPaths.h"
 #include "StageTestSupport.h"
+
+#include <functional>
+
 #include "base/errors/CException.h"
 #include "platform/ThreadStack.h"
 #include "scene/stage/CSubStage.h"
@@ -10,116 +16,68 @@
 
 namespace {
 
+using nestingpaths::kPaths;
+using nestingpaths::NestingPath;
 using stagetest::StageTest;
 
-// One path of nested runs. The script's label Begin starts it; the script counts the levels it entered in $depth
-// and goes one level deeper while $depth < $limit (the sub-stages, whose scripts have variables of their own, carry
-// both in their start call). To reach the bound the paths start below a chain of label calls that takes all but
-// their last levels: the tree they leave stays small, and the deepest stack stays within what the instrumented
-// build unwinds cleanly (64 MB).
-struct NestingPath {
-  const char* name;
-  const char* begin;
-  const char* sub;
-  int fileId;
-  int line;
-};
-
+// To reach the bound the paths start below a chain of label calls that takes all but their last levels: the tree
+// they leave stays small, and the deepest stack stays within what the instrumented build unwinds cleanly (64 MB).
 constexpr int kShallowLevels = 256;
 
-const NestingPath kPaths[] = {
-    {"function", R"(int $r = 0;
-function int f() { $depth = $depth + 1; if ($depth >= $limit) { return 0; } return f() + 1; }
-motion Begin() { operate $r = f(); }
-)",
-     "", 20550, 313},
-    {"call", R"(motion Begin() { operate $depth = $depth + 1; if ($depth < $limit) { call @Begin(); } }
-)",
-     "", 20580, 1596},
-    {"create label", R"(class C {
-  method OnButton_Create() {
-    operate $depth = $depth + 1;
-    if ($depth < $limit) { CreateButton(name = "../b" + String($depth), class = @C()); }
-  }
-}
-motion Begin() { CreateButton(name = "b", class = @C()); }
-)",
-     "", 20083, 118},
-    {"destroy label", R"(class D {
-  method OnButton_Destroy() {
-    operate $depth = $depth + 1;
-    if ($depth < $limit) { CreateButton(name = "d", class = @D()); Delete(to = "d"); }
-  }
-}
-motion Begin() { CreateButton(name = "d", class = @D()); Delete(to = "d"); }
-)",
-     "", 20083, 118},
-    {"request", R"(class P {
-  method Ping() { operate $depth = $depth + 1; if ($depth < $limit) { Request(to = ".", order = @Ping()); } }
-}
-motion Begin() { CreateObject(name = "o", class = @P()); Request(to = "o", order = @Ping()); }
-)",
-     "", 20083, 118},
-    {"thread", R"(motion Spawn() {
-  operate $depth = $depth + 1;
-  if ($depth < $limit) { ThreadCreate(name = "t", call = @Spawn()); }
-  wait 10;
-}
-motion Begin() { ThreadCreate(name = "t", call = @Spawn()); }
-)",
-     "", 20650, 98},
-    {"sub-stage",
-     R"(motion Begin() { CreateSubStage(name = "s", script = "sub.txt", call = @Start(depth = 1, limit = $limit)); }
-)",
-     R"(int $ran = 0;
-motion Start(int $depth = 0, int $limit = 0) {
-  operate $ran = 1;
-  if ($depth < $limit) {
-    CreateSubStage(name = "../s" + String($depth), script = "sub.txt", call = @Start(depth = $depth + 1, limit = $limit));
-  }
-  wait 100000;
-}
-)",
-     20104, 161},
-};
-
-class ScriptNestingTest : public StageTest, public testing::WithParamInterface<NestingPath> {
+// Runs the main script (and the sub-stages' when given) from Main on a thread of the given stack and ends the scene
+// there, as the program does after its last frame or its box.
+class SceneEndTest : public StageTest {
  protected:
   struct Outcome {
     int depth = 0;
     std::vector<std::string> boxes;
+    // When the scene has ended too.
+    std::vector<std::string> endBoxes;
   };
 
-  // Starts the path's script with the limit, below that many label calls, on a thread of the given stack; the
-  // levels entered and the boxes.
-  Outcome Run(int limit, int calls, std::size_t stack) {
-    const NestingPath& path = GetParam();
-    const std::string main =
-        "int $limit = " + std::to_string(limit) + ";\nint $depth = 0;\n" + path.begin +
-        "motion Deep(int $n = 0) { if ($n > 0) { call @Deep(n = $n - 1); } else { call @Begin(); } }\n"
-        "motion Main() { call @Deep(n = " +
-        std::to_string(calls) + "); wait 100000; }\n";
-    if (*path.sub != '\0') {
-      WritePack(temp_, "Script", {{"main.txt", Crlf(main)}, {"sub.txt", Crlf(path.sub)}});
+  // depth: what the run reached, asked before the scene ends.
+  Outcome RunAndEnd(const std::string& main, const std::string& sub, std::size_t stack,
+                    const std::function<int()>& depth) {
+    if (!sub.empty()) {
+      WritePack(temp_, "Script", {{"main.txt", Crlf(main)}, {"sub.txt", Crlf(sub)}});
     } else {
       WriteScript(main);
     }
     GetPackTable().Clear();
     boxes_.Clear();
+    // A box ends the program: every run starts as a program of its own.
+    ResetErrorReportsForTest();
     Outcome outcome;
     platform::RunWithStack(stack, [&] {
       try {
         Start("Main");
       } catch (const CException_Abort&) {
       }
-      outcome.depth = Depth();
+      outcome.depth = depth();
       outcome.boxes = BoxTitles();
       // The nodes go while the thread's stack is there.
       manager_.reset();
+      outcome.endBoxes = BoxTitles();
     });
     manager_ = std::make_unique<CSceneManager>();
     GetSharedModuleCache().Purge();
     return outcome;
+  }
+};
+
+class ScriptNestingTest : public SceneEndTest, public testing::WithParamInterface<NestingPath> {
+ protected:
+  // Starts the path's script with the limit, below that many label calls, on a thread of the given stack; the
+  // levels entered and the boxes.
+  Outcome Run(int limit, int calls, std::size_t stack) {
+    return RunMain(limit, "call @Deep(n = " + std::to_string(calls) + ");", stack);
+  }
+
+  // Runs Main with the statements given (then a long wait) and ends the scene. The script also has the button
+  // class K, whose destroy label starts the path.
+  Outcome RunMain(int limit, const std::string& statements, std::size_t stack) {
+    const NestingPath& path = GetParam();
+    return RunAndEnd(nestingpaths::MainScript(path, limit, statements), path.sub, stack, [this] { return Depth(); });
   }
 
   int Depth() {
@@ -165,6 +123,63 @@ TEST_P(ScriptNestingTest, AThreadWithTheDefaultStackEndsInTheSameBoxSooner) {
   EXPECT_EQ(outcome.boxes, std::vector<std::string>{Refusal()});
   EXPECT_GT(outcome.depth, 100);
   EXPECT_LT(outcome.depth, kMaxScriptNesting);
+}
+
+// After the refusal's box the program is ending: the scene's end runs no script, so the destroy label that would
+// start the path again shows no second box.
+TEST_P(ScriptNestingTest, AfterTheBoxTheScenesEndRunsNoScript) {
+  const Outcome outcome = RunMain(1000000, "CreateButton(name = \"k\", class = @K()); call @Begin();",
+                                  std::size_t{8} << 20);
+  EXPECT_EQ(outcome.boxes, std::vector<std::string>{Refusal()});
+  EXPECT_EQ(outcome.endBoxes, std::vector<std::string>{Refusal()});
+  EXPECT_EQ(CScriptNestingGuard::GetDepth(), 0);
+}
+
+// The path started by a destroy label while the scene ends: one box, and the rest of the end runs no script and
+// passes no error on.
+TEST_P(ScriptNestingTest, ARecursionTheScenesEndStartsEndsInOneBox) {
+  const Outcome outcome = RunMain(1000000, "CreateButton(name = \"k\", class = @K());", std::size_t{8} << 20);
+  EXPECT_EQ(outcome.boxes, std::vector<std::string>{});
+  ASSERT_EQ(outcome.endBoxes.size(), 1u);
+  EXPECT_EQ(outcome.endBoxes[0].rfind("Script Error ", 0), 0u) << testing::PrintToString(outcome.endBoxes);
+  EXPECT_TRUE(IsErrorShown());
+  EXPECT_EQ(CScriptNestingGuard::GetDepth(), 0);
+}
+
+// A button class whose destroy label makes a button of its own class. Made under the dying button, each new one is
+// finalised inside the finalisation of the last: the recursion ends in the object's nesting box within the bound,
+// with a tree that the end destroys. Made beside it, every end of the tree makes one more: what the destroy labels
+// make while the scene ends goes without running its scripts.
+TEST_F(SceneEndTest, ADestroyLabelThatMakesAButtonOfItsOwnClassEndsInAtMostOneBox) {
+  const std::string refusal = "Script Error 20083-118";
+  struct Form {
+    const char* name;
+    const char* created;  // the new button's name, from the dying one
+    bool deleted;         // Main deletes the first button; else the scene's end finalises it
+    std::vector<std::string> boxes;
+    std::vector<std::string> endBoxes;
+  };
+  const Form forms[] = {
+      {"under itself, deleted by the script", "\"b\"", true, {refusal}, {refusal}},
+      {"under itself, at the scene's end", "\"b\"", false, {}, {refusal}},
+      {"beside itself, deleted by the script", "\"../b\" + String($n)", true, {}, {}},
+      {"beside itself, at the scene's end", "\"../b\" + String($n)", false, {}, {}},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    const std::string main = std::string("int $n = 0;\nclass C {\n  method OnButton_Destroy() {\n") +
+                             "    operate $n = $n + 1;\n    CreateButton(name = " + form.created +
+                             ", class = @C());\n  }\n}\nmotion Main() { CreateButton(name = \"b\", class = @C()); " +
+                             (form.deleted ? "Delete(to = \"b\"); " : "") + "wait 100000; }\n";
+    const Outcome outcome = RunAndEnd(main, "", std::size_t{8} << 20, [this] {
+      auto* stage = dynamic_cast<CStage*>(manager_->GetCurrent());
+      return stage != nullptr ? Variable(*stage, "n").GetInt() : -1;
+    });
+    EXPECT_EQ(outcome.boxes, form.boxes);
+    EXPECT_EQ(outcome.endBoxes, form.endBoxes);
+    EXPECT_LE(outcome.depth, kMaxScriptNesting);
+    EXPECT_EQ(CScriptNestingGuard::GetDepth(), 0);
+  }
 }
 
 TEST_F(StageTest, FunctionsAThousandDeepAndLabelCallsTenThousandDeepRunOnTheDefaultStack) {

@@ -93,12 +93,13 @@ class CompilerTest : public testing::Test {
 };
 
 
-// Writes a pack "<folder>.dat" holding the files (name, content) next to where the folder would be.
+// Writes a pack "<folder>.dat" holding the files (name, content) next to where the folder would be (the folder may
+// lie below the root: "a/b").
 inline void WritePack(const TempFolder& root, const std::string& folder,
                       const std::vector<std::pair<std::string, std::string>>& files) {
   std::ostringstream out;
   CPackWriter writer(out);
-  ASSERT_EQ(writer.Begin(folder + ".dat", files.size()), PackWriteResult::kOk);
+  ASSERT_EQ(writer.Begin(folder.substr(folder.find_last_of('/') + 1) + ".dat", files.size()), PackWriteResult::kOk);
   for (const auto& [name, content] : files) {
     ASSERT_EQ(writer.Add(name, std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
                          false),

@@ -396,7 +396,9 @@ TEST_F(SceneActionsRunTest, SkippingCollapsesTheFlip) {
 TEST_F(SceneActionsRunTest, BrokenTransitionsStopTheProgram) {
   EXPECT_THROW(Play("@log_clear effect=@Universal(mask=\"m.png\", fade=-1), time=100\n"), CException_Abort);
   EXPECT_EQ(Cascade(), std::vector<std::string>{"Internal Error 38102-71"});
+  // The box ended the program: the next runs as a program of its own.
   boxes_.Clear();
+  ResetErrorReportsForTest();
   EXPECT_THROW(Play("@save_position skip=@Wipe()\n"), CException_Abort);
   EXPECT_EQ(Cascade(), std::vector<std::string>{"Internal Error 38100-97"});
 }

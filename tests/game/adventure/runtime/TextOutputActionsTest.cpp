@@ -118,8 +118,9 @@ TEST_F(OutputActionsTest, BalloonEntranceAndActionBlock) {
 }
 
 TEST_F(OutputActionsTest, BalloonFaults) {
-  // The box the fault shows.
+  // The box the fault shows. The box ends the program: each fault runs as a program of its own.
   const auto fault = [this](CBalloonLook look) {
+    ResetErrorReportsForTest();
     EXPECT_THROW(RunPage(Balloon("", std::move(look))), CException_Abort);
     const std::vector<std::string> boxes = Cascade();
     return boxes.empty() ? std::string() : boxes.back();
