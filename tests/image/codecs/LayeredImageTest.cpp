@@ -136,12 +136,15 @@ TEST_F(LayeredImageTest, LoadFailuresAreReported) {
   wide.version = 100;
   wide.layers.push_back(Layer(1, "wide", 1, 1));
   wide.layers.back()->rect = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
-  CLayeredImage claiming;
-  claiming.version = 100;
-  for (int i = 0; i < 4096; ++i) {
-    claiming.layers.push_back(Layer(1, "dot" + std::to_string(i), 1, 1));
-    claiming.layers.back()->rect = {0, 0, 16384, 16384};
-  }
+  const auto claiming = [](int count) {
+    CLayeredImage image;
+    image.version = 100;
+    for (int i = 0; i < count; ++i) {
+      image.layers.push_back(Layer(1, "dot" + std::to_string(i), 1, 1));
+      image.layers.back()->rect = {0, 0, 16384, 16384};
+    }
+    return image.Encode();
+  };
   CLayeredImage shifted;  // the right size anywhere is fine; one pixel more is not
   shifted.version = 100;
   shifted.layers.push_back(Layer(1, "far", 2, 1));
@@ -171,7 +174,7 @@ TEST_F(LayeredImageTest, LoadFailuresAreReported) {
   }
   WriteCorpusSeeds("LayeredImage", "psx",
                    {{"rect spanning the int range", wide.Encode()},
-                    {"4096 dots claiming 16384 squared", claiming.Encode()},
+                    {"dots claiming 16384 squared", claiming(16)},
                     {"folders one too deep", tooDeep},
                     {"folders never closed", unclosed.Encode()}});
   const Case cases[] = {
@@ -179,7 +182,7 @@ TEST_F(LayeredImageTest, LoadFailuresAreReported) {
       {"magic", wrongMagic, CLayeredImage::kNotLayeredImage, 72, 1},
       {"empty picture", noPicture, CLayeredImage::kNotLayeredImage, 72, 3},
       {"rect spanning the int range", wide.Encode(), CLayeredImage::kNotLayeredImage, 72, 4},
-      {"1 x 1 pictures claiming 16384 x 16384", claiming.Encode(), CLayeredImage::kNotLayeredImage, 72, 4},
+      {"1 x 1 pictures claiming 16384 x 16384", claiming(4096), CLayeredImage::kNotLayeredImage, 72, 4},
       {"a rect one pixel wider than its picture", shifted.Encode(), CLayeredImage::kNotLayeredImage, 72, 4},
       {"folders one level too deep", tooDeep, CLayeredImage::kNotLayeredImage, 72, 5},
       {"folders never closed", unclosed.Encode(), CLayeredImage::kNotLayeredImage, 72, 5},
