@@ -11,16 +11,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/ChildProcess.h"
-
-extern char** environ;
 
 // How a program run under a memory ceiling ended, what it printed (output and error output together) and the most
 // memory it held at once.
@@ -47,22 +43,12 @@ inline long ResidentHighWaterKb(pid_t pid) {
 inline LimitedRun RunWithMemoryLimit(const std::vector<std::string>& argv,
                                      const std::map<std::string, std::string>& environment, std::size_t limitMb,
                                      std::chrono::seconds timeout) {
-  std::map<std::string, std::string> merged;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    const std::size_t equals = text.find('=');
-    if (equals != std::string::npos) {
-      merged[text.substr(0, equals)] = text.substr(equals + 1);
-    }
-  }
   // Sanitizer options given add to those of the test's own environment.
-  const std::string inheritedAsan = merged["ASAN_OPTIONS"];
-  for (const auto& [name, value] : environment) {
-    merged[name] = value;
-  }
+  std::map<std::string, std::string> merged = EnvironmentWith(environment);
   std::string& asan = merged["ASAN_OPTIONS"];
-  if (environment.contains("ASAN_OPTIONS") && !inheritedAsan.empty()) {
-    asan = inheritedAsan + ":" + asan;
+  if (const char* inherited = std::getenv("ASAN_OPTIONS");
+      inherited != nullptr && *inherited != 0 && environment.contains("ASAN_OPTIONS")) {
+    asan = std::string(inherited) + ":" + asan;
   }
 #if defined(__SANITIZE_ADDRESS__)
   asan += (asan.empty() ? "" : ":") + std::string("hard_rss_limit_mb=") + std::to_string(limitMb) +
@@ -71,21 +57,10 @@ inline LimitedRun RunWithMemoryLimit(const std::vector<std::string>& argv,
   if (asan.empty()) {
     merged.erase("ASAN_OPTIONS");
   }
-  std::vector<std::string> envText;
-  for (const auto& [name, value] : merged) {
-    envText.push_back(name + "=" + value);
-  }
-  std::vector<char*> envp;
-  for (std::string& text : envText) {
-    envp.push_back(text.data());
-  }
-  envp.push_back(nullptr);
+  std::vector<std::string> envText = EnvironmentTexts(merged);
+  std::vector<char*> envp = ExecArray(envText);
   std::vector<std::string> args = argv;
-  std::vector<char*> argp;
-  for (std::string& arg : args) {
-    argp.push_back(arg.data());
-  }
-  argp.push_back(nullptr);
+  std::vector<char*> argp = ExecArray(args);
   char outputName[] = "/tmp/mq-limited-run-XXXXXX";
   const int output = mkstemp(outputName);
   LimitedRun run;
