@@ -513,12 +513,12 @@ void CStoryCompiler::ParseSwitch(CTokenizer& tokens, CStoryInstructionList& out)
     CStoryInstructionList body;
   };
   std::vector<CCase> cases;
+  // The values again, where an equal earlier one is found without comparing with every case: a switch of many
+  // cases compiles in time linear in their number.
+  CStoryCaseValues caseValues;
   CStoryInstructionList defaultBody;
   bool hasDefault = false;
-  for (;;) {
-    if (SkipOperator(tokens, "}")) {
-      break;
-    }
+  while (!SkipOperator(tokens, "}")) {
     std::string word;
     if (tokens.ReadIdentifier(word) != kLexOk) {
       Sintax(__LINE__);
@@ -529,11 +529,11 @@ void CStoryCompiler::ParseSwitch(CTokenizer& tokens, CStoryInstructionList& out)
         Sintax(__LINE__);
       }
       CScriptValue value = valueExpr.EvaluateValue(env_);
-      for (const CCase& earlier : cases) {
-        if (earlier.value.IsEqual(value)) {
-          Sintax(__LINE__);
-        }
+      // Refused when an earlier case's value equals it.
+      if (caseValues.ContainsEqual(value)) {
+        Sintax(__LINE__);
       }
+      caseValues.Add(value);
       Expect(tokens, ":", __LINE__);
       CCase entry{std::move(value), {}};
       ParseLoopBody(tokens, entry.body);

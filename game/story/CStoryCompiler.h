@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/path/CPath.h"
+#include "game/story/CStoryCaseValues.h"
 #include "game/story/CStoryInstruction.h"
 #include "script/compiler/CScriptCompiler.h"
 #include "script/runtime/CExprEnvironment.h"

@@ -1,5 +1,6 @@
 #include "image/codecs/LayeredImage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/errors/ErrorReport.h"
@@ -12,7 +13,32 @@ namespace {
 constexpr char kLayeredImageMagic[8] = {'P', 'S', 'X', 'I', 'm', 'a', 'g', 'e'};
 constexpr int kLayeredImageFileId = 10069;
 
-enum : int { kParseOk = 0, kParseBadMagic = 1, kParseBadVersion = 2, kParseBadPictureSize = 3 };
+enum : int {
+  kParseOk = 0,
+  kParseBadMagic = 1,
+  kParseBadVersion = 2,
+  kParseBadPictureSize = 3,
+  kParseBadLayerRect = 4,
+  kParseFoldersTooDeep = 5,
+};
+
+// The extent of a layer's rectangle in 64 bits, where no pair of int32 edges overflows.
+std::int64_t Extent(std::int32_t from, std::int32_t to) { return std::int64_t{to} - std::int64_t{from}; }
+
+// How deep the folders nest for a reader that walks the records from the last to the first, as the image node
+// does: a folder record opens one level, an end-of-folder record closes the innermost open one.
+std::size_t FolderDepth(const std::vector<std::unique_ptr<CLayeredImageLayer>>& layers) {
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+    if ((*layer)->kind == CLayeredImageLayer::kFolder) {
+      deepest = std::max(deepest, ++depth);
+    } else if ((*layer)->kind == CLayeredImageLayer::kFolderEnd && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 // Transfers one layer record in either direction. Reading a picture checks its size against the bytes that remain
 // before anything is allocated: 0 or a parse code.
@@ -46,6 +72,11 @@ int TransferLayer(CBinaryStream& stream, CLayeredImageLayer& layer) {
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   if (stream.GetData().size() - stream.GetReadPosition() < bytes) {
     stream.RaiseReadError();
+  }
+  // The picture is the layer: a rectangle of another size would have the layer drawn from pixels the file does not
+  // hold (and sized by numbers that nothing bounds).
+  if (Extent(layer.rect.left, layer.rect.right) != width || Extent(layer.rect.top, layer.rect.bottom) != height) {
+    return kParseBadLayerRect;
   }
   layer.picture = std::make_unique<CPixelBuffer>();
   layer.picture->Create(width, height);
@@ -95,6 +126,9 @@ int CLayeredImage::Parse(std::vector<std::uint8_t>& bytes, const CPath* file) {
       return code;
     }
     layers.push_back(std::move(layer));
+  }
+  if (FolderDepth(layers) > kMaxFolderDepth) {
+    return kParseFoldersTooDeep;
   }
   return kParseOk;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ class CLayeredImage {
  public:
   enum : int { kLoaded = 0, kReadFailed = 1, kNotLayeredImage = 2 };
   static constexpr std::int32_t kVersion = 100;
+  // Folders nest at most this deep (the node that shows the file builds a node per level; drawing tools nest a
+  // handful).
+  static constexpr std::size_t kMaxFolderDepth = 64;
 
   CLayeredImage() = default;
   ~CLayeredImage() = default;
@@ -45,12 +49,14 @@ class CLayeredImage {
   CLayeredImage& operator=(CLayeredImage&&) = default;
 
   // The file from its folder's pack. kReadFailed when it cannot be read and kNotLayeredImage when it is not a
-  // version-100 layered image (or holds a picture of an unusable size), each after the continuable load-error box;
-  // the whole records read before a failure stay. A file that ends inside a record throws the binary stream's read
-  // error (CException_IO).
+  // version-100 layered image (or holds a picture of an unusable size, a picture layer whose rectangle is not its
+  // picture's size, or folders nested deeper than kMaxFolderDepth), each after the continuable load-error box; the
+  // whole records read before a failure stay. A file that ends inside a record throws the binary stream's read error
+  // (CException_IO).
   int Load(const CPath& path);
-  // Parses the bytes of a file: 0, or the parse code of the load-error box (1 magic, 2 version, 3 picture size).
-  // The file, when given, is named in the read error.
+  // Parses the bytes of a file: 0, or the parse code of the load-error box (1 magic, 2 version, 3 picture size,
+  // 4 a rectangle that is not its picture's size, 5 folders too deep). The file, when given, is named in the read
+  // error.
   int Parse(std::vector<std::uint8_t>& bytes, const CPath* file);
   // Deletes every layer; version and header values become 0.
   void Clear();

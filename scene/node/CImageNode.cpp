@@ -190,11 +190,12 @@ void CImageNode::BuildLayerTree() {
     return;
   }
   const bool tinted = IsTintEffective(tint_);
-  // The open folders' names, outermost first, and the path they make ("a/b/").
-  std::vector<std::string> folders;
-  std::string group;
+  // The open folders' nodes, outermost first: a layer goes into the innermost one. The reader has bounded how deep
+  // they nest.
+  std::vector<CNodeBase*> folders;
   for (std::size_t i = layered.layers.size(); i-- > 0;) {
     const CLayeredImageLayer& layer = *layered.layers[i];
+    CNodeBase* group = folders.empty() ? this : folders.back();
     const auto depth = static_cast<std::int32_t>(i);
     const double opacity = layer.opacity / 255.0;
     switch (layer.kind) {
@@ -205,9 +206,10 @@ void CImageNode::BuildLayerTree() {
         const int mode = IsValidBlendMode(layer.blendMode) ? layer.blendMode : kBlendNormal;
         auto owned = std::make_unique<CImageNode>(layer.rect.left, layer.rect.top, depth, mode, kSamplingNearest);
         CImageNode* child = owned.get();
-        AddChildByPath(group + layer.name, std::move(owned));
+        group->AddChildByPath(layer.name, std::move(owned));
         child->StopAllActions();
-        child->SetBlankImage(layer.rect.right - layer.rect.left, layer.rect.bottom - layer.rect.top);
+        // The reader has checked that the rectangle is the picture's size.
+        child->SetBlankImage(layer.picture->GetWidth(), layer.picture->GetHeight());
         child->refreshed_ = true;
         child->Reset();
         child->UpdateSourceRect();
@@ -225,20 +227,17 @@ void CImageNode::BuildLayerTree() {
       case CLayeredImageLayer::kFolder: {
         auto owned = std::make_unique<CNode>(0, 0, depth);
         CNode* folder = owned.get();
-        AddChildByPath(group + layer.name, std::move(owned));
+        group->AddChildByPath(layer.name, std::move(owned));
         folder->Reset();
         if (layer.visible != 0) {
           folder->SetStarted(true, false);
         }
         folder->SetOpacity(opacity);
-        folders.push_back(layer.name);
-        group += layer.name;
-        group += '/';
+        folders.push_back(folder);
         break;
       }
       case CLayeredImageLayer::kFolderEnd: {
         if (!folders.empty()) {
-          group.resize(group.size() - folders.back().size() - 1);
           folders.pop_back();
         }
         break;

@@ -466,8 +466,16 @@ class CNodeBase : public IScriptNode {
   // A subtree query over the selected nodes, true at the first true answer.
   bool AnyTreeByPath(const std::string& path, TreeQuery query, std::int32_t kind, bool honourSilent);
   void MoveTo(CNodeBase* oldParent, const std::string& newPath);
+  // The node becomes a child under the name, drawn above the siblings of its depth.
+  void AttachChild(std::string name, std::unique_ptr<CNodeBase> node);
+  static bool DrawsBefore(const CNodeBase* a, const CNodeBase* b);
+  // The child's place in the draw order, or the end.
+  std::vector<CNodeBase*>::iterator FindInDrawOrder(const CNodeBase* node);
+  // After the siblings of the node's depth.
   void InsertInDrawOrder(CNodeBase* node);
   void RemoveFromDrawOrder(CNodeBase* node);
+  // The draw keys again in draw order, after a node was put between two siblings.
+  void RenumberDrawOrder();
   void CollectSubtreeBounds(CRect* acc, const CTransform2D& matrix);
   // The entries of the node's own area painted under the matrix, when it shows in the region; isOpaque() tells
   // whether it hides what lies below it, asked only then. paint, when given, is PaintMatrix(parentMatrix), which the
@@ -532,6 +540,10 @@ class CNodeBase : public IScriptNode {
   bool finalized_ = false;
   ChildMap children_;
   std::vector<CNodeBase*> drawOrder_;
+  // Orders the siblings of one depth in the draw order: the key the parent gave the node when it put it there, from
+  // its nextDrawKey_.
+  std::uint64_t drawKey_ = 0;
+  std::uint64_t nextDrawKey_ = 0;
   std::vector<std::unique_ptr<CNodeBase>> removed_;
   // Bumped by every change of the children map, so that walks notice it.
   std::uint64_t childrenVersion_ = 0;

@@ -84,12 +84,12 @@ std::vector<std::string> PathWalkAlternatives(const std::string& path) {
 }
 
 // The component at the offset and the offset of what follows its "/" (the end when none follows).
-std::string_view PathWalkHead(const std::string& alternative, std::uint32_t offset, std::uint32_t& next) {
+std::string_view PathWalkHead(const std::string& alternative, std::size_t offset, std::size_t& next) {
   std::size_t pos = offset;
   while (pos < alternative.size() && alternative[pos] != '/') {
     pos += CharLengthAt(alternative, pos);
   }
-  next = static_cast<std::uint32_t>(pos < alternative.size() ? pos + 1 : alternative.size());
+  next = pos < alternative.size() ? pos + 1 : alternative.size();
   return std::string_view(alternative).substr(offset, std::min(pos, alternative.size()) - offset);
 }
 
@@ -148,17 +148,19 @@ bool CNodeBase::VisitByPath(const std::string& path, Visit& visit) {
       if (item.key == ".." && !walked.emplace(node, std::uint64_t{state.alternative} << 32 | state.offset).second) {
         continue;
       }
-      std::uint32_t next = 0;
+      std::size_t next = 0;
       const std::string_view head = PathWalkHead(alternative, state.offset, next);
+      // The path is shorter than 2^32 bytes: the offsets fit.
+      const PathWalkState rest{state.alternative, static_cast<std::uint32_t>(next)};
       if (!HasPattern(head)) {
-        steps.push_back(PathWalkStep{head, PathWalkState{state.alternative, next}});
+        steps.push_back(PathWalkStep{head, rest});
         continue;
       }
       const std::string pattern(head);
       for (const auto& [name, child] : node->children_) {
         if (MatchWildcard(pattern, name)) {
           matchedNames.push_back(name);
-          steps.push_back(PathWalkStep{matchedNames.back(), PathWalkState{state.alternative, next}});
+          steps.push_back(PathWalkStep{matchedNames.back(), rest});
         }
       }
     }
@@ -331,51 +333,89 @@ std::unique_ptr<CNodeBase> CNodeBase::DetachByPath(const std::string& path) {
   return node;
 }
 
+// The walk goes component by component over the one path, so that a path of any length, ".." going up and down
+// as often as it likes, costs its length in time and nothing in memory or stack.
 void CNodeBase::AddChildByPath(const std::string& path, std::unique_ptr<CNodeBase> node) {
-  std::string head;
-  std::string rest;
-  SplitFirstPathPart(path, head, rest);
-  if (HasPattern(head)) {
-    RaiseInternalError(kNodePathsFileId, kAddPatternLine);
-  }
-  if (head == "..") {
-    if (parent_ == nullptr) {
-      RaiseInternalError(kNodePathsFileId, kAddParentAtRootLine);
+  CNodeBase* parent = this;
+  std::size_t offset = 0;
+  for (;;) {
+    std::size_t next = 0;
+    const std::string_view head = PathWalkHead(path, offset, next);
+    if (HasPattern(head)) {
+      RaiseInternalError(kNodePathsFileId, kAddPatternLine);
     }
-    parent_->AddChildByPath(rest, std::move(node));
+    if (head == "..") {
+      if (parent->parent_ == nullptr) {
+        RaiseInternalError(kNodePathsFileId, kAddParentAtRootLine);
+      }
+      // With nothing after it, the node goes under the parent with the empty name.
+      parent = parent->parent_;
+      offset = next;
+      continue;
+    }
+    if (next < path.size()) {
+      auto child = parent->children_.find(head);
+      if (child == parent->children_.end()) {
+        RaiseInternalError(kNodePathsFileId, kAddMissingLine);
+      }
+      parent = child->second.get();
+      offset = next;
+      continue;
+    }
+    parent->AttachChild(std::string(head), std::move(node));
     return;
   }
-  if (!rest.empty()) {
-    auto child = children_.find(head);
-    if (child == children_.end()) {
-      RaiseInternalError(kNodePathsFileId, kAddMissingLine);
-    }
-    child->second->AddChildByPath(rest, std::move(node));
-    return;
-  }
-  if (children_.contains(head)) {
+}
+
+void CNodeBase::AttachChild(std::string name, std::unique_ptr<CNodeBase> node) {
+  if (children_.contains(name)) {
     RaiseInternalError(kNodePathsFileId, kAddNameTakenLine);
   }
   CNodeBase* added = node.get();
   added->languageLevel_ = languageLevel_;
   added->parent_ = this;
-  added->name_ = head;
+  added->name_ = name;
   added->erased_ = false;
   added->SetNearestHost(GetNearestHost());
   added->SetOwner(GetChildOwnerHost());
   added->SetStage(stage_);
-  children_.emplace(head, std::move(node));
+  children_.emplace(std::move(name), std::move(node));
   ++childrenVersion_;
   InsertInDrawOrder(added);
 }
 
-void CNodeBase::InsertInDrawOrder(CNodeBase* node) {
-  auto above = std::find_if(drawOrder_.begin(), drawOrder_.end(),
-                            [node](const CNodeBase* sibling) { return sibling->depth_ > node->depth_; });
-  drawOrder_.insert(above, node);
+// The draw order is sorted by depth and, within one depth, by the draw keys, which grow in the order the siblings
+// came in: a node is found by a binary search and a new one goes after the last of its depth.
+bool CNodeBase::DrawsBefore(const CNodeBase* a, const CNodeBase* b) {
+  return a->depth_ < b->depth_ || (a->depth_ == b->depth_ && a->drawKey_ < b->drawKey_);
 }
 
-void CNodeBase::RemoveFromDrawOrder(CNodeBase* node) { std::erase(drawOrder_, node); }
+std::vector<CNodeBase*>::iterator CNodeBase::FindInDrawOrder(const CNodeBase* node) {
+  auto found = std::lower_bound(drawOrder_.begin(), drawOrder_.end(), node, &CNodeBase::DrawsBefore);
+  if (found != drawOrder_.end() && *found == node) {
+    return found;
+  }
+  return std::find(drawOrder_.begin(), drawOrder_.end(), node);
+}
+
+void CNodeBase::InsertInDrawOrder(CNodeBase* node) {
+  node->drawKey_ = nextDrawKey_++;
+  drawOrder_.insert(std::upper_bound(drawOrder_.begin(), drawOrder_.end(), node, &CNodeBase::DrawsBefore), node);
+}
+
+void CNodeBase::RemoveFromDrawOrder(CNodeBase* node) {
+  auto found = FindInDrawOrder(node);
+  if (found != drawOrder_.end()) {
+    drawOrder_.erase(found);
+  }
+}
+
+void CNodeBase::RenumberDrawOrder() {
+  nextDrawKey_ = 0;
+  for (CNodeBase* child : drawOrder_) {
+    child->drawKey_ = nextDrawKey_++;
+  }
+}
 
 CNodeBase* CNodeBase::ResolvePath(const std::string& path) {
   if (path.empty()) {
@@ -550,9 +590,12 @@ void CNodeBase::MoveTo(CNodeBase* oldParent, const std::string& newPath) {
 
 void CNodeBase::SetDepth(std::int32_t depth) {
   if (depth != depth_) {
-    depth_ = depth;
+    // Out of the order while the depth is still the one it is sorted by.
     if (parent_ != nullptr) {
       parent_->RemoveFromDrawOrder(this);
+    }
+    depth_ = depth;
+    if (parent_ != nullptr) {
       parent_->InvalidateChild(this);
       // Unless the listeners told meanwhile took the node out of the tree.
       if (parent_ != nullptr && !erased_) {
@@ -566,7 +609,7 @@ void CNodeBase::SetDepth(std::int32_t depth) {
     return;
   }
   std::vector<CNodeBase*>& order = parent_->drawOrder_;
-  auto self = std::find(order.begin(), order.end(), this);
+  auto self = parent_->FindInDrawOrder(this);
   if (self == order.end() || std::next(self) == order.end() || (*std::next(self))->depth_ != depth_) {
     return;
   }
@@ -584,22 +627,24 @@ void CNodeBase::PlaceBelowSibling(CNodeBase* node, CNodeBase* sibling) {
   if (node == sibling) {
     return;
   }
-  auto target = std::find(drawOrder_.begin(), drawOrder_.end(), sibling);
+  auto target = FindInDrawOrder(sibling);
   if (target == drawOrder_.end()) {
     return;
   }
   if (target != drawOrder_.begin() && *std::prev(target) == node) {
     node->depth_ = sibling->depth_;
+    RenumberDrawOrder();
     return;
   }
-  node->depth_ = sibling->depth_;
   RemoveFromDrawOrder(node);
+  node->depth_ = sibling->depth_;
   InvalidateChild(node);
   // The listeners told may have changed the tree: the node goes back only while it is still a child.
   if (node->parent_ == this && !node->erased_) {
-    target = std::find(drawOrder_.begin(), drawOrder_.end(), sibling);
+    target = FindInDrawOrder(sibling);
     if (target != drawOrder_.end()) {
       drawOrder_.insert(target, node);
+      RenumberDrawOrder();
     } else {
       InsertInDrawOrder(node);
     }

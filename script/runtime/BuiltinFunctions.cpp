@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,29 @@
 namespace {
 
 constexpr int kOperateFileId = 20676;
+
+// The length of text once ReplaceAll has put replacement for every pattern it finds: the same scan, counting.
+std::size_t ReplacedLength(const std::string& text, const std::string& pattern, const std::string& replacement) {
+  if (pattern.empty() || pattern.size() > text.size()) {
+    return text.size();
+  }
+  std::size_t found = 0;
+  std::size_t pos = 0;
+  const std::size_t last = text.size() - pattern.size();
+  while (pos <= last) {
+    if (text.compare(pos, pattern.size(), pattern) == 0) {
+      ++found;
+      pos += pattern.size();
+    } else {
+      pos += CharLengthAt(text, pos);
+    }
+  }
+  const std::size_t kept = text.size() - found * pattern.size();
+  if (found != 0 && replacement.size() > (std::numeric_limits<std::size_t>::max() - kept) / found) {
+    return std::numeric_limits<std::size_t>::max();
+  }
+  return kept + found * replacement.size();
+}
 
 using Args = std::span<const CScriptValue>;
 using CallFn = void (*)(CScriptValue& result, CExprEnvironment& env, Args args);
@@ -257,9 +281,11 @@ void Register(BuiltinState& state) {
   add("Int", {V}, I, false, [](CScriptValue& r, E&, Args a) { r = ToInt(a[0]); });
   add("Float", {V}, F, false, [](CScriptValue& r, E&, Args a) { r = ToFloat(a[0]); });
   add("Percent", {V}, P, false, [](CScriptValue& r, E&, Args a) { r = ToPercent(a[0]); });
-  add("String", {V}, S, false, [](CScriptValue& r, E&, Args a) { r = ToText(a[0]); });
-  add("Text", {V}, S, false,
-      [](CScriptValue& r, E&, Args a) { r = MakeStringValue(EscapeMarkupPunctuation(ToText(a[0]).GetString())); });
+  add("String", {V}, S, false,
+      [](CScriptValue& r, E&, Args a) { r = MakeScriptStringValue(ToText(a[0]).GetString()); });
+  add("Text", {V}, S, false, [](CScriptValue& r, E&, Args a) {
+    r = MakeScriptStringValue(EscapeMarkupPunctuation(ToText(a[0]).GetString()));
+  });
   add("Color", {V}, C, false, [](CScriptValue& r, E&, Args a) { r = ToColor(a[0]); });
   add("Command", {V}, K, false, [](CScriptValue& r, E&, Args a) { r = ToCommand(a[0]); });
 
@@ -317,6 +343,8 @@ void Register(BuiltinState& state) {
   add("Operate", {S}, V, true, &Operate);
   add("Replace", {S, S, S}, S, false, [](CScriptValue& r, E&, Args a) {
     std::string text = a[0].GetString();
+    // Refused before the longer string is made.
+    RequireScriptStringLength(ReplacedLength(text, a[1].GetString(), a[2].GetString()));
     ReplaceAll(text, a[1].GetString(), a[2].GetString());
     r = MakeStringValue(std::move(text));
   });

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kScriptValueFileId = 20738;
+constexpr int kStringBoundLine = 1540;
 
 // Texts of numbers, colours and strings are formatted into a buffer of this size and cut to fit.
 constexpr std::size_t kTextBufferSize = 1024;
@@ -488,6 +489,17 @@ CScriptValue MakeStringValue(std::string text) {
   CScriptValue value;
   value.SetString(std::move(text));
   return value;
+}
+
+void RequireScriptStringLength(std::size_t bytes) {
+  if (bytes > kMaxScriptStringBytes) {
+    RaiseScriptError(kScriptValueFileId, kStringBoundLine);
+  }
+}
+
+CScriptValue MakeScriptStringValue(std::string text) {
+  RequireScriptStringLength(text.size());
+  return MakeStringValue(std::move(text));
 }
 
 CScriptValue MakeColorValue(std::uint32_t argb) {

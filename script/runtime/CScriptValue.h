@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -126,6 +127,16 @@ CScriptValue MakeFloatValue(double value);
 CScriptValue MakePercentValue(double value);
 CScriptValue MakeStringValue(std::string value);
 CScriptValue MakeColorValue(std::uint32_t argb);
+
+// The strings a script makes (joined, replaced, converted) hold at most this many bytes. A game's longest strings, a
+// message text built up piece by piece or a chapter's text kept in a variable, stay far below it; a script that
+// lengthens a string without end meets it after a few frames and stops with a "Script Error" box instead of taking
+// the computer's memory. Strings read whole from files (literals, saved values) are as long as the file makes them.
+inline constexpr std::size_t kMaxScriptStringBytes = std::size_t{1} << 20;
+// A string of this many bytes would pass kMaxScriptStringBytes: the fatal "Script Error" box (20738).
+void RequireScriptStringLength(std::size_t bytes);
+// MakeStringValue for a string a script made: RequireScriptStringLength first.
+CScriptValue MakeScriptStringValue(std::string text);
 
 // A string value that is this word (argument words such as "Auto" or "None").
 inline bool IsWord(const CScriptValue& value, std::string_view word) {

@@ -83,6 +83,8 @@ CScriptValue Calculate(Arithmetic op, const CScriptValue& left, const CScriptVal
     }
     case kKindString:
       if (op == Arithmetic::Add) {
+        // Refused before the joined string is made.
+        RequireScriptStringLength(left.GetString().size() + right.GetString().size());
         return MakeStringValue(left.GetString() + right.GetString());
       }
       break;

@@ -18,38 +18,51 @@
 
 extern char** environ;
 
+// The test's own environment with the given variables set over it.
+inline std::map<std::string, std::string> EnvironmentWith(const std::map<std::string, std::string>& environment) {
+  std::map<std::string, std::string> merged;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const std::size_t equals = text.find('=');
+    if (equals != std::string::npos) {
+      merged[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+  }
+  for (const auto& [name, value] : environment) {
+    merged[name] = value;
+  }
+  return merged;
+}
+
+// The "name=value" texts of an environment.
+inline std::vector<std::string> EnvironmentTexts(const std::map<std::string, std::string>& environment) {
+  std::vector<std::string> texts;
+  for (const auto& [name, value] : environment) {
+    texts.push_back(name + "=" + value);
+  }
+  return texts;
+}
+
+// The texts as the null-ended array exec takes; the texts must outlive it.
+inline std::vector<char*> ExecArray(std::vector<std::string>& texts) {
+  std::vector<char*> array;
+  for (std::string& text : texts) {
+    array.push_back(text.data());
+  }
+  array.push_back(nullptr);
+  return array;
+}
+
 // A program started by a test with extra environment variables and its output in a file; it is killed
 // when the test stops waiting for it, so no test can hang on it.
 class ChildProcess {
  public:
   ChildProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
                const std::filesystem::path& stderrFile) {
-    std::map<std::string, std::string> merged;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      const std::string text = *entry;
-      const std::size_t equals = text.find('=');
-      if (equals != std::string::npos) {
-        merged[text.substr(0, equals)] = text.substr(equals + 1);
-      }
-    }
-    for (const auto& [name, value] : environment) {
-      merged[name] = value;
-    }
-    std::vector<std::string> envText;
-    for (const auto& [name, value] : merged) {
-      envText.push_back(name + "=" + value);
-    }
-    std::vector<char*> envp;
-    for (std::string& text : envText) {
-      envp.push_back(text.data());
-    }
-    envp.push_back(nullptr);
+    std::vector<std::string> envText = EnvironmentTexts(EnvironmentWith(environment));
+    std::vector<char*> envp = ExecArray(envText);
     std::vector<std::string> args = argv;
-    std::vector<char*> argp;
-    for (std::string& arg : args) {
-      argp.push_back(arg.data());
-    }
-    argp.push_back(nullptr);
+    std::vector<char*> argp = ExecArray(args);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -58,7 +58,7 @@ bool CDynamicMarkupParser::ExecuteOwnTag(const std::string& name, bool closing, 
     if (it->second.GetKind() != kKindCommand) {
       RaiseSintaxError(kDynamicMarkupParserFileId, kObjectSourceLine);
     }
-    element.command = it->second;
+    element.command = std::make_unique<CScriptValue>(it->second);
   }
   return true;
 }

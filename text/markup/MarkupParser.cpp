@@ -1,5 +1,6 @@
 #include "text/markup/MarkupParser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -73,6 +74,7 @@ void CMarkupParser::Begin(std::vector<CTextElement>& out) {
 }
 
 void CMarkupParser::Parse(const std::string& source, bool closeAll, std::vector<CTextElement>& out) {
+  ReserveElements(source, out);
   std::size_t i = 0;
   while (i < source.size()) {
     const char c = source[i];
@@ -426,6 +428,21 @@ void CMarkupParser::Close(std::int32_t kind, std::vector<CTextElement>& out) {
     if (popped == kind) {
       return;
     }
+  }
+}
+
+void CMarkupParser::ReserveElements(const std::string& source, std::vector<CTextElement>& out) const {
+  // Every element but the closers of tags opened before takes at least one character of the source; the text nodes
+  // append a few markers of their own after a block.
+  constexpr std::size_t kMarkersAfter = 4;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < source.size(); i += CharLengthAt(source, i)) {
+    ++characters;
+  }
+  const std::size_t needed = out.size() + characters + tags_.size() + kMarkersAfter;
+  if (needed > out.capacity()) {
+    // A text fed in blocks still grows the list geometrically.
+    out.reserve(std::max(needed, out.capacity() * 2));
   }
 }
 

@@ -107,6 +107,9 @@ class CMarkupParser {
   static void AppendSimple(std::vector<CTextElement>& out, TextElementKind kind, std::int32_t value);
 
  private:
+  // Room in out for the elements of the source at once: a long text costs one list of its elements, not the copies
+  // of a list that doubles as it fills.
+  void ReserveElements(const std::string& source, std::vector<CTextElement>& out) const;
   // Reads one tag from just after "<"; returns the index after its ">".
   std::size_t ReadTag(const std::string& source, std::size_t start, std::vector<CTextElement>& out);
   void ExecuteTag(const std::string& name, bool closing, const MarkupAttributes& attributes,

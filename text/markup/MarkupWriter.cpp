@@ -91,8 +91,8 @@ std::string WriteMarkup(std::span<const CTextElement> elements, const CMarkupWri
         text += "</RUBY>";
         break;
       case TextElementKind::kObject:
-        if (element.command.GetKind() == kKindCommand) {
-          text += "<OBJECT src=" + ToText(element.command).GetString() + ">";
+        if (element.command != nullptr && element.command->GetKind() == kKindCommand) {
+          text += "<OBJECT src=" + ToText(*element.command).GetString() + ">";
         }
         break;
       default:

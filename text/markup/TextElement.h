@@ -36,16 +36,18 @@ enum class TextElementKind : std::int32_t {
 //   Sound      path
 //   RubyOpen   text = the ruby text; value = number of base glyphs, childName, both from the layout
 //   Space      value = pixels along the writing direction
-//   Object     command = the object's command literal; childName "OBJECT%03d" once made; box and rects
+//   Object     command = the object's command literal (none without src); childName "OBJECT%03d" once made; box
+//              and rects
 //   ClickWait  value = its number; done = released; time = how long it held typing
 //   LogEntry   text = the name; markup; time = delay; done = fired; sameName
 //   BlockStart nothing
 //   BlockEnd   placed = the end point in line coordinates (left, top), rect = the same after line alignment;
 //              time = delay; done = fired; value = characters the block added
+// A text holds one element per character, so the fields that few kinds use are kept out of line.
 struct CTextElement {
   TextElementKind kind = TextElementKind::kChar;
-  std::string text;
   std::int32_t value = 0;
+  std::string text;
   CPath path;
   std::unique_ptr<CTextStyle> style;
   std::string childName;
@@ -63,15 +65,16 @@ struct CTextElement {
   // Dynamic text: the box (boxWidth x boxHeight) is the advance; the glyph image is a cell of its own, which starts
   // offset before the box (a rim's pixel). The glyph image and its outline are rendered once and drawn at their
   // rectangles in the node: glyphRect is the cell at the final place, outlineRect that cell widened by the outline.
+  // Drawing never changes their pixels, so elements that show the same glyph the same way share them.
   std::int32_t cellWidth = 0;
   std::int32_t cellHeight = 0;
   std::int32_t offsetX = 0;
   std::int32_t offsetY = 0;
   CRect glyphRect;
-  std::unique_ptr<CPixelBuffer> glyph;
-  std::unique_ptr<CPixelBuffer> outline;
+  std::shared_ptr<const CPixelBuffer> glyph;
+  std::shared_ptr<const CPixelBuffer> outline;
   CRect outlineRect;
-  CScriptValue command;
+  std::unique_ptr<CScriptValue> command;
   std::string markup;
   std::int64_t time = 0;
   bool done = false;

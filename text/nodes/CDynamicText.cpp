@@ -108,6 +108,7 @@ const std::vector<CLineRecord>& CDynamicText::GetLines() const {
 
 void CDynamicText::ClearContent() {
   elements_.clear();
+  glyphImages_.clear();
   parser_.reset();
   layout_.reset();
 }
@@ -356,11 +357,11 @@ void CDynamicText::MeasureImage(CTextElement& element, const CTextStyle& style) 
 }
 
 void CDynamicText::MeasureObject(CTextElement& element) {
-  if (!element.childName.empty() || element.command.GetKind() != kKindCommand) {
+  if (!element.childName.empty() || element.command == nullptr || element.command->GetKind() != kKindCommand) {
     return;
   }
   const std::string name = FormatString("OBJECT%03d", objectCounter_++);
-  auto object = std::make_unique<CScriptObject>(0, 0, 0, settings_.resourcePath, *element.command.GetCommand());
+  auto object = std::make_unique<CScriptObject>(0, 0, 0, settings_.resourcePath, *element.command->GetCommand());
   CScriptObject* added = object.get();
   AddChildByPath(name, std::move(object));
   added->Reset();
@@ -984,6 +985,12 @@ void CDynamicText::RenderElement(CTextElement& element, const CTextStyle& style)
   }
   auto glyph = std::make_unique<CPixelBuffer>();
   if (element.kind == TextElementKind::kChar) {
+    std::string key = GlyphImageKey(element, style);
+    if (const auto made = glyphImages_.find(key); made != glyphImages_.end()) {
+      element.glyph = made->second.glyph;
+      element.outline = made->second.outline;
+      return;
+    }
     if (!MakeClear(*glyph, w, h)) {
       RaiseGraphicError(kDynamicTextFileId, kPictureLine);
     }
@@ -994,6 +1001,7 @@ void CDynamicText::RenderElement(CTextElement& element, const CTextStyle& style)
     if (!element.outlineRect.IsEmpty()) {
       RenderOutline(element, *element.glyph, style, true);
     }
+    glyphImages_.emplace(std::move(key), GlyphImages{element.glyph, element.outline});
     return;
   }
   // An inline picture: tinted, sized to the font, and given the style's rim and shadow as the flags ask.
@@ -1056,6 +1064,34 @@ void CDynamicText::RenderElement(CTextElement& element, const CTextStyle& style)
   if (!element.outlineRect.IsEmpty() && element.glyph->IsCreated()) {
     RenderOutline(element, *element.glyph, style, false);
   }
+}
+
+std::string CDynamicText::GlyphImageKey(const CTextElement& element, const CTextStyle& style) const {
+  const std::int64_t numbers[] = {RectWidth(element.glyphRect),
+                                  RectHeight(element.glyphRect),
+                                  RectWidth(element.outlineRect),
+                                  RectHeight(element.outlineRect),
+                                  element.offsetX,
+                                  element.offsetY,
+                                  element.boxWidth,
+                                  element.boxHeight,
+                                  style.size,
+                                  style.color,
+                                  style.shadow,
+                                  style.rim,
+                                  (style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (style.strike ? 4 : 0) |
+                                      (style.under ? 8 : 0) | (settings_.layout.horizontal ? 16 : 0),
+                                  settings_.glyphMode,
+                                  settings_.outlineColor,
+                                  settings_.outlineThickness,
+                                  GetLanguageLevel()};
+  std::string key(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  // The texts last, each with its length, so that no two pairs of them make the same key.
+  key.append(std::to_string(element.text.size()));
+  key.push_back(':');
+  key.append(element.text);
+  key.append(style.face);
+  return key;
 }
 
 void CDynamicText::RenderOutline(CTextElement& element, const CPixelBuffer& source, const CTextStyle& style,

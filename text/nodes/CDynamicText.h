@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/path/CPath.h"
@@ -175,6 +176,9 @@ class CDynamicText : public CDrawableNode {
   void RenderReachedGlyphs();
   void RenderElement(CTextElement& element, const CTextStyle& style);
   void RenderOutline(CTextElement& element, const CPixelBuffer& source, const CTextStyle& style, bool character);
+  // What a character's glyph image and outline are drawn from: the character, the style, the cell and the outline
+  // room, and the node's glyph settings.
+  std::string GlyphImageKey(const CTextElement& element, const CTextStyle& style) const;
   // The glyph's effect at its own time: false when it is drawn plainly.
   bool GlyphEffect(const CTextStyle& style, std::int64_t glyphTime, std::int32_t w, std::int32_t h,
                    CGlyphEffectState& state) const;
@@ -189,6 +193,13 @@ class CDynamicText : public CDrawableNode {
   // Content.
   std::string source_;
   std::vector<CTextElement> elements_;
+  // The character glyph images rendered for the content, by GlyphImageKey: a long text of few distinct characters
+  // keeps few images. Emptied with the content.
+  struct GlyphImages {
+    std::shared_ptr<const CPixelBuffer> glyph;
+    std::shared_ptr<const CPixelBuffer> outline;
+  };
+  std::unordered_map<std::string, GlyphImages> glyphImages_;
   std::unique_ptr<CDynamicMarkupParser> parser_;
   std::unique_ptr<CDynamicLineLayout> layout_;
   std::int32_t characters_ = 0;

@@ -64,11 +64,15 @@ void CSavePosition::Assign(const CSavePosition& other) {
 }
 
 void CSavePosition::AddIndexEntry(std::int32_t index, std::int32_t stepCount) {
-  entries.push_back(std::make_unique<CPositionIndexEntry>(index, stepCount));
+  if (entries.size() < kMaxEntries) {
+    entries.push_back(std::make_unique<CPositionIndexEntry>(index, stepCount));
+  }
 }
 
 void CSavePosition::AddNameEntry(const std::string& text, std::int32_t stepCount) {
-  entries.push_back(std::make_unique<CPositionNameEntry>(text, stepCount));
+  if (entries.size() < kMaxEntries) {
+    entries.push_back(std::make_unique<CPositionNameEntry>(text, stepCount));
+  }
 }
 
 void CSavePosition::RemoveToLastName() {

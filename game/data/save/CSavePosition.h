@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +71,12 @@ class CSavePosition : public CSerializable {
   // Copies every field and appends clones of the other's entries to the present ones: callers clear first.
   void Assign(const CSavePosition& other);
 
+  // A position holds at most this many entries. A scene passes a few hundred labels and choices; a page that jumps
+  // to its own label for ever (its InfiniteLoop box answered to go on) stops adding them here instead of taking
+  // memory without end. A load replays the path recorded up to there and goes on live from where it differs.
+  static constexpr std::size_t kMaxEntries = std::size_t{1} << 16;
+
+  // Append an entry of kind 1 or 2; nothing once the position holds kMaxEntries.
   void AddIndexEntry(std::int32_t index, std::int32_t stepCount);
   void AddNameEntry(const std::string& text, std::int32_t stepCount);
   // Deletes entries from the end up to and including the last chosen-text entry (all when there is none).

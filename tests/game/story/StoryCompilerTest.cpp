@@ -174,9 +174,16 @@ TEST_F(StoryCompilerTest, FaultCascades) {
   // The deferred forms of the last two show only when the story reaches them (the story screen's tests).
   const char* twoBoxes = "failed: [Sintax Error 38161] [Script Error 38161]";
   const char* threeBoxes = "failed: [Sintax Error 38161] [Sintax Error 38161] [Script Error 38161]";
+  std::string manyCases;
+  for (int i = 2; i < 2000; ++i) {
+    manyCases += " case " + std::to_string(i) + ": finish; case \"" + std::to_string(i) + "\": finish;";
+  }
   const FaultCase cases[] = {
       {"do followed by a semicolon", method("do finish; while ($b);"), twoBoxes},
       {"equal case values", method("switch ($n) { case 1: finish; case 1: finish; }"), twoBoxes},
+      {"equal case values far apart", method("switch ($n) { case 1: finish;" + manyCases + " case 1: finish; }"),
+       twoBoxes},
+      {"zero and minus zero cases", method("switch (0.0) { case 0.0: finish; case -0.0: finish; }"), twoBoxes},
       {"a case without a statement", method("switch ($n) { case 1: case 2: finish; }"), threeBoxes},
       {"continue in a switch inside a loop", method("while ($b) switch ($n) { case 1: continue; }"), twoBoxes},
       {"a switch without cases", method("switch ($n) { }"), twoBoxes},

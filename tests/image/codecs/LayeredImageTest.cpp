@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "ImageFixtures.h"
 #include "base/errors/CException.h"
 #include "base/errors/ErrorReport.h"
@@ -127,10 +130,62 @@ TEST_F(LayeredImageTest, LoadFailuresAreReported) {
   flat.version = 100;
   flat.layers.push_back(Layer(1, "flat"));
   const Bytes noPicture = flat.Encode();  // a picture layer of 0 x 0
+  // A layer's rectangle is its picture's size: one spanning the whole int range, whose extent overflows 32 bits,
+  // and 1 x 1 pictures each claiming 16384 x 16384 (whose buffers would take gigabytes) are refused.
+  CLayeredImage wide;
+  wide.version = 100;
+  wide.layers.push_back(Layer(1, "wide", 1, 1));
+  wide.layers.back()->rect = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  const auto claiming = [](int count) {
+    CLayeredImage image;
+    image.version = 100;
+    for (int i = 0; i < count; ++i) {
+      image.layers.push_back(Layer(1, "dot" + std::to_string(i), 1, 1));
+      image.layers.back()->rect = {0, 0, 16384, 16384};
+    }
+    return image.Encode();
+  };
+  CLayeredImage shifted;  // the right size anywhere is fine; one pixel more is not
+  shifted.version = 100;
+  shifted.layers.push_back(Layer(1, "far", 2, 1));
+  shifted.layers.back()->rect = {INT32_MAX - 2, INT32_MIN, INT32_MAX, INT32_MIN + 1};
+  shifted.layers.push_back(Layer(1, "wider", 2, 1));
+  shifted.layers.back()->rect.right += 1;
+  // Folders nested past the bound, as a reader walking from the last record meets them: folder records last.
+  const auto nested = [](std::size_t levels) {
+    CLayeredImage image;
+    image.version = 100;
+    for (std::size_t i = 0; i < levels; ++i) {
+      image.layers.push_back(Layer(3, ""));
+    }
+    image.layers.push_back(Layer(1, "core", 1, 1));
+    for (std::size_t i = 0; i < levels; ++i) {
+      image.layers.push_back(Layer(2, "f"));
+    }
+    return image.Encode();
+  };
+  const Bytes deepest = nested(CLayeredImage::kMaxFolderDepth);
+  const Bytes tooDeep = nested(CLayeredImage::kMaxFolderDepth + 1);
+  // Folder records alone never close: each opens one more level.
+  CLayeredImage unclosed;
+  unclosed.version = 100;
+  for (std::size_t i = 0; i <= CLayeredImage::kMaxFolderDepth; ++i) {
+    unclosed.layers.push_back(Layer(2, "g"));
+  }
+  WriteCorpusSeeds("LayeredImage", "psx",
+                   {{"rect spanning the int range", wide.Encode()},
+                    {"dots claiming 16384 squared", claiming(16)},
+                    {"folders one too deep", tooDeep},
+                    {"folders never closed", unclosed.Encode()}});
   const Case cases[] = {
       {"version 101", wrongVersion, CLayeredImage::kNotLayeredImage, 72, 2},
       {"magic", wrongMagic, CLayeredImage::kNotLayeredImage, 72, 1},
       {"empty picture", noPicture, CLayeredImage::kNotLayeredImage, 72, 3},
+      {"rect spanning the int range", wide.Encode(), CLayeredImage::kNotLayeredImage, 72, 4},
+      {"1 x 1 pictures claiming 16384 x 16384", claiming(4096), CLayeredImage::kNotLayeredImage, 72, 4},
+      {"a rect one pixel wider than its picture", shifted.Encode(), CLayeredImage::kNotLayeredImage, 72, 4},
+      {"folders one level too deep", tooDeep, CLayeredImage::kNotLayeredImage, 72, 5},
+      {"folders never closed", unclosed.Encode(), CLayeredImage::kNotLayeredImage, 72, 5},
   };
   for (const Case& c : cases) {
     ResetErrorReportsForTest();  // Yes also stops later load boxes
@@ -143,8 +198,18 @@ TEST_F(LayeredImageTest, LoadFailuresAreReported) {
     EXPECT_EQ(boxes_.Boxes()[0].sourceFileId, 10069);
     EXPECT_EQ(boxes_.Boxes()[0].line, c.line);
     EXPECT_NE(boxes_.Boxes()[0].text.find(FormatErrorCode(10069, c.line, c.code)), std::string::npos) << c.name;
-    EXPECT_TRUE(image.layers.empty()) << c.name;
+    for (const auto& layer : image.layers) {
+      EXPECT_TRUE(layer->kind != 1 || layer->picture->GetWidth() == layer->rect.right - layer->rect.left)
+          << c.name << ": only whole records stay";
+    }
   }
+  // At the bound the folders load.
+  ResetErrorReportsForTest();
+  boxes_.Clear();
+  CLayeredImage atBound;
+  EXPECT_EQ(atBound.Load(Put("deepest.psx", deepest)), CLayeredImage::kLoaded);
+  EXPECT_EQ(atBound.layers.size(), 2 * CLayeredImage::kMaxFolderDepth + 1);
+  EXPECT_TRUE(boxes_.Boxes().empty());
   ResetErrorReportsForTest();
   boxes_.Clear();
   boxes_.QueueAnswer(platform::IDYES);

@@ -2,11 +2,13 @@
 // deferred loading, suspension and layered files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "scene/action/CSetChipAction.h"
+#include "base/errors/ErrorReport.h"
 #include "base/pack/PackTable.h"
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
@@ -72,6 +74,29 @@ Bytes Layered() {
   return image.Encode();
 }
 
+// A picture layer inside the given number of folders named "f", in file order (the end records first).
+Bytes NestedLayers(std::size_t levels) {
+  CLayeredImage image;
+  image.version = CLayeredImage::kVersion;
+  for (std::size_t i = 0; i < levels; ++i) {
+    image.layers.push_back(Layer(CLayeredImageLayer::kFolderEnd, ""));
+  }
+  image.layers.push_back(Layer(CLayeredImageLayer::kPicture, "core", CRect{1, 1, 3, 2}, 0xFF00FF00u));
+  for (std::size_t i = 0; i < levels; ++i) {
+    image.layers.push_back(Layer(CLayeredImageLayer::kFolder, "f"));
+  }
+  return image.Encode();
+}
+
+// A picture layer whose rectangle spans the whole int range around a 1 x 1 picture.
+Bytes WideLayer() {
+  CLayeredImage image;
+  image.version = CLayeredImage::kVersion;
+  image.layers.push_back(Layer(CLayeredImageLayer::kPicture, "wide", CRect{0, 0, 1, 1}, 0xFF00FF00u));
+  image.layers.back()->rect = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  return image.Encode();
+}
+
 // A picture of the given size whose first row holds the given alphas (white), the rest transparent.
 std::unique_ptr<CPixelBuffer> AlphaPicture(int width, int height, const std::vector<std::uint32_t>& alphas) {
   auto picture = std::make_unique<CPixelBuffer>();
@@ -107,10 +132,14 @@ class ImageNodeTest : public scenetest::BoxTest {
     SetBaseDirectory(temp_.Engine());
     GetPackTable().Clear();
     GetImageCache().Clear();
-    temp_.Write("img.dat", AsText(BuildTestPack("img.dat", {{"solid.bmp", Bitmap(40, 20, 0x102030)},
-                                                            {"odd.bmp", Bitmap(33, 20, 0x405060)},
-                                                            {"late.tga", Targa(6, 5, 0x708090)},
-                                                            {"layers.psx", Layered()}})));
+    temp_.Write("img.dat",
+                AsText(BuildTestPack("img.dat", {{"solid.bmp", Bitmap(40, 20, 0x102030)},
+                                                 {"odd.bmp", Bitmap(33, 20, 0x405060)},
+                                                 {"late.tga", Targa(6, 5, 0x708090)},
+                                                 {"layers.psx", Layered()},
+                                                 {"deepest.psx", NestedLayers(CLayeredImage::kMaxFolderDepth)},
+                                                 {"deeper.psx", NestedLayers(CLayeredImage::kMaxFolderDepth + 1)},
+                                                 {"wide.psx", WideLayer()}})));
   }
   void TearDown() override {
     SetDeferImageLoading(false);
@@ -311,6 +340,32 @@ TEST_F(ImageNodeTest, LayeredFileBecomesAChildTree) {
 
   EXPECT_FALSE(node->FindByPath("bg")->IsStarted()) << "an invisible layer stays hidden";
   EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(ImageNodeTest, LayeredFoldersNestUpToTheBoundAndRefusedFilesLeaveNoChildren) {
+  auto deepest = Node("img\\deepest.psx");
+  deepest->Reset();
+  std::string path;
+  for (std::size_t i = 0; i < CLayeredImage::kMaxFolderDepth; ++i) {
+    path += "f/";
+  }
+  auto* core = dynamic_cast<CImageNode*>(deepest->FindByPath(path + "core"));
+  ASSERT_NE(core, nullptr);
+  EXPECT_EQ(core->GetSourceRect(), (CRect{0, 0, 2, 1}));
+  EXPECT_TRUE(boxes_.Boxes().empty());
+
+  // Past the bound, and with a rectangle that is not its picture's size, the reader refuses the file: its box, and
+  // the node stays without children.
+  for (const auto& [file, code] : {std::pair{"deeper.psx", 5}, std::pair{"wide.psx", 4}}) {
+    boxes_.Clear();
+    ResetErrorReportsForTest();
+    auto node = Node(std::string("img\\") + file);
+    node->Reset();
+    EXPECT_TRUE(node->GetChildren().empty()) << file;
+    ASSERT_EQ(boxes_.Boxes().size(), 1u) << file;
+    EXPECT_EQ(boxes_.Boxes()[0].title, "Load Error");
+    EXPECT_NE(boxes_.Boxes()[0].text.find(FormatErrorCode(10069, 72, code)), std::string::npos) << file;
+  }
 }
 
 TEST_F(ImageNodeTest, ABlankPictureOfNoSizeIsAGraphicError) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "base/math/CRandom.h"
 #include "scene/SceneTestSupport.h"
 #include "script/runtime/CScriptCommand.h"
 
@@ -178,6 +182,133 @@ TEST_F(NodePathsTest, AddChildLinksTheNodeAndKeepsDrawOrderByDepth) {
   root_.PlaceBelowSibling(low, mid2);
   EXPECT_EQ(DrawOrderNames(root_), (std::vector<std::string>{"low", "mid2", "mid1", "top"}));
   EXPECT_EQ(low->GetDepth(), 5);
+}
+
+TEST_F(NodePathsTest, AddChildWalksThePathComponentByComponent) {
+  Box* a = AddStarted(root_, "a");
+  AddStarted(root_, "a/b");
+  std::string downAndUp;
+  for (int i = 0; i < (1 << 12); ++i) {
+    downAndUp += "a/../";
+  }
+  const struct {
+    std::string path;
+    std::string found;  // where the new node is found from the root
+    const CNodeBase* parent;
+  } cases[] = {
+      {"a/../x", "x", &root_},
+      {"a/b/../y", "a/y", a},
+      {downAndUp + "far", "far", &root_},
+      {"a/b/../../z", "z", &root_},
+      {"n/", "n", &root_},         // nothing after the last "/": the name before it
+      {"a/b/..", "a//", a},         // ".." last: the parent takes the node under the empty name
+      {"a/b/../b/../w", "a/w", a},
+  };
+  for (const auto& c : cases) {
+    auto node = std::make_unique<Box>();
+    const Box* added = node.get();
+    root_.AddChildByPath(c.path, std::move(node));
+    EXPECT_EQ(root_.FindByPath(c.found), added) << c.path.substr(0, 40);
+    EXPECT_EQ(added->GetParent(), c.parent) << c.path.substr(0, 40);
+  }
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+// The draw order after any mix of insertions, depth changes, placements, moves and deletions is the one of a plain
+// list that inserts a node before the first sibling of a greater depth.
+TEST_F(NodePathsTest, DrawOrderFollowsDepthThenArrivalOverRandomChanges) {
+  struct Model {
+    std::vector<std::pair<std::string, std::int32_t>> order;
+    std::size_t Find(const std::string& name) const {
+      for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i].first == name) {
+          return i;
+        }
+      }
+      return order.size();
+    }
+    void Insert(const std::string& name, std::int32_t depth) {
+      std::size_t at = 0;
+      while (at < order.size() && order[at].second <= depth) {
+        ++at;
+      }
+      order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), {name, depth});
+    }
+    void Remove(const std::string& name) { order.erase(order.begin() + static_cast<std::ptrdiff_t>(Find(name))); }
+    std::vector<std::string> Names() const {
+      std::vector<std::string> names;
+      for (const auto& entry : order) {
+        names.push_back(entry.first);
+      }
+      return names;
+    }
+  };
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    CRandom random;
+    random.Seed(seed);
+    const auto draw = [&random](std::size_t count) { return static_cast<std::size_t>(random.Next()) % count; };
+    Box root;
+    root.Reset();
+    root.Start();
+    Box* other = AddStarted(root, "other");
+    // Nodes move into "other", which stays where it is.
+    Model model{{{"other", 0}}};
+    Model otherModel;
+    int made = 0;
+    for (int step = 0; step < 300; ++step) {
+      const std::size_t choice = draw(10);
+      const auto depth = static_cast<std::int32_t>(draw(4));
+      if (choice < 4) {
+        const std::string name = "n" + std::to_string(made++);
+        AddStarted(root, name, 0, 0, depth);
+        model.Insert(name, depth);
+        continue;
+      }
+      const std::string name = model.order[draw(model.order.size())].first;
+      if (name == "other") {
+        continue;
+      }
+      CNodeBase* node = root.FindByPath(name);
+      if (choice < 6) {
+        node->SetDepth(depth);
+        const std::size_t at = model.Find(name);
+        const std::int32_t old = model.order[at].second;
+        const bool onTop = at + 1 == model.order.size() || model.order[at + 1].second != old;
+        if (depth != old || !onTop) {
+          model.Remove(name);
+          model.Insert(name, depth);
+        }
+      } else if (choice < 8) {
+        const std::string below = model.order[draw(model.order.size())].first;
+        root.PlaceBelowSibling(node, root.FindByPath(below));
+        const std::size_t target = model.Find(below);
+        const std::size_t at = model.Find(name);
+        if (name != below) {
+          const std::int32_t siblingDepth = model.order[target].second;
+          if (at + 1 == target) {
+            model.order[at].second = siblingDepth;
+          } else {
+            model.Remove(name);
+            model.order.insert(model.order.begin() + static_cast<std::ptrdiff_t>(model.Find(below)),
+                               {name, siblingDepth});
+          }
+        }
+      } else if (choice < 9) {
+        root.DeleteByPath(name);
+        model.Remove(name);
+      } else {
+        const std::int32_t kept = model.order[model.Find(name)].second;
+        root.MoveByPath(name, "other/" + name);
+        model.Remove(name);
+        otherModel.Insert(name, kept);
+      }
+      ASSERT_EQ(DrawOrderNames(root), model.Names()) << "seed " << seed << " step " << step;
+      ASSERT_EQ(DrawOrderNames(*other), otherModel.Names()) << "seed " << seed << " step " << step;
+    }
+    EXPECT_EQ(DrawOrderNames(root), model.Names()) << "seed " << seed;
+    root.StopAllActions();
+  }
+  EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST_F(NodePathsTest, TreeOperationErrorsStopWithTheirLines) {

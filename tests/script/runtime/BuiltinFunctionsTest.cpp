@@ -4,6 +4,8 @@
 #include <string>
 
 #include "ExprTestSupport.h"
+#include "base/errors/CException.h"
+#include "base/errors/ErrorReport.h"
 #include "base/math/CRandom.h"
 #include "platform/Clock.h"
 #include "script/runtime/BuiltinFunctions.h"
@@ -116,6 +118,45 @@ TEST_F(BuiltinFunctionsTest, Examples) {
     EXPECT_EQ(Run(text), result) << text;
   }
   EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+// Strings a script makes, joined, replaced or converted, hold at most kMaxScriptStringBytes: one byte more ends the
+// script in the "Script Error" box before the longer string is made.
+TEST_F(BuiltinFunctionsTest, StringsAScriptMakesStopAtTheirBound) {
+  const std::size_t half = kMaxScriptStringBytes / 2;
+  scope_.Declare("half", MakeStringValue(std::string(half, 'a')));
+  scope_.Declare("halfAndOne", MakeStringValue(std::string(half + 1, 'a')));
+  scope_.Declare("marks", MakeStringValue(std::string(half + 1, ',')));
+  const struct {
+    const char* text;
+    std::size_t length;  // of the result; 0: refused
+  } cases[] = {
+      {"$half + $half", kMaxScriptStringBytes},
+      {"$half + $halfAndOne", 0},
+      {"$half + $half + \"x\"", 0},
+      {"Replace($half, \"a\", \"aa\")", kMaxScriptStringBytes},
+      {"Replace($halfAndOne, \"a\", \"aa\")", 0},
+      {"Replace(\"xx\", \"x\", $half)", kMaxScriptStringBytes},
+      {"Replace(\"xx\", \"x\", $halfAndOne)", 0},
+      {"Text($half + $half)", kMaxScriptStringBytes},
+      {"Text($marks)", 0},  // every mark gets its "&"
+      {"String($half + $half)", kMaxScriptStringBytes},
+  };
+  for (const auto& c : cases) {
+    boxes_.Clear();
+    ResetErrorReportsForTest();
+    const CScriptExpr expression = Compile(c.text);
+    ASSERT_FALSE(expression.IsEmpty()) << c.text;
+    if (c.length != 0) {
+      EXPECT_EQ(expression.EvaluateValue(env_).GetString().size(), c.length) << c.text;
+      EXPECT_TRUE(boxes_.Boxes().empty()) << c.text;
+      continue;
+    }
+    EXPECT_THROW(expression.EvaluateValue(env_), CException_Abort) << c.text;
+    EXPECT_EQ(BoxLines(), (std::vector<std::pair<int, int>>{{20738, 1540}})) << c.text;
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].title, "Script Error");
+  }
 }
 
 TEST_F(BuiltinFunctionsTest, ComponentsFarOutsideTheirRangeStillGiveAColour) {

@@ -558,3 +558,34 @@ TEST_F(DynamicTextTest, TextActionsAndClearing) {
 }
 
 }  // namespace
+
+// A character drawn the same way shares one glyph image (and outline) with its equals; another colour, size or
+// character, or the content set anew, makes its own.
+TEST_F(DynamicTextTest, CharactersDrawnAlikeShareTheirGlyphImages) {
+  auto node = Make(400);
+  node->GetSettings().outlineColor = 0xFF0000FFu;
+  node->GetSettings().outlineThickness = 1;
+  node->Reset();
+  node->AddText("AAB<FONT color=#FF0000FF>A</FONT><FONT size=20>A</FONT>A", "");
+  std::vector<const CTextElement*> glyphs;
+  for (const CTextElement& element : node->GetElements()) {
+    if (element.kind == TextElementKind::kChar) {
+      ASSERT_NE(element.glyph, nullptr);
+      ASSERT_NE(element.outline, nullptr);
+      glyphs.push_back(&element);
+    }
+  }
+  ASSERT_EQ(glyphs.size(), 6u);
+  EXPECT_EQ(glyphs[0]->glyph, glyphs[1]->glyph);
+  EXPECT_EQ(glyphs[0]->outline, glyphs[1]->outline);
+  EXPECT_EQ(glyphs[0]->glyph, glyphs[5]->glyph) << "the base style again";
+  EXPECT_NE(glyphs[0]->glyph, glyphs[2]->glyph) << "another character";
+  EXPECT_NE(glyphs[0]->glyph, glyphs[3]->glyph) << "another colour";
+  EXPECT_NE(glyphs[0]->glyph, glyphs[4]->glyph) << "another size";
+  EXPECT_NE(glyphs[0]->outline, glyphs[4]->outline);
+  const std::shared_ptr<const CPixelBuffer> before = glyphs[0]->glyph;
+  node->SetText();
+  node->AddText("A", "");
+  const CTextElement& again = node->GetElements()[static_cast<std::size_t>(IndexOf(*node, "A"))];
+  EXPECT_NE(again.glyph, before) << "new content renders its own";
+}

@@ -195,3 +195,14 @@ TEST_F(AdventureReplayTest, EndsAtTheSavedStepItself) {
   EXPECT_EQ(texts, std::vector<std::string>{"after"});
   EXPECT_EQ(view_->GetCurrentStep(), 2);
 }
+
+// A page that jumps to its own label for ever passes it a million times before the endless-loop box: the play's
+// position keeps at most its bound of entries of it, which a load would replay.
+TEST_F(AdventureReplayTest, ALabelPassedForEverFillsThePositionOnlyToItsBound) {
+  boxes_.QueueAnswer(platform::IDNO);
+  EXPECT_THROW(Start("*Loop\n@jump to=\"Loop\"\n"), CException_Abort);
+  EXPECT_EQ(Cascade().front().rfind("InfiniteLoop Error", 0), 0u);
+  const CSavePositionEntries& entries = GetPlayData().GetPosition().entries;
+  EXPECT_EQ(entries.size(), CSavePosition::kMaxEntries);
+  EXPECT_EQ(PlayLabels(), std::vector<std::int32_t>(CSavePosition::kMaxEntries, 1));
+}

@@ -74,6 +74,21 @@ TEST(SavePositionTest, RemoveToLastNameCutsThroughTheLastChosenText) {
   }
 }
 
+// Both kinds stop at the bound, whichever fills it; what is there stays.
+TEST(SavePositionTest, EntriesStopAtTheBound) {
+  for (const int last : {1, 2}) {
+    CSavePosition position;
+    for (std::size_t i = 0; i + 1 < CSavePosition::kMaxEntries; ++i) {
+      position.AddIndexEntry(1, 0);
+    }
+    last == 1 ? position.AddIndexEntry(2, 0) : position.AddNameEntry("last", 0);
+    position.AddIndexEntry(3, 0);
+    position.AddNameEntry("more", 0);
+    ASSERT_EQ(position.entries.size(), CSavePosition::kMaxEntries) << last;
+    EXPECT_EQ(position.entries.back()->GetKind(), last);
+  }
+}
+
 TEST(SavePositionTest, ClearKeepsRouteAndEpisodeOnlyForTheScenePosition) {
   CSavePosition position = Sample();
   position.ClearPosition();
