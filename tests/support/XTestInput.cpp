@@ -33,6 +33,7 @@ struct XTestInput::Calls {
   decltype(&XTestFakeKeyEvent) fakeKey = nullptr;
   decltype(&XSendEvent) sendEvent = nullptr;
   decltype(&XTranslateCoordinates) translateCoordinates = nullptr;
+  decltype(&XGetSelectionOwner) getSelectionOwner = nullptr;
   // Optional: without it the cursor cannot be read.
   void* xfixes = nullptr;
   decltype(&XFixesGetCursorImage) getCursorImage = nullptr;
@@ -54,7 +55,8 @@ struct XTestInput::Calls {
            Take(xlib, "XWarpPointer", warpPointer) && Take(xlib, "XKeysymToKeycode", keysymToKeycode) &&
            Take(xlib, "XSync", sync) && Take(xtst, "XTestFakeMotionEvent", fakeMotion) &&
            Take(xtst, "XTestFakeButtonEvent", fakeButton) && Take(xtst, "XTestFakeKeyEvent", fakeKey) &&
-           Take(xlib, "XSendEvent", sendEvent) && Take(xlib, "XTranslateCoordinates", translateCoordinates);
+           Take(xlib, "XSendEvent", sendEvent) && Take(xlib, "XTranslateCoordinates", translateCoordinates) &&
+           Take(xlib, "XGetSelectionOwner", getSelectionOwner);
   }
 
   void LoadFixes() {
@@ -336,4 +338,12 @@ bool XTestInput::IsCursorBlank() {
   }
   calls_->free(image);
   return blank;
+}
+
+bool XTestInput::HasSelectionOwner(const char* selection) {
+  if (display_ == nullptr) {
+    return false;
+  }
+  Display* display = AsDisplay(display_);
+  return calls_->getSelectionOwner(display, calls_->internAtom(display, selection, False)) != 0;
 }

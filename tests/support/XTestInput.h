@@ -12,7 +12,14 @@ class XTestInput {
  public:
   using WindowId = unsigned long;
   // Key symbols used by the tests (X's own values); a letter's is its lower-case character.
-  enum : unsigned long { kEscape = 0xFF1B, kReturn = 0xFF0D, kAltLeft = 0xFFE9, kSpace = 0x20 };
+  enum : unsigned long {
+    kEscape = 0xFF1B,
+    kReturn = 0xFF0D,
+    kTab = 0xFF09,
+    kDown = 0xFF54,
+    kAltLeft = 0xFFE9,
+    kSpace = 0x20
+  };
   enum : int { kLeftButton = 1, kMiddleButton = 2, kRightButton = 3, kWheelUp = 4, kWheelDown = 5 };
 
   XTestInput();
@@ -58,6 +65,8 @@ class XTestInput {
     friend bool operator==(const Geometry&, const Geometry&) = default;
   };
   Geometry GetGeometry(WindowId window);
+  // Whether a program owns that selection ("CLIPBOARD"): something was copied.
+  bool HasSelectionOwner(const char* selection);
   // Whether the pointer shows no pixel where it is (the cursor is hidden); false when that cannot be read.
   bool IsCursorBlank();
 
