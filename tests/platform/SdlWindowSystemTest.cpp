@@ -14,6 +14,7 @@
 #include "platform/DesktopUi.h"
 #include "platform/MessageBox.h"
 #include "support/SjisLiteral.h"
+#include "support/WindowManagerRun.h"
 #include "support/XTestInput.h"
 #include "support/XvfbRun.h"
 
@@ -203,6 +204,184 @@ void RunDesktopChild() {
 TEST(SdlWindowSystemTest, OnABareXServerPlacementFullScreenAndPointerFollowTheDesktop) {
   RunOnXvfb("SdlWindowSystemTest.OnABareXServerPlacementFullScreenAndPointerFollowTheDesktop", kDesktopChild,
             RunDesktopChild);
+}
+
+constexpr const char* kInputChild = "MQ_SDL_INPUT_CHILD";
+
+// What the window took: each message, and for a finished text the composition result it brought.
+struct Taken {
+  std::uint32_t message;
+  WPARAM wParam;
+  LPARAM lParam;
+  std::string text;
+};
+std::vector<Taken>* gTaken = nullptr;
+
+LRESULT TakingProc(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+  if (gTaken != nullptr) {
+    gTaken->push_back(Taken{message, wParam, lParam,
+                            message == WM_IME_COMPOSITION ? gSystem->GetCompositionResult() : std::string()});
+  }
+  return gSystem->DefWindowProc(window, message, wParam, lParam);
+}
+
+// On an X server with a window manager, a player's mouse, wheel, typing, focus changes and the window manager's
+// minimise, maximise, restore and close box reach the window as the Windows messages of that input, and the
+// program's cursor, capture and text input switches change what the desktop does.
+void RunRealInputChild() {
+  unsetenv("SDL_VIDEODRIVER");
+  setenv("MOONQUILL_HEADLESS", "0", 1);
+  ScopedWindowManager manager;
+  ASSERT_TRUE(manager.IsRunning()) << "jwm runs (scripts/setup-deps installs it) " << manager.Output();
+  std::unique_ptr<WindowSystem> system = CreateSdlWindowSystem();
+  ASSERT_NE(system, nullptr);
+  gSystem = system.get();
+  ASSERT_TRUE(system->RegisterClass(WindowClass{"SDLINPUT", &TakingProc}));
+  const WindowHandle window =
+      system->CreateWindow("SDLINPUT", "Moonquill", WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+  ASSERT_NE(window, nullptr);
+  system->SetWindowPos(window, ZOrder::Keep, 100, 100, 400, 300, SWP_NOZORDER);
+  system->ShowWindow(window, SW_SHOW);
+  const std::vector<std::uint32_t> black(400 * 300, 0xFF000000u);
+  system->PresentPixels(window, 0, 0, PixelBlock{black.data(), 400, 300, 400});
+  system->FlushPresentation();
+  XTestInput x;
+  ASSERT_TRUE(x.IsOpen());
+  const XTestInput::WindowId game = x.WaitForWindow("Moonquill", std::chrono::seconds(3));
+  ASSERT_NE(game, 0u);
+  std::vector<Taken> taken;
+  gTaken = &taken;
+  const auto took = [&](std::uint32_t message) {
+    return std::any_of(taken.begin(), taken.end(), [&](const Taken& t) { return t.message == message; });
+  };
+  const auto first = [&](std::uint32_t message) {
+    const auto it = std::find_if(taken.begin(), taken.end(), [&](const Taken& t) { return t.message == message; });
+    return it != taken.end() ? *it : Taken{0, 0, 0, {}};
+  };
+  x.Focus(game);
+  ASSERT_TRUE(PumpUntil(*system, [&] { return took(WM_ACTIVATE) && system->IsVisible(window); }));
+  const ScreenPoint origin = system->ClientToScreen(window, ScreenPoint{0, 0});
+  EXPECT_EQ(x.GetGeometry(game), (XTestInput::Geometry{origin.x, origin.y, 400, 300}));
+
+  // Each button at its own place: down and up with the client position and the button's flag while it is held.
+  const struct {
+    int button;
+    std::uint32_t down;
+    WPARAM heldFlag;
+    ScreenPoint at;
+  } kButtons[] = {{XTestInput::kLeftButton, WM_LBUTTONDOWN, MK_LBUTTON, {30, 40}},
+                  {XTestInput::kRightButton, WM_RBUTTONDOWN, MK_RBUTTON, {250, 10}},
+                  {XTestInput::kMiddleButton, WM_MBUTTONDOWN, MK_MBUTTON, {399, 299}}};
+  for (const auto& b : kButtons) {
+    taken.clear();
+    x.MoveTo(origin.x + b.at.x, origin.y + b.at.y);
+    x.Click(b.button);
+    ASSERT_TRUE(PumpUntil(*system, [&] { return took(b.down + 1); })) << b.button;
+    EXPECT_EQ(first(b.down).lParam, MakeLParam(b.at.x, b.at.y)) << b.button;
+    EXPECT_EQ(first(b.down).wParam, b.heldFlag) << b.button;
+    EXPECT_EQ(first(b.down + 1).lParam, MakeLParam(b.at.x, b.at.y)) << b.button;
+    EXPECT_EQ(first(b.down + 1).wParam, 0u) << b.button;
+  }
+
+  // The wheel: a notch away from the player is +120, toward -120, with the pointer's screen position.
+  for (const auto& [button, delta] : {std::pair{XTestInput::kWheelUp, 120}, std::pair{XTestInput::kWheelDown, -120}}) {
+    taken.clear();
+    x.MoveTo(origin.x + 200, origin.y + 150);
+    x.Click(button);
+    ASSERT_TRUE(PumpUntil(*system, [&] { return took(WM_MOUSEWHEEL); })) << button;
+    EXPECT_EQ(static_cast<std::int16_t>(HiWord(first(WM_MOUSEWHEEL).wParam)), delta);
+    EXPECT_EQ(first(WM_MOUSEWHEEL).lParam, MakeLParam(origin.x + 200, origin.y + 150));
+  }
+
+  // Captured, the release of a press dragged out of the window still comes, at its place outside; the release of
+  // the capture is told.
+  taken.clear();
+  x.MoveTo(origin.x + 20, origin.y + 20);
+  x.Button(XTestInput::kLeftButton, true);
+  ASSERT_TRUE(PumpUntil(*system, [&] { return took(WM_LBUTTONDOWN); }));
+  system->SetCapture(window);
+  x.MoveTo(origin.x - 50, origin.y + 20);
+  x.Button(XTestInput::kLeftButton, false);
+  ASSERT_TRUE(PumpUntil(*system, [&] { return took(WM_LBUTTONUP); }));
+  EXPECT_EQ(XFromLParam(first(WM_LBUTTONUP).lParam), -50);
+  system->ReleaseCapture();
+  EXPECT_TRUE(took(WM_CAPTURECHANGED));
+
+  // The cursor over the window shows no pixel while the program hides it, and its arrow again after.
+  x.MoveTo(origin.x + 100, origin.y + 100);
+  PumpFor(*system, std::chrono::milliseconds(50));
+  EXPECT_FALSE(x.IsCursorBlank());
+  system->ShowCursor(false);
+  EXPECT_TRUE(PumpUntil(*system, [&] { return x.IsCursorBlank(); }));
+  system->ShowCursor(true);
+  EXPECT_TRUE(PumpUntil(*system, [&] { return !x.IsCursorBlank(); }));
+
+  // Typed text arrives as finished compositions only while text input is on; keys arrive either way.
+  for (const bool on : {true, false}) {
+    taken.clear();
+    system->SetTextInput(on);
+    x.Tap('q');
+    x.Tap('7');
+    ASSERT_TRUE(PumpUntil(*system, [&] {
+      return std::count_if(taken.begin(), taken.end(), [](const Taken& t) { return t.message == WM_KEYUP; }) == 2;
+    })) << on;
+    PumpFor(*system, std::chrono::milliseconds(50));
+    std::string texts;
+    for (const Taken& t : taken) {
+      if (t.message == WM_IME_COMPOSITION && (t.lParam & GCS_RESULTSTR) != 0) {
+        texts += t.text + "|";
+      }
+    }
+    EXPECT_EQ(texts, on ? "q|7|" : "") << on;
+    EXPECT_EQ(first(WM_KEYDOWN).wParam, static_cast<WPARAM>('Q')) << on;
+  }
+
+  // The focus going to no window of the program deactivates it; coming back activates it.
+  taken.clear();
+  x.Focus(x.Root());
+  ASSERT_TRUE(PumpUntil(*system, [&] { return took(WM_ACTIVATEAPP); }));
+  EXPECT_EQ(LoWord(first(WM_ACTIVATE).wParam), WA_INACTIVE);
+  EXPECT_EQ(first(WM_ACTIVATEAPP).wParam, 0u);
+  taken.clear();
+  x.Focus(game);
+  ASSERT_TRUE(PumpUntil(*system, [&] { return took(WM_ACTIVATE); }));
+  EXPECT_EQ(LoWord(first(WM_ACTIVATE).wParam), WA_ACTIVE);
+
+  // The window manager minimises the window, a task bar brings it back, its maximise box maximises it.
+  const struct {
+    XTestInput::WindowRequest request;
+    WPARAM size;
+    bool iconic;
+    bool zoomed;
+  } kStates[] = {{XTestInput::WindowRequest::kMinimise, SIZE_MINIMIZED, true, false},
+                 {XTestInput::WindowRequest::kActivate, SIZE_RESTORED, false, false},
+                 {XTestInput::WindowRequest::kMaximise, SIZE_MAXIMIZED, false, true}};
+  for (const auto& state : kStates) {
+    taken.clear();
+    x.AskWindowManager(game, state.request);
+    EXPECT_TRUE(PumpUntil(*system, [&] {
+      return std::any_of(taken.begin(), taken.end(),
+                         [&](const Taken& t) { return t.message == WM_SIZE && t.wParam == state.size; });
+    })) << state.size;
+    EXPECT_EQ(system->IsIconic(window), state.iconic) << state.size;
+    EXPECT_EQ(system->IsZoomed(window), state.zoomed) << state.size;
+  }
+  EXPECT_TRUE(took(WM_WINDOWPOSCHANGED)) << "a maximised window is told its new place";
+
+  // The close box: the system command, whose default closes the window.
+  taken.clear();
+  x.AskWindowManager(game, XTestInput::WindowRequest::kClose);
+  EXPECT_TRUE(PumpUntil(*system, [&] { return !system->IsWindow(window); }));
+  ASSERT_TRUE(took(WM_SYSCOMMAND));
+  EXPECT_EQ(first(WM_SYSCOMMAND).wParam, SC_CLOSE);
+  EXPECT_TRUE(took(WM_CLOSE));
+  gTaken = nullptr;
+  gSystem = nullptr;
+}
+
+TEST(SdlWindowSystemTest, RealInputAndTheWindowManagerReachTheWindowAsMessages) {
+  RunOnXvfb("SdlWindowSystemTest.RealInputAndTheWindowManagerReachTheWindowAsMessages", kInputChild,
+            RunRealInputChild);
 }
 
 constexpr const char* kModalChild = "MQ_SDL_MODAL_CHILD";

@@ -1,12 +1,16 @@
 // Compiled on its own (outside the unity batches): the X headers define macros such as None and Bool.
 #include "support/XTestInput.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <dlfcn.h>
 
 #include <string>
 #include <thread>
+#include <vector>
 
 // The calls the tests make, taken from the libraries loaded at run time.
 struct XTestInput::Calls {
@@ -27,6 +31,12 @@ struct XTestInput::Calls {
   decltype(&XTestFakeMotionEvent) fakeMotion = nullptr;
   decltype(&XTestFakeButtonEvent) fakeButton = nullptr;
   decltype(&XTestFakeKeyEvent) fakeKey = nullptr;
+  decltype(&XSendEvent) sendEvent = nullptr;
+  decltype(&XTranslateCoordinates) translateCoordinates = nullptr;
+  decltype(&XGetSelectionOwner) getSelectionOwner = nullptr;
+  // Optional: without it the cursor cannot be read.
+  void* xfixes = nullptr;
+  decltype(&XFixesGetCursorImage) getCursorImage = nullptr;
 
   template <class Function>
   static bool Take(void* library, const char* name, Function& function) {
@@ -44,10 +54,22 @@ struct XTestInput::Calls {
            Take(xlib, "XGetWindowAttributes", getWindowAttributes) && Take(xlib, "XSetInputFocus", setInputFocus) &&
            Take(xlib, "XWarpPointer", warpPointer) && Take(xlib, "XKeysymToKeycode", keysymToKeycode) &&
            Take(xlib, "XSync", sync) && Take(xtst, "XTestFakeMotionEvent", fakeMotion) &&
-           Take(xtst, "XTestFakeButtonEvent", fakeButton) && Take(xtst, "XTestFakeKeyEvent", fakeKey);
+           Take(xtst, "XTestFakeButtonEvent", fakeButton) && Take(xtst, "XTestFakeKeyEvent", fakeKey) &&
+           Take(xlib, "XSendEvent", sendEvent) && Take(xlib, "XTranslateCoordinates", translateCoordinates) &&
+           Take(xlib, "XGetSelectionOwner", getSelectionOwner);
+  }
+
+  void LoadFixes() {
+    xfixes = dlopen("libXfixes.so.3", RTLD_LAZY);
+    if (xfixes != nullptr) {
+      Take(xfixes, "XFixesGetCursorImage", getCursorImage);
+    }
   }
 
   ~Calls() {
+    if (xfixes != nullptr) {
+      dlclose(xfixes);
+    }
     if (xtst != nullptr) {
       dlclose(xtst);
     }
@@ -65,6 +87,7 @@ Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
 
 XTestInput::XTestInput() : calls_(std::make_unique<Calls>()) {
   if (calls_->Load()) {
+    calls_->LoadFixes();
     display_ = calls_->openDisplay(nullptr);
   }
 }
@@ -82,35 +105,52 @@ XTestInput::WindowId XTestInput::FindWindow(std::string_view title) {
   Display* display = AsDisplay(display_);
   const Atom name = calls_->internAtom(display, "_NET_WM_NAME", False);
   const Atom utf8 = calls_->internAtom(display, "UTF8_STRING", False);
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (calls_->queryTree(display, calls_->rootWindow(display), &root, &parent, &children, &count) == 0) {
-    return 0;
-  }
-  WindowId found = 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) {
+  const auto hasTitle = [&](Window window) {
     Atom type = 0;
     int format = 0;
     unsigned long items = 0;
     unsigned long after = 0;
     unsigned char* text = nullptr;
-    if (calls_->getWindowProperty(display, children[i], name, 0, 256, False, utf8, &type, &format, &items, &after,
+    bool found = false;
+    if (calls_->getWindowProperty(display, window, name, 0, 256, False, utf8, &type, &format, &items, &after,
                                   &text) == Success &&
         text != nullptr) {
       XWindowAttributes attributes{};
-      if (format == 8 && std::string_view(reinterpret_cast<const char*>(text), items) == title &&
-          calls_->getWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable) {
-        found = children[i];
-      }
+      found = format == 8 && std::string_view(reinterpret_cast<const char*>(text), items) == title &&
+              calls_->getWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
       calls_->free(text);
     }
+    return found;
+  };
+  // A window manager puts each window inside a frame of its own: the windows two levels down are looked at too.
+  std::vector<Window> level{calls_->rootWindow(display)};
+  for (int depth = 0; depth < 3; ++depth) {
+    std::vector<Window> next;
+    for (const Window parentWindow : level) {
+      Window root = 0;
+      Window parent = 0;
+      Window* children = nullptr;
+      unsigned count = 0;
+      if (calls_->queryTree(display, parentWindow, &root, &parent, &children, &count) == 0) {
+        continue;
+      }
+      WindowId found = 0;
+      for (unsigned i = 0; i < count && found == 0; ++i) {
+        if (hasTitle(children[i])) {
+          found = children[i];
+        }
+        next.push_back(children[i]);
+      }
+      if (children != nullptr) {
+        calls_->free(children);
+      }
+      if (found != 0) {
+        return found;
+      }
+    }
+    level = std::move(next);
   }
-  if (children != nullptr) {
-    calls_->free(children);
-  }
-  return found;
+  return 0;
 }
 
 XTestInput::WindowId XTestInput::WaitForWindow(std::string_view title, std::chrono::milliseconds timeout) {
@@ -128,6 +168,10 @@ void XTestInput::Focus(WindowId window) {
     calls_->setInputFocus(AsDisplay(display_), window, RevertToPointerRoot, CurrentTime);
     Sync();
   }
+}
+
+XTestInput::WindowId XTestInput::Root() {
+  return display_ != nullptr ? calls_->rootWindow(AsDisplay(display_)) : 0;
 }
 
 void XTestInput::MoveTo(int x, int y) {
@@ -177,4 +221,129 @@ void XTestInput::Sync() {
   if (display_ != nullptr) {
     calls_->sync(AsDisplay(display_), False);
   }
+}
+
+bool XTestInput::HasWindowManager() {
+  if (display_ == nullptr) {
+    return false;
+  }
+  Display* display = AsDisplay(display_);
+  const Atom check = calls_->internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const bool found = calls_->getWindowProperty(display, calls_->rootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                               &type, &format, &items, &after, &data) == Success &&
+                     data != nullptr && items == 1;
+  if (data != nullptr) {
+    calls_->free(data);
+  }
+  return found;
+}
+
+void XTestInput::AskWindowManager(WindowId window, WindowRequest request) {
+  if (display_ == nullptr || window == 0) {
+    return;
+  }
+  Display* display = AsDisplay(display_);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.format = 32;
+  // The requests come from a pager or a task bar (source 2), which a window manager always honours.
+  switch (request) {
+    case WindowRequest::kMinimise:
+      event.xclient.message_type = calls_->internAtom(display, "WM_CHANGE_STATE", False);
+      event.xclient.data.l[0] = IconicState;
+      break;
+    case WindowRequest::kMaximise:
+      event.xclient.message_type = calls_->internAtom(display, "_NET_WM_STATE", False);
+      event.xclient.data.l[0] = 1;  // add
+      event.xclient.data.l[1] = static_cast<long>(calls_->internAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+      event.xclient.data.l[2] = static_cast<long>(calls_->internAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+      event.xclient.data.l[3] = 2;
+      break;
+    case WindowRequest::kActivate:
+      event.xclient.message_type = calls_->internAtom(display, "_NET_ACTIVE_WINDOW", False);
+      event.xclient.data.l[0] = 2;
+      break;
+    case WindowRequest::kClose:
+      event.xclient.message_type = calls_->internAtom(display, "_NET_CLOSE_WINDOW", False);
+      event.xclient.data.l[0] = CurrentTime;
+      event.xclient.data.l[1] = 2;
+      break;
+  }
+  calls_->sendEvent(display, calls_->rootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                    &event);
+  Sync();
+}
+
+bool XTestInput::HasWindowState(WindowId window, const char* state) {
+  if (display_ == nullptr || window == 0) {
+    return false;
+  }
+  Display* display = AsDisplay(display_);
+  const Atom wanted = calls_->internAtom(display, state, False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (calls_->getWindowProperty(display, window, calls_->internAtom(display, "_NET_WM_STATE", False), 0, 64, False,
+                                XA_ATOM, &type, &format, &items, &after, &data) == Success &&
+      data != nullptr) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < items; ++i) {
+      found = found || atoms[i] == wanted;
+    }
+  }
+  if (data != nullptr) {
+    calls_->free(data);
+  }
+  return found;
+}
+
+XTestInput::Geometry XTestInput::GetGeometry(WindowId window) {
+  Geometry geometry;
+  if (display_ == nullptr || window == 0) {
+    return geometry;
+  }
+  Display* display = AsDisplay(display_);
+  XWindowAttributes attributes{};
+  Window child = 0;
+  if (calls_->getWindowAttributes(display, window, &attributes) == 0 ||
+      calls_->translateCoordinates(display, window, calls_->rootWindow(display), 0, 0, &geometry.x, &geometry.y,
+                                   &child) == 0) {
+    return Geometry{};
+  }
+  geometry.width = attributes.width;
+  geometry.height = attributes.height;
+  return geometry;
+}
+
+bool XTestInput::IsCursorBlank() {
+  if (display_ == nullptr || calls_->getCursorImage == nullptr) {
+    return false;
+  }
+  XFixesCursorImage* image = calls_->getCursorImage(AsDisplay(display_));
+  if (image == nullptr) {
+    return false;
+  }
+  bool blank = true;
+  for (int i = 0; i < static_cast<int>(image->width) * static_cast<int>(image->height); ++i) {
+    blank = blank && (image->pixels[i] >> 24) == 0;
+  }
+  calls_->free(image);
+  return blank;
+}
+
+bool XTestInput::HasSelectionOwner(const char* selection) {
+  if (display_ == nullptr) {
+    return false;
+  }
+  Display* display = AsDisplay(display_);
+  return calls_->getSelectionOwner(display, calls_->internAtom(display, selection, False)) != 0;
 }

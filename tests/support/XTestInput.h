@@ -12,7 +12,14 @@ class XTestInput {
  public:
   using WindowId = unsigned long;
   // Key symbols used by the tests (X's own values); a letter's is its lower-case character.
-  enum : unsigned long { kEscape = 0xFF1B, kReturn = 0xFF0D, kAltLeft = 0xFFE9, kSpace = 0x20 };
+  enum : unsigned long {
+    kEscape = 0xFF1B,
+    kReturn = 0xFF0D,
+    kTab = 0xFF09,
+    kDown = 0xFF54,
+    kAltLeft = 0xFFE9,
+    kSpace = 0x20
+  };
   enum : int { kLeftButton = 1, kMiddleButton = 2, kRightButton = 3, kWheelUp = 4, kWheelDown = 5 };
 
   XTestInput();
@@ -21,12 +28,15 @@ class XTestInput {
   XTestInput& operator=(const XTestInput&) = delete;
 
   bool IsOpen() const { return display_ != nullptr; }
-  // A mapped top-level window whose title (UTF-8) is that; 0 when there is none.
+  // A mapped window whose title (UTF-8) is that, at the top or inside a window manager's frame; 0 when there is
+  // none.
   WindowId FindWindow(std::string_view title);
   // The same, asked again until it exists or the time is over.
   WindowId WaitForWindow(std::string_view title, std::chrono::milliseconds timeout);
   // Gives the window the keyboard focus, as a window manager does for the window a player picks.
   void Focus(WindowId window);
+  // The screen's root window: with the focus there, none of the programs' windows has it.
+  WindowId Root();
   // The pointer goes there (screen pixels) as a device moves it.
   void MoveTo(int x, int y);
   // Jumps the pointer there, as a remote desktop or a script does: no device motion reports it.
@@ -38,6 +48,27 @@ class XTestInput {
   void Tap(unsigned long keySymbol);
   // Waits until the server has taken everything sent.
   void Sync();
+
+  // Whether a window manager runs on the screen (it announces itself on the root window).
+  bool HasWindowManager();
+  // What a player asks of the window manager through its title bar or a task bar.
+  enum class WindowRequest { kMinimise, kMaximise, kActivate, kClose };
+  void AskWindowManager(WindowId window, WindowRequest request);
+  // Whether the window manager set that state on the window (_NET_WM_STATE_HIDDEN, _NET_WM_STATE_FULLSCREEN, ...).
+  bool HasWindowState(WindowId window, const char* state);
+  // The window's inside (without the frame) in screen pixels: x, y, width, height; all 0 when it is unknown.
+  struct Geometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Geometry&, const Geometry&) = default;
+  };
+  Geometry GetGeometry(WindowId window);
+  // Whether a program owns that selection ("CLIPBOARD"): something was copied.
+  bool HasSelectionOwner(const char* selection);
+  // Whether the pointer shows no pixel where it is (the cursor is hidden); false when that cannot be read.
+  bool IsCursorBlank();
 
  private:
   struct Calls;

@@ -19,8 +19,10 @@
 // Tests on a real desktop: the test program runs one of its tests again as a child under Xvfb, which finds the
 // variable set and does the work.
 
-// Runs the test (its full gtest name) as a child under xvfb-run with the variable set; skips without xvfb-run.
-inline void RunTestUnderXvfb(const std::string& test, const char* childVariable) {
+// Runs the test (its full gtest name) as a child under xvfb-run with the variable set, on a screen of that size and
+// depth; skips without xvfb-run.
+inline void RunTestUnderXvfb(const std::string& test, const char* childVariable,
+                             const std::string& screen = "1024x768x24") {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "xvfb-run is not installed";
   }
@@ -28,7 +30,7 @@ inline void RunTestUnderXvfb(const std::string& test, const char* childVariable)
   std::error_code error;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
   // timeout ends the whole run, Xvfb included, should anything wait for ever.
-  ChildProcess child({"timeout", "-k", "5", "120", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", self,
+  ChildProcess child({"timeout", "-k", "5", "120", "xvfb-run", "-a", "-s", "-screen 0 " + screen, self,
                       "--gtest_filter=" + test},
                      {{childVariable, "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}, {"NO_AT_BRIDGE", "1"}},
                      temp.Host() / "child.txt");
@@ -38,12 +40,13 @@ inline void RunTestUnderXvfb(const std::string& test, const char* childVariable)
 }
 
 // A desktop test's body: run in the child under Xvfb (which finds the variable set), else the test starts that child.
-inline void RunOnXvfb(const std::string& test, const char* childVariable, const std::function<void()>& child) {
+inline void RunOnXvfb(const std::string& test, const char* childVariable, const std::function<void()>& child,
+                      const std::string& screen = "1024x768x24") {
   if (std::getenv(childVariable) != nullptr) {
     child();
     return;
   }
-  RunTestUnderXvfb(test, childVariable);
+  RunTestUnderXvfb(test, childVariable, screen);
 }
 
 // The desktop as a PNG next to the tests, for people to look at.

@@ -4,22 +4,10 @@
 #include <fstream>
 
 #include "app/config/SystemConfig.h"
-#include "app/game/GameApplication.h"
-#include "app/game/GameDescription.h"
-#include "app/game/MainMenu.h"
-#include "app/game/EmptyScene.h"
-#include "app/game/GameRuntimeBase.h"
-#include "base/path/ProgramFolder.h"
-#include "platform/ControlDialog.h"
-#include "platform/DesktopUi.h"
-#include "platform/HeadlessRun.h"
-#include "platform/PopupMenu.h"
-#include "platform/SpecialFolders.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
-#include "platform/headless/HeadlessWindowSystem.h"
 #include "platform/sdl/SdlWindowSystem.h"
-#include "support/TempFolder.h"
 #include "support/XvfbRun.h"
+#include "tests/app/game/DesktopGameRun.h"
 
 namespace {
 
@@ -72,61 +60,18 @@ int CaptureMenuScreen(const platform::ScreenPoint& origin, const std::filesystem
   return 0;  // dismiss the menu
 }
 
-class ScreenshotDescription : public CGameDescription {
- public:
-  ScreenshotDescription() {
-    buildTag = "KZD01T-1.0";
-    windowTitle = "Moonquill";
-    productTitle = "Moonquill";
-    windowClassName = "KZD_SCREENSHOT_TEST";
-    menuId = kMainMenuId;
-  }
-  std::unique_ptr<IGameScene> CreateFirstScreen() override { return std::make_unique<StepScene>(*this); }
-
-  std::function<void(int pass)> step;
-
- private:
-  class StepScene : public CEmptyScene {
-   public:
-    explicit StepScene(ScreenshotDescription& owner) : owner_(owner) {}
-    void Update(std::uint32_t) override { owner_.step(++passes_); }
-
-   private:
-    ScreenshotDescription& owner_;
-    int passes_ = 0;
-  };
-};
-
 // Under Xvfb: the game opens its window on the desktop and runs a pass step of the test's until the step ends the
 // run. Boxes are recorded (one would wait for a player for ever).
 void RunGameOnTheDesktop(const std::function<void(CGameApplication&, int pass)>& step,
                          ScopedHeadlessMessageBoxes& boxes, const std::string& configIni = {}) {
-  setenv("MOONQUILL_HEADLESS", "0", 1);
-  ASSERT_FALSE(IsHeadlessRun());
-  WindowSystem& system = GetWindowSystem();
-  ASSERT_EQ(dynamic_cast<HeadlessWindowSystem*>(&system), nullptr) << "the SDL window system runs";
-  ASSERT_TRUE(IsDesktopUiAvailable());
-
-  TempFolder temp;
-  temp.Write("bin/moonquill", "");
-  if (!configIni.empty()) {
-    temp.Write("bin/UserData/Config.ini", configIni);
-  }
-  OverrideModuleFileNameForTest(temp.Engine() + "bin\\moonquill");
-  OverrideSpecialFolderRoot(temp.Host().string() + "/home");
-  system.RegisterMenuResource(kMainMenuId);
-  RegisterMenu(kMainMenuId, MainMenuResource());
-
-  ScreenshotDescription description;
+  DesktopGameDescription description;
+  description.windowClassName = "KZD_SCREENSHOT_TEST";
   CGameRuntimeBase runtime;
-  CGameApplication application(description, runtime);
-  description.step = [&](int pass) { step(application, pass); };
-  SetCurrentGameDescription(&description);
-  application.SetPassLimit(600);
-  EXPECT_EQ(application.Execute(), 0);
-  SetCurrentGameDescription(nullptr);
-  SetPopupMenuShownHook({});
-  SetControlDialogShownHook({});
+  std::vector<std::pair<std::string, std::string>> files;
+  if (!configIni.empty()) {
+    files.emplace_back("bin/UserData/Config.ini", configIni);
+  }
+  RunGameOnTheDesktop(description, runtime, step, files);
   EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+#include "support/XTestInput.h"
+
+// A window manager on the test's X server for as long as the object lives: frames with title bars, minimising,
+// maximising, full screen and the close box, as a desktop has them. jwm (scripts/setup-deps installs it) runs with a
+// configuration of the test's own: focus by click, and no task bar taking a part of the screen.
+class ScopedWindowManager {
+ public:
+  ScopedWindowManager() {
+    temp_.Write("jwmrc", "<?xml version=\"1.0\"?>\n<JWM>\n  <FocusModel>click</FocusModel>\n</JWM>\n");
+    process_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"jwm", "-f", (temp_.Host() / "jwmrc").string()},
+        std::map<std::string, std::string>{{"HOME", temp_.Host().string()}}, temp_.Host() / "jwm.txt");
+    XTestInput x;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (process_->Started() && x.IsOpen() && !x.HasWindowManager() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    running_ = x.HasWindowManager();
+  }
+
+  // False when jwm is not installed or did not take the screen.
+  bool IsRunning() const { return running_; }
+  std::string Output() const { return ReadWhole(temp_.Host() / "jwm.txt"); }
+
+ private:
+  TempFolder temp_;
+  std::unique_ptr<ChildProcess> process_;
+  bool running_ = false;
+};
