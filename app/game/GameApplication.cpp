@@ -97,8 +97,8 @@ int CGameApplication::OnInit() {
 void CGameApplication::PlaceWindowFromConfig() {
   CWindow& window = GetWindow();
   const CSystemConfig& config = GetSystemConfig();
-  const ScreenSize size =
-      UsableStoredClientSize(config.Width, config.Height, window.GetParams().logicalWidth, window.GetParams().logicalHeight);
+  const ScreenSize size = UsableStoredClientSize(config.Width, config.Height, window.GetParams().logicalWidth,
+                                                 window.GetParams().logicalHeight);
   window.SetClientSize(size.width, size.height);
   if (config.PosX == kNoWindowPosition || config.PosY == kNoWindowPosition) {
     return;

@@ -68,9 +68,8 @@ void RunGameSettingsCommand(const IVoiceTable* voices) {
   SendConfigChange(kChangeGameConfig, 0);
   GetKeyMap() = dialog.EditedKeyMap();
   if (window != nullptr) {
-    const platform::ScreenSize size = UsableStoredClientSize(config.Width, config.Height,
-                                                             window->GetParams().logicalWidth,
-                                                             window->GetParams().logicalHeight);
+    const platform::ScreenSize size = UsableStoredClientSize(
+        config.Width, config.Height, window->GetParams().logicalWidth, window->GetParams().logicalHeight);
     window->SetClientSize(size.width, size.height);
     // The file keeps the size the window took, not a larger one the desktop could not give.
     StoreWindowPlacement(config);

@@ -112,17 +112,20 @@ for entry in "$demo"/*; do
 done
 ln -s "$work/oldpacked/VPSystem.dat" "$work/olddata/VPSystem.dat"
 printf '10 event Panel number=1\n11 event Yes\n' >"$work/save.input"
-MOONQUILL_HEADLESS=1 timeout 120 "$screenrun" "$work/olddata" --user "$work/oldsaves" --screen saveload save --frames 30 \
-  --input "$work/save.input" >/dev/null 2>&1 || fail "the save on the older demo failed"
-MOONQUILL_HEADLESS=1 timeout 120 "$screenrun" "$demo" --user "$work/saves" --screen saveload save --frames 30 \
-  --input "$work/save.input" >/dev/null 2>&1 || fail "the save on the demo failed"
+save() {
+  MOONQUILL_HEADLESS=1 timeout 120 "$screenrun" "$1" --user "$2" --screen saveload save --frames 30 \
+    --input "$work/save.input" >/dev/null 2>&1 || fail "the save on $1 failed"
+}
+save "$work/olddata" "$work/oldsaves"
+save "$demo" "$work/saves"
 
 # load <name> <input>: the load page on the slots; its trace without the frame and state lines, and its memory.
 load() {
   local name=$1
   printf '%b' "$2" >"$work/$name.input"
-  (MOONQUILL_HEADLESS=1 timeout 120 /usr/bin/time -o "$work/$name.rss" -f %M "$screenrun" "$demo" --user "$work/slots" \
-    --screen saveload load --frames 40 --input "$work/$name.input" >"$work/$name.out" 2>"$work/$name.err")
+  (MOONQUILL_HEADLESS=1 timeout 120 /usr/bin/time -o "$work/$name.rss" -f %M "$screenrun" "$demo" \
+    --user "$work/slots" --screen saveload load --frames 40 --input "$work/$name.input" \
+    >"$work/$name.out" 2>"$work/$name.err")
   echo $? >"$work/$name.status"
   grep -v '^frame \|^  state \|^  enter \|^  leave \|^  input ' "$work/$name.out" >"$work/$name.trace"
 }
@@ -134,7 +137,8 @@ cp "$work/saves/VPPlay0002.dat" "$work/slots/VPPlay0004.dat"
 printf '\xf0\xff\xff\x7f' | dd of="$work/slots/VPPlay0004.dat" bs=1 seek=12 conv=notrunc status=none
 truncate -s 2G "$work/slots/VPPlay0004.dat"
 cp "$work/oldsaves/VPPlay0002.dat" "$work/slots/VPPlay0005.dat"
-load hostile '10 event Panel number=2\n11 event Yes\n15 event Panel number=3\n16 event Yes\n20 event Panel number=4\n21 event Yes\n25 event Panel number=1\n26 event Yes\n'
+load hostile '10 event Panel number=2\n11 event Yes\n15 event Panel number=3\n16 event Yes\n'\
+'20 event Panel number=4\n21 event Yes\n25 event Panel number=1\n26 event Yes\n'
 [[ $(cat "$work/hostile.status") == 0 ]] || fail "load page: ended with $(cat "$work/hostile.status") (124: it waited)"
 rss=$(tail -1 "$work/hostile.rss")
 ((rss <= baseline + slack)) || fail "load page: $rss KB at its peak, $baseline KB with one sound slot"

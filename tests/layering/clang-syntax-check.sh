@@ -45,7 +45,8 @@ write_commands() {
     >"$tree/build/compile_commands.json"
 }
 
-g++ -std=c++20 -fsyntax-only -DWHERE='"here"' "-I$tree/src dir" "$tree/src dir/Deep.cpp" || fail "g++ refuses the deep unit"
+g++ -std=c++20 -fsyntax-only -DWHERE='"here"' "-I$tree/src dir" "$tree/src dir/Deep.cpp" ||
+  fail "g++ refuses the deep unit"
 
 write_commands Fine Deep
 out=$("$check" "$tree/build" 2 2>&1) && fail "the deep unit passed: $out"

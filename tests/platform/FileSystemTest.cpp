@@ -217,8 +217,10 @@ TEST(FileSystemTest, OnlyRegularFilesOpenAndNothingWaits) {
        [&](const std::string& e, const std::string&) {
          return handle(CreateFile(e, GENERIC_WRITE, 0, platform::CREATE_ALWAYS, 0));
        }},
-      {"stream rb", [&](const std::string& e, const std::string&) { return stream(platform::OpenFileStream(e, "rb")); }},
-      {"stream wt", [&](const std::string& e, const std::string&) { return stream(platform::OpenFileStream(e, "wt")); }},
+      {"stream rb",
+       [&](const std::string& e, const std::string&) { return stream(platform::OpenFileStream(e, "rb")); }},
+      {"stream wt",
+       [&](const std::string& e, const std::string&) { return stream(platform::OpenFileStream(e, "wt")); }},
       {"copy from",
        [&](const std::string& e, const std::string&) {
          return platform::CopyFile(temp.Engine() + "copy.txt", e, false);

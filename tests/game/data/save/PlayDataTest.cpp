@@ -381,19 +381,23 @@ TEST_F(PlayDataTest, PlayVariablesOfAnotherDeclarationAreRefused) {
   };
   const CScriptType intType(kKindInt);
   const std::vector<Case> cases = {
-      {"renamed", [&](CPlayVariables& v) {
+      {"renamed",
+       [&](CPlayVariables& v) {
          v.values.GetMembers().erase("Love");
          v.values.SetMember("Affection", CScriptTypedValue(intType, MakeIntValue(2)));
-       }, false},
+       },
+       false},
       {"added", [&](CPlayVariables& v) { v.values.SetMember("Night", CScriptTypedValue(intType, MakeIntValue(1))); },
        false},
       {"missing", [](CPlayVariables& v) { v.values.GetMembers().erase("Name"); }, false},
       {"retyped", [&](CPlayVariables& v) { v.values.SetMember("Name", CScriptTypedValue(intType, MakeIntValue(0))); },
        false},
-      {"scene start renamed", [&](CPlayVariables& v) {
+      {"scene start renamed",
+       [&](CPlayVariables& v) {
          v.values.GetMembers().erase("Love");
          v.values.SetMember("Affection", CScriptTypedValue(intType, MakeIntValue(0)));
-       }, true},
+       },
+       true},
   };
   CPlayData play(false);
   for (const Case& c : cases) {

@@ -165,8 +165,8 @@ TEST_F(ShareDataTest, ProgressFilesPastTheLargestAreDamagedUnread) {
     int damaged;
   };
   const Case cases[] = {
-      {"VPShare.dat", [&] { return share_.Write(File("VPShare.dat")); }, [&] { return share_.Read(File("VPShare.dat")); },
-       CShareData::kReadError},
+      {"VPShare.dat", [&] { return share_.Write(File("VPShare.dat")); },
+       [&] { return share_.Read(File("VPShare.dat")); }, CShareData::kReadError},
       {"VPPass.dat", [&] { return pass.Write(File("VPPass.dat")); }, [&] { return pass.Read(File("VPPass.dat")); },
        PassData::kLoadFailed},
       {"Share.dat", [&] { return variables.Write(File("Share.dat")); },
