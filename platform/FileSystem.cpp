@@ -392,6 +392,25 @@ std::FILE* OpenRegularHostFile(const std::string& hostPath, bool* notRegular) {
   return stream;
 }
 
+std::optional<std::string> ReadRegularHostFile(const std::string& hostPath, bool* notRegular) {
+  std::FILE* file = OpenRegularHostFile(hostPath, notRegular);
+  if (file == nullptr) {
+    return std::nullopt;
+  }
+  std::string content;
+  char block[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+    content.append(block, got);
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    return std::nullopt;
+  }
+  return content;
+}
+
 bool FindFirstEntry(std::string_view enginePath) {
   std::string pattern;
   std::optional<std::string> folder = Resolve(enginePath, true, &pattern);

@@ -17,7 +17,6 @@
 #include "platform/FileSystem.h"
 #include "render3d/lightwave/LightWaveReader.h"
 #include "render3d/mesh/CMesh3D.h"
-#include "tools/ToolRegularFile.h"
 
 namespace {
 
@@ -100,11 +99,11 @@ int main(int argc, char** argv) {
   }
   const std::string file = argv[1];
   bool notRegular = false;
-  const std::optional<std::vector<std::uint8_t>> read = ReadRegularFile(file, notRegular);
+  const std::optional<std::string> read = platform::ReadRegularHostFile(file, &notRegular);
   if (!read) {
     return Fail(file, notRegular ? "not a regular file" : "cannot read the file");
   }
-  const std::vector<std::uint8_t>& bytes = *read;
+  const std::vector<std::uint8_t> bytes(read->begin(), read->end());
   const std::string absolute = std::filesystem::absolute(file).lexically_normal().string();
   const CPath modelPath(platform::ToEnginePath(absolute).value_or(absolute));
   CMesh3D mesh;

@@ -28,8 +28,8 @@
 #include "base/pack/PackIndex.h"
 #include "base/pack/PackWriter.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "text/raster/RasterFontFormat.h"
-#include "tools/ToolRegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -60,11 +60,11 @@ std::string LowerAscii(std::string text) {
 
 std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
   bool notRegular = false;
-  std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(path.string(), notRegular);
+  const std::optional<std::string> bytes = platform::ReadRegularHostFile(path.string(), &notRegular);
   if (!bytes) {
     throw ToolError((notRegular ? "not a regular file: " : "cannot read ") + path.string());
   }
-  return std::move(*bytes);
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 const char* WriteErrorText(PackWriteResult result) {

@@ -113,9 +113,17 @@ TEST_F(GameRunTest, TheClientSizeIsKeptInsideTheWorkAreaAndWrittenBackAsApplied)
       {"Width = 65535", "Height = 65535", {1024, 740}},
       {"Width = 640", "Height = 900", {640, 740}},
       {"Width = 640", "Height = 480", {640, 480}},
+      // A side under a tenth of the picture's (a 0 read from a damaged file, or the 1 an earlier run wrote back)
+      // gives the picture's own size: with the size locked, as by default, the player could not undo it.
+      {"Width = 0", "Height = 600", {800, 600}},
+      {"Width = 800", "Height = 0", {800, 600}},
+      {"Width = 1", "Height = 1", {800, 600}},
+      {"Width = 640", "Height = 59", {800, 600}},
+      {"Width = 79", "Height = 480", {800, 600}},
+      {"Width = 80", "Height = 60", {80, 60}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.width);
+    SCOPED_TRACE(std::string(c.width) + " " + c.height);
     temp.Write("bin/UserData/Config.ini", ConfigText({c.width, c.height}));
     ScreenRect client;
     NewScene().onUpdate = [&](int) {
@@ -130,38 +138,8 @@ TEST_F(GameRunTest, TheClientSizeIsKeptInsideTheWorkAreaAndWrittenBackAsApplied)
   }
 }
 
-// A stored side under a tenth of the picture's (a 0 read from a damaged file, or the 1 an earlier run wrote back)
-// gives the picture's own size, which is written back; with the size locked the player could not undo it. The
-// same holds for a size entered in the settings dialog.
-TEST_F(GameRunTest, AnUnusableStoredSizeGivesThePicturesOwnSize) {
-  struct Case {
-    const char* width;
-    const char* height;
-    ScreenSize expected;
-  };
-  const Case cases[] = {
-      {"Width = 0", "Height = 600", {800, 600}},
-      {"Width = 800", "Height = 0", {800, 600}},
-      {"Width = 1", "Height = 1", {800, 600}},
-      {"Width = 640", "Height = 59", {800, 600}},
-      {"Width = 79", "Height = 480", {800, 600}},
-      {"Width = 80", "Height = 60", {80, 60}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.width) + " " + c.height);
-    temp.Write("bin/UserData/Config.ini", ConfigText({c.width, c.height, "IsLockWindowSize = true"}));
-    ScreenRect client;
-    NewScene().onUpdate = [&](int) {
-      client = system.GetClientRect(Hwnd());
-      app->SetRunning(false);
-    };
-    ASSERT_EQ(Execute(), 0);
-    EXPECT_EQ(client, (ScreenRect{0, 0, c.expected.width, c.expected.height}));
-    const std::string written = temp.Read("bin/UserData/Config.ini");
-    EXPECT_NE(written.find("Width\t\t\t= " + std::to_string(c.expected.width) + "\r\n"), std::string::npos) << written;
-    EXPECT_NE(written.find("Height\t\t\t= " + std::to_string(c.expected.height) + "\r\n"), std::string::npos);
-  }
-
+// A size entered in the settings dialog under a tenth of the picture's gives the picture's own, as a stored one does.
+TEST_F(GameRunTest, AnUnusableSizeFromTheSettingsGivesThePicturesOwnSize) {
   temp.Write("bin/UserData/Config.ini", ConfigText({"Width = 640", "Height = 480", "IsLockWindowSize = false"}));
   ScopedHeadlessControlDialog dialog;
   ScreenRect client;
