@@ -87,3 +87,10 @@ platform::ScreenPoint PlaceStoredWindowPosition(platform::ScreenPoint stored, in
   };
   return platform::ScreenPoint{place(stored.x, windowWidth, screen.width), place(stored.y, windowHeight, screen.height)};
 }
+
+platform::ScreenSize UsableStoredClientSize(int width, int height, int logicalWidth, int logicalHeight) {
+  if (width < logicalWidth / 10 || height < logicalHeight / 10) {
+    return platform::ScreenSize{logicalWidth, logicalHeight};
+  }
+  return platform::ScreenSize{width, height};
+}

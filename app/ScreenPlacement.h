@@ -28,3 +28,8 @@ platform::ScreenPoint ClampWindowPosition(platform::ScreenPoint saved, int windo
 // screen. Computed in 64 bits, so any stored value gives a place on the screen.
 platform::ScreenPoint PlaceStoredWindowPosition(platform::ScreenPoint stored, int windowWidth, int windowHeight,
                                                 platform::ScreenSize screen);
+
+// The client size for a size stored in the configuration, with the game's picture of lw x lh. A side under a tenth
+// of the picture's (80 x 60 for 800 x 600) shows nothing a player can use, and with the size locked the window
+// could not be made larger again: such a stored size gives the picture's own size.
+platform::ScreenSize UsableStoredClientSize(int width, int height, int logicalWidth, int logicalHeight);

@@ -152,6 +152,55 @@ bool RefuseReadOnly(const std::string& host) {
   return false;
 }
 
+// Opens host with the open flags and mode given, without waiting: only a regular file opens. A FIFO without a writer
+// would block the open (and a read) until one comes, a device such as /dev/zero never ends, a socket or a folder is
+// no file: each is refused with EACCES, as a folder always was. A name that already stands for something else is
+// refused before it is opened, so that no device is opened at all; O_NONBLOCK covers a name replaced in between.
+int OpenRegular(const std::string& host, int flags, mode_t mode) {
+  struct stat st;
+  if ((flags & O_EXCL) == 0 && stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = EACCES;
+    return -1;
+  }
+  const int fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd < 0) {
+    return -1;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  // Reads and writes of a regular file wait as usual.
+  const int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    ErrnoKeeper keep;
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The open flags of a C stream mode ("rb", "w+", "ax" ...); -1 for a mode fopen would refuse.
+int StreamModeFlags(std::string_view mode) {
+  if (mode.empty()) {
+    return -1;
+  }
+  const bool update = mode.find('+') != std::string_view::npos;
+  const int access = update ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+  const int exclusive = mode.find('x') != std::string_view::npos ? O_EXCL : 0;
+  switch (mode[0]) {
+    case 'r':
+      return access;
+    case 'w':
+      return access | O_CREAT | O_TRUNC | exclusive;
+    case 'a':
+      return access | O_CREAT | O_APPEND | exclusive;
+    default:
+      return -1;
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> ToHostPath(std::string_view enginePath) { return Resolve(enginePath, false, nullptr); }
@@ -182,7 +231,7 @@ FileHandle CreateFile(std::string_view enginePath, std::uint32_t access, std::ui
   }
   const bool reading = (access & GENERIC_READ) != 0;
   const bool writing = (access & GENERIC_WRITE) != 0;
-  int flags = O_CLOEXEC | (reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY);
+  int flags = reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;
   switch (disposition) {
     case CREATE_NEW:
       flags |= O_CREAT | O_EXCL;
@@ -210,14 +259,8 @@ FileHandle CreateFile(std::string_view enginePath, std::uint32_t access, std::ui
     return kInvalidFile;
   }
   const bool existed = Exists(*host);
-  const int fd = open(host->c_str(), flags, 0666);
+  const int fd = OpenRegular(*host, flags, 0666);
   if (fd < 0) {
-    return kInvalidFile;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
-    errno = EACCES;  // a folder is not a file
     return kInvalidFile;
   }
   if (!existed) {
@@ -279,23 +322,28 @@ std::FILE* OpenFileStream(std::string_view enginePath, std::string_view mode) {
   }
   std::string cmode;
   for (char c : mode) {
-    if (c != 't') {
+    if (c != 't' && c != 'x') {
       cmode += c;
     }
   }
-  const bool writing = cmode.find_first_of("wa+") != std::string::npos;
+  const int flags = StreamModeFlags(mode);
+  if (flags < 0) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const bool writing = (flags & O_ACCMODE) != O_RDONLY;
   if (writing && RefuseReadOnly(*host)) {
     return nullptr;
   }
   const bool existed = Exists(*host);
-  std::FILE* stream = std::fopen(host->c_str(), cmode.c_str());
-  if (stream == nullptr) {
+  const int fd = OpenRegular(*host, flags, 0666);
+  if (fd < 0) {
     return nullptr;
   }
-  struct stat st;
-  if (fstat(fileno(stream), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(stream);
-    errno = EACCES;
+  std::FILE* stream = fdopen(fd, cmode.c_str());
+  if (stream == nullptr) {
+    ErrnoKeeper keep;
+    close(fd);
     return nullptr;
   }
   if (!existed) {
@@ -314,6 +362,45 @@ std::uint32_t GetFileAttributes(std::string_view enginePath) {
     return FILE_ATTRIBUTE_DIRECTORY;
   }
   return IsReadOnly(st) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+}
+
+std::FILE* OpenRegularHostFile(const std::string& hostPath, bool* notRegular) {
+  if (notRegular != nullptr) {
+    *notRegular = false;
+  }
+  const int fd = OpenRegular(hostPath, O_RDONLY, 0);
+  if (fd < 0) {
+    struct stat st;
+    if (notRegular != nullptr && stat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      *notRegular = true;
+    }
+    return nullptr;
+  }
+  std::FILE* stream = fdopen(fd, "rb");
+  if (stream == nullptr) {
+    ErrnoKeeper keep;
+    close(fd);
+  }
+  return stream;
+}
+
+std::optional<std::string> ReadRegularHostFile(const std::string& hostPath, bool* notRegular) {
+  std::FILE* file = OpenRegularHostFile(hostPath, notRegular);
+  if (file == nullptr) {
+    return std::nullopt;
+  }
+  std::string content;
+  char block[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+    content.append(block, got);
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    return std::nullopt;
+  }
+  return content;
 }
 
 bool FindFirstEntry(std::string_view enginePath) {
@@ -354,16 +441,13 @@ bool CopyFile(std::string_view destination, std::string_view source, bool failIf
     errno = ENOENT;
     return false;
   }
-  const int in = open(from->c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = OpenRegular(*from, O_RDONLY, 0);
   if (in < 0) {
     return false;
   }
   struct stat st{};
-  if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(in, &st) != 0) {
     ErrnoKeeper keep;
-    if (S_ISDIR(st.st_mode)) {
-      keep.saved = EACCES;  // a folder is not a file
-    }
     close(in);
     return false;
   }
@@ -383,7 +467,7 @@ bool CopyFile(std::string_view destination, std::string_view source, bool failIf
     return false;
   }
   const bool existed = Exists(*to);
-  const int out = open(to->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC), 0666);
+  const int out = OpenRegular(*to, O_WRONLY | O_CREAT | (failIfExists ? O_EXCL : O_TRUNC), 0666);
   if (out < 0) {
     ErrnoKeeper keep;
     close(in);

@@ -65,6 +65,15 @@ std::optional<std::uint64_t> GetFileSize(FileHandle file);
 // A C stream opened with the C mode text ("rb", "wt", "a" ...; 't' is dropped); null on failure.
 std::FILE* OpenFileStream(std::string_view enginePath, std::string_view mode);
 
+// CreateFile, OpenFileStream and CopyFile open regular files only, and never wait for one to open: a FIFO, a
+// device, a socket or a folder is refused (EACCES), as it could block the program for good or never end.
+
+// The same for a host path (UTF-8, as a command line names it): a C stream reading the regular file, or null; then
+// notRegular, when given, tells whether the name stands for something that is not a regular file.
+std::FILE* OpenRegularHostFile(const std::string& hostPath, bool* notRegular = nullptr);
+// The whole content of a regular file by its host path, opened so; nothing when it cannot be opened or read.
+std::optional<std::string> ReadRegularHostFile(const std::string& hostPath, bool* notRegular = nullptr);
+
 // Attribute bits (DIRECTORY, READONLY, HIDDEN for dot names, ARCHIVE or NORMAL for files), or
 // INVALID_FILE_ATTRIBUTES when nothing of that name exists.
 std::uint32_t GetFileAttributes(std::string_view enginePath);

@@ -1,9 +1,8 @@
 #include "platform/FileTimes.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include "platform/FileSystem.h"
@@ -15,13 +14,13 @@ std::optional<FileWriteTime> ReadFileWriteTime(std::string_view enginePath) {
   if (!host) {
     return std::nullopt;
   }
-  const int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  std::FILE* file = OpenRegularHostFile(*host);
+  if (file == nullptr) {
     return std::nullopt;
   }
   struct stat info {};
-  const bool known = fstat(fd, &info) == 0;
-  close(fd);
+  const bool known = fstat(fileno(file), &info) == 0;
+  std::fclose(file);
   if (!known) {
     return std::nullopt;
   }

@@ -18,7 +18,8 @@ struct FileWriteTime {
   int second = 0;
 };
 
-// The last-write time of the file at the engine path when it can be opened for reading; nothing otherwise.
+// The last-write time of the file at the engine path when it can be opened for reading (a regular file only, as
+// OpenFileStream opens); nothing otherwise.
 std::optional<FileWriteTime> ReadFileWriteTime(std::string_view enginePath);
 
 }  // namespace platform

@@ -1,9 +1,10 @@
 #include "platform/SettingsStore.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "platform/HeadlessRun.h"
 
 namespace platform {
@@ -80,7 +81,8 @@ std::optional<std::string> ReadSettingString(std::string_view keyPath, std::stri
   if (!key || !name) {
     return std::nullopt;
   }
-  std::ifstream file(folder + "/settings.ini");
+  // Only a regular file is read: a FIFO in its place would hold the program for good.
+  std::istringstream file(ReadRegularHostFile(folder + "/settings.ini").value_or(std::string()));
   std::string line;
   bool inKey = false;
   while (std::getline(file, line)) {

@@ -5,9 +5,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
+#include "platform/FileSystem.h"
 #include "platform/HeadlessRun.h"
 
 namespace platform {
@@ -57,7 +58,8 @@ std::string XdgFolder(const char* variable, const char* underHome) {
 std::string DocumentsFolder() {
   const std::string home = HomeFolder();
   const std::string configHome = XdgFolder("XDG_CONFIG_HOME", ".config");
-  std::ifstream dirs(configHome + "/user-dirs.dirs");
+  // Only a regular file is read: a FIFO in its place would hold the program for good.
+  std::istringstream dirs(ReadRegularHostFile(configHome + "/user-dirs.dirs").value_or(std::string()));
   std::string line;
   constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
   while (std::getline(dirs, line)) {

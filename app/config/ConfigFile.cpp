@@ -9,7 +9,7 @@
 
 int LoadConfigText(const CPath& path, std::string& text) {
   CFile file;
-  const int result = file.Load(path, true);
+  const int result = file.Load(path, true, kLargestSettingsFile);
   if (result != 0) {
     return result;
   }

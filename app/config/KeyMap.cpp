@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/config/ConfigFile.h"
 #include "base/errors/CException.h"
 #include "base/fs/CFile.h"
 #include "base/path/CPath.h"
@@ -128,7 +129,7 @@ int ParseKeyMap(std::vector<std::uint8_t>& bytes, const CPath& file, CKeyMap& ke
 
 int ReadKeyMap(const CPath& path, CKeyMap& keyMap) {
   std::vector<std::uint8_t> bytes;
-  if (LoadFile(path, bytes, true) != 0) {
+  if (LoadFile(path, bytes, true, kLargestSettingsFile) != 0) {
     return kKeyMapLoadFailed;
   }
   return ParseKeyMap(bytes, path, keyMap);

@@ -93,11 +93,13 @@ int CGameApplication::OnInit() {
   return 0;
 }
 
-// The stored size, and the stored position kept on the primary screen.
+// The stored size (the picture's own when it is unusable), and the stored position kept on the primary screen.
 void CGameApplication::PlaceWindowFromConfig() {
   CWindow& window = GetWindow();
   const CSystemConfig& config = GetSystemConfig();
-  window.SetClientSize(config.Width, config.Height);
+  const ScreenSize size = UsableStoredClientSize(config.Width, config.Height, window.GetParams().logicalWidth,
+                                                 window.GetParams().logicalHeight);
+  window.SetClientSize(size.width, size.height);
   if (config.PosX == kNoWindowPosition || config.PosY == kNoWindowPosition) {
     return;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Application.h"
+#include "app/ScreenPlacement.h"
 #include "app/config/ConfigChange.h"
 #include "app/config/GameConfig.h"
 #include "app/config/KeyMap.h"
@@ -67,7 +68,9 @@ void RunGameSettingsCommand(const IVoiceTable* voices) {
   SendConfigChange(kChangeGameConfig, 0);
   GetKeyMap() = dialog.EditedKeyMap();
   if (window != nullptr) {
-    window->SetClientSize(config.Width, config.Height);
+    const platform::ScreenSize size = UsableStoredClientSize(
+        config.Width, config.Height, window->GetParams().logicalWidth, window->GetParams().logicalHeight);
+    window->SetClientSize(size.width, size.height);
     // The file keeps the size the window took, not a larger one the desktop could not give.
     StoreWindowPlacement(config);
   }

@@ -49,11 +49,11 @@ int CFile::Open(std::string_view mode, const CPath& path, bool diskFirst) {
   return 0;
 }
 
-int CFile::Load(const CPath& path, bool diskFirst) {
+int CFile::Load(const CPath& path, bool diskFirst, std::uint32_t largest) {
   Close();
   path_ = path;
   scrambled_ = false;
-  if (diskFirst && LoadDiskFile(path, content_) == 0) {
+  if (diskFirst && LoadDiskFile(path, content_, largest) == 0) {
     source_ = kSourceDisk;
   } else {
     const int code = GetPackLookup().LoadPackedFile(path, content_);
@@ -148,9 +148,9 @@ void CFile::Close() {
   source_ = kSourceDisk;
 }
 
-int LoadFile(const CPath& path, std::vector<std::uint8_t>& bytes, bool diskFirst) {
+int LoadFile(const CPath& path, std::vector<std::uint8_t>& bytes, bool diskFirst, std::uint32_t largest) {
   CFile file;
-  const int code = file.Load(path, diskFirst);
+  const int code = file.Load(path, diskFirst, largest);
   if (code == 0) {
     bytes.assign(file.GetContent(), file.GetContent() + file.GetSize());
   }

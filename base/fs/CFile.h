@@ -25,8 +25,9 @@ class CFile {
   // Mode as for fopen. With "w" or "a" a disk stream for writing: 0 ok, 1 failed. Otherwise a reading stream
   // ("rb" whatever the mode): 0 ok, 1000 + n when the pack gave code n.
   int Open(std::string_view mode, const CPath& path, bool diskFirst);
-  // The whole content into memory: 0 ok, 1000 + n when the pack gave code n.
-  int Load(const CPath& path, bool diskFirst);
+  // The whole content into memory: 0 ok, 1000 + n when the pack gave code n. A disk file larger than largest is
+  // not loaded (as one too large for memory), so that a reader of a small file never takes a huge one whole.
+  int Load(const CPath& path, bool diskFirst, std::uint32_t largest = kLargestFileContent);
   // Stream mode: up to count bytes of the content at the current position; 0 at the end or on a failed read.
   std::size_t Read(std::size_t count, void* destination);
   // Origin 0 start, 1 current, 2 end (positions within the content); the C library's result. Another origin does
@@ -62,8 +63,9 @@ class CFile {
   std::unique_ptr<std::uint8_t[]> workArea_;
 };
 
-// The whole content into bytes (exactly the content on 0); CFile::Load's code.
-int LoadFile(const CPath& path, std::vector<std::uint8_t>& bytes, bool diskFirst);
+// The whole content into bytes (exactly the content on 0); CFile::Load's code, with its limit for a disk file.
+int LoadFile(const CPath& path, std::vector<std::uint8_t>& bytes, bool diskFirst,
+             std::uint32_t largest = kLargestFileContent);
 
 // Replaces the file with the bytes through the atomic writer: the previous file stays intact on any failure. 0 ok;
 // 1 cannot create or open (a missing folder, a read-only file) and 2 a failed write, each shown as the "Save Error"

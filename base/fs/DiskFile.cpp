@@ -1,16 +1,9 @@
 #include "base/fs/DiskFile.h"
 
-#include <limits>
+#include <algorithm>
 
 #include "base/fs/FileCompat.h"
 #include "base/path/CPath.h"
-
-namespace {
-
-// Files the engine reads whole or as streams are counted in 32 bits, with room for the final 0.
-constexpr std::uint64_t kLargestFile = std::numeric_limits<std::uint32_t>::max() - 1;
-
-}  // namespace
 
 int OpenDiskFile(const CPath& path, CFileStream& stream, std::uint32_t& start, std::uint32_t& size) {
   stream.reset();
@@ -23,7 +16,7 @@ int OpenDiskFile(const CPath& path, CFileStream& stream, std::uint32_t& start, s
   }
   const std::optional<std::uint64_t> length = platform::GetFileSize(file);
   platform::CloseFile(file);
-  if (!length || *length > kLargestFile) {
+  if (!length || *length > kLargestFileContent) {
     return 1;
   }
   stream.reset(OpenFileCompat("rb", path));
@@ -34,7 +27,7 @@ int OpenDiskFile(const CPath& path, CFileStream& stream, std::uint32_t& start, s
   return 0;
 }
 
-int LoadDiskFile(const CPath& path, CFileContent& content) {
+int LoadDiskFile(const CPath& path, CFileContent& content, std::uint32_t largest) {
   content.Reset();
   const platform::FileHandle file =
       CreateFileCompat(path, platform::GENERIC_READ, platform::FILE_SHARE_READ, platform::OPEN_EXISTING,
@@ -46,7 +39,8 @@ int LoadDiskFile(const CPath& path, CFileContent& content) {
   int code = 0;
   if (!length) {
     code = 2;
-  } else if (*length > kLargestFile || !content.Allocate(static_cast<std::uint32_t>(*length))) {
+  } else if (*length > std::min(kLargestFileContent, largest) ||
+             !content.Allocate(static_cast<std::uint32_t>(*length))) {
     code = 3;
   } else {
     std::size_t read = 0;

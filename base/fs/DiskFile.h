@@ -11,6 +11,6 @@ class CPath;
 // The file opened "rb"; start 0, size = the file's size. 0 ok; 1 the stream cannot be opened; 2 no such file.
 int OpenDiskFile(const CPath& path, CFileStream& stream, std::uint32_t& start, std::uint32_t& size);
 
-// The whole file. 0 ok; 1 cannot open; 2 size unknown; 3 no memory for it (or 4 GiB and more); 4 read failed;
-// 5 close failed.
-int LoadDiskFile(const CPath& path, CFileContent& content);
+// The whole file. 0 ok; 1 cannot open; 2 size unknown; 3 no memory for it (or 4 GiB and more, or larger than
+// largest); 4 read failed; 5 close failed.
+int LoadDiskFile(const CPath& path, CFileContent& content, std::uint32_t largest = kLargestFileContent);

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <memory>
 
+// The largest content a file can have here: sizes are counted in 32 bits, with room for the final 0.
+inline constexpr std::uint32_t kLargestFileContent = 0xFFFFFFFEu;
+
 // The whole content of a file in memory, followed by one 0 byte so that text readers may stop at it.
 class CFileContent {
  public:

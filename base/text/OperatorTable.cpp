@@ -62,22 +62,35 @@ constexpr int LongEntryLength(std::string_view text) {
   return match ? 2 : 0;
 }
 
-// The switch above is the list written out: every pair of printable bytes matches exactly when it is an entry.
+// The switch above is the list written out: every entry is a printable pair that matches, the entries differ, and
+// no more printable pairs match than there are entries, so exactly the entries match. Counting the matches instead
+// of searching the list for every pair keeps the proof well inside the compilers' default budget of evaluation steps.
 constexpr bool LongEntriesMatchList() {
-  for (int first = 0x20; first < 0x7F; ++first) {
-    for (int second = 0x20; second < 0x7F; ++second) {
-      const char pair[2] = {static_cast<char>(first), static_cast<char>(second)};
-      const std::string_view text(pair, 2);
-      bool listed = false;
-      for (const std::string_view entry : kLongOperators) {
-        listed = listed || entry == text;
+  for (std::size_t i = 0; i < kLongOperators.size(); ++i) {
+    for (const char c : kLongOperators[i]) {
+      if (c < 0x20 || c >= 0x7F) {
+        return false;
       }
-      if (listed != (LongEntryLength(text) == 2)) {
+    }
+    if (LongEntryLength(kLongOperators[i]) != 2) {
+      return false;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kLongOperators[i] == kLongOperators[j]) {
         return false;
       }
     }
   }
-  return true;
+  std::size_t matches = 0;
+  for (int first = 0x20; first < 0x7F; ++first) {
+    for (int second = 0x20; second < 0x7F; ++second) {
+      const char pair[2] = {static_cast<char>(first), static_cast<char>(second)};
+      if (LongEntryLength(std::string_view(pair, 2)) == 2) {
+        ++matches;
+      }
+    }
+  }
+  return matches == kLongOperators.size();
 }
 static_assert(LongEntriesMatchList());
 

@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "platform/AtomicFileWriter.h"
+#include "platform/FileTimes.h"
+#include "support/CallInChild.h"
 #include "support/SjisLiteral.h"
 #include "support/TempFolder.h"
 
@@ -167,6 +174,92 @@ TEST(FileSystemTest, CopyKeepsOrRefusesTheDestination) {
     EXPECT_FALSE(platform::CopyFile(temp.Engine() + same, temp.Engine() + "src.txt", false)) << same;
     EXPECT_EQ(temp.Read("src.txt"), "source") << same;
   }
+}
+
+// A FIFO would block an open (or a read) until a writer comes, a device such as /dev/zero never ends, a socket or a
+// folder is no file: every call that opens by name refuses them at once (EACCES), and nothing on the other side is
+// touched. Each call runs in a child process, so that one that waits or reads without end fails instead of hanging.
+TEST(FileSystemTest, OnlyRegularFilesOpenAndNothingWaits) {
+  TempFolder temp;
+  ASSERT_EQ(mkfifo((temp.Host() / "fifo").c_str(), 0666), 0);
+  fs::create_directory(temp.Host() / "folder");
+  fs::create_symlink("/dev/zero", temp.Host() / "zero");
+  fs::create_symlink("/dev/null", temp.Host() / "null");
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (temp.Host() / "socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  temp.Write("file.txt", "text");
+  temp.Write("same.txt", "text");
+
+  using platform::CreateFile;
+  using platform::GENERIC_READ;
+  using platform::GENERIC_WRITE;
+  auto handle = [](platform::FileHandle file) { return file != platform::kInvalidFile && platform::CloseFile(file); };
+  auto stream = [](std::FILE* file) { return file != nullptr && std::fclose(file) == 0; };
+  struct Call {
+    const char* name;
+    std::function<bool(const std::string& engine, const std::string& host)> opens;
+  };
+  const Call calls[] = {
+      {"CreateFile read",
+       [&](const std::string& e, const std::string&) {
+         return handle(CreateFile(e, GENERIC_READ, 0, platform::OPEN_EXISTING, 0));
+       }},
+      {"CreateFile write",
+       [&](const std::string& e, const std::string&) {
+         return handle(CreateFile(e, GENERIC_WRITE, 0, platform::OPEN_EXISTING, 0));
+       }},
+      {"CreateFile truncate",
+       [&](const std::string& e, const std::string&) {
+         return handle(CreateFile(e, GENERIC_WRITE, 0, platform::CREATE_ALWAYS, 0));
+       }},
+      {"stream rb",
+       [&](const std::string& e, const std::string&) { return stream(platform::OpenFileStream(e, "rb")); }},
+      {"stream wt",
+       [&](const std::string& e, const std::string&) { return stream(platform::OpenFileStream(e, "wt")); }},
+      {"copy from",
+       [&](const std::string& e, const std::string&) {
+         return platform::CopyFile(temp.Engine() + "copy.txt", e, false);
+       }},
+      {"copy onto",
+       [&](const std::string& e, const std::string&) {
+         return platform::CopyFile(e, temp.Engine() + "same.txt", false);
+       }},
+      {"write time",
+       [](const std::string& e, const std::string&) { return platform::ReadFileWriteTime(e).has_value(); }},
+      {"host file",
+       [&](const std::string&, const std::string& h) {
+         bool notRegular = false;
+         std::FILE* file = platform::OpenRegularHostFile(h, &notRegular);
+         if (file == nullptr && !notRegular) {
+           errno = 0;  // refused, but not told why
+         }
+         return stream(file);
+       }},
+  };
+  // The child's answer: 0 refused with EACCES, 1 opened, 2 refused with another error.
+  for (const Call& call : calls) {
+    for (const char* name : {"fifo", "folder", "zero", "null", "socket"}) {
+      SCOPED_TRACE(std::string(call.name) + " " + name);
+      const std::optional<int> answer = CallInChild(
+          [&] {
+            const rlimit written{1 << 20, 1 << 20};  // a copy of /dev/zero ends at a megabyte
+            setrlimit(RLIMIT_FSIZE, &written);
+            errno = 0;
+            return call.opens(temp.Engine() + name, (temp.Host() / name).string()) ? 1 : errno == EACCES ? 0 : 2;
+          },
+          std::chrono::seconds(2));
+      EXPECT_EQ(answer, 0) << "nothing: the call waited or never ended";
+    }
+    EXPECT_TRUE(call.opens(temp.Engine() + "file.txt", (temp.Host() / "file.txt").string())) << call.name;
+  }
+  EXPECT_TRUE(fs::is_fifo(temp.Host() / "fifo"));
+  EXPECT_EQ(temp.Read("file.txt"), "text");
+  close(listener);
 }
 
 TEST(FileSystemTest, FindFirstEntryMatchesNamesAndWildcards) {

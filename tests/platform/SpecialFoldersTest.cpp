@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "platform/SettingsStore.h"
+#include "support/CallInChild.h"
 #include "support/CorpusSeeds.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SjisLiteral.h"
@@ -78,6 +82,28 @@ TEST(SettingsStoreTest, ValuesAreFoundByKeyAndNameCaseBlind) {
   EXPECT_EQ(platform::ReadSettingString("Software\\D", "UserData"), std::nullopt);
   platform::OverrideSettingsStoreFolder((temp.Host() / "none").string());
   EXPECT_EQ(platform::ReadSettingString("Software\\A", "UserData"), std::nullopt);
+  platform::OverrideSettingsStoreFolder(std::nullopt);
+}
+
+// A FIFO in place of "user-dirs.dirs" or of the settings store's file reads as no file, at once: reading it waited
+// for a writer for good, before the game's first frame. Each call runs in a child process, so that one that waits
+// fails instead of hanging the test.
+TEST(SettingsStoreTest, AFifoInPlaceOfAFileReadsAsNoFileWithoutWaiting) {
+  TempFolder temp;
+  const std::string home = temp.Host().string();
+  std::filesystem::create_directories(temp.Host() / "cfg");
+  ASSERT_EQ(mkfifo((temp.Host() / "cfg/user-dirs.dirs").c_str(), 0666), 0);
+  ASSERT_EQ(mkfifo((temp.Host() / "settings.ini").c_str(), 0666), 0);
+  ScopedEnvironment env({{"MOONQUILL_HEADLESS", "0"}, {"DISPLAY", ":0"}, {"HOME", home},
+                         {"XDG_CONFIG_HOME", home + "/cfg"}});
+  platform::OverrideSettingsStoreFolder(home);
+  const std::optional<int> documents = CallInChild(
+      [&] { return platform::GetSpecialFolderPath(platform::SpecialFolder::Documents) == home + "/Documents"; },
+      std::chrono::seconds(2));
+  EXPECT_EQ(documents, 1);
+  const std::optional<int> setting = CallInChild(
+      [] { return platform::ReadSettingString("Software\\A", "UserData") == std::nullopt; }, std::chrono::seconds(2));
+  EXPECT_EQ(setting, 1);
   platform::OverrideSettingsStoreFolder(std::nullopt);
 }
 

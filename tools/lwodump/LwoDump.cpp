@@ -8,8 +8,7 @@
 // the run with status 1 and the reader's first complaint; a wrong command line with status 2.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,11 +98,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string file = argv[1];
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    return Fail(file, "cannot read the file");
+  bool notRegular = false;
+  const std::optional<std::string> read = platform::ReadRegularHostFile(file, &notRegular);
+  if (!read) {
+    return Fail(file, notRegular ? "not a regular file" : "cannot read the file");
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> bytes(read->begin(), read->end());
   const std::string absolute = std::filesystem::absolute(file).lexically_normal().string();
   const CPath modelPath(platform::ToEnginePath(absolute).value_or(absolute));
   CMesh3D mesh;

@@ -33,5 +33,12 @@ message=$("$tool" "$work/other.lwo" 2>&1 >/dev/null); status=$?
 message=$("$tool" "$corpus/lwob.lwo" 2>&1 >/dev/null); status=$?
 [[ $status == 1 && $message == *"names a point beyond"* ]] || fail "bad polygon: $status $message"
 "$tool" "$work/missing.lwo" 2>/dev/null; [[ $? == 1 ]] || fail "missing file"
+# A folder, a FIFO (which the tool waited on for good) and a device (read without end) are refused at once.
+mkfifo "$work/fifo.lwo"
+ln -s /dev/zero "$work/zero.lwo"
+for entry in "$work" "$work/fifo.lwo" "$work/zero.lwo"; do
+  message=$(timeout 20 "$tool" "$entry" 2>&1 >/dev/null); status=$?
+  [[ $status == 1 && $message == *"not a regular file"* ]] || fail "$entry: $status $message"
+done
 "$tool" 2>/dev/null; [[ $? == 2 ]] || fail "usage"
 echo "lwodump: ok"

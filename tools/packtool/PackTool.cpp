@@ -15,7 +15,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -28,6 +28,7 @@
 #include "base/pack/PackIndex.h"
 #include "base/pack/PackWriter.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "text/raster/RasterFontFormat.h"
 
 namespace fs = std::filesystem;
@@ -58,15 +59,12 @@ std::string LowerAscii(std::string text) {
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw ToolError("cannot read " + path.string());
+  bool notRegular = false;
+  const std::optional<std::string> bytes = platform::ReadRegularHostFile(path.string(), &notRegular);
+  if (!bytes) {
+    throw ToolError((notRegular ? "not a regular file: " : "cannot read ") + path.string());
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    throw ToolError("cannot read " + path.string());
-  }
-  return bytes;
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 const char* WriteErrorText(PackWriteResult result) {
@@ -238,7 +236,11 @@ struct OpenedPack {
 
 OpenedPack OpenPack(const fs::path& packPath) {
   OpenedPack pack;
-  pack.file = std::make_unique<CStdioPackFile>(CFileStream(std::fopen(packPath.c_str(), "rb")));
+  bool notRegular = false;
+  pack.file = std::make_unique<CStdioPackFile>(CFileStream(platform::OpenRegularHostFile(packPath.string(), &notRegular)));
+  if (notRegular) {
+    throw ToolError(packPath.string() + ": not a regular file");
+  }
   int code = kPackIndexCannotOpen;
   if (pack.file->IsOpen()) {
     code = ReadPackIndex(*pack.file, ToEngineName(packPath.filename().string()), pack.index);

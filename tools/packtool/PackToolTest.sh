@@ -44,9 +44,10 @@ done <<<"$listing"
 [[ $("$tool" list "$work/data/bgm.dat" | grep -c ' plain$') -eq 2 ]] || fail "ogg and --plain mid stay plain"
 
 # Errors: non-zero with one line, never a crash.
+# Each run is limited in time: one that waits (on a FIFO) fails instead of hanging the test.
 expect_error() {
   local out rc=0
-  out=$("$tool" "$@" 2>&1 >/dev/null) || rc=$?
+  out=$(timeout 20 "$tool" "$@" 2>&1 >/dev/null) || rc=$?
   ((rc == 1)) || fail "packtool $* exited $rc"
   [[ $(wc -l <<<"$out") -eq 1 && $out == packtool:* ]] || fail "packtool $* said: $out"
 }
@@ -58,6 +59,15 @@ head -c 100 "$work/data/img.dat" > "$work/img.dat"
 expect_error list "$work/img.dat"
 expect_error build "$work/none" "$work/x.dat"
 expect_error build "$work/data/img" "$work/no/such/folder/x.dat"
+# What is not a regular file is refused at once: a folder, a FIFO (which would wait for a writer), a device (which
+# never ends).
+mkfifo "$work/fifo.dat"
+ln -s /dev/zero "$work/zero.dat"
+for pack in "$work/data" "$work/fifo.dat" "$work/zero.dat"; do
+  expect_error list "$pack"
+  expect_error cat "$pack" a.txt
+  [[ $(timeout 20 "$tool" list "$pack" 2>&1) == *"not a regular file"* ]] || fail "list $pack: no reason"
+done
 expect_error frobnicate
 expect_error
 touch "$work/data/img/SCRIPT1.TXT"

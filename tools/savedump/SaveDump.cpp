@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -222,9 +220,18 @@ int main(int argc, char** argv) {
   platform::ScopedHeadlessMessageBoxes boxes;
   boxes.SetEcho(false);
   const std::string name = argv[1];
-  std::ifstream in(name, std::ios::binary);
-  const std::string head(std::istreambuf_iterator<char>(in), {});
-  if (!in.good() && !in.eof()) {
+  // Only the magic is read here; the readers load the file themselves. A folder, a FIFO or a device is refused
+  // before anything waits on it or reads it without end.
+  bool notRegular = false;
+  std::FILE* file = platform::OpenRegularHostFile(name, &notRegular);
+  if (file == nullptr) {
+    return Fail(name, notRegular ? "not a regular file" : "cannot be read", 1);
+  }
+  std::string head(8, '\0');
+  head.resize(std::fread(head.data(), 1, head.size(), file));
+  const bool readFailed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (readFailed) {
     return Fail(name, "cannot be read", 1);
   }
   const std::optional<std::string> engine = platform::ToEnginePath(std::filesystem::absolute(name).string());

@@ -40,7 +40,7 @@ has "$pass" 'script "scenario\a.txt" version 100 block "Main" pages 1 3'
 expect_refused() {
   local file=$1 text=$2 message status
   set +e
-  message=$("$tool" "$file" 2>&1 >/dev/null); status=$?
+  message=$(timeout 20 "$tool" "$file" 2>&1 >/dev/null); status=$?
   set -e
   [[ $status == 1 && $message == *"$text"* ]] || fail "$file: $status $message"
 }
@@ -57,6 +57,12 @@ expect_refused "$work/VPPass.dat" "of another version (3)"
 printf 'nothing' >"$work/other.dat"
 expect_refused "$work/other.dat" "neither a save"
 expect_refused "$work/missing.dat" "cannot be read"
+# A folder (which aborted the tool), a FIFO (which it waited on for good) and a device (read without end).
+mkfifo "$work/fifo.dat"
+ln -s /dev/zero "$work/zero.dat"
+for entry in "$work" "$work/fifo.dat" "$work/zero.dat"; do
+  expect_refused "$entry" "not a regular file (1)"
+done
 set +e
 "$tool" 2>/dev/null; [[ $? == 2 ]] || fail "usage"
 echo "savedump: ok"

@@ -1,5 +1,6 @@
 #include "game/data/save/CPlayData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -56,6 +57,39 @@ void TransferThumbnail(CBinaryStream& stream, CPixelBuffer& thumbnail) {
   }
   stream.TransferBytes(thumbnail.GetPixels(), thumbnail.GetPixelCount() * 4);
 }
+
+// The save file's bytes through its header section: the magic, the version, the header's length and seed and the
+// header; with whole, the rest of the file too. A header longer than CPlayData::kLargestHeader stops the reading
+// after its length (the section reader then refuses it as damaged), so that a damaged length never costs the memory
+// and the time it claims. kOk, kSectionedFileMissing when there is no file, or CPlayData::kReadError.
+int ReadSaveBytes(const CPath& path, bool whole, std::vector<std::uint8_t>& bytes) {
+  CFile file;
+  if (file.Open("rb", path, true) != 0) {
+    return FileExists(path) ? CPlayData::kReadError : kSectionedFileMissing;
+  }
+  const std::size_t size = file.GetSize();
+  bytes.resize(std::min(kPrefixBytes, size));
+  if (file.Read(bytes.size(), bytes.data()) != bytes.size()) {
+    return CPlayData::kReadError;
+  }
+  if (bytes.size() < kPrefixBytes) {
+    return CPlayData::kOk;
+  }
+  std::int32_t length = 0;
+  std::memcpy(&length, bytes.data() + kPrefixBytes - 8, sizeof length);
+  if (length < 0 || static_cast<std::size_t>(length) > CPlayData::kLargestHeader) {
+    return CPlayData::kOk;
+  }
+  const std::size_t end = whole ? size : std::min(size, kPrefixBytes + static_cast<std::size_t>(length));
+  bytes.resize(end);
+  if (file.Read(end - kPrefixBytes, bytes.data() + kPrefixBytes) != end - kPrefixBytes) {
+    return CPlayData::kReadError;
+  }
+  return CPlayData::kOk;
+}
+
+// The live play's database: the screens read saves into temporary plays, which have no links of their own.
+const CGameDatabase* LivePlayDatabase();
 
 }  // namespace
 
@@ -115,13 +149,25 @@ void CPlayData::TransferBody(CBinaryStream& stream) {
 
 int CPlayData::Read(const CPath& path) {
   Reset(database_, shareData_);
+  std::vector<std::uint8_t> bytes;
+  if (const int read = ReadSaveBytes(path, true, bytes); read != kOk) {
+    return read == kSectionedFileMissing ? kOk : read;
+  }
   const CSectionReader sections[] = {
-      {&kPlayDataKey, kPlayDataMarker, kHeaderDamaged, [this](CBinaryStream& stream) { TransferHeader(stream); }},
-      {&kPlayDataKey, kPlayDataMarker, kBodyDamaged, [this](CBinaryStream& stream) { TransferBody(stream); }},
+      {&kPlayDataKey, kPlayDataMarker, kHeaderDamaged, kLargestHeader,
+       [this](CBinaryStream& stream) { TransferHeader(stream); }},
+      {&kPlayDataKey, kPlayDataMarker, kBodyDamaged, bytes.size(),
+       [this](CBinaryStream& stream) { TransferBody(stream); }},
   };
-  const int result = ReadSectionedFile(path, kMagic, sections);
-  if (result != kOk) {
-    return result == kSectionedFileMissing ? kOk : result;
+  if (const int result = ReadSections(bytes, path, kMagic, sections); result != kOk) {
+    return result;
+  }
+  // A save of another declaration of the play variables (an older game's) would load and then fail the first
+  // script that names a variable it lacks, far from the save: it is refused here.
+  const CGameDatabase* declarations = database_ != nullptr ? database_ : LivePlayDatabase();
+  if (declarations != nullptr && (!current_.values.HasSameLayout(declarations->GetPlayDecls()) ||
+                                  !sceneStart_.values.HasSameLayout(declarations->GetPlayDecls()))) {
+    return kVariablesMismatch;
   }
   startTick_ = GetTimeMs();
   backLog_.Truncate(current_.backLogLength);
@@ -132,25 +178,14 @@ int CPlayData::Read(const CPath& path) {
 
 int CPlayData::ReadHeader(const CPath& path) {
   Reset(database_, shareData_);
-  CFile file;
-  if (file.Open("rb", path, true) != 0) {
-    return FileExists(path) ? kReadError : kOk;
-  }
   // The file's start and exactly the header section: the body (the back log) is never read.
-  std::vector<std::uint8_t> bytes(kPrefixBytes);
-  if (file.Read(bytes.size(), bytes.data()) != bytes.size()) {
-    return kReadError;
-  }
-  std::int32_t length = 0;
-  std::memcpy(&length, bytes.data() + kPrefixBytes - 8, sizeof length);
-  if (length > 0 && static_cast<std::uint32_t>(length) <= file.GetSize() - kPrefixBytes) {
-    bytes.resize(kPrefixBytes + static_cast<std::size_t>(length));
-    if (file.Read(static_cast<std::size_t>(length), bytes.data() + kPrefixBytes) != static_cast<std::size_t>(length)) {
-      return kReadError;
-    }
+  std::vector<std::uint8_t> bytes;
+  if (const int read = ReadSaveBytes(path, false, bytes); read != kOk) {
+    return read == kSectionedFileMissing ? kOk : read;
   }
   const CSectionReader header[] = {
-      {&kPlayDataKey, kPlayDataMarker, kHeaderDamaged, [this](CBinaryStream& stream) { TransferHeader(stream); }},
+      {&kPlayDataKey, kPlayDataMarker, kHeaderDamaged, kLargestHeader,
+       [this](CBinaryStream& stream) { TransferHeader(stream); }},
   };
   const int result = ReadSections(bytes, path, kMagic, header);
   return result == kSectionTooLong ? kReadError : result;
@@ -343,3 +378,9 @@ constinit CGlobalSlot<CPlayData> gPlayData{[](void* storage) { ::new (storage) C
 constinit const CGlobalInit kPlayDataGlobal = GlobalSlotInit<gPlayData>("CPlayData");
 
 CPlayData& GetPlayData() { return gPlayData.Get(); }
+
+namespace {
+
+const CGameDatabase* LivePlayDatabase() { return gPlayData.IsAlive() ? gPlayData.Get().GetDatabase() : nullptr; }
+
+}  // namespace

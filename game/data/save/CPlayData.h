@@ -35,14 +35,21 @@ class CPlayData : public IPlayDataReset {
   // that Read would refuse: nothing is written, the previous file stays.
   static constexpr int kUnreadablePath = 4;
 
+  // The header section holds the 80 x 60 thumbnail (18.75 KiB) and a few small records: one longer than this is a
+  // damaged save (kHeaderDamaged), refused before it is read.
+  static constexpr std::size_t kLargestHeader = 1u << 20;
+
   // Results of Read and ReadHeader; writes give SaveFile's code.
   enum Result : int {
     kOk = 0,
     kBadMagic = 1,
     kNewerVersion = 2,
     kSectionTooLong = 3,
-    kHeaderDamaged = 4,
+    kHeaderDamaged = 4,  // also a header longer than kLargestHeader
     kBodyDamaged = 5,
+    // Read: the play variables are not those the database declares (same names in the same order, same types);
+    // checked against this play's database, else the live play's.
+    kVariablesMismatch = 6,
     kReadError = 100,  // damaged data inside a section, or an existing file that cannot be read
   };
 
@@ -57,7 +64,8 @@ class CPlayData : public IPlayDataReset {
   void ResetFrom(const CGameDatabase& database, IShareDataReset* shareData) override { Reset(&database, shareData); }
 
   // The whole file into this object (reset first with its own links). A missing file gives 0 and a fresh play; on
-  // a failure the object keeps what was read before it.
+  // a failure the object keeps what was read before it. Play variables that are not the declared ones give
+  // kVariablesMismatch.
   int Read(const CPath& path);
   // Only the header section (save number to position), for the slot lists.
   int ReadHeader(const CPath& path);
@@ -104,6 +112,8 @@ class CPlayData : public IPlayDataReset {
   std::int32_t GetStoredPlayTime() const { return playTime_; }
   std::uint32_t GetTimingStart() const { return startTick_; }
 
+  // The database the play variables start from (none for a temporary play).
+  const CGameDatabase* GetDatabase() const { return database_; }
   std::int32_t GetSaveNumber() const { return saveNumber_; }
   void SetSaveNumber(std::int32_t number) { saveNumber_ = number; }
   const CDateTime& GetSaveTime() const { return saveTime_; }

@@ -133,9 +133,10 @@ void CShareData::TransferFields(CBinaryStream& stream) {
 int CShareData::Read(const CPath& path) {
   Reset(database_);
   const CSectionReader section[] = {
-      {&kShareDataKey, kShareDataMarker, kDamaged, [this](CBinaryStream& stream) { TransferFields(stream); }},
+      {&kShareDataKey, kShareDataMarker, kDamaged, kLargestProgressFile,
+       [this](CBinaryStream& stream) { TransferFields(stream); }},
   };
-  const int result = ReadSectionedFile(path, kShareDataMagic, section);
+  const int result = ReadSectionedFile(path, kShareDataMagic, section, kLargestProgressFile);
   if (result != kOk) {
     return result == kSectionedFileMissing ? kOk : result;
   }

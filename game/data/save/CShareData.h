@@ -52,7 +52,8 @@ class CShareData : public IShareDataReset {
     kSectionTooLong = 3,
     kDamaged = 4,
     kVariablesMismatch = 5,  // the variables are not the database's "share" declarations
-    kReadError = 100,        // damaged data inside the section, or an existing file that cannot be read
+    kReadError = 100,        // damaged data inside the section, or an existing file that cannot be read (one larger
+                             // than kLargestProgressFile among them)
   };
 
   CShareData();

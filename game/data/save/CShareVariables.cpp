@@ -65,7 +65,7 @@ int CShareVariables::SaveIfChanged(CPath& path) {
 
 int CShareVariables::Read(const CPath& path) {
   std::vector<std::uint8_t> bytes;
-  if (LoadFile(path, bytes, true) != 0) {
+  if (LoadFile(path, bytes, true, kLargestProgressFile) != 0) {
     return kLoadFailed;
   }
   // A file too short for a field is refused by that field's code, so that the caller can offer a reset.

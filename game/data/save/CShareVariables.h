@@ -21,11 +21,11 @@ class CShareVariables final : public IShareVariables {
   // Results of Read; Write gives SaveFile's code.
   enum Result : int {
     kOk = 0,
-    kLoadFailed = 1,
-    kBadMagic = 2,     // also a file too short for the magic
-    kBadVersion = 3,   // also a file too short for the version
-    kDamaged = 5,      // the block's final state or marker does not match, or the file is too short for them
-    kMismatch = 100,   // the values are not the declared set, or they end early
+    kLoadFailed = 1,  // also a file larger than kLargestProgressFile
+    kBadMagic = 2,    // also a file too short for the magic
+    kBadVersion = 3,  // also a file too short for the version
+    kDamaged = 5,     // the block's final state or marker does not match, or the file is too short for them
+    kMismatch = 100,  // the values are not the declared set, or they end early
   };
 
   // The declarations the values start from and are checked against (none: an empty set and no check); not owned.

@@ -117,7 +117,7 @@ int PassData::Serialize(CBinaryStream& stream) {
 
 int PassData::Read(const CPath& path) {
   std::vector<std::uint8_t> bytes;
-  if (LoadFile(path, bytes, true) != 0) {
+  if (LoadFile(path, bytes, true, kLargestProgressFile) != 0) {
     return kLoadFailed;
   }
   CBinaryStream stream(false, &bytes);

@@ -30,7 +30,7 @@ class PassData {
 
   enum Result : int {
     kOk = 0,
-    kLoadFailed = 1,
+    kLoadFailed = 1,  // also a file larger than kLargestProgressFile
     kBadMagic = 2,
     kBadVersion = 3,
     kPayloadTooLong = 4,

@@ -148,9 +148,10 @@ void WriteSectionedFileStart(CBinaryStream& file, const char* magic) {
   file.Transfer(version);
 }
 
-int ReadSectionedFile(const CPath& path, const char* magic, std::span<const CSectionReader> sections) {
+int ReadSectionedFile(const CPath& path, const char* magic, std::span<const CSectionReader> sections,
+                      std::uint32_t largestFile) {
   std::vector<std::uint8_t> bytes;
-  if (LoadFile(path, bytes, true) != 0) {
+  if (LoadFile(path, bytes, true, largestFile) != 0) {
     return FileExists(path) ? kReadError : kSectionedFileMissing;
   }
   return ReadSections(bytes, path, magic, sections);
@@ -174,6 +175,9 @@ int ReadSections(std::vector<std::uint8_t>& bytes, const CPath& path, const char
       std::uint32_t seed = 0;
       file.Transfer(length);
       file.Transfer(seed);
+      if (length >= 0 && static_cast<std::size_t>(length) > reader.largest) {
+        return reader.damagedResult;
+      }
       if (length < 0 || static_cast<std::size_t>(length) > Remaining(file)) {
         return 3;
       }

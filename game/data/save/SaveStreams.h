@@ -47,23 +47,32 @@ void EndSection(CBinaryStream& file, std::size_t start, const ScramblerKey& key)
 // A whole plain section at once.
 void AppendSection(CBinaryStream& file, std::span<const std::uint8_t> section, const ScramblerKey& key);
 
-// One section of a sectioned file as its reader expects it: the key and marker, the result when it is damaged, and
-// what reads its plain bytes (as a stream of their own, so that no field reads past the section's end).
+// One section of a sectioned file as its reader expects it: the key and marker, the result when it is damaged, the
+// longest section the file kind writes (a longer one is damaged, and is neither copied nor unscrambled), and what
+// reads its plain bytes (as a stream of their own, so that no field reads past the section's end).
 struct CSectionReader {
   const ScramblerKey* key;
   std::uint32_t marker;
   int damagedResult;
+  std::size_t largest;
   std::function<void(CBinaryStream&)> read;
 };
+
+// The progress files ("VPShare.dat", "VPPass.dat", "Share.dat") hold kilobytes, a long-played game's perhaps a few
+// megabytes. A file past this size is not read whole at start: it is damaged, and its reader's caller offers the
+// reset.
+inline constexpr std::uint32_t kLargestProgressFile = 64u << 20;
 
 // The sectioned files ("KZD01PLY", "KZD01SHR"): the magic, the version 100, then the sections, each as its length,
 // its stored seed and its bytes scrambled twice, starting with the marker.
 inline constexpr int kSectionedFileMissing = -1;
 // Loads the file from disk and reads its sections in order: 0 read; kSectionedFileMissing when nothing of that name
 // exists; 1 another magic; 2 a version above 100 (older ones are read); 3 a section's length is negative or runs
-// past the end; the section's damagedResult when its unscrambling's final state or its marker does not match; 100 a
-// read error, also a file that exists but cannot be loaded. A failure keeps what the sections before it read.
-int ReadSectionedFile(const CPath& path, const char* magic, std::span<const CSectionReader> sections);
+// past the end; the section's damagedResult when it is longer than its largest, or when its unscrambling's final
+// state or its marker does not match; 100 a read error, also a file that exists but cannot be loaded or is larger
+// than largestFile. A failure keeps what the sections before it read.
+int ReadSectionedFile(const CPath& path, const char* magic, std::span<const CSectionReader> sections,
+                      std::uint32_t largestFile);
 // The same over the bytes of a file already in memory (the path names it in read errors).
 int ReadSections(std::vector<std::uint8_t>& bytes, const CPath& path, const char* magic,
                  std::span<const CSectionReader> sections);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
 #include "GameTestSupport.h"
 #include "app/Window.h"
 #include "app/config/SystemConfig.h"
@@ -13,11 +17,13 @@
 #include "platform/headless/HeadlessFileDialogSink.h"
 #include "platform/headless/HeadlessPopupMenu.h"
 #include "platform/headless/HeadlessTextViewer.h"
+#include "support/FifoWatchdog.h"
 #include "support/SjisLiteral.h"
 
 namespace {
 
 using namespace platform;
+namespace fs = std::filesystem;
 
 void PressKeys(HeadlessWindowSystem& system, WindowHandle window, std::initializer_list<std::pair<int, bool>> keys) {
   for (const auto& [key, down] : keys) {
@@ -107,9 +113,17 @@ TEST_F(GameRunTest, TheClientSizeIsKeptInsideTheWorkAreaAndWrittenBackAsApplied)
       {"Width = 65535", "Height = 65535", {1024, 740}},
       {"Width = 640", "Height = 900", {640, 740}},
       {"Width = 640", "Height = 480", {640, 480}},
+      // A side under a tenth of the picture's (a 0 read from a damaged file, or the 1 an earlier run wrote back)
+      // gives the picture's own size: with the size locked, as by default, the player could not undo it.
+      {"Width = 0", "Height = 600", {800, 600}},
+      {"Width = 800", "Height = 0", {800, 600}},
+      {"Width = 1", "Height = 1", {800, 600}},
+      {"Width = 640", "Height = 59", {800, 600}},
+      {"Width = 79", "Height = 480", {800, 600}},
+      {"Width = 80", "Height = 60", {80, 60}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.width);
+    SCOPED_TRACE(std::string(c.width) + " " + c.height);
     temp.Write("bin/UserData/Config.ini", ConfigText({c.width, c.height}));
     ScreenRect client;
     NewScene().onUpdate = [&](int) {
@@ -121,6 +135,60 @@ TEST_F(GameRunTest, TheClientSizeIsKeptInsideTheWorkAreaAndWrittenBackAsApplied)
     const std::string written = temp.Read("bin/UserData/Config.ini");
     EXPECT_NE(written.find("Width\t\t\t= " + std::to_string(c.expected.width) + "\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("Height\t\t\t= " + std::to_string(c.expected.height) + "\r\n"), std::string::npos);
+  }
+}
+
+// A size entered in the settings dialog under a tenth of the picture's gives the picture's own, as a stored one does.
+TEST_F(GameRunTest, AnUnusableSizeFromTheSettingsGivesThePicturesOwnSize) {
+  temp.Write("bin/UserData/Config.ini", ConfigText({"Width = 640", "Height = 480", "IsLockWindowSize = false"}));
+  ScopedHeadlessControlDialog dialog;
+  ScreenRect client;
+  NewScene().onUpdate = [&](int pass) {
+    if (pass == 1) {
+      dialog.QueueType(4, 1289, "0");
+      dialog.QueuePress(1);
+      system.PostMessage(Hwnd(), WM_COMMAND, kCmdSettings, 0);
+    } else if (pass == 3) {
+      client = system.GetClientRect(Hwnd());
+      app->SetRunning(false);
+    }
+  };
+  ASSERT_EQ(Execute(), 0);
+  EXPECT_EQ(client, (ScreenRect{0, 0, 800, 600}));
+  EXPECT_NE(temp.Read("bin/UserData/Config.ini").find("Width\t\t\t= 800\r\n"), std::string::npos);
+}
+
+// A "Config.ini" that cannot be loaded is offered for a reset at start, and Yes starts with the defaults and writes
+// them back: also one far larger than any the game writes (1.5 GB, sparse), which is not read whole, and a FIFO,
+// which would have held the game before its first frame.
+TEST_F(GameRunTest, AnUnloadableSettingsFileIsOfferedForAReset) {
+  const fs::path config = temp.Host() / "bin/UserData/Config.ini";
+  FifoWatchdog watchdog;
+  const std::function<void()> makes[] = {
+      [&] {
+        temp.Write("bin/UserData/Config.ini", ConfigText({"Width = 640", "Height = 480"}));
+        fs::resize_file(config, std::uint64_t{1536} << 20);
+      },
+      [&] {
+        fs::remove(config);
+        ASSERT_TRUE(watchdog.Make(config));
+      },
+  };
+  for (const auto& make : makes) {
+    make();
+    boxes.Clear();
+    boxes.QueueAnswer(IDYES);
+    NewScene();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Execute(3), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, watchdog.Grace() / 2) << "the start waited";
+    EXPECT_EQ(Scene().updates, 3);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].title, Sjis("エラー"));
+    EXPECT_NE(boxes.Boxes()[0].text.find(Sjis("設定データファイルを開けません。")), std::string::npos);
+    ASSERT_TRUE(fs::is_regular_file(config));
+    EXPECT_LT(fs::file_size(config), 4096u);
+    EXPECT_NE(temp.Read("bin/UserData/Config.ini").find("Width\t\t\t= 800\r\n"), std::string::npos);
   }
 }
 

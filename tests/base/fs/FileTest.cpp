@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include "base/fs/FileCompat.h"
@@ -11,6 +12,7 @@
 #include "base/path/ProgramFolder.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
+#include "support/FifoWatchdog.h"
 #include "support/SjisLiteral.h"
 #include "support/TempFolder.h"
 
@@ -87,6 +89,30 @@ TEST_F(FileTest, StreamReadsSeeksAndStopsAtTheEnd) {
   EXPECT_EQ(file.Tell(), 5);
   file.Close();
   EXPECT_FALSE(file.IsStreamOpen());
+}
+
+// A reader of a small file names the largest it takes: a larger file on disk is not loaded at all (a sparse file
+// claims its size without the disk space); a FIFO, which would wait for a writer, is not a file to load or stream.
+TEST_F(FileTest, LoadsOnlyFilesUpToTheLargestAndNothingThatWaits) {
+  temp.Write("small.ini", "Width = 800");
+  temp.Write("huge.ini", "Width = 800");
+  std::filesystem::resize_file(temp.Host() / "huge.ini", std::uint64_t{3} << 30);
+  FifoWatchdog watchdog;
+  ASSERT_TRUE(watchdog.Make(temp.Host() / "fifo.ini"));
+  const auto start = std::chrono::steady_clock::now();
+
+  std::vector<std::uint8_t> bytes;
+  EXPECT_EQ(LoadFile(CPath("small.ini"), bytes, true, 11), 0);
+  EXPECT_EQ(Text(bytes), "Width = 800");
+  std::vector<std::uint8_t> refused;
+  EXPECT_EQ(LoadFile(CPath("small.ini"), refused, true, 10), 1101) << "a file over the limit is not on disk";
+  EXPECT_EQ(LoadFile(CPath("huge.ini"), refused, true, 1 << 20), 1101);
+  EXPECT_TRUE(refused.empty());
+  CFile file;
+  EXPECT_EQ(file.Load(CPath("fifo.ini"), true), 1101);
+  EXPECT_EQ(file.Open("rb", CPath("fifo.ini"), true), 1101);
+  EXPECT_FALSE(file.IsStreamOpen());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, watchdog.Grace() / 2) << "a call waited";
 }
 
 TEST_F(FileTest, WritesTextToDisk) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +36,13 @@ Bytes WithChangedBody(const Bytes& file, const std::function<void(Bytes&)>& chan
   rebuilt.WriteBytes(file.data(), bodyOffset);
   AppendSection(rebuilt, body, kPlayDataKey);
   return rebuilt.GetData();
+}
+
+// The most memory the test program has had in use at once, in kilobytes.
+long PeakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
 }
 
 Bytes Serialised(CSerializable& record) {
@@ -323,6 +335,96 @@ TEST_F(PlayDataTest, WritesOnlyWhatReadsBack) {
     CPlayData read(false);
     EXPECT_EQ(read.Read(File("p.dat")), 0) << c.name;
   }
+}
+
+// A header length past any header the game writes is a damaged save, refused before anything is read or allocated
+// for it: the load page reads every slot's header, and a damaged slot once cost it the memory and the time the
+// length claimed. The file here is sparse, 300 MB long, with a header claiming 256 MB of it.
+TEST_F(PlayDataTest, AHeaderLongerThanAnySaveHasIsRefusedUnread) {
+  CPlayData play(false);
+  Fill(play);
+  ASSERT_EQ(play.Write(File("h.dat")), 0);
+  Bytes file = ReadBytes("h.dat");
+  ASSERT_LT(static_cast<std::size_t>(Int32At(file, 12)), CPlayData::kLargestHeader);
+  const std::int32_t claimed = 256 << 20;
+  std::memcpy(file.data() + 12, &claimed, sizeof claimed);
+  WriteBytes("h.dat", file);
+  std::filesystem::resize_file(temp_.Host() / "h.dat", 300u << 20);
+
+  const long before = PeakResidentKilobytes();
+  const auto start = std::chrono::steady_clock::now();
+  CPlayData read(false);
+  EXPECT_EQ(read.ReadHeader(File("h.dat")), CPlayData::kHeaderDamaged);
+  EXPECT_EQ(read.Read(File("h.dat")), CPlayData::kHeaderDamaged);
+  EXPECT_LT(PeakResidentKilobytes() - before, 32 * 1024) << "the reading took memory for the claimed length";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+  // A sound header just under the bound reads; one just over it is refused, sound or not.
+  for (const auto& [side, result] : std::vector<std::pair<int, int>>{{500, 0}, {520, CPlayData::kHeaderDamaged}}) {
+    Fill(play);
+    play.GetThumbnail().Create(side, side);
+    ASSERT_EQ(play.Write(File("h.dat")), 0);
+    EXPECT_EQ(read.ReadHeader(File("h.dat")), result) << side;
+    EXPECT_EQ(read.Read(File("h.dat")), result) << side;
+  }
+}
+
+// Play variables that are not the declared ones (a save of an older game, whose variables had other names or
+// types) are refused when the save is read, not two scenes later by the first script that names a missing one. A
+// temporary play (the screens read saves into one) checks against the live play's database; without a database
+// anywhere (the save dump tool) nothing is checked.
+TEST_F(PlayDataTest, PlayVariablesOfAnotherDeclarationAreRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(CPlayVariables&)> change;
+    bool sceneStartOnly;
+  };
+  const CScriptType intType(kKindInt);
+  const std::vector<Case> cases = {
+      {"renamed",
+       [&](CPlayVariables& v) {
+         v.values.GetMembers().erase("Love");
+         v.values.SetMember("Affection", CScriptTypedValue(intType, MakeIntValue(2)));
+       },
+       false},
+      {"added", [&](CPlayVariables& v) { v.values.SetMember("Night", CScriptTypedValue(intType, MakeIntValue(1))); },
+       false},
+      {"missing", [](CPlayVariables& v) { v.values.GetMembers().erase("Name"); }, false},
+      {"retyped", [&](CPlayVariables& v) { v.values.SetMember("Name", CScriptTypedValue(intType, MakeIntValue(0))); },
+       false},
+      {"scene start renamed",
+       [&](CPlayVariables& v) {
+         v.values.GetMembers().erase("Love");
+         v.values.SetMember("Affection", CScriptTypedValue(intType, MakeIntValue(0)));
+       },
+       true},
+  };
+  CPlayData play(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill(play);
+    c.change(play.GetSceneStartVariables());
+    if (!c.sceneStartOnly) {
+      c.change(play.GetCurrentVariables());
+    }
+    ASSERT_EQ(play.Write(File("v.dat")), 0);
+
+    CPlayData linked(false);
+    linked.Reset(&GetGameDatabase(), nullptr);
+    EXPECT_EQ(linked.Read(File("v.dat")), CPlayData::kVariablesMismatch);
+    GetPlayData().Reset(&GetGameDatabase(), nullptr);
+    CPlayData temporary(false);
+    EXPECT_EQ(temporary.Read(File("v.dat")), CPlayData::kVariablesMismatch);
+    EXPECT_EQ(temporary.ReadHeader(File("v.dat")), 0) << "the header holds no variables";
+    GetPlayData().Reset(nullptr, nullptr);
+    EXPECT_EQ(temporary.Read(File("v.dat")), 0);
+  }
+  Fill(play);
+  ASSERT_EQ(play.Write(File("v.dat")), 0);
+  GetPlayData().Reset(&GetGameDatabase(), nullptr);
+  CPlayData temporary(false);
+  EXPECT_EQ(temporary.Read(File("v.dat")), 0) << "the declared variables";
+  GetPlayData().Reset(nullptr, nullptr);
 }
 
 // Restart the scene, back a scene, back to the last choice two scenes ago.

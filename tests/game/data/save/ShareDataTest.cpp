@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/serial/CBinaryStream.h"
 #include "game/data/save/ByteScrambler.h"
 #include "game/data/save/CShareData.h"
+#include "game/data/save/CShareVariables.h"
+#include "game/data/save/PassData.h"
 #include "game/data/save/SaveStreams.h"
 #include "tests/game/data/save/SaveTestSupport.h"
 
@@ -146,4 +151,37 @@ TEST_F(ShareDataTest, DamagedFilesAreRefused) {
   const Bytes good = ReadBytes("VPShare.dat");
   WriteCorpusSeed("ShareData", "fresh.dat", good);
   ExpectDamageRefused("VPShare.dat", good, [&] { return share_.Read(File("VPShare.dat")); }, {8});
+}
+
+// A progress file past the largest a play writes is damaged (its caller offers the reset) and is not read whole:
+// each file here starts soundly and is then made 1.5 GB long (sparse).
+TEST_F(ShareDataTest, ProgressFilesPastTheLargestAreDamagedUnread) {
+  PassData pass;
+  CShareVariables variables(nullptr);
+  struct Case {
+    const char* name;
+    std::function<int()> write;
+    std::function<int()> read;
+    int damaged;
+  };
+  const Case cases[] = {
+      {"VPShare.dat", [&] { return share_.Write(File("VPShare.dat")); },
+       [&] { return share_.Read(File("VPShare.dat")); }, CShareData::kReadError},
+      {"VPPass.dat", [&] { return pass.Write(File("VPPass.dat")); }, [&] { return pass.Read(File("VPPass.dat")); },
+       PassData::kLoadFailed},
+      {"Share.dat", [&] { return variables.Write(File("Share.dat")); },
+       [&] { return variables.Read(File("Share.dat")); }, CShareVariables::kLoadFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.write(), 0);
+    EXPECT_EQ(c.read(), 0);
+    std::filesystem::resize_file(temp_.Host() / c.name, std::uint64_t{1536} << 20);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(c.read(), c.damaged);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "the file was read whole";
+  }
 }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// FIFOs for a test that must not wait on them, and a watchdog that ends any wait after a grace time: it keeps
+// opening each FIFO's two ends without blocking and closing them again, which lets a blocked open or read go on (a
+// read then meets the end of the file). A test that measures its calls against the grace time therefore fails
+// instead of hanging when a call waits.
+class FifoWatchdog {
+ public:
+  explicit FifoWatchdog(std::chrono::milliseconds grace = std::chrono::milliseconds(3000)) : grace_(grace) {}
+  ~FifoWatchdog() {
+    done_ = true;
+    if (thread_.joinable()) {
+      thread_.join();
+    }
+  }
+  FifoWatchdog(const FifoWatchdog&) = delete;
+  FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+  // Makes a FIFO at the path; false when that fails. The watchdog starts with the first one.
+  bool Make(const std::filesystem::path& path) {
+    if (mkfifo(path.c_str(), 0666) != 0) {
+      return false;
+    }
+    std::lock_guard lock(mutex_);
+    paths_.push_back(path.string());
+    if (!thread_.joinable()) {
+      thread_ = std::thread([this] { Watch(); });
+    }
+    return true;
+  }
+
+  std::chrono::milliseconds Grace() const { return grace_; }
+
+ private:
+  void Watch() {
+    const auto until = std::chrono::steady_clock::now() + grace_;
+    while (!done_ && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    while (!done_) {
+      std::vector<std::string> paths;
+      {
+        std::lock_guard lock(mutex_);
+        paths = paths_;
+      }
+      for (const std::string& path : paths) {
+        for (const int mode : {O_WRONLY, O_RDONLY}) {
+          const int fd = open(path.c_str(), mode | O_NONBLOCK | O_CLOEXEC);
+          if (fd >= 0) {
+            close(fd);
+          }
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  std::chrono::milliseconds grace_;
+  std::mutex mutex_;
+  std::vector<std::string> paths_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
