@@ -5,8 +5,8 @@
 
 namespace platform {
 
-void HeadlessControlDialog::Queue(Action action, int page, int id, int value) {
-  steps_.push_back(Step{action, page, id, value});
+void HeadlessControlDialog::Queue(Action action, int page, int id, int value, const std::string& text) {
+  steps_.push_back(Step{action, page, id, value, text});
 }
 
 void HeadlessControlDialog::QueueSelectPage(int page) { Queue(Action::SelectPage, page, 0, 0); }
@@ -17,6 +17,10 @@ void HeadlessControlDialog::QueueTrackbar(int page, int id, int position) {
 
 void HeadlessControlDialog::QueueSelect(int page, int id, int index) {
   Queue(Action::Select, page, id, index);
+}
+
+void HeadlessControlDialog::QueueType(int page, int id, const std::string& text) {
+  Queue(Action::Type, page, id, 0, text);
 }
 
 void HeadlessControlDialog::QueuePress(int id) { Queue(Action::Press, 0, id, 0); }
@@ -52,6 +56,12 @@ bool HeadlessControlDialog::UseControl(IControlDialogModel& model, const Step& s
       }
       control->selection = step.value;
       event.code = CBN_SELCHANGE;
+      break;
+    case Action::Type:
+      control->text = control->textLimit > 0 && static_cast<int>(step.text.size()) > control->textLimit
+                          ? step.text.substr(0, static_cast<std::size_t>(control->textLimit))
+                          : step.text;
+      event.code = EN_CHANGE;
       break;
     default:
       return false;

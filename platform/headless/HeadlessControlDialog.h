@@ -34,6 +34,8 @@ class HeadlessControlDialog : public IControlDialogBackend {
   void QueueTrackbar(int page, int id, int position);
   // Picks the entry of a combo box by index.
   void QueueSelect(int page, int id, int index);
+  // Replaces the text of an edit.
+  void QueueType(int page, int id, const std::string& text);
   // Presses a push button of the dialog.
   void QueuePress(int id);
   // Chooses an entry of the window menu (a system command).
@@ -47,14 +49,15 @@ class HeadlessControlDialog : public IControlDialogBackend {
   const Window& LastWindow() const { return window_; }
 
  private:
-  enum class Action { SelectPage, Trackbar, Select, Press, SystemCommand };
+  enum class Action { SelectPage, Trackbar, Select, Type, Press, SystemCommand };
   struct Step {
     Action action;
     int page = 0;
     int id = 0;
     int value = 0;
+    std::string text;
   };
-  void Queue(Action action, int page, int id, int value);
+  void Queue(Action action, int page, int id, int value, const std::string& text = {});
   void Record(IControlDialogModel& model, int page);
   // Applies a control step; false when the page or control does not exist.
   bool UseControl(IControlDialogModel& model, const Step& step);
