@@ -96,7 +96,8 @@ rm -rf "$user"
 mv "$work/game/System.dat" "$work/System.dat"
 mkfifo "$work/game/System.dat"
 run pack 60
-[[ $(cat "$work/pack.status") == 0 ]] || fail "pack: ended with $(cat "$work/pack.status") (124: it waited)"
+# The load error ends the run: the error status, never the wait's 124.
+[[ $(cat "$work/pack.status") == 1 ]] || fail "pack: ended with $(cat "$work/pack.status") (124: it waited), not 1"
 grep -q '^box: Load Error: ' "$work/pack.boxes" || fail "pack: no load error: $(cat "$work/pack.boxes")"
 
 # The load page. A sound save of the demo, and one of a demo whose "NightCard" had another name.
