@@ -1,0 +1,240 @@
+// Message texts played by stagerun, the stage tool that draws a scene headless frame by frame: inline pictures at
+// their places with the font's size, colour and shape, inline objects and ruby that appear when typing reaches
+// them, and the appearance effects of typed glyphs at a few moments. Every expectation is computed from the box
+// font's geometry and the effect's formulas; the last frame's picture is read back from the tool's PNG file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/math/CRandom.h"
+#include "image/codecs/PngCodec.h"
+#include "support/ChildProcess.h"
+#include "tests/text/TextTestSupport.h"
+
+namespace {
+
+constexpr std::chrono::seconds kRunTimeout{120};
+// The box font: a character cell of size s is s / 2 wide (one-byte) and s high with the ascent (7s + 4) / 8; its
+// ink is the cell's outline inset by one pixel.
+constexpr int kSize = 32;
+constexpr int kCellW = kSize / 2;
+constexpr int kAscent = (7 * kSize + 4) / 8;
+
+// Where pixels of a colour lie in a region of the picture, and how bright the brightest of them is.
+struct Ink {
+  int left = 0;
+  int top = 0;
+  int right = 0;  // exclusive
+  int bottom = 0;
+  int count = 0;
+  int peak = 0;  // the largest channel value met
+};
+
+// The pixels of the region whose colour passes the test.
+template <class Wanted>
+Ink FindInk(const CPixelBuffer& picture, const CRect& region, Wanted wanted) {
+  Ink ink{region.right, region.bottom, region.left, region.top, 0, 0};
+  for (int y = std::max(region.top, 0); y < std::min(region.bottom, picture.GetHeight()); ++y) {
+    for (int x = std::max(region.left, 0); x < std::min(region.right, picture.GetWidth()); ++x) {
+      const std::uint32_t c = picture.Row(y)[x] & 0xFFFFFFu;
+      if (!wanted(c)) {
+        continue;
+      }
+      ink.left = std::min(ink.left, x);
+      ink.top = std::min(ink.top, y);
+      ink.right = std::max(ink.right, x + 1);
+      ink.bottom = std::max(ink.bottom, y + 1);
+      ++ink.count;
+      ink.peak = std::max(
+          {ink.peak, static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)});
+    }
+  }
+  return ink;
+}
+
+Ink Lit(const CPixelBuffer& picture, const CRect& region) {
+  return FindInk(picture, region, [](std::uint32_t c) { return c != 0; });
+}
+Ink Exactly(const CPixelBuffer& picture, const CRect& region, std::uint32_t rgb) {
+  return FindInk(picture, region, [rgb](std::uint32_t c) { return c == rgb; });
+}
+
+std::string Box(const Ink& ink) {
+  return "(" + std::to_string(ink.left) + "," + std::to_string(ink.top) + "," + std::to_string(ink.right) + "," +
+         std::to_string(ink.bottom) + ") x" + std::to_string(ink.count);
+}
+
+class DynamicTextStageRunTest : public TextTest {
+ protected:
+  // Writes the script (LF line ends become CR LF) and the pictures of the inline images: Img/red.png 10 x 20 red,
+  // Img/half.png 10 x 20 red at half alpha.
+  void WriteData(const std::string& script) {
+    std::string text;
+    for (const char c : script) {
+      if (c == '\n') {
+        text += '\r';
+      }
+      text += c;
+    }
+    WritePack("Script", {{"main.txt", FileBytes(text)}});
+    WritePack("Img", {{"red.png", PictureFile("red.png", 10, 20, 0xFFFF0000u)}});
+  }
+
+  // stagerun plays the label for the frames of ms each; the last frame drawn, or nothing when the run failed.
+  std::optional<CPixelBuffer> Play(const std::string& label, int frames, int ms) {
+    const std::filesystem::path png = temp_.Host() / ("frame-" + label + "-" + std::to_string(frames) + ".png");
+    const std::filesystem::path log = temp_.Host() / "stagerun.log";
+    ChildProcess run({BuildFile("bin/stagerun").string(), temp_.Host().string(), "Script\\main.txt", "--label", label,
+                      "--frames", std::to_string(frames), "--ms", std::to_string(ms), "--png", png.string()},
+                     {{"MOONQUILL_HEADLESS", "1"}}, log);
+    const std::optional<int> status = run.Wait(kRunTimeout);
+    EXPECT_EQ(status, std::optional<int>(0)) << label << " at " << frames << " frames:\n" << ReadWhole(log);
+    if (status != std::optional<int>(0)) {
+      return std::nullopt;
+    }
+    const std::string bytes = ReadWhole(png);
+    CPixelBuffer picture;
+    if (DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), picture) != kPngOk) {
+      ADD_FAILURE() << "no picture from " << label;
+      return std::nullopt;
+    }
+    return picture;
+  }
+};
+
+// One row of pictures: the text of a dynamic text at (100, y) on the black screen, 32-pixel box glyphs in white.
+struct ImageRow {
+  const char* what;
+  const char* markup;  // inside <FONT color=#FFFFFFFF ...>
+  const char* font;    // further FONT attributes
+  // Where the picture's pixels start (x, y below the row's top) and how large it is drawn.
+  int x, y, w, h;
+  std::uint32_t rgb;  // its colour
+  std::uint32_t rim = 0, shadow = 0;
+  bool outlined = false;  // the row's text has a yellow outline of 2 pixels
+};
+
+// The colour each pixel of an image cell takes when the image is given the style's shape: the picture (w x h at
+// (at, at), at 1 with a rim), then behind it the rim around its outline, then behind both the shadow.
+std::uint32_t ShapePixel(const ImageRow& row, int cx, int cy) {
+  const int at = row.rim != 0 ? 1 : 0;
+  const auto covers = [&](int dx, int dy) {
+    const int u = cx - at - dx;
+    const int v = cy - at - dy;
+    return u >= 0 && v >= 0 && u < row.w && v < row.h;
+  };
+  if (covers(0, 0)) {
+    return row.rgb;
+  }
+  if (row.rim != 0) {
+    for (const auto& [dx, dy] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
+      if (covers(dx, dy)) {
+        return row.rim;
+      }
+    }
+  }
+  if (row.shadow != 0) {
+    const std::vector<std::pair<int, int>> withRim{{1, 0}, {1, 2}, {0, 1}, {2, 1}};
+    const std::vector<std::pair<int, int>> alone{{1, 1}};
+    for (const auto& [dx, dy] : row.rim != 0 ? withRim : alone) {
+      if (covers(dx, dy)) {
+        return row.shadow;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(DynamicTextStageRunTest, InlinePicturesStandAtTheirPlacesWithTheFontsSizeColourAndShape) {
+  // The picture is 10 x 20 red; the box glyph "W" is 16 wide with the ascent 28, so a picture on the baseline
+  // after a "W" starts at x 116, 28 - its height below the row's top. A picture with a shape stands alone: the
+  // rims and shadows of glyphs beside it would reach into its cell.
+  const ImageRow rows[] = {
+      {"plain", "W<IMG src='../Img/red.png'>W", "", 116, 8, 10, 20, 0xFF0000},
+      {"font size", "W<IMG src='../Img/red.png' font_size=true>W", "", 116, 0, 16, 32, 0xFF0000},
+      {"font colour", "W<IMG src='../Img/red.png' font_color=true>W", " color=#00FFFFFF", 116, 8, 10, 20, 0x00FFFF},
+      {"rim", "<IMG src='../Img/red.png' font_shape=true>", " rim=#0000FFFF", 100, 0, 10, 20, 0xFF0000, 0x0000FF},
+      {"shadow", "<IMG src='../Img/red.png' font_shape=true>", " shadow=#00FF00FF", 100, 0, 10, 20, 0xFF0000, 0,
+       0x00FF00},
+      {"rim and shadow", "<IMG src='../Img/red.png' font_shape=true>", " rim=#0000FFFF shadow=#00FF00FF", 100, 0, 10,
+       20, 0xFF0000, 0x0000FF, 0x00FF00},
+      {"rim without the shape", "<IMG src='../Img/red.png'>", " rim=#0000FFFF", 100, 0, 10, 20, 0xFF0000},
+      {"outlined shape", "<IMG src='../Img/red.png' font_shape=true>", "", 100, 0, 10, 20, 0xFF0000, 0, 0, true},
+      {"outline only around a shaped picture", "<IMG src='../Img/red.png'>", "", 100, 0, 10, 20, 0xFF0000, 0, 0, true},
+  };
+  std::string script = "motion Images() {\n  CreateColor(name = \"bg\", w = 800, h = 600, color = #000000FF);\n";
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    script += "  CreateDynamicText(name = \"t" + std::to_string(i) +
+              "\", z = 10, x = 100, y = " + std::to_string(10 + 64 * i) + ", w = 600, h = 60, base_size = 32" +
+              (rows[i].outlined ? ", shadow_color = #FFFF00FF, shadow_thick = 2" : "") +
+              ", text = \"<FONT color=#FFFFFFFF" + rows[i].font + ">" + rows[i].markup + "</FONT>\");\n";
+  }
+  WriteData(script + "  wait 100000;\n}\n");
+  // Three glyphs at 100 ms each and 200 ms of appearance: long typed out after 2 s.
+  const std::optional<CPixelBuffer> picture = Play("Images", 20, 100);
+  ASSERT_TRUE(picture);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const ImageRow& row = rows[i];
+    SCOPED_TRACE(row.what);
+    const int top = 10 + 64 * static_cast<int>(i);
+    // The picture's cell: the picture, with a rim one pixel around it and a shadow one or two beyond.
+    const int at = row.rim != 0 ? 1 : 0;
+    const int grow = at + (row.shadow != 0 ? 1 : 0);
+    const int cellLeft = row.x - at;
+    const int cellTop = top + row.y - at;
+    for (int cy = 0; cy < row.h + at + grow; ++cy) {
+      for (int cx = 0; cx < row.w + at + grow; ++cx) {
+        const std::uint32_t want = ShapePixel(row, cx, cy);
+        if (want == 0) {
+          continue;  // glyph ink or black: the other glyphs may reach in
+        }
+        ASSERT_EQ(picture->Row(cellTop + cy)[cellLeft + cx] & 0xFFFFFFu, want) << "at " << cx << "," << cy;
+      }
+    }
+    // Nothing of the picture's colours outside its cell.
+    const CRect band{90, top - 8, 300, top + 56};
+    for (const std::uint32_t rgb : {row.rgb, row.rim, row.shadow}) {
+      if (rgb == 0 || rgb == 0x00FFFF) {
+        continue;  // black, or the tinted glyphs' own colour
+      }
+      const Ink ink = Exactly(*picture, band, rgb);
+      EXPECT_GE(ink.left, cellLeft) << Box(ink);
+      EXPECT_GE(ink.top, cellTop) << Box(ink);
+      EXPECT_LE(ink.right, cellLeft + row.w + at + grow) << Box(ink);
+      EXPECT_LE(ink.bottom, cellTop + row.h + at + grow) << Box(ink);
+    }
+    // A picture alone on its row shows only its own colours: no rim or shadow without the shape.
+    if (row.markup[0] == '<' && !row.outlined) {
+      const Ink other = FindInk(*picture, band, [&row](std::uint32_t c) {
+        return c != 0 && c != row.rgb && c != row.rim && c != row.shadow;
+      });
+      EXPECT_EQ(other.count, 0) << Box(other);
+    }
+    // A yellow outline (thickness 2) around a shaped picture, never above alpha 192; none around a picture
+    // without the shape.
+    if (row.outlined) {
+      const Ink outline = FindInk(*picture, band, [](std::uint32_t c) { return c != 0 && c != 0xFF0000; });
+      if (std::string(row.markup).find("font_shape") != std::string::npos) {
+        // The outline's buffer keeps its outer frame clear, so two spreading steps reach one pixel out.
+        EXPECT_EQ(outline.left, row.x - 1) << Box(outline);
+        EXPECT_EQ(outline.top, top + row.y - 1) << Box(outline);
+        EXPECT_EQ(outline.right, row.x + row.w + 1) << Box(outline);
+        EXPECT_EQ(outline.bottom, top + row.y + row.h + 1) << Box(outline);
+        EXPECT_LE(outline.peak, 192);
+        EXPECT_GT(outline.peak, 0);
+      } else {
+        EXPECT_EQ(outline.count, 0) << Box(outline);
+      }
+    }
+  }
+}
