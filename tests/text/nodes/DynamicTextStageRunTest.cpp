@@ -238,3 +238,99 @@ TEST_F(DynamicTextStageRunTest, InlinePicturesStandAtTheirPlacesWithTheFontsSize
     }
   }
 }
+
+namespace {
+
+// What an appearance effect does to a glyph at t (0..1 of its speed), as the effect table gives it: opacity, scales,
+// offsets. OffCenter scatters by two random numbers of the moment.
+struct EffectShape {
+  double a = 1, sx = 1, sy = 1, dx = 0, dy = 0;
+};
+
+EffectShape ShapeAt(const std::string& effect, double t, int size, std::int64_t elapsed) {
+  constexpr double pi = std::numbers::pi;
+  EffectShape s;
+  if (effect == "Spit") {
+    s.a = 1 - std::cos(pi * t / 2);
+    s.sx = s.sy = 1 + 2 * std::cos(pi * t / 2);
+  } else if (effect == "Flicker") {
+    s.sx = s.sy = 1 + std::sin(2 * pi * t);
+  } else if (effect == "Stretch") {
+    s.sx = s.sy = 1 + 0.5 * std::sin(2 * pi * t);
+  } else if (effect == "OffCenter") {
+    CRandom random;
+    random.Seed(static_cast<std::uint32_t>(elapsed));
+    const std::int32_t r1 = random.Next();
+    const std::int32_t r2 = random.Next();
+    const int g = 1 + static_cast<int>(std::trunc(32 * (1 - t)));
+    const int f = static_cast<int>(std::trunc(16 * (1 - t)));
+    s.a = t;
+    s.dx = r1 % g - f;
+    s.dy = r2 % g - f;
+  } else if (effect == "Wave") {
+    s.dy = std::trunc(-3 * std::sin(2 * pi * t));
+  } else if (effect == "Spring") {
+    s.sx = 1 + 1.2 * std::sin(pi * t);
+    s.dx = std::trunc(0.2 * size * std::sin(pi * t));
+  }
+  return s;
+}
+
+}  // namespace
+
+TEST_F(DynamicTextStageRunTest, GlyphsAppearThroughTheirEffects) {
+  // One glyph "W" per effect, each lasting 1000 ms; frames of 100 ms.
+  const char* const effects[] = {"Spit", "Flicker", "Stretch", "OffCenter", "Wave", "Spring"};
+  std::string script = "motion Effects() {\n  CreateColor(name = \"bg\", w = 800, h = 600, color = #000000FF);\n";
+  for (std::size_t i = 0; i < std::size(effects); ++i) {
+    script += "  CreateDynamicText(name = \"e" + std::to_string(i) + "\", z = 10, x = " + std::to_string(60 + 120 * i) +
+              ", y = 200, w = 100, h = 100, base_size = 32, text = \"<FONT color=#FFFFFFFF effect='" + effects[i] +
+              "' speed=1000>W</FONT>\");\n";
+  }
+  WriteData(script + "  wait 100000;\n}\n");
+  const auto region = [](std::size_t i) {
+    const int x = 60 + 120 * static_cast<int>(i);
+    return CRect{x - 50, 120, x + 70, 320};
+  };
+  // Typed out: the plain glyph, whose ink (with the smoothed edges of the glyph mode) fills its 16 x 32 cell.
+  const std::optional<CPixelBuffer> plain = Play("Effects", 15, 100);
+  ASSERT_TRUE(plain);
+  for (std::size_t i = 0; i < std::size(effects); ++i) {
+    const Ink ink = Lit(*plain, region(i));
+    const int x = 60 + 120 * static_cast<int>(i);
+    EXPECT_EQ(Box(ink).substr(0, Box(ink).find(' ')),
+              "(" + std::to_string(x) + ",200," + std::to_string(x + kCellW) + ",232)")
+        << effects[i];
+  }
+  const int plainPeak = Lit(*plain, region(0)).peak;
+  for (const int frames : {2, 5, 9}) {
+    const std::optional<CPixelBuffer> picture = Play("Effects", frames, 100);
+    ASSERT_TRUE(picture);
+    const std::int64_t elapsed = frames * 100;
+    const double t = elapsed / 1000.0;
+    for (std::size_t i = 0; i < std::size(effects); ++i) {
+      SCOPED_TRACE(std::string(effects[i]) + " at t " + std::to_string(t));
+      const EffectShape s = ShapeAt(effects[i], t, kSize, elapsed);
+      // The cell's edges offset, then scaled about its centre.
+      const int x = 60 + 120 * static_cast<int>(i);
+      const auto across = [&](double u) { return x + (u + s.dx - kCellW / 2) * s.sx + kCellW / 2; };
+      const auto down = [&](double v) { return 200 + (v + s.dy - kSize / 2) * s.sy + kSize / 2; };
+      const Ink ink = Lit(*picture, region(i));
+      const int peak = static_cast<int>(std::lround(s.a * plainPeak));
+      if (peak == 0) {
+        EXPECT_EQ(ink.count, 0) << Box(ink);
+        continue;
+      }
+      // A glyph only moved lands on whole pixels; a scaled one within a pixel of its edges.
+      const double near = s.sx == 1 && s.sy == 1 ? 0.0 : 1.0;
+      EXPECT_NEAR(ink.left, across(0), near) << Box(ink);
+      EXPECT_NEAR(ink.right, across(kCellW), near) << Box(ink);
+      EXPECT_NEAR(ink.top, down(0), near) << Box(ink);
+      EXPECT_NEAR(ink.bottom, down(kSize), near) << Box(ink);
+      // Shrunk, the thin ink is sampled thinner still: only the opacity of a glyph at least its size shows whole.
+      if (s.sx >= 1 && s.sy >= 1) {
+        EXPECT_NEAR(ink.peak, peak, 3) << Box(ink);
+      }
+    }
+  }
+}
