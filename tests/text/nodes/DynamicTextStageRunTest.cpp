@@ -334,3 +334,49 @@ TEST_F(DynamicTextStageRunTest, GlyphsAppearThroughTheirEffects) {
     }
   }
 }
+
+TEST_F(DynamicTextStageRunTest, ObjectsAndRubyAppearWhenTypingReachesThem) {
+  // Glyphs, the object and the ruby's base each take 100 ms; frames of 50 ms. The object's node is an 8 x 16 green
+  // block, standing on the baseline (ascent 28) after a "W".
+  WriteData(R"(class Marker { method Marker() { CreateColor(name = "c", w = 8, h = 16, color = #00FF00FF); } }
+motion Reach() {
+  CreateColor(name = "bg", w = 800, h = 600, color = #000000FF);
+  CreateDynamicText(name = "o", z = 10, x = 100, y = 100, w = 600, h = 60, base_size = 32, text = "<FONT color=#FFFFFFFF>W<OBJECT src=@Marker()>W</FONT>");
+  CreateDynamicText(name = "r", z = 10, x = 100, y = 300, w = 600, h = 100, base_size = 32, text = "<FONT color=#FFFFFFFF>W<RUBY text='ab'>WW</RUBY></FONT>");
+  wait 100000;
+}
+)");
+  const CRect object{116, 112, 124, 128};
+  const CRect aboveBase{100, 240, 200, 300};  // the ruby's line stands above the text's first line
+  const struct {
+    int frames;
+    bool objectShown;
+    int rubyTyped;     // ruby characters shown: the first over the first base glyph, the second over the second
+    bool secondGlyph;  // the "W" after the object
+  } moments[] = {{1, false, 0, false}, {3, true, 1, false}, {5, true, 2, true}, {30, true, 2, true}};
+  for (const auto& m : moments) {
+    SCOPED_TRACE(std::to_string(m.frames) + " frames");
+    const std::optional<CPixelBuffer> picture = Play("Reach", m.frames, 50);
+    ASSERT_TRUE(picture);
+    const Ink green = Exactly(*picture, CRect{90, 80, 300, 160}, 0x00FF00);
+    if (m.objectShown) {
+      EXPECT_EQ(Box(green), Box(Ink{object.left, object.top, object.right, object.bottom, 8 * 16, 255}));
+    } else {
+      EXPECT_EQ(green.count, 0) << Box(green);
+    }
+    // The glyph after the object starts where the object ends.
+    const Ink after = Lit(*picture, CRect{object.right, 80, 300, 160});
+    if (m.secondGlyph) {
+      EXPECT_EQ(Box(after).substr(0, Box(after).find(' ')), "(124,100,140,132)");
+    } else {
+      EXPECT_EQ(after.count, 0) << Box(after);
+    }
+    // The ruby starts typing over its base glyphs (x 116 to 132 and 132 to 148) when the text reaches it.
+    const Ink ruby = Lit(*picture, aboveBase);
+    const Ink overFirst = Lit(*picture, CRect{116, aboveBase.top, 132, aboveBase.bottom});
+    const Ink overSecond = Lit(*picture, CRect{132, aboveBase.top, 148, aboveBase.bottom});
+    EXPECT_EQ(ruby.count, overFirst.count + overSecond.count) << Box(ruby);
+    EXPECT_EQ(overFirst.count > 0, m.rubyTyped >= 1) << Box(overFirst);
+    EXPECT_EQ(overSecond.count > 0, m.rubyTyped >= 2) << Box(overSecond);
+  }
+}
