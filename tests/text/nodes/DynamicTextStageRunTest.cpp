@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -22,11 +21,12 @@
 namespace {
 
 constexpr std::chrono::seconds kRunTimeout{120};
-// The box font: a character cell of size s is s / 2 wide (one-byte) and s high with the ascent (7s + 4) / 8; its
-// ink is the cell's outline inset by one pixel.
+// The box font: a character cell of size s is s / 2 wide (one-byte) and s high with the ascent (7s + 4) / 8.
 constexpr int kSize = 32;
 constexpr int kCellW = kSize / 2;
 constexpr int kAscent = (7 * kSize + 4) / 8;
+// Pictures and objects stand on the baseline: one of height h after a "W" starts at x 116, kAscent - h down.
+constexpr int kAfterW = 100 + kCellW;
 
 // Where pixels of a colour lie in a region of the picture, and how bright the brightest of them is.
 struct Ink {
@@ -67,15 +67,16 @@ Ink Exactly(const CPixelBuffer& picture, const CRect& region, std::uint32_t rgb)
   return FindInk(picture, region, [rgb](std::uint32_t c) { return c == rgb; });
 }
 
-std::string Box(const Ink& ink) {
-  return "(" + std::to_string(ink.left) + "," + std::to_string(ink.top) + "," + std::to_string(ink.right) + "," +
-         std::to_string(ink.bottom) + ") x" + std::to_string(ink.count);
+std::string Edges(int left, int top, int right, int bottom) {
+  return "(" + std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," +
+         std::to_string(bottom) + ")";
 }
+std::string Edges(const Ink& ink) { return Edges(ink.left, ink.top, ink.right, ink.bottom); }
+std::string Box(const Ink& ink) { return Edges(ink) + " x" + std::to_string(ink.count); }
 
 class DynamicTextStageRunTest : public TextTest {
  protected:
-  // Writes the script (LF line ends become CR LF) and the pictures of the inline images: Img/red.png 10 x 20 red,
-  // Img/half.png 10 x 20 red at half alpha.
+  // Writes the script (LF line ends become CR LF) and the picture of the inline images, Img/red.png, 10 x 20 red.
   void WriteData(const std::string& script) {
     std::string text;
     for (const char c : script) {
@@ -156,13 +157,13 @@ std::uint32_t ShapePixel(const ImageRow& row, int cx, int cy) {
 }  // namespace
 
 TEST_F(DynamicTextStageRunTest, InlinePicturesStandAtTheirPlacesWithTheFontsSizeColourAndShape) {
-  // The picture is 10 x 20 red; the box glyph "W" is 16 wide with the ascent 28, so a picture on the baseline
-  // after a "W" starts at x 116, 28 - its height below the row's top. A picture with a shape stands alone: the
-  // rims and shadows of glyphs beside it would reach into its cell.
+  // The picture is 10 x 20 red. A picture with a shape stands alone: the rims and shadows of glyphs beside it would
+  // reach into its cell.
   const ImageRow rows[] = {
-      {"plain", "W<IMG src='../Img/red.png'>W", "", 116, 8, 10, 20, 0xFF0000},
-      {"font size", "W<IMG src='../Img/red.png' font_size=true>W", "", 116, 0, 16, 32, 0xFF0000},
-      {"font colour", "W<IMG src='../Img/red.png' font_color=true>W", " color=#00FFFFFF", 116, 8, 10, 20, 0x00FFFF},
+      {"plain", "W<IMG src='../Img/red.png'>W", "", kAfterW, kAscent - 20, 10, 20, 0xFF0000},
+      {"font size", "W<IMG src='../Img/red.png' font_size=true>W", "", kAfterW, 0, 16, 32, 0xFF0000},
+      {"font colour", "W<IMG src='../Img/red.png' font_color=true>W", " color=#00FFFFFF", kAfterW, kAscent - 20, 10, 20,
+       0x00FFFF},
       {"rim", "<IMG src='../Img/red.png' font_shape=true>", " rim=#0000FFFF", 100, 0, 10, 20, 0xFF0000, 0x0000FF},
       {"shadow", "<IMG src='../Img/red.png' font_shape=true>", " shadow=#00FF00FF", 100, 0, 10, 20, 0xFF0000, 0,
        0x00FF00},
@@ -298,9 +299,7 @@ TEST_F(DynamicTextStageRunTest, GlyphsAppearThroughTheirEffects) {
   for (std::size_t i = 0; i < std::size(effects); ++i) {
     const Ink ink = Lit(*plain, region(i));
     const int x = 60 + 120 * static_cast<int>(i);
-    EXPECT_EQ(Box(ink).substr(0, Box(ink).find(' ')),
-              "(" + std::to_string(x) + ",200," + std::to_string(x + kCellW) + ",232)")
-        << effects[i];
+    EXPECT_EQ(Edges(ink), Edges(x, 200, x + kCellW, 200 + kSize)) << effects[i];
   }
   const int plainPeak = Lit(*plain, region(0)).peak;
   for (const int frames : {2, 5, 9}) {
@@ -337,7 +336,7 @@ TEST_F(DynamicTextStageRunTest, GlyphsAppearThroughTheirEffects) {
 
 TEST_F(DynamicTextStageRunTest, ObjectsAndRubyAppearWhenTypingReachesThem) {
   // Glyphs, the object and the ruby's base each take 100 ms; frames of 50 ms. The object's node is an 8 x 16 green
-  // block, standing on the baseline (ascent 28) after a "W".
+  // block, standing on the baseline after a "W".
   WriteData(R"(class Marker { method Marker() { CreateColor(name = "c", w = 8, h = 16, color = #00FF00FF); } }
 motion Reach() {
   CreateColor(name = "bg", w = 800, h = 600, color = #000000FF);
@@ -346,7 +345,7 @@ motion Reach() {
   wait 100000;
 }
 )");
-  const CRect object{116, 112, 124, 128};
+  const CRect object{kAfterW, 100 + kAscent - 16, kAfterW + 8, 100 + kAscent};
   const CRect aboveBase{100, 240, 200, 300};  // the ruby's line stands above the text's first line
   const struct {
     int frames;
@@ -360,21 +359,23 @@ motion Reach() {
     ASSERT_TRUE(picture);
     const Ink green = Exactly(*picture, CRect{90, 80, 300, 160}, 0x00FF00);
     if (m.objectShown) {
-      EXPECT_EQ(Box(green), Box(Ink{object.left, object.top, object.right, object.bottom, 8 * 16, 255}));
+      EXPECT_EQ(Edges(green), Edges(object.left, object.top, object.right, object.bottom));
+      EXPECT_EQ(green.count, 8 * 16);
     } else {
       EXPECT_EQ(green.count, 0) << Box(green);
     }
     // The glyph after the object starts where the object ends.
     const Ink after = Lit(*picture, CRect{object.right, 80, 300, 160});
     if (m.secondGlyph) {
-      EXPECT_EQ(Box(after).substr(0, Box(after).find(' ')), "(124,100,140,132)");
+      EXPECT_EQ(Edges(after), Edges(object.right, 100, object.right + kCellW, 100 + kSize));
     } else {
       EXPECT_EQ(after.count, 0) << Box(after);
     }
-    // The ruby starts typing over its base glyphs (x 116 to 132 and 132 to 148) when the text reaches it.
+    // The ruby starts typing over its two base glyphs when the text reaches it.
     const Ink ruby = Lit(*picture, aboveBase);
-    const Ink overFirst = Lit(*picture, CRect{116, aboveBase.top, 132, aboveBase.bottom});
-    const Ink overSecond = Lit(*picture, CRect{132, aboveBase.top, 148, aboveBase.bottom});
+    const Ink overFirst = Lit(*picture, CRect{kAfterW, aboveBase.top, kAfterW + kCellW, aboveBase.bottom});
+    const Ink overSecond =
+        Lit(*picture, CRect{kAfterW + kCellW, aboveBase.top, kAfterW + 2 * kCellW, aboveBase.bottom});
     EXPECT_EQ(ruby.count, overFirst.count + overSecond.count) << Box(ruby);
     EXPECT_EQ(overFirst.count > 0, m.rubyTyped >= 1) << Box(overFirst);
     EXPECT_EQ(overSecond.count > 0, m.rubyTyped >= 2) << Box(overSecond);

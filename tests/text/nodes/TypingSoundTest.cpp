@@ -84,11 +84,11 @@ class TypingSoundTest : public stagetest::StageTest {
 
 TEST_F(TypingSoundTest, EveryTypingNodePlaysItsGlyphSoundsAndItsSoundElements) {
   // A character and a picture at 100 ms each with the typing sound, then the SOUND element, and after 100 ms a
-  // character whose sound is loaded again; frames of 50 ms. Each sound lasts
-  // 20 ms and is heard in the frame after the one that reached it.
+  // character whose sound is loaded again; frames of 50 ms. Each sound lasts 20 ms and is heard in the frame after
+  // the one that reached it.
   const std::string text =
-      "<FONT sound='../up.wav' interval=100>a<IMG src='../Img/red.png'><SOUND src='../down.wav'><WAIT "
-      "time=100>b</FONT>";
+      "<FONT sound='../up.wav' interval=100>a<IMG src='../Img/red.png'>"
+      "<SOUND src='../down.wav'><WAIT time=100>b</FONT>";
   // The dynamic text gets its text after it is shown (the command's TextAdd), and its typing events run with the
   // frames: the first glyph's sound comes with the first frame.
   const struct {
