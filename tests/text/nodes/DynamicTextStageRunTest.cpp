@@ -89,16 +89,27 @@ class DynamicTextStageRunTest : public TextTest {
     WritePack("Img", {{"red.png", PictureFile("red.png", 10, 20, 0xFFFF0000u)}});
   }
 
-  // stagerun plays the label for the frames of ms each; the last frame drawn, or nothing when the run failed.
-  std::optional<CPixelBuffer> Play(const std::string& label, int frames, int ms) {
-    const std::filesystem::path png = temp_.Host() / ("frame-" + label + "-" + std::to_string(frames) + ".png");
+  // How a run of stagerun ended (nothing when it did not end by itself in time) and what it printed.
+  struct Run {
+    std::optional<int> status;
+    std::string output;
+  };
+  // stagerun plays the label for the frames of ms each, the last frame written to the PNG file.
+  Run Start(const std::string& label, int frames, int ms, const std::filesystem::path& png) {
     const std::filesystem::path log = temp_.Host() / "stagerun.log";
     ChildProcess run({BuildFile("bin/stagerun").string(), temp_.Host().string(), "Script\\main.txt", "--label", label,
                       "--frames", std::to_string(frames), "--ms", std::to_string(ms), "--png", png.string()},
                      {{"MOONQUILL_HEADLESS", "1"}}, log);
     const std::optional<int> status = run.Wait(kRunTimeout);
-    EXPECT_EQ(status, std::optional<int>(0)) << label << " at " << frames << " frames:\n" << ReadWhole(log);
-    if (status != std::optional<int>(0)) {
+    return {status, ReadWhole(log)};
+  }
+
+  // The last frame drawn, or nothing when the run failed.
+  std::optional<CPixelBuffer> Play(const std::string& label, int frames, int ms) {
+    const std::filesystem::path png = temp_.Host() / ("frame-" + label + "-" + std::to_string(frames) + ".png");
+    const Run run = Start(label, frames, ms, png);
+    EXPECT_EQ(run.status, std::optional<int>(0)) << label << " at " << frames << " frames:\n" << run.output;
+    if (run.status != std::optional<int>(0)) {
       return std::nullopt;
     }
     const std::string bytes = ReadWhole(png);
@@ -380,4 +391,16 @@ motion Reach() {
     EXPECT_EQ(overFirst.count > 0, m.rubyTyped >= 1) << Box(overFirst);
     EXPECT_EQ(overSecond.count > 0, m.rubyTyped >= 2) << Box(overSecond);
   }
+}
+
+TEST_F(DynamicTextStageRunTest, AnInlinePictureThatCannotBeLoadedEndsTheRunWithItsBox) {
+  WriteData(R"(motion Missing() {
+  CreateDynamicText(name = "t", x = 100, y = 100, w = 600, h = 60, text = "a<IMG src='../Img/none.png'>b");
+  wait 100000;
+}
+)");
+  const Run run = Start("Missing", 3, 50, temp_.Host() / "missing.png");
+  EXPECT_EQ(run.status, std::optional<int>(1)) << run.output;
+  EXPECT_NE(run.output.find("box: Internal Error: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(FormatErrorCode(20765, 410, 0)), std::string::npos) << run.output;
 }
