@@ -131,7 +131,7 @@ struct ImageRow {
   int x, y, w, h;
   std::uint32_t rgb;  // its colour
   std::uint32_t rim = 0, shadow = 0;
-  bool outlined = false;  // the row's text has a yellow outline of 2 pixels
+  bool outlined = false;  // the row's text has a yellow outline of thickness 2
 };
 
 // The colour each pixel of an image cell takes when the image is given the style's shape: the picture (w x h at
