@@ -347,8 +347,11 @@ TEST_F(DynamicTextStageRunTest, GlyphsAppearThroughTheirEffects) {
 
 TEST_F(DynamicTextStageRunTest, ObjectsAndRubyAppearWhenTypingReachesThem) {
   // Glyphs, the object and the ruby's base each take 100 ms; frames of 50 ms. The object's node is an 8 x 16 green
-  // block, standing on the baseline after a "W".
-  WriteData(R"(class Marker { method Marker() { CreateColor(name = "c", w = 8, h = 16, color = #00FF00FF); } }
+  // block, standing on the baseline after a "W"; when it starts, its script adds a blue bar under it.
+  WriteData(R"(class Marker {
+  method Marker() { CreateColor(name = "c", w = 8, h = 16, color = #00FF00FF); }
+  method OnEnter() { CreateColor(name = "d", y = 16, w = 8, h = 4, color = #0000FFFF); }
+}
 motion Reach() {
   CreateColor(name = "bg", w = 800, h = 600, color = #000000FF);
   CreateDynamicText(name = "o", z = 10, x = 100, y = 100, w = 600, h = 60, base_size = 32, text = "<FONT color=#FFFFFFFF>W<OBJECT src=@Marker()>W</FONT>");
@@ -374,6 +377,12 @@ motion Reach() {
       EXPECT_EQ(green.count, 8 * 16);
     } else {
       EXPECT_EQ(green.count, 0) << Box(green);
+    }
+    const Ink blue = Exactly(*picture, CRect{90, 80, 300, 160}, 0x0000FF);
+    if (m.objectShown) {
+      EXPECT_EQ(Edges(blue), Edges(object.left, object.bottom, object.right, object.bottom + 4));
+    } else {
+      EXPECT_EQ(blue.count, 0) << Box(blue);
     }
     // The glyph after the object starts where the object ends.
     const Ink after = Lit(*picture, CRect{object.right, 80, 300, 160});
