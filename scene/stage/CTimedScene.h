@@ -79,7 +79,8 @@ class CTimedScene final : public CScene {
   void PopSelf();
   // Where the picture goes on the screen (before clipping), for a picture of w x h.
   CRectF PlacedRect(int width, int height) const;
-  void FillFade(CPixelBuffer& target, const CRect& clip);
+  // Darkens the area towards the background by the fade.
+  void FillFade(CPixelBuffer& target, const CRect& clip, const CRect& area);
 
   CPath path_;
   int openMode_;
