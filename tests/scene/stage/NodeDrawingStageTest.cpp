@@ -1,6 +1,6 @@
 // Nodes that a script makes, drawn by the stage and compared pixel by pixel: a snapshot shown over the stage, an
-// extended animation drawn and hit, a line recoloured by its tween, and the layer, copy and sub-stage nodes. Each
-// picture of the stage's redraw is also what the node tree's own drawing paints.
+// extended animation drawn and hit, a line recoloured by its tween, a movie, and the layer, copy and sub-stage
+// nodes. Each picture of the stage's redraw is also what the node tree's own drawing paints.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "scene/animation/CAnimationDefCache.h"
 #include "scene/control/ControlStageTest.h"
 #include "scene/node/TestBitmaps.h"
+#include "tests/media/MovieFixtures.h"
 
 namespace nodedrawing {
 
@@ -48,6 +49,8 @@ class NodeDrawingStageTest : public controltest::ControlStageTest {
                {"anim.txt", Crlf("\"half.tga\", 5, 5 \"green.bmp\", 0, 0")},
                {"half.tga", Text(Targa32(10, 10, [](int x, int) { return x < 5 ? 0x00000000u : 0xFFFF0000u; }))},
                {"green.bmp", Text(Bitmap(20, 10, kGreen))}});
+    // A movie of 50 pictures of 8 x 6, 10 a second, beside the script.
+    temp_.Write("Script/m.avi", AviMovie(8, 6, 10, 1, 50));
     CStage& stage = Start("Main");
     screen_.CreateFilled(kWidth, kHeight, 0xFF000000u);
     return stage;
@@ -92,6 +95,15 @@ class NodeDrawingStageTest : public controltest::ControlStageTest {
 
   CPixelBuffer screen_;
 };
+
+// A colour drawn at half its opacity over the white of the stage.
+std::uint32_t HalfOverWhite(std::uint32_t colour) {
+  std::uint32_t mixed = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    mixed |= (((colour >> shift) & 0xFFu) + 0xFFu + 1) / 2 << shift;
+  }
+  return mixed;
+}
 
 struct Pixel {
   int x, y;
@@ -165,6 +177,14 @@ TEST_F(NodeDrawingStageTest, EachNodeShowsWhatItsScriptMade) {
         {15, 25, kRed},
         {302, 302, 0xFF8080u},
         {299, 302, kWhite}}},
+      {"a movie node shows its second picture at half its opacity",
+       "  CreateMovie(name = \"v\", x = 200, y = 200, movie = \"m.avi\", alpha = 50%);\n"
+       "  Enter(to = \"v\");\n",
+       100,
+       {{200, 200, HalfOverWhite(AviFrameColour(1, 0, 0))},
+        {207, 205, HalfOverWhite(AviFrameColour(1, 7, 5))},
+        {208, 205, kWhite},
+        {207, 206, kWhite}}},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.what);
