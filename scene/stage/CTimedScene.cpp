@@ -158,6 +158,9 @@ void CTimedScene::Attach(CSceneManager& manager) {
       theora->SetTarget(back, left, top);
       CRect::Intersect(CRect{left, top, left + w, top + h}, screenRect_, movieRect_);
       direct_ = true;
+      directTarget_ = back;
+      directX_ = left;
+      directY_ = top;
     }
   }
   movie_.Play();
@@ -322,9 +325,32 @@ void CTimedScene::FillFade(CPixelBuffer& target, const CRect& clip, const CRect&
   FillRectTransformed(target, at.GetTransform(), colour, area.right - area.left, area.bottom - area.top, 1, 1, &clip);
 }
 
+bool CTimedScene::FollowBackBuffer() {
+  CDisplay* display = GetCurrentDisplay();
+  CPixelBuffer* back = display != nullptr ? display->GetBackBuffer() : nullptr;
+  if (back == nullptr) {
+    return false;
+  }
+  if (back != directTarget_) {
+    // A display mode change made a new back buffer and freed the old one: the movie draws into the new one, on
+    // the background it lost.
+    FillRectUnclipped(nullptr, background_, *back);
+    if (auto* theora = dynamic_cast<CTheoraMoviePlayer*>(&movie_.GetPlayer())) {
+      theora->SetTarget(back, directX_, directY_);
+    }
+    directTarget_ = back;
+    drawRect_ = screenRect_;
+    lastFrame_ = -1;
+  }
+  return true;
+}
+
 void CTimedScene::Draw(CPixelBuffer& target, const CTransform2D& /*transform*/, const CRect& clip) {
   CRect shown;
   if (direct_) {
+    if (!FollowBackBuffer()) {
+      return;
+    }
     const std::int32_t frame = movie_.Update();
     if (frame == lastFrame_) {
       return;
