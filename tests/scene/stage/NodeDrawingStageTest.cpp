@@ -244,7 +244,8 @@ TEST_F(NodeDrawingStageTest, ALineTakesItsColourTweenAndIsWaitedFor) {
           "  Color(to = \"line\", color = #00FF00FF, time = 400);\n"
           "  Color(to = \"line\", color = #FFFFFFFF, time = 100);\n"
           "  Wait(decor = \"line\");\n"
-          "  operate $done = 2;\n");
+          "  operate $done = 2;\n"
+          "  Color(to = \"line\", color = #000000FF, time = 1000);\n");
   Step(stage, 0);
   EXPECT_EQ(At(200, 500), kRed);
   Step(stage, 100);
@@ -261,6 +262,14 @@ TEST_F(NodeDrawingStageTest, ALineTakesItsColourTweenAndIsWaitedFor) {
   EXPECT_EQ(At(200, 500), 0xFFFFFFu);
   EXPECT_EQ(Variable(stage, "done").GetInt(), 2);
   EXPECT_EQ(At(200, 490), kWhite);
+  // A tween still running counts in the wait answers and stops with the line's actions, as when the stage ends.
+  Step(stage, 500);
+  auto* line = stage.GetRoot().FindByPath("line");
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->IsActing(1));
+  EXPECT_EQ(line->GetRestActionTime(1), 500u);
+  line->StopAllActions();
+  EXPECT_FALSE(line->IsActing(1));
   EXPECT_TRUE(BoxTitles().empty());
 }
 
