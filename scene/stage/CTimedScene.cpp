@@ -158,6 +158,9 @@ void CTimedScene::Attach(CSceneManager& manager) {
       theora->SetTarget(back, left, top);
       CRect::Intersect(CRect{left, top, left + w, top + h}, screenRect_, movieRect_);
       direct_ = true;
+      directTarget_ = back;
+      directX_ = left;
+      directY_ = top;
     }
   }
   movie_.Play();
@@ -312,48 +315,73 @@ void CTimedScene::PrepareDraw(const CTransform2D& /*transform*/) {
   }
 }
 
-void CTimedScene::FillFade(CPixelBuffer& target, const CRect& clip) {
-  if (phase_ == kPlaying || drawRect_.IsEmpty()) {
+void CTimedScene::FillFade(CPixelBuffer& target, const CRect& clip, const CRect& area) {
+  if (phase_ == kPlaying || area.IsEmpty()) {
     return;
   }
   const std::uint32_t alpha = static_cast<std::uint32_t>(std::clamp(fade_ * 255 / 1000, 0, 255));
   const std::uint32_t colour = (background_ & 0x00FFFFFFu) | (alpha << 24);
-  CPlacement2D at(drawRect_.left, drawRect_.top);
-  FillRectTransformed(target, at.GetTransform(), colour, drawRect_.right - drawRect_.left,
-                      drawRect_.bottom - drawRect_.top, 1, 1, &clip);
+  CPlacement2D at(area.left, area.top);
+  FillRectTransformed(target, at.GetTransform(), colour, area.right - area.left, area.bottom - area.top, 1, 1, &clip);
+}
+
+bool CTimedScene::FollowBackBuffer() {
+  CDisplay* display = GetCurrentDisplay();
+  CPixelBuffer* back = display != nullptr ? display->GetBackBuffer() : nullptr;
+  if (back == nullptr) {
+    return false;
+  }
+  if (back != directTarget_) {
+    // A display mode change made a new back buffer and freed the old one: the movie draws into the new one, on
+    // the background it lost.
+    FillRectUnclipped(nullptr, background_, *back);
+    if (auto* theora = dynamic_cast<CTheoraMoviePlayer*>(&movie_.GetPlayer())) {
+      theora->SetTarget(back, directX_, directY_);
+    }
+    directTarget_ = back;
+    drawRect_ = screenRect_;
+    lastFrame_ = -1;
+  }
+  return true;
 }
 
 void CTimedScene::Draw(CPixelBuffer& target, const CTransform2D& /*transform*/, const CRect& clip) {
+  CRect shown;
   if (direct_) {
+    if (!FollowBackBuffer()) {
+      return;
+    }
     const std::int32_t frame = movie_.Update();
     if (frame == lastFrame_) {
       return;
     }
     lastFrame_ = frame;
-    CRect::Intersect(movieRect_, screenRect_, drawRect_);
-    FillFade(target, clip);
-    return;
-  }
-  const CPixelBuffer* picture = movie_.GetFrameBuffer();
-  if (picture == nullptr || picture->GetPixels() == nullptr) {
-    return;
-  }
-  CRect area;
-  if (!CRect::Intersect(clip, screenRect_, area)) {
-    return;
-  }
-  CRectF placed;
-  bool filtered = smooth_;
-  if (fitToScreen_) {
-    placed = CRectF{0.0, 0.0, static_cast<double>(screenRect_.right), static_cast<double>(screenRect_.bottom)};
-    filtered = smooth_ && (picture->GetWidth() != screenRect_.right || picture->GetHeight() != screenRect_.bottom);
-    drawRect_ = screenRect_;
+    CRect::Intersect(movieRect_, screenRect_, shown);
+    FillFade(target, clip, shown);
   } else {
-    placed = PlacedRect(picture->GetWidth(), picture->GetHeight());
-    CRect::Intersect(placed.ToOuterRect(), screenRect_, drawRect_);
+    const CPixelBuffer* picture = movie_.GetFrameBuffer();
+    if (picture == nullptr || picture->GetPixels() == nullptr) {
+      return;
+    }
+    CRect area;
+    if (!CRect::Intersect(clip, screenRect_, area)) {
+      return;
+    }
+    CRectF placed;
+    bool filtered = smooth_;
+    if (fitToScreen_) {
+      placed = CRectF{0.0, 0.0, static_cast<double>(screenRect_.right), static_cast<double>(screenRect_.bottom)};
+      filtered = smooth_ && (picture->GetWidth() != screenRect_.right || picture->GetHeight() != screenRect_.bottom);
+      shown = screenRect_;
+    } else {
+      placed = PlacedRect(picture->GetWidth(), picture->GetHeight());
+      CRect::Intersect(placed.ToOuterRect(), screenRect_, shown);
+    }
+    StretchForPresentation(target, placed, *picture, area, filtered);
+    FillFade(target, area, shown);
   }
-  StretchForPresentation(target, placed, *picture, area, filtered);
-  FillFade(target, area);
+  // What is still to be presented stays so: the background filled at the start goes out with the first picture.
+  drawRect_ = drawRect_.IsEmpty() ? shown : CRect::Union(drawRect_, shown);
 }
 
 void CTimedScene::Present(CDisplay& display) {

@@ -79,7 +79,10 @@ class CTimedScene final : public CScene {
   void PopSelf();
   // Where the picture goes on the screen (before clipping), for a picture of w x h.
   CRectF PlacedRect(int width, int height) const;
-  void FillFade(CPixelBuffer& target, const CRect& clip);
+  // In direct mode: keeps the movie drawing into the display's back buffer of the moment; false without one.
+  bool FollowBackBuffer();
+  // Darkens the area towards the background by the fade.
+  void FillFade(CPixelBuffer& target, const CRect& clip, const CRect& area);
 
   CPath path_;
   int openMode_;
@@ -104,6 +107,10 @@ class CTimedScene final : public CScene {
   bool finished_ = false;
   std::int32_t lastFrame_ = -1;
   bool direct_ = false;
+  // The back buffer the movie draws into in direct mode, and where it places its picture there.
+  CPixelBuffer* directTarget_ = nullptr;
+  int directX_ = 0;
+  int directY_ = 0;
   CRect movieRect_;
   CSceneManager* owner_ = nullptr;
   bool registered_ = false;

@@ -1,5 +1,6 @@
 // A script builds a 3D stage with a camera, a model and a button: the camera's move changes the picture at fixed
 // frames, and the button is hovered, held (auto-repeat) and released through the stage's pick.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,84 @@ TEST_F(Scripted3DTest, AThreeDObjectBuildsBelowItsFrameAndTurnsItself) {
   EXPECT_TRUE(object->IsActing(kChannelRotate));
   Frame(stage, 100);
   EXPECT_DOUBLE_EQ(object->GetRotation().y, 90.0 * 0.017453292519943295);
+  EXPECT_TRUE(BoxTitles().empty());
+}
+
+// The stage's projection, through its script: an orthographic stage shows a world unit as one pixel (its width
+// and height in units span the picture) whatever the distance, a perspective one shows the farther of two equal
+// squares smaller. The pick finds each square where it shows.
+TEST_F(Scripted3DTest, AnOrthographicStageShowsEqualSquaresEquallyAtAnyDistance) {
+  struct Span {
+    int left, right, top, bottom;  // inclusive; -1 when the colour shows nowhere
+  };
+  const auto spanOf = [](const CPixelBuffer& picture, std::uint32_t colour) {
+    Span span{-1, -1, -1, -1};
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+      for (int x = 0; x < picture.GetWidth(); ++x) {
+        if ((picture.Row(y)[x] & 0xFFFFFFu) != colour) {
+          continue;
+        }
+        span.left = span.left < 0 ? x : std::min(span.left, x);
+        span.right = std::max(span.right, x);
+        span.top = span.top < 0 ? y : std::min(span.top, y);
+        span.bottom = std::max(span.bottom, y);
+      }
+    }
+    return span;
+  };
+  for (const char* projection : {"Ortho", "Perspective"}) {
+    SCOPED_TRACE(projection);
+    manager_ = std::make_unique<CSceneManager>();
+    GetSharedModuleCache().Purge();
+    GetPackTable().Clear();
+    WriteScript(
+        std::string("motion Main() {\n"
+                    "  Create3DStage(name = \"s\", w = 200, h = 100, projection = \"") +
+        projection +
+        "\");\n"
+        "  Create3DNode(name = \"s/Camera\", z = -100.0);\n"
+        "  Create3DColor(name = \"s/near\", x = -50.0, w = 40.0, h = 20.0, color = #FF0000FF, hit = \"Normal\");\n"
+        "  Create3DColor(name = \"s/far\", x = 50.0, z = 100.0, w = 40.0, h = 20.0, color = #00FF00FF, "
+        "hit = \"Normal\");\n"
+        "  wait 100000;\n"
+        "}\n");
+    CStage& stage = Start("Main");
+    auto* scene = dynamic_cast<C3DStage*>(stage.GetRoot().FindByPath("s"));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->IsOrthographic(), std::string(projection) == "Ortho");
+    Frame(stage, 0);
+    CPixelBuffer screen;
+    screen.CreateFilled(200, 100, 0xFF000000u);
+    stage.GetRoot().Prepare(CTransform2D());
+    stage.GetRoot().Draw(screen, CTransform2D(), CRect{0, 0, 200, 100}, 1);
+    const Span nearSquare = spanOf(screen, 0xFF0000u);
+    const Span farSquare = spanOf(screen, 0x00FF00u);
+    ASSERT_GE(nearSquare.left, 0);
+    ASSERT_GE(farSquare.left, 0);
+    const int nearWidth = nearSquare.right - nearSquare.left + 1;
+    const int farWidth = farSquare.right - farSquare.left + 1;
+    if (std::string(projection) == "Ortho") {
+      // 40 x 20 pixels each, centred on x = 100 -/+ 50 and the middle row.
+      EXPECT_EQ(nearSquare.left, 30);
+      EXPECT_EQ(nearSquare.right, 69);
+      EXPECT_EQ(farSquare.left, 130);
+      EXPECT_EQ(farSquare.right, 169);
+      EXPECT_EQ(nearSquare.top, 40);
+      EXPECT_EQ(nearSquare.bottom, 59);
+      EXPECT_EQ(farSquare.top, 40);
+      EXPECT_EQ(farSquare.bottom, 59);
+    } else {
+      EXPECT_LT(farWidth, nearWidth);
+    }
+    std::string path;
+    EXPECT_TRUE(stage.GetRoot().PickNode((nearSquare.left + nearSquare.right) / 2.0,
+                                         (nearSquare.top + nearSquare.bottom) / 2.0, CTransform2D(), false, path));
+    EXPECT_EQ(path, "s/near");
+    path.clear();
+    EXPECT_TRUE(stage.GetRoot().PickNode((farSquare.left + farSquare.right) / 2.0,
+                                         (farSquare.top + farSquare.bottom) / 2.0, CTransform2D(), false, path));
+    EXPECT_EQ(path, "s/far");
+  }
   EXPECT_TRUE(BoxTitles().empty());
 }
 

@@ -1,5 +1,5 @@
 // The movie scene: the movie clock mode, skipping with its fades, the end of the movie, pausing with the window,
-// and where the picture goes.
+// where the picture goes, and the back buffer a placed Theora movie draws into.
 #include "StageTestSupport.h"
 
 #include "app/ProgramMessages.h"
@@ -9,6 +9,7 @@
 #include "base/system/CFrameTimer.h"
 #include "image/core/PixelBuffer.h"
 #include "image/core/Transform2D.h"
+#include "image/display/Display.h"
 #include "platform/Clock.h"
 #include "scene/stage/CTimedScene.h"
 #include "tests/media/MovieFixtures.h"
@@ -185,6 +186,42 @@ TEST_F(TimedSceneTest, PlacesTheUnstretchedPictureByItsAnchor) {
   scene.SetPlacement(MakeIntValue(0), MakeIntValue(0), MakeIntValue(0), MakeBoolValue(true));
   EXPECT_THROW(scene.Draw(screen, CTransform2D(), all), CException_Abort);
   EXPECT_EQ(BoxTitles(), (std::vector<std::string>{"Internal Error 20591-672", "Internal Error 20591-717"}));
+}
+
+// A placed Theora movie draws itself straight into the display's back buffer, over the background it filled
+// there. A change of the display mode makes a new back buffer: the movie goes on in that one, on its background,
+// and never into the buffer that went.
+TEST_F(TimedSceneTest, APlacedTheoraMovieFollowsTheBackBufferAcrossAModeChange) {
+  CDisplay display(nullptr, 800, 600);
+  ASSERT_EQ(display.SetDisplayMode(CDisplay::kWindowed, 800, 600, 32), 0);
+  TheoraClip clip;
+  clip.frames = 60;
+  temp_.Write("m.ogv", EncodeTheora(clip));
+  auto made = std::make_unique<CTimedScene>(CPath(temp_.Engine() + "m.ogv"), 2, true);
+  made->SetFitToScreen(false);
+  made->SetPlacement(MakeIntValue(100), MakeIntValue(80), MakeStringValue("Left"), MakeStringValue("Top"));
+  made->SetBackground(0xFF0000FFu);
+  CTimedScene& scene = *made;
+  ASSERT_EQ(manager_->PushScene(std::move(made)), 0);
+  ASSERT_TRUE(scene.IsDirect());
+  const CRect all{0, 0, 800, 600};
+  // The frames of the main loop, drawn into the back buffer of the moment; the picture's frame that shows.
+  const auto drawn = [&](std::uint32_t ms) {
+    Step(scene, ms);
+    CPixelBuffer& back = *display.GetBackBuffer();
+    scene.PrepareDraw(CTransform2D());
+    scene.Draw(back, CTransform2D(), all);
+    EXPECT_EQ(back.Row(0)[0] & 0xFFFFFFu, 0x0000FFu) << "the background";
+    EXPECT_EQ(back.Row(100)[99] & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(back.Row(100)[164] & 0xFFFFFFu, 0x0000FFu);
+    return TheoraFrameShown(back, 100, 80, 64, 48);
+  };
+  EXPECT_EQ(drawn(0), 0);
+  EXPECT_EQ(drawn(100), 3);
+  ASSERT_EQ(display.SetDisplayMode(CDisplay::kWindowed, 800, 600, 32), 0);
+  scene.InvalidateAll();
+  EXPECT_EQ(drawn(100), 6);
+  EXPECT_EQ(drawn(100), 9);
 }
 
 TEST_F(TimedSceneTest, MissingMovieThrows) {
