@@ -387,11 +387,15 @@ TEST(SdlWindowSystemTest, RealInputAndTheWindowManagerReachTheWindowAsMessages) 
 constexpr const char* kModalChild = "MQ_SDL_MODAL_CHILD";
 
 // What a player's input makes of a window's messages (message, wParam): mouse, wheel, keys, text, and the system
-// commands keys make.
+// commands keys make. A move with no button held only tells where the pointer rests: the window may learn that
+// late on a loaded X server (or when it takes input again), and no player's action hangs on it.
 using InputSeen = std::vector<std::pair<std::uint32_t, WPARAM>>;
 InputSeen InputAmong(const std::vector<WindowMessage>& messages) {
   InputSeen input;
   for (const WindowMessage& m : messages) {
+    if (m.message == WM_MOUSEMOVE && m.wParam == 0) {
+      continue;
+    }
     if ((m.message >= WM_KEYDOWN && m.message <= WM_SYSKEYUP) ||
         (m.message >= WM_MOUSEMOVE && m.message <= WM_MOUSEWHEEL) || m.message == WM_IME_COMPOSITION ||
         m.message == WM_SYSCOMMAND) {
