@@ -67,6 +67,12 @@ class AutoModeVoiceTest : public AdventureViewTest {
     Frame(17);
   }
   bool VoicePlays() { return manager_->GetSoundManager()->IsAnyPlaying("Voice/System/*", 1); }
+  // The script ended without another page: the screen has returned, its view gone with it.
+  bool ScriptEnded() {
+    Step();
+    return dynamic_cast<TraceScreen*>(manager_->GetCurrent()) == nullptr &&
+           std::count(log_.begin(), log_.end(), "trace label=\"MessageOut\"") == 1;
+  }
   bool Logged(const std::string& line) const { return std::find(log_.begin(), log_.end(), line) != log_.end(); }
 
   void PlaySpokenPage() {
@@ -130,7 +136,7 @@ TEST_F(AutoModeVoiceTest, AutoModeGoesOnAfterTheVoiceAndItsAutoWait) {
     // IsAuto: the branch took the label of auto mode, and the script ended there.
     EXPECT_TRUE(Logged("label 2")) << testing::PrintToString(log_);
     EXPECT_FALSE(Logged("label 1"));
-    EXPECT_TRUE(view_->IsIdle());
+    EXPECT_TRUE(ScriptEnded());
     EXPECT_TRUE(Cascade().empty()) << testing::PrintToString(Cascade());
   }
 }
@@ -148,7 +154,7 @@ TEST_F(AutoModeVoiceTest, WithoutAutoModeTheClickGoesOnAndTheScriptEndsInTheOthe
   EXPECT_TRUE(Logged("label 1")) << testing::PrintToString(log_);
   EXPECT_FALSE(Logged("label 2"));
   // finish ended the script before the page after it.
-  EXPECT_TRUE(view_->IsIdle());
+  EXPECT_TRUE(ScriptEnded());
   EXPECT_EQ(std::count(log_.begin(), log_.end(), "trace label=\"MessageOut\""), 1);
   EXPECT_TRUE(Cascade().empty()) << testing::PrintToString(Cascade());
 }
