@@ -8,8 +8,8 @@
 #include "action/flow/CWaitKeyAction.h"
 #include "app/config/GameConfig.h"
 #include "base/errors/ErrorReport.h"
-#include "game/screens/CAdventureMode.h"
 #include "game/data/save/PassData.h"
+#include "game/screens/CAdventureMode.h"
 #include "game/screens/CGameScreen.h"
 #include "media/CSoundManager.h"
 #include "media/channel/CSoundGroup.h"
@@ -117,8 +117,10 @@ void CGameScreen::AdjustAutoWaits(std::int32_t mode, double speed) {
     if (waiter != nullptr && waiter->GetTypeCode() == kActionWaitKey) {
       game->CancelWait();
       if (voice) {
+        // A click wait again once the voices end, which auto mode then times as it times any page.
         CWaitAction voiceWait;
         voiceWait.SetNameTarget(kSystemVoices, kVoiceWaitKind);
+        voiceWait.SetWaitForKey(true);
         game->Execute(voiceWait);
       }
     } else if (wait != nullptr) {

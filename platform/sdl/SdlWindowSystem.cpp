@@ -169,7 +169,11 @@ class SdlWindowSystem : public WindowSystem {
     return wasVisible;
   }
 
-  bool IsVisible(WindowHandle handle) const override { return HasFlag(handle, SDL_WINDOW_SHOWN); }
+  // A minimised window counts as visible, as the engine expects of its windows; a window manager unmaps it, and SDL
+  // then reports it hidden.
+  bool IsVisible(WindowHandle handle) const override {
+    return HasFlag(handle, SDL_WINDOW_SHOWN) || HasFlag(handle, SDL_WINDOW_MINIMIZED);
+  }
   bool IsIconic(WindowHandle handle) const override { return HasFlag(handle, SDL_WINDOW_MINIMIZED); }
   bool IsZoomed(WindowHandle handle) const override { return HasFlag(handle, SDL_WINDOW_MAXIMIZED); }
 

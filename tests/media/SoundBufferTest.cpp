@@ -231,4 +231,74 @@ TEST_F(SoundBufferTest, JumpsThatLeadBackToEachOtherWithNothingBetweenEndInstead
   EXPECT_TRUE(buffer.IsPlaying());
 }
 
+// A muted voice either runs on its clock alone (skipping: nothing plays) or, when it may not skip, plays silently;
+// whichever way it started, paused and resumed or jumped, unmuting lets it be heard from where its clock stands.
+TEST_F(SoundBufferTest, AMutedVoiceIsHeardFromItsClockWhenUnmutedHoweverItStarted) {
+  enum class Start { kPlay, kPauseAndResume, kPlayFrom };
+  const struct {
+    const char* name;
+    bool streamed;
+    bool skip;
+    Start start;
+    std::uint32_t heardFromMs;
+  } cases[] = {
+      {"static, silent, played", false, false, Start::kPlay, 1000},
+      {"static, silent, paused and resumed", false, false, Start::kPauseAndResume, 1500},
+      {"static, skipping, paused and resumed", false, true, Start::kPauseAndResume, 1500},
+      {"static, silent, played from 2 s", false, false, Start::kPlayFrom, 2500},
+      {"static, skipping, played from 2 s", false, true, Start::kPlayFrom, 2500},
+      {"stream, silent, played", true, false, Start::kPlay, 1000},
+      {"stream, silent, paused and resumed", true, false, Start::kPauseAndResume, 1500},
+      {"stream, skipping, paused and resumed", true, true, Start::kPauseAndResume, 1500},
+      {"stream, silent, played from 2 s", true, false, Start::kPlayFrom, 2500},
+      {"stream, skipping, played from 2 s", true, true, Start::kPlayFrom, 2500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto source = Ramp16("five.wav", 5000);
+    std::unique_ptr<CVoiceSoundBuffer> buffer;
+    if (c.streamed) {
+      buffer = std::make_unique<CStreamSoundBuffer>();
+    } else {
+      buffer = std::make_unique<CStaticSoundBuffer>();
+    }
+    ASSERT_TRUE(buffer->Open(source.get()));
+    buffer->SetSkipWhenMuted(c.skip);
+    buffer->SetMute(true);
+    std::vector<std::int16_t> muted;
+    switch (c.start) {
+      case Start::kPlay:
+        buffer->Play();
+        muted = Capture(1000);
+        break;
+      case Start::kPauseAndResume:
+        buffer->Play();
+        muted = Capture(1000);
+        buffer->Pause();
+        RunFor(700);
+        EXPECT_EQ(buffer->GetElapsed(), 1000u);
+        buffer->Resume();
+        RunFor(500);
+        break;
+      case Start::kPlayFrom:
+        buffer->PlayFrom(2000);
+        muted = Capture(500);
+        break;
+    }
+    EXPECT_EQ(buffer->IsSkippingWhileMuted(), c.skip);
+    EXPECT_TRUE(buffer->IsPlaying());
+    EXPECT_EQ(buffer->GetElapsed(), c.heardFromMs);
+    for (std::int16_t sample : muted) {
+      ASSERT_EQ(sample, 0);
+    }
+    buffer->SetMute(false);
+    const std::vector<std::int16_t> heard = Capture(10);
+    ASSERT_EQ(heard.size(), 441u);
+    for (std::uint32_t k = 0; k < heard.size(); ++k) {
+      ASSERT_EQ(heard[k], RampAt(c.heardFromMs * 441 / 10 + k)) << k;
+    }
+    buffer->Stop();
+  }
+}
+
 }  // namespace

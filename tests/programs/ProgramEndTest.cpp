@@ -1,7 +1,8 @@
 // How the game program and stagerun end after an error: the box that ends the run is the only box, nothing runs a
 // script afterwards (no crash, no further box, no endless end), and the process ends with status 1. The scripts
 // recurse through each path of the nesting guard, from the run and from the scene's end (destroy labels, window
-// message listeners, requests); a movie that cannot be opened names its file in the box.
+// message listeners, requests); a movie that cannot be opened names its file in the box. A quit statement ends the
+// game with status 0.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -209,6 +210,16 @@ TEST_F(ProgramEndTest, TheGameEndsAfterItsBoxWithStatusOneAndItsFilesWhole) {
     }
     ExpectUserDataWhole();
   }
+}
+
+// quit in a label ends the game as the close box does: at the main loop's next pass, with status 0 and its files
+// written. Without it the game would run its million frames far beyond the hang guard.
+TEST_F(ProgramEndTest, AQuitStatementEndsTheGameWithStatusZeroAndItsFilesWhole) {
+  const Ending ending = Game(
+      "motion Main() { }\nmotion Logo() { wait 200; quit; CreateNode(name = \"never\"); wait 100000; }\n", 1000000);
+  EXPECT_EQ(ending.status, 0) << ending.output.substr(0, 2000);
+  EXPECT_TRUE(ending.boxes.empty()) << ending.output.substr(0, 2000);
+  ExpectUserDataWhole();
 }
 
 }  // namespace

@@ -92,6 +92,13 @@ run loop-resume 'Script\Loop.txt' --frames 4 "${clicks[@]}" --trace --resume "$w
 # Mode 1: label Second of an engine page, its statements and host call in the trace.
 run page-label 'Script\Page.txt' --mode 1 --label Second --frames 10 "${clicks[@]}" --trace
 
+# Branches of a page: a condition true and false, an empty label that goes on, IsAuto without auto mode, and
+# finish, which ends the script before its last page.
+run branch 'Script\Branch.txt' --frames 12 "${clicks[@]}" --trace
+# Mode 1: IsDoingDecorIgnoreSilent on moving, silent, standing and missing decors, before, during and after the
+# moves and after a wait that passes the silent decor by.
+run decor-queries 'Script\Decor.txt' --mode 1 --frames 20 "${clicks[@]}" --trace
+
 # A spoken line with sound on: the screen's scene manager has the game's sound groups, so the voice plays (a loose
 # 1 s wave beside the packs) without a box.
 mkdir -p "$data/Voice"

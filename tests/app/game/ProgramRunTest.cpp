@@ -1,10 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "support/ChildProcess.h"
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
 #include "base/system/CSingleInstance.h"
 #include "platform/FileSystem.h"
 #include "platform/InstanceChannel.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
+#include "support/WindowManagerRun.h"
+#include "support/XTestInput.h"
+#include "support/XvfbRun.h"
 
 namespace {
 
@@ -69,6 +81,58 @@ TEST_F(ProgramRunTest, ASecondStartBringsTheFirstForwardAndEndsWithoutABox) {
     EXPECT_EQ(ReadWhole(temp.Host() / "first.txt").find("box:"), std::string::npos);
   }
   // The killed first left its socket in the user's lock folder.
+  if (const std::optional<std::string> socket = platform::InstanceSocketPath(lockName)) {
+    std::filesystem::remove(*socket);
+  }
+}
+
+// On a desktop with a window manager: the player minimised the running game and starts it again; the running game
+// shows its window again, and the second start ends without a box (a box would wait for an answer for ever).
+void SecondStartOnTheDesktop(const std::filesystem::path& program, const std::filesystem::path& folder,
+                             const std::string& lockName) {
+  ScopedWindowManager manager;
+  ASSERT_TRUE(manager.IsRunning()) << manager.Output();
+  XTestInput x;
+  ASSERT_TRUE(x.IsOpen());
+  const std::map<std::string, std::string> environment = {
+      {"MOONQUILL_HEADLESS", "0"}, {"MOONQUILL_EXIT_AFTER_FRAMES", "0"}, {"TMPDIR", folder.string()}};
+  ChildProcess first({program.string()}, environment, folder / "first.txt");
+  ASSERT_TRUE(first.Started());
+  const XTestInput::WindowId window = x.WaitForWindow("ヴェスプリン 体験版", std::chrono::seconds(60));
+  ASSERT_NE(window, 0u) << ReadWhole(folder / "first.txt");
+  const auto waitFor = [](const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+  };
+  // Once the first answers a request to raise its window, its main loop runs and answers the second start in time.
+  ASSERT_TRUE(waitFor([&] { return platform::AskRunningInstanceToRaise(lockName, platform::RaiseRequest{}, 2000); }));
+  const XTestInput::Geometry shown = x.GetGeometry(window);
+  x.AskWindowManager(window, XTestInput::WindowRequest::kMinimise);
+  ASSERT_TRUE(waitFor([&] { return x.HasWindowState(window, "_NET_WM_STATE_HIDDEN"); }));
+
+  ChildProcess second({program.string()}, environment, folder / "second.txt");
+  ASSERT_TRUE(second.Started());
+  EXPECT_EQ(second.Wait(std::chrono::seconds(60)), 0) << ReadWhole(folder / "second.txt");
+  EXPECT_TRUE(waitFor([&] { return !x.HasWindowState(window, "_NET_WM_STATE_HIDDEN"); }))
+      << "the running game's window stayed minimised";
+  EXPECT_EQ(x.GetGeometry(window), shown);
+  EXPECT_EQ(x.FindWindow("ヴェスプリン 体験版"), window) << "one game window, the first's";
+}
+
+TEST_F(ProgramRunTest, ASecondStartOnTheDesktopShowsTheMinimisedWindowAgain) {
+  if (std::getenv("MQ_SECOND_START_DESKTOP_CHILD") == nullptr) {
+    RunTestUnderXvfb("ProgramRunTest.ASecondStartOnTheDesktopShowsTheMinimisedWindowAgain",
+                     "MQ_SECOND_START_DESKTOP_CHILD");
+    return;
+  }
+  const std::optional<std::string> enginePath = platform::ToEnginePath(Program().string());
+  ASSERT_TRUE(enginePath.has_value());
+  const std::string lockName = MakeInstanceLockName(enginePath->c_str());
+  SecondStartOnTheDesktop(Program(), temp.Host(), lockName);
+  // The first, killed, left its socket in the user's lock folder.
   if (const std::optional<std::string> socket = platform::InstanceSocketPath(lockName)) {
     std::filesystem::remove(*socket);
   }

@@ -3,9 +3,12 @@
 #include "base/errors/CException.h"
 #include "game/data/save/CPlayData.h"
 #include "media/CSoundManager.h"
+#include "media/channel/CSoundChannel.h"
+#include "media/channel/CSoundGroup.h"
 #include "scene/node/DeferImageLoading.h"
 #include "scene/node/ReplayInProgress.h"
 #include "tests/game/adventure/runtime/AdventureViewTestSupport.h"
+#include "tests/media/SoundFixtures.h"
 
 using namespace advtest;
 
@@ -205,4 +208,58 @@ TEST_F(AdventureReplayTest, ALabelPassedForEverFillsThePositionOnlyToItsBound) {
   const CSavePositionEntries& entries = GetPlayData().GetPosition().entries;
   EXPECT_EQ(entries.size(), CSavePosition::kMaxEntries);
   EXPECT_EQ(PlayLabels(), std::vector<std::int32_t>(CSavePosition::kMaxEntries, 1));
+}
+
+// Mode 1 stops the one-shot sounds of the replay's effects, system sounds and voices; looping ones play on. The page
+// plays its sounds through the script's own sound statements.
+TEST_F(AdventureReplayTest, RunnerModeStopsTheReplaysOneShotsAndKeepsItsLoops) {
+  EnableSound();
+  DataTree tree = AdventureDataTree("*One\n");
+  // Ten seconds of 8 kHz: far longer than the replay takes.
+  tree["SE/Long.wav"] =
+      Riff("WAVE", {Chunk("fmt ", FormatRecord(1, 1, 8000, 8)), Chunk("data", std::string(80000, '\x90'))});
+  tree["Script/Page.txt"] =
+      "motion Main() {\n"
+      "  SoundLoad(channel = \"SE/Once\", sound = \"../SE/Long.wav\");\n"
+      "  SoundPlay(to = \"SE/Once\");\n"
+      "  SoundLoad(channel = \"SE/Loop\", sound = \"../SE/Long.wav\");\n"
+      "  SoundPlay(to = \"SE/Loop\", repeat = true);\n"
+      "  SoundLoad(channel = \"System/Once\", sound = \"../SE/Long.wav\");\n"
+      "  SoundPlay(to = \"System/Once\");\n"
+      "  SoundLoad(channel = \"Voice/Once\", sound = \"../SE/Long.wav\");\n"
+      "  SoundPlay(to = \"Voice/Once\");\n"
+      "  SoundLoad(channel = \"BGM/Once\", sound = \"../SE/Long.wav\");\n"
+      "  SoundPlay(to = \"BGM/Once\");\n"
+      "  wait 100;\n"
+      "}\n";
+  PushScreen(tree, "Script\\Page.txt", 1);
+  ASSERT_NE(runner_, nullptr);
+  CSoundManager& sound = *manager_->GetSoundManager();
+  const struct {
+    const char* name;
+    CSoundGroup* group;
+    const char* channel;
+    bool plays;
+  } cases[] = {
+      {"a one-shot effect", sound.GetSEGroup(), "Once", false},
+      {"a looping effect", sound.GetSEGroup(), "Loop", true},
+      {"a one-shot system sound", sound.GetSystemGroup(), "Once", false},
+      {"a one-shot voice", sound.GetVoiceGroup(), "Once", false},
+      {"music, which the replay leaves alone", sound.GetBGMGroup(), "Once", true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.group, nullptr) << c.name;
+    const CSoundChannel* channel = c.group->FindChannel(c.channel);
+    ASSERT_NE(channel, nullptr) << c.name << " " << testing::PrintToString(Cascade());
+    EXPECT_TRUE(channel->IsPlaying()) << c.name;
+  }
+  runner_->ReplayTo(CSavePosition(), false);
+  EXPECT_FALSE(runner_->IsLoadSkip());
+  for (const auto& c : cases) {
+    const CSoundChannel* channel = c.group->FindChannel(c.channel);
+    ASSERT_NE(channel, nullptr) << c.name;
+    EXPECT_EQ(channel->IsPlaying(), c.plays) << c.name;
+    // The mutes of the replay are lifted.
+    EXPECT_FALSE(c.group->GetMute()) << c.name;
+  }
 }

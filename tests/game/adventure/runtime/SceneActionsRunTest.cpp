@@ -402,3 +402,59 @@ TEST_F(SceneActionsRunTest, BrokenTransitionsStopTheProgram) {
   EXPECT_THROW(Play("@save_position skip=@Wipe()\n"), CException_Abort);
   EXPECT_EQ(Cascade(), std::vector<std::string>{"Internal Error 38100-97"});
 }
+
+// The motions of an action block take their time on the object (or on the whole field without a name); those of
+// a flip block are there at once.
+TEST_F(SceneActionsRunTest, MotionsOfActionAndFlipBlocksScaleTurnAndFadeTheObject) {
+  struct Case {
+    const char* what;
+    std::string lines;
+    const char* path;
+    double (CNodeBase::*property)() const;
+    double before;
+    double after;
+    bool timed;
+  };
+  const Case cases[] = {
+      {"action zoom", "@action\n-zoom name=\"S\", sx=300%, sy=50%, time=300\n", "Space/Field/S", &CNodeBase::GetScaleX,
+       1.0, 3.0, true},
+      {"action zoom, y", "@action\n-zoom name=\"S\", sx=300%, sy=50%, time=300\n", "Space/Field/S",
+       &CNodeBase::GetScaleY, 1.0, 0.5, true},
+      {"action zoom of the field", "@action\n-zoom sx=150%, time=300\n", "Space/Field", &CNodeBase::GetScaleX, 1.0, 1.5,
+       true},
+      {"action rotate", "@action\n-rotate name=\"S\", angle=90, time=300\n", "Space/Field/S", &CNodeBase::GetAngle, 0.0,
+       90.0, true},
+      {"action rotate, relative",
+       "@action\n-rotate name=\"S\", angle=30, relative=true, time=0\n-rotate name=\"S\", "
+       "angle=30, relative=true, time=300\n",
+       "Space/Field/S", &CNodeBase::GetAngle, 30.0, 60.0, true},
+      {"action opaque", "@action\n-opaque name=\"S\", alpha=40%, time=300\n", "Space/Field/S", &CNodeBase::GetOpacity,
+       1.0, 0.4, true},
+      {"flip zoom", "@flip\n-zoom name=\"S\", sx=200%\n", "Space/Field/S", &CNodeBase::GetScaleX, 1.0, 2.0, false},
+      {"flip zoom, relative", "@flip\n-zoom name=\"S\", sy=50%, relative=true\n", "Space/Field/S",
+       &CNodeBase::GetScaleY, 1.0, 1.5, false},
+      {"flip rotate", "@flip\n-rotate name=\"S\", angle=45\n", "Space/Field/S", &CNodeBase::GetAngle, 0.0, 45.0, false},
+      {"flip rotate of the field", "@flip\n-rotate angle=-10\n", "Space/Field", &CNodeBase::GetAngle, 0.0, -10.0,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Play("@sprite name=\"S\", obj=\"Star\", x=\"C\", time=0\n" + c.lines);
+    ASSERT_TRUE(Cascade().empty()) << testing::PrintToString(Cascade());
+    Frames(2);
+    CNodeBase* node = Node(c.path);
+    ASSERT_NE(node, nullptr);
+    const double early = (node->*c.property)();
+    if (c.timed) {
+      // Under way: neither where it was nor where it goes.
+      EXPECT_NE(early, c.before);
+      EXPECT_NE(early, c.after);
+      EXPECT_EQ(c.after > c.before, early > c.before);
+    } else {
+      EXPECT_DOUBLE_EQ(early, c.after);
+    }
+    Frames(30);
+    EXPECT_DOUBLE_EQ((Node(c.path)->*c.property)(), c.after);
+    EXPECT_TRUE(Cascade().empty());
+  }
+}
