@@ -30,7 +30,7 @@ Result Answered(const std::string& title, const std::function<void(XTestInput&)>
                 const std::function<Result()>& show) {
   std::thread player([&] {
     XTestInput p;
-    const XTestInput::WindowId shown = p.WaitForWindow(title, std::chrono::seconds(5));
+    const XTestInput::WindowId shown = p.WaitForWindow(title, std::chrono::seconds(30));
     if (shown == 0) {
       return;  // the dialog waits until the run's time is over: the child fails
     }

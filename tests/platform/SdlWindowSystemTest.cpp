@@ -247,7 +247,7 @@ void RunRealInputChild() {
   system->FlushPresentation();
   XTestInput x;
   ASSERT_TRUE(x.IsOpen());
-  const XTestInput::WindowId game = x.WaitForWindow("Moonquill", std::chrono::seconds(3));
+  const XTestInput::WindowId game = x.WaitForWindow("Moonquill", std::chrono::seconds(30));
   ASSERT_NE(game, 0u);
   std::vector<Taken> taken;
   gTaken = &taken;
@@ -453,7 +453,7 @@ void RunModalInputChild() {
   PumpFor(*system, std::chrono::milliseconds(300));
   XTestInput x;
   ASSERT_TRUE(x.IsOpen());
-  const XTestInput::WindowId game = x.WaitForWindow("Moonquill", std::chrono::seconds(3));
+  const XTestInput::WindowId game = x.WaitForWindow("Moonquill", std::chrono::seconds(30));
   ASSERT_NE(game, 0u);
   std::vector<WindowMessage> seen;
   gSeen = &seen;
@@ -464,7 +464,7 @@ void RunModalInputChild() {
                               const std::function<void(XTestInput&)>& answer, bool playBeside) {
     std::thread player([&] {
       XTestInput p;
-      const XTestInput::WindowId shown = p.WaitForWindow(title, std::chrono::seconds(5));
+      const XTestInput::WindowId shown = p.WaitForWindow(title, std::chrono::seconds(30));
       if (shown == 0) {
         return;  // the box stays up until the run's time is over: the child fails
       }

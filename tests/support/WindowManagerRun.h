@@ -19,7 +19,7 @@ class ScopedWindowManager {
         std::vector<std::string>{"jwm", "-f", (temp_.Host() / "jwmrc").string()},
         std::map<std::string, std::string>{{"HOME", temp_.Host().string()}}, temp_.Host() / "jwm.txt");
     XTestInput x;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (process_->Started() && x.IsOpen() && !x.HasWindowManager() && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

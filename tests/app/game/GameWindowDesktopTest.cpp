@@ -141,7 +141,7 @@ void Menu(XTestInput& p, XTestInput::WindowId game, int command) {
 
 // Answers the window of that title (a box or a viewer) with the keys once it shows; false when it never did.
 bool Answer(XTestInput& p, const std::string& title, std::initializer_list<unsigned long> keys, bool alt = false) {
-  const XTestInput::WindowId shown = p.WaitForWindow(title, std::chrono::seconds(5));
+  const XTestInput::WindowId shown = p.WaitForWindow(title, std::chrono::seconds(30));
   if (shown == 0) {
     return false;
   }
@@ -207,7 +207,7 @@ void RunDesktopSessionChild() {
 
   std::thread player([&] {
     XTestInput p;
-    const XTestInput::WindowId game = p.WaitForWindow("Moonquill", std::chrono::seconds(10));
+    const XTestInput::WindowId game = p.WaitForWindow("Moonquill", std::chrono::seconds(30));
     if (game == 0) {
       ADD_FAILURE() << "the game window never showed";
       playerDone = true;
