@@ -217,7 +217,7 @@ void RunDialogsChild() {
   EXPECT_EQ(cancelled.filterIndex, 2);
 
   // The menu F10 drops down takes its items' underlined letters: a letter opens its sub-menu or picks its command,
-  // without Alt, as a menu bar's menus do.
+  // without Alt, as a menu bar's menus do. Opened by Alt and a letter, that item's sub-menu is down at once.
   {
     const auto command = [](std::uint16_t id, const char* utf8) {
       MenuItem item;
@@ -233,14 +233,17 @@ void RunDialogsChild() {
     settings.items = {modes, command(5, "ウィンドウサイズを標準に戻す(&W)")};
     RegisterMenu(4321, {system, settings});
     const struct {
+      char letter;
       std::vector<unsigned long> keys;
       int chosen;
     } kPicks[] = {
-        {{'s', 'x'}, 2},
-        {{'s', 'c'}, 1},
-        {{'c', 'w'}, 5},
-        {{'c', 's', XTestInput::kDown, XTestInput::kReturn}, 4},
-        {{XTestInput::kEscape}, 0},
+        {0, {'s', 'x'}, 2},
+        {0, {'s', 'c'}, 1},
+        {0, {'c', 'w'}, 5},
+        {0, {'c', 's', XTestInput::kDown, XTestInput::kReturn}, 4},
+        {0, {XTestInput::kEscape}, 0},
+        {'c', {'w'}, 5},
+        {'S', {XTestInput::kReturn}, 1},
     };
     for (const auto& pick : kPicks) {
       std::thread player([&] {
@@ -256,7 +259,7 @@ void RunDialogsChild() {
           p.Tap(XTestInput::kEscape);
         }
       });
-      EXPECT_EQ(TrackPopupMenu(nullptr, 4321), pick.chosen) << pick.keys.size() << " keys";
+      EXPECT_EQ(TrackPopupMenu(nullptr, 4321, pick.letter), pick.chosen) << pick.keys.size() << " keys";
       player.join();
     }
   }

@@ -424,8 +424,23 @@ void RunLockedSessionChild() {
     p.Focus(game);
     Pause(100);
     Type(p, {0xFFC7, 's', 'x'});  // F10, システム(&S), 終了(&X)
+    EXPECT_TRUE(Answer(p, "終了確認", {'n'}, true)) << "F10, S, X";
+    // Alt with a letter no item has opens nothing; Alt with an item's letter drops that item down. No key stays
+    // held after the menu had the keyboard.
+    p.Focus(game);
+    Pause(100);
+    Type(p, {'q'}, true);
+    Type(p, {'x'});
+    EXPECT_EQ(p.FindWindow("終了確認"), 0u) << "Alt+Q opened a menu";
+    Type(p, {'s'}, true);  // システム(&S), Alt let go while the menu is open
+    Type(p, {XTestInput::kEscape, XTestInput::kEscape});
+    std::atomic<bool> held{true};
+    session.OnGame([&held](CGameApplication&) { held = GetWindowSystem().IsKeyDown(VK_MENU); });
+    EXPECT_FALSE(held) << "Alt stays held: the next key would be taken with it";
+    Type(p, {'s'}, true);  // システム(&S)
+    Type(p, {'x'});        // 終了(&X)
     if (!Answer(p, "終了確認", {'y'}, true)) {
-      ADD_FAILURE() << "F10, S, X";
+      ADD_FAILURE() << "Alt+S, X at the end";
       session.OnGame([](CGameApplication& application) { application.SetRunning(false); });
     }
     playerDone = true;
