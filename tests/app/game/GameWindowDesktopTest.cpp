@@ -458,6 +458,82 @@ TEST(GameWindowDesktopTest, MaximiseWithTheSizeLockedAndTheMenusLettersOnADeskto
             kLockedChild, RunLockedSessionChild, "800x600x24");
 }
 
+constexpr const char* kSixteenBitChild = "MQ_GAME_WINDOW_16BIT_CHILD";
+
+// A desktop of 16 bits a pixel, with the settings of a 32-bit one: the game starts in the window, Alt+Enter goes to
+// the 16-bit full screen (the 32-bit one chosen last is not offered), and so does the menu's 16-bit item; the
+// picture covers the whole screen, Alt+Enter brings the window back.
+void RunSixteenBitSessionChild() {
+  unsetenv("SDL_VIDEODRIVER");
+  ScopedWindowManager manager;
+  ASSERT_TRUE(manager.IsRunning()) << manager.Output();
+  FakeEnvironment environment;
+  NoiseCutRuntime runtime;
+  DesktopGameDescription description;
+  description.draw = &DrawSplit;
+  Session session;
+  std::atomic<bool> playerDone{false};
+
+  std::thread player([&] {
+    XTestInput p;
+    const XTestInput::WindowId game = p.WaitForWindow("Moonquill", std::chrono::seconds(10));
+    if (game == 0) {
+      ADD_FAILURE() << "the game window never showed";
+      playerDone = true;
+      return;
+    }
+    Pause(500);
+    p.Focus(game);
+    Pause(100);
+    CDisplayCapabilities offered;
+    session.OnGame([&offered](CGameApplication&) { offered = GetDisplayCapabilities(); });
+    EXPECT_TRUE(offered.full16);
+    EXPECT_FALSE(offered.full24);
+    EXPECT_FALSE(offered.full32);
+    // The stored 32-bit full screen is not offered here: the game starts in the window and says so.
+    EXPECT_EQ(session.Now().screenMode, kScreenModeWindow);
+    EXPECT_EQ(session.Now().displayMode, kDisplayModeWindow);
+    for (const bool fromMenu : {false, true}) {
+      if (fromMenu) {
+        Menu(p, game, kCmdFullScreen16);
+      } else {
+        p.Focus(game);
+        Type(p, {XTestInput::kReturn}, true);
+      }
+      EXPECT_TRUE(session.Until([](const Session::Seen& s) {
+        return s.screenMode == kScreenModeFull16 && s.displayMode == kDisplayModeFullScreen;
+      })) << session.Now().screenMode
+          << " " << session.Now().displayMode;
+      Pause(500);
+      EXPECT_EQ(p.GetGeometry(game), (XTestInput::Geometry{0, 0, 800, 600}));
+      const Shades row = ShadesOfRow(300);
+      EXPECT_EQ(row.light, 401) << row.dark << " " << row.between;
+      EXPECT_EQ(row.dark, 399);
+      p.Focus(game);
+      Type(p, {XTestInput::kReturn}, true);
+      EXPECT_TRUE(session.Until([](const Session::Seen& s) {
+        return s.screenMode == kScreenModeWindow && s.displayMode == kDisplayModeWindow;
+      }));
+      Pause(300);
+    }
+    Menu(p, game, kCmdExit);
+    EXPECT_TRUE(Answer(p, "終了確認", {'y'}, true));
+    playerDone = true;
+  });
+
+  SetPopupMenuShownHook([] { return gMenuChoice.exchange(0); });
+  RunGameOnTheDesktop(
+      description, runtime, [&](CGameApplication& application, int) { session.Pass(application); },
+      {{"bin/UserData/Config.ini", "Width\t= 640\r\nHeight\t= 480\r\nScreenMode\t= 4\r\nFullMode\t= 4\r\n"}}, 20000);
+  player.join();
+  EXPECT_TRUE(playerDone);
+}
+
+TEST(GameWindowDesktopTest, SixteenBitFullScreenOnADesktopOfSixteenBits) {
+  RunOnXvfb("GameWindowDesktopTest.SixteenBitFullScreenOnADesktopOfSixteenBits", kSixteenBitChild,
+            RunSixteenBitSessionChild, "800x600x16");
+}
+
 TEST(GameWindowDesktopTest, MenuModesMaximiseAndLiveSettingsOnADesktopWithAWindowManager) {
   RunOnXvfb("GameWindowDesktopTest.MenuModesMaximiseAndLiveSettingsOnADesktopWithAWindowManager", kSessionChild,
             RunDesktopSessionChild, "800x600x24");
