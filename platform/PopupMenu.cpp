@@ -63,12 +63,29 @@ bool CheckMenuItem(std::uint16_t menuId, std::uint16_t itemId, bool checked) {
   return true;
 }
 
-int TrackPopupMenu(WindowHandle owner, std::uint16_t menuId) {
+int FindMnemonicItem(const std::vector<MenuItem>& items, char letter) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string& caption = items[i].caption;
+    // No Shift-JIS trail byte is an '&', so the bytes can be scanned one by one.
+    for (std::size_t at = 0; !items[i].separator && at + 1 < caption.size(); ++at) {
+      if (caption[at] == '&') {
+        if (caption[at + 1] != '&' && lower(caption[at + 1]) == lower(letter)) {
+          return static_cast<int>(i);
+        }
+        ++at;
+      }
+    }
+  }
+  return -1;
+}
+
+int TrackPopupMenu(WindowHandle owner, std::uint16_t menuId, char letter) {
   const std::vector<MenuItem>* items = FindMenu(menuId);
   if (items == nullptr) {
     return 0;
   }
-  return gBackends.Get().Track(owner, *items);
+  return gBackends.Get().Track(owner, *items, letter != 0 ? FindMnemonicItem(*items, letter) : -1);
 }
 
 IPopupMenuBackend* SetPopupMenuBackend(IPopupMenuBackend* backend) { return gBackends.Install(backend); }

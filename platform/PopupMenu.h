@@ -31,16 +31,22 @@ const MenuItem* FindMenuItem(std::uint16_t menuId, std::uint16_t itemId);
 bool EnableMenuItem(std::uint16_t menuId, std::uint16_t itemId, bool enabled);
 bool CheckMenuItem(std::uint16_t menuId, std::uint16_t itemId, bool checked);
 
+// The index of the first item whose underlined letter (the character after a single '&') is that letter, upper
+// and lower case alike; -1 when none is.
+int FindMnemonicItem(const std::vector<MenuItem>& items, char letter);
+
 class IPopupMenuBackend {
  public:
   virtual ~IPopupMenuBackend() = default;
-  // Shows the items and waits until the player picks a command or dismisses the menu: the command id, or 0.
-  virtual int Track(WindowHandle owner, const std::vector<MenuItem>& items) = 0;
+  // Shows the items, the sub-menu of item `opened` dropped down already when it is not -1, and waits until the
+  // player picks a command or dismisses the menu: the command id, or 0.
+  virtual int Track(WindowHandle owner, const std::vector<MenuItem>& items, int opened) = 0;
 };
 
 // Pops the registered menu up at the owner's client origin, as a menu bar would drop down, and waits: the command
-// id chosen, 0 when the menu was dismissed or is not registered.
-int TrackPopupMenu(WindowHandle owner, std::uint16_t menuId);
+// id chosen, 0 when the menu was dismissed or is not registered. With a letter, the item of that underlined letter
+// drops its sub-menu down at once, as Alt and the letter do on a menu bar.
+int TrackPopupMenu(WindowHandle owner, std::uint16_t menuId, char letter = 0);
 
 // Installs a backend (nullptr returns to the platform's own) and returns the previous one.
 IPopupMenuBackend* SetPopupMenuBackend(IPopupMenuBackend* backend);

@@ -346,7 +346,6 @@ LRESULT WindowSystem::DispatchMessage(const WindowMessage& message) {
 }
 
 LRESULT WindowSystem::DefWindowProc(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-  (void)lParam;
   switch (message) {
     case WM_CLOSE:
       DestroyWindow(window);
@@ -354,6 +353,13 @@ LRESULT WindowSystem::DefWindowProc(WindowHandle window, std::uint32_t message, 
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && IsKeyDown(VK_MENU)) {
         SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      // Alt with a letter or digit (the key's own context bit: Alt may be up by the time it is read) drops the menu
+      // down at the item of that underlined letter; repeats do not. With Ctrl the key is no system key.
+      if ((lParam & (1 << 29)) != 0 && (lParam & (1 << 30)) == 0 &&
+          ((wParam >= 'A' && wParam <= 'Z') || (wParam >= '0' && wParam <= '9'))) {
+        const char letter = wParam <= '9' ? static_cast<char>(wParam) : static_cast<char>(wParam - 'A' + 'a');
+        SendMessage(window, WM_SYSCOMMAND, SC_KEYMENU, letter);
       }
       // F10 opens the window menu on its release only when its press was left to the default handling too: a
       // listener that takes F10 as a game key keeps the menu closed.
@@ -379,7 +385,7 @@ LRESULT WindowSystem::DefWindowProc(WindowHandle window, std::uint32_t message, 
           break;
         case SC_KEYMENU:
           if (keyMenuHandler_) {
-            keyMenuHandler_(window);
+            keyMenuHandler_(window, static_cast<char>(lParam));
           }
           break;
         default:

@@ -158,7 +158,8 @@ class WindowSystem {
   bool PeekMessage(WindowMessage& message);
   LRESULT DispatchMessage(const WindowMessage& message);
   // The default reactions: WM_CLOSE destroys the window; an unhandled F10 (press and release both left to the
-  // default) or a lone Alt released, and Alt+F4,
+  // default) or a lone Alt released, Alt with a letter or digit (lParam the lower-case character, as a menu bar's
+  // underlined letter is typed), and Alt+F4,
   // become WM_SYSCOMMAND; SC_CLOSE sends WM_CLOSE, SC_MINIMIZE and SC_RESTORE change the window, SC_KEYMENU
   // calls the key-menu handler.
   LRESULT DefWindowProc(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
@@ -185,8 +186,10 @@ class WindowSystem {
   // Whether a request from outside to end the program came (a signal, the session ending). A modal loop that holds
   // the thread ends as by its close box then, so that the main loop can close.
   bool IsTerminationRequested() const { return terminationRequested_; }
-  // Called for SC_KEYMENU (the window menu opened from the keyboard).
-  void SetKeyMenuHandler(std::function<void(WindowHandle)> handler) { keyMenuHandler_ = std::move(handler); }
+  // Called for SC_KEYMENU (the window menu opened from the keyboard) with the letter typed with Alt, 0 for none.
+  void SetKeyMenuHandler(std::function<void(WindowHandle, char letter)> handler) {
+    keyMenuHandler_ = std::move(handler);
+  }
 
   // Display modes (the part of DirectDraw the engine keeps).
   virtual std::vector<DisplayMode> ListDisplayModes() const = 0;
@@ -289,7 +292,7 @@ class WindowSystem {
   bool pressDropped_[256] = {};
   bool terminationRequested_ = false;
   bool f10Pressed_ = false;
-  std::function<void(WindowHandle)> keyMenuHandler_;
+  std::function<void(WindowHandle, char)> keyMenuHandler_;
 };
 
 // The process-wide window system, made on first use by the backend rule (SDL when a display exists; headless when

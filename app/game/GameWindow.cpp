@@ -138,6 +138,11 @@ void CGameWindow::InitDisplay() {
   window_.SetFullVirtualMode(config.FullVirtualMode);
 
   const CDisplayRequest request = StartupDisplayRequest(config.ScreenMode, capabilities);
+  if (request.type == 1 && config.ScreenMode != kScreenModeWindow) {
+    // A full screen of a depth this display does not offer starts as the window, and the setting says so: the
+    // menu checks the window and Alt+Enter goes to a full screen that exists.
+    GetSystemConfig().ScreenMode = kScreenModeWindow;
+  }
   display_.SetDisplayMode(request.type, kLogicalWidth, kLogicalHeight, request.depth);
   GetMainFrameTimer().Start(static_cast<std::uint32_t>(config.BaseFPS));
   power_.Apply(config);

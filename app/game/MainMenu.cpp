@@ -82,15 +82,16 @@ void ApplyMainMenuStates(std::uint16_t menuId, const CMainMenuFacts& facts) {
   EnableMenuItem(menuId, kCmdDiagnosis, facts.infoExists);
 }
 
-void RunKeyboardMenu(platform::WindowHandle window) {
+void RunKeyboardMenu(platform::WindowHandle window, char letter) {
   platform::WindowSystem& system = platform::GetWindowSystem();
   const std::uint16_t menu = system.GetMenu(window);
-  if (menu == 0) {
+  const std::vector<MenuItem>* items = platform::FindMenu(menu);
+  if (menu == 0 || (letter != 0 && (items == nullptr || platform::FindMnemonicItem(*items, letter) < 0))) {
     return;
   }
   system.SendMessage(window, platform::WM_ENTERMENULOOP, 0, 0);
   system.SendMessage(window, platform::WM_INITMENU, menu, 0);
-  const int command = platform::TrackPopupMenu(window, menu);
+  const int command = platform::TrackPopupMenu(window, menu, letter);
   system.SendMessage(window, platform::WM_EXITMENULOOP, 0, 0);
   if (command != 0) {
     system.PostMessage(window, platform::WM_COMMAND, static_cast<platform::WPARAM>(command), 0);

@@ -51,6 +51,7 @@ struct CMainMenuFacts {
 // read-me and diagnosis items only when their files exist.
 void ApplyMainMenuStates(std::uint16_t menuId, const CMainMenuFacts& facts);
 
-// The window menu opened from the keyboard (Alt alone or an unhandled F10): the menu loop messages and
-// WM_INITMENU go to the window, the menu drops down, and a chosen command is posted as WM_COMMAND.
-void RunKeyboardMenu(platform::WindowHandle window);
+// The window menu opened from the keyboard (Alt alone, an unhandled F10, or Alt with an item's underlined letter,
+// which drops that item down; a letter no item has opens nothing): the menu loop messages and WM_INITMENU go to
+// the window, the menu drops down, and a chosen command is posted as WM_COMMAND.
+void RunKeyboardMenu(platform::WindowHandle window, char letter);

@@ -36,7 +36,9 @@ CDisplayCapabilities& GetDisplayCapabilities() {
 }
 
 int ChooseFullScreenMode(int fullMode, int desktopDepth, const CDisplayCapabilities& capabilities) {
-  if (fullMode != 0) {
+  // A depth the display does not offer (the settings came from another desktop) cannot be switched to: the
+  // display's switch would fail and end the program.
+  if (fullMode == kScreenModeVirtual || capabilities.Has(fullMode)) {
     return fullMode;
   }
   if (desktopDepth >= 32 && capabilities.full32) {

@@ -22,8 +22,9 @@ struct CDisplayCapabilities {
 };
 CDisplayCapabilities& GetDisplayCapabilities();
 
-// The full-screen mode Alt+Enter and the maximise command go to: the last one chosen; else the desktop's depth
-// when that depth is offered; else 32 or 24 bits, then 16 bits, then the virtual full screen.
+// The full-screen mode Alt+Enter and the maximise command go to: the last one chosen when the display offers it;
+// else the desktop's depth when that depth is offered; else 32 or 24 bits, then 16 bits, then the virtual full
+// screen.
 int ChooseFullScreenMode(int fullMode, int desktopDepth, const CDisplayCapabilities& capabilities);
 
 // A display switch: the display kind (1 window, 2 full screen, 3 virtual full screen) and the depth of kind 2.

@@ -114,7 +114,7 @@ std::string GtkMnemonicCaption(const std::string& utf8) {
   return out;
 }
 
-int GtkPopupMenu::Track(WindowHandle owner, const std::vector<MenuItem>& items) {
+int GtkPopupMenu::Track(WindowHandle owner, const std::vector<MenuItem>& items, int opened) {
   if (!gtk::EnsureGtkStarted() || items.empty()) {
     return 0;
   }
@@ -139,6 +139,14 @@ int GtkPopupMenu::Track(WindowHandle owner, const std::vector<MenuItem>& items) 
   gtk::ModalLoopPump pump;
   // A menu that could not take the pointer and keyboard is not shown and would never close.
   if (gtk_widget_get_visible(state.menu)) {
+    if (opened >= 0) {
+      // As the item's own letter typed in the menu: its sub-menu drops down with its first item selected.
+      GList* children = gtk_container_get_children(GTK_CONTAINER(state.menu));
+      if (GList* item = g_list_nth(children, static_cast<guint>(opened))) {
+        gtk_widget_mnemonic_activate(GTK_WIDGET(item->data), FALSE);
+      }
+      g_list_free(children);
+    }
     if (PopupShownHook()) {
       state.hookTimer = g_timeout_add(300, &OnPopupHookTimer, &state);
     }

@@ -15,7 +15,7 @@ namespace platform {
 // items show their check mark, grey items cannot be chosen. Runs a nested loop until the menu closes.
 class GtkPopupMenu : public IPopupMenuBackend {
  public:
-  int Track(WindowHandle owner, const std::vector<MenuItem>& items) override;
+  int Track(WindowHandle owner, const std::vector<MenuItem>& items, int opened) override;
 };
 
 // A new GTK menu of the items: bar items become sub-menus, checked items show their check mark, grey items cannot be

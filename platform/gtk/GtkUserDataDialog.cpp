@@ -46,6 +46,20 @@ void OnListChanged(GtkComboBox* list, gpointer data) {
 
 void OnOpenClicked(GtkButton* /*button*/, gpointer data) { static_cast<DialogState*>(data)->model->OpenFolder(); }
 
+// Enter on the closed list takes the location shown, as in any dialog whose default button is OK; a GTK list would
+// drop down instead. The dropped-down list has a window of its own and keeps its Enter.
+gboolean OnDialogKey(GtkWidget* dialog, GdkEventKey* event, gpointer data) {
+  const auto& state = *static_cast<const DialogState*>(data);
+  const bool enter =
+      event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter || event->keyval == GDK_KEY_ISO_Enter;
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+  if (!enter || focus == nullptr || (focus != state.list && !gtk_widget_is_ancestor(focus, state.list))) {
+    return FALSE;
+  }
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  return TRUE;
+}
+
 GtkWidget* Label(const std::string& sjis) {
   GtkWidget* label = gtk_label_new(Cp932ToUtf8(sjis).c_str());
   gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
@@ -94,6 +108,7 @@ int RunGtkUserDataDialog(WindowHandle /*owner*/, IUserDataDialogModel& model) {
 
   state.folder = gtk_entry_new();
   gtk_editable_set_editable(GTK_EDITABLE(state.folder), FALSE);
+  gtk_entry_set_activates_default(GTK_ENTRY(state.folder), TRUE);
   gtk_widget_set_hexpand(state.folder, TRUE);
   gtk_entry_set_width_chars(GTK_ENTRY(state.folder), 48);
   GtkWidget* open = gtk_button_new_with_label(Cp932ToUtf8(texts.open).c_str());
@@ -113,6 +128,7 @@ int RunGtkUserDataDialog(WindowHandle /*owner*/, IUserDataDialogModel& model) {
   ShowDetails(state);
   g_signal_connect(state.list, "changed", G_CALLBACK(OnListChanged), &state);
   g_signal_connect(open, "clicked", G_CALLBACK(OnOpenClicked), &state);
+  g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnDialogKey), &state);
 
   gtk_widget_show_all(dialog);
   gtk::ModalLoopPump pump;

@@ -11,8 +11,9 @@ namespace platform {
 // queue of scripted choices (0, dismissed, when the queue is empty).
 class HeadlessPopupMenu : public IPopupMenuBackend {
  public:
-  int Track(WindowHandle /*owner*/, const std::vector<MenuItem>& items) override {
+  int Track(WindowHandle /*owner*/, const std::vector<MenuItem>& items, int opened) override {
     shown_.push_back(items);
+    opened_.push_back(opened);
     if (choices_.empty()) {
       return 0;
     }
@@ -23,9 +24,12 @@ class HeadlessPopupMenu : public IPopupMenuBackend {
 
   void QueueChoice(int commandId) { choices_.push_back(commandId); }
   const std::vector<std::vector<MenuItem>>& Shown() const { return shown_; }
+  // The item dropped down as each menu opened (-1: none).
+  const std::vector<int>& Opened() const { return opened_; }
 
  private:
   std::vector<std::vector<MenuItem>> shown_;
+  std::vector<int> opened_;
   std::deque<int> choices_;
 };
 

@@ -37,6 +37,10 @@ struct SdlWindow : PlatformWindow {
   SDL_Rect output{};
   bool smooth = false;
   Shows shows = Shows::kClientPixels;
+  // The size the program gave the window last; a window without a sizing frame keeps it.
+  int givenWidth = 0;
+  int givenHeight = 0;
+  bool sizingFrame = false;
   std::uint32_t fill = 0xFF000000u;
   bool dirty = false;
 
@@ -132,7 +136,9 @@ class SdlWindowSystem : public WindowSystem {
       return true;
     }
     if ((flags & SWP_NOSIZE) == 0) {
-      SDL_SetWindowSize(w->window, std::max(cx, 1), std::max(cy, 1));
+      w->givenWidth = std::max(cx, 1);
+      w->givenHeight = std::max(cy, 1);
+      SDL_SetWindowSize(w->window, w->givenWidth, w->givenHeight);
     }
     if ((flags & SWP_NOMOVE) == 0) {
       SDL_SetWindowPosition(w->window, x, y);
@@ -409,7 +415,11 @@ class SdlWindowSystem : public WindowSystem {
     SdlWindow* w = static_cast<SdlWindow*>(window);
     const bool framed = (style & WS_CAPTION) != 0 && (style & WS_POPUP) == 0;
     SDL_SetWindowBordered(w->window, framed ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowResizable(w->window, (style & WS_THICKFRAME) != 0 ? SDL_TRUE : SDL_FALSE);
+    // A window manager offers no maximise for a window of fixed size, so a window with a maximise box stays
+    // resizable for it, and a size the desktop gives it otherwise is undone (KeepGivenSize).
+    w->sizingFrame = (style & WS_THICKFRAME) != 0;
+    const bool resizable = w->sizingFrame || (framed && (style & WS_MAXIMIZEBOX) != 0);
+    SDL_SetWindowResizable(w->window, resizable ? SDL_TRUE : SDL_FALSE);
   }
 
   void ApplyCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -620,7 +630,11 @@ class SdlWindowSystem : public WindowSystem {
         OnMoved(w, e.data1, e.data2);
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-        OnResized(w, e.data1, e.data2);
+        // A maximised window's size comes with the maximise (SIZE_MAXIMIZED), as on Windows: it is no size the
+        // window was resized to.
+        if ((SDL_GetWindowFlags(w->window) & SDL_WINDOW_MAXIMIZED) == 0 && !KeepGivenSize(*w, e.data1, e.data2)) {
+          OnResized(w, e.data1, e.data2);
+        }
         break;
       case SDL_WINDOWEVENT_MINIMIZED:
         OnMinimized(w);
@@ -660,6 +674,18 @@ class SdlWindowSystem : public WindowSystem {
       default:
         break;
     }
+  }
+
+  // A window without a sizing frame that the player dragged to another size goes back to the size it was given:
+  // true when it did. A full-screen size is the desktop's to give.
+  static bool KeepGivenSize(SdlWindow& w, int width, int height) {
+    const Uint32 flags = SDL_GetWindowFlags(w.window);
+    if (w.sizingFrame || w.givenWidth <= 0 || (flags & SDL_WINDOW_FULLSCREEN) != 0 ||
+        (width == w.givenWidth && height == w.givenHeight)) {
+      return false;
+    }
+    SDL_SetWindowSize(w.window, w.givenWidth, w.givenHeight);
+    return true;
   }
 
   void TranslateKey(const SDL_KeyboardEvent& e) {

@@ -46,6 +46,26 @@ TEST(PopupMenuTest, ItemStatesAreSetByCommandIdAnywhereInTheMenu) {
   EXPECT_TRUE(popup.Shown()[0][1].items[2].grayed);
 }
 
+TEST(PopupMenuTest, AnItemIsFoundByItsUnderlinedLetter) {
+  MenuItem separator;
+  separator.separator = true;
+  // "表示(&V)" and "ソフト(&S)" in Shift-JIS.
+  const std::vector<MenuItem> items = {Item(1, "Save && Quit"), separator, Item(2, "\x95\x5C\x8E\xA6(&V)"),
+                                       Item(3, "\x83\x5C\x83\x74\x83\x67(&S)"), Item(4, "&Open")};
+  EXPECT_EQ(FindMnemonicItem(items, 'v'), 2);
+  EXPECT_EQ(FindMnemonicItem(items, 'S'), 3);
+  EXPECT_EQ(FindMnemonicItem(items, 's'), 3);
+  EXPECT_EQ(FindMnemonicItem(items, 'o'), 4);
+  EXPECT_EQ(FindMnemonicItem(items, 'q'), -1) << "a literal '&' underlines nothing";
+  EXPECT_EQ(FindMnemonicItem(items, 'x'), -1);
+
+  RegisterMenu(79, items);
+  ScopedHeadlessPopupMenu popup;
+  TrackPopupMenu(nullptr, 79);
+  TrackPopupMenu(nullptr, 79, 'O');
+  EXPECT_EQ(popup.Opened(), (std::vector<int>{-1, 4}));
+}
+
 TEST(PopupMenuTest, CaptionsTakeGtkMnemonics) {
   EXPECT_EQ(GtkMnemonicCaption("&Open"), "_Open");
   EXPECT_EQ(GtkMnemonicCaption("Save && Quit_Now"), "Save & Quit__Now");
@@ -87,7 +107,7 @@ TEST(WindowSystemKeyMenuTest, F10OpensTheMenuOnlyWhenItsPressWasLeftToTheDefault
   ASSERT_TRUE(system.RegisterClass(WindowClass{"KEYMENUTEST", &DefaultProc}));
   const WindowHandle window = system.CreateWindow("KEYMENUTEST", "t", WS_CAPTION);
   int menus = 0;
-  system.SetKeyMenuHandler([&](WindowHandle) { ++menus; });
+  system.SetKeyMenuHandler([&](WindowHandle, char) { ++menus; });
   const auto pressF10 = [&] {
     system.InjectKey(window, VK_F10, true);
     system.InjectKey(window, VK_F10, false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "platform/FileDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
 #include "platform/TextViewer.h"
 #include "platform/UserDataDialog.h"
 #include "platform/WindowSystem.h"
@@ -154,6 +156,42 @@ void RunDialogsChild() {
     EXPECT_EQ(model.opened, 0);
   }
 
+  // Enter takes the location shown, wherever the focus is: on the list it opens with, after Down chose another,
+  // and on the folder's field.
+  {
+    const struct {
+      const char* what;
+      std::vector<unsigned long> keys;
+      std::vector<int> selected;
+    } kEnters[] = {
+        {"at once", {XTestInput::kReturn}, {1}},
+        {"after Down", {XTestInput::kDown, XTestInput::kReturn}, {1, 2}},
+        {"on the folder", {XTestInput::kTab, XTestInput::kReturn}, {1}},
+    };
+    for (const auto& enter : kEnters) {
+      ChooserModel model;
+      const int result = Answered<int>(
+          "ユーザーデータの選択",
+          [&](XTestInput& p) {
+            for (const unsigned long key : enter.keys) {
+              p.Tap(key);
+              pause();
+            }
+            // Should the dialog still be open, Escape and the question's Yes end it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (p.FindWindow("ユーザーデータの選択") != 0) {
+              p.Tap(XTestInput::kEscape);
+              pause();
+              p.Tap(XTestInput::kEscape);
+            }
+          },
+          [&] { return RunUserDataDialog(nullptr, model); });
+      EXPECT_EQ(result, kUserDataDialogOk) << enter.what;
+      EXPECT_EQ(model.cancelAsked, 0) << enter.what;
+      EXPECT_EQ(model.selected, enter.selected) << enter.what;
+    }
+  }
+
   // The save chooser opens on the file asked for, in its folder: Enter takes it (no question about the file that is
   // there, as the request asks none); Escape cancels and still tells the filter shown.
   TempFolder temp;
@@ -177,6 +215,78 @@ void RunDialogsChild() {
       Answered<FileDialogResult>("画面を保存", escape, [&] { return RunFileDialog(save); });
   EXPECT_FALSE(cancelled.chosen);
   EXPECT_EQ(cancelled.filterIndex, 2);
+
+  // The menu F10 drops down takes its items' underlined letters: a letter opens its sub-menu or picks its command,
+  // without Alt, as a menu bar's menus do. Opened by Alt and a letter, that item's sub-menu is down at once.
+  {
+    const auto command = [](std::uint16_t id, const char* utf8) {
+      MenuItem item;
+      item.id = id;
+      item.caption = Sjis(utf8);
+      return item;
+    };
+    MenuItem system = command(0, "システム(&S)");
+    system.items = {command(1, "画面をキャプチャ(&C)"), command(2, "終了(&X)")};
+    MenuItem modes = command(0, "スクリーンモード(&S)");
+    modes.items = {command(3, "フルスクリーン( 32bit )"), command(4, "ウィンドウ")};
+    MenuItem settings = command(0, "設定(&C)");
+    settings.items = {modes, command(5, "ウィンドウサイズを標準に戻す(&W)")};
+    RegisterMenu(4321, {system, settings});
+    const struct {
+      char letter;
+      std::vector<unsigned long> keys;
+      int chosen;
+    } kPicks[] = {
+        {0, {'s', 'x'}, 2},
+        {0, {'s', 'c'}, 1},
+        {0, {'c', 'w'}, 5},
+        {0, {'c', 's', XTestInput::kDown, XTestInput::kReturn}, 4},
+        {0, {XTestInput::kEscape}, 0},
+        {'c', {'w'}, 5},
+        {'S', {XTestInput::kReturn}, 1},
+    };
+    for (const auto& pick : kPicks) {
+      std::thread player([&] {
+        XTestInput p;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        for (const unsigned long key : pick.keys) {
+          p.Tap(key);
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        // A menu still open is dismissed.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int i = 0; i < 3; ++i) {
+          p.Tap(XTestInput::kEscape);
+        }
+      });
+      EXPECT_EQ(TrackPopupMenu(nullptr, 4321, pick.letter), pick.chosen) << pick.keys.size() << " keys";
+      player.join();
+    }
+  }
+
+  // Asked for no start folder (as the capture command asks), the save chooser opens in the current folder: a name
+  // typed there lands in it, with the extension of the filter shown.
+  {
+    TempFolder current;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(current.Host());
+    FileDialogRequest plain = save;
+    plain.initialPath.clear();
+    const FileDialogResult typed = Answered<FileDialogResult>(
+        "画面を保存",
+        [&](XTestInput& p) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          for (const unsigned long key : {'c', 'a', 'p'}) {
+            p.Tap(key);
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          p.Tap(XTestInput::kReturn);
+        },
+        [&] { return RunFileDialog(plain); });
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(typed.chosen);
+    EXPECT_EQ(typed.path, *ToEnginePath((current.Host() / "cap.png").string()));
+  }
 
   // The text viewer closes on Escape as on its button.
   const TextViewerRequest viewer{nullptr, Sjis("診断情報"), "CPU: x86-64\r\nMemory: 23 GB\r\n"};

@@ -126,7 +126,7 @@ TEST(SdlWindowSystemTest, AltHeldAsTheFocusComesOpensNoMenu) {
   WindowHandle window = nullptr;
   ASSERT_NO_FATAL_FAILURE(StartSdlWindow("SDLALT", system, window));
   int menus = 0;
-  system->SetKeyMenuHandler([&menus](WindowHandle) { ++menus; });
+  system->SetKeyMenuHandler([&menus](WindowHandle, char) { ++menus; });
   for (const bool held : {true, false}) {
     menus = 0;
     ASSERT_TRUE(PushSdlFocusGained(*system, window, held));

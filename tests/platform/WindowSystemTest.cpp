@@ -130,12 +130,13 @@ TEST_F(WindowSystemTest, KeysBecomeKeyOrSystemKeyMessagesWithWindowsBits) {
       {WM_SYSKEYDOWN, VK_MENU, 0x20380001u}, {WM_SYSKEYDOWN, 'X', 0x202D0001u}, {WM_SYSKEYUP, 'X', 0xE02D0001u},
       {WM_SYSKEYUP, VK_MENU, 0xE0380001u},
   };
-  // F10 released unhandled opens the window menu through WM_SYSCOMMAND; Alt with another key does not.
+  // F10 released unhandled opens the window menu through WM_SYSCOMMAND, and so does Alt+X at the letter X; the
+  // release of an Alt that went with another key does not.
   std::vector<WindowMessage> keys;
-  int keyMenus = 0;
+  std::vector<LPARAM> keyMenus;
   for (const WindowMessage& m : seen) {
     if (m.message == WM_SYSCOMMAND && m.wParam == SC_KEYMENU) {
-      ++keyMenus;
+      keyMenus.push_back(m.lParam);
     } else {
       keys.push_back(m);
     }
@@ -147,12 +148,12 @@ TEST_F(WindowSystemTest, KeysBecomeKeyOrSystemKeyMessagesWithWindowsBits) {
     EXPECT_EQ(keys[i].wParam, expected[i].key);
     EXPECT_EQ(static_cast<std::uint32_t>(keys[i].lParam), expected[i].bits);
   }
-  EXPECT_EQ(keyMenus, 1);
+  EXPECT_EQ(keyMenus, (std::vector<LPARAM>{0, 'x'}));
 }
 
 TEST_F(WindowSystemTest, LoneAltReleaseAndAltF4BecomeSystemCommands) {
   int menus = 0;
-  system.SetKeyMenuHandler([&](WindowHandle) { ++menus; });
+  system.SetKeyMenuHandler([&](WindowHandle, char) { ++menus; });
   system.InjectKey(window, VK_MENU, true);
   system.InjectKey(window, VK_MENU, true, true);
   system.InjectKey(window, VK_MENU, false);
@@ -167,6 +168,28 @@ TEST_F(WindowSystemTest, LoneAltReleaseAndAltF4BecomeSystemCommands) {
   }
   EXPECT_TRUE(closed);
   EXPECT_FALSE(system.IsWindow(window)) << "an unhandled WM_CLOSE destroys the window";
+}
+
+TEST_F(WindowSystemTest, AltWithALetterOpensTheMenuAtThatLetter) {
+  std::vector<char> letters;
+  system.SetKeyMenuHandler([&](WindowHandle, char letter) { letters.push_back(letter); });
+  system.InjectKey(window, VK_MENU, true);
+  system.InjectKey(window, 'S', true);
+  system.InjectKey(window, 'S', true, true);
+  system.InjectKey(window, 'S', false);
+  system.InjectKey(window, '3', true);
+  system.InjectKey(window, '3', false);
+  system.InjectKey(window, VK_MENU, false);
+  system.InjectKey(window, 'H', true);
+  system.InjectKey(window, 'H', false);
+  system.InjectKey(window, VK_CONTROL, true);
+  system.InjectKey(window, VK_MENU, true);
+  system.InjectKey(window, 'H', true);
+  system.InjectKey(window, 'H', false);
+  system.InjectKey(window, VK_MENU, false);
+  system.InjectKey(window, VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(letters, (std::vector<char>{'s', '3'})) << "no repeat, no letter without Alt or with Ctrl";
 }
 
 TEST_F(WindowSystemTest, FocusChangesComeInTheWindowsOrder) {

@@ -34,6 +34,7 @@ struct XTestInput::Calls {
   decltype(&XSendEvent) sendEvent = nullptr;
   decltype(&XTranslateCoordinates) translateCoordinates = nullptr;
   decltype(&XGetSelectionOwner) getSelectionOwner = nullptr;
+  decltype(&XResizeWindow) resizeWindow = nullptr;
   // Optional: without it the cursor cannot be read.
   void* xfixes = nullptr;
   decltype(&XFixesGetCursorImage) getCursorImage = nullptr;
@@ -56,7 +57,7 @@ struct XTestInput::Calls {
            Take(xlib, "XSync", sync) && Take(xtst, "XTestFakeMotionEvent", fakeMotion) &&
            Take(xtst, "XTestFakeButtonEvent", fakeButton) && Take(xtst, "XTestFakeKeyEvent", fakeKey) &&
            Take(xlib, "XSendEvent", sendEvent) && Take(xlib, "XTranslateCoordinates", translateCoordinates) &&
-           Take(xlib, "XGetSelectionOwner", getSelectionOwner);
+           Take(xlib, "XGetSelectionOwner", getSelectionOwner) && Take(xlib, "XResizeWindow", resizeWindow);
   }
 
   void LoadFixes() {
@@ -277,6 +278,14 @@ void XTestInput::AskWindowManager(WindowId window, WindowRequest request) {
   }
   calls_->sendEvent(display, calls_->rootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                     &event);
+  Sync();
+}
+
+void XTestInput::Resize(WindowId window, int width, int height) {
+  if (display_ == nullptr || window == 0) {
+    return;
+  }
+  calls_->resizeWindow(AsDisplay(display_), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   Sync();
 }
 

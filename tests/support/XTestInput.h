@@ -54,6 +54,8 @@ class XTestInput {
   // What a player asks of the window manager through its title bar or a task bar.
   enum class WindowRequest { kMinimise, kMaximise, kActivate, kClose };
   void AskWindowManager(WindowId window, WindowRequest request);
+  // Asks for the window's inside to take that size, as a player's drag of its frame does.
+  void Resize(WindowId window, int width, int height);
   // Whether the window manager set that state on the window (_NET_WM_STATE_HIDDEN, _NET_WM_STATE_FULLSCREEN, ...).
   bool HasWindowState(WindowId window, const char* state);
   // The window's inside (without the frame) in screen pixels: x, y, width, height; all 0 when it is unknown.

@@ -344,6 +344,196 @@ void RunDesktopSessionChild() {
 
 }
 
+constexpr const char* kLockedChild = "MQ_GAME_WINDOW_LOCKED_CHILD";
+
+// Keys as a player types them into the game window: Alt held over the letters when asked.
+void Type(XTestInput& p, std::initializer_list<unsigned long> keys, bool alt = false) {
+  if (alt) {
+    p.Key(XTestInput::kAltLeft, true);
+  }
+  for (const unsigned long key : keys) {
+    p.Tap(key);
+    Pause(200);
+  }
+  if (alt) {
+    p.Key(XTestInput::kAltLeft, false);
+  }
+  Pause(300);
+}
+
+// The window's size fixed (and then free again): the window manager's maximise still stands for the full screen and
+// the window comes back at the size it had; the menu's underlined letters pick its commands, after F10 and with Alt.
+void RunLockedSessionChild() {
+  unsetenv("SDL_VIDEODRIVER");
+  ScopedWindowManager manager;
+  ASSERT_TRUE(manager.IsRunning()) << manager.Output();
+  FakeEnvironment environment;
+  NoiseCutRuntime runtime;
+  DesktopGameDescription description;
+  Session session;
+  std::atomic<bool> playerDone{false};
+
+  std::thread player([&] {
+    XTestInput p;
+    const XTestInput::WindowId game = p.WaitForWindow("Moonquill", std::chrono::seconds(10));
+    if (game == 0) {
+      ADD_FAILURE() << "the game window never showed";
+      playerDone = true;
+      return;
+    }
+    Pause(500);
+    for (const bool locked : {true, false}) {
+      SCOPED_TRACE(locked ? "size locked" : "size free");
+      session.OnGame([locked](CGameApplication&) {
+        CSystemConfig edited = GetSystemConfig();
+        edited.IsLockWindowSize = locked;
+        ApplySystemConfig(edited);
+      });
+      Pause(300);
+      // Dragged to 700x400: a locked window keeps its size, a free one keeps 4:3 (the width drives the height).
+      const XTestInput::Geometry given = p.GetGeometry(game);
+      p.Resize(game, 700, 400);
+      Pause(500);
+      const XTestInput::Geometry before = p.GetGeometry(game);
+      EXPECT_EQ(before, locked ? given : (XTestInput::Geometry{given.x, given.y, 700, 525}));
+      p.AskWindowManager(game, XTestInput::WindowRequest::kMaximise);
+      if (!session.Until([](const Session::Seen& s) {
+            return s.screenMode == kScreenModeFull32 && s.displayMode == kDisplayModeFullScreen;
+          })) {
+        ADD_FAILURE() << "the maximise box did not bring the full screen";
+        continue;
+      }
+      Pause(300);
+      p.Focus(game);
+      p.Key(XTestInput::kAltLeft, true);
+      p.Tap(XTestInput::kReturn);
+      p.Key(XTestInput::kAltLeft, false);
+      EXPECT_TRUE(session.Until([](const Session::Seen& s) {
+        return s.screenMode == kScreenModeWindow && s.displayMode == kDisplayModeWindow;
+      }));
+      Pause(500);
+      const XTestInput::Geometry after = p.GetGeometry(game);
+      EXPECT_EQ(after.width, before.width) << (locked ? "locked" : "free");
+      EXPECT_EQ(after.height, before.height) << (locked ? "locked" : "free");
+      const Session::Seen seen = session.Now();
+      EXPECT_EQ(seen.clientWidth * 3, seen.clientHeight * 4) << seen.clientWidth << "x" << seen.clientHeight;
+    }
+
+    // The menu left to the player's keys.
+    session.OnGame([](CGameApplication&) { SetPopupMenuShownHook({}); });
+    p.Focus(game);
+    Pause(100);
+    Type(p, {0xFFC7, 's', 'x'});  // F10, システム(&S), 終了(&X)
+    EXPECT_TRUE(Answer(p, "終了確認", {'n'}, true)) << "F10, S, X";
+    // Alt with a letter no item has opens nothing; Alt with an item's letter drops that item down. No key stays
+    // held after the menu had the keyboard.
+    p.Focus(game);
+    Pause(100);
+    Type(p, {'q'}, true);
+    Type(p, {'x'});
+    EXPECT_EQ(p.FindWindow("終了確認"), 0u) << "Alt+Q opened a menu";
+    Type(p, {'s'}, true);  // システム(&S), Alt let go while the menu is open
+    Type(p, {XTestInput::kEscape, XTestInput::kEscape});
+    std::atomic<bool> held{true};
+    session.OnGame([&held](CGameApplication&) { held = GetWindowSystem().IsKeyDown(VK_MENU); });
+    EXPECT_FALSE(held) << "Alt stays held: the next key would be taken with it";
+    Type(p, {'s'}, true);  // システム(&S)
+    Type(p, {'x'});        // 終了(&X)
+    if (!Answer(p, "終了確認", {'y'}, true)) {
+      ADD_FAILURE() << "Alt+S, X at the end";
+      session.OnGame([](CGameApplication& application) { application.SetRunning(false); });
+    }
+    playerDone = true;
+  });
+
+  RunGameOnTheDesktop(
+      description, runtime, [&](CGameApplication& application, int) { session.Pass(application); },
+      {{"bin/UserData/Config.ini", "IsLockWindowSize\t= true\r\nWidth\t= 640\r\nHeight\t= 480\r\n"}}, 20000);
+  player.join();
+  EXPECT_TRUE(playerDone);
+}
+
+TEST(GameWindowDesktopTest, MaximiseWithTheSizeLockedAndTheMenusLettersOnADesktopWithAWindowManager) {
+  RunOnXvfb("GameWindowDesktopTest.MaximiseWithTheSizeLockedAndTheMenusLettersOnADesktopWithAWindowManager",
+            kLockedChild, RunLockedSessionChild, "800x600x24");
+}
+
+constexpr const char* kSixteenBitChild = "MQ_GAME_WINDOW_16BIT_CHILD";
+
+// A desktop of 16 bits a pixel, with the settings of a 32-bit one: the game starts in the window, Alt+Enter goes to
+// the 16-bit full screen (the 32-bit one chosen last is not offered), and so does the menu's 16-bit item; the
+// picture covers the whole screen, Alt+Enter brings the window back.
+void RunSixteenBitSessionChild() {
+  unsetenv("SDL_VIDEODRIVER");
+  ScopedWindowManager manager;
+  ASSERT_TRUE(manager.IsRunning()) << manager.Output();
+  FakeEnvironment environment;
+  NoiseCutRuntime runtime;
+  DesktopGameDescription description;
+  description.draw = &DrawSplit;
+  Session session;
+  std::atomic<bool> playerDone{false};
+
+  std::thread player([&] {
+    XTestInput p;
+    const XTestInput::WindowId game = p.WaitForWindow("Moonquill", std::chrono::seconds(10));
+    if (game == 0) {
+      ADD_FAILURE() << "the game window never showed";
+      playerDone = true;
+      return;
+    }
+    Pause(500);
+    p.Focus(game);
+    Pause(100);
+    CDisplayCapabilities offered;
+    session.OnGame([&offered](CGameApplication&) { offered = GetDisplayCapabilities(); });
+    EXPECT_TRUE(offered.full16);
+    EXPECT_FALSE(offered.full24);
+    EXPECT_FALSE(offered.full32);
+    // The stored 32-bit full screen is not offered here: the game starts in the window and says so.
+    EXPECT_EQ(session.Now().screenMode, kScreenModeWindow);
+    EXPECT_EQ(session.Now().displayMode, kDisplayModeWindow);
+    for (const bool fromMenu : {false, true}) {
+      if (fromMenu) {
+        Menu(p, game, kCmdFullScreen16);
+      } else {
+        p.Focus(game);
+        Type(p, {XTestInput::kReturn}, true);
+      }
+      EXPECT_TRUE(session.Until([](const Session::Seen& s) {
+        return s.screenMode == kScreenModeFull16 && s.displayMode == kDisplayModeFullScreen;
+      })) << session.Now().screenMode
+          << " " << session.Now().displayMode;
+      Pause(500);
+      EXPECT_EQ(p.GetGeometry(game), (XTestInput::Geometry{0, 0, 800, 600}));
+      const Shades row = ShadesOfRow(300);
+      EXPECT_EQ(row.light, 401) << row.dark << " " << row.between;
+      EXPECT_EQ(row.dark, 399);
+      p.Focus(game);
+      Type(p, {XTestInput::kReturn}, true);
+      EXPECT_TRUE(session.Until([](const Session::Seen& s) {
+        return s.screenMode == kScreenModeWindow && s.displayMode == kDisplayModeWindow;
+      }));
+      Pause(300);
+    }
+    Menu(p, game, kCmdExit);
+    EXPECT_TRUE(Answer(p, "終了確認", {'y'}, true));
+    playerDone = true;
+  });
+
+  SetPopupMenuShownHook([] { return gMenuChoice.exchange(0); });
+  RunGameOnTheDesktop(
+      description, runtime, [&](CGameApplication& application, int) { session.Pass(application); },
+      {{"bin/UserData/Config.ini", "Width\t= 640\r\nHeight\t= 480\r\nScreenMode\t= 4\r\nFullMode\t= 4\r\n"}}, 20000);
+  player.join();
+  EXPECT_TRUE(playerDone);
+}
+
+TEST(GameWindowDesktopTest, SixteenBitFullScreenOnADesktopOfSixteenBits) {
+  RunOnXvfb("GameWindowDesktopTest.SixteenBitFullScreenOnADesktopOfSixteenBits", kSixteenBitChild,
+            RunSixteenBitSessionChild, "800x600x16");
+}
+
 TEST(GameWindowDesktopTest, MenuModesMaximiseAndLiveSettingsOnADesktopWithAWindowManager) {
   RunOnXvfb("GameWindowDesktopTest.MenuModesMaximiseAndLiveSettingsOnADesktopWithAWindowManager", kSessionChild,
             RunDesktopSessionChild, "800x600x24");

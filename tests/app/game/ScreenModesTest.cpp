@@ -14,8 +14,11 @@ TEST(ScreenModesTest, TheFullScreenModeAltEnterChooses) {
     int expected;
   };
   const Case cases[] = {
-      {3, 32, Caps(true, true, true), 3},    // the last one chosen wins
-      {0, 32, Caps(true, true, true), 4},    // the desktop's depth
+      {3, 32, Caps(true, true, true), 3},  // the last one chosen wins
+      {5, 32, Caps(true, true, true), 5},
+      {4, 16, Caps(true, false, false), 2},  // ... unless its depth is not offered: as if none was chosen
+      {3, 32, Caps(true, false, true), 4},
+      {0, 32, Caps(true, true, true), 4},  // the desktop's depth
       {0, 24, Caps(true, true, true), 3},
       {0, 16, Caps(true, true, true), 2},
       {0, 32, Caps(true, true, false), 3},   // 32 not offered: 24 is the first that fits the desktop
