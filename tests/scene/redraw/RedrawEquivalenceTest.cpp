@@ -18,6 +18,7 @@
 #include "action/transition/CTransitAction.h"
 #include "action/transition/CUniversalTransitAction.h"
 #include "image/core/PixelBuffer.h"
+#include "scene/SceneTestSupport.h"
 #include "scene/node/CBufferNode.h"
 #include "scene/node/CColorNode.h"
 #include "scene/node/CCopyNode.h"
@@ -278,8 +279,10 @@ std::string FirstDifference(const CPixelBuffer& a, const CPixelBuffer& b) {
   return "none";
 }
 
-// Frames of random changes; each frame the partial redraw must equal a full one.
-void ExpectPartialEqualsFull(RandomScene& scene, int frames) {
+// Frames of changes; each frame the partial redraw must equal a full one. change(frame) changes the tree before
+// every frame but the first.
+template <class Change>
+void ExpectPartialEqualsFull(CNodeBase& root, int frames, Change change) {
   CSceneRedraw redraw;
   redraw.Init(kWidth, kHeight);
   redraw.MarkAllDirty();
@@ -293,20 +296,24 @@ void ExpectPartialEqualsFull(RandomScene& scene, int frames) {
   int cleanFrames = 0;
   for (int frame = 0; frame < frames; ++frame) {
     if (frame > 0) {
-      scene.Change();
+      change(frame);
     }
-    scene.Root().Prepare(identity);
-    scene.Root().Draw(full, identity, screen, 1);
-    redraw.Draw(scene.Root(), back, screen);
+    root.Prepare(identity);
+    root.Draw(full, identity, screen, 1);
+    redraw.Draw(root, back, screen);
     cleanFrames += redraw.IsClean() ? 1 : 0;
-    redraw.ForEachDirtyRun([&](const CRect& run) {
-      repainted += std::int64_t{run.right - run.left} * (run.bottom - run.top);
-    });
+    redraw.ForEachDirtyRun(
+        [&](const CRect& run) { repainted += std::int64_t{run.right - run.left} * (run.bottom - run.top); });
     ASSERT_EQ(FirstDifference(back, full), "none") << "frame " << frame;
   }
   // The runs repaint far less than whole screens.
   EXPECT_LT(repainted, std::int64_t{frames} * kWidth * kHeight / 2);
   EXPECT_LT(cleanFrames, frames);
+}
+
+// Frames of random changes.
+void ExpectPartialEqualsFull(RandomScene& scene, int frames) {
+  ExpectPartialEqualsFull(scene.Root(), frames, [&scene](int) { scene.Change(); });
 }
 
 // The frame in three walks of the tree, one per step: gather the changed areas, list what shows in the runs, clear
@@ -415,6 +422,33 @@ TEST(RedrawEquivalenceTest, WindowsUnderGroupsZoomedByUnequalFactorsRepaintLikeA
       return;
     }
   }
+}
+
+TEST(RedrawEquivalenceTest, AChildOutsideItsWindowShowsNowhere) {
+  // A window under a group zoomed to a half has its left edge in the middle of a screen pixel; a square just left
+  // of the window ends in the middle of the same pixel. The pixel is not wholly inside the window, so the square
+  // shows in it neither when drawn nor after the group moves away (the square's area handed up from inside the
+  // window is cut to the window in the group's space, which does not reach that pixel).
+  CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+  root.Reset();
+  root.Start();
+  auto* group = scenetest::AddStarted<CNode>(root, "group", 164, 428, 0);
+  group->SetScale(0.5, 0.5);
+  auto* window = scenetest::AddStarted<CWindowNode>(*group, "window", 335, 170, 0, 284, 110);
+  auto* square = scenetest::AddStarted<CColorNode>(*window, "square", -40, 64, 0, 40, 40, 0xFFFF0000u, 1);
+  square->SetPosition(-40, 64.5);
+  CPixelBuffer full;
+  ASSERT_EQ(full.Create(kWidth, kHeight), 0);
+  root.Prepare(CTransform2D());
+  root.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
+  for (int y = 540; y < 570; ++y) {
+    ASSERT_EQ(full.Row(y)[331] & 0x00FFFFFFu, 0x00FFFFFFu) << "y " << y;
+  }
+  const CPoint2 moves[] = {{120, 300}, {164, 428}, {164.25, 427.5}, {10, 10}};
+  ExpectPartialEqualsFull(root, 5, [&](int frame) {
+    const CPoint2& to = moves[static_cast<std::size_t>(frame - 1)];
+    group->SetPosition(to.x, to.y);
+  });
 }
 
 namespace {
