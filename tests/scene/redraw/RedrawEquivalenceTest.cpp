@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "action/decor/CBlurAction.h"
@@ -59,12 +60,43 @@ std::unique_ptr<CPixelBuffer> Picture(int width, int height, bool alpha, std::ui
   return picture;
 }
 
+// What a random scene is built of.
+enum class SceneKind {
+  // Images, colour rectangles, groups and two lines.
+  kPlain,
+  // Also windows in groups, zoomed by unequal factors that are not whole.
+  kWindows,
+  // Also off-screen layers (buffer nodes), copies of other nodes, nested stages and lines of every shape.
+  kEveryClass,
+};
+
+const char* SceneKindName(SceneKind kind) {
+  switch (kind) {
+    case SceneKind::kPlain:
+      return "Plain";
+    case SceneKind::kWindows:
+      return "Windows";
+    default:
+      return "EveryClass";
+  }
+}
+
 class RandomScene {
  public:
   // With windows, groups hold windows and the windows hold the nodes added into them; groups and windows are zoomed
   // by unequal factors that are not whole.
   RandomScene(std::uint32_t seed, bool windows)
-      : random_(seed), root_(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1), windows_(windows) {
+      : RandomScene(seed, windows ? SceneKind::kWindows : SceneKind::kPlain) {}
+  RandomScene(std::uint32_t seed, SceneKind kind)
+      : random_(seed),
+        root_(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1),
+        windows_(kind != SceneKind::kPlain),
+        everyClass_(kind == SceneKind::kEveryClass) {
+    // The copies find their targets from the host.
+    host_.root = &root_;
+    root_.SetStage(&host_);
+    root_.SetNearestHost(&host_);
+    root_.SetOwner(&host_);
     root_.Reset();
     root_.Start();
     for (int i = 0; i < 40; ++i) {
@@ -72,6 +104,11 @@ class RandomScene {
     }
     AddLine(line_segments::kLinear, false);
     AddLine(line_segments::kBezier, true);
+  }
+  ~RandomScene() {
+    // Before the host: the nested stages and copies leave it on their way out.
+    root_.RemoveAllChildren();
+    root_.DeleteRemoved();
   }
 
   CColorNode& Root() { return root_; }
@@ -189,11 +226,24 @@ class RandomScene {
     }
   }
 
-  // A new image, colour rectangle or group under the root or a group (or a window, or a window in a group).
+  static bool HoldsChildren(const CNodeBase& node) {
+    switch (node.GetTypeCode()) {
+      case CNode::kTypeCode:
+      case CWindowNode::kTypeCode:
+      case CBufferNode::kTypeCode:
+      case CSubStage::kTypeCode:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // A new image, colour rectangle or group under the root or a group (or a window, or a window in a group; or a
+  // layer or nested stage).
   void AddNode() {
     std::vector<CNodeBase*> groups{&root_};
     for (CNodeBase* child : root_.GetDrawOrder()) {
-      if (child->GetTypeCode() == CNode::kTypeCode || child->GetTypeCode() == CWindowNode::kTypeCode) {
+      if (HoldsChildren(*child)) {
         groups.push_back(child);
         for (CNodeBase* inner : child->GetDrawOrder()) {
           if (inner->GetTypeCode() == CWindowNode::kTypeCode) {
@@ -208,7 +258,7 @@ class RandomScene {
     const int y = Uniform(-40, kHeight);
     const int depth = Uniform(0, 9);
     std::unique_ptr<CNodeBase> node;
-    switch (Uniform(0, 5)) {
+    switch (Uniform(0, everyClass_ ? 10 : 5)) {
       case 0:
       case 1: {
         auto image = std::make_unique<CImageNode>(x, y, depth, 1, static_cast<std::uint8_t>(Uniform(0, 1)));
@@ -226,6 +276,27 @@ class RandomScene {
       case 4:
         node = std::make_unique<CColorNode>(x, y, depth, Uniform(10, 200), Uniform(10, 150), Colour(), 1);
         break;
+      case 6:
+        node = std::make_unique<CBufferNode>(x, y, depth, Uniform(20, 260), Uniform(20, 200),
+                                             static_cast<std::uint8_t>(Uniform(0, 1)), Colour(), 1);
+        break;
+      case 7:
+        node = std::make_unique<CSubStage>(x, y, depth, Uniform(20, 300), Uniform(20, 240), CPath(), CScriptCommand());
+        break;
+      case 8:
+        if (parent == &root_) {
+          node = NewCopy(x, y, depth);
+          if (node != nullptr) {
+            break;
+          }
+        }
+        [[fallthrough]];
+      case 9: {
+        static const std::int32_t kShapes[] = {line_segments::kPoint, line_segments::kLinear, line_segments::kBezier,
+                                               line_segments::kBSpline};
+        AddLine(kShapes[Uniform(0, 3)], Uniform(0, 1) == 0, Uniform(line_segments::kNormal, line_segments::kBreak));
+        return;
+      }
       default:
         if (windows_ && parent->GetTypeCode() != CWindowNode::kTypeCode && Uniform(0, 1) == 0) {
           node = std::make_unique<CWindowNode>(x / 2, y / 2, depth, Uniform(30, 300), Uniform(30, 250));
@@ -242,15 +313,34 @@ class RandomScene {
     added->Start();
   }
 
-  void AddLine(std::int32_t shape, bool fine) {
+  // A copy of a node that holds no copy (copies are made under the root only, so none shows itself); none when there
+  // is no such node yet.
+  std::unique_ptr<CNodeBase> NewCopy(int x, int y, int depth) {
+    std::vector<CNodeBase*> targets;
+    for (CNodeBase* child : root_.GetDrawOrder()) {
+      if (child->GetTypeCode() != CCopyNode::kTypeCode) {
+        Collect(*child, targets);
+      }
+    }
+    if (targets.empty()) {
+      return nullptr;
+    }
+    CNodeBase* target = targets[static_cast<std::size_t>(Uniform(0, static_cast<int>(targets.size()) - 1))];
+    return std::make_unique<CCopyNode>(x, y, depth, target->GetPath());
+  }
+
+  void AddLine(std::int32_t shape, bool fine, std::int32_t connect = line_segments::kNormal) {
     const std::string name = "line" + std::to_string(next_++);
-    auto owned = std::make_unique<CLineNode>(0, 0, 5, shape, line_segments::kNormal, 0xFF20A040u, fine, 1);
+    auto owned = std::make_unique<CLineNode>(0, 0, 5, shape, connect, 0xFF20A040u, fine, 1);
     CLineNode* line = owned.get();
     root_.AddChildByPath(name, std::move(owned));
     line->Reset();
     line->Start();
     for (int i = 0; i < 4; ++i) {
       auto point = std::make_unique<CNode>(Uniform(0, kWidth), Uniform(0, kHeight), i);
+      if (everyClass_ && Uniform(0, 3) == 0) {
+        point->SetPosition(point->GetPosX() + 0.25 * Uniform(1, 3), point->GetPosY() + 0.25 * Uniform(1, 3));
+      }
       CNodeBase* added = point.get();
       line->AddChildByPath("p" + std::to_string(i), std::move(point));
       added->Reset();
@@ -259,8 +349,10 @@ class RandomScene {
   }
 
   std::mt19937 random_;
+  scenetest::Host host_;
   CColorNode root_;
   bool windows_;
+  bool everyClass_;
   int next_ = 0;
 };
 
@@ -423,6 +515,70 @@ TEST(RedrawEquivalenceTest, WindowsUnderGroupsZoomedByUnequalFactorsRepaintLikeA
     }
   }
 }
+
+namespace {
+
+struct RedrawSeedCase {
+  const char* what;
+  SceneKind kind;
+  std::uint32_t seed;
+};
+
+// Seeds that once left or missed pixels, each for the cause it found.
+const RedrawSeedCase kRedrawSeedCases[] = {
+    {"a line whose point moves steps from another column where the redraw starts", SceneKind::kPlain, 218u},
+    {"a smooth line piece strays past its ends into a dirty piece it was dropped from", SceneKind::kPlain, 517u},
+    {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kPlain, 779u},
+    {"a smooth Bezier piece is dropped from a dirty piece it strays into", SceneKind::kWindows, 864u},
+    {"a child outside its window under a zoomed group shows in the window's edge pixel", SceneKind::kWindows, 1162u},
+    {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kPlain, 1367u},
+};
+
+// Seeds in blocks, each block a test case of its own so that the shards share them out.
+#if defined(MQ_SANITIZE)
+constexpr int kRedrawSeedBlocks = 1;
+constexpr int kRedrawSeedsPerBlock = 4;
+#else
+constexpr int kRedrawSeedBlocks = 8;
+constexpr int kRedrawSeedsPerBlock = 16;
+#endif
+constexpr int kRedrawSeedFrames = 150;
+
+class RedrawSeedBlockTest : public testing::TestWithParam<std::tuple<SceneKind, int>> {};
+
+}  // namespace
+
+TEST(RedrawEquivalenceTest, SeedsThatOnceDifferedRepaintLikeAFullRedraw) {
+  for (const RedrawSeedCase& c : kRedrawSeedCases) {
+    RandomScene scene(c.seed, c.kind);
+    ExpectPartialEqualsFull(scene, 200);
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << c.what << " (" << SceneKindName(c.kind) << " seed " << c.seed << ")";
+      return;
+    }
+  }
+}
+
+TEST_P(RedrawSeedBlockTest, RepaintsLikeAFullRedraw) {
+  const auto [kind, block] = GetParam();
+  for (int i = 0; i < kRedrawSeedsPerBlock; ++i) {
+    const auto seed = static_cast<std::uint32_t>(1 + block * kRedrawSeedsPerBlock + i);
+    RandomScene scene(seed, kind);
+    ExpectPartialEqualsFull(scene, kRedrawSeedFrames);
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << SceneKindName(kind) << " seed " << seed;
+      return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedBlockTest,
+                         testing::Combine(testing::Values(SceneKind::kPlain, SceneKind::kWindows),
+                                          testing::Range(0, kRedrawSeedBlocks)),
+                         [](const testing::TestParamInfo<std::tuple<SceneKind, int>>& info) {
+                           return std::string(SceneKindName(std::get<0>(info.param))) + "_" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 TEST(RedrawEquivalenceTest, AChildOutsideItsWindowShowsNowhere) {
   // A window under a group zoomed to a half has its left edge in the middle of a screen pixel; a square just left
