@@ -580,6 +580,20 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedBlockTest,
                                   std::to_string(std::get<1>(info.param));
                          });
 
+// Scenes of every node class still differ: at seed 57 a layer (buffer node) in layer mode paints a faint pixel at
+// its picture's corner, outside the area it declares (frame 2), and at seed 10 something paints over a line in the
+// full redraw only (frame 115). To be enabled among the seed blocks once these are found and fixed.
+TEST(RedrawEquivalenceTest, DISABLED_ScenesOfEveryNodeClassRepaintLikeAFullRedraw) {
+  for (std::uint32_t seed = 1; seed <= 128; ++seed) {
+    RandomScene scene(seed, SceneKind::kEveryClass);
+    ExpectPartialEqualsFull(scene, kRedrawSeedFrames);
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << "seed " << seed;
+      return;
+    }
+  }
+}
+
 TEST(RedrawEquivalenceTest, AChildOutsideItsWindowShowsNowhere) {
   // A window under a group zoomed to a half has its left edge in the middle of a screen pixel; a square just left
   // of the window ends in the middle of the same pixel. The pixel is not wholly inside the window, so the square
@@ -605,6 +619,32 @@ TEST(RedrawEquivalenceTest, AChildOutsideItsWindowShowsNowhere) {
     const CPoint2& to = moves[static_cast<std::size_t>(frame - 1)];
     group->SetPosition(to.x, to.y);
   });
+}
+
+TEST(RedrawEquivalenceTest, ALayerPaintsNothingBeyondItsContent) {
+  // A layer declares only the area its children cover; the rest of its picture is transparent, yet drawing it in
+  // some blend modes rounded the white under it, which no partial redraw repainted.
+  for (const int mode : {1, 2, 4, 5, 18}) {
+    for (const std::uint8_t sampling : {std::uint8_t{0}, std::uint8_t{1}}) {
+      CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+      root.Reset();
+      root.Start();
+      auto* layer =
+          scenetest::AddStarted<CBufferNode>(root, "layer", 100, 100, 0, 200, 150, sampling, 0xFF204060u, mode);
+      scenetest::AddStarted<CColorNode>(*layer, "red", 50, 40, 0, 30, 30, 0xFFFF0000u, 1);
+      CPixelBuffer full;
+      ASSERT_EQ(full.Create(kWidth, kHeight), 0);
+      root.Prepare(CTransform2D());
+      root.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
+      EXPECT_EQ(full.Row(100)[100] & 0x00FFFFFFu, 0x00FFFFFFu) << "mode " << mode << " sampling " << int{sampling};
+      const CPoint2 moves[] = {{60, 90}, {61.5, 90.25}, {300, 200}};
+      ExpectPartialEqualsFull(root, 4, [&](int frame) {
+        const CPoint2& to = moves[static_cast<std::size_t>(frame - 1)];
+        layer->SetPosition(to.x, to.y);
+      });
+      ASSERT_FALSE(HasFatalFailure()) << "mode " << mode << " sampling " << int{sampling};
+    }
+  }
 }
 
 namespace {
