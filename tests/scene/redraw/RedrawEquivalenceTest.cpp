@@ -532,6 +532,8 @@ const RedrawSeedCase kRedrawSeedCases[] = {
     {"a smooth Bezier piece is dropped from a dirty piece it strays into", SceneKind::kWindows, 864u},
     {"a child outside its window under a zoomed group shows in the window's edge pixel", SceneKind::kWindows, 1162u},
     {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kPlain, 1367u},
+    {"a layer rounds the white beyond its content in Multiply", SceneKind::kEveryClass, 57u},
+    {"a layer rounds a line beyond its content", SceneKind::kEveryClass, 10u},
 };
 
 // Seeds in blocks, each block a test case of its own so that the shards share them out.
@@ -573,26 +575,13 @@ TEST_P(RedrawSeedBlockTest, RepaintsLikeAFullRedraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedBlockTest,
-                         testing::Combine(testing::Values(SceneKind::kPlain, SceneKind::kWindows),
+                         testing::Combine(testing::Values(SceneKind::kPlain, SceneKind::kWindows,
+                                                          SceneKind::kEveryClass),
                                           testing::Range(0, kRedrawSeedBlocks)),
                          [](const testing::TestParamInfo<std::tuple<SceneKind, int>>& info) {
                            return std::string(SceneKindName(std::get<0>(info.param))) + "_" +
                                   std::to_string(std::get<1>(info.param));
                          });
-
-// Scenes of every node class still differ: at seed 57 a layer (buffer node) in layer mode paints a faint pixel at
-// its picture's corner, outside the area it declares (frame 2), and at seed 10 something paints over a line in the
-// full redraw only (frame 115). To be enabled among the seed blocks once these are found and fixed.
-TEST(RedrawEquivalenceTest, DISABLED_ScenesOfEveryNodeClassRepaintLikeAFullRedraw) {
-  for (std::uint32_t seed = 1; seed <= 128; ++seed) {
-    RandomScene scene(seed, SceneKind::kEveryClass);
-    ExpectPartialEqualsFull(scene, kRedrawSeedFrames);
-    if (HasFatalFailure()) {
-      ADD_FAILURE() << "seed " << seed;
-      return;
-    }
-  }
-}
 
 TEST(RedrawEquivalenceTest, AChildOutsideItsWindowShowsNowhere) {
   // A window under a group zoomed to a half has its left edge in the middle of a screen pixel; a square just left
