@@ -1,9 +1,7 @@
 // The node side of partial redraw: areas handed up before a change, and the per-frame dirty bookkeeping.
 
-#include <cmath>
-
-#include "base/math/NumberConversion.h"
 #include "scene/node/CNodeBase.h"
+
 #include "scene/redraw/CDirtyGrid.h"
 #include "scene/redraw/CNodeLinkSet.h"
 #include "scene/redraw/PaintedRect.h"
