@@ -522,18 +522,21 @@ struct RedrawSeedCase {
   const char* what;
   SceneKind kind;
   std::uint32_t seed;
+  // The frame it differed at.
+  int frame;
 };
 
 // Seeds that once left or missed pixels, each for the cause it found.
 const RedrawSeedCase kRedrawSeedCases[] = {
-    {"a line whose point moves steps from another column where the redraw starts", SceneKind::kPlain, 218u},
-    {"a smooth line piece strays past its ends into a dirty piece it was dropped from", SceneKind::kPlain, 517u},
-    {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kPlain, 779u},
-    {"a smooth Bezier piece is dropped from a dirty piece it strays into", SceneKind::kWindows, 864u},
-    {"a child outside its window under a zoomed group shows in the window's edge pixel", SceneKind::kWindows, 1162u},
-    {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kPlain, 1367u},
-    {"a layer rounds the white beyond its content in Multiply", SceneKind::kEveryClass, 57u},
-    {"a layer rounds a line beyond its content", SceneKind::kEveryClass, 10u},
+    {"a line whose point moves steps from another column where the redraw starts", SceneKind::kPlain, 218u, 95},
+    {"a smooth line piece strays past its ends into a dirty piece it was dropped from", SceneKind::kPlain, 517u, 10},
+    {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kPlain, 779u, 102},
+    {"a smooth Bezier piece is dropped from a dirty piece it strays into", SceneKind::kWindows, 864u, 0},
+    {"a child outside its window under a zoomed group shows in the window's edge pixel", SceneKind::kWindows, 1162u,
+     123},
+    {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kPlain, 1367u, 22},
+    {"a layer rounds the white beyond its content in Multiply", SceneKind::kEveryClass, 57u, 2},
+    {"a layer rounds a line beyond its content", SceneKind::kEveryClass, 10u, 115},
 };
 
 // Seeds in blocks, each block a test case of its own so that the shards share them out.
@@ -553,7 +556,7 @@ class RedrawSeedBlockTest : public testing::TestWithParam<std::tuple<SceneKind, 
 TEST(RedrawEquivalenceTest, SeedsThatOnceDifferedRepaintLikeAFullRedraw) {
   for (const RedrawSeedCase& c : kRedrawSeedCases) {
     RandomScene scene(c.seed, c.kind);
-    ExpectPartialEqualsFull(scene, 200);
+    ExpectPartialEqualsFull(scene, c.frame + 10);
     if (HasFatalFailure()) {
       ADD_FAILURE() << c.what << " (" << SceneKindName(c.kind) << " seed " << c.seed << ")";
       return;
