@@ -534,7 +534,7 @@ const RedrawSeedCase kRedrawSeedCases[] = {
     {"a smooth Bezier piece is dropped from a dirty piece it strays into", SceneKind::kWindows, 864u, 0},
     {"a child outside its window under a zoomed group shows in the window's edge pixel", SceneKind::kWindows, 1162u,
      123},
-    {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kPlain, 1367u, 22},
+    {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kWindows, 1367u, 22},
     {"a layer rounds the white beyond its content in Multiply", SceneKind::kEveryClass, 57u, 2},
     {"a layer rounds a line beyond its content", SceneKind::kEveryClass, 10u, 115},
 };
