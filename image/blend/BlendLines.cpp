@@ -34,15 +34,26 @@ void DrawAliasedBlendLine(const CBlendOperator& op, CPixelBuffer& dst, float x0,
   const std::int64_t dx = std::abs(static_cast<std::int64_t>(line.ix1) - line.ix0);
   const std::int64_t dy = std::abs(static_cast<std::int64_t>(line.iy1) - line.iy0);
   const bool acrossColumns = line.iy0 != line.iy1 && dx <= dy;
-  const CRect& region = line.region;
+  const CRect region = line.region;
+  if (wide) {
+    // A pixel just before the region has its neighbour inside it: the line is stepped one column or row further
+    // and each of the two pixels is kept to the region on its own, so that a clip never drops a neighbour.
+    if (acrossColumns) {
+      --line.region.left;
+    } else {
+      --line.region.top;
+    }
+  }
   line_raster::AliasedLine(line, line_raster::SlopeRule::kBlend, [&](int x, int y) {
-    ApplyBlendOperator(op, alpha, dst.Row(y) + x, rgb);
+    if (region.ContainsPoint(x, y)) {
+      ApplyBlendOperator(op, alpha, dst.Row(y) + x, rgb);
+    }
     if (!wide) {
       return;
     }
     const int nx = acrossColumns ? x + 1 : x;
     const int ny = acrossColumns ? y : y + 1;
-    if (nx < region.right && ny < region.bottom) {
+    if (region.ContainsPoint(nx, ny)) {
       ApplyBlendOperator(op, alpha, dst.Row(ny) + nx, rgb);
     }
   });

@@ -1,13 +1,10 @@
 #include "image/draw/LineRaster.h"
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 #include <limits>
 
 #include "base/math/NumberConversion.h"
 #include "image/core/PixelBuffer.h"
-#include "image/draw/PixelPrimitives.h"
 
 namespace line_raster {
 
@@ -44,17 +41,11 @@ bool Prepare(const CPixelBuffer& dst, const CRect* clip, double x0, double y0, d
   if (clip != nullptr && !CRect::Intersect(line.region, *clip, line.region)) {
     return false;
   }
-  if (line.region.IsEmpty()) {
-    return false;
-  }
-  // The stepped pixels (and a smooth line's second row) stray up to two pixels from the segment between the rounded
-  // ends, so the quick rejection looks that far around the region: a clip must never drop a pixel the line lights.
-  const auto grow = [](std::int32_t v, int by) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} + by, INT32_MIN, INT32_MAX));
-  };
-  const CRect reach{grow(line.region.left, -2), grow(line.region.top, -2), grow(line.region.right, 2),
-                    grow(line.region.bottom, 2)};
-  return IsSegmentInRect(line.ix0, line.iy0, line.ix1, line.iy1, reach);
+  // No test of the segment against the region: a stepped line whose major extent is short strays several pixels
+  // beyond its rounded ends, and a test that dropped it by where the region lies would make a clipped draw differ
+  // from an unclipped one. The runs keep to the region by
+  // themselves.
+  return !line.region.IsEmpty();
 }
 
 }  // namespace line_raster

@@ -32,8 +32,8 @@ struct Line {
   CRect region;
 };
 
-// Rounds the ends and finds the region (the buffer's bounds within the clip); false when the buffer has no pixels,
-// the region is empty or the rounded segment misses it.
+// Rounds the ends and finds the region (the buffer's bounds within the clip); false when the buffer has no pixels
+// or the region is empty.
 bool Prepare(const CPixelBuffer& dst, const CRect* clip, double x0, double y0, double x1, double y1, Line& line);
 
 // The row iy0 from the smaller to the larger rounded x, clamped to the region.
@@ -108,14 +108,17 @@ inline Line OrderAlongMajor(Line line, bool steep) {
   return line;
 }
 
-// The major coordinate runs over the rounded ends clamped to the region; the minor one in 16.16 starts at
-// trunc((first - m0 + 0.5) * slope + trunc(n0 * 65536) + 0x8000) (m0, n0 the unrounded major and minor of end 0)
-// and grows by slope per step. step(major, minor16) is called for each.
+// The major coordinate runs over the rounded ends clamped to the region; the minor one in 16.16 is
+// trunc((s - m0 + 0.5) * slope + trunc(n0 * 65536) + 0x8000) at the rounded end s of end 0 (m0, n0 the unrounded
+// major and minor of end 0) and grows by slope per step. It is worked out at that end and stepped to the region,
+// never started where the region begins: a pixel's place must not depend on the clip, or a partial redraw would
+// light other pixels than a full one. step(major, minor16) is called for each.
 template <typename Step>
 void SteppedRun(const Line& line, bool steep, std::int64_t slope, Step&& step) {
   const double m0 = steep ? line.y0 : line.x0;
   const double n0 = steep ? line.x0 : line.y0;
-  const int first = std::max(steep ? line.iy0 : line.ix0, steep ? line.region.top : line.region.left);
+  const int start = steep ? line.iy0 : line.ix0;
+  const int first = std::max(start, steep ? line.region.top : line.region.left);
   const int last = std::min(steep ? line.iy1 : line.ix1, (steep ? line.region.bottom : line.region.right) - 1);
   if (last < first) {
     return;
@@ -124,9 +127,14 @@ void SteppedRun(const Line& line, bool steep, std::int64_t slope, Step&& step) {
   // them.
   constexpr std::int64_t kLimit = std::int64_t{1} << 46;
   slope = std::clamp(slope, -kLimit, kLimit);
-  std::int64_t minor = std::clamp(TruncToInt64((first - m0 + 0.5) * static_cast<double>(slope) +
-                                               static_cast<double>(TruncToInt64(n0 * 65536.0)) + 32768.0),
-                                  -kLimit, kLimit);
+  const std::int64_t atStart = std::clamp(TruncToInt64((start - m0 + 0.5) * static_cast<double>(slope) +
+                                                       static_cast<double>(TruncToInt64(n0 * 65536.0)) + 32768.0),
+                                          -kLimit, kLimit);
+  // The steps to the region's first row or column; past twice the bound the sum saturates either way.
+  const std::int64_t steps = first - std::int64_t{start};
+  std::int64_t minor = slope != 0 && steps > 2 * kLimit / std::abs(slope)
+                           ? (slope > 0 ? kLimit : -kLimit)
+                           : std::clamp(atStart + steps * slope, -kLimit, kLimit);
   for (int major = first; major <= last; ++major) {
     step(major, minor);
     minor += slope;

@@ -267,8 +267,19 @@ void CImageNodeBase::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMa
                        GetSampling() == kSamplingBilinear, GetColor(), GetDynamicBlend(), flags);
     return;
   }
+  // A limit on the draw rectangle (a layer's content) limits the painting too: the partial redraw repaints only
+  // the declared area, and the picture beyond it, though transparent, would still round the pixels under it.
+  CRect limit = clip;
+  if (GetClipRect() != nullptr) {
+    CRect draw;
+    GetDrawRect(&draw);
+    TransformRect(draw, transform);
+    if (!CRect::Intersect(draw, clip, limit)) {
+      return;
+    }
+  }
   DrawImage(target, *picture, transform, &sourceRect_, GetBlendMode(), GetSampling() == kSamplingBilinear, flipH_,
-            flipV_, GetColor(), GetDynamicBlend(), flags, &clip, nullptr);
+            flipV_, GetColor(), GetDynamicBlend(), flags, &limit, nullptr);
 }
 
 void CImageNodeBase::UpdateActions(std::uint32_t ms) {

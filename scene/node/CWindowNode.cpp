@@ -4,6 +4,7 @@
 
 #include "scene/redraw/CDirtyGrid.h"
 #include "scene/redraw/CNodeLinkSet.h"
+#include "scene/redraw/PaintedRect.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ bool CutByClip(CRect& rect, const CRect* clip) {
 
 }  // namespace
 
-CWindowNode::CWindowNode(std::int32_t x, std::int32_t y, std::int32_t depth, std::int32_t width,
-                         std::int32_t height)
+CWindowNode::CWindowNode(std::int32_t x, std::int32_t y, std::int32_t depth, std::int32_t width, std::int32_t height)
     : CNode(x, y, depth), width_(width), height_(height) {}
 
 std::unique_ptr<CNodeBase> CWindowNode::Clone() const { return std::make_unique<CWindowNode>(*this); }
@@ -31,9 +31,17 @@ void CWindowNode::GetSize(std::int32_t* width, std::int32_t* height) {
 }
 
 CRect CWindowNode::ScreenRect(const CTransform2D& parentMatrix) {
+  CRect draw;
+  GetDrawRect(&draw);
+  CRect inside;
+  CoveredPixels(draw, PaintMatrix(parentMatrix), inside);
+  return inside;
+}
+
+CRect CWindowNode::ParentRect() {
   CRect rect;
   GetDrawRect(&rect);
-  TransformRect(rect, PaintMatrix(parentMatrix));
+  TransformRect(rect, PaintMatrix(CTransform2D()));
   return rect;
 }
 
@@ -60,8 +68,7 @@ bool CWindowNode::Contains(double x, double y, const CTransform2D& parentMatrix)
   return x >= 0.0 && y >= 0.0 && x < width_ && y < height_;
 }
 
-void CWindowNode::Draw(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
-                       std::int32_t flags) {
+void CWindowNode::Draw(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip, std::int32_t flags) {
   if (!IsActive() || !HasChildren() || !ClipsOnScreen(parentMatrix)) {
     return;
   }
@@ -127,12 +134,12 @@ void CWindowNode::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet
 }
 
 bool CWindowNode::GetChildClip(CRect* rect) {
-  *rect = ScreenRect(CTransform2D());
+  *rect = ParentRect();
   return true;
 }
 
 void CWindowNode::Invalidate(const CRect* clip, bool take) {
-  CRect inner = ScreenRect(CTransform2D());
+  CRect inner = ParentRect();
   if (clip != nullptr) {
     CRect::Intersect(inner, *clip, inner);
   }

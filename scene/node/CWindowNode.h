@@ -24,8 +24,7 @@ class CWindowNode : public CNode {
   void GetDrawRect(CRect* rect) override { *rect = CRect{0, 0, width_, height_}; }
   bool HitTest(double x, double y, const CTransform2D& parentMatrix, bool force) override;
   bool PickNode(double x, double y, const CTransform2D& parentMatrix, bool force, std::string& path) override;
-  void CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
-                     bool opaquePass) override;
+  void CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip, bool opaquePass) override;
   void CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) override;
   bool HasOwnRedrawWalk() const override { return true; }
   // The window rectangle in the parent's space.
@@ -34,9 +33,12 @@ class CWindowNode : public CNode {
   void Invalidate(const CRect* clip, bool take) override;
 
  private:
-  // The window rectangle on the target under the parent matrix: the draw rectangle mapped through the content
-  // matrix, widened to whole pixels.
+  // The pixels of the target wholly inside the window under the parent matrix: a pixel the window's edge crosses
+  // shows nothing of the children. The areas the children hand up are cut in the parent's space (ParentRect), so
+  // a pixel a scaled edge crosses may hold a child's stray edge that no redraw region covers.
   CRect ScreenRect(const CTransform2D& parentMatrix);
+  // The window rectangle in the parent's space, widened to whole units: what the children's areas are cut to.
+  CRect ParentRect();
   // Whether the children can be shown under the parent matrix: visible, and both axes keep their directions.
   bool ClipsOnScreen(const CTransform2D& parentMatrix);
   // Whether the point lies in the window, under a transform the window clips with.

@@ -2,11 +2,9 @@
 
 #include "scene/node/CNodeBase.h"
 
-#include <cmath>
-
-#include "base/math/NumberConversion.h"
 #include "scene/redraw/CDirtyGrid.h"
 #include "scene/redraw/CNodeLinkSet.h"
+#include "scene/redraw/PaintedRect.h"
 
 namespace {
 
@@ -17,17 +15,6 @@ CRect MapAndClip(CRect rect, const CTransform2D& matrix, const CRect* clip) {
     CRect::Intersect(rect, *clip, rect);
   }
   return rect;
-}
-
-// The screen pixels a node surely covers: the pixels wholly inside its mapped draw rectangle. Pixels its edges only
-// cross show what lies below them too.
-bool CoveredPixels(const CRect& draw, const CTransform2D& paint, CRect& out) {
-  CRectF mapped{static_cast<double>(draw.left), static_cast<double>(draw.top), static_cast<double>(draw.right),
-                static_cast<double>(draw.bottom)};
-  paint.TransformRectF(mapped);
-  out = CRect{SaturateToInt32(std::ceil(mapped.left)), SaturateToInt32(std::ceil(mapped.top)),
-              SaturateToInt32(std::floor(mapped.right)), SaturateToInt32(std::floor(mapped.bottom))};
-  return !out.IsEmpty();
 }
 
 // The pixels an opaque node surely covers, cut to the clip, hide the changes below them.
@@ -124,8 +111,7 @@ void CNodeBase::CollectChildrenRedraw(CDirtyGrid& grid, const CTransform2D& pare
   }
 }
 
-void CNodeBase::CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
-                              bool opaquePass) {
+void CNodeBase::CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip, bool opaquePass) {
   if (!grid.HasTiles()) {
     return;
   }

@@ -12,12 +12,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "action/decor/CBlurAction.h"
 #include "action/transition/CTransitAction.h"
 #include "action/transition/CUniversalTransitAction.h"
 #include "image/core/PixelBuffer.h"
+#include "scene/SceneTestSupport.h"
 #include "scene/node/CBufferNode.h"
 #include "scene/node/CColorNode.h"
 #include "scene/node/CCopyNode.h"
@@ -58,12 +60,43 @@ std::unique_ptr<CPixelBuffer> Picture(int width, int height, bool alpha, std::ui
   return picture;
 }
 
+// What a random scene is built of.
+enum class SceneKind {
+  // Images, colour rectangles, groups and two lines.
+  kPlain,
+  // Also windows in groups, zoomed by unequal factors that are not whole.
+  kWindows,
+  // Also off-screen layers (buffer nodes), copies of other nodes, nested stages and lines of every shape.
+  kEveryClass,
+};
+
+const char* SceneKindName(SceneKind kind) {
+  switch (kind) {
+    case SceneKind::kPlain:
+      return "Plain";
+    case SceneKind::kWindows:
+      return "Windows";
+    default:
+      return "EveryClass";
+  }
+}
+
 class RandomScene {
  public:
   // With windows, groups hold windows and the windows hold the nodes added into them; groups and windows are zoomed
   // by unequal factors that are not whole.
   RandomScene(std::uint32_t seed, bool windows)
-      : random_(seed), root_(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1), windows_(windows) {
+      : RandomScene(seed, windows ? SceneKind::kWindows : SceneKind::kPlain) {}
+  RandomScene(std::uint32_t seed, SceneKind kind)
+      : random_(seed),
+        root_(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1),
+        windows_(kind != SceneKind::kPlain),
+        everyClass_(kind == SceneKind::kEveryClass) {
+    // The copies find their targets from the host.
+    host_.root = &root_;
+    root_.SetStage(&host_);
+    root_.SetNearestHost(&host_);
+    root_.SetOwner(&host_);
     root_.Reset();
     root_.Start();
     for (int i = 0; i < 40; ++i) {
@@ -71,6 +104,11 @@ class RandomScene {
     }
     AddLine(line_segments::kLinear, false);
     AddLine(line_segments::kBezier, true);
+  }
+  ~RandomScene() {
+    // Before the host: the nested stages and copies leave it on their way out.
+    root_.RemoveAllChildren();
+    root_.DeleteRemoved();
   }
 
   CColorNode& Root() { return root_; }
@@ -188,11 +226,24 @@ class RandomScene {
     }
   }
 
-  // A new image, colour rectangle or group under the root or a group (or a window, or a window in a group).
+  static bool HoldsChildren(const CNodeBase& node) {
+    switch (node.GetTypeCode()) {
+      case CNode::kTypeCode:
+      case CWindowNode::kTypeCode:
+      case CBufferNode::kTypeCode:
+      case CSubStage::kTypeCode:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // A new image, colour rectangle or group under the root or a group (or a window, or a window in a group; or a
+  // layer or nested stage).
   void AddNode() {
     std::vector<CNodeBase*> groups{&root_};
     for (CNodeBase* child : root_.GetDrawOrder()) {
-      if (child->GetTypeCode() == CNode::kTypeCode || child->GetTypeCode() == CWindowNode::kTypeCode) {
+      if (HoldsChildren(*child)) {
         groups.push_back(child);
         for (CNodeBase* inner : child->GetDrawOrder()) {
           if (inner->GetTypeCode() == CWindowNode::kTypeCode) {
@@ -207,7 +258,7 @@ class RandomScene {
     const int y = Uniform(-40, kHeight);
     const int depth = Uniform(0, 9);
     std::unique_ptr<CNodeBase> node;
-    switch (Uniform(0, 5)) {
+    switch (Uniform(0, everyClass_ ? 10 : 5)) {
       case 0:
       case 1: {
         auto image = std::make_unique<CImageNode>(x, y, depth, 1, static_cast<std::uint8_t>(Uniform(0, 1)));
@@ -225,6 +276,27 @@ class RandomScene {
       case 4:
         node = std::make_unique<CColorNode>(x, y, depth, Uniform(10, 200), Uniform(10, 150), Colour(), 1);
         break;
+      case 6:
+        node = std::make_unique<CBufferNode>(x, y, depth, Uniform(20, 260), Uniform(20, 200),
+                                             static_cast<std::uint8_t>(Uniform(0, 1)), Colour(), 1);
+        break;
+      case 7:
+        node = std::make_unique<CSubStage>(x, y, depth, Uniform(20, 300), Uniform(20, 240), CPath(), CScriptCommand());
+        break;
+      case 8:
+        if (parent == &root_) {
+          node = NewCopy(x, y, depth);
+          if (node != nullptr) {
+            break;
+          }
+        }
+        [[fallthrough]];
+      case 9: {
+        static const std::int32_t kShapes[] = {line_segments::kPoint, line_segments::kLinear, line_segments::kBezier,
+                                               line_segments::kBSpline};
+        AddLine(kShapes[Uniform(0, 3)], Uniform(0, 1) == 0, Uniform(line_segments::kNormal, line_segments::kBreak));
+        return;
+      }
       default:
         if (windows_ && parent->GetTypeCode() != CWindowNode::kTypeCode && Uniform(0, 1) == 0) {
           node = std::make_unique<CWindowNode>(x / 2, y / 2, depth, Uniform(30, 300), Uniform(30, 250));
@@ -241,15 +313,34 @@ class RandomScene {
     added->Start();
   }
 
-  void AddLine(std::int32_t shape, bool fine) {
+  // A copy of a node that holds no copy (copies are made under the root only, so none shows itself); none when there
+  // is no such node yet.
+  std::unique_ptr<CNodeBase> NewCopy(int x, int y, int depth) {
+    std::vector<CNodeBase*> targets;
+    for (CNodeBase* child : root_.GetDrawOrder()) {
+      if (child->GetTypeCode() != CCopyNode::kTypeCode) {
+        Collect(*child, targets);
+      }
+    }
+    if (targets.empty()) {
+      return nullptr;
+    }
+    CNodeBase* target = targets[static_cast<std::size_t>(Uniform(0, static_cast<int>(targets.size()) - 1))];
+    return std::make_unique<CCopyNode>(x, y, depth, target->GetPath());
+  }
+
+  void AddLine(std::int32_t shape, bool fine, std::int32_t connect = line_segments::kNormal) {
     const std::string name = "line" + std::to_string(next_++);
-    auto owned = std::make_unique<CLineNode>(0, 0, 5, shape, line_segments::kNormal, 0xFF20A040u, fine, 1);
+    auto owned = std::make_unique<CLineNode>(0, 0, 5, shape, connect, 0xFF20A040u, fine, 1);
     CLineNode* line = owned.get();
     root_.AddChildByPath(name, std::move(owned));
     line->Reset();
     line->Start();
     for (int i = 0; i < 4; ++i) {
       auto point = std::make_unique<CNode>(Uniform(0, kWidth), Uniform(0, kHeight), i);
+      if (everyClass_ && Uniform(0, 3) == 0) {
+        point->SetPosition(point->GetPosX() + 0.25 * Uniform(1, 3), point->GetPosY() + 0.25 * Uniform(1, 3));
+      }
       CNodeBase* added = point.get();
       line->AddChildByPath("p" + std::to_string(i), std::move(point));
       added->Reset();
@@ -258,8 +349,10 @@ class RandomScene {
   }
 
   std::mt19937 random_;
+  scenetest::Host host_;
   CColorNode root_;
   bool windows_;
+  bool everyClass_;
   int next_ = 0;
 };
 
@@ -278,8 +371,10 @@ std::string FirstDifference(const CPixelBuffer& a, const CPixelBuffer& b) {
   return "none";
 }
 
-// Frames of random changes; each frame the partial redraw must equal a full one.
-void ExpectPartialEqualsFull(RandomScene& scene, int frames) {
+// Frames of changes; each frame the partial redraw must equal a full one. change(frame) changes the tree before
+// every frame but the first.
+template <class Change>
+void ExpectPartialEqualsFull(CNodeBase& root, int frames, Change change) {
   CSceneRedraw redraw;
   redraw.Init(kWidth, kHeight);
   redraw.MarkAllDirty();
@@ -293,20 +388,24 @@ void ExpectPartialEqualsFull(RandomScene& scene, int frames) {
   int cleanFrames = 0;
   for (int frame = 0; frame < frames; ++frame) {
     if (frame > 0) {
-      scene.Change();
+      change(frame);
     }
-    scene.Root().Prepare(identity);
-    scene.Root().Draw(full, identity, screen, 1);
-    redraw.Draw(scene.Root(), back, screen);
+    root.Prepare(identity);
+    root.Draw(full, identity, screen, 1);
+    redraw.Draw(root, back, screen);
     cleanFrames += redraw.IsClean() ? 1 : 0;
-    redraw.ForEachDirtyRun([&](const CRect& run) {
-      repainted += std::int64_t{run.right - run.left} * (run.bottom - run.top);
-    });
+    redraw.ForEachDirtyRun(
+        [&](const CRect& run) { repainted += std::int64_t{run.right - run.left} * (run.bottom - run.top); });
     ASSERT_EQ(FirstDifference(back, full), "none") << "frame " << frame;
   }
   // The runs repaint far less than whole screens.
   EXPECT_LT(repainted, std::int64_t{frames} * kWidth * kHeight / 2);
   EXPECT_LT(cleanFrames, frames);
+}
+
+// Frames of random changes.
+void ExpectPartialEqualsFull(RandomScene& scene, int frames) {
+  ExpectPartialEqualsFull(scene.Root(), frames, [&scene](int) { scene.Change(); });
 }
 
 // The frame in three walks of the tree, one per step: gather the changed areas, list what shows in the runs, clear
@@ -413,6 +512,129 @@ TEST(RedrawEquivalenceTest, WindowsUnderGroupsZoomedByUnequalFactorsRepaintLikeA
     if (HasFatalFailure()) {
       ADD_FAILURE() << "seed " << seed;
       return;
+    }
+  }
+}
+
+namespace {
+
+struct RedrawSeedCase {
+  const char* what;
+  SceneKind kind;
+  std::uint32_t seed;
+  // The frame it differed at.
+  int frame;
+};
+
+// Seeds that once left or missed pixels, each for the cause it found.
+const RedrawSeedCase kRedrawSeedCases[] = {
+    {"a line whose point moves steps from another column where the redraw starts", SceneKind::kPlain, 218u, 95},
+    {"a smooth line piece strays past its ends into a dirty piece it was dropped from", SceneKind::kPlain, 517u, 10},
+    {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kPlain, 779u, 102},
+    {"a smooth Bezier piece is dropped from a dirty piece it strays into", SceneKind::kWindows, 864u, 0},
+    {"a child outside its window under a zoomed group shows in the window's edge pixel", SceneKind::kWindows, 1162u,
+     123},
+    {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kWindows, 1367u, 22},
+    {"a layer rounds the white beyond its content in Multiply", SceneKind::kEveryClass, 57u, 2},
+    {"a layer rounds a line beyond its content", SceneKind::kEveryClass, 10u, 115},
+};
+
+// Seeds in blocks, each block a test case of its own so that the shards share them out.
+#if defined(MQ_SANITIZE)
+constexpr int kRedrawSeedBlocks = 1;
+constexpr int kRedrawSeedsPerBlock = 4;
+#else
+constexpr int kRedrawSeedBlocks = 8;
+constexpr int kRedrawSeedsPerBlock = 16;
+#endif
+constexpr int kRedrawSeedFrames = 150;
+
+class RedrawSeedBlockTest : public testing::TestWithParam<std::tuple<SceneKind, int>> {};
+
+}  // namespace
+
+TEST(RedrawEquivalenceTest, SeedsThatOnceDifferedRepaintLikeAFullRedraw) {
+  for (const RedrawSeedCase& c : kRedrawSeedCases) {
+    RandomScene scene(c.seed, c.kind);
+    ExpectPartialEqualsFull(scene, c.frame + 10);
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << c.what << " (" << SceneKindName(c.kind) << " seed " << c.seed << ")";
+      return;
+    }
+  }
+}
+
+TEST_P(RedrawSeedBlockTest, RepaintsLikeAFullRedraw) {
+  const auto [kind, block] = GetParam();
+  for (int i = 0; i < kRedrawSeedsPerBlock; ++i) {
+    const auto seed = static_cast<std::uint32_t>(1 + block * kRedrawSeedsPerBlock + i);
+    RandomScene scene(seed, kind);
+    ExpectPartialEqualsFull(scene, kRedrawSeedFrames);
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << SceneKindName(kind) << " seed " << seed;
+      return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedBlockTest,
+                         testing::Combine(testing::Values(SceneKind::kPlain, SceneKind::kWindows,
+                                                          SceneKind::kEveryClass),
+                                          testing::Range(0, kRedrawSeedBlocks)),
+                         [](const testing::TestParamInfo<std::tuple<SceneKind, int>>& info) {
+                           return std::string(SceneKindName(std::get<0>(info.param))) + "_" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+TEST(RedrawEquivalenceTest, AChildOutsideItsWindowShowsNowhere) {
+  // A window under a group zoomed to a half has its left edge in the middle of a screen pixel; a square just left
+  // of the window ends in the middle of the same pixel. The pixel is not wholly inside the window, so the square
+  // shows in it neither when drawn nor after the group moves away (the square's area handed up from inside the
+  // window is cut to the window in the group's space, which does not reach that pixel).
+  CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+  root.Reset();
+  root.Start();
+  auto* group = scenetest::AddStarted<CNode>(root, "group", 164, 428, 0);
+  group->SetScale(0.5, 0.5);
+  auto* window = scenetest::AddStarted<CWindowNode>(*group, "window", 335, 170, 0, 284, 110);
+  auto* square = scenetest::AddStarted<CColorNode>(*window, "square", -40, 64, 0, 40, 40, 0xFFFF0000u, 1);
+  square->SetPosition(-40, 64.5);
+  CPixelBuffer full;
+  ASSERT_EQ(full.Create(kWidth, kHeight), 0);
+  root.Prepare(CTransform2D());
+  root.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
+  for (int y = 540; y < 570; ++y) {
+    ASSERT_EQ(full.Row(y)[331] & 0x00FFFFFFu, 0x00FFFFFFu) << "y " << y;
+  }
+  const CPoint2 moves[] = {{120, 300}, {164, 428}, {164.25, 427.5}, {10, 10}};
+  ExpectPartialEqualsFull(root, 5, [&](int frame) {
+    const CPoint2& to = moves[static_cast<std::size_t>(frame - 1)];
+    group->SetPosition(to.x, to.y);
+  });
+}
+
+TEST(RedrawEquivalenceTest, ALayerPaintsNothingBeyondItsContent) {
+  // A layer declares only the area its children cover; the rest of its picture is transparent, yet drawing it in
+  // some blend modes rounded the white under it, which no partial redraw repainted.
+  for (const int mode : {1, 2, 4, 5, 18}) {
+    for (const std::uint8_t sampling : {std::uint8_t{0}, std::uint8_t{1}}) {
+      CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+      root.Reset();
+      root.Start();
+      auto* layer =
+          scenetest::AddStarted<CBufferNode>(root, "layer", 100, 100, 0, 200, 150, sampling, 0xFF204060u, mode);
+      scenetest::AddStarted<CColorNode>(*layer, "red", 50, 40, 0, 30, 30, 0xFFFF0000u, 1);
+      CPixelBuffer full;
+      ASSERT_EQ(full.Create(kWidth, kHeight), 0);
+      root.Prepare(CTransform2D());
+      root.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
+      EXPECT_EQ(full.Row(100)[100] & 0x00FFFFFFu, 0x00FFFFFFu) << "mode " << mode << " sampling " << int{sampling};
+      const CPoint2 moves[] = {{60, 90}, {61.5, 90.25}, {300, 200}};
+      ExpectPartialEqualsFull(root, 4, [&](int frame) {
+        const CPoint2& to = moves[static_cast<std::size_t>(frame - 1)];
+        layer->SetPosition(to.x, to.y);
+      });
+      ASSERT_FALSE(HasFatalFailure()) << "mode " << mode << " sampling " << int{sampling};
     }
   }
 }

@@ -256,8 +256,8 @@ TEST_F(EffectNodeTest, SeededRendersOfEveryKind) {
       {WithImage("Bubble", "fx\\strip.bmp"), 0xc7e1113a},
       {WithImage("FloatBubble", "fx\\dot.bmp"), 0x65087de9, 100},  // they sink first, then rise into view
       {WithImage("SwarmBubble", "fx\\dot.bmp"), 0x11b741aa},
-      {CScriptCommand("Rain"), 0x53243da2},
-      {CScriptCommand("LookUpRain"), 0x1aeb610c},
+      {CScriptCommand("Rain"), 0xe3bb7bcf},
+      {CScriptCommand("LookUpRain"), 0x88172620},
       {WithImage("LightNoise", "fx\\noise.bmp"), 0x2b83f622},
       {WithImage("DarkNoise", "fx\\noise.bmp"), 0x6a0f8d63},
       {Command("Fall", {{"w", 16}, {"h", 16}, {"nums", 40}, {"accel", 30}},
