@@ -24,9 +24,6 @@ class CNodeValueTweenAction final : public CProgressAction {
   void Step(CNodeBase& node, std::uint32_t ms) override;
   std::string DescribeFields() const override;
 
-  double GetStart() const { return start_; }
-  double GetEnd() const { return end_; }
-
  private:
   double start_ = 1.0;
   double end_;
@@ -47,8 +44,6 @@ class CNodeLinkedValueTweenAction final : public CProgressAction {
   void Step(CNodeBase& node, std::uint32_t ms) override;
   std::string DescribeFields() const override;
 
-  double GetStart() const { return start_; }
-
  private:
   double start_ = 1.0;
   double end_;
@@ -68,7 +63,6 @@ class CNodeDelayedResumeAction final : public CProgressAction {
   void Step(CNodeBase& node, std::uint32_t ms) override;
   std::string DescribeFields() const override { return "delay=" + std::to_string(progress_.GetTotal()); }
 
-  bool HasFired() const { return fired_; }
   // Counts again from 0 towards the new delay, then adds ms (held at the delay); it fires at the next step that
   // finds the delay reached.
   void Rearm(std::uint32_t delay, std::uint32_t ms);

@@ -21,7 +21,6 @@ class CIdleCursor : public CMessageListener {
 
   std::uint32_t GetIdleTime() const { return idleTime_; }
   bool IsHidden() const { return hidden_; }
-  bool IsLeftButtonDown() const { return leftDown_; }
   bool IsMiddleButtonDown() const { return middleDown_; }
   bool IsRightButtonDown() const { return rightDown_; }
 

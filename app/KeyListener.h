@@ -14,7 +14,6 @@ class CKeyListener : public CMessageListener {
                     platform::LPARAM lParam) override;
 
   bool IsKeyDown() const { return keyDown_; }
-  int GetHeldKey() const { return heldKey_; }
 
  private:
   platform::LRESULT Press(platform::WindowHandle window, int virtualKey);

@@ -32,7 +32,6 @@ class InstanceListener {
   bool Listen(std::string_view lockName, std::string programTitle);
   // Closes and removes the socket (before the lock goes, so that a newcomer never finds a stale one of ours).
   void Close();
-  bool IsListening() const { return fd_ >= 0; }
   // Answers the requests waiting now; never waits for a new one.
   void Serve(const RaiseHandler& raise);
   // Connects to this listener as an asker that sends the bytes and closes its side, serves, and gives the answer

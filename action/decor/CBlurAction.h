@@ -48,8 +48,6 @@ class CBlurAction final : public CDrawEffectAction {
   void DrawEffectFill(CPixelBuffer& target, std::uint32_t color, const CTransform2D& transform, std::int32_t width,
                       std::int32_t height, const CRect& clip, int blendMode, int drawMode) override;
 
-  const CPixelBuffer& GetBlurred() const { return final_; }
-
  private:
   bool IsEmpty() const { return radiusX_ == 0 && radiusY_ == 0; }
   void Rebuild(const CPixelBuffer& image, const CRect& source);

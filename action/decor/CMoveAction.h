@@ -23,9 +23,6 @@ class CMoveAction : public CMotionAction {
   bool Begin(CNodeBase& node) override;
   void Step(CNodeBase& node, std::uint32_t ms) override;
 
-  double GetEndX() const { return endX_; }
-  double GetEndY() const { return endY_; }
-
  protected:
   // Start and end from the node; no direction.
   void ResolveEnds(CNodeBase& node);

@@ -19,7 +19,6 @@ class CBranchAction final : public CScriptStatementAction {
   // The same on an index the caller holds; there a condition that is empty or not bool is a syntax error.
   void ComputeJump(CScriptContext& context, std::int32_t& index) const;
 
-  const CScriptExpr& GetCondition() const { return condition_; }
   std::int16_t GetOffset() const { return offset_; }
 
  private:

@@ -27,8 +27,6 @@ class CDeclareAction final : public CScriptStatementAction {
 
   const std::string& GetName() const { return name_; }
   const CScriptType& GetType() const { return type_; }
-  const CScriptExpr& GetInitial() const { return initial_; }
-  const CArrayDims& GetDims() const { return dims_; }
 
  private:
   std::string name_;

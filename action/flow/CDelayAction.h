@@ -18,8 +18,6 @@ class CDelayAction final : public CFlowAction {
   void Execute(CHandlerRef& position) const override;
   std::string DescribeFields() const override { return std::to_string(milliseconds_); }
 
-  std::int32_t GetMilliseconds() const { return milliseconds_; }
-
  private:
   std::int32_t milliseconds_;
 };

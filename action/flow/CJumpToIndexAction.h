@@ -20,9 +20,6 @@ class CJumpToIndexAction final : public CFlowAction {
   // The same jump on an index the caller holds (a function run to its end).
   void ComputeJump(CScriptContext& context, std::int32_t& index) const;
 
-  std::int32_t GetJump() const { return jump_; }
-  bool IsRelative() const { return relative_; }
-
  private:
   std::int32_t jump_;
   bool relative_;

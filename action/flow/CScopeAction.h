@@ -22,7 +22,6 @@ class CScopeAction final : public CScriptStatementAction {
   void Execute(CScriptContext& context) const override;
   std::string DescribeFields() const override { return std::to_string(operation_) + " " + std::to_string(level_); }
 
-  std::int32_t GetOperation() const { return operation_; }
   std::int32_t GetLevel() const { return level_; }
 
  private:

@@ -24,9 +24,6 @@ class CSwitchAction final : public CScriptStatementAction {
 
   void AddCase(const CScriptValue& value, std::int32_t offset) { cases_.emplace_back(value, offset); }
   void SetDefaultOffset(std::int32_t offset) { defaultOffset_ = offset; }
-  const CScriptExpr& GetSelector() const { return selector_; }
-  const std::vector<std::pair<CScriptValue, std::int32_t>>& GetCases() const { return cases_; }
-  std::int32_t GetDefaultOffset() const { return defaultOffset_; }
 
  private:
   std::int32_t ChooseOffset(CScriptContext& context) const;

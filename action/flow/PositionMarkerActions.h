@@ -18,7 +18,6 @@ class CPositionMarkerAction final : public CScriptStatementAction {
   std::string DescribeFields() const override {
     return marker_.labelName + " " + std::to_string(marker_.sectionIndex) + " v" + std::to_string(marker_.version);
   }
-  const CScriptPassPoint& GetMarker() const { return marker_; }
 
  private:
   CScriptPassPoint marker_;

@@ -22,7 +22,6 @@ class CSoundCommandAction final : public CScriptStatementAction, public IActionW
   void Execute(CScriptContext& context) const override;
   const CAction* GetInnerAction() const override { return action_.get(); }
 
-  const std::string& GetSpecification() const { return specification_; }
   CSoundAction& GetSoundAction() const { return *action_; }
   // For a SoundLoad's file statement: the same statement with the loading variant that can open its sound ahead
   // (type 20010); null for any other sound action.

@@ -28,9 +28,6 @@ class CSoundPathAction final : public CSoundAction {
   std::unique_ptr<CSoundHandlerAction> MakeHandlerAction() const;
 
   const CPath& GetFile() const { return file_; }
-  std::int32_t GetOverlapMode() const { return overlapMode_; }
-  std::int32_t GetBufferMode() const { return bufferMode_; }
-  double GetBaseVolume() const { return baseVolume_; }
 
  private:
   CPath file_;

@@ -27,9 +27,6 @@ class CSoundSyncPlayAction final : public CSoundAction {
   double GetVolume() const { return volume_; }
   double GetPan() const { return pan_; }
   double GetFrequency() const { return frequency_; }
-  std::int32_t GetRepeatMode() const { return repeatMode_; }
-  std::int32_t GetOverlapMode() const { return overlapMode_; }
-  bool IsSynchronised() const { return synchronised_; }
   const CEasingProgress& GetProgress() const { return progress_; }
 
  private:

@@ -19,7 +19,6 @@ class CSoundTweenAction : public CSoundAction {
   std::uint32_t GetRestTime() const override;
 
   double GetTarget() const { return target_; }
-  bool IsRelative() const { return relative_; }
   const CEasingProgress& GetProgress() const { return progress_; }
 
  protected:

@@ -48,7 +48,6 @@ class CTransformAction final : public CDrawEffectAction {
 
   const std::string& GetName() const { return name_; }
   std::int32_t GetSeed() const { return context_.seed; }
-  void SetSeed(std::int32_t seed) { context_.seed = seed; }
 
  private:
   void Draw(CTransitionRequest& request);

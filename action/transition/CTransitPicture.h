@@ -56,7 +56,6 @@ class CTransitPicture final : private INodeListener {
  private:
   void OnNodeChanged(CNodeBase*) override {}
   void OnNodeDestroyed(CNodeBase* node) override;
-  void Follow(CNodeBase* node);
 
   CScriptValue argument_;
   DrawPoint offset_;

@@ -14,49 +14,55 @@ constexpr int kWriteLine = 639;
 
 constexpr std::string_view kVoicePrefix = "Voice_";
 
-using GameKeys = ConfigKeys<CGameConfig>;
+using GameRow = ConfigRow<CGameConfig>;
 
-constexpr GameKeys::Key<float> kFloatKeys[] = {
-    {"MessageSpeed", &CGameConfig::MessageSpeed}, {"ActionSpeed", &CGameConfig::ActionSpeed},
-    {"AutoWait", &CGameConfig::AutoWait},         {"WindowOpaque", &CGameConfig::WindowOpaque},
-    {"VoiceMale", &CGameConfig::VoiceMale},       {"VoiceFemale", &CGameConfig::VoiceFemale},
-    {"VoiceOther", &CGameConfig::VoiceOther},
-};
-
-constexpr GameKeys::Key<int> kIntKeys[] = {
-    {"VoicePlay", &CGameConfig::VoicePlay},
-    {"VoiceWait", &CGameConfig::VoiceWait},
-};
-
-constexpr GameKeys::Key<bool> kBoolKeys[] = {
-    {"IsSystemEffect", &CGameConfig::IsSystemEffect},
-    {"IsADVEffect", &CGameConfig::IsADVEffect},
-    {"IsFullSkip", &CGameConfig::IsFullSkip},
-    {"IsAutoSkip", &CGameConfig::IsAutoSkip},
-    {"IsShortSkipAll", &CGameConfig::IsShortSkipAll},
-    {"IsVoiceContinue", &CGameConfig::IsVoiceContinue},
-    {"IsHideControl", &CGameConfig::IsHideControl},
-    {"IsSaveAuto", &CGameConfig::IsSaveAuto},
-    {"IsReflectLogVolume", &CGameConfig::IsReflectLogVolume},
-    {"IsLoadHead", &CGameConfig::IsLoadHead},
-    {"IsPageWait", &CGameConfig::IsPageWait},
-    {"IsHideArrow", &CGameConfig::IsHideArrow},
-    {"IsSimpleControl", &CGameConfig::IsSimpleControl},
-    {"IsMenuControl", &CGameConfig::IsMenuControl},
-    {"IsAutoShortSkip", &CGameConfig::IsAutoShortSkip},
-    {"IsCautionSave", &CGameConfig::IsCautionSave},
-    {"IsCautionLoad", &CGameConfig::IsCautionLoad},
-    {"IsCautionOverwrite", &CGameConfig::IsCautionOverwrite},
-    {"IsCautionDelete", &CGameConfig::IsCautionDelete},
-    {"IsCautionEndGame", &CGameConfig::IsCautionEndGame},
-    {"IsCautionGoTitle", &CGameConfig::IsCautionGoTitle},
-    {"IsCautionGoGallery", &CGameConfig::IsCautionGoGallery},
-    {"IsCautionRestart", &CGameConfig::IsCautionRestart},
-    {"IsCautionBefore", &CGameConfig::IsCautionBefore},
-    {"IsCautionReturn", &CGameConfig::IsCautionReturn},
-    {"IsCautionPlayScene", &CGameConfig::IsCautionPlayScene},
-    {"IsCautionQuickLoad", &CGameConfig::IsCautionQuickLoad},
-    {"IsCautionInitialize", &CGameConfig::IsCautionInitialize},
+// "VPConfig.ini" in file order; the voice volumes follow the last line, one line per voice unit.
+constexpr GameRow kGameRows[] = {
+    GameRow::Line("// Game Config"),
+    GameRow::Float("MessageSpeed", &CGameConfig::MessageSpeed, 1.0f, Clamped(0.5, 10)).InBasicReset(),
+    GameRow::Float("ActionSpeed", &CGameConfig::ActionSpeed, 1.0f, Clamped(0.5, 10)).InBasicReset(),
+    GameRow::Float("AutoWait", &CGameConfig::AutoWait, 1.0f, Clamped(0, 10)).InBasicReset(),
+    GameRow::Flag("IsSystemEffect", &CGameConfig::IsSystemEffect, true).InBasicReset(),
+    GameRow::Flag("IsADVEffect", &CGameConfig::IsADVEffect, true).InBasicReset(),
+    GameRow::Flag("IsFullSkip", &CGameConfig::IsFullSkip, false).InBasicReset(),
+    GameRow::Flag("IsAutoSkip", &CGameConfig::IsAutoSkip, false).InBasicReset(),
+    GameRow::Flag("IsShortSkipAll", &CGameConfig::IsShortSkipAll, false).InBasicReset(),
+    GameRow::Flag("IsVoiceContinue", &CGameConfig::IsVoiceContinue, false).InBasicReset(),
+    GameRow::Int("VoicePlay", &CGameConfig::VoicePlay, 2, ElseDefault(1, 3)).InBasicReset(),
+    GameRow::Int("VoiceWait", &CGameConfig::VoiceWait, 2, ElseDefault(1, 3)).InBasicReset(),
+    GameRow::Line("// Extra Config"),
+    GameRow::Flag("IsHideControl", &CGameConfig::IsHideControl, false),
+    GameRow::Flag("IsSaveAuto", &CGameConfig::IsSaveAuto, false),
+    GameRow::Flag("IsReflectLogVolume", &CGameConfig::IsReflectLogVolume, false),
+    GameRow::Flag("IsLoadHead", &CGameConfig::IsLoadHead, false),
+    GameRow::Flag("IsPageWait", &CGameConfig::IsPageWait, false),
+    GameRow::Flag("IsHideArrow", &CGameConfig::IsHideArrow, false),
+    GameRow::Flag("IsSimpleControl", &CGameConfig::IsSimpleControl, false),
+    GameRow::Float("WindowOpaque", &CGameConfig::WindowOpaque, 1.0f),
+    GameRow::Flag("IsMenuControl", &CGameConfig::IsMenuControl, false),
+    GameRow::Flag("IsAutoShortSkip", &CGameConfig::IsAutoShortSkip, false),
+    GameRow::Line(""),
+    GameRow::Line("// Caution"),
+    GameRow::Flag("IsCautionSave", &CGameConfig::IsCautionSave, true),
+    GameRow::Flag("IsCautionLoad", &CGameConfig::IsCautionLoad, true),
+    GameRow::Flag("IsCautionOverwrite", &CGameConfig::IsCautionOverwrite, true),
+    GameRow::Flag("IsCautionDelete", &CGameConfig::IsCautionDelete, true),
+    GameRow::Flag("IsCautionEndGame", &CGameConfig::IsCautionEndGame, true),
+    GameRow::Flag("IsCautionGoTitle", &CGameConfig::IsCautionGoTitle, true),
+    GameRow::Flag("IsCautionGoGallery", &CGameConfig::IsCautionGoGallery, true),
+    GameRow::Flag("IsCautionRestart", &CGameConfig::IsCautionRestart, true),
+    GameRow::Flag("IsCautionBefore", &CGameConfig::IsCautionBefore, true),
+    GameRow::Flag("IsCautionReturn", &CGameConfig::IsCautionReturn, true),
+    GameRow::Flag("IsCautionPlayScene", &CGameConfig::IsCautionPlayScene, true),
+    GameRow::Flag("IsCautionQuickLoad", &CGameConfig::IsCautionQuickLoad, true),
+    GameRow::Flag("IsCautionInitialize", &CGameConfig::IsCautionInitialize, true),
+    GameRow::Line(""),
+    GameRow::Line("// Voice Group"),
+    GameRow::Float("VoiceMale", &CGameConfig::VoiceMale, 1.0f, Clamped(0, 1)).InBasicReset(),
+    GameRow::Float("VoiceFemale", &CGameConfig::VoiceFemale, 1.0f, Clamped(0, 1)).InBasicReset(),
+    GameRow::Float("VoiceOther", &CGameConfig::VoiceOther, 1.0f, Clamped(0, 1)).InBasicReset(),
+    GameRow::Line(""),
+    GameRow::Line("// Voice Details"),
 };
 
 void NotifyGameConfigChanged() { SendConfigChange(kChangeGameConfig, 0); }
@@ -69,20 +75,7 @@ CGameConfig::CGameConfig() {
 }
 
 void CGameConfig::ResetBasic(const IVoiceUnitList* voices) {
-  MessageSpeed = 1.0f;
-  ActionSpeed = 1.0f;
-  AutoWait = 1.0f;
-  IsSystemEffect = true;
-  IsADVEffect = true;
-  IsAutoSkip = false;
-  IsFullSkip = false;
-  IsVoiceContinue = false;
-  VoicePlay = 2;
-  VoiceWait = 2;
-  IsShortSkipAll = false;
-  VoiceMale = 1.0f;
-  VoiceFemale = 1.0f;
-  VoiceOther = 1.0f;
+  ResetConfigRows<CGameConfig>(*this, kGameRows, ConfigReset::kBasic);
   VoiceVolumes.clear();
   if (voices != nullptr) {
     for (const std::string& id : voices->GetVoiceUnitIds()) {
@@ -93,29 +86,7 @@ void CGameConfig::ResetBasic(const IVoiceUnitList* voices) {
 
 void CGameConfig::Reset(const IVoiceUnitList* voices) {
   ResetBasic(voices);
-  IsHideControl = false;
-  IsSaveAuto = false;
-  IsReflectLogVolume = false;
-  IsPageWait = false;
-  IsLoadHead = false;
-  IsHideArrow = false;
-  IsSimpleControl = false;
-  WindowOpaque = 1.0f;
-  IsMenuControl = false;
-  IsAutoShortSkip = false;
-  IsCautionSave = true;
-  IsCautionLoad = true;
-  IsCautionOverwrite = true;
-  IsCautionDelete = true;
-  IsCautionEndGame = true;
-  IsCautionGoTitle = true;
-  IsCautionGoGallery = true;
-  IsCautionPlayScene = true;
-  IsCautionReturn = true;
-  IsCautionRestart = true;
-  IsCautionBefore = true;
-  IsCautionQuickLoad = true;
-  IsCautionInitialize = true;
+  ResetConfigRows<CGameConfig>(*this, kGameRows, ConfigReset::kAll);
 }
 
 namespace {
@@ -128,69 +99,12 @@ constinit const CGlobalInit kGameConfigGlobal = GlobalSlotInit<gGameConfig>("CGa
 
 CGameConfig& GetGameConfig() { return gGameConfig.Get(); }
 
-void ValidateGameConfig(CGameConfig& config) {
-  ClampFloat(config.MessageSpeed, 0.5f, 10.0f);
-  ClampFloat(config.ActionSpeed, 0.5f, 10.0f);
-  ClampFloat(config.AutoWait, 0.0f, 10.0f);
-  ClampFloat(config.VoiceMale, 0.0f, 1.0f);
-  ClampFloat(config.VoiceFemale, 0.0f, 1.0f);
-  ClampFloat(config.VoiceOther, 0.0f, 1.0f);
-  if (config.VoicePlay < 1 || config.VoicePlay > 3) {
-    config.VoicePlay = 2;
-  }
-  if (config.VoiceWait < 1 || config.VoiceWait > 3) {
-    config.VoiceWait = 2;
-  }
-}
+void ValidateGameConfig(CGameConfig& config) { ValidateConfigRows<CGameConfig>(config, kGameRows); }
 
-std::string FormatGameConfig(const CGameConfig& c) {
+std::string FormatGameConfig(const CGameConfig& config) {
   std::string out;
-  WriteConfigLine("// Game Config", out);
-  WriteConfigFloat("MessageSpeed", out, c.MessageSpeed);
-  WriteConfigFloat("ActionSpeed", out, c.ActionSpeed);
-  WriteConfigFloat("AutoWait", out, c.AutoWait);
-  WriteConfigBool("IsSystemEffect", out, c.IsSystemEffect);
-  WriteConfigBool("IsADVEffect", out, c.IsADVEffect);
-  WriteConfigBool("IsFullSkip", out, c.IsFullSkip);
-  WriteConfigBool("IsAutoSkip", out, c.IsAutoSkip);
-  WriteConfigBool("IsShortSkipAll", out, c.IsShortSkipAll);
-  WriteConfigBool("IsVoiceContinue", out, c.IsVoiceContinue);
-  WriteConfigInt("VoicePlay", out, c.VoicePlay);
-  WriteConfigInt("VoiceWait", out, c.VoiceWait);
-  WriteConfigLine("// Extra Config", out);
-  WriteConfigBool("IsHideControl", out, c.IsHideControl);
-  WriteConfigBool("IsSaveAuto", out, c.IsSaveAuto);
-  WriteConfigBool("IsReflectLogVolume", out, c.IsReflectLogVolume);
-  WriteConfigBool("IsLoadHead", out, c.IsLoadHead);
-  WriteConfigBool("IsPageWait", out, c.IsPageWait);
-  WriteConfigBool("IsHideArrow", out, c.IsHideArrow);
-  WriteConfigBool("IsSimpleControl", out, c.IsSimpleControl);
-  WriteConfigFloat("WindowOpaque", out, c.WindowOpaque);
-  WriteConfigBool("IsMenuControl", out, c.IsMenuControl);
-  WriteConfigBool("IsAutoShortSkip", out, c.IsAutoShortSkip);
-  WriteConfigLine("", out);
-  WriteConfigLine("// Caution", out);
-  WriteConfigBool("IsCautionSave", out, c.IsCautionSave);
-  WriteConfigBool("IsCautionLoad", out, c.IsCautionLoad);
-  WriteConfigBool("IsCautionOverwrite", out, c.IsCautionOverwrite);
-  WriteConfigBool("IsCautionDelete", out, c.IsCautionDelete);
-  WriteConfigBool("IsCautionEndGame", out, c.IsCautionEndGame);
-  WriteConfigBool("IsCautionGoTitle", out, c.IsCautionGoTitle);
-  WriteConfigBool("IsCautionGoGallery", out, c.IsCautionGoGallery);
-  WriteConfigBool("IsCautionRestart", out, c.IsCautionRestart);
-  WriteConfigBool("IsCautionBefore", out, c.IsCautionBefore);
-  WriteConfigBool("IsCautionReturn", out, c.IsCautionReturn);
-  WriteConfigBool("IsCautionPlayScene", out, c.IsCautionPlayScene);
-  WriteConfigBool("IsCautionQuickLoad", out, c.IsCautionQuickLoad);
-  WriteConfigBool("IsCautionInitialize", out, c.IsCautionInitialize);
-  WriteConfigLine("", out);
-  WriteConfigLine("// Voice Group", out);
-  WriteConfigFloat("VoiceMale", out, c.VoiceMale);
-  WriteConfigFloat("VoiceFemale", out, c.VoiceFemale);
-  WriteConfigFloat("VoiceOther", out, c.VoiceOther);
-  WriteConfigLine("", out);
-  WriteConfigLine("// Voice Details", out);
-  for (const auto& [id, volume] : c.VoiceVolumes) {
+  FormatConfigRows<CGameConfig>(config, kGameRows, out);
+  for (const auto& [id, volume] : config.VoiceVolumes) {
     WriteConfigFloat(std::string(kVoicePrefix) + id, out, volume);
   }
   WriteConfigLine("", out);
@@ -200,7 +114,7 @@ std::string FormatGameConfig(const CGameConfig& c) {
 void ParseGameConfig(std::string_view text, CGameConfig& config, const IVoiceUnitList* voices) {
   config.Reset(voices);
   ReadConfigEntries(text, [&config](const std::string& key, CScriptLexer& lexer) {
-    if (ReadConfigField(key, lexer, config, GameKeys{kBoolKeys, kIntKeys, kFloatKeys})) {
+    if (ReadConfigRow<CGameConfig>(key, lexer, config, kGameRows)) {
       return true;
     }
     // Only units the voice table defines have a volume: reading never adds one.

@@ -15,49 +15,59 @@ namespace {
 constexpr int kSystemConfigSourceId = 20440;
 constexpr int kSystemConfigWriteLine = 459;
 
-using SystemKeys = ConfigKeys<CSystemConfig>;
+using SystemRow = ConfigRow<CSystemConfig>;
 
-constexpr SystemKeys::Key<int> kSystemConfigIntKeys[] = {
-    {"BaseFPS", &CSystemConfig::BaseFPS},
-    {"PosX", &CSystemConfig::PosX},
-    {"PosY", &CSystemConfig::PosY},
-    {"Width", &CSystemConfig::Width},
-    {"Height", &CSystemConfig::Height},
-    {"ScreenMode", &CSystemConfig::ScreenMode},
-    {"FullMode", &CSystemConfig::FullMode},
-    {"FullVirtualMode", &CSystemConfig::FullVirtualMode},
-    {"FullVirtualX", &CSystemConfig::FullVirtualX},
-    {"FullVirtualY", &CSystemConfig::FullVirtualY},
-    {"FullVirtualW", &CSystemConfig::FullVirtualW},
-    {"FullVirtualH", &CSystemConfig::FullVirtualH},
-    {"SEVolume", &CSystemConfig::SEVolume},
-    {"VoiceVolume", &CSystemConfig::VoiceVolume},
-    {"BGMVolume", &CSystemConfig::BGMVolume},
-    {"SystemVolume", &CSystemConfig::SystemVolume},
-};
-
-constexpr SystemKeys::Key<bool> kSystemConfigBoolKeys[] = {
-    {"IsSyncReflesh", &CSystemConfig::IsSyncReflesh},
-    {"IsCancelScreenSave", &CSystemConfig::IsCancelScreenSave},
-    {"IsCancelSleep", &CSystemConfig::IsCancelSleep},
-    {"IsCancelMonitorOff", &CSystemConfig::IsCancelMonitorOff},
-    {"IsDiagnosis", &CSystemConfig::IsDiagnosis},
-    {"IsAutoPause", &CSystemConfig::IsAutoPause},
-    {"IsAutoMute", &CSystemConfig::IsAutoMute},
-    {"IsValidExitDialog", &CSystemConfig::IsValidExitDialog},
-    {"IsReadyable", &CSystemConfig::IsReadyable},
-    {"IsSyncable", &CSystemConfig::IsSyncable},
-    {"IsHideCursor", &CSystemConfig::IsHideCursor},
-    {"IsLockWindowSize", &CSystemConfig::IsLockWindowSize},
-    {"IsPlayMovie", &CSystemConfig::IsPlayMovie},
-    {"IsSmoothScreen", &CSystemConfig::IsSmoothScreen},
-    {"IsAntiText", &CSystemConfig::IsAntiText},
-    {"IsUseSound", &CSystemConfig::IsUseSound},
-    {"IsNoiseCut", &CSystemConfig::IsNoiseCut},
-    {"IsPlaySE", &CSystemConfig::IsPlaySE},
-    {"IsPlayBGM", &CSystemConfig::IsPlayBGM},
-    {"IsPlayVoice", &CSystemConfig::IsPlayVoice},
-    {"IsPlaySystem", &CSystemConfig::IsPlaySystem},
+// "Config.ini" in file order. The MMX and SSE lines hold the process-wide flags; the record's fields are only the
+// choices of an edited copy.
+constexpr SystemRow kSystemRows[] = {
+    SystemRow::Line("// System Config"),
+    SystemRow::Int("PosX", &CSystemConfig::PosX, kNoWindowPosition),
+    SystemRow::Int("PosY", &CSystemConfig::PosY, kNoWindowPosition),
+    SystemRow::Int("Width", &CSystemConfig::Width, 800, Clamped(0, 65535)),
+    SystemRow::Int("Height", &CSystemConfig::Height, 600, Clamped(0, 65535)),
+    SystemRow::Flag("IsSyncReflesh", &CSystemConfig::IsSyncReflesh, false),
+    SystemRow::Flag("IsCancelScreenSave", &CSystemConfig::IsCancelScreenSave, true),
+    SystemRow::Flag("IsCancelSleep", &CSystemConfig::IsCancelSleep, true),
+    SystemRow::Flag("IsCancelMonitorOff", &CSystemConfig::IsCancelMonitorOff, true),
+    SystemRow::Flag("IsDiagnosis", &CSystemConfig::IsDiagnosis, true),
+    SystemRow::Flag("IsAutoPause", &CSystemConfig::IsAutoPause, true),
+    SystemRow::Flag("IsAutoMute", &CSystemConfig::IsAutoMute, false),
+    // The frame rates the timer offers: 15, 30, 45 and 60.
+    SystemRow::Int("BaseFPS", &CSystemConfig::BaseFPS, 60, ClampedToSteps(1, 60, 15)),
+    SystemRow::Flag("IsValidExitDialog", &CSystemConfig::IsValidExitDialog, true),
+    SystemRow::GlobalFlag("IsUseMMX", &CSystemConfig::IsUseMMX, &::IsUseMMX, true),
+    SystemRow::GlobalFlag("IsUseSSE", &CSystemConfig::IsUseSSE, &::IsUseSSE, true),
+    SystemRow::Flag("IsReadyable", &CSystemConfig::IsReadyable, true),
+    SystemRow::Flag("IsSyncable", &CSystemConfig::IsSyncable, true),
+    SystemRow::Flag("IsHideCursor", &CSystemConfig::IsHideCursor, false),
+    SystemRow::Flag("IsLockWindowSize", &CSystemConfig::IsLockWindowSize, true),
+    SystemRow::Line(""),
+    SystemRow::Line("// Graphic Config"),
+    SystemRow::Flag("IsAntiText", &CSystemConfig::IsAntiText, true),
+    SystemRow::Flag("IsPlayMovie", &CSystemConfig::IsPlayMovie, true),
+    SystemRow::Flag("IsSmoothScreen", &CSystemConfig::IsSmoothScreen, true),
+    SystemRow::Line(""),
+    SystemRow::Line("// Sound Config"),
+    SystemRow::Flag("IsUseSound", &CSystemConfig::IsUseSound, true),
+    SystemRow::Flag("IsNoiseCut", &CSystemConfig::IsNoiseCut, true),
+    SystemRow::Flag("IsPlaySE", &CSystemConfig::IsPlaySE, true),
+    SystemRow::Flag("IsPlayVoice", &CSystemConfig::IsPlayVoice, true),
+    SystemRow::Flag("IsPlaySystem", &CSystemConfig::IsPlaySystem, true),
+    SystemRow::Flag("IsPlayBGM", &CSystemConfig::IsPlayBGM, true),
+    SystemRow::Int("SEVolume", &CSystemConfig::SEVolume, 100, Clamped(0, 100)),
+    SystemRow::Int("VoiceVolume", &CSystemConfig::VoiceVolume, 100, Clamped(0, 100)),
+    SystemRow::Int("SystemVolume", &CSystemConfig::SystemVolume, 100, Clamped(0, 100)),
+    SystemRow::Int("BGMVolume", &CSystemConfig::BGMVolume, 100, Clamped(0, 100)),
+    SystemRow::Line(""),
+    SystemRow::Line("// Screen Config"),
+    SystemRow::Int("ScreenMode", &CSystemConfig::ScreenMode, 1, ElseDefault(1, 5)),
+    // The last full-screen mode chosen, 0 when none.
+    SystemRow::Int("FullMode", &CSystemConfig::FullMode, 0, ElseDefault(2, 5)),
+    SystemRow::Int("FullVirtualMode", &CSystemConfig::FullVirtualMode, 1, ElseDefault(1, 5)),
+    SystemRow::Int("FullVirtualX", &CSystemConfig::FullVirtualX, 0, Clamped(-32768, 32767)),
+    SystemRow::Int("FullVirtualY", &CSystemConfig::FullVirtualY, 0, Clamped(-32768, 32767)),
+    SystemRow::Int("FullVirtualW", &CSystemConfig::FullVirtualW, 800, Clamped(0, 32767)),
+    SystemRow::Int("FullVirtualH", &CSystemConfig::FullVirtualH, 600, Clamped(0, 32767)),
 };
 
 // Stores a flag or value of the live record and notifies when it changed.
@@ -77,47 +87,7 @@ void ChangeInt(int& live, int value, int code) {
 
 }  // namespace
 
-void CSystemConfig::Reset() {
-  PosX = kNoWindowPosition;
-  PosY = kNoWindowPosition;
-  Width = 800;
-  Height = 600;
-  BaseFPS = 60;
-  IsSyncReflesh = false;
-  IsCancelScreenSave = true;
-  IsCancelSleep = true;
-  IsCancelMonitorOff = true;
-  IsDiagnosis = true;
-  IsAutoPause = true;
-  IsAutoMute = false;
-  IsValidExitDialog = true;
-  IsUseMMX = true;
-  IsUseSSE = true;
-  IsReadyable = true;
-  IsSyncable = true;
-  IsHideCursor = false;
-  IsLockWindowSize = true;
-  IsAntiText = true;
-  IsPlayMovie = true;
-  IsSmoothScreen = true;
-  ScreenMode = 1;
-  FullMode = 0;
-  FullVirtualMode = 1;
-  FullVirtualX = 0;
-  FullVirtualY = 0;
-  FullVirtualW = 800;
-  FullVirtualH = 600;
-  IsUseSound = true;
-  IsNoiseCut = true;
-  IsPlaySE = true;
-  IsPlayVoice = true;
-  IsPlayBGM = true;
-  IsPlaySystem = true;
-  SEVolume = 100;
-  VoiceVolume = 100;
-  BGMVolume = 100;
-  SystemVolume = 100;
-}
+void CSystemConfig::Reset() { ResetConfigRows<CSystemConfig>(*this, kSystemRows, ConfigReset::kAll); }
 
 namespace {
 
@@ -129,95 +99,18 @@ constinit const CGlobalInit kSystemConfigGlobal = GlobalSlotInit<gSystemConfig>(
 
 CSystemConfig& GetSystemConfig() { return gSystemConfig.Get(); }
 
-void ValidateSystemConfig(CSystemConfig& config) {
-  ClampInt(config.Width, 0, 65535);
-  ClampInt(config.Height, 0, 65535);
-  ClampInt(config.BaseFPS, 1, 60);
-  if (config.BaseFPS != 15 && config.BaseFPS != 30 && config.BaseFPS != 45 && config.BaseFPS != 60) {
-    config.BaseFPS = 60;
-  }
-  if (config.ScreenMode < 1 || config.ScreenMode > 5) {
-    config.ScreenMode = 1;
-  }
-  if (config.FullMode < 2 || config.FullMode > 5) {
-    config.FullMode = 0;
-  }
-  if (config.FullVirtualMode < 1 || config.FullVirtualMode > 5) {
-    config.FullVirtualMode = 1;
-  }
-  ClampInt(config.FullVirtualX, -32768, 32767);
-  ClampInt(config.FullVirtualY, -32768, 32767);
-  ClampInt(config.FullVirtualW, 0, 32767);
-  ClampInt(config.FullVirtualH, 0, 32767);
-  ClampInt(config.SEVolume, 0, 100);
-  ClampInt(config.VoiceVolume, 0, 100);
-  ClampInt(config.BGMVolume, 0, 100);
-  ClampInt(config.SystemVolume, 0, 100);
-}
+void ValidateSystemConfig(CSystemConfig& config) { ValidateConfigRows<CSystemConfig>(config, kSystemRows); }
 
-std::string FormatSystemConfig(const CSystemConfig& c) {
+std::string FormatSystemConfig(const CSystemConfig& config) {
   std::string out;
-  WriteConfigLine("// System Config", out);
-  WriteConfigInt("PosX", out, c.PosX);
-  WriteConfigInt("PosY", out, c.PosY);
-  WriteConfigInt("Width", out, c.Width);
-  WriteConfigInt("Height", out, c.Height);
-  WriteConfigBool("IsSyncReflesh", out, c.IsSyncReflesh);
-  WriteConfigBool("IsCancelScreenSave", out, c.IsCancelScreenSave);
-  WriteConfigBool("IsCancelSleep", out, c.IsCancelSleep);
-  WriteConfigBool("IsCancelMonitorOff", out, c.IsCancelMonitorOff);
-  WriteConfigBool("IsDiagnosis", out, c.IsDiagnosis);
-  WriteConfigBool("IsAutoPause", out, c.IsAutoPause);
-  WriteConfigBool("IsAutoMute", out, c.IsAutoMute);
-  WriteConfigInt("BaseFPS", out, c.BaseFPS);
-  WriteConfigBool("IsValidExitDialog", out, c.IsValidExitDialog);
-  WriteConfigBool("IsUseMMX", out, ::IsUseMMX);
-  WriteConfigBool("IsUseSSE", out, ::IsUseSSE);
-  WriteConfigBool("IsReadyable", out, c.IsReadyable);
-  WriteConfigBool("IsSyncable", out, c.IsSyncable);
-  WriteConfigBool("IsHideCursor", out, c.IsHideCursor);
-  WriteConfigBool("IsLockWindowSize", out, c.IsLockWindowSize);
-  WriteConfigLine("", out);
-  WriteConfigLine("// Graphic Config", out);
-  WriteConfigBool("IsAntiText", out, c.IsAntiText);
-  WriteConfigBool("IsPlayMovie", out, c.IsPlayMovie);
-  WriteConfigBool("IsSmoothScreen", out, c.IsSmoothScreen);
-  WriteConfigLine("", out);
-  WriteConfigLine("// Sound Config", out);
-  WriteConfigBool("IsUseSound", out, c.IsUseSound);
-  WriteConfigBool("IsNoiseCut", out, c.IsNoiseCut);
-  WriteConfigBool("IsPlaySE", out, c.IsPlaySE);
-  WriteConfigBool("IsPlayVoice", out, c.IsPlayVoice);
-  WriteConfigBool("IsPlaySystem", out, c.IsPlaySystem);
-  WriteConfigBool("IsPlayBGM", out, c.IsPlayBGM);
-  WriteConfigInt("SEVolume", out, c.SEVolume);
-  WriteConfigInt("VoiceVolume", out, c.VoiceVolume);
-  WriteConfigInt("SystemVolume", out, c.SystemVolume);
-  WriteConfigInt("BGMVolume", out, c.BGMVolume);
-  WriteConfigLine("", out);
-  WriteConfigLine("// Screen Config", out);
-  WriteConfigInt("ScreenMode", out, c.ScreenMode);
-  WriteConfigInt("FullMode", out, c.FullMode);
-  WriteConfigInt("FullVirtualMode", out, c.FullVirtualMode);
-  WriteConfigInt("FullVirtualX", out, c.FullVirtualX);
-  WriteConfigInt("FullVirtualY", out, c.FullVirtualY);
-  WriteConfigInt("FullVirtualW", out, c.FullVirtualW);
-  WriteConfigInt("FullVirtualH", out, c.FullVirtualH);
+  FormatConfigRows<CSystemConfig>(config, kSystemRows, out);
   return out;
 }
 
 void ParseSystemConfig(std::string_view text, CSystemConfig& config) {
   config.Reset();
   ReadConfigEntries(text, [&config](const std::string& key, CScriptLexer& lexer) {
-    if (key == "IsUseMMX") {
-      ::IsUseMMX = ReadConfigBool(lexer);
-      return true;
-    }
-    if (key == "IsUseSSE") {
-      ::IsUseSSE = ReadConfigBool(lexer);
-      return true;
-    }
-    return ReadConfigField(key, lexer, config, SystemKeys{kSystemConfigBoolKeys, kSystemConfigIntKeys, {}});
+    return ReadConfigRow<CSystemConfig>(key, lexer, config, kSystemRows);
   });
   ValidateSystemConfig(config);
 }

@@ -52,7 +52,6 @@ class CGameWindow : public CMessageListener {
 
   bool IsRunning() const { return running_; }
   bool IsWindowActive() const { return windowActive_; }
-  CDisplay& GetDisplay() { return display_; }
   ISceneManager& GetSceneManager() { return *scenes_; }
   IGameRuntime& GetRuntime() { return runtime_; }
 

@@ -42,8 +42,6 @@ class CSettingsDialog : public platform::IControlDialogModel {
   int Run(const CSystemConfig& live, platform::WindowHandle owner);
 
   CSystemConfig& EditedSystemConfig() { return system_; }
-  // The page shown now (-1 while the dialog is closed).
-  int ShownPage() const { return shownPage_; }
 
   // The view's side.
   const platform::DialogTemplate& Template() const override;

@@ -29,8 +29,9 @@ const std::string& TerminateText() {
   return text;
 }
 
-// Box texts are cut to the 32,767 bytes of the original message buffer. The texts are constants converted at run
-// time, so their "%s" places are filled here rather than by a printf-style formatter.
+// Box texts are cut to 32,767 bytes, so that a huge argument (a long path, a whole script line) cannot make a box
+// of any size. The texts are constants converted at run time, so their "%s" places are filled here rather than by a
+// printf-style formatter.
 constexpr std::size_t kMessageLimit = 32767;
 
 std::string FormatBoxText(const std::string& format, std::initializer_list<std::string_view> args) {

@@ -48,8 +48,6 @@ class CFile {
   bool IsLoaded() const { return !content_.IsEmpty(); }
   // Memory mode: the content (size bytes, then a 0 byte); null otherwise.
   const std::uint8_t* GetContent() const { return content_.Data(); }
-  // Memory mode: bytes consumed by ReadBuffer so far.
-  std::size_t GetReadOffset() const { return readOffset_; }
 
  private:
   CPath path_;

@@ -21,7 +21,6 @@ class CDateTime : public CSerializable {
   void SetTime(const std::tm& time);
   std::tm GetTime() const;
   const Fields& GetFields() const { return fields_; }
-  void SetFields(const Fields& fields) { fields_ = fields; }
 
   // True when both records name the same local calendar time once normalised; false for the record itself.
   bool IsSameTime(const CDateTime& other) const;

@@ -56,7 +56,8 @@ void SplitPieces(const std::string& text, char separator, Sink&& sink) {
   }
 }
 
-// Wraps on overflow as the original did, without signed overflow.
+// The value of a run of digits. A number too large for T wraps around (to its value modulo 2^N for T of N bits)
+// rather than failing; the sum is kept unsigned so that the wrap is defined and the same with every compiler.
 template <typename T>
 T AccumulateDigits(const std::string& text) {
   using U = std::make_unsigned_t<T>;

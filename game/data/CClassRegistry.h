@@ -49,12 +49,9 @@ class CClassRegistry {
   // Error"; each followed by the "Script Error" of every file being read.
   void Load(const CPath& path, FileKind kind, const CClassCompileContext* context);
 
-  void ClearBackClasses() { backClasses_.clear(); }
   void ClearSpriteClasses() { spriteClasses_.clear(); }
   void ClearGroupsA() { charGroups_.clear(); }
   void ClearGroupsB() { faceGroups_.clear(); }
-  void ClearClassScripts() { classScripts_.Clear(); }
-  void ClearElementDefaults() { elementDefaults_.clear(); }
   // Everything above.
   void Clear();
 

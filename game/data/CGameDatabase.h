@@ -59,7 +59,6 @@ class CGameDatabase {
     functionCall_ = functionCall;
   }
 
-  const CFilePathList& GetFilePaths() const { return filePaths_; }
   const CPath& GetPath(CFilePathList::Key key) const { return filePaths_.Get(key); }
   const CScriptStruct& GetShareDecls() const { return shareDecls_; }
   const CScriptStruct& GetPlayDecls() const { return playDecls_; }

@@ -15,7 +15,6 @@ class CShareDeclarations {
   void Load(const CPath& path);
 
   const CScriptStruct& GetShare() const { return share_; }
-  const CScriptStruct& GetPlay() const { return play_; }
 
  private:
   CScriptStruct share_;

@@ -78,14 +78,10 @@ class CGameScreen : public CScreen {
   // ---- State and settings readable by the adventure layer and the tests. ----
   std::int32_t GetAutoMode() const { return autoMode_; }
   double GetSpeedFactor() const { return speedFactor_; }
-  bool IsAbsoluteSpeed() const { return absoluteSpeed_; }
   bool IsWaiting() const { return waiting_; }
   bool IsMessageRead() const { return messageRead_; }
   bool IsAutoStartedSkip() const { return autoStartedSkip_; }
   bool IsAutoSkipSuppressed() const { return autoSkipSuppressed_; }
-  bool IsShortSkipEnabled() const { return shortSkipEnabled_; }
-  bool IsWaitKeyAllowed() const { return waitKeyAllowed_; }
-  bool IsSoundGlobalized() const { return soundGlobalized_; }
   bool IsAdventureEnded() const { return adventureEnded_; }
   bool IsControlBarFaded() const { return controlBarFaded_; }
   std::int32_t GetIdleTime() const { return idleTime_; }

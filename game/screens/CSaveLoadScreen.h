@@ -66,9 +66,6 @@ class CSaveLoadScreen : public CScreen {
   static std::int32_t GetCurrentPage();
 
   bool IsSave() const { return isSave_; }
-  std::int32_t GetEnableMode() const { return enableMode_; }
-  std::int32_t GetSelectedSlot() const { return selected_; }
-  std::int32_t GetSourceSlot() const { return source_; }
   // Save-file headers read so far (each is read once until its slot changes).
   int GetHeaderReadCount() const { return headerReads_; }
 

@@ -24,7 +24,6 @@ class CGameFunction final : public CScriptFunction {
         handler_(handler) {}
 
   const std::string& GetName() const { return name_; }
-  const std::vector<std::int32_t>& GetArgumentKinds() const { return argKinds_; }
 
   CScriptType Signature(std::span<const CScriptType> argTypes) const override;
   bool HasSideEffects() const override { return sideEffects_; }

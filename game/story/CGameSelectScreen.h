@@ -35,7 +35,6 @@ class CGameSelectScreen : public CScreen {
                   platform::LPARAM lParam) override;
   std::int32_t OnEnterState(std::int32_t state) override;
 
-  bool IsResumed() const { return resumed_; }
   bool IsAutoSaved() const { return autoSaved_; }
   const std::string& GetSelectedFavor() const { return selectedFavor_; }
 

@@ -65,8 +65,7 @@ class CStoryCompiler : public CVariableScope {
     std::string_view name;
     void* destination;
   };
-  // The two codes the story adds to the command argument codes: no argument and a path joined to the base path.
-  static constexpr std::int32_t kArgNone = 10;
+  // The code the story adds to the command argument codes: a path joined to the base path.
   static constexpr std::int32_t kArgPath = 11;
 
   // A loop or switch being compiled: where its break and continue placeholders go.

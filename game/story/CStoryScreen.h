@@ -50,9 +50,7 @@ class CStoryScreen : public CScreen {
   void ClearResuming() { resuming_ = false; }
   bool IsFreshStart() const { return freshStart_; }
   void ClearFreshStart() { freshStart_ = false; }
-  IStoryContext& GetContext() { return context_; }
   const CScriptCommand& GetCommand() const { return command_; }
-  const CPath& GetStoryFile() const { return storyFile_; }
 
  private:
   // The instructions' view of the screen.

@@ -5,8 +5,9 @@
 
 // Lookup tables of the blend operators, each built once on first use and read-only afterwards.
 
-// Dissolve noise: byte i is the low byte of the i-th value of the C run-time rand sequence from its initial state
-// (the sequence the original program drew before it seeded the generator), so the pattern is the same everywhere.
+// Dissolve noise: byte i is the low byte of the i-th value of the C run-time rand sequence (CRuntimeRandom) from its
+// unseeded initial state. The sequence is fixed, so the dissolve pattern is the same on every machine and in every
+// run, and pictures drawn with it can be compared byte for byte.
 inline constexpr int kDissolveNoiseSize = 65536;
 using DissolveNoiseTable = std::array<std::uint8_t, kDissolveNoiseSize>;
 const DissolveNoiseTable& GetDissolveNoiseTable();

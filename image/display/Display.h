@@ -36,10 +36,8 @@ class CDisplay {
   int GetHeight() const { return height_; }
   bool IsFullScreen() const { return fullScreen_; }
   int GetDisplayWidth() const { return displayWidth_; }
-  int GetDisplayHeight() const { return displayHeight_; }
   int GetDisplayDepth() const { return displayDepth_; }
   int GetDesktopWidth() const { return desktopWidth_; }
-  int GetDesktopHeight() const { return desktopHeight_; }
   int GetDesktopDepth() const { return desktopDepth_; }
 
  private:

@@ -16,8 +16,6 @@ class CSequenceSoundBuffer final : public CStreamSoundBuffer {
   bool Close() override;
   bool IsPlaying() const override;
 
-  const CSoundJump* GetCurrentJump() const { return currentJump_; }
-
  private:
   const StreamLines& Lines() const override;
   bool EndsByTime() const override { return false; }

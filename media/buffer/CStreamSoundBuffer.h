@@ -57,7 +57,6 @@ class CStreamSoundBuffer : public CVoiceSoundBuffer {
   // Refill without jumps: the source's bytes, then silence or the source again from its start.
   std::uint64_t RefillPlain(std::uint64_t n, bool onTimer);
   void RewindSource();
-  std::uint64_t RingBytes() const { return ringBytes_; }
 
  private:
   void HaltVoice() override { Halt(); }

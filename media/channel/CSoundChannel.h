@@ -71,7 +71,6 @@ class CSoundChannel final : public CSoundTarget {
   void SetPlaying(bool playing) { playing_ = playing; }
   bool GetMute() const { return mute_; }
   void SetMute(bool mute) { mute_ = mute; }
-  std::int32_t GetStartPosition() const { return startPosition_; }
   void SetStartPosition(std::int32_t ms) { startPosition_ = ms; }
   CSound& GetSound() { return sound_; }
   const CSound& GetSound() const { return sound_; }

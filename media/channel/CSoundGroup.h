@@ -97,12 +97,10 @@ class CSoundGroup final : public CSoundTarget {
 
   int GetTypeCode() const { return typeCode_; }
   double GetVolume() const { return volume_; }
-  double GetParentFactor() const { return parentFactor_; }
   bool GetMute() const { return mute_; }
   CSoundGroup* GetParent() const { return parent_; }
   const std::string& GetName() const { return name_; }
   ISoundAction* GetController() const { return controller_.get(); }
-  const std::map<std::string, std::unique_ptr<CSoundGroup>>& GetChildGroups() const { return children_; }
 
  private:
   struct ChannelEntry {

@@ -36,7 +36,6 @@ class CAviVideoStream {
 
   int GetWidth() const { return picture_.GetWidth(); }
   int GetHeight() const { return picture_.GetHeight(); }
-  std::int64_t GetFrameCount() const { return facts_.frameCount; }
   const platform::VideoStreamFacts& GetFacts() const { return facts_; }
   std::int64_t GetLastDrawn() const { return lastDrawn_; }
   CPixelBuffer& GetPicture() { return picture_; }

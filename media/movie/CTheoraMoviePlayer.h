@@ -54,7 +54,6 @@ class CTheoraMoviePlayer final : public CMoviePlayer {
 
   // The pacing state, for the scene's diagnosis and the tests.
   int GetFrameDebt() const { return debt_; }
-  int GetLastDisplayedFrame() const { return lastFrame_; }
 
   // Re-positions decoding (not the clock) at ms; false when it cannot.
   bool SeekDecoder(int ms);

@@ -34,10 +34,8 @@ class CTheoraDecoding {
   bool NextFrame(bool keyFramesOnly);
   // Starts decoding afresh at a byte offset of the file; the stream and its headers stay known.
   void ResetAt(std::int64_t offset);
-  // The decoder's granule position and the time of its last frame in seconds.
-  std::int64_t GetGranule() const { return decoder_.granulepos; }
+  // The time of the decoder's last frame in seconds.
   double GetFrameTime() { return theora_granule_time(&decoder_, decoder_.granulepos); }
-  std::int64_t GetFrameNumber() { return theora_granule_frame(&decoder_, decoder_.granulepos); }
 
   // The next packet of the Theora stream into the packet (granule positions handed to the decoder): false when the
   // stream holds no whole packet yet.
@@ -45,7 +43,6 @@ class CTheoraDecoding {
   // True when the decoder took the packet as a frame.
   bool DecodePacket(ogg_packet& packet) { return theora_decode_packetin(&decoder_, &packet) == 0; }
   void SetPostProcessingLevel(int level);
-  int GetMaxPostProcessingLevel() const { return maxPostProcessing_; }
 
   theora_state& Decoder() { return decoder_; }
   const theora_info& Info() const { return info_; }

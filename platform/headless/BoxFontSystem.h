@@ -22,7 +22,6 @@ class CBoxFontSystem : public IFontSystem {
 
   // Tests play a face that cannot be made (CreateFont gives null for it).
   void RefuseFace(const std::string& face) { refused_.insert(face); }
-  void AcceptAllFaces() { refused_.clear(); }
 
  private:
   std::set<std::string> refused_;

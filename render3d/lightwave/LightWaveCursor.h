@@ -33,7 +33,6 @@ class CLightWaveCursor {
   void EndChunk(std::uint32_t size);
 
   std::uint32_t ReadId4() { return ReadBigEndian(4); }
-  std::uint32_t ReadU1() { return ReadBigEndian(1); }
   std::uint32_t ReadU2() { return ReadBigEndian(2); }
   std::uint32_t ReadU4() { return ReadBigEndian(4); }
   std::int32_t ReadI2() { return static_cast<std::int16_t>(ReadBigEndian(2)); }

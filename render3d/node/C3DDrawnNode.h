@@ -29,8 +29,6 @@ class C3DDrawnNode : public C3DNode, public IBlendMode, public ISampling {
   void SetSampling(std::uint32_t mode) override;
   std::uint8_t GetSampling() const override { return smoothSampling_ ? 1 : 0; }
   void SetBackFaceCulling(bool culling) { backFaceCulling_ = culling; }
-  bool GetBackFaceCulling() const { return backFaceCulling_; }
-  std::int32_t GetDrawMode() const { return drawMode_; }
 
  protected:
   // A mesh owned by this node with the four drawing settings.

@@ -22,8 +22,6 @@ class C3DModel : public C3DDrawnNode {
   ISampling* GetSamplingInterface() override { return nullptr; }
   std::unique_ptr<C3DFrame> CreateFrame() override;
 
-  const CPath& GetModelPath() const { return modelPath_; }
-
  private:
   CPath modelPath_;
 };

@@ -64,7 +64,6 @@ class C3DNodeSide : public I3DTransformTarget {
   C3DFrame* GetFrame() const { return frame_; }
   // The frame when it is a mesh.
   CMesh3D* GetMesh() const;
-  C3DStage* GetOwner3DStage() const { return stage_; }
   CNodeBase& GetSceneNode() const { return node_; }
 
  protected:

@@ -58,8 +58,6 @@ class C3DStage : public CNode {
   double GetCentreX() const { return centreX_; }
   double GetCentreY() const { return centreY_; }
   const CVector3& GetCameraPosition() const { return camera_; }
-  const CVector3& GetTargetPosition() const { return target_; }
-  const CVector3& GetLightVector() const { return light_; }
 
  private:
   // Steps 1-4 of the hit test and pick: the stage can be hit at all, and R holds the renderer's rectangle.

@@ -61,7 +61,6 @@ class C3DRenderer {
   const std::vector<const C3DDrawItem*>& GetDrawList() const { return drawList_; }
   // Bounds of every projected vertex of the last preparation.
   const CRectF& GetScreenRect() const { return screenRect_; }
-  const CMatrix4& GetCombinedMatrix() const { return combined_; }
 
   // Written by the 3D stage.
   CVector3 lightVector{-1.0, 1.0, 0.0};  // towards the light, world space, any length

@@ -54,8 +54,6 @@ class CSlider final : public CControl {
   const CSliderRange& GetRange() const { return range_; }
   const CScriptValue& GetNotify() const { return notify_; }
   bool IsEnabled() const { return enabled_; }
-  bool IsHeadFocused() const { return headFocused_; }
-  bool IsDragging() const { return headDragging_ || barPressing_; }
 
   // ---- Node. ----
   void Reset() override;

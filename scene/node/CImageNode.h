@@ -50,7 +50,6 @@ class CImageNode : public CImageNodeBase {
   void SetStaticTint(std::uint32_t colour, int mode) { tint_ = CImageTint{mode, colour}; }
   const CImageTint& GetStaticTint() const { return tint_; }
   bool IsFromCache() const { return fromCache_; }
-  bool IsRefreshed() const { return refreshed_; }
 
  private:
   CPixelBuffer* LoadFromCache();

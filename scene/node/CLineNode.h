@@ -54,8 +54,6 @@ class CLineNode : public CNode, public IBlendMode, public IColor {
   void SetColor(std::uint32_t colour) override;
   std::uint32_t GetColor() const override { return color_; }
   std::int32_t GetShape() const { return shape_; }
-  std::int32_t GetConnect() const { return connect_; }
-  bool IsFine() const { return fine_; }
 
  private:
   std::int32_t shape_;

@@ -26,8 +26,6 @@ class CMaskNode : public CBufferNode {
   bool PickNode(double x, double y, const CTransform2D& parentMatrix, bool force, std::string& path) override;
   const CRect* GetClipRect() override { return nullptr; }
 
-  const CPath& GetMaskPath() const { return maskPath_; }
-
  protected:
   bool CreateSurface() override;
   void ClearRect(const CRect& rect) override;

@@ -172,7 +172,6 @@ class CNodeBase : public IScriptNode {
   virtual void OnAttach();
   virtual void OnDetach();
   virtual bool IsAncestorOf(const CNodeBase* node) const;
-  virtual void OnSignal(std::int32_t /*arg*/) {}
   // The last step of ResetState, for classes that must settle something once the node's state is fresh and before
   // a script class runs (3D nodes attach their frames here).
   virtual void OnStateReset() {}
@@ -241,7 +240,6 @@ class CNodeBase : public IScriptNode {
   std::int32_t GetDepth() const final { return depth_; }
   double GetTempo() const final { return tempo_; }
   void SetTempo(double tempo) { tempo_ = tempo; }
-  double GetTempoRemainder() const { return tempoRemainder_; }
   std::int32_t GetLanguageLevel() const { return languageLevel_; }
   void SetLanguageLevel(std::int32_t level) { languageLevel_ = level; }
   bool IsLive() const { return live_; }
@@ -277,7 +275,6 @@ class CNodeBase : public IScriptNode {
   const CRect& GetLastRect() const { return lastRect_; }
   CRectList& GetPendingRects() { return pendingRects_; }
   bool IsPendingGrown() const { return pendingGrown_; }
-  void SetPendingGrown() { pendingGrown_ = true; }
   CScriptContext* GetCreatorHost() const { return creatorHost_; }
   // The stage the subtree belongs to, through its host interface.
   CScriptContext* GetStage() const { return stage_; }

@@ -28,7 +28,6 @@ class CNodeTweenSlots {
   void Clear(CNodeBase& node);
 
   CTimedAction* GetValueTween() const { return slots_[kValue].get(); }
-  CTimedAction* GetLinkedTween() const { return slots_[kLinked].get(); }
   CTimedAction* GetTrigger() const { return slots_[kTrigger].get(); }
   // Drops the delayed resume without letting it fire.
   void DropTrigger() { slots_[kTrigger].reset(); }

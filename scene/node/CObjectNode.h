@@ -29,12 +29,6 @@ class CObjectNode : public CScriptObject {
   void Resume() override;
   std::int32_t GetTypeCode() const override { return kTypeCode; }
 
-  // The priority of the node's entry in its host's listener chain (0 unless a derived class sets it).
-  std::int32_t GetListenerPriority() const { return listenerPriority_; }
-  void SetListenerPriority(std::int32_t priority) { listenerPriority_ = priority; }
-  // Whether the node has been entered into a tree (its listener may be registered).
-  bool WasEntered() const { return entered_; }
-
  protected:
   // Every message is offered here and left to the other listeners (0): a settings change raises the event.
   virtual int OnWindowMessage(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
@@ -56,6 +50,8 @@ class CObjectNode : public CScriptObject {
   };
 
   CListener listener_{*this};
+  // The priority of the node's entry in its host's listener chain.
   std::int32_t listenerPriority_ = 0;
+  // Whether the node has been entered into a tree (its listener may be registered).
   bool entered_ = false;
 };

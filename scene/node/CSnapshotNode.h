@@ -32,7 +32,6 @@ class CSnapshotNode : public CImageNodeBase {
 
   // An extra limit on what is drawn of the capture; all 0 for none.
   void SetClipRect(const CRect& rect) { SetMarking(clipRect_, rect); }
-  const CRect& GetCaptureRect() const { return captureRect_; }
 
   // Captures rect (in the target's space) of the target: a path string (from the nearest script host; empty for
   // the stage root) or a decor value; select, a comma list of child names, captures only those children. An

@@ -49,7 +49,6 @@ class CSceneRedraw {
   }
   // The rectangle holding every run of the last Draw, and of the one before.
   const CRect& GetDirtyBounds() const { return dirtyBounds_; }
-  const CRect& GetPreviousDirtyBounds() const { return previousDirtyBounds_; }
   const CDirtyGrid& GetGrid() const { return grid_; }
 
  private:

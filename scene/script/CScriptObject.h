@@ -96,7 +96,6 @@ class CScriptObject : public CNode, public CNestedScriptContext, private IScript
   bool IsScriptStarted() const { return scriptStarted_; }
   CScriptStruct& GetMembers() { return members_; }
   CWaitingAction* GetWaiter() const { return waiter_.Get(); }
-  CNodeUpdateList& GetUpdateList() { return updates_; }
   // The tweens the object keeps for itself (the game layer's screen effects) and their value, 1 at the start.
   double GetTweenValue() const override { return tweenValue_; }
 

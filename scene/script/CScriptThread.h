@@ -36,7 +36,6 @@ class CScriptThread final : public CNestedScriptContext {
   const std::string& GetName() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const CPath& GetModulePath() const { return modulePath_; }
-  const CScriptCommand& GetStartCall() const { return startCall_; }
   bool IsActive() const { return active_; }
   CScriptCallStack& GetCallStack() override { return callStack_; }
   CWaitingAction* GetWaiter() const { return waiter_.Get(); }

@@ -31,9 +31,7 @@ class CReadyBlock {
   void Clear();
 
   bool IsActive() const { return active_; }
-  bool IsPrefetching() const { return prefetching_; }
   bool IsPreloadPending() const { return preloadPending_; }
-  std::size_t GetPreloadCount() const { return preloads_.size(); }
   std::uint32_t GetDuration() const { return duration_; }
   std::uint32_t GetElapsed() const { return elapsed_; }
   // The section's end: outside a prefetch pass the owner waits the duration, which becomes 0; the pass ends.

@@ -54,7 +54,6 @@ class CSceneManager : public ISceneManager, public CListenerChain {
   CScene* GetTopSuspended() const { return suspended_.empty() ? nullptr : suspended_.back().get(); }
   std::size_t GetEndedCount() const { return ended_.size(); }
   CSoundManager* GetSoundManager() const { return sound_.get(); }
-  CKeyListener& GetKeyListener() { return keyListener_; }
 
  private:
   void SaveShareVariables(int line);

@@ -125,10 +125,7 @@ class CStage : public CScene,
   CColorNode& GetRoot() { return root_; }
   CSceneManager* GetOwner() const { return owner_; }
   bool IsRegistered() const { return registered_; }
-  const CSceneRedraw& GetRedraw() const { return redraw_; }
   void SetFirstRunning(bool value) { firstRun_ = value; }
-  bool IsJumpRequested() const { return jumpRequested_; }
-  const CScriptPassPoint& GetJumpRequest() const { return jumpRequest_; }
   // Statements executed since the stage was made (for traces and benchmarks).
   std::uint64_t GetExecutedCount() const { return executed_; }
 

@@ -143,7 +143,6 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope, public ISc
   };
   void ParseNamedExprArgs(const CScriptCall& call, std::initializer_list<CExprArg> args);
   bool IsCheckOnly() const { return checkOnly_; }
-  void SetCheckOnly(bool checkOnly) { checkOnly_ = checkOnly; }
   // The source context of the line being compiled.
   CScriptSourceRef GetSourceRef() const { return {sourcePath_, baseFolder_, basePathFolder_}; }
 
@@ -172,12 +171,7 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope, public ISc
   const std::string& GetBaseFolder() const { return baseFolder_; }
   const std::string& GetBasePathFolder() const { return basePathFolder_; }
   const CPath& GetSourcePath() const { return sourcePath_; }
-  int GetBlockDepth() const { return blockDepth_; }
-  int GetLoopDepth() const { return loopDepth_; }
-  void SetLoopDepth(int depth) { loopDepth_ = depth; }
   const CScriptType& GetReturnType() const { return returnType_; }
-  CScriptVariableTable& GetCompileVariables() { return variables_; }
-  CExprEnvironment& GetEnvironment() { return env_; }
   CCompiledModule* GetModule() const { return module_; }
 
  protected:
@@ -380,7 +374,6 @@ class CScriptCompiler : public CFunctionScope, public CVariableScope, public ISc
   struct ParameterLines;
   void ParseParameterHead(CTokenizer& tokens, const ParameterLines& lines, CScriptType& type, std::string& name);
   CScriptType ParseTypeSpecNested(CTokenizer& tokens, const std::string& word, bool consume, int depth);
-  void ParseArrayDimsNested(CTokenizer& tokens, CScriptType& type, CArrayDims& dims, int depth);
   // A declaration after its type: the declared type wrapped by its dimensions, the name, the dimensions and the
   // initial expression (empty without "="). A void type is the error of that line.
   struct CDeclaration {

@@ -38,9 +38,6 @@ class CExprEnvironment {
   virtual CScriptTypedValue* FindVariable(const CQualifiedName& name);
   virtual const IScriptClass* FindClass(std::string_view name);
 
-  CFunctionScope* GetFunctionScope() const { return functions_; }
-  CVariableScope* GetVariableScope() const { return variables_; }
-
   const std::string& GetErrorText() const { return errorText_; }
   // Assigned in place: a compile sets it once per expression.
   void SetErrorText(std::string_view text) { errorText_.assign(text); }

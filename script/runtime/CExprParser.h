@@ -34,9 +34,6 @@ class CExprParser {
   CExprParser(const CExprParser&) = delete;
   CExprParser& operator=(const CExprParser&) = delete;
 
-  // Whether a single-quoted token is a string literal.
-  void SetAllowCharacter(bool allow) { allowCharacter_ = allow; }
-
   // The root of the tree, or none after a syntax error. The token after the expression is peeked, not consumed:
   // the caller reads on from it. Tokens left before the end are error code 2, with the tree returned all the same.
   CExprNodePtr Parse(CTokenizer& tokens);

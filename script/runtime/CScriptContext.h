@@ -35,7 +35,6 @@ struct CScriptPassPoint {
   std::int32_t sectionIndex = 0;
 };
 
-// How message text is written into the back log: line breaks, spaces and brackets kept.
 // Where a command was written: the script file and the compiler's base and base-path folders there, so that a
 // command compiled again at run time resolves relative paths as in its file.
 struct CScriptSourceRef {
@@ -44,6 +43,7 @@ struct CScriptSourceRef {
   std::string basePathFolder;
 };
 
+// How message text is written into the back log: line breaks, spaces and brackets kept.
 struct CBackLogOptions {
   bool lineBreaks = false;
   bool spaces = true;

@@ -63,14 +63,6 @@ const CMethodTable<L>& ListMethods() {
 
 }  // namespace
 
-void CScriptList::Assign(const CScriptList& source) {
-  if (this != &source) {
-    elements_ = source.elements_;
-  }
-}
-
-CScriptType CScriptList::GetElementType() const { return ValuesElementType(elementType_, elements_); }
-
 void CScriptList::PopFront() {
   if (!elements_.empty()) {
     elements_.pop_front();
@@ -89,17 +81,7 @@ void CScriptList::Erase(int index) {
   }
 }
 
-bool CScriptList::IsEqual(const CScriptList& a, const CScriptList& b) { return ValuesEqual(a.elements_, b.elements_); }
-
-bool CScriptList::Less(const CScriptList& a, const CScriptList& b) {
-  return ValuesLess(a.elements_, b.elements_, false);
-}
-
-bool CScriptList::LessOrEqual(const CScriptList& a, const CScriptList& b) {
-  return ValuesLess(a.elements_, b.elements_, true);
-}
-
-std::string CScriptList::ToDebugString() const { return ValuesText("list", GetElementType(), elements_); }
+std::string CScriptList::ToDebugString() const { return ElementsText("list"); }
 
 void CScriptList::CallMethod(CScriptValue& result, std::string_view name, std::span<const CScriptValue> args) {
   CallMethodByName(*this, name, args, ListMethods(), result);
@@ -109,14 +91,3 @@ CScriptType CScriptList::GetMethodType(std::string_view name, std::span<const CS
                                        const CScriptType& containerType) {
   return InvokeMethodByName(name, ListMethods(), argTypes, containerType);
 }
-
-void CScriptList::Serialize(CBinaryStream& stream) {
-  if (stream.IsWriting()) {
-    Write(stream);
-    return;
-  }
-  elements_.clear();
-  ReadValues(stream, [this](CScriptValue&& value) { elements_.push_back(std::move(value)); });
-}
-
-void CScriptList::Write(CBinaryStream& stream) const { WriteValues(stream, elements_); }

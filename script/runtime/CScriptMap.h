@@ -26,8 +26,6 @@ class CScriptMap final : public CSerializable, public IScriptMethodTarget {
   // Replaces key type, value type and entries by copies of the source's.
   void Assign(const CScriptMap& source);
 
-  const CScriptType& GetDeclaredKeyType() const { return keyType_; }
-  const CScriptType& GetDeclaredValueType() const { return valueType_; }
   CScriptType GetKeyType() const;
   CScriptType GetValueType() const;
 

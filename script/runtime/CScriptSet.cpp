@@ -38,23 +38,7 @@ const CMethodTable<ScriptSet>& SetMethods() {
 
 }  // namespace
 
-void CScriptSet::Assign(const CScriptSet& source) {
-  if (this != &source) {
-    elements_ = source.elements_;
-  }
-}
-
-CScriptType CScriptSet::GetElementType() const { return ValuesElementType(elementType_, elements_); }
-
-bool CScriptSet::IsEqual(const CScriptSet& a, const CScriptSet& b) { return ValuesEqual(a.elements_, b.elements_); }
-
-bool CScriptSet::Less(const CScriptSet& a, const CScriptSet& b) { return ValuesLess(a.elements_, b.elements_, false); }
-
-bool CScriptSet::LessOrEqual(const CScriptSet& a, const CScriptSet& b) {
-  return ValuesLess(a.elements_, b.elements_, true);
-}
-
-std::string CScriptSet::ToDebugString() const { return ValuesText("set", GetElementType(), elements_); }
+std::string CScriptSet::ToDebugString() const { return ElementsText("set"); }
 
 void CScriptSet::CallMethod(CScriptValue& result, std::string_view name, std::span<const CScriptValue> args) {
   CallMethodByName(*this, name, args, SetMethods(), result);
@@ -64,14 +48,3 @@ CScriptType CScriptSet::GetMethodType(std::string_view name, std::span<const CSc
                                       const CScriptType& containerType) {
   return InvokeMethodByName(name, SetMethods(), argTypes, containerType);
 }
-
-void CScriptSet::Serialize(CBinaryStream& stream) {
-  if (stream.IsWriting()) {
-    Write(stream);
-    return;
-  }
-  elements_.clear();
-  ReadValues(stream, [this](CScriptValue&& value) { elements_.insert(std::move(value)); });
-}
-
-void CScriptSet::Write(CBinaryStream& stream) const { WriteValues(stream, elements_); }

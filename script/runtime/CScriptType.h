@@ -76,11 +76,9 @@ class CScriptType : public CSerializable {
   int Count() const { return static_cast<int>(elements_.size()); }
   // The element type at the index, or the empty type when there is none.
   const CScriptType& GetElementType(int index) const;
-  const std::vector<CScriptType>& GetElementTypes() const { return elements_; }
   void AddElementType(const CScriptType& type) { elements_.push_back(type); }
 
   const std::string& GetStructName() const { return structName_; }
-  void SetStructName(std::string name) { structName_ = std::move(name); }
 
   static std::string KindName(std::int32_t kind);
   // "map<string,vector<int>>"; a struct type prints as "struct".

@@ -14,7 +14,6 @@ class CScriptVariable {
   explicit CScriptVariable(CScriptValue&& value) : type_(value.GetType()), value_(std::move(value)) {}
 
   const CScriptType& GetType() const { return type_; }
-  void SetType(const CScriptType& type) { type_ = type; }
   CScriptValue* GetReference() const { return reference_; }
   void SetReference(CScriptValue* reference) { reference_ = reference; }
   const CScriptValue& GetOwnValue() const { return value_; }

@@ -32,14 +32,6 @@ const CMethodTable<ScriptVector>& VectorMethods() {
 
 }  // namespace
 
-void CScriptVector::Assign(const CScriptVector& source) {
-  if (this != &source) {
-    elements_ = source.elements_;
-  }
-}
-
-CScriptType CScriptVector::GetElementType() const { return ValuesElementType(elementType_, elements_); }
-
 CScriptValue* CScriptVector::At(int index) {
   return index >= 0 && index < Size() ? &elements_[static_cast<std::size_t>(index)] : nullptr;
 }
@@ -59,19 +51,7 @@ void CScriptVector::Resize(int n) {
   elements_.resize(size, fill);
 }
 
-bool CScriptVector::IsEqual(const CScriptVector& a, const CScriptVector& b) {
-  return ValuesEqual(a.elements_, b.elements_);
-}
-
-bool CScriptVector::Less(const CScriptVector& a, const CScriptVector& b) {
-  return ValuesLess(a.elements_, b.elements_, false);
-}
-
-bool CScriptVector::LessOrEqual(const CScriptVector& a, const CScriptVector& b) {
-  return ValuesLess(a.elements_, b.elements_, true);
-}
-
-std::string CScriptVector::ToDebugString() const { return ValuesText("vector", GetElementType(), elements_); }
+std::string CScriptVector::ToDebugString() const { return ElementsText("vector"); }
 
 void CScriptVector::CallMethod(CScriptValue& result, std::string_view name, std::span<const CScriptValue> args) {
   CallMethodByName(*this, name, args, VectorMethods(), result);
@@ -81,14 +61,3 @@ CScriptType CScriptVector::GetMethodType(std::string_view name, std::span<const 
                                          const CScriptType& containerType) {
   return InvokeMethodByName(name, VectorMethods(), argTypes, containerType);
 }
-
-void CScriptVector::Serialize(CBinaryStream& stream) {
-  if (stream.IsWriting()) {
-    Write(stream);
-    return;
-  }
-  elements_.clear();
-  ReadValues(stream, [this](CScriptValue&& value) { elements_.push_back(std::move(value)); });
-}
-
-void CScriptVector::Write(CBinaryStream& stream) const { WriteValues(stream, elements_); }

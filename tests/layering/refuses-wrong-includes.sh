@@ -84,6 +84,44 @@ while read -r file header; do
   rm -f "$tree/$file"
 done <<<"$upward"
 
+# The tree's root is a public include folder, so a project header in angle brackets would build: the check refuses
+# it, up the order and down it alike, in a library folder and in a tool. A system header in angle brackets passes.
+add_angled() {
+  mkdir -p "$tree/$(dirname "$1")"
+  printf '#include <%s>\n' "$2" >>"$tree/$1"
+}
+add_angled base/misc/System.cpp vector
+add_angled tools/packtool/System.cpp cstdint
+if ! "$check" "$tree" >"$tree/out" 2>&1; then
+  echo "system headers in angle brackets failed the check:"
+  cat "$tree/out"
+  failures=1
+fi
+angled='
+base/misc/Up.cpp scene/node/CNode.h
+text/nodes/Up.cpp render3d/node/C3DStage.h
+scene/node/Down.cpp base/misc/Lower.h
+tools/packtool/Down.cpp base/misc/Lower.h
+'
+while read -r file header; do
+  [[ -z $file ]] && continue
+  add_angled "$file" "$header"
+  if "$check" "$tree" >"$tree/out" 2>&1; then
+    echo "$file including <$header> passed the check"
+    failures=1
+  elif ! grep -q "^$file: <$header> is a project header" "$tree/out" || grep -qE 'Fine|System' "$tree/out"; then
+    echo "$file including <$header>: the check did not name just that include:"
+    cat "$tree/out"
+    failures=1
+  fi
+  if [[ $file == */Up.cpp ]] && ! grep -q "^$file: .* may not include $header\$" "$tree/out"; then
+    echo "$file including <$header> up the order: the check did not name it against the layer order:"
+    cat "$tree/out"
+    failures=1
+  fi
+  rm -f "$tree/$file"
+done <<<"$angled"
+
 # Links: down the order passes; a link up the order, or a circle, fails.
 printf 'mq_action action -> mq_scene scene\nmq_scene scene -> mq_media media\n' >"$tree/links"
 if ! "$check" --links "$tree/links" >"$tree/out" 2>&1; then

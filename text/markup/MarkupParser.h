@@ -76,8 +76,6 @@ class CMarkupParser {
 
   // Characters taken from the text so far.
   std::int32_t GetGlyphCount() const { return glyphCount_; }
-  const CTextStyle& GetCurrentStyle() const { return current_; }
-  bool HasOpenTags() const { return !tags_.empty(); }
   const CMarkupSettings& GetSettings() const { return settings_; }
 
  protected:

@@ -50,7 +50,6 @@ class CLogBorderAction final : public CAdvStatementAction {
 
   std::int32_t GetKind() const { return kind_; }
   const std::string& GetText() const { return text_; }
-  const std::string& GetSpeaker() const { return speaker_; }
 
  private:
   std::int32_t kind_;

@@ -42,7 +42,6 @@ class CBackAction final : public CAdventureAction {
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CBackAction>(*this); }
   void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return back_.Describe(); }
-  const CBackPicture& GetBack() const { return back_; }
 
  private:
   CBackPicture back_;
@@ -56,8 +55,6 @@ class CAddBackAction final : public CAdventureAction {
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CAddBackAction>(*this); }
   void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return back_.Describe() + " " + transition_.Describe(); }
-  const CBackPicture& GetBack() const { return back_; }
-  const CAdvTransition& GetTransition() const { return transition_; }
 
  private:
   CBackPicture back_;
@@ -71,7 +68,6 @@ class CCharAction final : public CAdventureAction {
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CCharAction>(*this); }
   void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return char_.Describe(); }
-  const CCharPicture& GetChar() const { return char_; }
 
  private:
   CCharPicture char_;
@@ -85,8 +81,6 @@ class CAddCharAction final : public CAdventureAction {
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CAddCharAction>(*this); }
   void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return char_.Describe() + " " + transition_.Describe(); }
-  const CCharPicture& GetChar() const { return char_; }
-  const CAdvTransition& GetTransition() const { return transition_; }
 
  private:
   CCharPicture char_;

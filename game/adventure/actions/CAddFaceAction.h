@@ -18,7 +18,6 @@ class CAddFaceAction final : public CAdventureAction {
   void Execute(CAdventureView& view) override;
   // "<character>" "<face>"
   std::string DescribeFields() const override { return QuoteField(character_) + " " + QuoteField(face_); }
-  const std::string& GetCharacter() const { return character_; }
   const std::string& GetFace() const { return face_; }
 
  private:

@@ -42,8 +42,6 @@ class CBalloonAction final : public CTextOutputAction {
   static std::int32_t PlaceBesideSpeaker(std::int32_t cx, std::int32_t width);
   // The base's fields, the look, <action presentation>.
   std::string DescribeFields() const override;
-  const CBalloonLook& GetLook() const { return look_; }
-  bool IsActionPresentation() const { return actionPresentation_; }
 
  private:
   CBalloonLook look_;

@@ -31,7 +31,6 @@ class CRemoveObjectAction final : public CAdventureAction {
   // "<name>" <command> <time> <easing>
   std::string DescribeFields() const override { return "\"" + name_ + "\" " + transition_.Describe(); }
   const std::string& GetName() const { return name_; }
-  const CAdvTransition& GetTransition() const { return transition_; }
 
  private:
   std::string name_;
@@ -53,7 +52,6 @@ class CClearTextsAction final : public CAdventureAction {
   }
   const std::string& GetEffect() const { return effect_; }
   std::int32_t GetTime() const { return time_; }
-  EasingCurve GetEasing() const { return easing_; }
 
  private:
   std::string effect_;

@@ -27,7 +27,6 @@ class CFlipStartAction final : public CAdventureAction {
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CFlipStartAction>(*this); }
   void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return transition_.Describe(); }
-  const CAdvTransition& GetTransition() const { return transition_; }
 
  private:
   CAdvTransition transition_;

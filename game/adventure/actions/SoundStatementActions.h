@@ -29,7 +29,6 @@ class CAdvSoundLoadAction final : public CAdvElementAction {
 
   std::int32_t GetGroup() const { return group_; }
   std::int32_t GetChannel() const { return channel_; }
-  const std::string& GetSoundId() const { return soundId_; }
   const CPath& GetFile() const { return file_; }
 
  private:
@@ -50,8 +49,6 @@ class CPlayVoiceAction final : public CAdvElementAction {
   void Execute(IScreenOwner& owner, CNodeBase& parent) override;
 
   std::int32_t GetChannel() const { return channel_; }
-  const std::string& GetCharacterId() const { return characterId_; }
-  const CPath& GetVoice() const { return voice_; }
 
  private:
   std::int32_t channel_;

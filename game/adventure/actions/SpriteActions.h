@@ -29,7 +29,6 @@ class CSpriteAction final : public CAdventureAction {
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CSpriteAction>(*this); }
   void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return sprite_.Describe(); }
-  const CSpritePicture& GetSprite() const { return sprite_; }
 
  private:
   CSpritePicture sprite_;
@@ -43,8 +42,6 @@ class CAddSpriteAction final : public CAdventureAction {
   std::unique_ptr<CAdventureAction> CloneSelf() const override { return std::make_unique<CAddSpriteAction>(*this); }
   void Execute(CAdventureView& view) override;
   std::string DescribeFields() const override { return sprite_.Describe() + " " + transition_.Describe(); }
-  const CSpritePicture& GetSprite() const { return sprite_; }
-  const CAdvTransition& GetTransition() const { return transition_; }
 
  private:
   CSpritePicture sprite_;

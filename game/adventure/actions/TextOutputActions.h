@@ -22,8 +22,6 @@ class CTextOutputAction : public CAdventureAction {
   const std::vector<std::string>& GetVoices() const { return voices_; }
   // The folder inline images of the text are found in.
   const std::string& GetImageBase() const { return imageBase_; }
-  // The back log's name plate: "Default", "None" or an image file's full path.
-  const std::string& GetLogName() const { return logName_; }
   // [<ids>] "<text>" [<voices>] "<image base>" "<log name>"
   std::string DescribeFields() const override;
 
@@ -65,7 +63,6 @@ class CMessageAction final : public CTextOutputAction {
   void Execute(CAdventureView& view) override;
   // The base's fields, "<message name>" "<style>".
   std::string DescribeFields() const override;
-  const std::string& GetMessageName() const { return messageName_; }
   const std::string& GetStyle() const { return style_; }
 
  private:
@@ -94,7 +91,6 @@ class CTextOutAction final : public CTextOutputAction {
   const std::string& GetName() const { return name_; }
   const CScriptValue& GetX() const { return x_; }
   const CScriptValue& GetY() const { return y_; }
-  std::int32_t GetZ() const { return z_; }
   const std::string& GetStyle() const { return style_; }
 
  private:

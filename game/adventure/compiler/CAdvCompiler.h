@@ -193,7 +193,6 @@ class CAdvCompiler {
   // Folders and state read by the handlers.
   const CPath& GetScriptPath() const { return scriptPath_; }
   std::int32_t GetVersion() const { return version_; }
-  const std::string& GetIncludeFolder() const { return includeFolder_; }
   const std::string& GetBasePath() const { return basePath_; }
   const std::string& GetBasePathBack() const { return basePathBack_; }
   const std::string& GetBasePathChar() const { return basePathChar_; }
@@ -202,13 +201,8 @@ class CAdvCompiler {
   const std::string& GetBasePathBGM() const { return basePathBGM_; }
   const std::string& GetBasePathVoice() const { return basePathVoice_; }
   const std::string& GetBasePathFace() const { return basePathFace_; }
-  const std::string& GetBasePathMessageName() const { return basePathMessageName_; }
   const std::string& GetBasePathLogName() const { return basePathLogName_; }
   std::int32_t GetStepIndex() const { return stepIndex_; }
-  std::int32_t& LabelSerial() { return labelSerial_; }
-  std::int32_t& SubSceneSerial() { return subSceneSerial_; }
-  std::int32_t& SelectSerial() { return selectSerial_; }
-  std::int32_t& ThreadSerial() { return threadSerial_; }
   const std::string& GetVoiceScene() const { return voiceScene_; }
   std::int32_t& VoiceTotal() { return voiceTotal_; }
   std::map<std::string, std::int32_t, std::less<>>& VoiceCounters() { return voiceCounters_; }

@@ -25,7 +25,6 @@ class CAdventureModeBase : public CAdventureMode {
   std::int32_t GetAutoWait(double speed) override;
   bool IsLoadSkip() final { return replay_.IsReplaying(); }
 
-  const CAdventureReplay& GetReplay() const { return replay_; }
   CGameScreen& GetScreen() const { return screen_; }
 
  protected:

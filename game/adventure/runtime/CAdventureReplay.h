@@ -43,7 +43,6 @@ class CAdventureReplay {
 
   bool IsReplaying() const { return replaying_; }
   const CSavePosition& GetPosition() const { return position_; }
-  std::int32_t GetCursor() const { return cursor_; }
 
  private:
   // Replaying towards a saved message: the entries are answered from the record.

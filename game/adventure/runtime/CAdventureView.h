@@ -81,7 +81,6 @@ class CAdventureView : public CSubStage, public IAdvCompileHost {
 
   // ---- What the functions and the mode read. ----
   std::int32_t GetCurrentStep() const { return currentStep_; }
-  const std::string& GetStartLabel() const { return startLabel_; }
   void SetStartLabel(std::string label) { startLabel_ = std::move(label); }
   CNodeBase* GetTextTailNode() const { return textTailNode_; }
   void ClearTextTail() { textTailNode_ = nullptr; }

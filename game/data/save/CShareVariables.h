@@ -45,7 +45,6 @@ class CShareVariables final : public IShareVariables {
 
   CScriptStruct& GetValues() { return current_; }
   bool HasChanged() const { return !current_.IsEqual(saved_); }
-  const CScriptStruct& GetSavedValues() const { return saved_; }
   const CDateTime& GetSaveTime() const { return saveTime_; }
 
  private:

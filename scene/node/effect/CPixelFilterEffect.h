@@ -30,8 +30,6 @@ class CPixelFilterEffect : public CEffectModule {
   void Draw(const CTransform2D& transform, CPixelBuffer& target, const CRect* clip, std::int32_t flags) override;
   bool IsAnimated() const override { return false; }
 
-  PixelFilter GetFilter() const { return filter_; }
-
  private:
   PixelFilter filter_;
 };
