@@ -65,6 +65,7 @@ class CTimedScene final : public CScene {
   std::int32_t GetFade() const { return fade_; }
   std::int32_t GetElapsed() const { return elapsed_; }
   bool IsFinished() const { return finished_; }
+  bool IsDirect() const { return direct_; }
   bool IsWindowActive() const { return windowActive_; }
   CMovie& GetMovie() { return movie_; }
 
