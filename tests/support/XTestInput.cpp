@@ -8,6 +8,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,30 +100,11 @@ XTestInput::~XTestInput() {
   }
 }
 
-XTestInput::WindowId XTestInput::FindWindow(std::string_view title) {
+XTestInput::WindowId XTestInput::FindWindowWhere(const std::function<bool(unsigned long)>& matches) {
   if (display_ == nullptr) {
     return 0;
   }
   Display* display = AsDisplay(display_);
-  const Atom name = calls_->internAtom(display, "_NET_WM_NAME", False);
-  const Atom utf8 = calls_->internAtom(display, "UTF8_STRING", False);
-  const auto hasTitle = [&](Window window) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* text = nullptr;
-    bool found = false;
-    if (calls_->getWindowProperty(display, window, name, 0, 256, False, utf8, &type, &format, &items, &after,
-                                  &text) == Success &&
-        text != nullptr) {
-      XWindowAttributes attributes{};
-      found = format == 8 && std::string_view(reinterpret_cast<const char*>(text), items) == title &&
-              calls_->getWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-      calls_->free(text);
-    }
-    return found;
-  };
   // A window manager puts each window inside a frame of its own: the windows two levels down are looked at too.
   std::vector<Window> level{calls_->rootWindow(display)};
   for (int depth = 0; depth < 3; ++depth) {
@@ -137,7 +119,7 @@ XTestInput::WindowId XTestInput::FindWindow(std::string_view title) {
       }
       WindowId found = 0;
       for (unsigned i = 0; i < count && found == 0; ++i) {
-        if (hasTitle(children[i])) {
+        if (matches(children[i])) {
           found = children[i];
         }
         next.push_back(children[i]);
@@ -152,6 +134,76 @@ XTestInput::WindowId XTestInput::FindWindow(std::string_view title) {
     level = std::move(next);
   }
   return 0;
+}
+
+bool XTestInput::IsMapped(unsigned long window) {
+  XWindowAttributes attributes{};
+  return calls_->getWindowAttributes(AsDisplay(display_), window, &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
+XTestInput::WindowId XTestInput::FindWindow(std::string_view title) {
+  if (display_ == nullptr) {
+    return 0;
+  }
+  Display* display = AsDisplay(display_);
+  const Atom name = calls_->internAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = calls_->internAtom(display, "UTF8_STRING", False);
+  return FindWindowWhere([&](Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* text = nullptr;
+    bool found = false;
+    if (calls_->getWindowProperty(display, window, name, 0, 256, False, utf8, &type, &format, &items, &after, &text) ==
+            Success &&
+        text != nullptr) {
+      found = format == 8 && std::string_view(reinterpret_cast<const char*>(text), items) == title && IsMapped(window);
+      calls_->free(text);
+    }
+    return found;
+  });
+}
+
+bool XTestInput::IsMenuShown() {
+  if (display_ == nullptr) {
+    return false;
+  }
+  Display* display = AsDisplay(display_);
+  const Atom windowType = calls_->internAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom menuTypes[] = {calls_->internAtom(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False),
+                            calls_->internAtom(display, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False),
+                            calls_->internAtom(display, "_NET_WM_WINDOW_TYPE_MENU", False)};
+  return FindWindowWhere([&](Window window) {
+           Atom type = 0;
+           int format = 0;
+           unsigned long items = 0;
+           unsigned long after = 0;
+           unsigned char* data = nullptr;
+           bool menu = false;
+           if (calls_->getWindowProperty(display, window, windowType, 0, 8, False, XA_ATOM, &type, &format, &items,
+                                         &after, &data) == Success &&
+               data != nullptr) {
+             const auto* atoms = reinterpret_cast<const Atom*>(data);
+             for (unsigned long i = 0; i < items && !menu; ++i) {
+               menu = std::find(std::begin(menuTypes), std::end(menuTypes), atoms[i]) != std::end(menuTypes);
+             }
+             calls_->free(data);
+           }
+           return menu && IsMapped(window);
+         }) != 0;
+}
+
+bool XTestInput::WaitForMenu(std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!IsMenuShown()) {
+    if (std::chrono::steady_clock::now() >= end) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 XTestInput::WindowId XTestInput::WaitForWindow(std::string_view title, std::chrono::milliseconds timeout) {
@@ -171,9 +223,7 @@ void XTestInput::Focus(WindowId window) {
   }
 }
 
-XTestInput::WindowId XTestInput::Root() {
-  return display_ != nullptr ? calls_->rootWindow(AsDisplay(display_)) : 0;
-}
+XTestInput::WindowId XTestInput::Root() { return display_ != nullptr ? calls_->rootWindow(AsDisplay(display_)) : 0; }
 
 void XTestInput::MoveTo(int x, int y) {
   if (display_ != nullptr) {

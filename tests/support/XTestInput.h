@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -33,6 +34,10 @@ class XTestInput {
   WindowId FindWindow(std::string_view title);
   // The same, asked again until it exists or the time is over.
   WindowId WaitForWindow(std::string_view title, std::chrono::milliseconds timeout);
+  // Whether a menu (a popup or drop-down menu window) is on the screen; the same, asked again until one is or the
+  // time is over.
+  bool IsMenuShown();
+  bool WaitForMenu(std::chrono::milliseconds timeout);
   // Gives the window the keyboard focus, as a window manager does for the window a player picks.
   void Focus(WindowId window);
   // The screen's root window: with the focus there, none of the programs' windows has it.
@@ -73,6 +78,8 @@ class XTestInput {
   bool IsCursorBlank();
 
  private:
+  WindowId FindWindowWhere(const std::function<bool(unsigned long)>& matches);
+  bool IsMapped(unsigned long window);
   struct Calls;
   std::unique_ptr<Calls> calls_;
   void* display_ = nullptr;

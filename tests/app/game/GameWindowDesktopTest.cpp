@@ -9,8 +9,8 @@
 #include "app/Window.h"
 #include "app/config/ConfigChange.h"
 #include "app/config/SystemConfig.h"
-#include "app/game/ScreenModes.h"
 #include "app/game/GameWindow.h"
+#include "app/game/ScreenModes.h"
 #include "app/userdata/UserDataFolder.h"
 #include "base/system/CFrameTimer.h"
 #include "image/core/PixelBuffer.h"
@@ -337,11 +337,10 @@ void RunDesktopSessionChild() {
   EXPECT_TRUE(started[2][1].ends_with("/bin")) << started[2][1];
   EXPECT_EQ(started[3][0], "xdg-open");
   EXPECT_TRUE(started[3][1].ends_with("/bin/UserData")) << started[3][1];
-  const std::vector<std::pair<std::uint32_t, LRESULT>> expected = {
-      {WM_SYSCOMMAND, 1}, {WM_SYSCOMMAND, 1}, {WM_ERASEBKGND, 1}, {WM_SIZING, 0}, {WM_SYSCOMMAND, 1},
-      {WM_SIZING + 1, 750}};
+  const std::vector<std::pair<std::uint32_t, LRESULT>> expected = {{WM_SYSCOMMAND, 1}, {WM_SYSCOMMAND, 1},
+                                                                   {WM_ERASEBKGND, 1}, {WM_SIZING, 0},
+                                                                   {WM_SYSCOMMAND, 1}, {WM_SIZING + 1, 750}};
   EXPECT_EQ(answers, expected);
-
 }
 
 constexpr const char* kLockedChild = "MQ_GAME_WINDOW_LOCKED_CHILD";
@@ -423,7 +422,9 @@ void RunLockedSessionChild() {
     session.OnGame([](CGameApplication&) { SetPopupMenuShownHook({}); });
     p.Focus(game);
     Pause(100);
-    Type(p, {0xFFC7, 's', 'x'});  // F10, システム(&S), 終了(&X)
+    Type(p, {0xFFC7});  // F10; the letters wait for its menu
+    EXPECT_TRUE(p.WaitForMenu(std::chrono::seconds(30))) << "F10 opened no menu";
+    Type(p, {'s', 'x'});  // システム(&S), 終了(&X)
     EXPECT_TRUE(Answer(p, "終了確認", {'n'}, true)) << "F10, S, X";
     // Alt with a letter no item has opens nothing; Alt with an item's letter drops that item down. No key stays
     // held after the menu had the keyboard.
@@ -433,12 +434,14 @@ void RunLockedSessionChild() {
     Type(p, {'x'});
     EXPECT_EQ(p.FindWindow("終了確認"), 0u) << "Alt+Q opened a menu";
     Type(p, {'s'}, true);  // システム(&S), Alt let go while the menu is open
+    EXPECT_TRUE(p.WaitForMenu(std::chrono::seconds(30))) << "Alt+S opened no menu";
     Type(p, {XTestInput::kEscape, XTestInput::kEscape});
     std::atomic<bool> held{true};
     session.OnGame([&held](CGameApplication&) { held = GetWindowSystem().IsKeyDown(VK_MENU); });
     EXPECT_FALSE(held) << "Alt stays held: the next key would be taken with it";
     Type(p, {'s'}, true);  // システム(&S)
-    Type(p, {'x'});        // 終了(&X)
+    EXPECT_TRUE(p.WaitForMenu(std::chrono::seconds(30))) << "Alt+S opened no menu";
+    Type(p, {'x'});  // 終了(&X)
     if (!Answer(p, "終了確認", {'y'}, true)) {
       ADD_FAILURE() << "Alt+S, X at the end";
       session.OnGame([](CGameApplication& application) { application.SetRunning(false); });
