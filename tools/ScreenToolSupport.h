@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "scene/stage/CSceneManager.h"
 #include "script/runtime/ScriptEngineServices.h"
+#include "tools/ToolArguments.h"
 
 // What the tools that run screens headless share: the mouse and Ctrl as their inputs left them, a left or right
 // click sent through the scene manager, the boxes printed as they come, and a save file read into the play.
@@ -61,7 +61,7 @@ inline void PrintNewBoxes(const platform::ScopedHeadlessMessageBoxes& boxes, std
 
 // The play of a save file (a host path) becomes the current play; false with a message when it cannot be read.
 inline bool ReadSaveIntoPlay(const std::string& file) {
-  const std::optional<std::string> engine = platform::ToEnginePath(std::filesystem::absolute(file).string());
+  const std::optional<std::string> engine = EngineFileArgument(file);
   CPlayData play(false);
   // A missing file would read as a fresh play.
   const int result = !engine || !IsFile(CPath(*engine)) ? 1 : play.Read(CPath(*engine));

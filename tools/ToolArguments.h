@@ -34,3 +34,8 @@ inline std::optional<std::string> FolderArgument(const char* tool, const std::st
   }
   return engine;
 }
+
+// A file named on the tool's command line as an engine path; nothing when it has none.
+inline std::optional<std::string> EngineFileArgument(const std::string& file) {
+  return platform::ToEnginePath(std::filesystem::absolute(file).string());
+}

@@ -117,8 +117,6 @@ void CAviMoviePlayer::SetMute(bool mute) {
   }
 }
 
-int CAviMoviePlayer::SetLoop(bool loop) { return StoreLoop(loop_, loop); }
-
 int CAviMoviePlayer::SetVolume(int volume) {
   volume_ = volume;
   if (audio_ == nullptr || !audio_->HasVoice()) {

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 
 #include "media/movie/CMovieClock.h"
-#include "media/movie/CMoviePlayer.h"
+#include "media/movie/CMovieFilePlayer.h"
 
 class CAviAudioThread;
 class CAviVideoStream;
 
 // Plays "avi" files: the frame of the current position is decoded into a picture on the caller's thread; the
 // sound plays through the audio thread, whose position is then the movie's clock, otherwise a stopwatch keeps it.
-class CAviMoviePlayer final : public CMoviePlayer {
+class CAviMoviePlayer final : public CMovieFilePlayer {
  public:
   CAviMoviePlayer();
   ~CAviMoviePlayer() override;
@@ -24,15 +23,11 @@ class CAviMoviePlayer final : public CMoviePlayer {
   int Resume() override;
   int Stop() override;
   int Pause() override;
-  void SetAudioEnabled(bool enabled) override { audioEnabled_ = enabled; }
   void SetMute(bool mute) override;
-  int SetLoop(bool loop) override;
   int SetVolume(int volume) override;
   int Seek(int ms) override;
-  bool HasAudio() const override { return hasAudio_; }
   bool HasVideo() const override { return hasVideo_; }
   bool IsPlaying() override;
-  bool IsLoop() const override { return loop_; }
   int GetVolume() override;
   int GetDuration() override { return duration_; }
   int GetFrameRate() override;
@@ -51,13 +46,9 @@ class CAviMoviePlayer final : public CMoviePlayer {
   double frameRate_ = 0.0;
   int duration_ = 0;
   bool hasVideo_ = false;
-  bool hasAudio_ = false;
-  bool audioEnabled_ = true;
   bool opened_ = false;
   bool paused_ = false;
   bool playing_ = false;
-  // Read by the audio thread.
-  std::atomic<bool> loop_{false};
   CMovieClock clock_;
   int volume_ = 0;
 };

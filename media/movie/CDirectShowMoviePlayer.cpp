@@ -180,8 +180,6 @@ void CDirectShowMoviePlayer::SetMute(bool mute) {
   }
 }
 
-int CDirectShowMoviePlayer::SetLoop(bool loop) { return StoreLoop(loop_, loop); }
-
 int CDirectShowMoviePlayer::SetVolume(int volume) {
   if (!hasAudio_) {
     return -1;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <atomic>
 #include <memory>
 
 #include "image/core/PixelBuffer.h"
 #include "media/movie/CMovieClock.h"
-#include "media/movie/CMoviePlayer.h"
+#include "media/movie/CMovieFilePlayer.h"
 
 class CAviAudioThread;
 namespace platform {
@@ -20,7 +19,7 @@ extern bool IsMultiMediaStreamAvailable;
 // Plays whatever the decoding library reads (the program chooses it for "mpg"), as a media stream with its own
 // time: pictures are pulled frame by frame into a picture at Update; the sound plays beside it on a ring voice.
 // A looping movie rewinds itself when its time reaches the end.
-class CDirectShowMoviePlayer final : public CMoviePlayer {
+class CDirectShowMoviePlayer final : public CMovieFilePlayer {
  public:
   // Results of Open besides 0.
   enum : int { kEmptyPath = 1, kUnavailable = 2, kNoStreamObject = 3 };
@@ -36,15 +35,11 @@ class CDirectShowMoviePlayer final : public CMoviePlayer {
   int Resume() override;
   int Stop() override;
   int Pause() override;
-  void SetAudioEnabled(bool enabled) override { audioEnabled_ = enabled; }
   void SetMute(bool mute) override;
-  int SetLoop(bool loop) override;
   int SetVolume(int volume) override;
   int Seek(int ms) override;
-  bool HasAudio() const override { return hasAudio_; }
   bool HasVideo() const override { return hasVideo_; }
   bool IsPlaying() override;
-  bool IsLoop() const override { return loop_; }
   int GetVolume() override;
   int GetDuration() override { return opened_ ? duration_ : -1; }
   bool IsLengthKnown() const override { return !opened_ || lengthKnown_; }
@@ -80,11 +75,7 @@ class CDirectShowMoviePlayer final : public CMoviePlayer {
   bool lengthKnown_ = true;
   bool opened_ = false;
   bool hasVideo_ = false;
-  bool hasAudio_ = false;
-  bool audioEnabled_ = true;
   bool paused_ = false;
-  // Read by the audio thread.
-  std::atomic<bool> loop_{false};
   bool mute_ = false;
   bool frameChanged_ = false;
   bool running_ = false;

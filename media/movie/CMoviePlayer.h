@@ -65,15 +65,4 @@ class CMoviePlayer {
   virtual void DrawToDC(CPixelBuffer& target, int x, int y, int width, int height, const CRect* clip) = 0;
   // No effect in every player.
   virtual void Hook() {}
-
- protected:
-  // SetLoop's answer for a player's flag: 1 when it already had the value, else 0 once stored.
-  template <class Flag>
-  static int StoreLoop(Flag& flag, bool loop) {
-    if (flag == loop) {
-      return 1;
-    }
-    flag = loop;
-    return 0;
-  }
 };

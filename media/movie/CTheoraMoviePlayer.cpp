@@ -182,8 +182,6 @@ void CTheoraMoviePlayer::SetMute(bool mute) {
   }
 }
 
-int CTheoraMoviePlayer::SetLoop(bool loop) { return StoreLoop(loop_, loop); }
-
 int CTheoraMoviePlayer::SetVolume(int volume) {
   if (!HasSound()) {
     return -1;

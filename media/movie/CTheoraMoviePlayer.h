@@ -1,11 +1,10 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 
 #include "base/fs/CFile.h"
 #include "media/movie/CMovieClock.h"
-#include "media/movie/CMoviePlayer.h"
+#include "media/movie/CMovieFilePlayer.h"
 
 class CSound;
 class CTheoraDecoding;
@@ -13,7 +12,7 @@ class CTheoraDecoding;
 // Plays "ogv" files: an Ogg Theora video stream decoded on the caller's thread inside Update, paced against the
 // movie's clock (dropping frames and re-seeking when decoding falls behind), and converted into a target picture.
 // The Vorbis sound track, when there is one, plays through a CSound of the same file, whose clock then leads.
-class CTheoraMoviePlayer final : public CMoviePlayer {
+class CTheoraMoviePlayer final : public CMovieFilePlayer {
  public:
   // A debt of more frames than this re-positions the decoder instead of decoding.
   static constexpr int kMaxFrameDebt = 30;
@@ -29,15 +28,11 @@ class CTheoraMoviePlayer final : public CMoviePlayer {
   int Resume() override;
   int Stop() override;
   int Pause() override;
-  void SetAudioEnabled(bool enabled) override { audioEnabled_ = enabled; }
   void SetMute(bool mute) override;
-  int SetLoop(bool loop) override;
   int SetVolume(int volume) override;
   int Seek(int ms) override;
-  bool HasAudio() const override { return hasAudio_; }
   bool HasVideo() const override { return videoOpen_; }
   bool IsPlaying() override;
-  bool IsLoop() const override { return loop_; }
   int GetVolume() override;
   int GetDuration() override { return duration_; }
   int GetFrameRate() override;
@@ -77,11 +72,8 @@ class CTheoraMoviePlayer final : public CMoviePlayer {
   std::unique_ptr<CTheoraDecoding> decoding_;
   int postProcessing_ = 0;
   int postProcessingChange_ = 0;
-  bool audioEnabled_ = true;
-  std::atomic<bool> loop_{false};
   bool externalTarget_ = false;
   bool videoOpen_ = false;
-  bool hasAudio_ = false;
   bool playerOpen_ = false;
   bool playing_ = false;
   bool paused_ = false;

@@ -25,13 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "action/flow/CSelectAction.h"
 #include "app/config/GameConfig.h"
 #include "app/diagnosis/Diagnosis.h"
 #include "app/game/TopLevelHandlers.h"
 #include "app/userdata/UserDataFolder.h"
-#include "action/flow/CSelectAction.h"
 #include "base/errors/CException.h"
-#include "base/math/CRect.h"
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
 #include "game/adventure/CAdvScriptParser.h"
@@ -40,24 +39,21 @@
 #include "game/data/save/CPlayData.h"
 #include "game/screens/CGameScreen.h"
 #include "game/screens/CScreen.h"
-#include "image/core/PixelBuffer.h"
-#include "image/core/Transform2D.h"
 #include "media/CSoundManager.h"
 #include "media/device/SoundDevice.h"
 #include "platform/AtomicFileWriter.h"
-#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/SoundOutput.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "platform/headless/NullSoundOutput.h"
 #include "scene/stage/CSceneManager.h"
-#include "scene/stage/StageScreenSize.h"
 #include "scene/stage/CSharedModuleCache.h"
 #include "script/compiler/ScriptCompilerInstall.h"
+#include "tools/CToolFrameRun.h"
 #include "tools/ScreenToolSupport.h"
-#include "tools/ToolGameData.h"
 #include "tools/ToolArguments.h"
+#include "tools/ToolGameData.h"
 #include "tools/ToolTemporaryFolder.h"
 #include "tools/advrun/AdvRunTrace.h"
 
@@ -67,8 +63,6 @@ constexpr const char* kUsage =
     "usage: advrun <data-folder> <script> [--mode 2|1] [--label L] --frames N [--ms 17] [--click-every K]\n"
     "              [--pick I,...] [--set KEY=VALUE]... [--no-sound] [--save FILE] [--resume FILE] [--trace]\n"
     "              [--png out.png]\n";
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 
 struct Options {
   std::string folder;
@@ -169,12 +163,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-// A host file as an engine path; nothing when it has none.
-std::optional<CPath> EngineFile(const std::string& file) {
-  const std::optional<std::string> engine = platform::ToEnginePath(std::filesystem::absolute(file).string());
-  return engine ? std::optional<CPath>(CPath(*engine)) : std::nullopt;
-}
-
 // "VPConfig.ini" with the game's defaults and the overrides after them (a later line wins).
 bool WriteConfig(const std::filesystem::path& folder, const Options& options) {
   std::string text = FormatGameConfig(CGameConfig());
@@ -227,12 +215,8 @@ class Runner {
   Runner(const Options& options, platform::ScopedHeadlessMessageBoxes& boxes) : options_(options), boxes_(boxes) {}
 
   int Run() {
-    platform::ManualClock clock(0);
-    platform::IClockSource* previousClock = platform::SetClockSource(&clock);
+    CToolFrameRun frames(options_.ms);
     IScriptEngineServices* previousServices = SetScriptEngineServices(&services_);
-    SetWindowlessScreenSize(kWidth, kHeight);
-    CPixelBuffer picture;
-    picture.CreateFilled(kWidth, kHeight, 0xFF000000u);
     std::unique_ptr<CAdvRunTrace> trace;
     int status = 0;
     // Sound as the game has it, on a device that follows the test clock and is never heard.
@@ -259,12 +243,11 @@ class Runner {
       }
       manager.PushScene(std::move(made));
       PrintBoxes();
-      const CTransform2D identity;
       for (long frame = 1; frame <= options_.frames; ++frame) {
         if (options_.trace) {
           std::printf("frame %ld\n", frame);
         }
-        clock.Advance(static_cast<std::uint32_t>(options_.ms));
+        frames.Advance();
         manager.DeleteEndedScenes();
         CScene* scene = manager.GetCurrent();
         if (scene != screen) {
@@ -275,21 +258,18 @@ class Runner {
         }
         if (options_.clickEvery > 0 && frame % options_.clickEvery == 0) {
           Trace("click");
-          SendToolClick(manager, services_, kWidth / 2, kHeight / 2, false);
+          SendToolClick(manager, services_, CToolFrameRun::kWidth / 2, CToolFrameRun::kHeight / 2, false);
         }
         Pick(*screen);
-        scene->InputStep();
-        scene->Update(static_cast<std::uint32_t>(options_.ms));
-        scene->PrepareDraw(identity);
-        scene->Draw(picture, identity, CRect{0, 0, kWidth, kHeight});
+        frames.Step(*scene);
         if (trace != nullptr) {
           trace->PrintNewEntries();
         }
         PrintBoxes();
       }
       if (!options_.save.empty()) {
-        const std::optional<CPath> file = EngineFile(options_.save);
-        if (!file || GetPlayData().Write(*file) != 0) {
+        const std::optional<std::string> file = EngineFileArgument(options_.save);
+        if (!file || GetPlayData().Write(CPath(*file)) != 0) {
           std::fprintf(stderr, "advrun: cannot write %s\n", options_.save.c_str());
           status = 1;
         }
@@ -309,13 +289,8 @@ class Runner {
     soundUser.reset();
     platform::SetSoundOutputFactory(previousOutput);
     SetScriptEngineServices(previousServices);
-    platform::SetClockSource(previousClock);
-    if (status == 0 && !options_.png.empty()) {
-      const std::optional<CPath> file = EngineFile(options_.png);
-      if (!file || CPixelBuffer::SaveFile(*file, picture) != 0) {
-        std::fprintf(stderr, "advrun: cannot write %s\n", options_.png.c_str());
-        status = 1;
-      }
+    if (status == 0 && !options_.png.empty() && !frames.SavePicture("advrun", options_.png)) {
+      status = 1;
     }
     return status;
   }
@@ -376,15 +351,10 @@ class Runner {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  const std::optional<Options> options = ParseOptions(args);
+  int status = 0;
+  const std::optional<Options> options = ParseToolCommandLine(argc, argv, kUsage, ParseOptions, status);
   if (!options) {
-    std::fputs(kUsage, stderr);
-    return 2;
+    return status;
   }
   const std::optional<std::string> engineFolder = FolderArgument("advrun", options->folder);
   if (!engineFolder) {

@@ -67,17 +67,15 @@
 #include "game/story/CGameReportScreen.h"
 #include "game/story/CGameRuleView.h"
 #include "game/story/CGameSelectScreen.h"
-#include "image/core/PixelBuffer.h"
-#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/WindowMessages.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "scene/stage/CSceneManager.h"
-#include "scene/stage/StageScreenSize.h"
 #include "scene/stage/CSharedModuleCache.h"
 #include "script/compiler/ScriptCompilerInstall.h"
 #include "script/runtime/ScriptEngineServices.h"
+#include "tools/CToolFrameRun.h"
 #include "tools/ScreenToolSupport.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolGameData.h"
@@ -91,8 +89,6 @@ constexpr const char* kUsage =
     "kinds: plain <script> <label> | game <page-script> | saveload save|load | config\n"
     "       | script <path> <label> [--skippable] [--fast] | backlog [--save <file>] | title\n"
     "       | eyecatch | report | select [--load <save>] | flow [--load <save>]\n";
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 constexpr int kWheelNotch = 120;
 
 struct Options {
@@ -198,10 +194,12 @@ const std::map<std::string, ScreenKind>& ScreenKinds() {
           return screen;
         },
         BelowScreen}},
-      {"eyecatch", {0, [](const std::vector<std::string>& args) { return MakeGameScreen<CEyeCatchScreen>(args); },
-                    [] { return std::make_unique<CTracedReturnScreen>(); }}},
-      {"report", {0, [](const std::vector<std::string>& args) { return MakeGameScreen<CGameReportScreen>(args); },
-                  [] { return std::make_unique<CTracedReturnScreen>(); }}},
+      {"eyecatch",
+       {0, [](const std::vector<std::string>& args) { return MakeGameScreen<CEyeCatchScreen>(args); },
+        [] { return std::make_unique<CTracedReturnScreen>(); }}},
+      {"report",
+       {0, [](const std::vector<std::string>& args) { return MakeGameScreen<CGameReportScreen>(args); },
+        [] { return std::make_unique<CTracedReturnScreen>(); }}},
       {"select",
        {0, [](const std::vector<std::string>& args) { return MakeGameScreen<CGameSelectScreen>(args, !args.empty()); },
         [] { return std::make_unique<CTracedReturnScreen>(); }}},
@@ -345,12 +343,8 @@ class Runner {
   Runner(const Options& options, platform::ScopedHeadlessMessageBoxes& boxes) : options_(options), boxes_(boxes) {}
 
   int Run(const std::vector<Input>& inputs) {
-    platform::ManualClock clock(0);
-    platform::IClockSource* previousClock = platform::SetClockSource(&clock);
+    CToolFrameRun frames(options_.ms);
     IScriptEngineServices* previousServices = SetScriptEngineServices(&services_);
-    SetWindowlessScreenSize(kWidth, kHeight);
-    CPixelBuffer picture;
-    picture.CreateFilled(kWidth, kHeight, 0xFF000000u);
     int status = 0;
     // An error that ends the run shows the box the game's top level shows.
     const bool ran = RunWithGameHandlers([&] {
@@ -376,7 +370,6 @@ class Runner {
       }
       PrintBoxes();
       std::size_t next = 0;
-      const CTransform2D identity;
       const bool quietFrames = options_.kind == "flow";
       for (long frame = 1; frame <= options_.frames; ++frame) {
         const std::string header = "frame " + std::to_string(frame) + ":\n";
@@ -385,7 +378,7 @@ class Runner {
         } else {
           std::fputs(header.c_str(), stdout);
         }
-        clock.Advance(static_cast<std::uint32_t>(options_.ms));
+        frames.Advance();
         manager.DeleteEndedScenes();
         for (; next < inputs.size() && inputs[next].frame == frame; ++next) {
           Deliver(manager, inputs[next]);
@@ -395,10 +388,7 @@ class Runner {
           TracePrintf("  no scene\n");
           break;
         }
-        scene->InputStep();
-        scene->Update(static_cast<std::uint32_t>(options_.ms));
-        scene->PrepareDraw(identity);
-        scene->Draw(picture, identity, CRect{0, 0, kWidth, kHeight});
+        frames.Step(*scene);
         PrintState(manager);
         PrintBoxes();
         if (IsGameKind(options_.kind)) {
@@ -420,14 +410,8 @@ class Runner {
     std::printf("end: live screens %d\n", CScreen::GetLiveCount());
     GetSharedModuleCache().Purge();
     SetScriptEngineServices(previousServices);
-    platform::SetClockSource(previousClock);
-    if (status == 0 && !options_.png.empty()) {
-      const std::optional<std::string> engine =
-          platform::ToEnginePath(std::filesystem::absolute(options_.png).string());
-      if (!engine || CPixelBuffer::SaveFile(CPath(*engine), picture) != 0) {
-        std::fprintf(stderr, "screenrun: cannot write %s\n", options_.png.c_str());
-        status = 1;
-      }
+    if (status == 0 && !options_.png.empty() && !frames.SavePicture("screenrun", options_.png)) {
+      status = 1;
     }
     return status;
   }
@@ -527,15 +511,10 @@ class Runner {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  const std::optional<Options> options = ParseOptions(args);
+  int status = 0;
+  const std::optional<Options> options = ParseToolCommandLine(argc, argv, kUsage, ParseOptions, status);
   if (!options) {
-    std::fputs(kUsage, stderr);
-    return 2;
+    return status;
   }
   std::vector<Input> inputs;
   if (!options->input.empty()) {

@@ -23,16 +23,14 @@
 #include "app/game/TopLevelHandlers.h"
 #include "base/path/CPath.h"
 #include "base/path/ProgramFolder.h"
-#include "image/core/PixelBuffer.h"
-#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/headless/HeadlessMessageBoxSink.h"
 #include "scene/stage/CSceneManager.h"
 #include "scene/stage/CScriptedStateStage.h"
-#include "scene/stage/StageScreenSize.h"
 #include "scene/stage/CSharedModuleCache.h"
 #include "script/compiler/ScriptCompilerInstall.h"
+#include "tools/CToolFrameRun.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolPicture.h"
 
@@ -44,8 +42,6 @@ constexpr const char* kDefaultLabel = "Main";
 
 constexpr const char* kUsage =
     "usage: stagerun <data-folder> [<script>] [--label L] --frames N [--ms 17] [--png out.png] [--trace]\n";
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 
 struct Options {
   std::string folder;
@@ -114,11 +110,7 @@ void PrintTree(CNodeBase& node, int depth) {
 }
 
 int Run(const Options& options, platform::ScopedHeadlessMessageBoxes& boxes) {
-  platform::ManualClock clock(0);
-  platform::IClockSource* previousClock = platform::SetClockSource(&clock);
-  SetWindowlessScreenSize(kWidth, kHeight);
-  CPixelBuffer picture;
-  picture.CreateFilled(kWidth, kHeight, 0xFF000000u);
+  CToolFrameRun frames(options.ms);
   int status = 0;
   {
     CSceneManager manager;
@@ -126,23 +118,19 @@ int Run(const Options& options, platform::ScopedHeadlessMessageBoxes& boxes) {
     const bool ran = RunWithGameHandlers([&] {
       manager.StartScene(std::make_unique<CScriptedStateStage>(CPath(platform::Utf8ToCp932(options.script)),
                                                                CScriptCommand(options.label)));
-      const CTransform2D identity;
       std::uint64_t executed = 0;
       if (auto* stage = dynamic_cast<CStage*>(manager.GetCurrent())) {
         executed = stage->GetExecutedCount();
         std::printf("start: statements %llu\n", static_cast<unsigned long long>(executed));
       }
       for (long frame = 1; frame <= options.frames; ++frame) {
-        clock.Advance(static_cast<std::uint32_t>(options.ms));
+        frames.Advance();
         manager.DeleteEndedScenes();
         CScene* scene = manager.GetCurrent();
         if (scene == nullptr) {
           break;
         }
-        scene->InputStep();
-        scene->Update(static_cast<std::uint32_t>(options.ms));
-        scene->PrepareDraw(identity);
-        scene->Draw(picture, identity, CRect{0, 0, kWidth, kHeight});
+        frames.Step(*scene);
         auto* stage = dynamic_cast<CStage*>(manager.GetCurrent());
         if (stage == nullptr) {
           std::printf("frame %ld: no stage\n", frame);
@@ -167,10 +155,9 @@ int Run(const Options& options, platform::ScopedHeadlessMessageBoxes& boxes) {
     status = 1;
   }
   GetSharedModuleCache().Purge();
-  platform::SetClockSource(previousClock);
   if (status == 0) {
-    std::printf("crc %08x\n", ColourCrc(picture));
-    if (!options.png.empty() && !WritePng(options.png, picture)) {
+    std::printf("crc %08x\n", ColourCrc(frames.Picture()));
+    if (!options.png.empty() && !WritePng(options.png, frames.Picture())) {
       std::fprintf(stderr, "stagerun: cannot write %s\n", options.png.c_str());
       status = 1;
     }
@@ -181,15 +168,10 @@ int Run(const Options& options, platform::ScopedHeadlessMessageBoxes& boxes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  const std::optional<Options> options = ParseOptions(args);
+  int status = 0;
+  const std::optional<Options> options = ParseToolCommandLine(argc, argv, kUsage, ParseOptions, status);
   if (!options) {
-    std::fputs(kUsage, stderr);
-    return 2;
+    return status;
   }
   const std::optional<std::string> engineFolder = FolderArgument("stagerun", options->folder);
   if (!engineFolder) {
