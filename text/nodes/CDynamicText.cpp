@@ -78,19 +78,8 @@ std::unique_ptr<CNodeBase> CDynamicText::Clone() const { return std::make_unique
 bool CDynamicText::HasOutline() const { return (settings_.outlineColor >> 24) != 0 && settings_.outlineThickness > 0; }
 
 CMarkupSettings CDynamicText::MakeMarkupSettings(const CTextStyleTable* moduleStyles) const {
-  CMarkupSettings markup;
-  markup.version = GetLanguageLevel();
-  markup.baseStyle = settings_.baseStyle;
-  markup.baseSize = settings_.baseSize;
-  markup.baseSpeed = settings_.baseSpeed;
-  markup.baseInterval = settings_.baseInterval;
   // SetText appends the initial wait itself.
-  markup.initialWait = 0;
-  markup.shortWait = settings_.shortWait;
-  markup.longWait = settings_.longWait;
-  markup.resourceFolder = settings_.resourceFolder;
-  markup.moduleStyles = moduleStyles;
-  return markup;
+  return settings_.MakeMarkupSettings(GetLanguageLevel(), moduleStyles, 0);
 }
 
 void CDynamicText::PrepareParse(const CTextStyleTable* moduleStyles, const std::string& coming) {

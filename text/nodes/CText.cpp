@@ -71,18 +71,7 @@ void CText::SetVoiceInfo(std::vector<std::string> ids, std::vector<std::string> 
 }
 
 CMarkupSettings CText::MakeMarkupSettings(const CTextStyleTable* moduleStyles) const {
-  CMarkupSettings markup;
-  markup.version = GetLanguageLevel();
-  markup.baseStyle = settings_.baseStyle;
-  markup.baseSize = settings_.baseSize;
-  markup.baseSpeed = settings_.baseSpeed;
-  markup.baseInterval = settings_.baseInterval;
-  markup.initialWait = settings_.initialWait;
-  markup.shortWait = settings_.shortWait;
-  markup.longWait = settings_.longWait;
-  markup.resourceFolder = settings_.resourceFolder;
-  markup.moduleStyles = moduleStyles;
-  return markup;
+  return settings_.MakeMarkupSettings(GetLanguageLevel(), moduleStyles, settings_.initialWait);
 }
 
 void CText::CheckMarkup(const CTextStyleTable* moduleStyles) {
