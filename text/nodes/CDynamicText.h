@@ -144,8 +144,6 @@ class CDynamicText : public CDrawableNode {
   void FinishPlacement();
   void LayoutRubies();
   void PlaceRubyChild(CTextElement& open, CRubyGroupInfo& group, CGlyphRasterizer& rasterizer);
-  CDynamicText* FindDynamicChild(const std::string& name);
-  void ShowRubyChild(const std::string& name, std::int64_t ms);
   void SendToRubies(const char* message);
   void DeleteChildren(const char* prefix);
   // The block's end point: beside the last placed element, from the given rectangles.

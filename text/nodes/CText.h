@@ -130,9 +130,6 @@ class CText : public CDrawableNode {
   void MeasureElements();
   void CreateRubyChildren();
   void AddRubyChild(const std::string& name, CRubyGroupInfo& group, CGlyphRasterizer& rasterizer);
-  CText* FindRubyChild(const std::string& name);
-  // Shows the ruby child if hidden and starts its typing with ms already due.
-  void ShowRubyChild(const std::string& name, std::int64_t ms);
   GlyphShow ShowGlyph(const CTextElement& element, const CTextStyle& style, std::int64_t glyphTime,
                       std::int64_t effectTime) const;
   // Renders the due glyphs (all: every glyph) into the picture.

@@ -8,6 +8,8 @@
 #include "text/style/TextStyle.h"
 
 struct CMarkupSettings;
+struct CRubyChildPlan;
+struct CRubyGroupInfo;
 class CTextStyleTable;
 
 // Glyph drawing: 1 direct, 2 and 3 supersampled; 4 = decided at the first layout by the anti-aliasing setting.
@@ -40,4 +42,12 @@ struct TextNodeSettings {
   // The parser settings for the node's mark-up at the language level; initialWait is the wait put before the text.
   CMarkupSettings MakeMarkupSettings(std::int32_t version, const CTextStyleTable* moduleStyles,
                                      std::int32_t initialWaitMs) const;
+  // Gives the ruby group this node's direction, language level and ruby settings.
+  void FillRubyGroup(CRubyGroupInfo& group, std::int32_t version) const;
+  // Makes these the settings of a ruby child by the plan: not a message text, no wrap, spread along the writing
+  // direction, in the plan's style, with the parent's resources.
+  void SetUpRuby(const CRubyChildPlan& plan, bool horizontal, const CPath& parentResourcePath,
+                 const std::string& parentResourceFolder);
+  // A ruby child types as its parent does: the parent's speed multiplier and glyph mode, the plan's initial wait.
+  void InheritRubyTyping(const TextNodeSettings& parent, const CRubyChildPlan& plan);
 };
