@@ -17,7 +17,6 @@
 #include "media/CSoundManager.h"
 #include "media/channel/CSoundChannel.h"
 #include "media/channel/CSoundGroup.h"
-#include "scene/redraw/PaintedRect.h"
 #include "scene/script/CScriptObject.h"
 #include "script/runtime/CScriptModule.h"
 #include "script/runtime/CScriptModuleSet.h"

@@ -16,7 +16,6 @@
 #include "media/CSoundManager.h"
 #include "media/channel/CSoundChannel.h"
 #include "media/channel/CSoundGroup.h"
-#include "scene/redraw/PaintedRect.h"
 #include "script/runtime/CScriptModule.h"
 #include "script/runtime/CScriptModuleSet.h"
 #include "script/runtime/CScriptCommand.h"
