@@ -17,7 +17,6 @@
 #include "media/CSoundManager.h"
 #include "media/channel/CSoundChannel.h"
 #include "media/channel/CSoundGroup.h"
-#include "scene/redraw/PaintedRect.h"
 #include "scene/script/CScriptObject.h"
 #include "script/runtime/CScriptModule.h"
 #include "script/runtime/CScriptModuleSet.h"
@@ -78,19 +77,8 @@ std::unique_ptr<CNodeBase> CDynamicText::Clone() const { return std::make_unique
 bool CDynamicText::HasOutline() const { return (settings_.outlineColor >> 24) != 0 && settings_.outlineThickness > 0; }
 
 CMarkupSettings CDynamicText::MakeMarkupSettings(const CTextStyleTable* moduleStyles) const {
-  CMarkupSettings markup;
-  markup.version = GetLanguageLevel();
-  markup.baseStyle = settings_.baseStyle;
-  markup.baseSize = settings_.baseSize;
-  markup.baseSpeed = settings_.baseSpeed;
-  markup.baseInterval = settings_.baseInterval;
   // SetText appends the initial wait itself.
-  markup.initialWait = 0;
-  markup.shortWait = settings_.shortWait;
-  markup.longWait = settings_.longWait;
-  markup.resourceFolder = settings_.resourceFolder;
-  markup.moduleStyles = moduleStyles;
-  return markup;
+  return settings_.MakeMarkupSettings(GetLanguageLevel(), moduleStyles, 0);
 }
 
 void CDynamicText::PrepareParse(const CTextStyleTable* moduleStyles, const std::string& coming) {
@@ -451,18 +439,12 @@ void CDynamicText::LayoutRubies() {
 }
 
 void CDynamicText::PlaceRubyChild(CTextElement& open, CRubyGroupInfo& group, CGlyphRasterizer& rasterizer) {
-  group.horizontal = settings_.layout.horizontal;
-  group.version = GetLanguageLevel();
-  group.rubySize = settings_.rubySize;
-  group.rubyOffset = settings_.rubyOffset;
-  group.rubyFace = settings_.rubyFace;
-  group.rubyTiming = settings_.rubyTiming;
-  group.rubyEffect = settings_.rubyEffect;
+  settings_.FillRubyGroup(group, GetLanguageLevel());
   CRubyChildPlan plan;
   if (!PlanRubyChild(group, rasterizer, plan)) {
     return;
   }
-  if (CDynamicText* child = FindDynamicChild(open.childName)) {
+  if (CDynamicText* child = FindTextChild<CDynamicText>(*this, open.childName)) {
     // Made before: only its box and place change.
     child->settings_.layout.width = plan.width;
     child->settings_.layout.height = plan.height;
@@ -478,23 +460,11 @@ void CDynamicText::PlaceRubyChild(CTextElement& open, CRubyGroupInfo& group, CGl
   }
   auto child = std::make_unique<CDynamicText>(0, plan.width, plan.height);
   Settings& ruby = child->settings_;
-  ruby.resourcePath = settings_.resourcePath;
-  ruby.resourceFolder = settings_.resourceFolder;
-  ruby.messageText = false;
-  ruby.layout.wrap = false;
-  ruby.layout.horizontal = settings_.layout.horizontal;
-  if (settings_.layout.horizontal) {
-    ruby.layout.lineAlignH = 5;
-  } else {
-    ruby.layout.lineAlignV = 5;
-  }
-  ruby.baseStyle = plan.style;
-  ruby.speedMultiplier = settings_.speedMultiplier;
+  ruby.SetUpRuby(plan, settings_.layout.horizontal, settings_.resourcePath, settings_.resourceFolder);
+  ruby.InheritRubyTyping(settings_, plan);
   ruby.outlineColor = settings_.outlineColor;
   ruby.outlineBlend = settings_.outlineBlend;
   ruby.outlineThickness = 2;
-  ruby.initialWait = plan.initialWait;
-  ruby.glyphMode = settings_.glyphMode;
   child->SetBlendMode(GetBlendMode());
   child->SetSampling(GetSampling());
   child->SetPosition(plan.x, plan.y);
@@ -504,19 +474,6 @@ void CDynamicText::PlaceRubyChild(CTextElement& open, CRubyGroupInfo& group, CGl
   added->AddText(group.text, std::string());
 }
 
-CDynamicText* CDynamicText::FindDynamicChild(const std::string& name) {
-  CNodeBase* child = name.empty() ? nullptr : FindByPath(name);
-  return child != nullptr && child->GetTypeCode() == kTypeCode ? static_cast<CDynamicText*>(child) : nullptr;
-}
-
-void CDynamicText::ShowRubyChild(const std::string& name, std::int64_t ms) {
-  if (CDynamicText* child = FindDynamicChild(name)) {
-    if (!child->IsStarted()) {
-      child->SetStarted(true, false);
-    }
-    child->StartTyping(ClampToInt32(ms));
-  }
-}
 
 void CDynamicText::SendToRubies(const char* message) {
   const CScriptCommand command(message);
@@ -536,11 +493,7 @@ void CDynamicText::DeleteChildren(const char* prefix) {
 }
 
 void CDynamicText::TypeOutRubies() {
-  for (std::size_t i = 0; i < elements_.size(); ++i) {
-    if (static_cast<std::int64_t>(i) > lastFired_ && elements_[i].kind == TextElementKind::kRubyOpen) {
-      ShowRubyChild(elements_[i].childName, 0);
-    }
-  }
+  ShowRubiesAfter<CDynamicText>(*this, elements_, lastFired_);
   SendToRubies("TypeOut");
 }
 
@@ -697,7 +650,7 @@ void CDynamicText::TypingStep() {
         break;
       case TextElementKind::kRubyOpen:
         if (first) {
-          ShowRubyChild(element.childName, walk.GetTime());
+          ShowTextChild<CDynamicText>(*this, element.childName, walk.GetTime());
           lastFired_ = index;
         }
         break;
@@ -771,10 +724,7 @@ void CDynamicText::Reset() {
 }
 
 void CDynamicText::Finalize() {
-  CScriptContext* owner = GetOwnerHost();
-  if (owner != nullptr && settings_.messageText) {
-    owner->UnregisterMessageText(this);
-  }
+  UnregisterMessageNode(*this, settings_.messageText);
   CDrawableNode::Finalize();
 }
 
@@ -1238,26 +1188,23 @@ bool CDynamicText::IsVisibleUnder(const CTransform2D& parentMatrix) {
 }
 
 void CDynamicText::UpdateCurrentRect(const CTransform2D& parentMatrix, const CRect* /*clip*/) {
-  if (IsVisibleUnder(parentMatrix)) {
-    CTransform2D content;
-    UnitePaintedRect(*this, ComputeContentMatrix(content));
-  }
+  UniteVisiblePaintedRect(*this, parentMatrix);
 }
 
 bool CDynamicText::IsActing(std::int32_t kind) {
-  const bool typingKind = kind == kChannelAll || kind == kChannelEffect;
+  const bool typingKind = IsTypingWaitKind(kind);
   return CDrawableNode::IsActing(kind) || (typingKind && state_ == kTyping);
 }
 
 bool CDynamicText::TestActionFlag(std::int32_t kind) {
-  const bool typingKind = kind == kChannelAll || kind == kChannelEffect;
+  const bool typingKind = IsTypingWaitKind(kind);
   return CDrawableNode::TestActionFlag(kind) || (typingKind && state_ == kTyping && elapsed_ > 0);
 }
 
 std::uint32_t CDynamicText::GetRestActionTime(std::int32_t kind) {
   std::uint32_t rest = CDrawableNode::GetRestActionTime(kind);
-  if ((kind == kChannelAll || kind == kChannelEffect) && (state_ == kTyping || state_ == kWaiting)) {
-    rest = std::max(rest, static_cast<std::uint32_t>(std::clamp<std::int64_t>(totalTime_ - elapsed_, 0, 0xFFFFFFFF)));
+  if (IsTypingWaitKind(kind) && (state_ == kTyping || state_ == kWaiting)) {
+    rest = std::max(rest, TypingRestTime(totalTime_ - elapsed_));
   }
   return rest;
 }

@@ -11,6 +11,7 @@
 #include "text/layout/LineLayout.h"
 #include "text/markup/MarkupWriter.h"
 #include "text/markup/TextElement.h"
+#include "text/nodes/TextNodeSettings.h"
 #include "text/style/TextStyle.h"
 
 class CDynamicMarkupParser;
@@ -35,36 +36,17 @@ class CDynamicText : public CDrawableNode {
  public:
   static constexpr std::int32_t kTypeCode = 3002;
   enum TypingState : std::int32_t { kErased = 1, kTyping = 2, kWaiting = 3, kTypedOut = 4 };
-  static constexpr std::int32_t kGlyphModeAuto = 4;
+  static constexpr std::int32_t kGlyphModeAuto = kTextGlyphModeAuto;
   // The local rectangle: 1 the box; 2 the glyphs widened to the box where a box side is set; 3 the glyphs alone.
   enum SizeMode : std::int32_t { kSizeBox = 1, kSizeGlyphsInBox = 2, kSizeGlyphs = 3 };
 
-  struct Settings {
-    CPath resourcePath;          // the creating script: its module's named styles
-    std::string resourceFolder;  // IMG, SOUND and sound paths are joined to it
-    std::string sourceText;      // re-added by SetText
-    bool lazyGlyphs = false;     // glyph images rendered when first drawn instead of at AddText
-    bool messageText = true;
-    // Box (0 = no limit), direction, wrap, spacing, indents, line-head rules, alignments, ruby_break.
-    CLayoutSettings layout;
+  struct Settings : TextNodeSettings {
+    std::string sourceText;   // re-added by SetText
+    bool lazyGlyphs = false;  // glyph images rendered when first drawn instead of at AddText
     std::int32_t sizeMode = kSizeGlyphsInBox;
-    CTextStyle baseStyle;
-    std::int32_t baseSize = 16;
-    std::int32_t baseSpeed = 200;
-    std::int32_t baseInterval = 100;
-    std::int32_t glyphMode = kGlyphModeAuto;
     std::uint32_t outlineColor = 0;
     std::int32_t outlineThickness = 8;
     std::int32_t outlineBlend = 0;  // 0 = the node's blend mode
-    std::int32_t rubySize = 8;
-    std::int32_t rubyOffset = 0;
-    std::string rubyFace = "G";
-    bool rubyEffect = true;
-    std::int32_t rubyTiming = 1;
-    std::int32_t initialWait = 0;
-    std::int32_t shortWait = 100;
-    std::int32_t longWait = 500;
-    double speedMultiplier = 1.0;
   };
 
   // A caret: before the element, or after it with the flag.
@@ -162,8 +144,6 @@ class CDynamicText : public CDrawableNode {
   void FinishPlacement();
   void LayoutRubies();
   void PlaceRubyChild(CTextElement& open, CRubyGroupInfo& group, CGlyphRasterizer& rasterizer);
-  CDynamicText* FindDynamicChild(const std::string& name);
-  void ShowRubyChild(const std::string& name, std::int64_t ms);
   void SendToRubies(const char* message);
   void DeleteChildren(const char* prefix);
   // The block's end point: beside the last placed element, from the given rectangles.

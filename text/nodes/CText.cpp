@@ -16,7 +16,6 @@
 #include "media/CSoundManager.h"
 #include "media/channel/CSoundChannel.h"
 #include "media/channel/CSoundGroup.h"
-#include "scene/redraw/PaintedRect.h"
 #include "script/runtime/CScriptModule.h"
 #include "script/runtime/CScriptModuleSet.h"
 #include "script/runtime/CScriptCommand.h"
@@ -36,7 +35,6 @@ constexpr int kLayoutParseLine = 212;
 constexpr int kTextImageLoadLine = 260;
 constexpr int kTextPictureLine = 301;
 constexpr const char* kTextRubyPrefix = "RUBY";
-constexpr std::int32_t kLineAlignJustFit = 5;
 
 std::uint32_t gNextIdentity = 1;
 
@@ -71,18 +69,7 @@ void CText::SetVoiceInfo(std::vector<std::string> ids, std::vector<std::string> 
 }
 
 CMarkupSettings CText::MakeMarkupSettings(const CTextStyleTable* moduleStyles) const {
-  CMarkupSettings markup;
-  markup.version = GetLanguageLevel();
-  markup.baseStyle = settings_.baseStyle;
-  markup.baseSize = settings_.baseSize;
-  markup.baseSpeed = settings_.baseSpeed;
-  markup.baseInterval = settings_.baseInterval;
-  markup.initialWait = settings_.initialWait;
-  markup.shortWait = settings_.shortWait;
-  markup.longWait = settings_.longWait;
-  markup.resourceFolder = settings_.resourceFolder;
-  markup.moduleStyles = moduleStyles;
-  return markup;
+  return settings_.MakeMarkupSettings(GetLanguageLevel(), moduleStyles, settings_.initialWait);
 }
 
 void CText::CheckMarkup(const CTextStyleTable* moduleStyles) {
@@ -232,13 +219,7 @@ void CText::CreateRubyChildren() {
 }
 
 void CText::AddRubyChild(const std::string& name, CRubyGroupInfo& group, CGlyphRasterizer& rasterizer) {
-  group.horizontal = settings_.layout.horizontal;
-  group.version = GetLanguageLevel();
-  group.rubySize = settings_.rubySize;
-  group.rubyOffset = settings_.rubyOffset;
-  group.rubyFace = settings_.rubyFace;
-  group.rubyTiming = settings_.rubyTiming;
-  group.rubyEffect = settings_.rubyEffect;
+  settings_.FillRubyGroup(group, GetLanguageLevel());
   CRubyChildPlan plan;
   if (!PlanRubyChild(group, rasterizer, plan)) {
     return;
@@ -247,9 +228,7 @@ void CText::AddRubyChild(const std::string& name, CRubyGroupInfo& group, CGlyphR
                              settings_.resourceFolder, *this);
   Settings& ruby = child->settings_;
   ruby.plainOnMarkupError = settings_.plainOnMarkupError;
-  ruby.speedMultiplier = settings_.speedMultiplier;
-  ruby.initialWait = plan.initialWait;
-  ruby.glyphMode = settings_.glyphMode;
+  ruby.InheritRubyTyping(settings_, plan);
   // A second layout of the node (a refreshed balloon) replaces the child it made before.
   if (CNodeBase* old = FindByPath(name)) {
     EraseChild(old);
@@ -263,18 +242,7 @@ std::unique_ptr<CText> CText::MakeRubyChild(const CRubyChildPlan& plan, const st
                                            const CPath& resourcePath, const std::string& resourceFolder,
                                            const CDrawableNode& parent) {
   auto child = std::make_unique<CText>(plan.x, plan.y, 0, plan.width, plan.height, ruby);
-  Settings& s = child->settings_;
-  s.resourcePath = resourcePath;
-  s.resourceFolder = resourceFolder;
-  s.messageText = false;
-  s.layout.horizontal = horizontal;
-  s.layout.wrap = false;
-  if (horizontal) {
-    s.layout.lineAlignH = kLineAlignJustFit;
-  } else {
-    s.layout.lineAlignV = kLineAlignJustFit;
-  }
-  s.baseStyle = plan.style;
+  child->settings_.SetUpRuby(plan, horizontal, resourcePath, resourceFolder);
   child->SetBlendMode(parent.GetBlendMode());
   child->SetSampling(parent.GetSampling());
   return child;
@@ -339,27 +307,7 @@ void CText::SendToRubies(const char* message) {
   });
 }
 
-CText* CText::FindRubyChild(const std::string& name) {
-  CNodeBase* child = name.empty() ? nullptr : FindByPath(name);
-  return child != nullptr && child->GetTypeCode() == kTypeCode ? static_cast<CText*>(child) : nullptr;
-}
-
-void CText::ShowRubyChild(const std::string& name, std::int64_t ms) {
-  if (CText* child = FindRubyChild(name)) {
-    if (!child->IsStarted()) {
-      child->SetStarted(true, false);
-    }
-    child->StartTyping(ClampToInt32(ms));
-  }
-}
-
-void CText::StartPendingRubies() {
-  for (std::size_t i = 0; i < elements_.size(); ++i) {
-    if (static_cast<std::int64_t>(i) > lastHandled_ && elements_[i].kind == TextElementKind::kRubyOpen) {
-      ShowRubyChild(elements_[i].childName, 0);
-    }
-  }
-}
+void CText::StartPendingRubies() { ShowRubiesAfter<CText>(*this, elements_, lastHandled_); }
 
 void CText::Request(const CScriptCommand& message) {
   const std::string& name = message.GetName();
@@ -430,7 +378,7 @@ void CText::HandleEvents() {
         PlayTypingSound(*this, element.path, false);
       }
     } else if (element.kind == TextElementKind::kRubyOpen) {
-      ShowRubyChild(element.childName, walk.GetTime());
+      ShowTextChild<CText>(*this, element.childName, walk.GetTime());
     }
     lastHandled_ = index;
   }
@@ -495,10 +443,7 @@ void CText::GetEndPoint(double* x, double* y) const {
 }
 
 void CText::Finalize() {
-  CScriptContext* owner = GetOwnerHost();
-  if (owner != nullptr && settings_.messageText) {
-    owner->UnregisterMessageText(this);
-  }
+  UnregisterMessageNode(*this, settings_.messageText);
   CDrawableNode::Finalize();
 }
 
@@ -686,29 +631,24 @@ bool CText::IsVisibleUnder(const CTransform2D& parentMatrix) {
 }
 
 void CText::UpdateCurrentRect(const CTransform2D& parentMatrix, const CRect* /*clip*/) {
-  if (IsVisibleUnder(parentMatrix)) {
-    CTransform2D content;
-    UnitePaintedRect(*this, ComputeContentMatrix(content));
-  }
+  UniteVisiblePaintedRect(*this, parentMatrix);
 }
 
 bool CText::IsActing(std::int32_t kind) {
-  const bool typingKind = kind == kChannelAll || kind == kChannelEffect;
+  const bool typingKind = IsTypingWaitKind(kind);
   return CDrawableNode::IsActing(kind) || effect_.IsActing(kind) || (typingKind && state_ == kTyping);
 }
 
 bool CText::TestActionFlag(std::int32_t kind) {
-  const bool typingKind = kind == kChannelAll || kind == kChannelEffect;
+  const bool typingKind = IsTypingWaitKind(kind);
   return CDrawableNode::TestActionFlag(kind) || effect_.TestFlag(kind) ||
          (typingKind && state_ == kTyping && elapsed_ > 0);
 }
 
 std::uint32_t CText::GetRestActionTime(std::int32_t kind) {
   std::uint32_t rest = std::max(CDrawableNode::GetRestActionTime(kind), effect_.GetRestTime(kind));
-  if ((kind == kChannelAll || kind == kChannelEffect) && state_ == kTyping) {
-    const std::uint32_t typing =
-        totalTime_ < 0 ? 0xFFFFFFFFu
-                       : static_cast<std::uint32_t>(std::clamp<std::int64_t>(totalTime_ - elapsed_, 0, 0xFFFFFFFF));
+  if (IsTypingWaitKind(kind) && state_ == kTyping) {
+    const std::uint32_t typing = totalTime_ < 0 ? 0xFFFFFFFFu : TypingRestTime(totalTime_ - elapsed_);
     rest = std::max(rest, typing);
   }
   return rest;

@@ -14,6 +14,7 @@
 #include "text/markup/MarkupParser.h"
 #include "text/markup/MarkupWriter.h"
 #include "text/markup/TextElement.h"
+#include "text/nodes/TextNodeSettings.h"
 #include "text/style/TextStyle.h"
 
 class CGlyphRasterizer;
@@ -32,31 +33,11 @@ class CText : public CDrawableNode {
  public:
   static constexpr std::int32_t kTypeCode = 1005;
   enum TypingState : std::int32_t { kErased = 1, kTyping = 2, kTypedOut = 3, kEffect = 4 };
-  // Glyph drawing: 1 direct, 2 and 3 supersampled; 4 = decided at the first layout by the anti-aliasing setting.
-  static constexpr std::int32_t kGlyphModeAuto = 4;
+  static constexpr std::int32_t kGlyphModeAuto = kTextGlyphModeAuto;
 
-  // The settings of a text node; the creating command (or the parent's layout, for a ruby child) fills them.
-  struct Settings {
-    CPath resourcePath;          // the script that created the node: its module's named styles
-    std::string resourceFolder;  // IMG and SOUND paths are joined to it
-    bool messageText = true;
-    // The box (0 = none in that direction), writing direction, wrap, spacing, indents, the forbid_head set with its
-    // hang limit, the alignments and ruby_break; the line-head rule is always "Hang".
-    CLayoutSettings layout;
-    CTextStyle baseStyle;
-    std::int32_t baseSize = 16;
-    std::int32_t baseSpeed = 200;
-    std::int32_t baseInterval = 100;
-    std::int32_t glyphMode = kGlyphModeAuto;
-    std::int32_t rubySize = 8;
-    std::int32_t rubyOffset = 0;
-    std::string rubyFace = "G";
-    bool rubyEffect = true;
-    std::int32_t rubyTiming = 1;
-    std::int32_t initialWait = 0;
-    std::int32_t shortWait = 100;
-    std::int32_t longWait = 500;
-    double speedMultiplier = 1.0;
+  // The settings of a text node: the shared ones and the voices and back-log bracket of a message.
+  // In a text node the line-head rule is always "Hang".
+  struct Settings : TextNodeSettings {
     std::vector<std::string> voiceIds;
     std::vector<std::string> voices;
     bool voiceRepeat = false;
@@ -149,9 +130,6 @@ class CText : public CDrawableNode {
   void MeasureElements();
   void CreateRubyChildren();
   void AddRubyChild(const std::string& name, CRubyGroupInfo& group, CGlyphRasterizer& rasterizer);
-  CText* FindRubyChild(const std::string& name);
-  // Shows the ruby child if hidden and starts its typing with ms already due.
-  void ShowRubyChild(const std::string& name, std::int64_t ms);
   GlyphShow ShowGlyph(const CTextElement& element, const CTextStyle& style, std::int64_t glyphTime,
                       std::int64_t effectTime) const;
   // Renders the due glyphs (all: every glyph) into the picture.

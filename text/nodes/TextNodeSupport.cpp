@@ -1,10 +1,14 @@
 #include "text/nodes/TextNodeSupport.h"
 
+#include <algorithm>
+
 #include "base/math/NumberConversion.h"
 #include "media/CSoundManager.h"
 #include "media/channel/CSoundChannel.h"
 #include "media/channel/CSoundGroup.h"
+#include "scene/action/ActionCodes.h"
 #include "scene/node/CNodeBase.h"
+#include "scene/redraw/PaintedRect.h"
 #include "script/runtime/CScriptModule.h"
 #include "script/runtime/CScriptModuleSet.h"
 #include "script/runtime/CScriptContext.h"
@@ -92,5 +96,25 @@ void DrawGlyphInMode(CGlyphRasterizer& rasterizer, std::int32_t glyphMode, CPixe
     default:
       rasterizer.DrawGlyphX1(target, character, cell, style, horizontal);
       break;
+  }
+}
+
+bool IsTypingWaitKind(std::int32_t kind) { return kind == kChannelAll || kind == kChannelEffect; }
+
+std::uint32_t TypingRestTime(std::int64_t ms) {
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(ms, 0, 0xFFFFFFFF));
+}
+
+void UnregisterMessageNode(CNodeBase& node, bool messageText) {
+  CScriptContext* owner = node.GetOwnerHost();
+  if (owner != nullptr && messageText) {
+    owner->UnregisterMessageText(&node);
+  }
+}
+
+void UniteVisiblePaintedRect(CNodeBase& node, const CTransform2D& parentMatrix) {
+  if (node.IsVisibleUnder(parentMatrix)) {
+    CTransform2D content;
+    UnitePaintedRect(node, node.ComputeContentMatrix(content));
   }
 }
