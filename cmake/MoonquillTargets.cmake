@@ -18,6 +18,22 @@ function(mq_library target)
   endif()
 endfunction()
 
+# mq_folder_library(<folder> <variable>)
+# Sets the variable to the library that mq_library made in a source folder, or to mq_<folder> with '/' as '_'
+# for a library made otherwise (tools/demowalk).
+function(mq_folder_library folder variable)
+  get_property(libraries GLOBAL PROPERTY MQ_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    get_target_property(libraryFolder ${library} MQ_FOLDER)
+    if(libraryFolder STREQUAL folder)
+      set(${variable} ${library} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  string(REPLACE "/" "_" library "mq_${folder}")
+  set(${variable} ${library} PARENT_SCOPE)
+endfunction()
+
 # mq_write_library_graph(<file>)
 # Writes the links between the project's libraries, one "library folder -> library folder" line each, for
 # scripts/check-includes --links.
@@ -49,7 +65,7 @@ function(mq_test_shards label shards sanitizerShards)
 endfunction()
 
 # mq_test_suite(<label> <folder> DEPS <libs...>)
-# One GoogleTest program per tests/ sub-folder, registered with ctest under the folder's label.
+# One GoogleTest program (test_<label>) from a tests/ sub-folder, registered with ctest under its label.
 function(mq_test_suite label folder)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -57,9 +73,8 @@ function(mq_test_suite label folder)
   if(NOT sources)
     return()
   endif()
-  string(REPLACE "/" "_" name "${folder}")
   string(REPLACE "/" "_" label "${label}")
-  set(target test_${name})
+  set(target test_${label})
   add_executable(${target} ${sources})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/startup/CGlobalInit.h"
+#include "02-base/startup/CGlobalInit.h"
 
 // Rows of the start-up tables whose data the program image already holds in our build: constant tables and texts
 // that no initialiser builds and no exit action releases. They keep their places in the order.

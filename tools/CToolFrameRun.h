@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "base/math/CRect.h"
-#include "base/path/CPath.h"
-#include "image/core/PixelBuffer.h"
-#include "image/core/Transform2D.h"
-#include "platform/Clock.h"
-#include "scene/stage/CScene.h"
-#include "scene/stage/StageScreenSize.h"
+#include "01-platform/Clock.h"
+#include "02-base/math/CRect.h"
+#include "02-base/path/CPath.h"
+#include "03-image/core/PixelBuffer.h"
+#include "03-image/core/Transform2D.h"
+#include "13-stage/CScene.h"
+#include "13-stage/StageScreenSize.h"
 #include "tools/ToolArguments.h"
 
 // What the tools that run scenes headless share: the command line's usage handling, and frames on a test clock

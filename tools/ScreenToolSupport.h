@@ -5,15 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "base/fs/Folders.h"
-#include "base/path/CPath.h"
-#include "game/data/save/CPlayData.h"
-#include "platform/CodePage.h"
-#include "platform/FileSystem.h"
-#include "platform/WindowMessages.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
-#include "scene/stage/CSceneManager.h"
-#include "script/runtime/ScriptEngineServices.h"
+#include "01-platform/CodePage.h"
+#include "01-platform/FileSystem.h"
+#include "01-platform/WindowMessages.h"
+#include "01-platform/headless/HeadlessMessageBoxSink.h"
+#include "02-base/fs/Folders.h"
+#include "02-base/path/CPath.h"
+#include "05-script/ScriptEngineServices.h"
+#include "13-stage/CSceneManager.h"
+#include "15-game/data/save/CPlayData.h"
 #include "tools/ToolArguments.h"
 
 // What the tools that run screens headless share: the mouse and Ctrl as their inputs left them, a left or right

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "01-platform/FileSystem.h"
 
 // A whole decimal count from 0 to the limit, as the tools' options take them; false for anything else.
 inline bool ParseCount(const std::string& text, long limit, long& out) {

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "app/game/DefinitionFiles.h"
-#include "base/pack/PackTable.h"
-#include "base/path/CPath.h"
-#include "game/data/CClassRegistry.h"
-#include "game/data/CGameDatabase.h"
-#include "game/data/GameDataRuntime.h"
+#include "02-base/pack/PackTable.h"
+#include "02-base/path/CPath.h"
+#include "07-app/game/DefinitionFiles.h"
+#include "15-game/data/CClassRegistry.h"
+#include "15-game/data/CGameDatabase.h"
+#include "15-game/data/GameDataRuntime.h"
 
 // The class files the file-path list names, in the first screen's order: backgrounds, characters, faces, sprites.
 inline void LoadToolClassFiles(const CGameDatabase& database) {

@@ -4,17 +4,17 @@
 #include <string>
 #include <string_view>
 
-#include "base/errors/CException.h"
-#include "game/data/CGameDatabase.h"
-#include "game/data/save/CPlayData.h"
-#include "game/data/save/CShareData.h"
-#include "game/screens/CScreen.h"
-#include "game/screens/GameFunctionTable.h"
-#include "scene/stage/ShareVariables.h"
-#include "script/runtime/CFunctionScope.h"
-#include "script/runtime/CScriptFunction.h"
-#include "script/runtime/CVariableScope.h"
-#include "script/runtime/EngineFunctionTable.h"
+#include "02-base/errors/CException.h"
+#include "05-script/CFunctionScope.h"
+#include "05-script/CScriptFunction.h"
+#include "05-script/CVariableScope.h"
+#include "05-script/EngineFunctionTable.h"
+#include "13-stage/ShareVariables.h"
+#include "15-game/data/CGameDatabase.h"
+#include "15-game/data/save/CPlayData.h"
+#include "15-game/data/save/CShareData.h"
+#include "15-game/screens/CScreen.h"
+#include "15-game/screens/GameFunctionTable.h"
 
 // The names a game screen's scripts see beyond their own, for the tools that compile as the game does without
 // running a screen: the game's variables (play, share and temp, at the values the game database declares) and the

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "image/codecs/ImageFormat.h"
-#include "image/core/PixelBuffer.h"
+#include "03-image/codecs/ImageFormat.h"
+#include "03-image/core/PixelBuffer.h"
 
 // What the tools that show frames share: a picture's fingerprint and its PNG file.
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "image/core/PixelBuffer.h"
+#include "03-image/core/PixelBuffer.h"
 
 // A 64 x 64 picture of scrambled colours (seeded), with an alpha ramp when alpha is set.
 inline std::unique_ptr<CPixelBuffer> BenchPicture(bool alpha, std::uint32_t seed) {

@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "base/path/CPath.h"
-#include "platform/FileSystem.h"
+#include "01-platform/FileSystem.h"
+#include "02-base/path/CPath.h"
 
 class CFuzzFolder {
  public:

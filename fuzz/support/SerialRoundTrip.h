@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "base/errors/CException.h"
-#include "base/serial/CBinaryStream.h"
+#include "02-base/errors/CException.h"
+#include "02-base/serial/CBinaryStream.h"
 
 // The record read from the bytes; false on the stream's read error or an internal error box.
 template <class Record>

@@ -1,14 +1,14 @@
 #include "programs/moonquill/GameProgramInstall.h"
 
-#include "game/adventure/CAdvScriptParser.h"
-#include "game/adventure/runtime/AdventureModes.h"
-#include "game/screens/SubScreens.h"
-#include "game/story/CGameFlowScreen.h"
-#include "game/story/CGameRuleView.h"
-#include "media/device/SoundDeviceCheck.h"
-#include "platform/WindowSystem.h"
+#include "01-platform/WindowSystem.h"
+#include "08-media/device/SoundDeviceCheck.h"
+#include "14-compiler/ScriptCompilerInstall.h"
+#include "15-game/adventure/CAdvScriptParser.h"
+#include "15-game/adventure/runtime/AdventureModes.h"
+#include "15-game/screens/SubScreens.h"
+#include "15-game/story/CGameFlowScreen.h"
+#include "15-game/story/CGameRuleView.h"
 #include "programs/moonquill/ProgramResources.h"
-#include "script/compiler/ScriptCompilerInstall.h"
 
 void InstallGameProgram() {
   RegisterProgramResources(platform::GetWindowSystem());

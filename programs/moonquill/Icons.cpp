@@ -1,7 +1,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/ProgramIcon.h"
+#include "07-app/ProgramIcon.h"
 #include "programs/moonquill/ProgramResources.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "programs/moonquill/MoonquillDescription.h"
 
-#include "app/game/MainMenu.h"
-#include "game/screens/CTitleScreen.h"
-#include "platform/CodePage.h"
+#include "01-platform/CodePage.h"
+#include "07-app/game/MainMenu.h"
+#include "15-game/screens/CTitleScreen.h"
 
 CMoonquillDescription::CMoonquillDescription() {
   using platform::Utf8ToCp932;

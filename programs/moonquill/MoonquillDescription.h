@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/game/GameDescription.h"
+#include "07-app/game/GameDescription.h"
 
 // The description of this game: "ヴェスプリン 体験版" version 1.0 on "HXM System version 6.084".
 class CMoonquillDescription : public CGameDescription {

@@ -1,8 +1,8 @@
 #include "programs/moonquill/ProgramResources.h"
 
-#include "app/game/GameApplication.h"
-#include "app/game/MainMenu.h"
-#include "platform/PopupMenu.h"
+#include "01-platform/PopupMenu.h"
+#include "07-app/game/GameApplication.h"
+#include "07-app/game/MainMenu.h"
 
 void RegisterProgramResources(platform::WindowSystem& system) {
   platform::RegisterMenu(kMainMenuId, MainMenuResource());

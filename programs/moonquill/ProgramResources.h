@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WindowSystem.h"
+#include "01-platform/WindowSystem.h"
 
 // The game program's resources: main menu 256 and the icons 186 (32x32) and 192 (16x16), registered with the
 // window system before the window is made.

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/ProgramIcon.h"
-#include "tools/setwright/CToolDialog.h"
+#include "07-app/ProgramIcon.h"
+#include "16-setwright/CToolDialog.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WindowSystem.h"
+#include "01-platform/WindowSystem.h"
 
 // The settings tool's icons 5 (32x32) and 195 (16x16), registered with the window system before the dialog opens.
 void RegisterToolIcons(platform::WindowSystem& system);

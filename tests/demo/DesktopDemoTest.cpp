@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "image/codecs/ImageFormat.h"
-#include "image/core/PixelBuffer.h"
+#include "03-image/codecs/ImageFormat.h"
+#include "03-image/core/PixelBuffer.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 #include "support/TestSourceDir.h"

@@ -8,51 +8,51 @@ trap 'rm -rf "$tree"' EXIT
 
 # Includes down the order, each in a file of its own: "file included-header".
 fine='
-base/misc/Fine.cpp platform/FileSystem.h
-render3d/mesh/Fine.cpp image/core/PixelBuffer.h
-script/runtime/Fine.cpp render3d/mesh/CMesh3D.h
-text/layout/Fine.cpp script/runtime/CScriptValue.h
-app/game/Fine.cpp text/fonts/FontList.h
-media/channel/Fine.cpp app/config/SystemConfig.h
-scene/node/Fine.cpp media/movie/CMovie.h
-scene/script/Fine.cpp scene/node/CNodeBase.h
-action/flow/Fine.cpp scene/node/CNode.h
-text/nodes/Fine.cpp scene/action/CAction.h
-text/nodes/Fine2.cpp text/layout/LineLayout.h
-render3d/node/Fine.cpp text/nodes/CText.h
-scene/stage/Fine.cpp render3d/node/C3DStage.h
-script/compiler/Fine.cpp scene/stage/CStage.h
-game/data/readers/Fine.cpp script/compiler/CScriptCompiler.h
-game/data/Fine.cpp game/data/readers/CVoiceTable.h
-game/screens/Fine.cpp game/data/CClassRegistry.h
-game/adventure/runtime/Fine.cpp game/screens/CAdventureMode.h
-game/story/Fine.cpp game/adventure/runtime/CAdventureView.h
-tools/setwright/Fine.cpp game/data/readers/CFilePathList.h
+02-base/misc/Fine.cpp 01-platform/FileSystem.h
+04-render3d/mesh/Fine.cpp 03-image/core/PixelBuffer.h
+05-script/Fine.cpp 04-render3d/mesh/CMesh3D.h
+06-text/layout/Fine.cpp 05-script/CScriptValue.h
+07-app/game/Fine.cpp 06-text/fonts/FontList.h
+08-media/channel/Fine.cpp 07-app/config/SystemConfig.h
+09-scene/node/Fine.cpp 08-media/movie/CMovie.h
+09-scene/threads/Fine.cpp 09-scene/node/CNodeBase.h
+10-action/flow/Fine.cpp 09-scene/node/CNode.h
+11-textnodes/Fine.cpp 09-scene/tasks/CAction.h
+11-textnodes/Fine2.cpp 06-text/layout/LineLayout.h
+12-nodes3d/Fine.cpp 11-textnodes/CText.h
+13-stage/Fine.cpp 12-nodes3d/C3DStage.h
+14-compiler/Fine.cpp 13-stage/CStage.h
+15-game/data/readers/Fine.cpp 14-compiler/CScriptCompiler.h
+15-game/data/Fine.cpp 15-game/data/readers/CVoiceTable.h
+15-game/screens/Fine.cpp 15-game/data/CClassRegistry.h
+15-game/adventure/runtime/Fine.cpp 15-game/screens/CAdventureMode.h
+15-game/story/Fine.cpp 15-game/adventure/runtime/CAdventureView.h
+16-setwright/Fine.cpp 15-game/data/readers/CFilePathList.h
 '
 # One include up the order in each folder of the engine's middle (and a few beyond it): "file included-header".
 upward='
-script/runtime/Up.cpp text/style/TextStyle.h
-script/runtime/Up.cpp scene/node/CNodeBase.h
-script/runtime/Up.cpp script/compiler/CScriptCompiler.h
-text/glyph/Up.cpp app/Window.h
-text/glyph/Up.cpp text/nodes/CText.h
-app/game/Up.cpp media/CSoundManager.h
-media/channel/Up.cpp scene/node/CNodeBase.h
-media/channel/Up.cpp action/sound/CSoundAction.h
-scene/node/Up.cpp action/flow/CWaitAction.h
-scene/script/Up.cpp scene/stage/CStage.h
-scene/script/Up.cpp script/compiler/CScriptCompiler.h
-scene/stage/Up.cpp script/compiler/CScriptCompiler.h
-text/nodes/Up.cpp render3d/node/C3DStage.h
-text/nodes/Up.cpp script/compiler/CScriptCompiler.h
-action/flow/Up.cpp text/nodes/CText.h
-action/motion3d/Up.cpp render3d/node/C3DNodeSide.h
-render3d/node/Up.cpp scene/stage/CStage.h
-script/compiler/Up.cpp game/data/CClassRegistry.h
-base/misc/Up.cpp scene/node/CNodeBase.h
-render3d/mesh/Up.cpp script/runtime/CScriptValue.h
-game/screens/Up.cpp game/adventure/runtime/CAdventureView.h
-tools/setwright/Up.cpp script/compiler/CScriptCompiler.h
+05-script/Up.cpp 06-text/style/TextStyle.h
+05-script/Up.cpp 09-scene/node/CNodeBase.h
+05-script/Up.cpp 14-compiler/CScriptCompiler.h
+06-text/glyph/Up.cpp 07-app/Window.h
+06-text/glyph/Up.cpp 11-textnodes/CText.h
+07-app/game/Up.cpp 08-media/CSoundManager.h
+08-media/channel/Up.cpp 09-scene/node/CNodeBase.h
+08-media/channel/Up.cpp 10-action/sound/CSoundAction.h
+09-scene/node/Up.cpp 10-action/flow/CWaitAction.h
+09-scene/threads/Up.cpp 13-stage/CStage.h
+09-scene/threads/Up.cpp 14-compiler/CScriptCompiler.h
+13-stage/Up.cpp 14-compiler/CScriptCompiler.h
+11-textnodes/Up.cpp 12-nodes3d/C3DStage.h
+11-textnodes/Up.cpp 14-compiler/CScriptCompiler.h
+10-action/flow/Up.cpp 11-textnodes/CText.h
+10-action/motion3d/Up.cpp 12-nodes3d/C3DNodeSide.h
+12-nodes3d/Up.cpp 13-stage/CStage.h
+14-compiler/Up.cpp 15-game/data/CClassRegistry.h
+02-base/misc/Up.cpp 09-scene/node/CNodeBase.h
+04-render3d/mesh/Up.cpp 05-script/CScriptValue.h
+15-game/screens/Up.cpp 15-game/adventure/runtime/CAdventureView.h
+16-setwright/Up.cpp 14-compiler/CScriptCompiler.h
 '
 
 add_include() {
@@ -90,7 +90,7 @@ add_angled() {
   mkdir -p "$tree/$(dirname "$1")"
   printf '#include <%s>\n' "$2" >>"$tree/$1"
 }
-add_angled base/misc/System.cpp vector
+add_angled 02-base/misc/System.cpp vector
 add_angled tools/packtool/System.cpp cstdint
 if ! "$check" "$tree" >"$tree/out" 2>&1; then
   echo "system headers in angle brackets failed the check:"
@@ -98,10 +98,10 @@ if ! "$check" "$tree" >"$tree/out" 2>&1; then
   failures=1
 fi
 angled='
-base/misc/Up.cpp scene/node/CNode.h
-text/nodes/Up.cpp render3d/node/C3DStage.h
-scene/node/Down.cpp base/misc/Lower.h
-tools/packtool/Down.cpp base/misc/Lower.h
+02-base/misc/Up.cpp 09-scene/node/CNode.h
+11-textnodes/Up.cpp 12-nodes3d/C3DStage.h
+09-scene/node/Down.cpp 02-base/misc/Lower.h
+tools/packtool/Down.cpp 02-base/misc/Lower.h
 '
 while read -r file header; do
   [[ -z $file ]] && continue
@@ -123,19 +123,19 @@ while read -r file header; do
 done <<<"$angled"
 
 # Links: down the order passes; a link up the order, or a circle, fails.
-printf 'mq_action action -> mq_scene scene\nmq_scene scene -> mq_media media\n' >"$tree/links"
+printf 'mq_action 10-action -> mq_scene 09-scene\nmq_scene 09-scene -> mq_media 08-media\n' >"$tree/links"
 if ! "$check" --links "$tree/links" >"$tree/out" 2>&1; then
   echo "links down the order failed the check:"
   cat "$tree/out"
   failures=1
 fi
-printf 'mq_media media -> mq_action action\n' >>"$tree/links"
+printf 'mq_media 08-media -> mq_action 10-action\n' >>"$tree/links"
 if "$check" --links "$tree/links" >"$tree/out" 2>&1 || ! grep -q 'circle' "$tree/out"; then
   echo "libraries that link in a circle passed the check"
   failures=1
 fi
-printf 'mq_scene scene -> mq_action action\n' >"$tree/links"
-if "$check" --links "$tree/links" >"$tree/out" 2>&1 || ! grep -q 'mq_scene (scene/) may not link mq_action' "$tree/out"; then
+printf 'mq_scene 09-scene -> mq_action 10-action\n' >"$tree/links"
+if "$check" --links "$tree/links" >"$tree/out" 2>&1 || ! grep -q 'mq_scene (09-scene/) may not link mq_action' "$tree/out"; then
   echo "a link up the order passed the check"
   failures=1
 fi

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/config/SystemConfig.h"
-#include "base/system/CFrameTimer.h"
-#include "base/system/Clock.h"
-#include "game/screens/BackLogText.h"
+#include "02-base/system/CFrameTimer.h"
+#include "02-base/system/Clock.h"
+#include "07-app/config/SystemConfig.h"
+#include "15-game/screens/BackLogText.h"
 
 namespace {
 

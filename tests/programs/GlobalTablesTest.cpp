@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/adventure/compiler/AdvCommandMaps.h"
-#include "game/adventure/runtime/AdventureFunctions.h"
-#include "game/screens/GameFunctionTable.h"
+#include "15-game/adventure/compiler/AdvCommandMaps.h"
+#include "15-game/adventure/runtime/AdventureFunctions.h"
+#include "15-game/screens/GameFunctionTable.h"
 
 namespace {
 

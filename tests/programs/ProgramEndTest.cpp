@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/stage/ScriptNestingPaths.h"
-#include "script/compiler/CompilerTestSupport.h"
+#include "13-stage/ScriptNestingPaths.h"
+#include "14-compiler/CompilerTestSupport.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
@@ -73,8 +73,8 @@ class ProgramEndTest : public ::testing::Test {
       files.emplace_back("sub.txt", Crlf(sub));
     }
     WritePack(temp, folder + "/Script", files);
-    return Run({BuildFile("bin/stagerun").string(), (temp.Host() / folder).string(), "Script/main.txt", "--frames",
-                "3"});
+    return Run(
+        {BuildFile("bin/stagerun").string(), (temp.Host() / folder).string(), "Script/main.txt", "--frames", "3"});
   }
 
   // The game from a copy of the demo tree whose title screen runs the script (its opening label is Logo) for the
@@ -162,8 +162,8 @@ TEST_F(ProgramEndTest, AMovieThatCannotBeOpenedNamesItsFileInStagerunsBox) {
                                "wait 100000; }\n")}});
   // Inside a pack only: movies are read from disk.
   WritePack(temp, folder + "/Movie", {{"Opening.ogv", "not a movie"}});
-  const Ending ending = Run({BuildFile("bin/stagerun").string(), (temp.Host() / folder).string(), "Script/main.txt",
-                             "--frames", "3"});
+  const Ending ending =
+      Run({BuildFile("bin/stagerun").string(), (temp.Host() / folder).string(), "Script/main.txt", "--frames", "3"});
   EXPECT_EQ(ending.status, 1);
   ASSERT_EQ(ending.boxes.size(), 1u) << ending.output;
   EXPECT_TRUE(Names(ending.boxes[0], "box: 予期せぬエラー: ムービーファイルを開けません。\\n")) << ending.boxes[0];
@@ -191,9 +191,11 @@ TEST_F(ProgramEndTest, TheGameEndsAfterItsBoxWithStatusOneAndItsFilesWhole) {
     std::string title;
     std::vector<std::string> texts;  // in the one box
   } forms[] = {
-      {"a destroy label that makes its own class", Recreating("\"b\"", true) + "motion Logo() { }\n",
+      {"a destroy label that makes its own class",
+       Recreating("\"b\"", true) + "motion Logo() { }\n",
        {"box: Script Error: ", "-20083-118 "}},
-      {"the same from the scene's end", Recreating("\"b\"", false) + "motion Logo() { }\n",
+      {"the same from the scene's end",
+       Recreating("\"b\"", false) + "motion Logo() { }\n",
        {"box: Script Error: ", "-20083-118 "}},
       {"a listener recursion", listeners, {"box: Script Error: "}},
       {"a movie that cannot be opened",

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "image/codecs/PngCodec.h"
-#include "image/core/PixelBuffer.h"
-#include "platform/CodePage.h"
-#include "script/compiler/CompilerTestSupport.h"
+#include "01-platform/CodePage.h"
+#include "03-image/codecs/PngCodec.h"
+#include "03-image/core/PixelBuffer.h"
+#include "14-compiler/CompilerTestSupport.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 #include "support/TestSourceDir.h"
-#include "tests/media/MovieFixtures.h"
+#include "tests/08-media/MovieFixtures.h"
 
 namespace storymoviewalk {
 

@@ -28,6 +28,5 @@ inline void WriteCorpusSeed(const std::string& target, const std::string& name, 
 }
 
 inline void WriteCorpusSeed(const std::string& target, const std::string& name, std::string_view text) {
-  WriteCorpusSeed(target, name,
-                  std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  WriteCorpusSeed(target, name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }

@@ -1,7 +1,7 @@
 // Linked only into the test programs whose desktop tests run the real window and dialogs under a display server:
 // they get the back ends the game and the settings tool install. Runs stay headless unless a test turns that off.
-#include "platform/gtk/GtkDesktopBackEnd.h"
-#include "platform/sdl/SdlWindowBackEnd.h"
+#include "01-platform/gtk/GtkDesktopBackEnd.h"
+#include "01-platform/sdl/SdlWindowBackEnd.h"
 
 namespace {
 

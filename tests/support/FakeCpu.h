@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "base/system/CpuInfo.h"
-#include "base/system/ShellServices.h"
-#include "platform/CpuId.h"
+#include "01-platform/CpuId.h"
+#include "02-base/system/CpuInfo.h"
+#include "02-base/system/ShellServices.h"
 
 // Plays a processor for the CPU detection: a vendor string, leaf-1 EDX and EAX, and leaf-0x80000001 EDX.
 class FakeCpu : public platform::ICpuIdSource {

@@ -1,4 +1,4 @@
-#include "script/compiler/ScriptCompilerInstall.h"
+#include "14-compiler/ScriptCompilerInstall.h"
 
 namespace {
 // Test programs whose stages compile their scripts install the engine's compiler before their first test, as the

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
-#include "platform/FileSystem.h"
+#include "01-platform/FileSystem.h"
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end of the test.
 // Engine() gives its engine form ("Z:\tmp\...\", Shift-JIS, ending in '\').
@@ -28,8 +28,7 @@ class TempFolder {
   }
   ~TempFolder() {
     std::error_code ignored;
-    std::filesystem::permissions(host_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ignored);
+    std::filesystem::permissions(host_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(host_, ignored);
   }
   TempFolder(const TempFolder&) = delete;

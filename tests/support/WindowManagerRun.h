@@ -15,9 +15,9 @@ class ScopedWindowManager {
  public:
   ScopedWindowManager() {
     temp_.Write("jwmrc", "<?xml version=\"1.0\"?>\n<JWM>\n  <FocusModel>click</FocusModel>\n</JWM>\n");
-    process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"jwm", "-f", (temp_.Host() / "jwmrc").string()},
-        std::map<std::string, std::string>{{"HOME", temp_.Host().string()}}, temp_.Host() / "jwm.txt");
+    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{"jwm", "-f", (temp_.Host() / "jwmrc").string()},
+                                              std::map<std::string, std::string>{{"HOME", temp_.Host().string()}},
+                                              temp_.Host() / "jwm.txt");
     XTestInput x;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (process_->Started() && x.IsOpen() && !x.HasWindowManager() && std::chrono::steady_clock::now() < end) {

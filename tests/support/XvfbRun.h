@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "image/codecs/ImageFormat.h"
-#include "image/core/PixelBuffer.h"
-#include "platform/WindowSystem.h"
+#include "01-platform/WindowSystem.h"
+#include "03-image/codecs/ImageFormat.h"
+#include "03-image/core/PixelBuffer.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
@@ -30,10 +30,9 @@ inline void RunTestUnderXvfb(const std::string& test, const char* childVariable,
   std::error_code error;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
   // timeout ends the whole run, Xvfb included, should anything wait for ever.
-  ChildProcess child({"timeout", "-k", "5", "120", "xvfb-run", "-a", "-s", "-screen 0 " + screen, self,
-                      "--gtest_filter=" + test},
-                     {{childVariable, "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}, {"NO_AT_BRIDGE", "1"}},
-                     temp.Host() / "child.txt");
+  ChildProcess child(
+      {"timeout", "-k", "5", "120", "xvfb-run", "-a", "-s", "-screen 0 " + screen, self, "--gtest_filter=" + test},
+      {{childVariable, "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}, {"NO_AT_BRIDGE", "1"}}, temp.Host() / "child.txt");
   ASSERT_TRUE(child.Started());
   const std::optional<int> result = child.Wait(std::chrono::seconds(150));
   EXPECT_EQ(result, 0) << ReadWhole(temp.Host() / "child.txt");
@@ -56,8 +55,8 @@ inline void SaveScreenshot(const platform::PresentedFrame& frame, const std::fil
     std::copy(frame.pixels.begin(), frame.pixels.end(), picture.GetPixels());
     std::vector<std::uint8_t> bytes;
     if (EncodeImage(ImageFormat::kPng, picture, bytes) == 0) {
-      std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<std::streamsize>(bytes.size()));
+      std::ofstream(png, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
   }
 }

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "action/flow/CCallAction.h"
-#include "base/path/CPath.h"
-#include "script/compiler/ModuleListing.h"
-#include "game/data/save/CPlayData.h"
-#include "platform/CodePage.h"
-#include "scene/stage/CCompiledBlock.h"
-#include "script/runtime/CStatement.h"
-#include "script/runtime/CScriptCommand.h"
+#include "01-platform/CodePage.h"
+#include "02-base/path/CPath.h"
+#include "05-script/CScriptCommand.h"
+#include "05-script/CStatement.h"
+#include "10-action/flow/CCallAction.h"
+#include "13-stage/CCompiledBlock.h"
+#include "14-compiler/ModuleListing.h"
+#include "15-game/data/save/CPlayData.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ void CAdvRunTrace::PrintNewEntries() {
     const CBackLogEntry& entry = *log.GetEntries().back();
     std::string text = "backlog " + std::to_string(entry.kind);
     if (entry.kind == CBackLogEntry::kSpokenText) {
-      text += " speakers " + List(entry.speakers) + " name " + Quoted(entry.nameImage) + " voices " + List(entry.voices);
+      text +=
+          " speakers " + List(entry.speakers) + " name " + Quoted(entry.nameImage) + " voices " + List(entry.voices);
     }
     if (entry.kind != CBackLogEntry::kSceneBorder && entry.kind != CBackLogEntry::kHiddenBorder) {
       text += " text " + Quoted(entry.text);

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/adventure/runtime/AdventureTrace.h"
+#include "15-game/adventure/runtime/AdventureTrace.h"
 
 // advrun's --trace: one line per event of the adventure runtime, indented under the frame it happened in. New
 // back-log entries and position entries of the play are read from the play data before every event and at the

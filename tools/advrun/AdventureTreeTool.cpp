@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/adventure/runtime/AdventureDataTree.h"
-#include "tests/game/data/DataTreeFiles.h"
+#include "tests/15-game/adventure/runtime/AdventureDataTree.h"
+#include "tests/15-game/data/DataTreeFiles.h"
 #include "tools/ToolArguments.h"
 
 int main(int argc, char** argv) {

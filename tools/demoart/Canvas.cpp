@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "image/codecs/PngCodec.h"
+#include "03-image/codecs/PngCodec.h"
 
 namespace {
 
@@ -142,8 +142,8 @@ void CCanvas::Triangle(double x0, double y0, double x1, double y1, double x2, do
     for (int col = left; col <= right; ++col) {
       const double px = col + 0.5;
       const double py = row + 0.5;
-      const double d = std::min({edge(x0, y0, x1, y1, px, py), edge(x1, y1, x2, y2, px, py),
-                                 edge(x2, y2, x0, y0, px, py)});
+      const double d =
+          std::min({edge(x0, y0, x1, y1, px, py), edge(x1, y1, x2, y2, px, py), edge(x2, y2, x0, y0, px, py)});
       Blend(col, row, colour, Coverage(d));
     }
   }

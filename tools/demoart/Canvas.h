@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "image/core/PixelBuffer.h"
+#include "03-image/core/PixelBuffer.h"
 
 // A picture being drawn for the demo: a pixel buffer with straight (not premultiplied) alpha and a few shapes with
 // soft edges. Every shape is painted "over" what is there, with its coverage of each pixel from the shape's distance

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AtomicFileWriter.h"
-#include "platform/FileSystem.h"
-#include "platform/FontSystem.h"
+#include "01-platform/AtomicFileWriter.h"
+#include "01-platform/FileSystem.h"
+#include "01-platform/FontSystem.h"
 #include "tools/ToolArguments.h"
 #include "tools/demoart/DemoFiles.h"
 

@@ -1,8 +1,8 @@
 #include "tools/demoart/Lettering.h"
 
-#include "image/core/PixelBuffer.h"
-#include "platform/CodePage.h"
-#include "text/gdi/GdiText.h"
+#include "01-platform/CodePage.h"
+#include "03-image/core/PixelBuffer.h"
+#include "06-text/gdi/GdiText.h"
 #include "tools/demoart/Canvas.h"
 
 void Letter(CCanvas& canvas, const std::string& text, const char* face, int size, std::uint32_t colour, double cx,

@@ -175,15 +175,15 @@ void Buttons(DemoFiles& files) {
   const struct {
     const char* stem;
     const char* label;
-  } title[] = {{"Start", "はじめから"}, {"Load", "つづきから"}, {"Gallery", "ギャラリー"},
-               {"Config", "設定"},      {"Exit", "終了"}};
+  } title[] = {
+      {"Start", "はじめから"}, {"Load", "つづきから"}, {"Gallery", "ギャラリー"}, {"Config", "設定"}, {"Exit", "終了"}};
   for (const auto& b : title) {
     Button(files, std::string("System/Title") + b.stem, 200, 44, b.label, 22);
   }
   const struct {
     const char* stem;
     const char* label;
-  } bar[] = {{"Auto", "AUTO"},       {"Skip", "SKIP"},        {"System", "MENU"},
+  } bar[] = {{"Auto", "AUTO"},        {"Skip", "SKIP"},        {"System", "MENU"},
              {"QuickSave", "Q.SAVE"}, {"QuickLoad", "Q.LOAD"}, {"Hide", "HIDE"}};
   for (const auto& b : bar) {
     Button(files, std::string("System/Bar") + b.stem, 72, 24, b.label, 13);
@@ -191,9 +191,8 @@ void Buttons(DemoFiles& files) {
   const struct {
     const char* stem;
     const char* label;
-  } menu[] = {{"BackLog", "バックログ"}, {"Hide", "ウィンドウを隠す"}, {"Save", "セーブ"},
-              {"Load", "ロード"},        {"Config", "設定"},             {"Title", "タイトルへ"},
-              {"EndGame", "ゲーム終了"}, {"Exit", "閉じる"}};
+  } menu[] = {{"BackLog", "バックログ"}, {"Hide", "ウィンドウを隠す"}, {"Save", "セーブ"},        {"Load", "ロード"},
+              {"Config", "設定"},        {"Title", "タイトルへ"},      {"EndGame", "ゲーム終了"}, {"Exit", "閉じる"}};
   for (const auto& b : menu) {
     Button(files, std::string("System/Item") + b.stem, 200, 36, b.label, 18);
   }

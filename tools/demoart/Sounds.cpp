@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/media/SoundFixtures.h"
+#include "tests/08-media/SoundFixtures.h"
 #include "tools/demoart/DemoFiles.h"
 
 namespace {

@@ -40,16 +40,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/game/ProgramEntry.h"
-#include "app/userdata/UserDataFolder.h"
-#include "base/path/ProgramFolder.h"
-#include "game/data/save/SaveClock.h"
-#include "platform/Clock.h"
-#include "platform/FileSystem.h"
-#include "platform/PeriodicTimers.h"
-#include "platform/Process.h"
-#include "platform/SpecialFolders.h"
-#include "platform/headless/HeadlessWindowSystem.h"
+#include "01-platform/Clock.h"
+#include "01-platform/FileSystem.h"
+#include "01-platform/PeriodicTimers.h"
+#include "01-platform/Process.h"
+#include "01-platform/SpecialFolders.h"
+#include "01-platform/headless/HeadlessWindowSystem.h"
+#include "02-base/path/ProgramFolder.h"
+#include "07-app/game/ProgramEntry.h"
+#include "07-app/userdata/UserDataFolder.h"
+#include "15-game/data/save/SaveClock.h"
 #include "programs/moonquill/GameProgramInstall.h"
 #include "programs/moonquill/MoonquillDescription.h"
 #include "tools/ToolArguments.h"
@@ -199,9 +199,9 @@ int PlayRun(const Options& options, const WalkScript& walk, const std::string& w
     std::error_code error;
     const std::optional<std::string> from = platform::ToHostPath(GetGameDataFolder());
     if (from && std::filesystem::is_directory(*from, error)) {
-      std::filesystem::copy(*from, options.userData,
-                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
-                            error);
+      std::filesystem::copy(
+          *from, options.userData,
+          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, error);
     }
     if (error && state->end != WalkRunState::End::kFailed) {
       state->end = WalkRunState::End::kFailed;
@@ -273,8 +273,8 @@ RunWatch WatchRun(platform::ProcessId process, const WalkRunFiles& files, CWalkS
       lastFrame = now;
       lastFrameWork = work;
     }
-    const bool busy = wallTime ? now - lastFrame >= kHangTime
-                               : work && lastFrameWork && *work - *lastFrameWork >= kHangTime;
+    const bool busy =
+        wallTime ? now - lastFrame >= kHangTime : work && lastFrameWork && *work - *lastFrameWork >= kHangTime;
     std::optional<std::string> failure;
     if (busy) {
       failure = "the game hangs: no frame for " + std::to_string(kHangTime.count()) + " s";

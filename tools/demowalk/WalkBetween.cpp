@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "image/core/PixelBuffer.h"
+#include "03-image/core/PixelBuffer.h"
 
 namespace {
 

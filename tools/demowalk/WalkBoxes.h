@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/headless/HeadlessMessageBoxSink.h"
+#include "01-platform/headless/HeadlessMessageBoxSink.h"
 
 // The boxes of a walk, installed for the object's lifetime: each is recorded and written to stderr as the headless
 // sink does. A box is answered by the walk when the walk queued an answer ("answer"), else by the chooser when

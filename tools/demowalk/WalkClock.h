@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/Clock.h"
+#include "01-platform/Clock.h"
 
 // The walk's stepped clock: each pass of the main loop starts 17 ms after the one before, so every frame counts
 // one step of game time whatever the computer's speed. Sleeping moves the clock on by the time slept and a spin turn

@@ -4,18 +4,18 @@
 #include <fstream>
 #include <utility>
 
-#include "app/Application.h"
-#include "app/Window.h"
-#include "app/userdata/UserDataFolder.h"
-#include "base/math/CRect.h"
-#include "image/core/PixelBuffer.h"
-#include "platform/CodePage.h"
-#include "platform/FileSystem.h"
-#include "platform/PeriodicTimers.h"
-#include "platform/headless/HeadlessWindowSystem.h"
-#include "scene/node/CNodeBase.h"
-#include "scene/stage/CSceneManager.h"
-#include "scene/stage/CStage.h"
+#include "01-platform/CodePage.h"
+#include "01-platform/FileSystem.h"
+#include "01-platform/PeriodicTimers.h"
+#include "01-platform/headless/HeadlessWindowSystem.h"
+#include "02-base/math/CRect.h"
+#include "03-image/core/PixelBuffer.h"
+#include "07-app/Application.h"
+#include "07-app/Window.h"
+#include "07-app/userdata/UserDataFolder.h"
+#include "09-scene/node/CNodeBase.h"
+#include "13-stage/CSceneManager.h"
+#include "13-stage/CStage.h"
 #include "tools/ToolPicture.h"
 #include "tools/demowalk/WalkBetween.h"
 #include "tools/demowalk/WalkBoxes.h"
@@ -425,8 +425,7 @@ void CWalkDriver::Finish() {
   } else if (finished_) {
     state_.end = WalkRunState::End::kDone;
   } else if (restart_ || explorer_ ||
-             (state_.next < walk_.commands.size() &&
-              walk_.commands[state_.next].kind == WalkCommand::Kind::kRestart)) {
+             (state_.next < walk_.commands.size() && walk_.commands[state_.next].kind == WalkCommand::Kind::kRestart)) {
     // The game ended as the walk asked, or by the player's doing while exploring: it starts again.
     if (!restart_ && !explorer_) {
       std::printf("frame %" PRId64 " line %d: %s\n", state_.frames - 1, CurrentLine(),

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "image/core/PixelBuffer.h"
+#include "03-image/core/PixelBuffer.h"
 #include "tools/demowalk/WalkExplorer.h"
 #include "tools/demowalk/WalkRunFiles.h"
 #include "tools/demowalk/WalkRunState.h"
@@ -42,8 +42,8 @@ class HeadlessWindowSystem;
 class CWalkDriver {
  public:
   CWalkDriver(const WalkScript& walk, std::string walkName, std::optional<std::filesystem::path> shots,
-              platform::HeadlessWindowSystem& windows, CWalkBoxes& boxes, CWalkClock& clock,
-              const WalkRunFiles& files, WalkRunState& state);
+              platform::HeadlessWindowSystem& windows, CWalkBoxes& boxes, CWalkClock& clock, const WalkRunFiles& files,
+              WalkRunState& state);
   ~CWalkDriver();
   CWalkDriver(const CWalkDriver&) = delete;
   CWalkDriver& operator=(const CWalkDriver&) = delete;

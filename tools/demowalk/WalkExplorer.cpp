@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config/KeyMap.h"
-#include "platform/MessageBox.h"
-#include "platform/WindowMessages.h"
+#include "01-platform/MessageBox.h"
+#include "01-platform/WindowMessages.h"
+#include "07-app/config/KeyMap.h"
 #include "tools/demowalk/WalkKeys.h"
 #include "tools/demowalk/WalkTargets.h"
 
@@ -17,8 +17,8 @@ constexpr int kPictureWidth = 800;
 constexpr int kPictureHeight = 600;
 
 // The keys with a slot in the key map besides the F-keys, Return, Space, Ctrl and the arrows.
-constexpr std::array<std::string_view, 9> kOtherMappedKeys = {"backspace", "shift",  "pageup",      "pagedown", "home",
-                                                              "end",       "insert", "delete",      "application"};
+constexpr std::array<std::string_view, 9> kOtherMappedKeys = {"backspace", "shift",  "pageup", "pagedown",   "home",
+                                                              "end",       "insert", "delete", "application"};
 
 // Chances of the inputs, per thousand, in the order Input draws them.
 enum : std::uint32_t {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/WindowMessages.h"
+#include "01-platform/WindowMessages.h"
 
 namespace {
 

@@ -66,8 +66,9 @@ void PrintWalkReplay(const WalkScript& walk, std::size_t index, std::int64_t fra
   while (first < steps.size() && IsWait(steps[first])) {
     ++first;
   }
-  std::fprintf(out, "demowalk: the explorer (seed %" PRIu64 ") stopped at frame %" PRId64
-                    "; a walk that plays it again up to there:\n",
+  std::fprintf(out,
+               "demowalk: the explorer (seed %" PRIu64 ") stopped at frame %" PRId64
+               "; a walk that plays it again up to there:\n",
                explore.seed, frame);
   std::fprintf(out, "# The explorer of seed %" PRIu64 " up to frame %" PRId64 ", its last %zu inputs as lines.\n",
                explore.seed, frame, inputs);

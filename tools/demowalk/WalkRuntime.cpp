@@ -1,7 +1,7 @@
 #include "tools/demowalk/WalkRuntime.h"
 
-#include "base/errors/CException.h"
-#include "scene/stage/CSceneManager.h"
+#include "02-base/errors/CException.h"
+#include "13-stage/CSceneManager.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/data/GameDataRuntime.h"
+#include "15-game/data/GameDataRuntime.h"
 
 class CSceneManager;
 

@@ -4,14 +4,14 @@
 #include <fstream>
 #include <memory>
 
-#include "base/path/CPath.h"
-#include "game/data/save/CPlayData.h"
-#include "game/data/save/CShareData.h"
-#include "game/data/save/CShareVariables.h"
-#include "game/data/save/PassData.h"
-#include "game/story/CGameProgress.h"
-#include "platform/FileSystem.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
+#include "01-platform/FileSystem.h"
+#include "01-platform/headless/HeadlessMessageBoxSink.h"
+#include "02-base/path/CPath.h"
+#include "15-game/data/save/CPlayData.h"
+#include "15-game/data/save/CShareData.h"
+#include "15-game/data/save/CShareVariables.h"
+#include "15-game/data/save/PassData.h"
+#include "15-game/story/CGameProgress.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/MessageBox.h"
+#include "01-platform/MessageBox.h"
 #include "tools/demowalk/WalkKeys.h"
 
 namespace {
@@ -158,8 +158,8 @@ bool ParseCommand(const std::vector<std::string>& words, WalkCommand& command) {
       if (!w || !h) {
         return false;
       }
-      command.area = std::array<int, 4>{static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*w),
-                                        static_cast<int>(*h)};
+      command.area =
+          std::array<int, 4>{static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*w), static_cast<int>(*h)};
     }
     return IsPlainName(command.name) && IsPlainName(command.ends[0]) && IsPlainName(command.ends[1]);
   }

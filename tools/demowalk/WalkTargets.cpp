@@ -1,13 +1,13 @@
 #include "tools/demowalk/WalkTargets.h"
 
-#include "action/flow/CSelectAction.h"
-#include "image/core/Transform2D.h"
-#include "scene/control/CButton.h"
-#include "scene/control/CHit.h"
-#include "scene/control/CSlider.h"
-#include "scene/node/CNodeBase.h"
-#include "scene/stage/CStage.h"
-#include "scene/stage/CSubStage.h"
+#include "03-image/core/Transform2D.h"
+#include "09-scene/control/CButton.h"
+#include "09-scene/control/CHit.h"
+#include "09-scene/control/CSlider.h"
+#include "09-scene/node/CNodeBase.h"
+#include "10-action/flow/CSelectAction.h"
+#include "13-stage/CStage.h"
+#include "13-stage/CSubStage.h"
 
 namespace {
 

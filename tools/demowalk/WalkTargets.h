@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "base/math/CRect.h"
+#include "02-base/math/CRect.h"
 
 class CNodeBase;
 class CScene;

@@ -10,16 +10,16 @@
 #include <string>
 #include <string_view>
 
-#include "base/errors/CException.h"
-#include "base/text/OperatorTable.h"
-#include "base/text/ScriptLexer.h"
-#include "platform/CodePage.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
-#include "script/runtime/CExprEnvironment.h"
-#include "script/runtime/CScriptExpr.h"
-#include "script/runtime/CScriptTypedValue.h"
-#include "script/runtime/CVariableScope.h"
-#include "script/runtime/ScriptLiteral.h"
+#include "01-platform/CodePage.h"
+#include "01-platform/headless/HeadlessMessageBoxSink.h"
+#include "02-base/errors/CException.h"
+#include "02-base/text/OperatorTable.h"
+#include "02-base/text/ScriptLexer.h"
+#include "05-script/CExprEnvironment.h"
+#include "05-script/CScriptExpr.h"
+#include "05-script/CScriptTypedValue.h"
+#include "05-script/CVariableScope.h"
+#include "05-script/ScriptLiteral.h"
 
 namespace {
 

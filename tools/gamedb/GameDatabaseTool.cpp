@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "base/errors/CException.h"
-#include "base/path/ProgramFolder.h"
-#include "game/data/CClassRegistry.h"
-#include "game/data/CGameDatabase.h"
-#include "platform/CodePage.h"
-#include "platform/FileSystem.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
-#include "scene/stage/CCompiledModule.h"
-#include "scene/stage/CSharedModuleCache.h"
+#include "01-platform/CodePage.h"
+#include "01-platform/FileSystem.h"
+#include "01-platform/headless/HeadlessMessageBoxSink.h"
+#include "02-base/errors/CException.h"
+#include "02-base/path/ProgramFolder.h"
+#include "13-stage/CCompiledModule.h"
+#include "13-stage/CSharedModuleCache.h"
+#include "15-game/data/CClassRegistry.h"
+#include "15-game/data/CGameDatabase.h"
 #include "tools/ToolArguments.h"
 
 namespace {
@@ -46,7 +46,8 @@ void PrintResources(const char* table, const std::map<std::string, CResourceDef>
 void PrintDatabase(const CGameDatabase& database) {
   for (int key = 0; key < CFilePathList::kKeyCount; ++key) {
     const auto k = static_cast<CFilePathList::Key>(key);
-    std::printf("path %s %s\n", std::string(CFilePathList::GetKeyName(k)).c_str(), PathText(database.GetPath(k)).c_str());
+    std::printf("path %s %s\n", std::string(CFilePathList::GetKeyName(k)).c_str(),
+                PathText(database.GetPath(k)).c_str());
   }
   PrintDeclarations("share", database.GetShareDecls());
   PrintDeclarations("play", database.GetPlayDecls());
@@ -67,11 +68,12 @@ void PrintDatabase(const CGameDatabase& database) {
   const CDefinitionTables& tables = database.GetTables();
   for (const auto& [id, record] : tables.GetStyleTable()) {
     const CTextStyle& style = record.style;
-    std::printf("style %s size=%d color=%08X shadow=%08X rim=%08X face=%s effect=%d interval=%d speed=%d "
-                "char_space=%d ruby_size=%d ruby_offset=%d line_space=%d line_min=%d\n",
-                Text(id).c_str(), style.size, style.color, style.shadow, style.rim, Text(style.face).c_str(),
-                style.effect, style.interval, style.speed, record.charSpace, record.rubySize, record.rubyOffset,
-                record.lineSpace, record.lineMin);
+    std::printf(
+        "style %s size=%d color=%08X shadow=%08X rim=%08X face=%s effect=%d interval=%d speed=%d "
+        "char_space=%d ruby_size=%d ruby_offset=%d line_space=%d line_min=%d\n",
+        Text(id).c_str(), style.size, style.color, style.shadow, style.rim, Text(style.face).c_str(), style.effect,
+        style.interval, style.speed, record.charSpace, record.rubySize, record.rubyOffset, record.lineSpace,
+        record.lineMin);
   }
   PrintResources("se", tables.GetSETable());
   PrintResources("bgm", tables.GetBGMTable());

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "base/errors/CException.h"
-#include "image/codecs/ImageFormat.h"
-#include "image/codecs/LayeredImage.h"
-#include "image/core/PixelBuffer.h"
-#include "platform/CodePage.h"
+#include "01-platform/CodePage.h"
+#include "02-base/errors/CException.h"
+#include "03-image/codecs/ImageFormat.h"
+#include "03-image/codecs/LayeredImage.h"
+#include "03-image/core/PixelBuffer.h"
 
 namespace fs = std::filesystem;
 
@@ -147,8 +147,7 @@ int ListLayers(const fs::path& path) {
   if (result != 0) {
     throw ToolError("cannot read " + path.string() + ": parse result " + std::to_string(result));
   }
-  std::printf("version %d header %d %d layers %zu\n", image.version, image.headerA, image.headerB,
-              image.layers.size());
+  std::printf("version %d header %d %d layers %zu\n", image.version, image.headerA, image.headerB, image.layers.size());
   for (const auto& layer : image.layers) {
     std::printf("%d \"%s\" %d %d %d %d visible %d opacity %d blend %d", layer->kind,
                 platform::Cp932ToUtf8(layer->name).c_str(), layer->rect.left, layer->rect.top, layer->rect.right,

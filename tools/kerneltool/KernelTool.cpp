@@ -26,13 +26,13 @@
 #include <string>
 #include <vector>
 
-#include "base/math/CRect.h"
-#include "image/codecs/PngCodec.h"
-#include "image/core/PixelBuffer.h"
-#include "image/core/QuadScan.h"
-#include "image/kernels/KernelDispatch.h"
-#include "image/kernels/KernelImplementation.h"
-#include "image/kernels/TransitionKernels.h"
+#include "02-base/math/CRect.h"
+#include "03-image/codecs/PngCodec.h"
+#include "03-image/core/PixelBuffer.h"
+#include "03-image/core/QuadScan.h"
+#include "03-image/kernels/KernelDispatch.h"
+#include "03-image/kernels/KernelImplementation.h"
+#include "03-image/kernels/TransitionKernels.h"
 
 namespace {
 
@@ -178,8 +178,7 @@ struct QuadCorners {
   TexturePoint q[4];
 };
 
-void SetQuad(const Options& options, const CPixelBuffer& src, QuadCorners& corners,
-             TexturedQuadDrawParams& quad) {
+void SetQuad(const Options& options, const CPixelBuffer& src, QuadCorners& corners, TexturedQuadDrawParams& quad) {
   const auto found = options.find("--quad");
   if (found == options.end()) {
     throw ToolError(1, "a quad member needs --quad\n" + std::string(kUsage));

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "base/errors/CException.h"
-#include "base/path/PathText.h"
-#include "platform/FileSystem.h"
-#include "render3d/lightwave/LightWaveReader.h"
-#include "render3d/mesh/CMesh3D.h"
+#include "01-platform/FileSystem.h"
+#include "02-base/errors/CException.h"
+#include "02-base/path/PathText.h"
+#include "04-render3d/lightwave/LightWaveReader.h"
+#include "04-render3d/mesh/CMesh3D.h"
 
 namespace {
 

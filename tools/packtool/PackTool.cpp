@@ -23,13 +23,13 @@
 #include <utility>
 #include <vector>
 
-#include "base/pack/PackEntry.h"
-#include "base/pack/PackFile.h"
-#include "base/pack/PackIndex.h"
-#include "base/pack/PackWriter.h"
-#include "platform/CodePage.h"
-#include "platform/FileSystem.h"
-#include "text/raster/RasterFontFormat.h"
+#include "01-platform/CodePage.h"
+#include "01-platform/FileSystem.h"
+#include "02-base/pack/PackEntry.h"
+#include "02-base/pack/PackFile.h"
+#include "02-base/pack/PackIndex.h"
+#include "02-base/pack/PackWriter.h"
+#include "06-text/raster/RasterFontFormat.h"
 
 namespace fs = std::filesystem;
 
@@ -237,7 +237,8 @@ struct OpenedPack {
 OpenedPack OpenPack(const fs::path& packPath) {
   OpenedPack pack;
   bool notRegular = false;
-  pack.file = std::make_unique<CStdioPackFile>(CFileStream(platform::OpenRegularHostFile(packPath.string(), &notRegular)));
+  pack.file =
+      std::make_unique<CStdioPackFile>(CFileStream(platform::OpenRegularHostFile(packPath.string(), &notRegular)));
   if (notRegular) {
     throw ToolError(packPath.string() + ": not a regular file");
   }

@@ -11,8 +11,8 @@
 // stores ".fnt" files plain: the game reads them as streams.
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -22,21 +22,21 @@
 #include <string>
 #include <vector>
 
-#include "base/errors/CException.h"
-#include "base/pack/PackWriter.h"
-#include "base/path/CPath.h"
-#include "base/path/ProgramFolder.h"
-#include "image/core/PixelBuffer.h"
-#include "platform/AtomicFileWriter.h"
-#include "platform/CodePage.h"
-#include "platform/FileSystem.h"
-#include "platform/FontSystem.h"
-#include "platform/MessageBox.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
-#include "platform/SjisUnicode.h"
-#include "text/gdi/GdiText.h"
-#include "text/raster/RasterFont.h"
-#include "text/raster/RasterFontWriter.h"
+#include "01-platform/AtomicFileWriter.h"
+#include "01-platform/CodePage.h"
+#include "01-platform/FileSystem.h"
+#include "01-platform/FontSystem.h"
+#include "01-platform/MessageBox.h"
+#include "01-platform/SjisUnicode.h"
+#include "01-platform/headless/HeadlessMessageBoxSink.h"
+#include "02-base/errors/CException.h"
+#include "02-base/pack/PackWriter.h"
+#include "02-base/path/CPath.h"
+#include "02-base/path/ProgramFolder.h"
+#include "03-image/core/PixelBuffer.h"
+#include "06-text/gdi/GdiText.h"
+#include "06-text/raster/RasterFont.h"
+#include "06-text/raster/RasterFontWriter.h"
 
 namespace {
 
@@ -170,7 +170,8 @@ RasterGlyphPixels RenderGlyph(const std::string& face, int size, int width, int 
           ink += (canvas.Row(y * k + by)[x * k + bx] & 0xFF) != 0 ? 1 : 0;
         }
       }
-      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+      const std::size_t at =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
       glyph.values[at] = static_cast<std::uint8_t>(k == 1 ? ink : (ink * 15 + 8) / 16);
     }
   }
@@ -198,8 +199,8 @@ RasterSizeData BuildSize(const BuildOptions& options, int size, const std::vecto
   data.metrics.fill(m);
   for (std::uint16_t code : codes) {
     const std::string character = CodeText(code);
-    const int width = options.proportional ? AdvanceOf(options.face, size, character)
-                                           : (code > 0xFF ? m.fullAdvance : m.halfAdvance);
+    const int width =
+        options.proportional ? AdvanceOf(options.face, size, character) : (code > 0xFF ? m.fullAdvance : m.halfAdvance);
     data.glyphs[code] = RenderGlyph(options.face, size, width, options.bitsPerPixel, character);
   }
   return data;
@@ -211,8 +212,8 @@ void WriteOut(const std::string& hostPath, const std::vector<std::uint8_t>& byte
   if (!engine) {
     throw ToolError("path has no engine form: " + hostPath);
   }
-  const platform::AtomicWriteOutcome outcome = platform::WriteFileAtomically(
-      *engine, std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()));
+  const platform::AtomicWriteOutcome outcome =
+      platform::WriteFileAtomically(*engine, std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()));
   if (outcome.result != platform::AtomicWriteResult::kOk) {
     throw ToolError("cannot write " + hostPath);
   }
@@ -288,8 +289,8 @@ int Info(const std::vector<std::string>& args) {
   {
     std::ofstream pack(folder / "font.dat", std::ios::binary);
     CPackWriter writer(pack);
-    if (writer.Begin("font.dat", 1) != PackWriteResult::kOk || writer.Add("f.fnt", bytes, true) != PackWriteResult::kOk ||
-        writer.Finish() != PackWriteResult::kOk) {
+    if (writer.Begin("font.dat", 1) != PackWriteResult::kOk ||
+        writer.Add("f.fnt", bytes, true) != PackWriteResult::kOk || writer.Finish() != PackWriteResult::kOk) {
       throw ToolError("cannot pack the file");
     }
   }
@@ -305,8 +306,8 @@ int Info(const std::vector<std::string>& args) {
     }
     for (const CRasterFontSize& size : font.sizes) {
       const CRasterMetrics& m = size.metrics[kRasterAlphanumeric];
-      std::printf("size %d: advances %u/%u, ascent %u, descent %u\n", size.size, m.halfAdvance, m.fullAdvance,
-                  m.ascent, m.descent);
+      std::printf("size %d: advances %u/%u, ascent %u, descent %u\n", size.size, m.halfAdvance, m.fullAdvance, m.ascent,
+                  m.descent);
     }
   } catch (const CException&) {
     throw ToolError("the game refuses " + args[1]);

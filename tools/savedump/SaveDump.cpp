@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "base/path/CPath.h"
-#include "game/data/save/CBackLog.h"
-#include "game/data/save/CPlayData.h"
-#include "game/data/save/CShareData.h"
-#include "game/data/save/CShareVariables.h"
-#include "game/data/save/PassData.h"
-#include "game/story/CGameProgress.h"
-#include "game/story/HeroineTable.h"
-#include "platform/CodePage.h"
-#include "platform/FileSystem.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
-#include "script/runtime/CScriptStruct.h"
+#include "01-platform/CodePage.h"
+#include "01-platform/FileSystem.h"
+#include "01-platform/headless/HeadlessMessageBoxSink.h"
+#include "02-base/path/CPath.h"
+#include "05-script/CScriptStruct.h"
+#include "15-game/data/save/CBackLog.h"
+#include "15-game/data/save/CPlayData.h"
+#include "15-game/data/save/CShareData.h"
+#include "15-game/data/save/CShareVariables.h"
+#include "15-game/data/save/PassData.h"
+#include "15-game/story/CGameProgress.h"
+#include "15-game/story/HeroineTable.h"
 
 namespace {
 
@@ -242,8 +242,8 @@ int main(int argc, char** argv) {
   const std::string magic = head.substr(0, 8);
 
   if (magic == "KZD01PLY") {
-    static const char* reasons[] = {"", "not a save file", "of a newer version", "a section runs past the end",
-                                    "damaged header", "damaged body"};
+    static const char* reasons[] = {
+        "", "not a save file", "of a newer version", "a section runs past the end", "damaged header", "damaged body"};
     SetGameProgressFactory([]() -> std::unique_ptr<IGameProgress> { return std::make_unique<CGameProgress>(); });
     CPlayData play(false);
     int result = play.Read(path);
@@ -277,8 +277,7 @@ int main(int argc, char** argv) {
     CShareVariables variables(nullptr);
     const int result = variables.Read(path);
     if (result != 0) {
-      return Fail(name, result == CShareVariables::kBadVersion ? "of another version or cut short" : "damaged",
-                  result);
+      return Fail(name, result == CShareVariables::kBadVersion ? "of another version or cut short" : "damaged", result);
     }
     std::printf("kind share-variables\n");
     std::printf("save-time %s\n", Time(variables.GetSaveTime()).c_str());

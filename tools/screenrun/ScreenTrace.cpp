@@ -3,12 +3,12 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "game/story/CEyeCatchScreen.h"
-#include "game/story/CGameProgress.h"
-#include "game/story/CGameReportScreen.h"
-#include "game/story/CGameSelectScreen.h"
-#include "game/story/CStoryScreen.h"
-#include "platform/CodePage.h"
+#include "01-platform/CodePage.h"
+#include "15-game/story/CEyeCatchScreen.h"
+#include "15-game/story/CGameProgress.h"
+#include "15-game/story/CGameReportScreen.h"
+#include "15-game/story/CGameSelectScreen.h"
+#include "15-game/story/CStoryScreen.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "game/screens/CGameScreen.h"
-#include "game/screens/CScreen.h"
-#include "game/story/CGameFlowScreen.h"
+#include "15-game/screens/CGameScreen.h"
+#include "15-game/screens/CScreen.h"
+#include "15-game/story/CGameFlowScreen.h"
 
 // What screenrun prints of a screen besides its frames: each event it is offered and each state label it runs,
 // with their arguments, and each state it enters or leaves.

@@ -21,22 +21,22 @@
 #include <string_view>
 #include <vector>
 
-#include "base/errors/CException.h"
-#include "base/errors/ErrorReport.h"
-#include "base/path/CPath.h"
-#include "base/path/ProgramFolder.h"
-#include "game/adventure/CAdvScriptParser.h"
-#include "platform/CodePage.h"
-#include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
-#include "scene/stage/ShareVariables.h"
-#include "scene/stage/CCompiledModule.h"
-#include "scene/stage/CCompiledModuleSet.h"
-#include "scene/stage/CSharedModuleCache.h"
-#include "script/runtime/IScriptModuleHost.h"
-#include "script/compiler/ModuleListing.h"
-#include "script/compiler/ScriptCompilerInstall.h"
-#include "script/runtime/CVariableScope.h"
+#include "01-platform/CodePage.h"
+#include "01-platform/FileSystem.h"
+#include "01-platform/MessageBox.h"
+#include "02-base/errors/CException.h"
+#include "02-base/errors/ErrorReport.h"
+#include "02-base/path/CPath.h"
+#include "02-base/path/ProgramFolder.h"
+#include "05-script/CVariableScope.h"
+#include "05-script/IScriptModuleHost.h"
+#include "13-stage/CCompiledModule.h"
+#include "13-stage/CCompiledModuleSet.h"
+#include "13-stage/CSharedModuleCache.h"
+#include "13-stage/ShareVariables.h"
+#include "14-compiler/ModuleListing.h"
+#include "14-compiler/ScriptCompilerInstall.h"
+#include "15-game/adventure/CAdvScriptParser.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolGameData.h"
 
@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
   {
     ScriptCompilerMaker maker;
     if (adventure) {
-      maker = [](CVariableScope* variables, CFunctionScope* functions, IScriptModuleHost* moduleHost, int compileLevel)
-          -> std::unique_ptr<CScriptCompiler> {
+      maker = [](CVariableScope* variables, CFunctionScope* functions, IScriptModuleHost* moduleHost,
+                 int compileLevel) -> std::unique_ptr<CScriptCompiler> {
         return std::make_unique<CAdvScriptParser>(variables, functions, moduleHost, compileLevel);
       };
       SetClassScriptCompilerMaker(maker);

@@ -16,17 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "base/errors/CException.h"
-#include "base/pack/PackTable.h"
-#include "base/path/CPath.h"
-#include "base/path/ProgramFolder.h"
-#include "game/data/CGameDatabase.h"
-#include "game/story/CStoryCompiler.h"
-#include "game/story/CStoryProgram.h"
-#include "game/story/StoryListing.h"
-#include "platform/CodePage.h"
-#include "platform/FileSystem.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
+#include "01-platform/CodePage.h"
+#include "01-platform/FileSystem.h"
+#include "01-platform/headless/HeadlessMessageBoxSink.h"
+#include "02-base/errors/CException.h"
+#include "02-base/pack/PackTable.h"
+#include "02-base/path/CPath.h"
+#include "02-base/path/ProgramFolder.h"
+#include "15-game/data/CGameDatabase.h"
+#include "15-game/story/CStoryCompiler.h"
+#include "15-game/story/CStoryProgram.h"
+#include "15-game/story/StoryListing.h"
 #include "tools/ToolArguments.h"
 #include "tools/ToolGameNames.h"
 

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "base/errors/CException.h"
-#include "base/fs/CFile.h"
-#include "base/path/CPath.h"
-#include "base/serial/CBinaryStream.h"
-#include "base/text/ScriptLexer.h"
-#include "base/text/TokenList.h"
-#include "base/text/TokenSetFile.h"
-#include "platform/CodePage.h"
-#include "platform/FileSystem.h"
-#include "platform/headless/HeadlessMessageBoxSink.h"
+#include "01-platform/CodePage.h"
+#include "01-platform/FileSystem.h"
+#include "01-platform/headless/HeadlessMessageBoxSink.h"
+#include "02-base/errors/CException.h"
+#include "02-base/fs/CFile.h"
+#include "02-base/path/CPath.h"
+#include "02-base/serial/CBinaryStream.h"
+#include "02-base/text/ScriptLexer.h"
+#include "02-base/text/TokenList.h"
+#include "02-base/text/TokenSetFile.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ int Build(const char* input, const char* output) {
   std::vector<CToken> tokens;
   const int end = CollectTokens(lexer, tokens);
   if (end != kLexEnd) {
-    return Fail(std::string(input) + ":" + std::to_string(lexer.GetLine()) + ": lexical error " +
-                std::to_string(end) + ": " + LexErrorText(end));
+    return Fail(std::string(input) + ":" + std::to_string(lexer.GetLine()) + ": lexical error " + std::to_string(end) +
+                ": " + LexErrorText(end));
   }
   const int unstorable = FindUnstorableToken(tokens);
   if (unstorable >= 0) {

@@ -7,8 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   WalkParseError error;
-  const std::optional<WalkScript> walk =
-      ParseWalk(std::string_view(reinterpret_cast<const char*>(data), size), error);
+  const std::optional<WalkScript> walk = ParseWalk(std::string_view(reinterpret_cast<const char*>(data), size), error);
   if (!walk && error.line <= 0) {
     __builtin_trap();
   }

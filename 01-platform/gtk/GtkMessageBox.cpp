@@ -1,0 +1,122 @@
+#include "01-platform/gtk/GtkMessageBox.h"
+
+#include <gtk/gtk.h>
+
+#include "01-platform/CodePage.h"
+#include "01-platform/WindowSystem.h"
+#include "01-platform/gtk/GtkIcon.h"
+#include "01-platform/gtk/GtkSession.h"
+
+namespace platform {
+
+namespace {
+
+GtkMessageType MessageType(std::uint32_t style) {
+  switch (style & MB_ICONMASK) {
+    case MB_ICONERROR:
+      return GTK_MESSAGE_ERROR;
+    case MB_ICONQUESTION:
+      return GTK_MESSAGE_QUESTION;
+    case MB_ICONWARNING:
+      return GTK_MESSAGE_WARNING;
+    case MB_ICONINFORMATION:
+      return GTK_MESSAGE_INFO;
+    default:
+      return GTK_MESSAGE_OTHER;
+  }
+}
+
+// The answer of closing the box without a button: its cancel, the OK of a box with one button, else none.
+int CloseAnswer(std::uint32_t style) {
+  switch (style & MB_TYPEMASK) {
+    case MB_OK:
+      return IDOK;
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+      return IDCANCEL;
+    default:
+      return 0;
+  }
+}
+
+void AddButtons(GtkDialog* dialog, std::uint32_t style) {
+  switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      gtk_dialog_add_button(dialog, "OK", IDOK);
+      gtk_dialog_add_button(dialog, "キャンセル", IDCANCEL);
+      break;
+    case MB_YESNO:
+      gtk_dialog_add_button(dialog, "はい(_Y)", IDYES);
+      gtk_dialog_add_button(dialog, "いいえ(_N)", IDNO);
+      break;
+    case MB_YESNOCANCEL:
+      gtk_dialog_add_button(dialog, "はい(_Y)", IDYES);
+      gtk_dialog_add_button(dialog, "いいえ(_N)", IDNO);
+      gtk_dialog_add_button(dialog, "キャンセル", IDCANCEL);
+      break;
+    default:
+      gtk_dialog_add_button(dialog, "OK", IDOK);
+      break;
+  }
+}
+
+}  // namespace
+
+int GtkMessageBoxSink::Show(const BoxRequest& request) {
+  if (!gtk::EnsureGtkStarted()) {
+    return DefaultAnswer(request.style);
+  }
+  const std::string text = Cp932ToUtf8(request.text);
+  GtkWidget* widget = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageType(request.style), GTK_BUTTONS_NONE,
+                                             "%s", text.c_str());
+  GtkDialog* dialog = GTK_DIALOG(widget);
+  GtkWindow* window = GTK_WINDOW(widget);
+  gtk_window_set_title(window, Cp932ToUtf8(request.title).c_str());
+  gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  // The game window belongs to another toolkit, so a box cannot be its child; it stays above instead.
+  gtk_window_set_keep_above(window, TRUE);
+  AddButtons(dialog, request.style);
+  gtk_dialog_set_default_response(dialog, DefaultAnswer(request.style));
+  const int closeAnswer = CloseAnswer(request.style);
+  gtk_window_set_deletable(window, closeAnswer != 0 ? TRUE : FALSE);
+
+  if ((request.style & MB_ICONMASK) == MB_USERICON) {
+    if (const IconImage* icon = GetWindowSystem().FindIconResource(request.userIcon); icon != nullptr) {
+      if (GdkPixbuf* pixbuf = gtk::PixbufFromIcon(*icon)) {
+        GtkWidget* image = gtk_image_new_from_pixbuf(pixbuf);
+        GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(widget));
+        gtk_box_pack_start(GTK_BOX(area), image, FALSE, FALSE, 0);
+        gtk_box_reorder_child(GTK_BOX(area), image, 0);
+        gtk_widget_show(image);
+        gtk_window_set_icon(window, pixbuf);
+        g_object_unref(pixbuf);
+      }
+    }
+  }
+  if ((request.style & MB_SETFOREGROUND) != 0) {
+    gtk_window_present(window);
+  }
+
+  gtk::ModalLoopPump pump;
+  int answer = 0;
+  {
+    const gtk::DialogTerminationWatch terminationWatch(dialog);
+    while (answer == 0) {
+      const int response = gtk_dialog_run(dialog);
+      if (response == IDOK || response == IDCANCEL || response == IDYES || response == IDNO) {
+        answer = response;
+      } else if (response == GTK_RESPONSE_NONE) {
+        // The dialog went away without an answer: the default button stands.
+        answer = DefaultAnswer(request.style);
+      } else {
+        answer = closeAnswer;
+      }
+    }
+  }
+  gtk_widget_destroy(widget);
+  gtk::DrainGtkEvents();
+  pump.RethrowPending();
+  return answer;
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <exception>
+
+#include "01-platform/WindowSystem.h"
+
+typedef struct _GtkDialog GtkDialog;
+
+namespace platform::gtk {
+
+// Starts GTK once per process; false when no display can be opened. GTK is told to leave the locale alone, so
+// numbers keep their "C" form ("1.00") in everything the program writes.
+bool EnsureGtkStarted();
+
+// True once GTK has started (nothing is started by asking).
+bool IsGtkStarted();
+
+// Lets GTK finish pending work (a destroyed dialog disappears from the screen).
+void DrainGtkEvents();
+
+// Reads the root window's pixels.
+bool CaptureGtkDesktop(PresentedFrame& frame);
+
+// While a modal GTK loop runs (a box, chooser, menu or dialog), the game's windows keep answering their expose and
+// size events: a GLib source turns the window system's modal pump (PumpWindowsWhileModal) every frame's time. They
+// take no input meanwhile (ScopedModalLoop). An exception a window raises meanwhile cannot cross GTK; it waits for
+// RethrowPending, once the loop is over.
+class ModalLoopPump {
+ public:
+  ModalLoopPump();
+  ~ModalLoopPump();
+  ModalLoopPump(const ModalLoopPump&) = delete;
+  ModalLoopPump& operator=(const ModalLoopPump&) = delete;
+
+  void RethrowPending();
+
+ private:
+  static int OnTick(void* self);
+
+  ScopedModalLoop modal_;
+  unsigned source_ = 0;
+  std::exception_ptr pending_;
+};
+
+// While it lives, a request from outside to end the program (a signal, the session ending), which the modal pump
+// takes from the window system's events, answers the dialog once as its close box does. It must end before the
+// dialog is destroyed.
+class DialogTerminationWatch {
+ public:
+  explicit DialogTerminationWatch(GtkDialog* dialog);
+  ~DialogTerminationWatch();
+  DialogTerminationWatch(const DialogTerminationWatch&) = delete;
+  DialogTerminationWatch& operator=(const DialogTerminationWatch&) = delete;
+
+ private:
+  static int OnTick(void* self);
+
+  GtkDialog* dialog_;
+  unsigned source_ = 0;
+};
+
+}  // namespace platform::gtk

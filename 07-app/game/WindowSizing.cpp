@@ -1,0 +1,38 @@
+#include "07-app/game/WindowSizing.h"
+
+using namespace platform;
+
+platform::ScreenRect KeepClientAt4x3(const ScreenRect& proposed, int edge, const ClientOfOuter& clientOf,
+                                     const OuterOfClient& outerOf) {
+  const ScreenRect client = clientOf(proposed);
+  ScreenRect result = proposed;
+  switch (edge) {
+    case WMSZ_LEFT:
+    case WMSZ_RIGHT:
+    case WMSZ_BOTTOMLEFT:
+    case WMSZ_BOTTOMRIGHT: {
+      const int height = static_cast<int>(client.Width() * 0.75);
+      result.bottom = result.top + outerOf(client.Width(), height).Height();
+      break;
+    }
+    case WMSZ_TOP:
+    case WMSZ_BOTTOM: {
+      const int width = static_cast<int>(client.Height() * 1.3333333333333333);
+      result.right = result.left + outerOf(width, client.Height()).Width();
+      break;
+    }
+    case WMSZ_TOPLEFT:
+    case WMSZ_TOPRIGHT: {
+      const int height = static_cast<int>(client.Width() * 0.75);
+      result.top = result.bottom - outerOf(client.Width(), height).Height();
+      break;
+    }
+    default:
+      break;
+  }
+  return result;
+}
+
+int EdgeOfResize(int oldWidth, int oldHeight, int newWidth, int newHeight) {
+  return newWidth == oldWidth && newHeight != oldHeight ? WMSZ_BOTTOM : WMSZ_RIGHT;
+}

@@ -1,0 +1,186 @@
+#include "08-media/movie/TheoraDecoding.h"
+
+#include <cstring>
+
+#include "02-base/fs/CFile.h"
+
+namespace {
+// Control requests of the decoder.
+constexpr int kGetMaxPostProcessing = 1;
+constexpr int kSetPostProcessing = 3;
+constexpr int kSetGranule = 5;
+}  // namespace
+
+CTheoraDecoding::CTheoraDecoding(CFile& file) : file_(file) {
+  ogg_sync_init(&sync_);
+  theora_info_init(&info_);
+  theora_comment_init(&comment_);
+}
+
+CTheoraDecoding::~CTheoraDecoding() {
+  if (decoderMade_) {
+    theora_clear(&decoder_);
+  }
+  if (streamMade_) {
+    ogg_stream_clear(&stream_);
+  }
+  theora_comment_clear(&comment_);
+  theora_info_clear(&info_);
+  ogg_sync_clear(&sync_);
+}
+
+int CTheoraDecoding::ReadMore() {
+  char* buffer = ogg_sync_buffer(&sync_, kReadSize);
+  if (buffer == nullptr) {
+    return 0;
+  }
+  const std::size_t read = file_.Read(kReadSize, buffer);
+  ogg_sync_wrote(&sync_, static_cast<long>(read));
+  return static_cast<int>(read);
+}
+
+bool CTheoraDecoding::AtEnd() const { return file_.Tell() < 0 || file_.Tell() >= file_.GetSize(); }
+
+void CTheoraDecoding::QueuePages() {
+  ogg_page page;
+  // A negative answer only says that bytes before a page were skipped (reading started inside a page).
+  for (int got; (got = ogg_sync_pageout(&sync_, &page)) != 0;) {
+    if (got > 0 && streamMade_) {
+      ogg_stream_pagein(&stream_, &page);
+    }
+  }
+}
+
+bool CTheoraDecoding::FindStream() {
+  ogg_page page;
+  for (;;) {
+    if (ReadMore() == 0) {
+      return HasStream();
+    }
+    while (ogg_sync_pageout(&sync_, &page) > 0) {
+      if (ogg_page_bos(&page) == 0) {
+        if (!HasStream()) {
+          return false;
+        }
+        ogg_stream_pagein(&stream_, &page);
+        return true;
+      }
+      ogg_stream_state test;
+      ogg_stream_init(&test, ogg_page_serialno(&page));
+      ogg_stream_pagein(&test, &page);
+      ogg_packet packet;
+      if (!HasStream() && ogg_stream_packetout(&test, &packet) > 0 &&
+          theora_decode_header(&info_, &comment_, &packet) == 0) {
+        std::memcpy(&stream_, &test, sizeof(test));
+        streamMade_ = true;
+        headerCount_ = 1;
+      } else {
+        ogg_stream_clear(&test);
+      }
+    }
+  }
+}
+
+bool CTheoraDecoding::TakeHeaders() {
+  ogg_packet packet;
+  ogg_page page;
+  while (headerCount_ >= 1 && headerCount_ < 3) {
+    const int got = ogg_stream_packetout(&stream_, &packet);
+    if (got < 0) {
+      return false;
+    }
+    if (got > 0) {
+      if (theora_decode_header(&info_, &comment_, &packet) != 0) {
+        return false;
+      }
+      ++headerCount_;
+      continue;
+    }
+    if (ogg_sync_pageout(&sync_, &page) > 0) {
+      ogg_stream_pagein(&stream_, &page);
+    } else if (ReadMore() == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CTheoraDecoding::Start() {
+  if (!FindStream() || !TakeHeaders()) {
+    return false;
+  }
+  // A picture beyond the program's limits is damage, not a movie; its buffers could not be made.
+  if (info_.width == 0 || info_.height == 0 || info_.width > 32767 || info_.height > 32767 ||
+      info_.fps_numerator == 0 || info_.fps_denominator == 0) {
+    return false;
+  }
+  if (theora_decode_init(&decoder_, &info_) != 0) {
+    return false;
+  }
+  decoderMade_ = true;
+  theora_control(&decoder_, kGetMaxPostProcessing, &maxPostProcessing_, sizeof(maxPostProcessing_));
+  SetPostProcessingLevel(0);
+  QueuePages();
+  return true;
+}
+
+void CTheoraDecoding::SetPostProcessingLevel(int level) {
+  theora_control(&decoder_, kSetPostProcessing, &level, sizeof(level));
+}
+
+void CTheoraDecoding::PassGranule(const ogg_packet& packet) {
+  if (packet.granulepos >= 0) {
+    ogg_int64_t granule = packet.granulepos;
+    theora_control(&decoder_, kSetGranule, &granule, sizeof(granule));
+  }
+}
+
+bool CTheoraDecoding::NextPacket(ogg_packet& packet) {
+  if (!HasStream()) {
+    return false;
+  }
+  int got = 0;
+  // A gap in the pages (after a reset at an arbitrary offset) is reported once; the packets after it are good.
+  while ((got = ogg_stream_packetout(&stream_, &packet)) < 0) {
+  }
+  if (got == 0) {
+    return false;
+  }
+  PassGranule(packet);
+  return true;
+}
+
+bool CTheoraDecoding::NextFrame(bool keyFramesOnly) {
+  ogg_packet packet;
+  for (;;) {
+    if (NextPacket(packet)) {
+      if (keyFramesOnly && theora_packet_iskeyframe(&packet) != 1) {
+        continue;
+      }
+      if (DecodePacket(packet)) {
+        return true;
+      }
+      continue;
+    }
+    if (AtEnd() || !HasStream() || ReadMore() == 0) {
+      return false;
+    }
+    QueuePages();
+  }
+}
+
+void CTheoraDecoding::ResetAt(std::int64_t offset) {
+  file_.Seek(static_cast<std::int32_t>(offset), 0);
+  ogg_sync_clear(&sync_);
+  ogg_sync_init(&sync_);
+  if (decoderMade_) {
+    theora_clear(&decoder_);
+    decoderMade_ = false;
+  }
+  if (streamMade_) {
+    ogg_stream_reset(&stream_);
+  }
+  if (HasStream() && theora_decode_init(&decoder_, &info_) == 0) {
+    decoderMade_ = true;
+  }
+}

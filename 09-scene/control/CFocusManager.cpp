@@ -1,0 +1,349 @@
+#include "09-scene/control/CFocusManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "02-base/text/SjisString.h"
+#include "05-script/ScriptEngineServices.h"
+#include "07-app/ProgramMessages.h"
+#include "09-scene/control/IControl.h"
+#include "09-scene/node/CNodeBase.h"
+
+namespace {
+
+constexpr double kScoreLimit = 1e10;
+constexpr double kGapLimit = 1e6;
+
+// Two parallel edges, one of each rectangle: the segments [a0, a1] at height a and [b0, b1] at height b. Spans that
+// overlap are as far apart as their offset; otherwise the nearest end points decide.
+double EdgeGap(double a0, double a1, double a, double b0, double b1, double b) {
+  if (a0 < b1 && b0 < a1) {
+    return std::fabs(a - b);
+  }
+  const double along = b1 <= a0 ? a0 - b1 : b0 - a1;
+  return std::hypot(along, a - b);
+}
+
+// The gap between two rectangles: the nearest of their four pairs of facing edges.
+double RectGap(const CRectF& f, const CRectF& c) {
+  const double gap = std::min({EdgeGap(f.left, f.right, f.top, c.left, c.right, c.bottom),
+                               EdgeGap(c.left, c.right, c.top, f.left, f.right, f.bottom),
+                               EdgeGap(f.top, f.bottom, f.left, c.top, c.bottom, c.right),
+                               EdgeGap(c.top, c.bottom, c.left, f.top, f.bottom, f.right)});
+  return std::min(gap, kGapLimit);
+}
+
+bool RectsOverlap(const CRectF& a, const CRectF& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+struct CFocusPlace {
+  double anchorX = 0.0;
+  double anchorY = 0.0;
+  CRectF bounds;
+  double x = 0.0;
+  double y = 0.0;
+};
+
+CFocusPlace PlaceOf(IControl& control) {
+  CFocusPlace place;
+  control.GetGlobalPosition(&place.anchorX, &place.anchorY);
+  place.bounds = control.GetGlobalBounds();
+  if (place.bounds.IsEmpty()) {
+    place.x = place.anchorX;
+    place.y = place.anchorY;
+  } else {
+    place.x = (place.bounds.left + place.bounds.right) / 2.0;
+    place.y = (place.bounds.top + place.bounds.bottom) / 2.0;
+  }
+  return place;
+}
+
+// On a tie of score and distance the candidate furthest clockwise from the direction wins.
+bool IsFurtherClockwise(double angle, const CFocusPlace& candidate, const CFocusPlace& best) {
+  if (angle == 0.0) {
+    return candidate.y > best.y;
+  }
+  if (angle == 90.0) {
+    return candidate.x > best.x;
+  }
+  if (angle == 180.0) {
+    return candidate.y < best.y;
+  }
+  if (angle == 270.0) {
+    return candidate.x < best.x;
+  }
+  return false;
+}
+
+}  // namespace
+
+CFocusManager::CFocusManager() : windowActive_(GetScriptEngineServices().IsWindowActive()) {}
+
+bool CFocusManager::IsRegistered(const IControl* control) const {
+  return control != nullptr && std::find(controls_.begin(), controls_.end(), control) != controls_.end();
+}
+
+void CFocusManager::RegisterControl(IControl* control) {
+  const std::int32_t order = control->GetTabOrder();
+  auto place = std::find_if(controls_.begin(), controls_.end(),
+                            [order](IControl* other) { return other->GetTabOrder() > order; });
+  controls_.insert(place, control);
+}
+
+void CFocusManager::UnregisterControl(IControl* control) {
+  std::erase(controls_, control);
+  if (focus_ == control) {
+    focus_ = nullptr;
+  }
+}
+
+void CFocusManager::ChangeFocus(IControl* control, bool notify) {
+  if (control == focus_) {
+    return;
+  }
+  IControl* old = focus_;
+  focus_ = control;
+  if (old != nullptr) {
+    old->KillFocus();
+  }
+  // The old control's event may have moved the focus on already.
+  if (notify && control != nullptr && focus_ == control) {
+    control->SetFocus();
+  }
+}
+
+void CFocusManager::SetFocus(IControl* control) {
+  if (control == focus_) {
+    return;
+  }
+  ChangeFocus(IsRegistered(control) && control->IsFocusable() ? control : nullptr, false);
+}
+
+void CFocusManager::FocusControl(IControl* control) {
+  if (control == focus_) {
+    return;
+  }
+  ChangeFocus(IsRegistered(control) && control->IsFocusable() ? control : nullptr, true);
+}
+
+bool CFocusManager::FocusByOrder(bool backward) {
+  if (controls_.empty()) {
+    return false;
+  }
+  const auto count = static_cast<std::ptrdiff_t>(controls_.size());
+  std::ptrdiff_t start = backward ? count - 1 : 0;
+  const std::ptrdiff_t at = std::find(controls_.begin(), controls_.end(), focus_) - controls_.begin();
+  if (at < count) {
+    // After the focus to the end, then from the start up to it: the whole ring once, the focus last.
+    start = ((backward ? at - 1 : at + 1) + count) % count;
+  }
+  IControl* found = nullptr;
+  for (std::ptrdiff_t i = 0; i < count && found == nullptr; ++i) {
+    const std::ptrdiff_t index = ((backward ? start - i : start + i) % count + count) % count;
+    if (controls_[static_cast<std::size_t>(index)]->IsFocusable()) {
+      found = controls_[static_cast<std::size_t>(index)];
+    }
+  }
+  if (found != nullptr) {
+    ChangeFocus(found, true);
+  }
+  return focus_ != nullptr;
+}
+
+bool CFocusManager::FocusNext() { return FocusByOrder(false); }
+
+bool CFocusManager::FocusPrev() { return FocusByOrder(true); }
+
+bool CFocusManager::MoveFocus(const std::string& list, CNodeBase* base, double angle) {
+  if (list.empty()) {
+    ChangeFocus(nullptr, false);
+    return true;
+  }
+  std::vector<std::string> entries;
+  SplitString(list, ',', entries);
+  for (const std::string& entry : entries) {
+    if (entry.empty()) {
+      ChangeFocus(nullptr, false);
+      return true;
+    }
+    if (entry == ".") {
+      return true;
+    }
+    if (entry == "*") {
+      if (IControl* found = FindInDirection(angle)) {
+        ChangeFocus(found, true);
+        return true;
+      }
+      continue;
+    }
+    if (entry == ">>") {
+      FocusNext();
+      return true;
+    }
+    if (entry == "<<") {
+      FocusPrev();
+      return true;
+    }
+    std::string path = entry;
+    if (base != nullptr) {
+      CNodeBase* node = base->ResolvePath(entry);
+      if (node == nullptr) {
+        continue;
+      }
+      path = node->GetPath();
+    }
+    auto named = std::find_if(controls_.begin(), controls_.end(),
+                              [&path](IControl* control) { return control->GetPath() == path; });
+    if (named != controls_.end() && (*named)->IsFocusable()) {
+      ChangeFocus(*named, true);
+      return true;
+    }
+  }
+  return false;
+}
+
+IControl* CFocusManager::FindInDirection(double angle) {
+  if (!IsRegistered(focus_)) {
+    return nullptr;
+  }
+  const CFocusPlace from = PlaceOf(*focus_);
+  IControl* best = nullptr;
+  CFocusPlace bestPlace;
+  double bestScore = kScoreLimit;
+  double bestDistance = kScoreLimit;
+  for (IControl* control : controls_) {
+    if (control == focus_ || !control->IsFocusable()) {
+      continue;
+    }
+    const CFocusPlace place = PlaceOf(*control);
+    // A control straight above or below cannot be the one to the side, and the other way round.
+    if (((angle == 0.0 || angle == 180.0) && place.anchorX == from.anchorX) ||
+        ((angle == 90.0 || angle == 270.0) && place.anchorY == from.anchorY)) {
+      continue;
+    }
+    const double bearing = std::atan2(-(place.y - from.y), place.x - from.x) * 180.0 / std::numbers::pi;
+    double deviation = std::fmod(std::fabs(angle - bearing), 360.0);
+    if (deviation > 180.0) {
+      deviation = 360.0 - deviation;
+    }
+    if (!(deviation < 90.0)) {
+      continue;
+    }
+    const double turn = (deviation / 2.0) * (deviation / 2.0);
+    double distance = 0.0;
+    double score = 0.0;
+    if (!from.bounds.IsEmpty() && !place.bounds.IsEmpty()) {
+      distance = RectGap(from.bounds, place.bounds);
+      const double reach = (distance / 2.0) * (distance / 2.0);
+      score = RectsOverlap(from.bounds, place.bounds) ? turn - reach : turn + reach;
+    } else {
+      distance = std::hypot(place.x - from.x, place.y - from.y);
+      score = turn + (distance / 2.0) * (distance / 2.0);
+    }
+    score = std::min(score, kScoreLimit);
+    distance = std::min(distance, kScoreLimit);
+    const bool better =
+        score < bestScore ||
+        (score == bestScore &&
+         (distance < bestDistance ||
+          (distance == bestDistance && (best == nullptr || IsFurtherClockwise(angle, place, bestPlace)))));
+    if (better) {
+      best = control;
+      bestPlace = place;
+      bestScore = score;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+void CFocusManager::RememberFocus() {
+  if (focus_ != nullptr) {
+    pendingPath_ = focus_->GetPath();
+    focus_ = nullptr;
+  }
+}
+
+void CFocusManager::RestoreFocus() {
+  if (!pendingPath_.empty() && focus_ == nullptr) {
+    auto named = std::find_if(controls_.begin(), controls_.end(),
+                              [this](IControl* control) { return control->GetPath() == pendingPath_; });
+    if (named != controls_.end() && (*named)->IsFocusable()) {
+      focus_ = *named;
+    }
+  }
+  pendingPath_.clear();
+}
+
+void CFocusManager::Clear() {
+  focus_ = nullptr;
+  controls_.clear();
+}
+
+bool CFocusManager::IsInputPaused() const { return !windowActive_ && GetScriptEngineServices().IsAutoPause(); }
+
+void CFocusManager::MoveByArrow(double angle) {
+  if (focus_ == nullptr) {
+    FocusNext();
+    return;
+  }
+  IControl* found = FindInDirection(angle);
+  if (found != nullptr && found != focus_) {
+    ChangeFocus(found, true);
+  }
+}
+
+void CFocusManager::OnKey(std::int32_t key) {
+  if (focus_ != nullptr && focus_->OnKeyDown(*this, key)) {
+    return;
+  }
+  switch (key) {
+    case platform::VK_TAB:
+      if (GetScriptEngineServices().IsAsyncKeyDown(platform::VK_SHIFT)) {
+        FocusPrev();
+      } else {
+        FocusNext();
+      }
+      return;
+    case platform::VK_LEFT:
+      MoveByArrow(180.0);
+      return;
+    case platform::VK_UP:
+      MoveByArrow(90.0);
+      return;
+    case platform::VK_RIGHT:
+      MoveByArrow(0.0);
+      return;
+    case platform::VK_DOWN:
+      MoveByArrow(270.0);
+      return;
+    default:
+      return;
+  }
+}
+
+int CFocusManager::HandleMessage(platform::WindowHandle /*window*/, std::uint32_t message, platform::WPARAM wParam,
+                                 platform::LPARAM /*lParam*/) {
+  switch (message) {
+    case platform::WM_ACTIVATE: {
+      const auto low = static_cast<std::uint32_t>(wParam & 0xFFFF);
+      windowActive_ = ((wParam >> 16) & 0xFFFF) == 0 && (low == platform::WA_ACTIVE || low == platform::WA_CLICKACTIVE);
+      return 0;
+    }
+    case kMsgKeyPressed:
+    case kMsgKeyRepeated:
+      if (!IsInputPaused()) {
+        OnKey(static_cast<std::int32_t>(wParam));
+      }
+      return 0;
+    case kMsgKeyReleased:
+      if (!IsInputPaused() && focus_ != nullptr) {
+        focus_->OnKeyUp(static_cast<std::int32_t>(wParam));
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "09-scene/tasks/CDrawEffectAction.h"
+#include "10-action/CEasingProgress.h"
+#include "10-action/transition/CTransitPicture.h"
+
+// What Transit and UniversalTransit share: the node's picture changing into a second picture at an offset as the
+// value runs from begin to end (0 the node's own picture, 1 the second one), the second picture's resolution and
+// release, and the geometry the node asks of its effect.
+class CTransitBase : public CDrawEffectAction {
+ public:
+  bool Begin(CNodeBase& node) override;
+  void Step(CNodeBase& node, std::uint32_t ms) override;
+  void Finish(CNodeBase& node) override;
+  bool IsRunning() const override { return !progress_.IsOver(); }
+  bool IsInProgress() const override { return progress_.IsInProgress(); }
+  std::uint32_t GetRestTime() const override { return progress_.GetRestTime(); }
+
+  void Prepare(const CTransform2D& transform) override;
+  void Invalidate() override {}
+  // With a second picture: that picture has no alpha and covers exactly the node's area; without: value 0.
+  bool KeepsOpaqueArea(const CPixelBuffer& picture, const CRect& source, const CTransform2D& transform) override;
+  bool KeepsHitArea(const CTransform2D& transform) override;
+  bool IsDone() const override { return !IsRunning() && GetValue() == 0.0; }
+  double GetValue() const override { return progress_.TweenReal(begin_, end_); }
+  // The node's area (cut by its own clip) united with the second picture's.
+  void ExpandRect(CRect& out, std::int32_t width, std::int32_t height) override;
+  void GetSourceRect(CRect& out, const CPixelBuffer& picture, const CRect& source) override;
+
+  const CTransitPicture& GetPicture() const { return picture_; }
+
+ protected:
+  // begin and end outside 0..1 are an internal error of the given line.
+  CTransitBase(std::uint32_t time, CScriptValue picture, DrawPoint offset, double begin, double end, EasingCurve curve,
+               const CTransitPicture::ErrorLines& lines, int rangeLine);
+  CTransitBase(const CTransitBase& other);
+
+  // The pictures the subclass draws with, in their order of resolution.
+  virtual void ResolvePictures(CNodeBase& node);
+  virtual void ReleasePictures();
+  std::string DescribeTransit() const;
+  // Marks the node when a picture's Prepare found it changed.
+  void MarkIfPicturesChanged(bool changed);
+
+  // The node's drawn area: the source rectangle's size, or the picture's.
+  static CRect DrawnArea(const CPixelBuffer& picture, const CRect& source);
+
+  CTransitPicture picture_;
+  double begin_;
+  double end_;
+  CEasingProgress progress_;
+  CNodeBase* node_ = nullptr;
+  double lastValue_;
+};

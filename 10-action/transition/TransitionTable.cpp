@@ -1,0 +1,125 @@
+#include "10-action/transition/TransitionTable.h"
+
+#include <array>
+
+namespace {
+
+using namespace transitions;
+
+constexpr TransitionRedraw k1 = TransitionRedraw::kOnChange;
+constexpr TransitionRedraw k2 = TransitionRedraw::kInBetween;
+constexpr TransitionRedraw k3 = TransitionRedraw::kWhileOn;
+
+constexpr std::array<CTransitionEntry, 79> kTransitions = {{
+    {"TurnH", TurnH, k1, ExtentTurnH, true},
+    {"TurnV", TurnV, k1, ExtentTurnV, true},
+    {"FatH", FatH, k1, ExtentFatH, true},
+    {"FatV", FatV, k1, ExtentFatV, true},
+    {"SlimH", SlimH, k1, ExtentSame, true},
+    {"SlimV", SlimV, k1, ExtentSame, true},
+    {"ShakeHLine", ShakeHLine, k3, ExtentShakeHLine, true},
+    {"ShakeVLine", ShakeVLine, k3, ExtentShakeVLine, true},
+    {"ShakeRect", ShakeRect, k3, ExtentShakeRect, true},
+    {"ScratchUp", ScratchUp, k2, ExtentScratchV, false},
+    {"ScratchDown", ScratchDown, k2, ExtentScratchV, false},
+    {"ScratchLeft", ScratchLeft, k2, ExtentScratchH, false},
+    {"ScratchRight", ScratchRight, k2, ExtentScratchH, false},
+    {"TensileRight", TensileRight, k1, ExtentTensileRight, false},
+    {"TensileLeft", TensileLeft, k1, ExtentTensileLeft, false},
+    {"TensileDown", TensileDown, k1, ExtentTensileDown, false},
+    {"TensileUp", TensileUp, k1, ExtentTensileUp, false},
+    {"Wave", Wave, k1, ExtentWave, true},
+    {"WaveSmall", WaveSmall, k1, ExtentWave, true},
+    {"Mosaic", Mosaic, k1, ExtentSame, true},
+    {"LinearUp", LinearUp, k1, nullptr, false},
+    {"LinearDown", LinearDown, k1, nullptr, false},
+    {"LinearLeft", LinearLeft, k1, nullptr, false},
+    {"LinearRight", LinearRight, k1, nullptr, false},
+    {"LinearTopLeft", LinearTopLeft, k1, nullptr, false},
+    {"LinearTopRight", LinearTopRight, k1, nullptr, false},
+    {"LinearBottomLeft", LinearBottomLeft, k1, nullptr, false},
+    {"LinearBottomRight", LinearBottomRight, k1, nullptr, false},
+    {"RectCenter", RectCenter, k1, nullptr, false},
+    {"RectTopLeft", RectTopLeft, k1, nullptr, false},
+    {"RectTopRight", RectTopRight, k1, nullptr, false},
+    {"RectBottomLeft", RectBottomLeft, k1, nullptr, false},
+    {"RectBottomRight", RectBottomRight, k1, nullptr, false},
+    {"BoxCenter", BoxCenter, k1, nullptr, false},
+    {"BoxTopLeft", BoxTopLeft, k1, nullptr, false},
+    {"BoxTopRight", BoxTopRight, k1, nullptr, false},
+    {"BoxBottomLeft", BoxBottomLeft, k1, nullptr, false},
+    {"BoxBottomRight", BoxBottomRight, k1, nullptr, false},
+    {"CircleTop", CircleTop, k1, nullptr, false},
+    {"CircleBottom", CircleBottom, k1, nullptr, false},
+    {"CircleLeft", CircleLeft, k1, nullptr, false},
+    {"CircleRight", CircleRight, k1, nullptr, false},
+    {"CircleCenter", CircleCenter, k1, nullptr, false},
+    {"HoleTop", HoleTop, k1, nullptr, false},
+    {"HoleBottom", HoleBottom, k1, nullptr, false},
+    {"HoleLeft", HoleLeft, k1, nullptr, false},
+    {"HoleRight", HoleRight, k1, nullptr, false},
+    {"HoleCenter", HoleCenter, k1, nullptr, false},
+    {"FanCenter", FanCenter, k1, nullptr, false},
+    {"FanCenterDouble", FanCenterDouble, k1, nullptr, false},
+    {"FanLeft", FanLeft, k1, nullptr, false},
+    {"FanRight", FanRight, k1, nullptr, false},
+    {"FanTop", FanTop, k1, nullptr, false},
+    {"FanBottom", FanBottom, k1, nullptr, false},
+    {"TerecoH", TerecoH, k1, nullptr, false},
+    {"TerecoV", TerecoV, k1, nullptr, false},
+    {"TerecoHDouble", TerecoHDouble, k1, nullptr, false},
+    {"TerecoVDouble", TerecoVDouble, k1, nullptr, false},
+    {"BlindLeft", BlindLeft, k1, nullptr, false},
+    {"BlindRight", BlindRight, k1, nullptr, false},
+    {"BlindUp", BlindUp, k1, nullptr, false},
+    {"BlindDown", BlindDown, k1, nullptr, false},
+    {"BlindSlant", BlindSlant, k1, nullptr, false},
+    {"CurtainLeft", CurtainLeft, k1, nullptr, false},
+    {"CurtainRight", CurtainRight, k1, nullptr, false},
+    {"CurtainUp", CurtainUp, k1, nullptr, false},
+    {"CurtainDown", CurtainDown, k1, nullptr, false},
+    {"DitherRegular", DitherRegular, k1, nullptr, false},
+    {"DitherRandom", DitherRandom, k2, nullptr, false},
+    {"ShaveAll", ShaveAll, k2, nullptr, false},
+    {"ShaveUp", ShaveUp, k2, nullptr, false},
+    {"ShaveDown", ShaveDown, k2, nullptr, false},
+    {"ShaveLeft", ShaveLeft, k2, nullptr, false},
+    {"ShaveRight", ShaveRight, k2, nullptr, false},
+    {"ShaveCircle", ShaveCircle, k2, nullptr, false},
+    {"ShaveHole", ShaveHole, k2, nullptr, false},
+    {"TileLeftTop", TileLeftTop, k1, nullptr, false},
+    {"SlashH", SlashH, k1, nullptr, false},
+    {"SlashV", SlashV, k1, nullptr, false},
+}};
+
+const CTransitionEntry* FindTransitionEntry(TransitionFunc function) {
+  for (const CTransitionEntry& entry : kTransitions) {
+    if (entry.function == function) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const CTransitionEntry> GetTransitions() { return kTransitions; }
+
+TransitionFunc FindTransition(std::string_view name) {
+  for (const CTransitionEntry& entry : kTransitions) {
+    if (entry.name == name) {
+      return entry.function;
+    }
+  }
+  return nullptr;
+}
+
+TransitionRedraw GetTransitionRedrawClass(TransitionFunc function) {
+  const CTransitionEntry* entry = FindTransitionEntry(function);
+  return entry != nullptr ? entry->redraw : TransitionRedraw::kOnChange;
+}
+
+TransitionExtentFunction GetTransitionExtentFunc(TransitionFunc function) {
+  const CTransitionEntry* entry = FindTransitionEntry(function);
+  return entry != nullptr ? entry->extent : nullptr;
+}

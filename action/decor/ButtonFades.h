@@ -1,6 +1,0 @@
-#pragma once
-
-#include "scene/control/IButtonFades.h"
-
-// The fades of extended buttons: Opaque actions, linear or on the Acc4 curve.
-const IButtonFades& GetButtonFades();

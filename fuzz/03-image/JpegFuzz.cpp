@@ -1,0 +1,17 @@
+// The JPEG reader and its header reader over arbitrary bytes.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "03-image/codecs/JpegCodec.h"
+#include "03-image/core/PixelBuffer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> file(data, size);
+  CPixelBuffer buffer;
+  DecodeJpeg(file, buffer);
+  int width = 0;
+  int height = 0;
+  ReadJpegSize(file, width, height);
+  return 0;
+}

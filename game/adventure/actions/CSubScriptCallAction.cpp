@@ -1,8 +1,0 @@
-#include "game/adventure/actions/CSubScriptCallAction.h"
-
-CSubScriptCallAction::CSubScriptCallAction(CScriptCommand command)
-    : script_(std::string(kAdvHelperScript)), command_(std::move(command)) {}
-
-std::string CSubScriptCallAction::DescribeFields() const {
-  return "\"" + script_.GetRelativePath() + "\" " + command_.ToSource();
-}

@@ -1,3 +1,0 @@
-#include "game/adventure/actions/SpriteActions.h"
-
-std::string CSpritePicture::Describe() const { return "\"" + name + "\" \"" + picture + "\" " + place.Describe(); }

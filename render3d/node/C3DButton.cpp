@@ -1,9 +1,0 @@
-#include "render3d/node/C3DButton.h"
-
-#include "render3d/mesh/C3DFrame.h"
-
-void C3DButton::GetGlobalPosition(double* x, double* y) {
-  const C3DFrame* frame = GetFrame();
-  *x = frame != nullptr ? frame->projectedOrigin.x : 0.0;
-  *y = frame != nullptr ? frame->projectedOrigin.y : 0.0;
-}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "03-image/core/QuadScan.h"
+
+namespace {
+
+constexpr std::int32_t kOne = 65536;
+
+QuadPoint P(double x, double y) {
+  return QuadPoint{static_cast<std::int32_t>(x * kOne), static_cast<std::int32_t>(y * kOne)};
+}
+
+const CRect kClip{0, 0, 10, 10};
+
+struct Row {
+  int row;
+  bool drawn;
+  int x0;
+  int count;
+};
+
+void ExpectRows(const std::vector<Row>& rows, const CRect& clip = kClip) {
+  for (const Row& r : rows) {
+    ScanSpan span;
+    EXPECT_EQ(GetSpan(r.row, clip, span), r.drawn) << "row " << r.row;
+    if (r.drawn) {
+      EXPECT_EQ(span.x0, r.x0) << "row " << r.row;
+      EXPECT_EQ(span.count, r.count) << "row " << r.row;
+      EXPECT_EQ(span.x1, r.x0 + r.count) << "row " << r.row;
+    }
+  }
+}
+
+TEST(QuadScanTest, AxisAlignedQuadLeavesItsLastRowEmpty) {
+  int first = -1;
+  int last = -1;
+  ScanQuad(first, last, kClip, P(1, 1), P(5, 1), P(5, 4), P(1, 4));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 4);
+  ExpectRows({{1, true, 1, 4}, {2, true, 1, 4}, {3, true, 1, 4}, {4, false, 0, 0}});
+  const CRect narrow{2, 0, 4, 10};
+  ExpectRows({{2, true, 2, 2}}, narrow);
+}
+
+TEST(QuadScanTest, DiamondRows) {
+  int first = -1;
+  int last = -1;
+  ScanQuad(first, last, kClip, P(5, 0), P(10, 5), P(5, 10), P(0, 5));
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 9) << "limited to the clip's last row";
+  // Row r's centre r + 0.5 crosses the edges at 4.5 - r and 5.5 + r above the middle, r - 4.5 and 14.5 - r below;
+  // the span runs from the rounded left crossing to the rounded right one.
+  ExpectRows({{0, true, 5, 1}, {2, true, 3, 5}, {4, true, 1, 9}, {5, true, 1, 9}, {7, true, 3, 5}, {9, true, 5, 1}});
+}
+
+TEST(QuadScanTest, EmptyQuads) {
+  int first = -1;
+  int last = -1;
+  ScanQuad(first, last, kClip, P(1, 1.2), P(5, 1.2), P(5, 1.4), P(1, 1.4));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 1);
+  ExpectRows({{1, false, 0, 0}});
+
+  ScanQuad(first, last, kClip, P(1, 20), P(5, 20), P(5, 30), P(1, 30));
+  EXPECT_LT(last, first) << "entirely below the clip";
+}
+
+TEST(QuadScanTest, FlatEdgeGivesItsUpperVertex) {
+  ResetScanlineRows(0, 9);
+  WalkEdge(P(7, 1.5), P(3, 1.45), kClip);
+  const ScanlineTables& t = GetScanlineTables();
+  EXPECT_EQ(t.minX[1], 3 * kOne);
+  EXPECT_EQ(t.maxX[1], 3 * kOne);
+  EXPECT_EQ(t.minX[2], 0x7FFFFFFF);
+}
+
+TEST(QuadScanTest, TextureCoordinatesBelongToPixelCentres) {
+  const TexturePoint t0{0, 0};
+  const TexturePoint t1{4 * kOne, 0};
+  const TexturePoint t2{4 * kOne, 3 * kOne};
+  const TexturePoint t3{0, 3 * kOne};
+  int first = -1;
+  int last = -1;
+  ScanQuadUV(first, last, kClip, P(1, 1), P(5, 1), P(5, 4), P(1, 4), t0, t1, t2, t3);
+  ScanSpan span;
+  ASSERT_TRUE(GetSpanUV(1, kClip, span));
+  EXPECT_EQ(span.x0, 1);
+  EXPECT_EQ(span.count, 4);
+  EXPECT_EQ(span.u, kOne / 2);
+  EXPECT_EQ(span.du, kOne);
+  EXPECT_EQ(span.v, kOne / 2);
+  EXPECT_EQ(span.dv, 0);
+  ASSERT_TRUE(GetSpanUV(3, CRect{3, 0, 10, 10}, span));
+  EXPECT_EQ(span.x0, 3);
+  EXPECT_EQ(span.u, 2 * kOne + kOne / 2) << "advanced to the clipped first pixel";
+  EXPECT_EQ(span.v, 2 * kOne + kOne / 2);
+}
+
+TEST(QuadScanTest, ColoursInterpolateAcrossTheSpan) {
+  int first = -1;
+  int last = -1;
+  ScanQuadColor(first, last, kClip, P(1, 1), P(5, 1), P(5, 4), P(1, 4), 0x00000000u, 0xFF804020u, 0xFF804020u,
+                0x00000000u);
+  const ScanlineTables& t = GetScanlineTables();
+  EXPECT_EQ(t.colourAtMin[2], 0u);
+  EXPECT_EQ(t.colourAtMax[2], 0xFF804020u);
+  ScanSpan span;
+  ASSERT_TRUE(GetSpanColor(2, kClip, span));
+  const std::int32_t steps[4] = {(255 << 16) / 4, (0x80 << 16) / 4, (0x40 << 16) / 4, (0x20 << 16) / 4};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(span.channelStep[i], steps[i]) << i;
+    EXPECT_EQ(span.channel[i], steps[i] / 2) << i;
+  }
+
+  // A vertical gradient: the edge walkers interpolate per row.
+  ScanQuadUVColor(first, last, kClip, P(0, 0), P(4, 0), P(4, 8), P(0, 8), {}, {}, {}, {}, 0xFF000000u, 0xFF000000u,
+                  0xFF0000FFu, 0xFF0000FFu);
+  // Row 3's centre lies 3.5 / 8 of the way down: blue 255 * 3.5 / 8 = 111.56.
+  EXPECT_EQ(t.colourAtMin[3], 0xFF00006Fu);
+  EXPECT_EQ(t.colourAtMax[3], 0xFF00006Fu);
+}
+
+TEST(QuadScanTest, FarOffGeometryStaysDefined) {
+  int first = -1;
+  int last = -1;
+  const QuadPoint far0{INT32_MIN, INT32_MIN};
+  const QuadPoint far1{INT32_MAX, INT32_MIN};
+  const QuadPoint far2{INT32_MAX, INT32_MAX};
+  const QuadPoint far3{INT32_MIN, INT32_MAX};
+  ScanQuadUV(first, last, kClip, far0, far1, far2, far3, {INT32_MIN, 0}, {INT32_MAX, 0}, {INT32_MAX, INT32_MAX},
+             {INT32_MIN, INT32_MAX});
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 9);
+  ScanSpan span;
+  EXPECT_TRUE(GetSpanUV(5, kClip, span));
+  EXPECT_EQ(span.x0, 0);
+  EXPECT_EQ(span.count, 10);
+}
+
+TEST(QuadScanTest, TablesOnlyGrow) {
+  EnsureScanlineBuffers(600);
+  EXPECT_GE(GetScanlineTables().Capacity(), 600);
+  const int capacity = GetScanlineTables().Capacity();
+  EnsureScanlineBuffers(10);
+  EXPECT_EQ(GetScanlineTables().Capacity(), capacity);
+}
+
+}  // namespace

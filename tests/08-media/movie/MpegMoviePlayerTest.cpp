@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "02-base/errors/CException.h"
+#include "03-image/core/PixelBuffer.h"
+#include "08-media/movie/CDirectShowMoviePlayer.h"
+#include "tests/08-media/MovieFixtures.h"
+#include "tests/08-media/MpegFixtures.h"
+#include "tests/08-media/SoundClockFixture.h"
+#include "tests/support/CorpusSeeds.h"
+
+namespace {
+
+class MpegMoviePlayerTest : public SoundClockFixture {
+ protected:
+  CPath Write(const std::string& name, const std::string& bytes) {
+    temp_.Write(name, bytes);
+    return CPath(temp_.Engine() + name);
+  }
+  int Shown(int frames) { return MpegFrameShown(player_.GetFrameBuffer()->Row(16)[16], frames); }
+
+  CDirectShowMoviePlayer player_;
+};
+
+// Elementary streams carry no time stamps: their length is the library's guess from the size and the header's bit
+// rate ("variable" in the header makes it next to nothing), or none at all. They play to their last picture.
+TEST_F(MpegMoviePlayerTest, AStreamOfGuessedLengthPlaysToItsLastPicture) {
+  const struct {
+    const char* what;
+    MpegClip clip;
+  } cases[] = {
+      {"MPEG-1, variable rate", {AV_CODEC_ID_MPEG1VIDEO, 50, 25, 0, false}},
+      {"MPEG-1, constant rate", {AV_CODEC_ID_MPEG1VIDEO, 50, 25, 200000, false}},
+      {"MPEG-2, no length", {AV_CODEC_ID_MPEG2VIDEO, 50, 25, 0, false}},
+      {"program stream with sound", {AV_CODEC_ID_MPEG1VIDEO, 50, 25, 0, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = EncodeMpeg(c.clip);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_EQ(player_.Open(Write("m.mpg", bytes)), 0);
+    EXPECT_EQ(player_.HasAudio(), c.clip.withSound);
+    ASSERT_EQ(player_.Play(), 0);
+    EXPECT_FALSE(player_.IsLengthKnown());
+    int last = 0;
+    for (int t = 0; t <= 2400 && player_.IsPlaying(); t += 40) {
+      player_.Update();
+      EXPECT_EQ(Shown(50), t / 40);
+      last = t;
+      clock_.Advance(40);
+    }
+    EXPECT_EQ(last, 1960);
+    EXPECT_FALSE(player_.IsPlaying());
+    EXPECT_TRUE(player_.IsLengthKnown());
+    EXPECT_EQ(player_.GetDuration(), 2000);
+    EXPECT_EQ(Shown(50), 49);
+    player_.Close();
+  }
+}
+
+TEST_F(MpegMoviePlayerTest, AStreamOfGuessedLengthEndsAfterASeekPastItsEndOrLoops) {
+  const CPath path = Write("m.mpg", EncodeMpeg(MpegClip{AV_CODEC_ID_MPEG1VIDEO, 20, 25, 0, false}));
+  ASSERT_EQ(player_.Open(path), 0);
+  ASSERT_EQ(player_.Play(), 0);
+  ASSERT_EQ(player_.Seek(5000), 0);
+  EXPECT_FALSE(player_.IsPlaying());
+  EXPECT_EQ(player_.GetDuration(), 800);
+
+  ASSERT_EQ(player_.Open(path), 0);
+  player_.SetLoop(true);
+  ASSERT_EQ(player_.Play(), 0);
+  for (int t = 0; t < 800; t += 40) {
+    EXPECT_TRUE(player_.IsPlaying());
+    player_.Update();
+    clock_.Advance(40);
+  }
+  EXPECT_TRUE(player_.IsPlaying());
+  player_.Update();
+  EXPECT_EQ(player_.GetDuration(), 800);
+  clock_.Advance(120);
+  EXPECT_TRUE(player_.IsPlaying());
+  EXPECT_EQ(player_.GetPosition(), 120);
+  player_.Update();
+  EXPECT_EQ(Shown(20), 3);
+}
+
+// A stream header that claims billions of frames at a rate of one frame in billions of seconds: the length in ms
+// overflowed 64 bits. Such a length is refused.
+TEST_F(MpegMoviePlayerTest, AnAbsurdLengthIsRefused) {
+  std::string avi = AviMovie(2, 2, 1, 1869377379, 2);
+  // The video stream header's length (frames), 24 bytes after its scale and rate.
+  const std::size_t strh = avi.find("vids");
+  ASSERT_NE(strh, std::string::npos);
+  avi.replace(strh + 32, 4, Le32(1567948800));
+  EXPECT_THROW(player_.Open(Write("m.mpg", avi)), CException_Movie);
+}
+
+TEST(MpegMovieFuzzSeeds, WritesFuzzSeedsWhenAsked) {
+  if (std::getenv("MQ_WRITE_FUZZ_CORPUS") == nullptr) {
+    GTEST_SKIP() << "MQ_WRITE_FUZZ_CORPUS not set";
+  }
+  WriteCorpusSeed("MpegMovie", "es-mpeg1-vbr.mpg", EncodeMpeg(MpegClip{AV_CODEC_ID_MPEG1VIDEO, 8, 25, 0, false}));
+  WriteCorpusSeed("MpegMovie", "es-mpeg1-cbr.mpg", EncodeMpeg(MpegClip{AV_CODEC_ID_MPEG1VIDEO, 6, 25, 100000, false}));
+  WriteCorpusSeed("MpegMovie", "es-mpeg2.mpg", EncodeMpeg(MpegClip{AV_CODEC_ID_MPEG2VIDEO, 6, 30, 0, false}));
+  const std::string program = EncodeMpeg(MpegClip{AV_CODEC_ID_MPEG1VIDEO, 6, 25, 0, true});
+  WriteCorpusSeed("MpegMovie", "ps-sound.mpg", program);
+  WriteCorpusSeed("MpegMovie", "ps-cut.mpg", program.substr(0, program.size() / 2));
+}
+
+}  // namespace

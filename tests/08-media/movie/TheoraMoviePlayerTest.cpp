@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "02-base/errors/CException.h"
+#include "03-image/core/PixelBuffer.h"
+#include "08-media/movie/CTheoraMoviePlayer.h"
+#include "08-media/movie/YuvToPixels.h"
+#include "tests/08-media/MovieFixtures.h"
+#include "tests/08-media/SoundClockFixture.h"
+
+namespace {
+
+class TheoraMoviePlayerTest : public SoundClockFixture {
+ protected:
+  TheoraMoviePlayerTest() { player_.SetAudioEnabled(false); }
+
+  CPath Write(const std::string& name, const std::string& bytes) {
+    temp_.Write(name, bytes);
+    return CPath(temp_.Engine() + name);
+  }
+  CPath WriteMovie(const TheoraClip& clip, const std::string& name = "m.ogv") {
+    return Write(name, EncodeTheora(clip));
+  }
+  // The frame the picture shows.
+  int Shown() { return TheoraFrameShown(*player_.GetFrameBuffer()); }
+
+  CTheoraMoviePlayer player_;
+};
+
+TEST_F(TheoraMoviePlayerTest, ReportsItsStreamFacts) {
+  const struct {
+    std::uint32_t numerator, denominator;
+    int frames;
+    int frameRate;
+    int duration;
+  } cases[] = {
+      {30000, 1001, 45, 29, 1501},  // 45 x 1001 / 30000 s
+      {25, 1, 30, 25, 1200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.numerator);
+    TheoraClip clip;
+    clip.fpsNumerator = c.numerator;
+    clip.fpsDenominator = c.denominator;
+    clip.frames = c.frames;
+    ASSERT_EQ(player_.Open(WriteMovie(clip)), 0);
+    EXPECT_EQ(player_.GetPlayerType(), CMoviePlayer::kTheoraPlayer);
+    EXPECT_EQ(player_.GetFrameRate(), c.frameRate);
+    EXPECT_EQ(player_.GetDuration(), c.duration);
+    int w = 0, h = 0;
+    player_.GetSize(&w, &h);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 48);
+    EXPECT_TRUE(player_.HasVideo());
+    EXPECT_FALSE(player_.HasAudio());
+    EXPECT_EQ(player_.GetVolume(), -1);
+    EXPECT_EQ(player_.SetVolume(0), -1);
+    ASSERT_NE(player_.GetFrameBuffer(), nullptr);
+    EXPECT_EQ(player_.GetFrameBuffer()->GetWidth(), 64);
+  }
+}
+
+TEST_F(TheoraMoviePlayerTest, TargetFrameFollowsTheClock) {
+  TheoraClip clip;
+  clip.fpsNumerator = 25;
+  clip.frames = 60;
+  ASSERT_EQ(player_.Open(WriteMovie(clip)), 0);
+  player_.Play();
+  clock_.Advance(1000);
+  EXPECT_EQ(player_.GetCurrentFrame(), 25);
+  EXPECT_EQ(player_.GetPosition(), 1000);
+
+  clip.fpsNumerator = 30000;
+  clip.fpsDenominator = 1001;
+  ASSERT_EQ(player_.Open(WriteMovie(clip, "n.ogv")), 0);
+  player_.Play();
+  clock_.Advance(1000);
+  EXPECT_EQ(player_.GetCurrentFrame(), 30);
+}
+
+TEST_F(TheoraMoviePlayerTest, PacesDecodingAgainstTheClock) {
+  TheoraClip clip;
+  clip.frames = 150;  // 5 s at 30 per second
+  ASSERT_EQ(player_.Open(WriteMovie(clip)), 0);
+  player_.Play();
+  EXPECT_EQ(player_.Update(), 0);
+  EXPECT_EQ(Shown(), 0);
+  EXPECT_EQ(player_.Update(), 0);  // nothing due: nothing decoded
+
+  // 3 frames ahead: 2 decoded without conversion, the third shown; no debt.
+  clock_.Advance(100);
+  EXPECT_EQ(player_.Update(), 3);
+  EXPECT_EQ(player_.GetFrameDebt(), 0);
+  EXPECT_EQ(Shown(), 3);
+
+  // 10 ahead: 2 + 1 decoded, 7 owed; the picture lags behind by the debt.
+  clock_.Advance(333);  // frame 13
+  EXPECT_EQ(player_.Update(), 13);
+  EXPECT_EQ(player_.GetFrameDebt(), 7);
+  EXPECT_EQ(Shown(), 6);
+  // With nothing due, one owed frame is decoded per call.
+  EXPECT_EQ(player_.Update(), 13);
+  EXPECT_EQ(player_.GetFrameDebt(), 6);
+
+  // A debt beyond 30 re-positions the decoder at the clock's time and is forgiven.
+  clock_.Advance(1500);  // frame 58: 45 ahead
+  EXPECT_EQ(player_.Update(), 58);
+  EXPECT_EQ(player_.GetFrameDebt(), 0);
+  const int shown = Shown();
+
+  EXPECT_GE(shown, 55);
+  EXPECT_LE(shown, 60);
+}
+
+TEST_F(TheoraMoviePlayerTest, EndOfMovieKeepsTheLastPictureOrLoops) {
+  TheoraClip clip;
+  clip.frames = 30;
+  ASSERT_EQ(player_.Open(WriteMovie(clip)), 0);
+  player_.Play();
+  for (int t = 0; t <= 1100; t += 33) {
+    player_.Update();
+    clock_.Advance(33);
+  }
+  EXPECT_FALSE(player_.IsPlaying());
+  EXPECT_EQ(player_.GetPosition(), 1000);
+  EXPECT_EQ(Shown(), 29);
+
+  ASSERT_EQ(player_.SetLoop(true), 0);
+  EXPECT_EQ(player_.SetLoop(true), 1);
+  player_.Play();
+  for (int t = 0; t <= 1300; t += 33) {
+    player_.Update();
+    clock_.Advance(33);
+  }
+  EXPECT_TRUE(player_.IsPlaying());
+  EXPECT_LT(player_.GetPosition(), 1000);
+  // Decoding went on from the start: the picture is an early frame again.
+  EXPECT_LT(Shown(), 15);
+}
+
+TEST_F(TheoraMoviePlayerTest, PauseStopsTheClockAndSeekMovesIt) {
+  TheoraClip clip;
+  clip.frames = 90;
+  ASSERT_EQ(player_.Open(WriteMovie(clip)), 0);
+  player_.Play();
+  clock_.Advance(400);
+  player_.Pause();
+  clock_.Advance(10000);
+  EXPECT_EQ(player_.GetPosition(), 400);
+  player_.Resume();
+  clock_.Advance(100);
+  EXPECT_EQ(player_.GetPosition(), 500);
+  EXPECT_EQ(player_.Seek(2000), 0);
+  EXPECT_EQ(player_.GetPosition(), 2000);
+  clock_.Advance(100);
+  EXPECT_EQ(player_.GetPosition(), 2100);
+}
+
+TEST_F(TheoraMoviePlayerTest, ExternalTargetReceivesClippedFramesAndSurvivesClose) {
+  TheoraClip clip;
+  clip.frames = 10;
+  const CPath path = WriteMovie(clip);
+  CPixelBuffer screen;
+  ASSERT_EQ(screen.CreateFilled(100, 60, 0xFF123456), 0);
+  player_.SetTarget(&screen, 50, 20);
+  ASSERT_EQ(player_.Open(path), 0);
+  EXPECT_EQ(player_.GetFrameBuffer(), &screen);
+  player_.Play();
+  player_.Update();
+  // The 64 x 48 picture at (50, 20) is clipped to the 100 x 60 buffer.
+  const std::uint32_t grey = screen.Row(30)[60];
+  EXPECT_EQ(grey >> 24, 0u);
+  EXPECT_EQ(NearestLevel(grey, 40, &TheoraLeftLuma), 0);
+  EXPECT_EQ(screen.Row(59)[50], grey);
+  EXPECT_EQ(screen.Row(30)[99] >> 24, 0u);
+  EXPECT_EQ(screen.Row(19)[60], 0xFF123456u);
+  EXPECT_EQ(screen.Row(30)[49], 0xFF123456u);
+  player_.Close();
+  EXPECT_EQ(screen.GetWidth(), 100);
+  EXPECT_EQ(screen.Row(30)[60], grey);
+}
+
+TEST_F(TheoraMoviePlayerTest, RefusesWhatIsNoTheoraMovie) {
+  TheoraClip clip;
+  const std::string good = EncodeTheora(clip);
+  std::string damaged = good;
+  // The second header's packet is cut into: its page check fails and the headers never complete.
+  damaged.resize(100);
+  const std::string vorbisOnly = EncodeVorbis(1, 8000, 800, [](int, int) { return 0.0f; });
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"cut.ogv", damaged}, {"vorbis.ogv", vorbisOnly}, {"empty.ogv", ""}, {"noise.ogv", Ramp(20000)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(player_.Open(Write(c.name, c.bytes)), CException_Movie);
+    EXPECT_EQ(player_.GetFrameBuffer(), nullptr);
+    EXPECT_FALSE(player_.IsPlaying());
+  }
+  EXPECT_THROW(player_.Open(Write("m.avi", good)), CException_Movie);
+  EXPECT_THROW(player_.Open(CPath()), CException_Movie);
+}
+
+TEST_F(TheoraMoviePlayerTest, ASoundTrackLeadsTheClock) {
+  TheoraClip clip;
+  clip.fpsNumerator = 10;
+  clip.frames = 30;
+  const std::string sound = EncodeVorbis(1, 8000, 24000, [](int frame, int) { return Sine(frame, 440, 8000); });
+  const CPath path = Write("s.ogv", MultiplexOgg(EncodeTheora(clip), sound));
+  player_.SetAudioEnabled(true);
+  ASSERT_EQ(player_.Open(path), 0);
+  ASSERT_TRUE(player_.HasAudio());
+  EXPECT_EQ(player_.GetDuration(), 3000);
+  EXPECT_EQ(player_.SetVolume(-300), 0);
+  EXPECT_EQ(player_.GetVolume(), -300);
+  player_.Play();
+  for (int i = 0; i < 10; ++i) {
+    RunFor(100);
+    player_.Update();
+  }
+  EXPECT_NEAR(player_.GetPosition(), 1000, 20);
+  EXPECT_NEAR(Shown(), 10, 1);
+  player_.Pause();
+  RunFor(2000);
+  EXPECT_NEAR(player_.GetPosition(), 1000, 20);
+  player_.Resume();
+  RunFor(2500);
+  EXPECT_FALSE(player_.IsPlaying());
+
+  // Without the sound setting the track is not opened.
+  player_.SetAudioEnabled(false);
+  ASSERT_EQ(player_.Open(path), 0);
+  EXPECT_FALSE(player_.HasAudio());
+}
+
+// A sound track that ends before the pictures hands the clock to the stopwatch, from the sound's end on.
+TEST_F(TheoraMoviePlayerTest, PicturesPlayOnAfterAShorterSoundTrack) {
+  TheoraClip clip;
+  clip.fpsNumerator = 10;
+  clip.frames = 30;
+  const std::string sound = EncodeVorbis(1, 8000, 8000, [](int frame, int) { return Sine(frame, 440, 8000); });
+  player_.SetAudioEnabled(true);
+  ASSERT_EQ(player_.Open(Write("s.ogv", MultiplexOgg(EncodeTheora(clip), sound))), 0);
+  ASSERT_TRUE(player_.HasAudio());
+  EXPECT_EQ(player_.GetDuration(), 3000);
+  player_.Play();
+  for (int i = 0; i < 20; ++i) {
+    RunFor(100);
+    EXPECT_TRUE(player_.IsPlaying()) << i;
+    player_.Update();
+  }
+  EXPECT_NEAR(player_.GetPosition(), 2000, 20);
+  EXPECT_NEAR(Shown(), 20, 1);
+  player_.Pause();
+  RunFor(500);
+  player_.Resume();
+  EXPECT_NEAR(player_.GetPosition(), 2000, 20);
+  for (int i = 0; i < 9; ++i) {
+    RunFor(100);
+    player_.Update();
+  }
+  EXPECT_TRUE(player_.IsPlaying());
+  EXPECT_NEAR(Shown(), 29, 1);
+  RunFor(200);
+  EXPECT_FALSE(player_.IsPlaying());
+}
+
+TEST(YuvToPixelsTest, StudioRangeEnds) {
+  EXPECT_EQ(YuvToPixel(16, 128, 128), 0x00000000u);
+  EXPECT_EQ(YuvToPixel(235, 128, 128), 0x00FEFEFEu);
+  EXPECT_EQ(YuvToPixel(0, 128, 128), 0x00000000u);
+  EXPECT_EQ(YuvToPixel(255, 128, 128), 0x00FFFFFFu);
+  // Strong red chroma: R = trunc(254.4), B = trunc(-1.02) clamped, G = 75 + trunc(-76.2) clamped.
+  EXPECT_EQ(YuvToPixel(81, 90, 240), 0x00FE0000u);
+}
+
+// Every (Y, U, V) against the formulas as written, in double precision and truncated toward zero.
+TEST(YuvToPixelsTest, EveryTripleFollowsTheFormulas) {
+  const auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+  int mismatches = 0;
+  for (int y = 0; y < 256; ++y) {
+    for (int u = 0; u < 256; ++u) {
+      for (int v = 0; v < 256; ++v) {
+        const int r = clamp(static_cast<int>(1.164 * (y - 16) + 1.596 * (v - 128)));
+        const int b = clamp(static_cast<int>(1.164 * (y - 16) + 2.018 * (u - 128)));
+        const int g = clamp((((y - 16) * 1192) >> 10) + static_cast<int>(-0.391 * (u - 128) - 0.813 * (v - 128)));
+        const std::uint32_t expected = (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
+                                       static_cast<std::uint32_t>(b);
+        mismatches += YuvToPixel(y, u, v) != expected ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(YuvToPixelsTest, ChromaColumnsFollowTheDestinationParity) {
+  // A 4 x 2 picture whose two chroma columns differ, placed at x = 1: the chroma column starts at 0 and moves on
+  // after every odd destination column.
+  const std::uint8_t y[8] = {100, 100, 100, 100, 100, 100, 100, 100};
+  const std::uint8_t u[2] = {128, 128};
+  const std::uint8_t v[2] = {128, 200};
+  YuvPicture picture{{y, 4, 2, 4}, {u, 2, 1, 2}, {v, 2, 1, 2}};
+  CPixelBuffer target;
+  ASSERT_EQ(target.CreateFilled(6, 2, 0xFFFFFFFF), 0);
+  ConvertYuvToPixels(picture, target, 1, 0);
+  const std::uint32_t plain = YuvToPixel(100, 128, 128);
+  const std::uint32_t red = YuvToPixel(100, 128, 200);
+  const std::uint32_t expected[6] = {0xFFFFFFFF, plain, red, red, red, 0xFFFFFFFF};
+  for (int x = 0; x < 6; ++x) {
+    EXPECT_EQ(target.Row(1)[x], expected[x]) << x;
+  }
+  // Placed partly outside: only the overlap is written.
+  ASSERT_EQ(target.CreateFilled(6, 2, 0xFFFFFFFF), 0);
+  ConvertYuvToPixels(picture, target, -3, 1);
+  EXPECT_EQ(target.Row(1)[0], red);
+  EXPECT_EQ(target.Row(1)[1], 0xFFFFFFFF);
+  EXPECT_EQ(target.Row(0)[0], 0xFFFFFFFF);
+}
+
+}  // namespace
+
+namespace {
+
+// The fastest road against the plain one: every (Y, U, V) triple once (a 512 x 512 frame per four luma values, the
+// chroma plane holding each (U, V) pair once), then odd sizes, odd and negative positions and short chroma planes.
+TEST(YuvToPixelsTest, TheFastestRoadGivesThePlainRoadsPixels) {
+  const auto same = [](const CPixelBuffer& a, const CPixelBuffer& b) {
+    return std::equal(a.GetPixels(), a.GetPixels() + a.GetPixelCount(), b.GetPixels());
+  };
+  std::vector<std::uint8_t> luma(512 * 512);
+  std::vector<std::uint8_t> u(256 * 256);
+  std::vector<std::uint8_t> v(256 * 256);
+  for (int row = 0; row < 256; ++row) {
+    for (int column = 0; column < 256; ++column) {
+      u[static_cast<std::size_t>(row * 256 + column)] = static_cast<std::uint8_t>(column);
+      v[static_cast<std::size_t>(row * 256 + column)] = static_cast<std::uint8_t>(row);
+    }
+  }
+  CPixelBuffer fast;
+  CPixelBuffer plain;
+  ASSERT_EQ(fast.Create(512, 512), 0);
+  ASSERT_EQ(plain.Create(512, 512), 0);
+  int mismatches = 0;
+  for (int base = 0; base < 256; base += 4) {
+    for (int row = 0; row < 512; ++row) {
+      for (int column = 0; column < 512; ++column) {
+        luma[static_cast<std::size_t>(row * 512 + column)] =
+            static_cast<std::uint8_t>(base + (row & 1) * 2 + (column & 1));
+      }
+    }
+    const YuvPicture picture{{luma.data(), 512, 512, 512}, {u.data(), 256, 256, 256}, {v.data(), 256, 256, 256}};
+    ConvertYuvToPixels(picture, fast, 0, 0, YuvRoad::kFastest);
+    ConvertYuvToPixels(picture, plain, 0, 0, YuvRoad::kPlain);
+    mismatches += same(fast, plain) ? 0 : 1;
+  }
+  EXPECT_EQ(mismatches, 0);
+
+  std::mt19937 random(11);
+  std::vector<std::uint8_t> noise(64 * 64);
+  for (std::uint8_t& sample : noise) {
+    sample = static_cast<std::uint8_t>(random());
+  }
+  struct Case {
+    int width;
+    int height;
+    int chromaWidth;
+    int x;
+    int y;
+  };
+  for (const Case& c : {Case{37, 29, 19, 0, 0}, Case{37, 29, 19, 3, 2}, Case{40, 21, 20, -5, -1},
+                        Case{41, 30, 13, 7, 1}, Case{64, 33, 32, -9, 4}, Case{23, 9, 12, 30, 0}}) {
+    const YuvPicture picture{{noise.data(), c.width, c.height, 64},
+                             {noise.data() + 7, c.chromaWidth, (c.height + 1) / 2, 64},
+                             {noise.data() + 100, c.chromaWidth, (c.height + 1) / 2, 64}};
+    ASSERT_EQ(fast.CreateFilled(50, 40, 0xFFFFFFFFu), 0);
+    ASSERT_EQ(plain.CreateFilled(50, 40, 0xFFFFFFFFu), 0);
+    ConvertYuvToPixels(picture, fast, c.x, c.y, YuvRoad::kFastest);
+    ConvertYuvToPixels(picture, plain, c.x, c.y, YuvRoad::kPlain);
+    EXPECT_TRUE(same(fast, plain)) << c.width << "x" << c.height << " at " << c.x << "," << c.y;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "07-app/ProgramMessages.h"
+#include "09-scene/control/CFocusManager.h"
+#include "09-scene/control/FakeControl.h"
+#include "09-scene/node/CNode.h"
+
+namespace {
+
+using controltest::FakeControl;
+using Log = std::vector<std::string>;
+
+class FocusManagerTest : public testing::Test {
+ protected:
+  void Key(std::int32_t key) { manager_.HandleMessage(nullptr, kMsgKeyPressed, static_cast<platform::WPARAM>(key), 0); }
+  std::string FocusName() { return manager_.GetFocus() != nullptr ? manager_.GetFocus()->GetPath() : "-"; }
+
+  controltest::TestInputServices services_;
+  Log log_;
+  CFocusManager manager_;
+};
+
+TEST_F(FocusManagerTest, ControlsKeepTheirOrderAndTabWrapsBothWays) {
+  FakeControl c(log_, "c", 5);
+  FakeControl a(log_, "a", 1);
+  FakeControl b(log_, "b", 5);
+  FakeControl off(log_, "off", 3);
+  off.focusable_ = false;
+  for (FakeControl* control : {&c, &a, &b, &off}) {
+    manager_.RegisterControl(control);
+  }
+  // Equal orders stay in the order they joined: c before b.
+  ASSERT_EQ(manager_.GetControls(), (std::vector<IControl*>{&a, &off, &c, &b}));
+
+  Key(platform::VK_TAB);
+  Key(platform::VK_TAB);
+  Key(platform::VK_TAB);
+  Key(platform::VK_TAB);
+  EXPECT_EQ(FocusName(), "a");
+  services_.shift = true;
+  Key(platform::VK_TAB);
+  EXPECT_EQ(FocusName(), "b");
+  EXPECT_EQ(log_, (Log{"a:focus", "a:key 9", "a:unfocus", "c:focus", "c:key 9", "c:unfocus", "b:focus", "b:key 9",
+                       "b:unfocus", "a:focus", "a:key 9", "a:unfocus", "b:focus"}));
+}
+
+TEST_F(FocusManagerTest, NothingRegisteredMeansTabAndArrowsDoNothing) {
+  for (std::int32_t key :
+       {platform::VK_TAB, platform::VK_LEFT, platform::VK_UP, platform::VK_RIGHT, platform::VK_DOWN}) {
+    Key(key);
+  }
+  EXPECT_EQ(manager_.GetFocus(), nullptr);
+  EXPECT_FALSE(manager_.FocusNext());
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(FocusManagerTest, FocusedControlSeesKeysFirstAndConsumedKeysMoveNothing) {
+  FakeControl a(log_, "a");
+  FakeControl b(log_, "b");
+  manager_.RegisterControl(&a);
+  manager_.RegisterControl(&b);
+  manager_.SetFocus(&a);
+  a.consumeKeys_ = true;
+  Key(platform::VK_TAB);
+  manager_.HandleMessage(nullptr, kMsgKeyReleased, platform::VK_RETURN, 0);
+  EXPECT_EQ(FocusName(), "a");
+  EXPECT_EQ(log_, (Log{"a:key 9", "a:keyup 13"}));
+}
+
+TEST_F(FocusManagerTest, KeysAreIgnoredWhileTheWindowIsInactiveAndAutoPauseIsOn) {
+  FakeControl a(log_, "a");
+  manager_.RegisterControl(&a);
+  services_.autoPause = true;
+  manager_.HandleMessage(nullptr, platform::WM_ACTIVATE, platform::WA_INACTIVE, 0);
+  Key(platform::VK_TAB);
+  EXPECT_EQ(manager_.GetFocus(), nullptr);
+  // Pause off: the inactive window takes keys again.
+  services_.autoPause = false;
+  Key(platform::VK_TAB);
+  EXPECT_EQ(FocusName(), "a");
+  services_.autoPause = true;
+  manager_.HandleMessage(nullptr, platform::WM_ACTIVATE, platform::WA_CLICKACTIVE, 0);
+  Key(platform::VK_TAB);
+  EXPECT_EQ(log_, (Log{"a:focus", "a:key 9"}));
+}
+
+TEST_F(FocusManagerTest, QuietFocusChangesTellOnlyTheOldControl) {
+  FakeControl a(log_, "a");
+  FakeControl b(log_, "b");
+  FakeControl stranger(log_, "stranger");
+  manager_.RegisterControl(&a);
+  manager_.RegisterControl(&b);
+  manager_.SetFocus(&a);
+  manager_.SetFocus(&a);
+  manager_.SetFocus(&b);
+  EXPECT_EQ(FocusName(), "b");
+  // A control that is not registered, or not focusable, leaves no focus.
+  manager_.SetFocus(&stranger);
+  EXPECT_EQ(manager_.GetFocus(), nullptr);
+  manager_.FocusControl(&a);
+  b.focusable_ = false;
+  manager_.FocusControl(&b);
+  EXPECT_EQ(manager_.GetFocus(), nullptr);
+  EXPECT_EQ(log_, (Log{"a:unfocus", "b:unfocus", "a:focus", "a:unfocus"}));
+}
+
+TEST_F(FocusManagerTest, LeavingWhileFocusedAndRememberingDropTheFocusSilently) {
+  FakeControl a(log_, "a");
+  FakeControl b(log_, "b");
+  manager_.RegisterControl(&a);
+  manager_.RegisterControl(&b);
+  manager_.FocusControl(&b);
+  manager_.RememberFocus();
+  EXPECT_EQ(manager_.GetFocus(), nullptr);
+  manager_.RestoreFocus();
+  EXPECT_EQ(FocusName(), "b");
+  // The pending path is used once.
+  manager_.RememberFocus();
+  manager_.RestoreFocus();
+  manager_.SetFocus(nullptr);
+  manager_.RestoreFocus();
+  EXPECT_EQ(manager_.GetFocus(), nullptr);
+  manager_.FocusControl(&a);
+  manager_.UnregisterControl(&a);
+  EXPECT_EQ(manager_.GetFocus(), nullptr);
+  EXPECT_EQ(log_, (Log{"b:focus", "b:unfocus", "a:focus"}));
+}
+
+// Controls on a plus sign around the focus at (100, 100); each is a 20 x 20 box unless the case says otherwise.
+struct DirectionCase {
+  const char* name;
+  double angle;
+  const char* expected;
+};
+
+TEST_F(FocusManagerTest, FindInDirectionTakesTheNearestControlTowardTheKey) {
+  FakeControl focus(log_, "focus");
+  FakeControl right(log_, "right");
+  FakeControl farRight(log_, "farRight");
+  FakeControl up(log_, "up");
+  FakeControl left(log_, "left");
+  FakeControl downLeft(log_, "downLeft");
+  focus.At(100, 100, 20, 20);
+  right.At(150, 100, 20, 20);
+  farRight.At(300, 100, 20, 20);
+  up.At(100, 40, 20, 20);
+  left.At(40, 105, 20, 20);
+  downLeft.At(60, 180, 20, 20);
+  for (FakeControl* control : {&focus, &right, &farRight, &up, &left, &downLeft}) {
+    manager_.RegisterControl(control);
+  }
+  manager_.SetFocus(&focus);
+  const DirectionCase cases[] = {
+      {"right", 0.0, "right"},
+      {"up", 90.0, "up"},
+      {"left", 180.0, "left"},
+      // downLeft, below and off to the left, beats left, which is nearer but almost square to the key.
+      {"down", 270.0, "downLeft"},
+  };
+  for (const DirectionCase& c : cases) {
+    IControl* found = manager_.FindInDirection(c.angle);
+    ASSERT_NE(found, nullptr) << c.name;
+    EXPECT_EQ(found->GetPath(), c.expected) << c.name;
+  }
+  right.focusable_ = false;
+  EXPECT_EQ(manager_.FindInDirection(0.0)->GetPath(), "farRight");
+  // Without a focus nothing lies anywhere.
+  manager_.SetFocus(nullptr);
+  EXPECT_EQ(manager_.FindInDirection(0.0), nullptr);
+}
+
+TEST_F(FocusManagerTest, FindInDirectionTieRules) {
+  FakeControl focus(log_, "focus");
+  FakeControl upper(log_, "upper");
+  FakeControl lower(log_, "lower");
+  FakeControl sameColumn(log_, "sameColumn");
+  focus.At(100, 100);
+  // Both at the same distance and the same deviation to the right: the lower one on the screen wins, whichever
+  // joined first.
+  upper.At(130, 90);
+  lower.At(130, 110);
+  // Its origin has the focus's x: never a candidate for left or right, though its box lies straight to the right
+  // and nearer than the others.
+  sameColumn.At(100, 95, 60, 10);
+  for (FakeControl* control : {&focus, &upper, &lower, &sameColumn}) {
+    manager_.RegisterControl(control);
+  }
+  manager_.SetFocus(&focus);
+  EXPECT_EQ(manager_.FindInDirection(0.0)->GetPath(), "lower");
+  // Nothing lies 90 degrees or more away from the left.
+  EXPECT_EQ(manager_.FindInDirection(180.0), nullptr);
+}
+
+TEST_F(FocusManagerTest, ArrowKeysMoveByDirectionAndStartAtTheFirstControl) {
+  FakeControl a(log_, "a");
+  FakeControl b(log_, "b");
+  a.At(0, 0, 10, 10);
+  b.At(50, 0, 10, 10);
+  manager_.RegisterControl(&a);
+  manager_.RegisterControl(&b);
+  Key(platform::VK_LEFT);
+  EXPECT_EQ(FocusName(), "a");
+  Key(platform::VK_LEFT);
+  EXPECT_EQ(FocusName(), "a");
+  Key(platform::VK_RIGHT);
+  EXPECT_EQ(FocusName(), "b");
+  EXPECT_EQ(log_, (Log{"a:focus", "a:key 37", "a:key 39", "a:unfocus", "b:focus"}));
+}
+
+TEST_F(FocusManagerTest, MoveFocusFollowsTheCandidateList) {
+  FakeControl a(log_, "a");
+  FakeControl b(log_, "b");
+  FakeControl c(log_, "c");
+  a.At(0, 0, 10, 10);
+  b.At(50, 0, 10, 10);
+  c.At(100, 0, 10, 10);
+  for (FakeControl* control : {&a, &b, &c}) {
+    manager_.RegisterControl(control);
+  }
+  struct Case {
+    const char* list;
+    const char* before;
+    const char* after;
+    bool decided;
+  } cases[] = {
+      {".,*", "a", "a", true},      {"*,.", "a", "b", true}, {"nothing,c", "a", "c", true},
+      {"nothing", "a", "a", false}, {"", "a", "-", true},    {"missing,,c", "a", "-", true},
+      {">>", "c", "a", true},       {"<<", "a", "c", true},
+  };
+  for (const Case& test : cases) {
+    manager_.SetFocus(test.before[0] == 'a' ? &a : &c);
+    EXPECT_EQ(manager_.MoveFocus(test.list, nullptr, 0.0), test.decided) << test.list;
+    EXPECT_EQ(FocusName(), test.after) << test.list;
+  }
+  // A candidate that is not focusable hands over to the next one.
+  manager_.SetFocus(&a);
+  b.focusable_ = false;
+  EXPECT_TRUE(manager_.MoveFocus("b,c", nullptr, 0.0));
+  EXPECT_EQ(FocusName(), "c");
+}
+
+TEST_F(FocusManagerTest, NeighbourPathsResolveAgainstTheBaseNode) {
+  CNode root(0, 0, 0);
+  root.AddChildByPath("menu", std::make_unique<CNode>(0, 0, 0));
+  root.AddChildByPath("menu/ok", std::make_unique<CNode>(0, 0, 0));
+  root.AddChildByPath("menu/cancel", std::make_unique<CNode>(0, 0, 0));
+  FakeControl ok(log_, "menu/ok");
+  FakeControl cancel(log_, "menu/cancel");
+  manager_.RegisterControl(&ok);
+  manager_.RegisterControl(&cancel);
+  manager_.SetFocus(&ok);
+  CNodeBase* base = root.FindByPath("menu/ok");
+  // From the control: a sibling is "../name"; an unresolved path matches nothing.
+  EXPECT_FALSE(manager_.MoveFocus("cancel", base, 0.0));
+  EXPECT_TRUE(manager_.MoveFocus("../cancel", base, 0.0));
+  EXPECT_EQ(FocusName(), "menu/cancel");
+  // Without a base node the entry is the full path.
+  EXPECT_TRUE(manager_.MoveFocus("menu/ok", nullptr, 0.0));
+  EXPECT_EQ(FocusName(), "menu/ok");
+}
+
+}  // namespace

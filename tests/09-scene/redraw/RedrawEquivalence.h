@@ -1,0 +1,421 @@
+#pragma once
+
+// Partial redraw against a full one, shared by the scene's and the text nodes' tests: a seeded random tree of
+// images, colour rectangles, groups, lines (and windows, layers, copies, nested stages) that changes every frame,
+// drawn with dirty runs and in full, compared after every frame. A test may mix nodes of its own in.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "03-image/core/PixelBuffer.h"
+#include "05-script/CScriptCommand.h"
+#include "09-scene/SceneTestSupport.h"
+#include "09-scene/node/CBufferNode.h"
+#include "09-scene/node/CColorNode.h"
+#include "09-scene/node/CCopyNode.h"
+#include "09-scene/node/CImageNode.h"
+#include "09-scene/node/CLineNode.h"
+#include "09-scene/node/CWindowNode.h"
+#include "09-scene/node/IBlendMode.h"
+#include "09-scene/node/IColor.h"
+#include "09-scene/node/ISampling.h"
+#include "09-scene/node/LineSegments.h"
+#include "09-scene/redraw/CSceneRedraw.h"
+#include "13-stage/CSubStage.h"
+
+namespace redrawtest {
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+inline std::unique_ptr<CPixelBuffer> Picture(int width, int height, bool alpha, std::uint32_t seed) {
+  auto picture = std::make_unique<CPixelBuffer>();
+  picture->Create(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t v = static_cast<std::uint32_t>(x * 73 + y * 151) + seed * 977u;
+      v ^= v >> 7;
+      v *= 0x2C1B3C6Du;
+      const std::uint32_t a = alpha ? (x + y) * 255u / static_cast<std::uint32_t>(width + height) : 255u;
+      picture->Row(y)[x] = (v & 0x00FFFFFFu) | (a << 24);
+    }
+  }
+  picture->SetHasAlpha(alpha);
+  return picture;
+}
+
+// What a random scene is built of.
+enum class SceneKind {
+  // Images, colour rectangles, groups and two lines.
+  kPlain,
+  // Also windows in groups, zoomed by unequal factors that are not whole.
+  kWindows,
+  // Also off-screen layers (buffer nodes), copies of other nodes, nested stages and lines of every shape.
+  kEveryClass,
+};
+
+inline const char* SceneKindName(SceneKind kind) {
+  switch (kind) {
+    case SceneKind::kPlain:
+      return "Plain";
+    case SceneKind::kWindows:
+      return "Windows";
+    default:
+      return "EveryClass";
+  }
+}
+
+// Nodes of a test's own mixed into a random scene, drawing on the scene's random numbers.
+class SceneExtras {
+ public:
+  virtual ~SceneExtras() = default;
+  // A new node at (x, y) with the depth.
+  virtual std::unique_ptr<CNodeBase> NewNode(std::mt19937& random, int x, int y, int depth) = 0;
+  // Changes a node in a way of its own; false when the node is none of the test's.
+  virtual bool Change(std::mt19937& random, CNodeBase& node) = 0;
+};
+
+class RandomScene {
+ public:
+  // With windows, groups hold windows and the windows hold the nodes added into them; groups and windows are zoomed
+  // by unequal factors that are not whole.
+  RandomScene(std::uint32_t seed, bool windows)
+      : RandomScene(seed, windows ? SceneKind::kWindows : SceneKind::kPlain) {}
+  // extras (may be null, else outliving the scene) adds a third of the new nodes and makes a quarter of the changes
+  // to its own nodes.
+  RandomScene(std::uint32_t seed, SceneKind kind, SceneExtras* extras = nullptr)
+      : extras_(extras),
+        random_(seed),
+        root_(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1),
+        windows_(kind != SceneKind::kPlain),
+        everyClass_(kind == SceneKind::kEveryClass) {
+    // The copies find their targets from the host.
+    host_.root = &root_;
+    root_.SetStage(&host_);
+    root_.SetNearestHost(&host_);
+    root_.SetOwner(&host_);
+    root_.Reset();
+    root_.Start();
+    for (int i = 0; i < 40; ++i) {
+      AddNode();
+    }
+    AddLine(line_segments::kLinear, false);
+    AddLine(line_segments::kBezier, true);
+  }
+  ~RandomScene() {
+    // Before the host: the nested stages and copies leave it on their way out.
+    root_.RemoveAllChildren();
+    root_.DeleteRemoved();
+  }
+
+  CColorNode& Root() { return root_; }
+
+  // A handful of random changes.
+  void Change() {
+    root_.PurgeRemoved();
+    const int count = Uniform(1, 6);
+    for (int i = 0; i < count; ++i) {
+      // The root stays as it is: it is the white screen under everything.
+      std::vector<CNodeBase*> nodes;
+      for (CNodeBase* child : root_.GetDrawOrder()) {
+        Collect(*child, nodes);
+      }
+      if (nodes.empty()) {
+        AddNode();
+        continue;
+      }
+      CNodeBase* node = nodes[static_cast<std::size_t>(Uniform(0, static_cast<int>(nodes.size()) - 1))];
+      if (extras_ != nullptr && Uniform(0, 3) == 0 && extras_->Change(random_, *node)) {
+        continue;
+      }
+      switch (Uniform(0, 12)) {
+        case 0:
+        case 1:
+          node->SetPosition(Coordinate(kWidth), Coordinate(kHeight));
+          break;
+        case 2:
+          node->SetPosition(node->GetPosX() + Uniform(-12, 12), node->GetPosY() + Uniform(-12, 12));
+          break;
+        case 3: {
+          static const double kOpacities[] = {0.0, 1.0, 1.0, 0.5, 0.25, 0.9};
+          node->SetOpacity(kOpacities[Uniform(0, 5)]);
+          break;
+        }
+        case 4:
+          if (node->GetTypeCode() != CNode::kTypeCode) {
+            node->GetParent()->DeleteByPath(node->GetName());
+          }
+          break;
+        case 5:
+          node->SetDepth(Uniform(0, 9));
+          break;
+        case 6:
+          AddNode();
+          break;
+        case 7:
+          if (node->GetParent()->GetTypeCode() != CLineNode::kTypeCode) {
+            node->SetStarted(!node->IsStarted(), false);
+          }
+          break;
+        case 8: {
+          static const double kScales[] = {1.0, 1.0, 2.0, 0.5, 1.5, 0.75};
+          static const double kUnequal[] = {0.6, 1.4, 0.35, 1.15, 2.3, 0.85};
+          if (!HoldsLine(*node)) {
+            const double scale = kScales[Uniform(0, 5)];
+            if (windows_ && Uniform(0, 1) == 0) {
+              node->SetScale(kUnequal[Uniform(0, 5)], kUnequal[Uniform(0, 5)]);
+            } else {
+              node->SetScale(scale, Uniform(0, 3) == 0 ? 1.0 : scale);
+            }
+          }
+          break;
+        }
+        case 9:
+          if (!HoldsLine(*node) && Uniform(0, 2) == 0) {
+            node->SetAngle(Uniform(0, 1) == 0 ? 0.0 : Uniform(-40, 40));
+          }
+          break;
+        case 10:
+          if (IBlendMode* blend = node->GetBlendInterface()) {
+            static const int kModes[] = {1, 1, 2, 4, 5, 18};
+            blend->SetBlendMode(kModes[Uniform(0, 5)]);
+          }
+          break;
+        case 11:
+          if (IColor* colour = node->GetColorInterface()) {
+            colour->SetColor(Colour());
+          }
+          break;
+        default:
+          if (ISampling* sampling = node->GetSamplingInterface()) {
+            sampling->SetSampling(sampling->GetSampling() ^ 1u);
+          }
+          break;
+      }
+    }
+  }
+
+ private:
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  // Mostly whole pixels, sometimes between them; partly off the screen.
+  double Coordinate(int extent) {
+    const double whole = Uniform(-80, extent + 20);
+    return Uniform(0, 3) == 0 ? whole + Uniform(1, 3) * 0.25 : whole;
+  }
+  std::uint32_t Colour() {
+    static const std::uint32_t kAlphas[] = {0x00, 0x80, 0xFF, 0xFF};
+    return (kAlphas[Uniform(0, 3)] << 24) | static_cast<std::uint32_t>(Uniform(0, 0xFFFFFF));
+  }
+
+  static bool HoldsLine(const CNodeBase& node) {
+    if (node.GetTypeCode() == CLineNode::kTypeCode) {
+      return true;
+    }
+    for (const CNodeBase* child : node.GetDrawOrder()) {
+      if (HoldsLine(*child)) {
+        return true;
+      }
+    }
+    return node.GetParent()->GetTypeCode() == CLineNode::kTypeCode;
+  }
+
+  static void Collect(CNodeBase& node, std::vector<CNodeBase*>& out) {
+    out.push_back(&node);
+    for (CNodeBase* child : node.GetDrawOrder()) {
+      Collect(*child, out);
+    }
+  }
+
+  static bool HoldsChildren(const CNodeBase& node) {
+    switch (node.GetTypeCode()) {
+      case CNode::kTypeCode:
+      case CWindowNode::kTypeCode:
+      case CBufferNode::kTypeCode:
+      case CSubStage::kTypeCode:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // A new image, colour rectangle or group under the root or a group (or a window, or a window in a group; or a
+  // layer or nested stage).
+  void AddNode() {
+    std::vector<CNodeBase*> groups{&root_};
+    for (CNodeBase* child : root_.GetDrawOrder()) {
+      if (HoldsChildren(*child)) {
+        groups.push_back(child);
+        for (CNodeBase* inner : child->GetDrawOrder()) {
+          if (inner->GetTypeCode() == CWindowNode::kTypeCode) {
+            groups.push_back(inner);
+          }
+        }
+      }
+    }
+    CNodeBase* parent = groups[static_cast<std::size_t>(Uniform(0, static_cast<int>(groups.size()) - 1))];
+    const std::string name = "n" + std::to_string(next_++);
+    const int x = Uniform(-40, kWidth);
+    const int y = Uniform(-40, kHeight);
+    const int depth = Uniform(0, 9);
+    std::unique_ptr<CNodeBase> node;
+    if (extras_ != nullptr && Uniform(0, 2) == 0) {
+      node = extras_->NewNode(random_, x, y, depth);
+    }
+    switch (node != nullptr ? -1 : Uniform(0, everyClass_ ? 10 : 5)) {
+      case -1:
+        break;
+      case 0:
+      case 1: {
+        auto image = std::make_unique<CImageNode>(x, y, depth, 1, static_cast<std::uint8_t>(Uniform(0, 1)));
+        image->SetImage(Picture(64, 64, false, next_));
+        node = std::move(image);
+        break;
+      }
+      case 2: {
+        auto image = std::make_unique<CImageNode>(x, y, depth, 1, 0);
+        image->SetImage(Picture(Uniform(20, 90), Uniform(20, 90), true, next_));
+        node = std::move(image);
+        break;
+      }
+      case 3:
+      case 4:
+        node = std::make_unique<CColorNode>(x, y, depth, Uniform(10, 200), Uniform(10, 150), Colour(), 1);
+        break;
+      case 6:
+        node = std::make_unique<CBufferNode>(x, y, depth, Uniform(20, 260), Uniform(20, 200),
+                                             static_cast<std::uint8_t>(Uniform(0, 1)), Colour(), 1);
+        break;
+      case 7:
+        node = std::make_unique<CSubStage>(x, y, depth, Uniform(20, 300), Uniform(20, 240), CPath(), CScriptCommand());
+        break;
+      case 8:
+        if (parent == &root_) {
+          node = NewCopy(x, y, depth);
+          if (node != nullptr) {
+            break;
+          }
+        }
+        [[fallthrough]];
+      case 9: {
+        static const std::int32_t kShapes[] = {line_segments::kPoint, line_segments::kLinear, line_segments::kBezier,
+                                               line_segments::kBSpline};
+        AddLine(kShapes[Uniform(0, 3)], Uniform(0, 1) == 0, Uniform(line_segments::kNormal, line_segments::kBreak));
+        return;
+      }
+      default:
+        if (windows_ && parent->GetTypeCode() != CWindowNode::kTypeCode && Uniform(0, 1) == 0) {
+          node = std::make_unique<CWindowNode>(x / 2, y / 2, depth, Uniform(30, 300), Uniform(30, 250));
+        } else if (parent == &root_) {
+          node = std::make_unique<CNode>(x, y, depth);
+        } else {
+          node = std::make_unique<CColorNode>(x, y, depth, 40, 40, 0xFF0000FFu, 1);
+        }
+        break;
+    }
+    CNodeBase* added = node.get();
+    parent->AddChildByPath(name, std::move(node));
+    added->Reset();
+    added->Start();
+  }
+
+  // A copy of a node that holds no copy (copies are made under the root only, so none shows itself); none when there
+  // is no such node yet.
+  std::unique_ptr<CNodeBase> NewCopy(int x, int y, int depth) {
+    std::vector<CNodeBase*> targets;
+    for (CNodeBase* child : root_.GetDrawOrder()) {
+      if (child->GetTypeCode() != CCopyNode::kTypeCode) {
+        Collect(*child, targets);
+      }
+    }
+    if (targets.empty()) {
+      return nullptr;
+    }
+    CNodeBase* target = targets[static_cast<std::size_t>(Uniform(0, static_cast<int>(targets.size()) - 1))];
+    return std::make_unique<CCopyNode>(x, y, depth, target->GetPath());
+  }
+
+  void AddLine(std::int32_t shape, bool fine, std::int32_t connect = line_segments::kNormal) {
+    const std::string name = "line" + std::to_string(next_++);
+    auto owned = std::make_unique<CLineNode>(0, 0, 5, shape, connect, 0xFF20A040u, fine, 1);
+    CLineNode* line = owned.get();
+    root_.AddChildByPath(name, std::move(owned));
+    line->Reset();
+    line->Start();
+    for (int i = 0; i < 4; ++i) {
+      auto point = std::make_unique<CNode>(Uniform(0, kWidth), Uniform(0, kHeight), i);
+      if (everyClass_ && Uniform(0, 3) == 0) {
+        point->SetPosition(point->GetPosX() + 0.25 * Uniform(1, 3), point->GetPosY() + 0.25 * Uniform(1, 3));
+      }
+      CNodeBase* added = point.get();
+      line->AddChildByPath("p" + std::to_string(i), std::move(point));
+      added->Reset();
+      added->Start();
+    }
+  }
+
+  SceneExtras* extras_;
+  std::mt19937 random_;
+  scenetest::Host host_;
+  CColorNode root_;
+  bool windows_;
+  bool everyClass_;
+  int next_ = 0;
+};
+
+// The first pixel whose colour differs. A screen buffer carries no alpha (its alpha bytes are undefined): an
+// opaque node keeps the alpha byte of what lies below it, which the partial redraw never paints.
+inline std::string FirstDifference(const CPixelBuffer& a, const CPixelBuffer& b) {
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (((a.Row(y)[x] ^ b.Row(y)[x]) & 0x00FFFFFFu) != 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "(%d, %d): %08X instead of %08X", x, y, a.Row(y)[x], b.Row(y)[x]);
+        return text;
+      }
+    }
+  }
+  return "none";
+}
+
+// Frames of changes; each frame the partial redraw must equal a full one. change(frame) changes the tree before
+// every frame but the first.
+template <class Change>
+void ExpectPartialEqualsFull(CNodeBase& root, int frames, Change change) {
+  CSceneRedraw redraw;
+  redraw.Init(kWidth, kHeight);
+  redraw.MarkAllDirty();
+  CPixelBuffer back;
+  CPixelBuffer full;
+  ASSERT_EQ(back.CreateFilled(kWidth, kHeight, 0xDEADBEEFu), 0);
+  ASSERT_EQ(full.Create(kWidth, kHeight), 0);
+  const CRect screen{0, 0, kWidth, kHeight};
+  const CTransform2D identity;
+  std::int64_t repainted = 0;
+  int cleanFrames = 0;
+  for (int frame = 0; frame < frames; ++frame) {
+    if (frame > 0) {
+      change(frame);
+    }
+    root.Prepare(identity);
+    root.Draw(full, identity, screen, 1);
+    redraw.Draw(root, back, screen);
+    cleanFrames += redraw.IsClean() ? 1 : 0;
+    redraw.ForEachDirtyRun(
+        [&](const CRect& run) { repainted += std::int64_t{run.right - run.left} * (run.bottom - run.top); });
+    ASSERT_EQ(FirstDifference(back, full), "none") << "frame " << frame;
+  }
+  // The runs repaint far less than whole screens.
+  EXPECT_LT(repainted, std::int64_t{frames} * kWidth * kHeight / 2);
+  EXPECT_LT(cleanFrames, frames);
+}
+
+// Frames of random changes.
+inline void ExpectPartialEqualsFull(RandomScene& scene, int frames) {
+  ExpectPartialEqualsFull(scene.Root(), frames, [&scene](int) { scene.Change(); });
+}
+
+}  // namespace redrawtest

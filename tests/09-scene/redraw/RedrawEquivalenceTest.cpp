@@ -1,0 +1,434 @@
+// Partial redraw against a full one: a seeded tree of images, colour rectangles, groups and lines (and, in a second
+// tree, windows under groups zoomed by other factors across than down) changes at random every frame (moves, fades,
+// deletions, depth changes, opacities 0 and 1, shows and hides, modes, sampling, colours); the back buffer that
+// only the dirty runs repaint must equal a full redraw of the tree, byte for byte, after every frame. A third scene
+// holds the nodes that walk their own subtree (an off-screen layer, a copy of a group, a nested stage) among
+// pictures that stop or start covering without moving. A fourth holds pictures whose draw effects follow other
+// nodes or leave.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "03-image/core/PixelBuffer.h"
+#include "05-script/CDecorRef.h"
+#include "05-script/CScriptCommand.h"
+#include "09-scene/SceneTestSupport.h"
+#include "09-scene/node/CBufferNode.h"
+#include "09-scene/node/CColorNode.h"
+#include "09-scene/node/CCopyNode.h"
+#include "09-scene/node/CImageNode.h"
+#include "09-scene/node/CLineNode.h"
+#include "09-scene/node/CSnapshotNode.h"
+#include "09-scene/node/CWindowNode.h"
+#include "09-scene/node/IBlendMode.h"
+#include "09-scene/node/IColor.h"
+#include "09-scene/node/ISampling.h"
+#include "09-scene/node/LineSegments.h"
+#include "09-scene/node/StageTreeTest.h"
+#include "09-scene/redraw/CDirtyGrid.h"
+#include "09-scene/redraw/CNodeLinkSet.h"
+#include "09-scene/redraw/CSceneRedraw.h"
+#include "10-action/decor/CBlurAction.h"
+#include "10-action/transition/CTransitAction.h"
+#include "10-action/transition/CUniversalTransitAction.h"
+#include "13-stage/CSubStage.h"
+#include "tests/09-scene/redraw/RedrawEquivalence.h"
+
+namespace {
+
+using redrawtest::ExpectPartialEqualsFull;
+using redrawtest::kHeight;
+using redrawtest::kWidth;
+using redrawtest::Picture;
+using redrawtest::RandomScene;
+using redrawtest::SceneKind;
+using redrawtest::SceneKindName;
+
+// The frame in three walks of the tree, one per step: gather the changed areas, list what shows in the runs, clear
+// the dirty state.
+class ThreeWalkRedraw {
+ public:
+  ThreeWalkRedraw() { grid_.Init(kWidth, kHeight, CSceneRedraw::kTileWidth, CSceneRedraw::kTileHeight); }
+
+  void Draw(CNodeBase& root, CPixelBuffer& target, bool allDirty) {
+    const CRect screen{0, 0, kWidth, kHeight};
+    const CTransform2D identity;
+    grid_.Reset();
+    if (allDirty) {
+      grid_.MarkAllDirty();
+    }
+    root.CollectRedraw(grid_, identity, &screen, true);
+    grid_.MergeRuns();
+    if (!grid_.IsClean()) {
+      CNodeLinkSet list;
+      for (const CRect& run : Runs(grid_)) {
+        list.AddRegion(run);
+      }
+      root.CollectDrawList(identity, list, nullptr);
+      list.DrawEntries(target, 1);
+    }
+    root.ClearDirty();
+  }
+  const CDirtyGrid& Grid() const { return grid_; }
+
+  static std::vector<CRect> Runs(const CDirtyGrid& grid) {
+    std::vector<CRect> runs;
+    if (!grid.IsClean()) {
+      for (const CDirtyGrid::Tile& tile : grid.GetTiles()) {
+        runs.push_back(tile.dirty);
+      }
+    }
+    return runs;
+  }
+
+ private:
+  CDirtyGrid grid_;
+};
+
+// The first node (by path) whose redraw state differs between two trees of the same shape.
+std::string FirstStateDifference(CNodeBase& a, CNodeBase& b) {
+  if (a.IsChanged() != b.IsChanged() || a.IsTransformChanged() != b.IsTransformChanged() ||
+      !(a.GetCurrentRect() == b.GetCurrentRect()) || !(a.GetLastRect() == b.GetLastRect()) ||
+      a.GetPendingRects() != b.GetPendingRects() || a.IsPendingGrown() != b.IsPendingGrown() ||
+      a.GetDrawOrder().size() != b.GetDrawOrder().size()) {
+    return "'" + a.GetPath() + "'";
+  }
+  for (std::size_t i = 0; i < a.GetDrawOrder().size(); ++i) {
+    const std::string inner = FirstStateDifference(*a.GetDrawOrder()[i], *b.GetDrawOrder()[i]);
+    if (inner != "none") {
+      return inner;
+    }
+  }
+  return "none";
+}
+
+}  // namespace
+
+TEST(RedrawEquivalenceTest, OneWalkAFrameDrawsAndClearsLikeAWalkPerStep) {
+  for (const bool windows : {false, true}) {
+    RandomScene walked(31337u, windows);
+    RandomScene reference(31337u, windows);
+    CSceneRedraw redraw;
+    redraw.Init(kWidth, kHeight);
+    redraw.MarkAllDirty();
+    ThreeWalkRedraw threeWalks;
+    CPixelBuffer walkedBack;
+    CPixelBuffer referenceBack;
+    ASSERT_EQ(walkedBack.CreateFilled(kWidth, kHeight, 0xDEADBEEFu), 0);
+    ASSERT_EQ(referenceBack.CreateFilled(kWidth, kHeight, 0xDEADBEEFu), 0);
+    const CTransform2D identity;
+    for (int frame = 0; frame < 120; ++frame) {
+      if (frame > 0) {
+        walked.Change();
+        reference.Change();
+      }
+      walked.Root().Prepare(identity);
+      reference.Root().Prepare(identity);
+      redraw.Draw(walked.Root(), walkedBack, CRect{0, 0, kWidth, kHeight});
+      threeWalks.Draw(reference.Root(), referenceBack, frame == 0);
+      ASSERT_EQ(ThreeWalkRedraw::Runs(redraw.GetGrid()), ThreeWalkRedraw::Runs(threeWalks.Grid()))
+          << "frame " << frame << (windows ? " with windows" : "");
+      ASSERT_EQ(std::memcmp(walkedBack.GetPixels(), referenceBack.GetPixels(), walkedBack.GetPixelCount() * 4), 0)
+          << "frame " << frame << (windows ? " with windows" : "");
+      ASSERT_EQ(FirstStateDifference(walked.Root(), reference.Root()), "none")
+          << "frame " << frame << (windows ? " with windows" : "");
+    }
+  }
+}
+
+TEST(RedrawEquivalenceTest, DirtyRunsRepaintExactlyWhatAFullRedrawPaints) {
+  RandomScene scene(20261214u, false);
+  ExpectPartialEqualsFull(scene, 200);
+}
+
+TEST(RedrawEquivalenceTest, WindowsUnderGroupsZoomedByUnequalFactorsRepaintLikeAFullRedraw) {
+  for (const std::uint32_t seed : {7u, 1103u, 90210u, 424242u}) {
+    RandomScene scene(seed, true);
+    ExpectPartialEqualsFull(scene, 150);
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << "seed " << seed;
+      return;
+    }
+  }
+}
+
+namespace {
+
+struct RedrawSeedCase {
+  const char* what;
+  SceneKind kind;
+  std::uint32_t seed;
+  // The frame it differed at.
+  int frame;
+};
+
+// Seeds that once left or missed pixels, each for the cause it found.
+const RedrawSeedCase kRedrawSeedCases[] = {
+    {"a line whose point moves steps from another column where the redraw starts", SceneKind::kPlain, 218u, 95},
+    {"a smooth line piece strays past its ends into a dirty piece it was dropped from", SceneKind::kPlain, 517u, 10},
+    {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kPlain, 779u, 102},
+    {"a smooth Bezier piece is dropped from a dirty piece it strays into", SceneKind::kWindows, 864u, 0},
+    {"a child outside its window under a zoomed group shows in the window's edge pixel", SceneKind::kWindows, 1162u,
+     123},
+    {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kWindows, 1367u, 22},
+    {"a layer rounds the white beyond its content in Multiply", SceneKind::kEveryClass, 57u, 2},
+    {"a layer rounds a line beyond its content", SceneKind::kEveryClass, 10u, 115},
+};
+
+// Seeds in blocks, each block a test case of its own so that the shards share them out.
+#if defined(MQ_SANITIZE)
+constexpr int kRedrawSeedBlocks = 1;
+constexpr int kRedrawSeedsPerBlock = 4;
+#else
+constexpr int kRedrawSeedBlocks = 8;
+constexpr int kRedrawSeedsPerBlock = 16;
+#endif
+constexpr int kRedrawSeedFrames = 150;
+
+class RedrawSeedBlockTest : public testing::TestWithParam<std::tuple<SceneKind, int>> {};
+
+}  // namespace
+
+TEST(RedrawEquivalenceTest, SeedsThatOnceDifferedRepaintLikeAFullRedraw) {
+  for (const RedrawSeedCase& c : kRedrawSeedCases) {
+    RandomScene scene(c.seed, c.kind);
+    ExpectPartialEqualsFull(scene, c.frame + 10);
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << c.what << " (" << SceneKindName(c.kind) << " seed " << c.seed << ")";
+      return;
+    }
+  }
+}
+
+TEST_P(RedrawSeedBlockTest, RepaintsLikeAFullRedraw) {
+  const auto [kind, block] = GetParam();
+  for (int i = 0; i < kRedrawSeedsPerBlock; ++i) {
+    const auto seed = static_cast<std::uint32_t>(1 + block * kRedrawSeedsPerBlock + i);
+    RandomScene scene(seed, kind);
+    ExpectPartialEqualsFull(scene, kRedrawSeedFrames);
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << SceneKindName(kind) << " seed " << seed;
+      return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedBlockTest,
+                         testing::Combine(testing::Values(SceneKind::kPlain, SceneKind::kWindows,
+                                                          SceneKind::kEveryClass),
+                                          testing::Range(0, kRedrawSeedBlocks)),
+                         [](const testing::TestParamInfo<std::tuple<SceneKind, int>>& info) {
+                           return std::string(SceneKindName(std::get<0>(info.param))) + "_" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+TEST(RedrawEquivalenceTest, AChildOutsideItsWindowShowsNowhere) {
+  // A window under a group zoomed to a half has its left edge in the middle of a screen pixel; a square just left
+  // of the window ends in the middle of the same pixel. The pixel is not wholly inside the window, so the square
+  // shows in it neither when drawn nor after the group moves away (the square's area handed up from inside the
+  // window is cut to the window in the group's space, which does not reach that pixel).
+  CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+  root.Reset();
+  root.Start();
+  auto* group = scenetest::AddStarted<CNode>(root, "group", 164, 428, 0);
+  group->SetScale(0.5, 0.5);
+  auto* window = scenetest::AddStarted<CWindowNode>(*group, "window", 335, 170, 0, 284, 110);
+  auto* square = scenetest::AddStarted<CColorNode>(*window, "square", -40, 64, 0, 40, 40, 0xFFFF0000u, 1);
+  square->SetPosition(-40, 64.5);
+  CPixelBuffer full;
+  ASSERT_EQ(full.Create(kWidth, kHeight), 0);
+  root.Prepare(CTransform2D());
+  root.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
+  for (int y = 540; y < 570; ++y) {
+    ASSERT_EQ(full.Row(y)[331] & 0x00FFFFFFu, 0x00FFFFFFu) << "y " << y;
+  }
+  const CPoint2 moves[] = {{120, 300}, {164, 428}, {164.25, 427.5}, {10, 10}};
+  ExpectPartialEqualsFull(root, 5, [&](int frame) {
+    const CPoint2& to = moves[static_cast<std::size_t>(frame - 1)];
+    group->SetPosition(to.x, to.y);
+  });
+}
+
+TEST(RedrawEquivalenceTest, ALayerPaintsNothingBeyondItsContent) {
+  // A layer declares only the area its children cover; the rest of its picture is transparent, yet drawing it in
+  // some blend modes rounded the white under it, which no partial redraw repainted.
+  for (const int mode : {1, 2, 4, 5, 18}) {
+    for (const std::uint8_t sampling : {std::uint8_t{0}, std::uint8_t{1}}) {
+      CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+      root.Reset();
+      root.Start();
+      auto* layer =
+          scenetest::AddStarted<CBufferNode>(root, "layer", 100, 100, 0, 200, 150, sampling, 0xFF204060u, mode);
+      scenetest::AddStarted<CColorNode>(*layer, "red", 50, 40, 0, 30, 30, 0xFFFF0000u, 1);
+      CPixelBuffer full;
+      ASSERT_EQ(full.Create(kWidth, kHeight), 0);
+      root.Prepare(CTransform2D());
+      root.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
+      EXPECT_EQ(full.Row(100)[100] & 0x00FFFFFFu, 0x00FFFFFFu) << "mode " << mode << " sampling " << int{sampling};
+      const CPoint2 moves[] = {{60, 90}, {61.5, 90.25}, {300, 200}};
+      ExpectPartialEqualsFull(root, 4, [&](int frame) {
+        const CPoint2& to = moves[static_cast<std::size_t>(frame - 1)];
+        layer->SetPosition(to.x, to.y);
+      });
+      ASSERT_FALSE(HasFatalFailure()) << "mode " << mode << " sampling " << int{sampling};
+    }
+  }
+}
+
+namespace {
+
+class SubtreeRedrawEquivalenceTest : public scenetest::StageTreeTest<400, 300> {
+ protected:
+  CImageNode* AddPicture(CNodeBase& parent, const std::string& name, int x, int y, int depth, bool alpha) {
+    auto owned = std::make_unique<CImageNode>(x, y, depth, 1, std::uint8_t{0});
+    owned->SetImage(Picture(48, 40, alpha, static_cast<std::uint32_t>(name.size() * 31u + x)));
+    CImageNode* image = owned.get();
+    parent.AddChildByPath(name, std::move(owned));
+    image->Reset();
+    image->Start();
+    return image;
+  }
+};
+
+}  // namespace
+
+TEST_F(SubtreeRedrawEquivalenceTest, LayersCopiesAndNestedStagesRepaintLikeAFullRedraw) {
+  using scenetest::AddStarted;
+  auto* group = AddStarted<CNode>(root_, "group", 30, 40, 2);
+  std::vector<CNodeBase*> movers{group};
+  std::vector<CImageNode*> pictures{AddPicture(*group, "a", 0, 0, 0, false), AddPicture(*group, "b", 30, 20, 1, true)};
+  auto* layer = AddStarted<CBufferNode>(root_, "layer", 150, 20, 1, 160, 120, std::uint8_t{0}, 0xFF204060u, 1);
+  movers.push_back(layer);
+  movers.push_back(AddStarted<CColorNode>(*layer, "red", 10, 10, 0, 40, 30, 0xFFFF0000u, 1));
+  movers.push_back(AddStarted<CColorNode>(*layer, "glass", 60, 40, 1, 50, 50, 0x8000FF00u, 1));
+  auto* copy = AddStarted<CCopyNode>(root_, "copy", 220, 170, 3, std::string("group"));
+  movers.push_back(copy);
+  auto* nested = AddStarted<CSubStage>(root_, "nested", 10, 170, 0, 200, 100, CPath(), CScriptCommand());
+  movers.push_back(nested);
+  pictures.push_back(AddPicture(*nested, "back", 0, 0, -1, false));
+  pictures.push_back(AddPicture(*nested, "front", 20, 10, 1, true));
+  // Opaque pictures on top hide parts of the others; they stop and start covering without moving.
+  pictures.push_back(AddPicture(root_, "top", 120, 100, 5, false));
+  pictures.push_back(AddPicture(root_, "under", 100, 90, -1, false));
+  for (CImageNode* picture : pictures) {
+    movers.push_back(picture);
+  }
+  std::mt19937 random(20261216u);
+  const auto uniform = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  Frame();
+  ASSERT_NO_FATAL_FAILURE(ExpectScreenIsAFullDraw());
+  for (int frame = 1; frame < 80; ++frame) {
+    for (int change = uniform(1, 3); change > 0; --change) {
+      CNodeBase* node = movers[static_cast<std::size_t>(uniform(0, static_cast<int>(movers.size()) - 1))];
+      CImageNode* picture = pictures[static_cast<std::size_t>(uniform(0, static_cast<int>(pictures.size()) - 1))];
+      switch (uniform(0, 5)) {
+        case 0:
+        case 1:
+          node->SetPosition(node->GetPosX() + uniform(-20, 20), node->GetPosY() + uniform(-15, 15));
+          break;
+        case 2:
+          node->SetOpacity(uniform(0, 2) == 0 ? 0.5 : 1.0);
+          break;
+        case 3:
+          picture->SetCover(!picture->IsCover());
+          break;
+        case 4:
+          picture->SetBlendMode(uniform(0, 2) == 0 ? 2 : 1);
+          break;
+        default:
+          node->SetDepth(uniform(-2, 6));
+          break;
+      }
+    }
+    Frame();
+    ASSERT_NO_FATAL_FAILURE(ExpectScreenIsAFullDraw()) << "frame " << frame;
+  }
+}
+
+namespace {
+
+// A snapshot shown in another node's cross-fade takes a new picture: of another size, or of the same size with
+// other content in the same buffer.
+struct RecaptureCase {
+  const char* name;
+  int width;
+  int height;
+  int newWidth;
+  int newHeight;
+  // The snapshot is the mask of a universal transit half way through, not the picture faded to.
+  bool mask;
+};
+
+}  // namespace
+
+TEST_F(SubtreeRedrawEquivalenceTest, CrossFadesFollowTheSnapshotsTheyShow) {
+  using scenetest::AddStarted;
+  const RecaptureCase cases[] = {
+      {"shrinks until the fading picture covers", 250, 200, 200, 150, false},
+      {"grows past the fading picture", 200, 150, 250, 200, false},
+      {"changes its content", 200, 150, 200, 150, false},
+      {"changes its content as a mask", 200, 150, 200, 150, true},
+  };
+  std::uint32_t seed = 1;
+  for (const RecaptureCase& c : cases) {
+    // What the snapshot captures lies off the screen: only the fading node shows it.
+    auto* source = AddStarted<CColorNode>(root_, "source", kWidth + 10, 0, 0, 300, 250, 0xFF3050A0u, 1);
+    auto* shot = AddStarted<CSnapshotNode>(root_, "shot", kWidth + 10, 0, 0, 1, std::uint8_t{0});
+    const auto capture = [&](int width, int height) {
+      CScriptCommand request("Snapshot");
+      request.AddString("select", "source");
+      request.AddInt("x", kWidth + 10);
+      request.AddInt("w", width);
+      request.AddInt("h", height);
+      shot->Request(request);
+    };
+    capture(c.width, c.height);
+    CImageNode* other = AddPicture(root_, "other", kWidth + 10, 0, 0, false);
+    other->SetImage(Picture(c.width, c.height, false, seed++));
+    other->Start();
+    CImageNode* fading = AddPicture(root_, "fading", 20, 30, 1, false);
+    fading->SetImage(Picture(200, 150, false, seed++));
+    fading->Start();
+    CScriptValue shotValue;
+    shotValue.SetDecor(CDecorRef(shot));
+    CScriptValue otherValue;
+    otherValue.SetDecor(CDecorRef(other));
+    if (c.mask) {
+      CUniversalTransitAction transit(100, otherValue, 0, 0, shotValue, 0, 0, 0.5, 0.5, nullptr, 16);
+      fading->AddAction(&transit);
+    } else {
+      CTransitAction transit(100, shotValue, 0, 0, 0.0, 1.0, nullptr);
+      fading->AddAction(&transit);
+    }
+    fading->UpdateActions(100);
+    Frame();
+    ASSERT_NO_FATAL_FAILURE(ExpectScreenIsAFullDraw()) << c.name;
+    source->SetColor(0xFFC08020u);
+    capture(c.newWidth, c.newHeight);
+    Frame();
+    EXPECT_NO_FATAL_FAILURE(ExpectScreenIsAFullDraw()) << c.name;
+    for (const char* name : {"fading", "other", "shot", "source"}) {
+      root_.DeleteByPath(name);
+    }
+    root_.DeleteRemoved();
+    Frame();
+  }
+}
+
+TEST_F(SubtreeRedrawEquivalenceTest, AStoppedBlurRepaintsTheAreaItSpilledInto) {
+  auto* blurred = AddPicture(root_, "blurred", 100, 100, 1, false);
+  CBlurAction blur(100, CBlurAction::kBox, true, 12, 12, 12, 12, 1.0, 1.0, nullptr);
+  blurred->AddAction(&blur);
+  blurred->UpdateActions(100);
+  Frame();
+  ASSERT_NO_FATAL_FAILURE(ExpectScreenIsAFullDraw());
+  blurred->StopAllActions();
+  Frame();
+  ASSERT_NO_FATAL_FAILURE(ExpectScreenIsAFullDraw());
+}

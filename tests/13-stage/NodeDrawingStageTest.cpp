@@ -1,0 +1,276 @@
+// Nodes that a script makes, drawn by the stage and compared pixel by pixel: a snapshot shown over the stage, an
+// extended animation drawn and hit, a line recoloured by its tween, a movie, and the layer, copy and sub-stage
+// nodes. Each picture of the stage's redraw is also what the node tree's own drawing paints.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "03-image/cache/ImageCache.h"
+#include "03-image/core/PixelBuffer.h"
+#include "03-image/core/Transform2D.h"
+#include "09-scene/animation/CAnimationDefCache.h"
+#include "09-scene/control/ControlStageTest.h"
+#include "09-scene/node/TestBitmaps.h"
+#include "tests/08-media/MovieFixtures.h"
+
+namespace nodedrawing {
+
+using testbitmaps::Bitmap;
+using testbitmaps::Targa32;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+// The stage's own background.
+constexpr std::uint32_t kWhite = 0xFFFFFFu;
+constexpr std::uint32_t kRed = 0xFF0000u;
+constexpr std::uint32_t kGreen = 0x00FF00u;
+constexpr std::uint32_t kBlue = 0x0000FFu;
+
+std::string Text(const testbitmaps::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The sub-stage's script: a blue square at its origin.
+constexpr const char* kSubScript =
+    "motion Main() {\n"
+    "  CreateColor(name = \"square\", w = 30, h = 30, color = #0000FFFF);\n"
+    "  wait 100000;\n"
+    "}\n";
+
+class NodeDrawingStageTest : public controltest::ControlStageTest {
+ protected:
+  // The script's Main runs the statements, then waits; beside it the sub-stage's script, the animation's
+  // definition and its two frames: "half.tga", 10 x 10 with its left half clear and its right half red, origin
+  // (5, 5), and "green.bmp", 20 x 10 green, origin (0, 0).
+  CStage& Run(const std::string& statements) {
+    // A fresh start for each case: no scenes, and no compiled script, pack or picture of the last one.
+    Forget();
+    WritePack(temp_, "Script",
+              {{"main.txt", Crlf("int $done = 0;\nmotion Main() {\n" + statements + "  wait 100000;\n}\n")},
+               {"sub.txt", Crlf(kSubScript)},
+               {"anim.txt", Crlf("\"half.tga\", 5, 5 \"green.bmp\", 0, 0")},
+               {"half.tga", Text(Targa32(10, 10, [](int x, int) { return x < 5 ? 0x00000000u : 0xFFFF0000u; }))},
+               {"green.bmp", Text(Bitmap(20, 10, kGreen))}});
+    // A movie of 50 pictures of 8 x 6, 10 a second, beside the script.
+    temp_.Write("Script/m.avi", AviMovie(8, 6, 10, 1, 50));
+    CStage& stage = Start("Main");
+    screen_.CreateFilled(kWidth, kHeight, 0xFF000000u);
+    return stage;
+  }
+
+  void TearDown() override {
+    Forget();
+    ControlStageTest::TearDown();
+  }
+  void Forget() {
+    manager_ = std::make_unique<CSceneManager>();
+    GetSharedModuleCache().Purge();
+    GetAnimationDefCache().PurgeUnused();
+    GetPackTable().Clear();
+    GetImageCache().Clear();
+  }
+
+  // One frame of ms: the main loop's steps and the stage's redraw into the screen, which must show what the node
+  // tree's own drawing paints.
+  void Step(CStage& stage, std::uint32_t ms) {
+    clock_.Advance(ms);
+    Frame(stage, ms);
+    stage.PrepareDraw(CTransform2D());
+    stage.Draw(screen_, CTransform2D(), CRect{0, 0, kWidth, kHeight});
+    CPixelBuffer tree;
+    tree.CreateFilled(kWidth, kHeight, 0xFF000000u);
+    stage.GetRoot().Draw(tree, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        ASSERT_EQ(screen_.Row(y)[x] & 0xFFFFFFu, tree.Row(y)[x] & 0xFFFFFFu) << "at " << x << "," << y;
+      }
+    }
+  }
+
+  std::uint32_t At(int x, int y) const { return screen_.Row(y)[x] & 0xFFFFFFu; }
+
+  // The path of the node the stage's pick finds at the point ("" for none).
+  static std::string Picked(CStage& stage, int x, int y) {
+    std::string path;
+    return stage.GetRoot().PickNode(x, y, CTransform2D(), false, path) ? path : "";
+  }
+
+  CPixelBuffer screen_;
+};
+
+// A colour drawn at half its opacity over the white of the stage.
+std::uint32_t HalfOverWhite(std::uint32_t colour) {
+  std::uint32_t mixed = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    mixed |= (((colour >> shift) & 0xFFu) + 0xFFu + 1) / 2 << shift;
+  }
+  return mixed;
+}
+
+struct Pixel {
+  int x, y;
+  std::uint32_t colour;
+};
+
+TEST_F(NodeDrawingStageTest, EachNodeShowsWhatItsScriptMade) {
+  const struct {
+    const char* what;
+    const char* statements;
+    std::uint32_t ms;  // the frame's time
+    std::vector<Pixel> pixels;
+  } cases[] = {
+      {"a snapshot shown at half its opacity keeps the picture it took, over the white of the stage",
+       "  CreateColor(name = \"red\", x = 10, y = 20, w = 30, h = 40, color = #FF0000FF);\n"
+       "  CreateSnapshot(name = \"shot\", x = 400, y = 100, z = 10, alpha = 50%);\n"
+       "  Request(to = \"shot\", order = @Snapshot(w = 100, h = 100));\n"
+       "  Move(to = \"red\", x = 200, time = 0);\n",
+       0,
+       {{415, 125, 0xFF8080u}, {439, 159, 0xFF8080u}, {440, 125, kWhite}, {15, 25, kWhite}, {215, 25, kRed}}},
+      {"an extended animation shows its first frame around its origin",
+       "  CreateAnimationEx(name = \"anim\", x = 300, y = 300, script = \"anim.txt\", interval = 100, loop = true);\n",
+       0,
+       {{295, 295, kWhite}, {299, 299, kWhite}, {300, 300, kRed}, {304, 304, kRed}, {305, 300, kWhite}}},
+      {"and its second frame after the interval",
+       "  CreateAnimationEx(name = \"anim\", x = 300, y = 300, script = \"anim.txt\", interval = 100, loop = true);\n",
+       100,
+       {{300, 300, kGreen}, {319, 309, kGreen}, {320, 300, kWhite}, {299, 300, kWhite}}},
+      {"a layer shows its children inside its bounds, a copy shows the layer again at its own place",
+       "  CreateBuffer(name = \"layer\", x = 50, y = 300, w = 100, h = 50);\n"
+       "  CreateColor(name = \"layer/in\", x = 10, y = 10, w = 20, h = 20, color = #00FF00FF);\n"
+       "  CreateColor(name = \"layer/out\", x = 90, y = 40, w = 40, h = 40, color = #FF0000FF);\n"
+       "  CreateCopy(name = \"echo\", target = \"layer\", x = 500, y = 400);\n",
+       0,
+       {{60, 310, kGreen},
+        {79, 329, kGreen},
+        {149, 349, kRed},
+        {150, 349, kWhite},
+        {149, 350, kWhite},
+        {510, 410, kGreen},
+        {599, 449, kRed},
+        {600, 449, kWhite}}},
+      {"a sub-stage draws what its own script made at its place",
+       "  CreateSubStage(name = \"sub\", x = 600, y = 50, script = \"sub.txt\");\n",
+       0,
+       {{600, 50, kBlue}, {629, 79, kBlue}, {630, 79, kWhite}, {599, 50, kWhite}}},
+      {"a copy of a sub-stage shows the sub-stage's picture again, a layer in the sub-stage's place",
+       "  CreateSubStage(name = \"sub\", x = 600, y = 50, script = \"sub.txt\");\n"
+       "  CreateCopy(name = \"echo\", target = \"sub\", x = 100, y = 400);\n"
+       "  CreateBuffer(name = \"sub/layer\", x = 40, w = 20, h = 20);\n"
+       "  CreateColor(name = \"sub/layer/dot\", w = 10, h = 10, color = #00FF00FF);\n",
+       0,
+       {{600, 50, kBlue},
+        {640, 50, kGreen},
+        {650, 50, kWhite},
+        {100, 400, kBlue},
+        {129, 429, kBlue},
+        {140, 400, kGreen},
+        {149, 409, kGreen},
+        {150, 400, kWhite}}},
+      {"a snapshot doubled in size at half its opacity, and an extended animation at half its own",
+       "  CreateColor(name = \"red\", x = 10, y = 20, w = 30, h = 40, color = #FF0000FF);\n"
+       "  CreateSnapshot(name = \"shot\", x = 400, y = 100, z = 10, sx = 200%, sy = 200%, alpha = 50%);\n"
+       "  Request(to = \"shot\", order = @Snapshot(w = 100, h = 100));\n"
+       "  CreateAnimationEx(name = \"anim\", x = 300, y = 300, script = \"anim.txt\", interval = 100, alpha = 50%);\n",
+       0,
+       {{420, 140, 0xFF8080u},
+        {479, 219, 0xFF8080u},
+        {480, 219, kWhite},
+        {479, 220, kWhite},
+        {15, 25, kRed},
+        {302, 302, 0xFF8080u},
+        {299, 302, kWhite}}},
+      {"a movie node shows its second picture at half its opacity",
+       "  CreateMovie(name = \"v\", x = 200, y = 200, movie = \"m.avi\", alpha = 50%);\n"
+       "  Enter(to = \"v\");\n",
+       100,
+       {{200, 200, HalfOverWhite(AviFrameColour(1, 0, 0))},
+        {207, 205, HalfOverWhite(AviFrameColour(1, 7, 5))},
+        {208, 205, kWhite},
+        {207, 206, kWhite}}},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.what);
+    CStage& stage = Run(entry.statements);
+    Step(stage, 0);
+    if (entry.ms != 0) {
+      Step(stage, entry.ms);
+    }
+    for (const Pixel& pixel : entry.pixels) {
+      EXPECT_EQ(At(pixel.x, pixel.y), pixel.colour) << std::hex << "at " << std::dec << pixel.x << "," << pixel.y;
+    }
+    EXPECT_TRUE(BoxTitles().empty());
+  }
+}
+
+// The extended animation is hit where its frame lies, around the frame's origin: by its picture's alpha in the
+// "Detail" mode, by the whole frame in "Rect"; the next frame changes where.
+TEST_F(NodeDrawingStageTest, AnExtendedAnimationIsHitWhereItsFrameLies) {
+  const struct {
+    const char* hit;
+    std::vector<std::pair<int, int>> hitAtFirst;
+    std::vector<std::pair<int, int>> missedAtFirst;
+  } cases[] = {
+      {"Detail", {{300, 300}, {304, 304}}, {{296, 300}, {299, 304}, {305, 300}, {310, 310}}},
+      {"Rect", {{295, 295}, {299, 300}, {304, 304}}, {{294, 300}, {305, 300}, {300, 305}}},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.hit);
+    CStage& stage = Run(std::string("  CreateAnimationEx(name = \"anim\", x = 300, y = 300, script = \"anim.txt\", "
+                                    "interval = 100, hit = \"") +
+                        entry.hit + "\");\n");
+    Step(stage, 0);
+    for (const auto& [x, y] : entry.hitAtFirst) {
+      EXPECT_EQ(Picked(stage, x, y), "anim") << x << "," << y;
+    }
+    for (const auto& [x, y] : entry.missedAtFirst) {
+      EXPECT_EQ(Picked(stage, x, y), "") << x << "," << y;
+    }
+    Step(stage, 100);
+    EXPECT_EQ(Picked(stage, 319, 309), "anim");
+    EXPECT_EQ(Picked(stage, 299, 300), "");
+    EXPECT_EQ(Picked(stage, 320, 300), "");
+  }
+  EXPECT_TRUE(BoxTitles().empty());
+}
+
+// A colour tween on a line: the line takes the colours on the way, a wait on the line lasts as long as the tween,
+// and a new tween replaces the running one.
+TEST_F(NodeDrawingStageTest, ALineTakesItsColourTweenAndIsWaitedFor) {
+  CStage& stage =
+      Run("  CreateLine(name = \"line\", color = #FF0000FF);\n"
+          "  CreateNode(name = \"line/a\", x = 100, y = 500);\n"
+          "  CreateNode(name = \"line/b\", x = 300, y = 500);\n"
+          "  Color(to = \"line\", color = #0000FFFF, time = 200);\n"
+          "  Wait(decor = \"line\");\n"
+          "  operate $done = 1;\n"
+          "  Color(to = \"line\", color = #00FF00FF, time = 400);\n"
+          "  Color(to = \"line\", color = #FFFFFFFF, time = 100);\n"
+          "  Wait(decor = \"line\");\n"
+          "  operate $done = 2;\n"
+          "  Color(to = \"line\", color = #000000FF, time = 1000);\n");
+  Step(stage, 0);
+  EXPECT_EQ(At(200, 500), kRed);
+  Step(stage, 100);
+  const std::uint32_t half = At(200, 500);
+  EXPECT_NEAR(static_cast<int>(half >> 16), 128, 2) << std::hex << half;
+  EXPECT_EQ((half >> 8) & 0xFF, 0u) << std::hex << half;
+  EXPECT_NEAR(static_cast<int>(half & 0xFF), 128, 2) << std::hex << half;
+  EXPECT_EQ(Variable(stage, "done").GetInt(), 0);
+  Step(stage, 100);
+  EXPECT_EQ(At(200, 500), kBlue);
+  EXPECT_EQ(Variable(stage, "done").GetInt(), 1);
+  // The second tween gave way to the third at once: white after its 100 ms, and the wait ends with it.
+  Step(stage, 100);
+  EXPECT_EQ(At(200, 500), 0xFFFFFFu);
+  EXPECT_EQ(Variable(stage, "done").GetInt(), 2);
+  EXPECT_EQ(At(200, 490), kWhite);
+  // A tween still running counts in the wait answers and stops with the line's actions, as when the stage ends.
+  Step(stage, 500);
+  auto* line = stage.GetRoot().FindByPath("line");
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->IsActing(1));
+  EXPECT_EQ(line->GetRestActionTime(1), 500u);
+  line->StopAllActions();
+  EXPECT_FALSE(line->IsActing(1));
+  EXPECT_TRUE(BoxTitles().empty());
+}
+
+}  // namespace nodedrawing
