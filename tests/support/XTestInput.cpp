@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,27 +143,44 @@ bool XTestInput::IsMapped(unsigned long window) {
          attributes.map_state == IsViewable;
 }
 
+XTestInput::Property XTestInput::ReadProperty(unsigned long window, const char* name, unsigned long type, long length) {
+  Property property;
+  Display* display = AsDisplay(display_);
+  Atom actual = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (calls_->getWindowProperty(display, window, calls_->internAtom(display, name, False), 0, length, False, type,
+                                &actual, &property.format, &property.items, &after, &data) == Success &&
+      data != nullptr) {
+    // Xlib hands 32-bit values as longs.
+    const std::size_t size = property.format == 32 ? sizeof(long) : static_cast<std::size_t>(property.format) / 8;
+    property.bytes.assign(reinterpret_cast<const char*>(data), property.items * size);
+  }
+  if (data != nullptr) {
+    calls_->free(data);
+  }
+  return property;
+}
+
+std::vector<unsigned long> XTestInput::ReadList(unsigned long window, const char* name, unsigned long type,
+                                                long length) {
+  const Property property = ReadProperty(window, name, type, length);
+  std::vector<unsigned long> values;
+  if (property.format == 32) {
+    values.resize(property.items);
+    std::memcpy(values.data(), property.bytes.data(), property.bytes.size());
+  }
+  return values;
+}
+
 XTestInput::WindowId XTestInput::FindWindow(std::string_view title) {
   if (display_ == nullptr) {
     return 0;
   }
-  Display* display = AsDisplay(display_);
-  const Atom name = calls_->internAtom(display, "_NET_WM_NAME", False);
-  const Atom utf8 = calls_->internAtom(display, "UTF8_STRING", False);
+  const unsigned long utf8 = calls_->internAtom(AsDisplay(display_), "UTF8_STRING", False);
   return FindWindowWhere([&](Window window) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* text = nullptr;
-    bool found = false;
-    if (calls_->getWindowProperty(display, window, name, 0, 256, False, utf8, &type, &format, &items, &after, &text) ==
-            Success &&
-        text != nullptr) {
-      found = format == 8 && std::string_view(reinterpret_cast<const char*>(text), items) == title && IsMapped(window);
-      calls_->free(text);
-    }
-    return found;
+    const Property name = ReadProperty(window, "_NET_WM_NAME", utf8, 256);
+    return name.format == 8 && name.bytes == title && IsMapped(window);
   });
 }
 
@@ -171,27 +189,14 @@ bool XTestInput::IsMenuShown() {
     return false;
   }
   Display* display = AsDisplay(display_);
-  const Atom windowType = calls_->internAtom(display, "_NET_WM_WINDOW_TYPE", False);
   const Atom menuTypes[] = {calls_->internAtom(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False),
                             calls_->internAtom(display, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False),
                             calls_->internAtom(display, "_NET_WM_WINDOW_TYPE_MENU", False)};
   return FindWindowWhere([&](Window window) {
-           Atom type = 0;
-           int format = 0;
-           unsigned long items = 0;
-           unsigned long after = 0;
-           unsigned char* data = nullptr;
-           bool menu = false;
-           if (calls_->getWindowProperty(display, window, windowType, 0, 8, False, XA_ATOM, &type, &format, &items,
-                                         &after, &data) == Success &&
-               data != nullptr) {
-             const auto* atoms = reinterpret_cast<const Atom*>(data);
-             for (unsigned long i = 0; i < items && !menu; ++i) {
-               menu = std::find(std::begin(menuTypes), std::end(menuTypes), atoms[i]) != std::end(menuTypes);
-             }
-             calls_->free(data);
-           }
-           return menu && IsMapped(window);
+           const std::vector<unsigned long> types = ReadList(window, "_NET_WM_WINDOW_TYPE", XA_ATOM, 8);
+           return std::find_first_of(types.begin(), types.end(), std::begin(menuTypes), std::end(menuTypes)) !=
+                      types.end() &&
+                  IsMapped(window);
          }) != 0;
 }
 
@@ -279,19 +284,7 @@ bool XTestInput::HasWindowManager() {
     return false;
   }
   Display* display = AsDisplay(display_);
-  const Atom check = calls_->internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const bool found = calls_->getWindowProperty(display, calls_->rootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                               &type, &format, &items, &after, &data) == Success &&
-                     data != nullptr && items == 1;
-  if (data != nullptr) {
-    calls_->free(data);
-  }
-  return found;
+  return ReadList(calls_->rootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).size() == 1;
 }
 
 void XTestInput::AskWindowManager(WindowId window, WindowRequest request) {
@@ -345,24 +338,8 @@ bool XTestInput::HasWindowState(WindowId window, const char* state) {
   }
   Display* display = AsDisplay(display_);
   const Atom wanted = calls_->internAtom(display, state, False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (calls_->getWindowProperty(display, window, calls_->internAtom(display, "_NET_WM_STATE", False), 0, 64, False,
-                                XA_ATOM, &type, &format, &items, &after, &data) == Success &&
-      data != nullptr) {
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < items; ++i) {
-      found = found || atoms[i] == wanted;
-    }
-  }
-  if (data != nullptr) {
-    calls_->free(data);
-  }
-  return found;
+  const std::vector<unsigned long> states = ReadList(window, "_NET_WM_STATE", XA_ATOM, 64);
+  return std::find(states.begin(), states.end(), wanted) != states.end();
 }
 
 XTestInput::Geometry XTestInput::GetGeometry(WindowId window) {

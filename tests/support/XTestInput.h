@@ -3,7 +3,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Real input and window look-ups on the X server, through a connection of the test's own: input made with the
 // server's test extension (XTest) reaches the windows as a device's does, through the server's focus and pointer
@@ -78,6 +80,15 @@ class XTestInput {
   bool IsCursorBlank();
 
  private:
+  // A window's property as the server holds it: its format (8, 16 or 32; 0 when it has none), item count and bytes.
+  struct Property {
+    int format = 0;
+    unsigned long items = 0;
+    std::string bytes;
+  };
+  Property ReadProperty(unsigned long window, const char* name, unsigned long type, long length);
+  // A property of 32-bit values (atoms, windows); empty when it has none.
+  std::vector<unsigned long> ReadList(unsigned long window, const char* name, unsigned long type, long length);
   WindowId FindWindowWhere(const std::function<bool(unsigned long)>& matches);
   bool IsMapped(unsigned long window);
   struct Calls;

@@ -139,6 +139,17 @@ void Menu(XTestInput& p, XTestInput::WindowId game, int command) {
   Pause(400);
 }
 
+// The game window once it shows and has settled; 0 (a failure) when it never did.
+XTestInput::WindowId WaitForGame(XTestInput& p) {
+  const XTestInput::WindowId game = p.WaitForWindow("Moonquill", std::chrono::seconds(30));
+  if (game == 0) {
+    ADD_FAILURE() << "the game window never showed";
+    return 0;
+  }
+  Pause(500);
+  return game;
+}
+
 // Answers the window of that title (a box or a viewer) with the keys once it shows; false when it never did.
 bool Answer(XTestInput& p, const std::string& title, std::initializer_list<unsigned long> keys, bool alt = false) {
   const XTestInput::WindowId shown = p.WaitForWindow(title, std::chrono::seconds(30));
@@ -207,13 +218,11 @@ void RunDesktopSessionChild() {
 
   std::thread player([&] {
     XTestInput p;
-    const XTestInput::WindowId game = p.WaitForWindow("Moonquill", std::chrono::seconds(30));
+    const XTestInput::WindowId game = WaitForGame(p);
     if (game == 0) {
-      ADD_FAILURE() << "the game window never showed";
       playerDone = true;
       return;
     }
-    Pause(500);
 
     // Exit asked for and refused: the game goes on.
     Menu(p, game, kCmdExit);
@@ -374,13 +383,11 @@ void RunLockedSessionChild() {
 
   std::thread player([&] {
     XTestInput p;
-    const XTestInput::WindowId game = p.WaitForWindow("Moonquill", std::chrono::seconds(10));
+    const XTestInput::WindowId game = WaitForGame(p);
     if (game == 0) {
-      ADD_FAILURE() << "the game window never showed";
       playerDone = true;
       return;
     }
-    Pause(500);
     for (const bool locked : {true, false}) {
       SCOPED_TRACE(locked ? "size locked" : "size free");
       session.OnGame([locked](CGameApplication&) {
@@ -479,13 +486,11 @@ void RunSixteenBitSessionChild() {
 
   std::thread player([&] {
     XTestInput p;
-    const XTestInput::WindowId game = p.WaitForWindow("Moonquill", std::chrono::seconds(10));
+    const XTestInput::WindowId game = WaitForGame(p);
     if (game == 0) {
-      ADD_FAILURE() << "the game window never showed";
       playerDone = true;
       return;
     }
-    Pause(500);
     p.Focus(game);
     Pause(100);
     CDisplayCapabilities offered;
