@@ -31,6 +31,10 @@ expect_size System/TitleStartFocus.png "200 44 1"
 # the voice button before the text at 194.
 expect_size ZAZazadoz/BackLog/BorderEpisode.png "520 40 1"
 expect_size Chara/NameMione.png "140 30 1"
+# The back log's column inside its sheet: four scroll buttons 20 high and the slider's 380 of travel with a head 16
+# high.
+expect_size System/NextNormal.png "24 20 1"
+expect_size System/LogHead.png "24 16 1"
 
 # Each button has its four states.
 for state in Normal Focus Down Invalid; do

@@ -205,10 +205,11 @@ void Buttons(DemoFiles& files) {
   Button(files, "System/Panel", 360, 96, "", 0);
   Button(files, "System/Square", 24, 24, "", 0);
   Button(files, "System/Voice", 24, 24, "♪", 14);
-  Button(files, "System/Before", 24, 24, "▲", 12);
-  Button(files, "System/Next", 24, 24, "▼", 12);
-  Button(files, "System/PageBefore", 24, 24, "△", 12);
-  Button(files, "System/PageNext", 24, 24, "▽", 12);
+  // The back log's scroll buttons: four of them and the slider's travel fit the height of the log's view.
+  Button(files, "System/Before", 24, 20, "▲", 12);
+  Button(files, "System/Next", 24, 20, "▼", 12);
+  Button(files, "System/PageBefore", 24, 20, "△", 12);
+  Button(files, "System/PageNext", 24, 20, "▽", 12);
   Button(files, "System/Favor", 44, 44, "", 0);
 }
 
@@ -270,6 +271,11 @@ void SystemScreenPictures(DemoFiles& files) {
   sheet.VerticalGradient(0, 0, 800, 600, kSheet, 0xFFE6DCC4);
   sheet.RoundRect(12, 52, 776, 496, 12, 0xFFFBF7EC, 2, 0xFFC8B890);
   Put(files, "System/LogSheet.png", sheet);
+  // The head of the log's slider: low, so that its travel and the scroll buttons stay inside the sheet; opaque over
+  // its bar.
+  CCanvas logHead(24, 16);
+  logHead.RoundRect(1, 1, 22, 14, 5, 0xFF203060, 2, 0xFF8090C8);
+  Put(files, "System/LogHead.png", logHead);
   // Borders within the log's view: the scene's from 408, the episode's from 204, the view ending at 730.
   CCanvas border(300, 12);
   border.Rect(0, 5, 300, 2, 0xFFB0A080);
