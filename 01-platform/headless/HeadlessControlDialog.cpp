@@ -15,6 +15,8 @@ void HeadlessControlDialog::QueueTrackbar(int page, int id, int position) {
   Queue(Action::Trackbar, page, id, position);
 }
 
+void HeadlessControlDialog::QueueCheck(int page, int id) { Queue(Action::Check, page, id, 0); }
+
 void HeadlessControlDialog::QueueSelect(int page, int id, int index) { Queue(Action::Select, page, id, index); }
 
 void HeadlessControlDialog::QueueType(int page, int id, const std::string& text) {
@@ -47,6 +49,12 @@ bool HeadlessControlDialog::UseControl(IControlDialogModel& model, const Step& s
     case Action::Trackbar:
       control->position = std::clamp(step.value, control->minimum, control->maximum);
       event = {ControlMessage::HScroll, step.id, TB_THUMBTRACK};
+      break;
+    case Action::Check:
+      if (control->kind != ControlKind::Check) {
+        return false;
+      }
+      control->checked = !control->checked;
       break;
     case Action::Select:
       if (step.value < 0 || step.value >= static_cast<int>(control->items.size())) {

@@ -32,6 +32,8 @@ class HeadlessControlDialog : public IControlDialogBackend {
   void QueueSelectPage(int page);
   // Drags a trackbar to the position.
   void QueueTrackbar(int page, int id, int position);
+  // Clicks a check box: its check turns over and the page is told.
+  void QueueCheck(int page, int id);
   // Picks the entry of a combo box by index.
   void QueueSelect(int page, int id, int index);
   // Replaces the text of an edit.
@@ -49,7 +51,7 @@ class HeadlessControlDialog : public IControlDialogBackend {
   const Window& LastWindow() const { return window_; }
 
  private:
-  enum class Action { SelectPage, Trackbar, Select, Type, Press, SystemCommand };
+  enum class Action { SelectPage, Trackbar, Check, Select, Type, Press, SystemCommand };
   struct Step {
     Action action;
     int page = 0;

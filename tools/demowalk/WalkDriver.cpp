@@ -12,6 +12,7 @@
 #include "03-image/core/PixelBuffer.h"
 #include "07-app/Application.h"
 #include "07-app/Window.h"
+#include "07-app/game/MainMenu.h"
 #include "07-app/userdata/UserDataFolder.h"
 #include "09-scene/node/CNodeBase.h"
 #include "13-stage/CSceneManager.h"
@@ -167,6 +168,23 @@ CWalkDriver::Step CWalkDriver::Run(const WalkCommand& command, CSceneManager& sc
       return Between(command);
     case WalkCommand::Kind::kExpectFile:
       return ExpectFile(command);
+    case WalkCommand::Kind::kDialog: {
+      const auto& [page, id, value] = command.dialogStep;
+      if (command.name == "open") {
+        windows_.PostMessage(MainWindow(), platform::WM_COMMAND, kCmdSettings, 0);
+        return Step::kDoneNextPass;
+      }
+      if (command.name == "page") {
+        dialog_.QueueSelectPage(page);
+      } else if (command.name == "trackbar") {
+        dialog_.QueueTrackbar(page, id, value);
+      } else if (command.name == "check") {
+        dialog_.QueueCheck(page, id);
+      } else {
+        dialog_.QueuePress(page);
+      }
+      return Step::kDone;
+    }
     case WalkCommand::Kind::kRestart:
       restart_ = true;
       return Step::kDone;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "01-platform/headless/HeadlessControlDialog.h"
 #include "03-image/core/PixelBuffer.h"
 #include "tools/demowalk/WalkExplorer.h"
 #include "tools/demowalk/WalkRunFiles.h"
@@ -87,6 +88,8 @@ class CWalkDriver {
   std::optional<std::filesystem::path> shots_;
   platform::HeadlessWindowSystem& windows_;
   CWalkBoxes& boxes_;
+  // The dialogs of controls the game opens (F10's settings dialog) play the walk's "dialog" steps.
+  platform::ScopedHeadlessControlDialog dialog_;
   CWalkClock& clock_;
   const WalkRunFiles& files_;
   WalkRunState& state_;

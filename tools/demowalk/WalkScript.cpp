@@ -163,6 +163,27 @@ bool ParseCommand(const std::vector<std::string>& words, WalkCommand& command) {
     }
     return IsPlainName(command.name) && IsPlainName(command.ends[0]) && IsPlainName(command.ends[1]);
   }
+  if (verb == "dialog" && arguments >= 1) {
+    command.kind = WalkCommand::Kind::kDialog;
+    command.name = words[1];
+    const std::size_t wanted = command.name == "trackbar" ? 4
+                               : command.name == "check"  ? 3
+                               : command.name == "open"   ? 1
+                                                          : 2;
+    if ((command.name != "open" && command.name != "page" && command.name != "trackbar" && command.name != "check" &&
+         command.name != "press") ||
+        arguments != wanted) {
+      return false;
+    }
+    for (std::size_t i = 2; i < words.size(); ++i) {
+      const std::optional<std::int64_t> value = Number(words[i], 0, 100000);
+      if (!value) {
+        return false;
+      }
+      command.dialogStep[i - 2] = static_cast<int>(*value);
+    }
+    return true;
+  }
   if ((verb == "shot" || verb == "expect-file") && arguments == 1) {
     command.kind = verb == "shot" ? WalkCommand::Kind::kShot : WalkCommand::Kind::kExpectFile;
     command.name = words[1];

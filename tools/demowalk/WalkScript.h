@@ -23,6 +23,7 @@ struct WalkCommand {
     kShot,
     kBetween,
     kExpectFile,
+    kDialog,
     kRestart,
     kExplore
   };
@@ -52,6 +53,8 @@ struct WalkCommand {
   std::optional<std::pair<int, int>> position;
   // between: the part of the picture compared, left, top, width and height (the whole picture when not given).
   std::optional<std::array<int, 4>> area;
+  // dialog: the step ("open", "page", "trackbar", "check" or "press" in name), its page, control id and value.
+  std::array<int, 3> dialogStep{};
 };
 
 // A walk file: UTF-8 text, one command a line; blank lines and lines starting with "#" are skipped.
@@ -73,6 +76,12 @@ struct WalkCommand {
 //                                          either way), and c differs from each of them (a cross-fade caught under
 //                                          way)
 //   expect-file <name>                     the user-data folder holds that file
+//   dialog page N                          the next dialog of controls the game opens (the settings dialog)
+//   dialog trackbar PAGE ID POS            plays these steps in their order: shows page N (from 0), drags a
+//   dialog check PAGE ID                   trackbar of a page to POS, clicks a check box of a page, presses a
+//   dialog press ID                        button of the dialog (1 適用, 2 キャンセル); a dialog whose steps run
+//                                          out is closed (キャンセル)
+//   dialog open                            the player chooses "詳細設定" in the window's menu
 //   restart                                the game ends as when the player ends it (at once, when it has not already)
 //                                          and starts again on the same user data; the next line waits for its
 //                                          first frame

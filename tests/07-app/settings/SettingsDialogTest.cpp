@@ -77,6 +77,27 @@ TEST_F(SettingsDialogTest, CancelAndTheCloseBoxKeepTheCallersRecords) {
   EXPECT_EQ(dialog.EditedSystemConfig().SEVolume, 90);
 }
 
+// A click on a check box turns its check over and its setting with it, on every page; a click that names no check
+// box changes nothing.
+TEST_F(SettingsDialogTest, AClickOnACheckBoxTurnsItsCheckAndItsSetting) {
+  CGameSettingsDialog dialog(nullptr);
+  view.QueueCheck(0, 1233);  // "システム画面の演出を省略する", the inverse of IsSystemEffect
+  view.QueueCheck(2, 1251);  // "オート・スキップ時に矢印を表示しない"
+  view.QueueCheck(2, 1253);  // the window opacity's trackbar
+  view.QueuePress(2);
+  dialog.Run(system, nullptr);
+  const auto& views = view.Views();
+  ASSERT_EQ(views.size(), 5u);
+  const bool skipEffects = views[0].pages[0].Find(1233)->checked;
+  const bool hideArrow = views[0].pages[2].Find(1251)->checked;
+  EXPECT_EQ(views[1].pages[0].Find(1233)->checked, !skipEffects);
+  EXPECT_EQ(views[2].pages[2].Find(1251)->checked, !hideArrow);
+  EXPECT_EQ(*views[3].pages[2].Find(1253), *views[2].pages[2].Find(1253));
+  EXPECT_EQ(views[3].pages[2].Find(1251)->checked, !hideArrow);
+  EXPECT_EQ(dialog.EditedGameConfig().IsSystemEffect, skipEffects);
+  EXPECT_EQ(dialog.EditedGameConfig().IsHideArrow, !hideArrow);
+}
+
 TEST_F(SettingsDialogTest, TheProcessorChoicesComeFromTheProcessWideFlags) {
   IsUseMMX = false;
   IsUseSSE = true;
