@@ -212,6 +212,40 @@ TEST_F(GameRunTest, AltEnterSwitchesBetweenTheWindowAndTheLastFullScreenMode) {
   EXPECT_EQ(CWindow::GetCurrentDisplayMode(), kDisplayModeWindow) << "the game window leaves full screen at its end";
 }
 
+// Settings stored on a display with a 24-bit full screen, on one without it: the run is in the window and says so,
+// while "Config.ini" keeps the 24-bit full screen unless the player chooses a mode during the run (Alt+Enter goes to
+// the 32-bit full screen, a second one back to the window).
+TEST_F(GameRunTest, AStoredFullScreenTheDisplayLacksStaysInTheFileUnlessTheRunChoosesAMode) {
+  const struct {
+    int altEnters;
+    const char* written;
+  } cases[] = {{0, "ScreenMode\t\t= 3\r\n"}, {1, "ScreenMode\t\t= 4\r\n"}, {2, "ScreenMode\t\t= 1\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.altEnters << " Alt+Enter");
+    temp.Write("bin/UserData/Config.ini", ConfigText({"ScreenMode = 3", "FullMode = 3"}));
+    NewScene();
+    std::vector<std::pair<int, int>> seen;  // (ScreenMode, display mode) at the start, then after each Alt+Enter
+    Scene().onUpdate = [&](int pass) {
+      if (pass % 5 == 1) {
+        seen.emplace_back(GetSystemConfig().ScreenMode, CWindow::GetCurrentDisplayMode());
+        if (pass / 5 < c.altEnters) {
+          PressKeys(system, Hwnd(), {{VK_MENU, true}, {VK_RETURN, true}, {VK_RETURN, false}, {VK_MENU, false}});
+        } else {
+          app->SetRunning(false);
+        }
+      }
+    };
+    ASSERT_EQ(Execute(), 0);
+    std::vector<std::pair<int, int>> expected = {{1, 1}, {4, 2}, {1, 1}};
+    expected.resize(static_cast<std::size_t>(c.altEnters) + 1);
+    EXPECT_EQ(seen, expected);
+    const std::string config = temp.Read("bin/UserData/Config.ini");
+    EXPECT_NE(config.find(c.written), std::string::npos) << config;
+    EXPECT_NE(config.find(c.altEnters == 0 ? "FullMode\t\t= 3\r\n" : "FullMode\t\t= 4\r\n"), std::string::npos)
+        << config;
+  }
+}
+
 TEST_F(GameRunTest, ClosingAsksFirstAndNoKeepsTheGameRunning) {
   Scene().onUpdate = [&](int pass) {
     if (pass == 1) {
