@@ -117,12 +117,16 @@ void ParseSystemConfig(std::string_view text, CSystemConfig& config) {
 
 namespace {
 
-// The screen mode the file keeps while the run uses another; 0 when the file takes the live one.
+// The screen mode the file keeps while the run uses another (its run mode); 0 when the file takes the live one.
 constinit int gStoredScreenMode = 0;
+constinit int gRunScreenMode = 0;
 
 }  // namespace
 
-void KeepStoredScreenMode(int storedMode) { gStoredScreenMode = storedMode; }
+void KeepStoredScreenMode(int storedMode, int runMode) {
+  gStoredScreenMode = storedMode;
+  gRunScreenMode = runMode;
+}
 
 void ForgetStoredScreenMode() { gStoredScreenMode = 0; }
 
@@ -142,7 +146,7 @@ int WriteSystemConfig(const CPath& path) {
   CSystemConfig& config = GetSystemConfig();
   ValidateSystemConfig(config);
   CSystemConfig written = config;
-  if (gStoredScreenMode != 0) {
+  if (gStoredScreenMode != 0 && config.ScreenMode == gRunScreenMode) {
     written.ScreenMode = gStoredScreenMode;
   }
   return SaveConfigText(path, FormatSystemConfig(written), kSystemConfigSourceId, kSystemConfigWriteLine);
