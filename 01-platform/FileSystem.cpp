@@ -384,6 +384,11 @@ std::FILE* OpenRegularHostFile(const std::string& hostPath, bool* notRegular) {
   return stream;
 }
 
+FileHandle OpenRegularHostHandle(const std::string& hostPath) {
+  const int fd = OpenRegular(hostPath, O_RDONLY, 0);
+  return fd < 0 ? kInvalidFile : fd;
+}
+
 std::optional<std::string> ReadRegularHostFile(const std::string& hostPath, bool* notRegular) {
   std::FILE* file = OpenRegularHostFile(hostPath, notRegular);
   if (file == nullptr) {

@@ -71,6 +71,8 @@ std::FILE* OpenFileStream(std::string_view enginePath, std::string_view mode);
 // The same for a host path (UTF-8, as a command line names it): a C stream reading the regular file, or null; then
 // notRegular, when given, tells whether the name stands for something that is not a regular file.
 std::FILE* OpenRegularHostFile(const std::string& hostPath, bool* notRegular = nullptr);
+// The same as an open file of the system (closed with CloseFile); kInvalidFile when it cannot be opened.
+FileHandle OpenRegularHostHandle(const std::string& hostPath);
 // The whole content of a regular file by its host path, opened so; nothing when it cannot be opened or read.
 std::optional<std::string> ReadRegularHostFile(const std::string& hostPath, bool* notRegular = nullptr);
 

@@ -53,22 +53,25 @@ const MediaBackEnd* GetMediaBackEnd() {
 
 namespace {
 
-// A file that has no host path cannot be opened; without the module nothing can be decoded.
+// A file that has no host path, or is no regular file, cannot be opened; without the module nothing can be decoded.
+// The file is opened here as every data file is (a FIFO in its place would hold the library's own open for good),
+// and the decoder takes that open file, so a name replaced in between changes nothing.
 template <class Decoder, class Error>
 std::unique_ptr<Decoder> OpenThroughModule(std::string_view enginePath, Error& error,
-                                           std::unique_ptr<Decoder> (*MediaBackEnd::*open)(const std::string&,
-                                                                                           Error&)) {
+                                           std::unique_ptr<Decoder> (*MediaBackEnd::*open)(FileHandle, Error&)) {
   const std::optional<std::string> host = ToHostPath(enginePath);
-  if (!host) {
+  const FileHandle file = host ? OpenRegularHostHandle(*host) : kInvalidFile;
+  if (file == kInvalidFile) {
     error = Error::kCannotOpen;
     return nullptr;
   }
   const MediaBackEnd* backEnd = GetMediaBackEnd();
   if (backEnd == nullptr) {
+    CloseFile(file);
     error = Error::kUnsupported;
     return nullptr;
   }
-  return (backEnd->*open)(*host, error);
+  return (backEnd->*open)(file, error);
 }
 
 }  // namespace

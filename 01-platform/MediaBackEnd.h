@@ -8,12 +8,13 @@
 
 namespace platform {
 
-// The movie and AVI sound decoders on a file named by its host path. The decoding library loads over a hundred
-// shared libraries, so it lives in a module that is loaded on the first movie or AVI sound a process opens: a
-// process that plays none never loads it.
+// The movie and AVI sound decoders on a regular file the core opened for reading: the decoder owns the open file
+// (closed with it, or at once when it cannot be decoded). The decoding library loads over a hundred shared
+// libraries, so it lives in a module that is loaded on the first movie or AVI sound a process opens: a process that
+// plays none never loads it.
 struct MediaBackEnd {
-  std::unique_ptr<AudioDecoder> (*openAudio)(const std::string& hostPath, AudioDecoderError& error);
-  std::unique_ptr<VideoDecoder> (*openVideo)(const std::string& hostPath, VideoDecoderError& error);
+  std::unique_ptr<AudioDecoder> (*openAudio)(int file, AudioDecoderError& error);
+  std::unique_ptr<VideoDecoder> (*openVideo)(int file, VideoDecoderError& error);
 };
 
 // The media module's file name; it is looked for beside the program, then in the lib folder beside the program's.

@@ -159,6 +159,7 @@ void CTimedScene::Attach(CSceneManager& manager) {
       CRect::Intersect(CRect{left, top, left + w, top + h}, screenRect_, movieRect_);
       direct_ = true;
       directTarget_ = back;
+      directGeneration_ = display->GetBackBufferGeneration();
       directX_ = left;
       directY_ = top;
     }
@@ -331,14 +332,15 @@ bool CTimedScene::FollowBackBuffer() {
   if (back == nullptr) {
     return false;
   }
-  if (back != directTarget_) {
-    // A display mode change made a new back buffer and freed the old one: the movie draws into the new one, on
-    // the background it lost.
+  if (back != directTarget_ || display->GetBackBufferGeneration() != directGeneration_) {
+    // A display mode change made a new back buffer and freed the old one (the new one often at the same address):
+    // the movie draws into the new one, on the background it lost.
     FillRectUnclipped(nullptr, background_, *back);
     if (auto* theora = dynamic_cast<CTheoraMoviePlayer*>(&movie_.GetPlayer())) {
       theora->SetTarget(back, directX_, directY_);
     }
     directTarget_ = back;
+    directGeneration_ = display->GetBackBufferGeneration();
     drawRect_ = screenRect_;
     lastFrame_ = -1;
   }

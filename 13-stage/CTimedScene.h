@@ -108,6 +108,8 @@ class CTimedScene final : public CScene {
   bool direct_ = false;
   // The back buffer the movie draws into in direct mode, and where it places its picture there.
   CPixelBuffer* directTarget_ = nullptr;
+  // The display's back-buffer generation of that buffer: a mode change is told by it, never by the address.
+  std::uint64_t directGeneration_ = 0;
   int directX_ = 0;
   int directY_ = 0;
   CRect movieRect_;

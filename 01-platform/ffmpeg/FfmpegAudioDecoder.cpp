@@ -24,11 +24,11 @@ bool IsPlainPcm(AVCodecID codec) {
 
 class FfmpegAudioDecoder : public AudioDecoder {
  public:
-  explicit FfmpegAudioDecoder(std::string_view hostPath) : hostPath_(hostPath) {}
+  explicit FfmpegAudioDecoder(int file) : file_(file) {}
   ~FfmpegAudioDecoder() override { av_channel_layout_uninit(&inLayout_); }
 
   AudioDecoderError Open() {
-    format_ = OpenInput(hostPath_);
+    format_ = OpenInput(file_.Path());
     if (format_ == nullptr) {
       return AudioDecoderError::kCannotOpen;
     }
@@ -264,7 +264,7 @@ class FfmpegAudioDecoder : public AudioDecoder {
     return av_channel_layout_copy(&inLayout_, &frame.ch_layout) >= 0;
   }
 
-  std::string hostPath_;
+  HeldFile file_;
   FormatContext format_;
   AVStream* stream_ = nullptr;
   CodecContext codec_;
@@ -287,8 +287,8 @@ class FfmpegAudioDecoder : public AudioDecoder {
 
 }  // namespace
 
-std::unique_ptr<AudioDecoder> ffmpeg::OpenFfmpegAudioDecoder(const std::string& hostPath, AudioDecoderError& error) {
-  auto decoder = std::make_unique<FfmpegAudioDecoder>(hostPath);
+std::unique_ptr<AudioDecoder> ffmpeg::OpenFfmpegAudioDecoder(int file, AudioDecoderError& error) {
+  auto decoder = std::make_unique<FfmpegAudioDecoder>(file);
   error = decoder->Open();
   if (error != AudioDecoderError::kNone) {
     return nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -36,6 +38,25 @@ using Frame = std::unique_ptr<AVFrame, FrameFreer>;
 using Packet = std::unique_ptr<AVPacket, PacketFreer>;
 using Resampler = std::unique_ptr<SwrContext, ResamplerFreer>;
 
+// An open file the core handed over, owned; the library opens it again through its /proc name, which reaches the
+// very file that was opened (a regular file, never a FIFO or a device) and gives each opening its own position.
+class HeldFile {
+ public:
+  explicit HeldFile(int file) : file_(file) {}
+  ~HeldFile() {
+    if (file_ >= 0) {
+      close(file_);
+    }
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+
+  std::string Path() const { return "/proc/self/fd/" + std::to_string(file_); }
+
+ private:
+  int file_;
+};
+
 // Opens a disk file by its host path, with its streams described. Only the file protocol is allowed, so no name
 // inside the file or the path can make the library reach anything but local files. Null when it cannot.
 FormatContext OpenInput(const std::string& hostPath);
@@ -43,8 +64,8 @@ FormatContext OpenInput(const std::string& hostPath);
 // A decoder opened for the stream; null when the library has none for its codec.
 CodecContext OpenDecoder(const AVStream& stream);
 
-// The decoders of the media module, on a file named by its host path.
-std::unique_ptr<AudioDecoder> OpenFfmpegAudioDecoder(const std::string& hostPath, AudioDecoderError& error);
-std::unique_ptr<VideoDecoder> OpenFfmpegVideoDecoder(const std::string& hostPath, VideoDecoderError& error);
+// The decoders of the media module, on an open file that they own.
+std::unique_ptr<AudioDecoder> OpenFfmpegAudioDecoder(int file, AudioDecoderError& error);
+std::unique_ptr<VideoDecoder> OpenFfmpegVideoDecoder(int file, VideoDecoderError& error);
 
 }  // namespace platform::ffmpeg

@@ -25,10 +25,10 @@ constexpr std::int64_t kForwardReach = 48;
 
 class FfmpegVideoDecoder : public VideoDecoder {
  public:
-  explicit FfmpegVideoDecoder(std::string_view hostPath) : hostPath_(hostPath) {}
+  explicit FfmpegVideoDecoder(int file) : file_(file) {}
 
   VideoDecoderError Open() {
-    format_ = OpenInput(hostPath_);
+    format_ = OpenInput(file_.Path());
     if (format_ == nullptr) {
       return VideoDecoderError::kCannotOpen;
     }
@@ -204,7 +204,7 @@ class FfmpegVideoDecoder : public VideoDecoder {
     return true;
   }
 
-  std::string hostPath_;
+  HeldFile file_;
   FormatContext format_;
   AVStream* stream_ = nullptr;
   CodecContext codec_;
@@ -225,8 +225,8 @@ class FfmpegVideoDecoder : public VideoDecoder {
 
 }  // namespace
 
-std::unique_ptr<VideoDecoder> ffmpeg::OpenFfmpegVideoDecoder(const std::string& hostPath, VideoDecoderError& error) {
-  auto decoder = std::make_unique<FfmpegVideoDecoder>(hostPath);
+std::unique_ptr<VideoDecoder> ffmpeg::OpenFfmpegVideoDecoder(int file, VideoDecoderError& error) {
+  auto decoder = std::make_unique<FfmpegVideoDecoder>(file);
   error = decoder->Open();
   if (error != VideoDecoderError::kNone) {
     return nullptr;

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "01-platform/CodePage.h"
+#include "01-platform/FileSystem.h"
 #include "01-platform/MonoTextFont.h"
 #include "01-platform/SjisUnicode.h"
 #include "01-platform/freetype/FaceAliases.h"
@@ -158,8 +160,16 @@ class CFreeTypeFontSystem::Impl {
     if (known != faces_.end()) {
       return known->second.get();
     }
+    // Opened as every file the program reads (a FIFO in a font's place would hold the program for good); FreeType
+    // maps that same open file through its /proc name and keeps it.
+    const FileHandle held = OpenRegularHostHandle(file);
+    if (held == kInvalidFile) {
+      return nullptr;
+    }
     FT_Face ftFace = nullptr;
-    if (FT_New_Face(library_, file.c_str(), index, &ftFace) != 0) {
+    const FT_Error opened = FT_New_Face(library_, ("/proc/self/fd/" + std::to_string(held)).c_str(), index, &ftFace);
+    CloseFile(held);
+    if (opened != 0) {
       return nullptr;
     }
     if (!FT_IS_SCALABLE(ftFace)) {

@@ -129,6 +129,7 @@ void CDisplay::ApplyMode(int type, int width, int height, int depth) {
     RaiseInternalError(kDisplaySourceId, 113);
   }
   backBuffer_ = std::move(buffer);
+  ++backBufferGeneration_;
 
   if (window_ == nullptr) {
     modeChangePending_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "01-platform/WindowHandle.h"
@@ -32,6 +33,8 @@ class CDisplay {
   void PresentRect(const CRect* rect);
 
   CPixelBuffer* GetBackBuffer() { return backBuffer_.get(); }
+  // Counts the back buffers made: it changes with every new one, which may well take the old one's address.
+  std::uint64_t GetBackBufferGeneration() const { return backBufferGeneration_; }
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
   bool IsFullScreen() const { return fullScreen_; }
@@ -45,6 +48,7 @@ class CDisplay {
 
   CDirectDrawHolder holder_;
   std::unique_ptr<CPixelBuffer> backBuffer_;
+  std::uint64_t backBufferGeneration_ = 0;
   bool hasWindow_ = false;
   CDisplayWindow* window_ = nullptr;
   platform::WindowHandle hwnd_ = nullptr;

@@ -115,7 +115,23 @@ void ParseSystemConfig(std::string_view text, CSystemConfig& config) {
   ValidateSystemConfig(config);
 }
 
+namespace {
+
+// The screen mode the file keeps while the run uses another (its run mode); 0 when the file takes the live one.
+constinit int gStoredScreenMode = 0;
+constinit int gRunScreenMode = 0;
+
+}  // namespace
+
+void KeepStoredScreenMode(int storedMode, int runMode) {
+  gStoredScreenMode = storedMode;
+  gRunScreenMode = runMode;
+}
+
+void ForgetStoredScreenMode() { gStoredScreenMode = 0; }
+
 int ReadSystemConfig(const CPath& path) {
+  ForgetStoredScreenMode();
   CSystemConfig& config = GetSystemConfig();
   config.Reset();
   std::string text;
@@ -129,7 +145,11 @@ int ReadSystemConfig(const CPath& path) {
 int WriteSystemConfig(const CPath& path) {
   CSystemConfig& config = GetSystemConfig();
   ValidateSystemConfig(config);
-  return SaveConfigText(path, FormatSystemConfig(config), kSystemConfigSourceId, kSystemConfigWriteLine);
+  CSystemConfig written = config;
+  if (gStoredScreenMode != 0 && config.ScreenMode == gRunScreenMode) {
+    written.ScreenMode = gStoredScreenMode;
+  }
+  return SaveConfigText(path, FormatSystemConfig(written), kSystemConfigSourceId, kSystemConfigWriteLine);
 }
 
 void ApplySystemConfig(const CSystemConfig& edited) {

@@ -85,6 +85,12 @@ int ReadSystemConfig(const CPath& path);
 // save-error box and the old file is left as it was.
 int WriteSystemConfig(const CPath& path);
 
+// A start that cannot take the stored screen mode (a full screen of a depth this display lacks) runs in another
+// (the window) for that run only: WriteSystemConfig goes on writing the stored mode while the live one is still the
+// run's, until a mode is chosen during the run. Reading the file forgets it too.
+void KeepStoredScreenMode(int storedMode, int runMode);
+void ForgetStoredScreenMode();
+
 // Takes a record edited by the settings dialog into the live instance and notifies the main window of each change.
 void ApplySystemConfig(const CSystemConfig& edited);
 

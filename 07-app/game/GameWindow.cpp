@@ -140,8 +140,10 @@ void CGameWindow::InitDisplay() {
 
   const CDisplayRequest request = StartupDisplayRequest(config.ScreenMode, capabilities);
   if (request.type == 1 && config.ScreenMode != kScreenModeWindow) {
-    // A full screen of a depth this display does not offer starts as the window, and the setting says so: the
-    // menu checks the window and Alt+Enter goes to a full screen that exists.
+    // A full screen of a depth this display does not offer starts as the window, and the setting says so for this
+    // run: the menu checks the window and Alt+Enter goes to a full screen that exists. The file keeps the player's
+    // choice for a display that has the depth, unless the player chooses a mode now.
+    KeepStoredScreenMode(config.ScreenMode, kScreenModeWindow);
     GetSystemConfig().ScreenMode = kScreenModeWindow;
   }
   display_.SetDisplayMode(request.type, kLogicalWidth, kLogicalHeight, request.depth);

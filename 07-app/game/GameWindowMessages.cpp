@@ -388,6 +388,8 @@ int CGameWindow::OnSettingChanged(int code, int value) {
       window_.SetLockWindowSize(value != 0);
       return 0;
     case kChangeScreenMode:
+      // A mode chosen during the run is the one the file keeps.
+      ForgetStoredScreenMode();
       if (running_) {
         ApplyScreenMode(value);
       }

@@ -235,6 +235,8 @@ TEST(FileSystemTest, OnlyRegularFilesOpenAndNothingWaits) {
          }
          return stream(file);
        }},
+      {"host handle",
+       [&](const std::string&, const std::string& h) { return handle(platform::OpenRegularHostHandle(h)); }},
   };
   // The child's answer: 0 refused with EACCES, 1 opened, 2 refused with another error.
   for (const Call& call : calls) {

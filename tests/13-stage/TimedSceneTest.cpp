@@ -217,10 +217,20 @@ TEST_F(TimedSceneTest, APlacedTheoraMovieFollowsTheBackBufferAcrossAModeChange) 
   };
   EXPECT_EQ(drawn(0), 0);
   EXPECT_EQ(drawn(100), 3);
-  ASSERT_EQ(display.SetDisplayMode(CDisplay::kWindowed, 800, 600, 32), 0);
-  scene.InvalidateAll();
-  EXPECT_EQ(drawn(100), 6);
-  EXPECT_EQ(drawn(100), 9);
+  // Each change makes a new (black) back buffer, which the allocator mostly places where the old one was: the scene
+  // must notice it all the same.
+  int sameAddress = 0;
+  for (int change = 1; change <= 4; ++change) {
+    SCOPED_TRACE(testing::Message() << "mode change " << change);
+    const CPixelBuffer* before = display.GetBackBuffer();
+    ASSERT_EQ(display.SetDisplayMode(CDisplay::kWindowed, 800, 600, 32), 0);
+    sameAddress += display.GetBackBuffer() == before ? 1 : 0;
+    scene.InvalidateAll();
+    EXPECT_EQ(drawn(100), 6 * change);
+    EXPECT_EQ(drawn(100), 6 * change + 3);
+  }
+  // Under the sanitizers freed memory is held back, so no change reuses the address there.
+  RecordProperty("changes_at_the_same_address", sameAddress);
 }
 
 TEST_F(TimedSceneTest, MissingMovieThrows) {

@@ -2,7 +2,7 @@
 // script afterwards (no crash, no further box, no endless end), and the process ends with status 1. The scripts
 // recurse through each path of the nesting guard, from the run and from the scene's end (destroy labels, window
 // message listeners, requests); a movie that cannot be opened names its file in the box. A quit statement ends the
-// game with status 0.
+// game with status 0; a stored full screen the display lacks stays in the settings the game writes at its end.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,8 +78,9 @@ class ProgramEndTest : public ::testing::Test {
   }
 
   // The game from a copy of the demo tree whose title screen runs the script (its opening label is Logo) for the
-  // frames given. A pack Movie holds a movie file, which the game can therefore not open.
-  Ending Game(const std::string& title, int frames) {
+  // frames given, on the settings file given (none: fresh user data). A pack Movie holds a movie file, which the game
+  // can therefore not open.
+  Ending Game(const std::string& title, int frames, const std::string& config = "") {
     const std::filesystem::path bin = temp.Host() / "bin";
     std::filesystem::remove_all(bin);
     std::filesystem::create_directories(bin);
@@ -87,6 +88,9 @@ class ProgramEndTest : public ::testing::Test {
     std::filesystem::copy_file(BuildFile("bin/moonquill"), bin / "moonquill");
     WritePack(temp, "bin/ZAZazadoz/Script", {{"Title.txt", Crlf(title)}});
     WritePack(temp, "bin/Movie", {{"Opening.ogv", "not a movie"}});
+    if (!config.empty()) {
+      temp.Write("bin/UserData/Config.ini", config);
+    }
     return Run({(bin / "moonquill").string()}, {{"MOONQUILL_EXIT_AFTER_FRAMES", std::to_string(frames)}});
   }
 
@@ -212,6 +216,17 @@ TEST_F(ProgramEndTest, TheGameEndsAfterItsBoxWithStatusOneAndItsFilesWhole) {
     }
     ExpectUserDataWhole();
   }
+}
+
+// Settings of a display with a 24-bit full screen, on one without it (the headless display offers none): the game
+// plays in the window and writes the settings back with the stored full screen, for a display that has it.
+TEST_F(ProgramEndTest, TheGameKeepsAStoredFullScreenThisDisplayLacksInItsSettings) {
+  const Ending ending = Game("motion Main() { }\nmotion Logo() { }\n", 10, "ScreenMode = 3\r\nFullMode = 3\r\n");
+  EXPECT_EQ(ending.status, 0) << ending.output.substr(0, 2000);
+  EXPECT_TRUE(ending.boxes.empty()) << ending.output.substr(0, 2000);
+  const std::string config = ReadWhole(temp.Host() / "bin" / "UserData" / "Config.ini");
+  EXPECT_NE(config.find("\r\nScreenMode\t\t= 3\r\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("\r\nFullMode\t\t= 3\r\n"), std::string::npos) << config;
 }
 
 // quit in a label ends the game as the close box does: at the main loop's next pass, with status 0 and its files

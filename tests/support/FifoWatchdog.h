@@ -15,7 +15,8 @@
 // FIFOs for a test that must not wait on them, and a watchdog that ends any wait after a grace time: it keeps
 // opening each FIFO's two ends without blocking and closing them again, which lets a blocked open or read go on (a
 // read then meets the end of the file). A test that measures its calls against the grace time therefore fails
-// instead of hanging when a call waits.
+// instead of hanging when a call waits; Released() counts the writer ends it opened, each for a reader that had the
+// FIFO open (a blocked open of another process among them).
 class FifoWatchdog {
  public:
   explicit FifoWatchdog(std::chrono::milliseconds grace = std::chrono::milliseconds(3000)) : grace_(grace) {}
@@ -42,6 +43,7 @@ class FifoWatchdog {
   }
 
   std::chrono::milliseconds Grace() const { return grace_; }
+  int Released() const { return released_; }
 
  private:
   void Watch() {
@@ -59,6 +61,8 @@ class FifoWatchdog {
         for (const int mode : {O_WRONLY, O_RDONLY}) {
           const int fd = open(path.c_str(), mode | O_NONBLOCK | O_CLOEXEC);
           if (fd >= 0) {
+            // Without a reader a writer end does not open.
+            released_ += mode == O_WRONLY ? 1 : 0;
             close(fd);
           }
         }
@@ -71,5 +75,6 @@ class FifoWatchdog {
   std::mutex mutex_;
   std::vector<std::string> paths_;
   std::atomic<bool> done_{false};
+  std::atomic<int> released_{0};
   std::thread thread_;
 };

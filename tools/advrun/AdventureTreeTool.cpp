@@ -9,11 +9,11 @@
 // wrong command line.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "01-platform/FileSystem.h"
 #include "tests/15-game/adventure/runtime/AdventureDataTree.h"
 #include "tests/15-game/data/DataTreeFiles.h"
 #include "tools/ToolArguments.h"
@@ -39,12 +39,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "advtree: not a place in the tree: %s\n", place.c_str());
       return 2;
     }
-    std::ifstream file(source, std::ios::binary);
-    if (!file) {
-      std::fprintf(stderr, "advtree: cannot read %s\n", source.c_str());
+    // Only a regular file is read: a FIFO or a device in its place would hold the tool for good or never end.
+    bool notRegular = false;
+    std::optional<std::string> text = platform::ReadRegularHostFile(source, &notRegular);
+    if (!text) {
+      std::fprintf(stderr, "advtree: %s %s\n", notRegular ? "not a regular file:" : "cannot read", source.c_str());
       return 1;
     }
-    tree[place] = std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    tree[place] = std::move(*text);
   }
   if (!WriteDataTreePacks(tree, std::filesystem::absolute(args[0]))) {
     std::fprintf(stderr, "advtree: cannot write the tree below %s\n", args[0].c_str());

@@ -387,12 +387,15 @@ int main(int argc, char** argv) {
     text = "explore " + options->frames + " " + options->explore + "\n";
     walkName = "explore";
   } else {
-    std::ifstream file(options->walk, std::ios::binary);
-    if (!file) {
-      std::fprintf(stderr, "demowalk: cannot read %s\n", options->walk.c_str());
+    // Only a regular file is read: a FIFO or a device in its place would hold the tool for good or never end.
+    bool notRegular = false;
+    std::optional<std::string> read = platform::ReadRegularHostFile(options->walk, &notRegular);
+    if (!read) {
+      std::fprintf(stderr, "demowalk: %s %s\n", notRegular ? "not a regular file:" : "cannot read",
+                   options->walk.c_str());
       return 2;
     }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    text = std::move(*read);
   }
   WalkParseError error;
   const std::optional<WalkScript> walk = ParseWalk(text, error);

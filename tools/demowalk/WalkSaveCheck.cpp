@@ -1,7 +1,7 @@
 #include "tools/demowalk/WalkSaveCheck.h"
 
 #include <array>
-#include <fstream>
+#include <cstdio>
 #include <memory>
 
 #include "01-platform/FileSystem.h"
@@ -42,11 +42,15 @@ std::optional<std::string> SaveFileFault(const std::filesystem::path& file) {
   // The readers report nothing themselves; a box of theirs stays quiet here all the same.
   platform::ScopedHeadlessMessageBoxes boxes;
   boxes.SetEcho(false);
+  // As the game reads it: only a regular file (a FIFO in its place would hold the check for good).
   std::array<char, 8> magic{};
-  std::ifstream in(file, std::ios::binary);
-  in.read(magic.data(), magic.size());
+  std::FILE* in = platform::OpenRegularHostFile(file.string());
+  const bool read = in != nullptr && std::fread(magic.data(), 1, magic.size(), in) == magic.size();
+  if (in != nullptr) {
+    std::fclose(in);
+  }
   const std::optional<std::string> engine = platform::ToEnginePath(std::filesystem::absolute(file).string());
-  if (!in || !engine) {
+  if (!read || !engine) {
     return "cannot be read";
   }
   const CPath path(*engine);

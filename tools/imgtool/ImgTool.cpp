@@ -13,12 +13,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "01-platform/CodePage.h"
+#include "01-platform/FileSystem.h"
 #include "02-base/errors/CException.h"
 #include "03-image/codecs/ImageFormat.h"
 #include "03-image/codecs/LayeredImage.h"
@@ -35,12 +36,14 @@ struct ToolError : std::runtime_error {
 constexpr const char* kUsage =
     "usage: imgtool info <file> | convert <in> <out> | psx <folder-of-pngs> <out.psx> | layers <file.psx>";
 
+// Only a regular file is read: a FIFO or a device in its place would hold the tool for good or never end.
 std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw ToolError("cannot read " + path.string());
+  bool notRegular = false;
+  const std::optional<std::string> bytes = platform::ReadRegularHostFile(path.string(), &notRegular);
+  if (!bytes) {
+    throw ToolError((notRegular ? "not a regular file: " : "cannot read ") + path.string());
   }
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 void WriteWholeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {

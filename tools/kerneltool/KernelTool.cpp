@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -26,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "01-platform/FileSystem.h"
 #include "02-base/math/CRect.h"
 #include "03-image/codecs/PngCodec.h"
 #include "03-image/core/PixelBuffer.h"
@@ -51,12 +51,14 @@ struct ToolError : std::runtime_error {
 const std::map<std::string, KernelPath> kPaths = {
     {"plain", KernelPath::kPlain}, {"mmx", KernelPath::kMmx}, {"sse", KernelPath::kSse}};
 
+// Only a regular file is read: a FIFO or a device in its place would hold the tool for good or never end.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw ToolError(1, "cannot read " + path);
+  bool notRegular = false;
+  const std::optional<std::string> bytes = platform::ReadRegularHostFile(path, &notRegular);
+  if (!bytes) {
+    throw ToolError(1, (notRegular ? "not a regular file: " : "cannot read ") + path);
   }
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 CPixelBuffer ReadPng(const std::string& path) {

@@ -16,7 +16,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -270,11 +269,13 @@ int Info(const std::vector<std::string>& args) {
   if (args.size() != 2) {
     throw ToolError(kUsage);
   }
-  std::ifstream in(args[1], std::ios::binary);
-  if (!in) {
-    throw ToolError("cannot read " + args[1]);
+  // Only a regular file is read: a FIFO or a device in its place would hold the tool for good or never end.
+  bool notRegular = false;
+  const std::optional<std::string> read = platform::ReadRegularHostFile(args[1], &notRegular);
+  if (!read) {
+    throw ToolError((notRegular ? "not a regular file: " : "cannot read ") + args[1]);
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> bytes(read->begin(), read->end());
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() /
       ("rastfont-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));

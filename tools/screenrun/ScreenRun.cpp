@@ -38,7 +38,6 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -285,11 +284,14 @@ bool IsInteger(const std::string& text, long& value) { return ParseCount(text, 1
 
 // The inputs of the file in frame order; an empty optional names the first bad line through error.
 std::optional<std::vector<Input>> ReadInputs(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = path + ": cannot read";
+  // Only a regular file is read: a FIFO or a device in its place would hold the tool for good or never end.
+  bool notRegular = false;
+  const std::optional<std::string> text = platform::ReadRegularHostFile(path, &notRegular);
+  if (!text) {
+    error = path + (notRegular ? ": not a regular file" : ": cannot read");
     return std::nullopt;
   }
+  std::istringstream file(*text);
   std::vector<Input> inputs;
   std::string line;
   for (int number = 1; std::getline(file, line); ++number) {

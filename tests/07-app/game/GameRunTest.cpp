@@ -212,6 +212,54 @@ TEST_F(GameRunTest, AltEnterSwitchesBetweenTheWindowAndTheLastFullScreenMode) {
   EXPECT_EQ(CWindow::GetCurrentDisplayMode(), kDisplayModeWindow) << "the game window leaves full screen at its end";
 }
 
+// Settings stored on a display with a 24-bit full screen, on one without it: the run is in the window and says so,
+// while "Config.ini" keeps the 24-bit full screen unless the player chooses a mode during the run (Alt+Enter goes to
+// the 32-bit full screen, a second one back to the window); the settings dialog applied without a mode change
+// writes it as stored too.
+TEST_F(GameRunTest, AStoredFullScreenTheDisplayLacksStaysInTheFileUnlessTheRunChoosesAMode) {
+  ScopedHeadlessControlDialog dialog;
+  const struct {
+    int altEnters;
+    bool settings;  // the settings dialog applied first
+    const char* screenMode;
+    const char* fullMode;
+  } cases[] = {{0, false, "3", "3"}, {0, true, "3", "3"}, {1, false, "4", "4"}, {2, false, "1", "4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.altEnters << " Alt+Enter" << (c.settings ? ", settings applied" : ""));
+    temp.Write("bin/UserData/Config.ini", ConfigText({"ScreenMode = 3", "FullMode = 3"}));
+    NewScene();
+    std::vector<std::pair<int, int>> seen;  // (ScreenMode, display mode) at the start, then after each Alt+Enter
+    std::string applied;                    // the file the settings dialog wrote
+    Scene().onUpdate = [&](int pass) {
+      if (pass == 1 && c.settings) {
+        dialog.QueuePress(1);
+        system.PostMessage(Hwnd(), WM_COMMAND, kCmdSettings, 0);
+      } else if (pass == 3 && c.settings) {
+        applied = temp.Read("bin/UserData/Config.ini");
+      }
+      if (pass % 5 == 4) {
+        seen.emplace_back(GetSystemConfig().ScreenMode, CWindow::GetCurrentDisplayMode());
+        if (pass / 5 < c.altEnters) {
+          PressKeys(system, Hwnd(), {{VK_MENU, true}, {VK_RETURN, true}, {VK_RETURN, false}, {VK_MENU, false}});
+        } else {
+          app->SetRunning(false);
+        }
+      }
+    };
+    ASSERT_EQ(Execute(), 0);
+    std::vector<std::pair<int, int>> expected = {{1, 1}, {4, 2}, {1, 1}};
+    expected.resize(static_cast<std::size_t>(c.altEnters) + 1);
+    EXPECT_EQ(seen, expected);
+    const std::string config = temp.Read("bin/UserData/Config.ini");
+    EXPECT_NE(config.find(std::string("ScreenMode\t\t= ") + c.screenMode + "\r\n"), std::string::npos) << config;
+    EXPECT_NE(config.find(std::string("FullMode\t\t= ") + c.fullMode + "\r\n"), std::string::npos) << config;
+    if (c.settings) {
+      EXPECT_NE(applied.find("ScreenMode\t\t= 3\r\n"), std::string::npos) << applied;
+    }
+  }
+  EXPECT_EQ(dialog.RunCount(), 1);
+}
+
 TEST_F(GameRunTest, ClosingAsksFirstAndNoKeepsTheGameRunning) {
   Scene().onUpdate = [&](int pass) {
     if (pass == 1) {
