@@ -186,16 +186,42 @@ void CBufferNode::Draw(CPixelBuffer& target, const CTransform2D& parentMatrix, c
   }
 }
 
+const CRect* CBufferNode::GetClipRect() {
+  if (!hasContentRect_) {
+    return nullptr;
+  }
+  CRect content = contentRect_;
+  if (GetSampling() == kSamplingBilinear) {
+    content = CRect{content.left - 1, content.top - 1, content.right + 1, content.bottom + 1};
+    CRect::Intersect(content, surface_.GetBounds(), content);
+  }
+  shownContent_ = PictureToLocal(content);
+  return &shownContent_;
+}
+
 void CBufferNode::CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
                                 bool /*opaquePass*/) {
   if (!grid.HasTiles()) {
     return;
   }
   CollectDirty(grid, parentMatrix, clip);
-  // The repainted tiles of the picture, where the layer shows them.
-  if (!IsChanged() && IsActive()) {
+  // The repainted tiles of the picture, where the layer shows them (mirrored, offset by the source rectangle, within
+  // what it draws of its picture).
+  if (!IsChanged() && IsActive() && !rendered_.empty()) {
     const CTransform2D paint = PaintMatrix(parentMatrix);
-    for (CRect rect : rendered_) {
+    CRect draw;
+    GetDrawRect(&draw);
+    // Filtering spreads a repainted pixel into its neighbours.
+    const std::int32_t spread = GetSampling() == kSamplingBilinear ? 1 : 0;
+    for (const CRect& tile : rendered_) {
+      // A running effect draws the picture its own way, over its own area.
+      CRect rect = tile;
+      if (GetEffectAction() == nullptr &&
+          !CRect::Intersect(
+              PictureToLocal(CRect{tile.left - spread, tile.top - spread, tile.right + spread, tile.bottom + spread}),
+              draw, rect)) {
+        continue;
+      }
       TransformRect(rect, paint);
       if (clip == nullptr || CRect::Intersect(rect, *clip, rect)) {
         grid.AddRect(rect);
