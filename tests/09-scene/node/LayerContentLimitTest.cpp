@@ -76,7 +76,8 @@ std::string FirstFault(const LimitCase& c) {
   CPixelBuffer unlimited;
   CPixelBuffer rest;
   if (clear.CreateFilled(picture->GetWidth(), picture->GetHeight(), 0u) != 0 ||
-      unlimited.CreateFilled(kWidth, kHeight, kBackground) != 0 || rest.CreateFilled(kWidth, kHeight, kBackground) != 0) {
+      unlimited.CreateFilled(kWidth, kHeight, kBackground) != 0 ||
+      rest.CreateFilled(kWidth, kHeight, kBackground) != 0) {
     return "no picture";
   }
   clear.SetHasAlpha(true);

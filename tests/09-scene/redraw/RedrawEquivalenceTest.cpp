@@ -263,6 +263,25 @@ TEST(RedrawEquivalenceTest, AChildInTheEdgePixelOfItsWindowShowsThereAndLeavesNo
   });
 }
 
+TEST(RedrawEquivalenceTest, ACopyStopsShowingItsTargetWhenANodeAboveTheTargetHides) {
+  // The copy shows a square that lies in a layer; hiding the layer hides the square and so the copy's picture,
+  // though neither the square nor the copy changed (a random scene with text left the copy's picture behind).
+  scenetest::Host host;
+  CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+  host.root = &root;
+  root.SetStage(&host);
+  root.SetNearestHost(&host);
+  root.SetOwner(&host);
+  root.Reset();
+  root.Start();
+  auto* layer = scenetest::AddStarted<CBufferNode>(root, "layer", 20, 30, 0, 200, 150, std::uint8_t{0}, 0xFF000000u, 1);
+  scenetest::AddStarted<CColorNode>(*layer, "square", 10, 10, 0, 40, 30, 0xFF3060C0u, 1);
+  scenetest::AddStarted<CCopyNode>(root, "copy", 300, 200, 1, std::string("layer/square"));
+  ExpectPartialEqualsFull(root, 4, [&](int frame) { layer->SetStarted(frame == 2, false); });
+  root.RemoveAllChildren();
+  root.DeleteRemoved();
+}
+
 TEST(RedrawEquivalenceTest, ALayerPaintsNothingBeyondItsContent) {
   // A layer declares only the area its children cover; the rest of its picture is transparent, yet drawing it in
   // some blend modes rounded the white under it, which no partial redraw repainted.
