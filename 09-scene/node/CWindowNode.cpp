@@ -6,7 +6,6 @@
 #include "02-base/math/NumberConversion.h"
 #include "09-scene/redraw/CDirtyGrid.h"
 #include "09-scene/redraw/CNodeLinkSet.h"
-#include "09-scene/redraw/PaintedRect.h"
 
 namespace {
 
