@@ -257,8 +257,20 @@ bool CBufferNode::PickNode(double x, double y, const CTransform2D& parentMatrix,
   double localX = x;
   double localY = y;
   InverseTransformPoint(PaintMatrix(parentMatrix), localX, localY);
+  // The children are picked in the layer's own pixels, as they lie there (not mirrored, not offset by the source
+  // rectangle): the area asked is their content there.
   CRect draw;
-  GetDrawRect(&draw);
+  if (GetEffectAction() != nullptr) {
+    GetDrawRect(&draw);
+  } else {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    GetSize(&width, &height);
+    draw = CRect{0, 0, width, height};
+    if (hasContentRect_ && !CRect::Intersect(draw, contentRect_, draw)) {
+      draw = CRect();
+    }
+  }
   if (!(localX >= draw.left && localY >= draw.top && localX < draw.right && localY < draw.bottom)) {
     return false;
   }
