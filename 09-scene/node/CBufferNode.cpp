@@ -186,16 +186,42 @@ void CBufferNode::Draw(CPixelBuffer& target, const CTransform2D& parentMatrix, c
   }
 }
 
+const CRect* CBufferNode::GetClipRect() {
+  if (!hasContentRect_) {
+    return nullptr;
+  }
+  CRect content = contentRect_;
+  if (GetSampling() == kSamplingBilinear) {
+    content = CRect{content.left - 1, content.top - 1, content.right + 1, content.bottom + 1};
+    CRect::Intersect(content, surface_.GetBounds(), content);
+  }
+  shownContent_ = PictureToLocal(content);
+  return &shownContent_;
+}
+
 void CBufferNode::CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
                                 bool /*opaquePass*/) {
   if (!grid.HasTiles()) {
     return;
   }
   CollectDirty(grid, parentMatrix, clip);
-  // The repainted tiles of the picture, where the layer shows them.
-  if (!IsChanged() && IsActive()) {
+  // The repainted tiles of the picture, where the layer shows them (mirrored, offset by the source rectangle, within
+  // what it draws of its picture).
+  if (!IsChanged() && IsActive() && !rendered_.empty()) {
     const CTransform2D paint = PaintMatrix(parentMatrix);
-    for (CRect rect : rendered_) {
+    CRect draw;
+    GetDrawRect(&draw);
+    // Filtering spreads a repainted pixel into its neighbours.
+    const std::int32_t spread = GetSampling() == kSamplingBilinear ? 1 : 0;
+    for (const CRect& tile : rendered_) {
+      // A running effect draws the picture its own way, over its own area.
+      CRect rect = tile;
+      if (GetEffectAction() == nullptr &&
+          !CRect::Intersect(
+              PictureToLocal(CRect{tile.left - spread, tile.top - spread, tile.right + spread, tile.bottom + spread}),
+              draw, rect)) {
+        continue;
+      }
       TransformRect(rect, paint);
       if (clip == nullptr || CRect::Intersect(rect, *clip, rect)) {
         grid.AddRect(rect);
@@ -231,8 +257,20 @@ bool CBufferNode::PickNode(double x, double y, const CTransform2D& parentMatrix,
   double localX = x;
   double localY = y;
   InverseTransformPoint(PaintMatrix(parentMatrix), localX, localY);
+  // The children are picked in the layer's own pixels, as they lie there (not mirrored, not offset by the source
+  // rectangle): the area asked is their content there.
   CRect draw;
-  GetDrawRect(&draw);
+  if (GetEffectAction() != nullptr) {
+    GetDrawRect(&draw);
+  } else {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    GetSize(&width, &height);
+    draw = CRect{0, 0, width, height};
+    if (hasContentRect_ && !CRect::Intersect(draw, contentRect_, draw)) {
+      draw = CRect();
+    }
+  }
   if (!(localX >= draw.left && localY >= draw.top && localX < draw.right && localY < draw.bottom)) {
     return false;
   }

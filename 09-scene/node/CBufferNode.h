@@ -58,7 +58,9 @@ class CBufferNode : public CImageNodeBase {
   void UpdateTransform() override { SetChanged(); }
   CPixelBuffer* GetImage() override;
   void GetImageSize(std::int32_t* width, std::int32_t* height) override;
-  const CRect* GetClipRect() override { return hasContentRect_ ? &contentRect_ : nullptr; }
+  // The content area where the node shows it (mirrored, offset by the source rectangle); one pixel wider on every
+  // side when filtered, as filtering spreads each pixel of the content into its neighbours.
+  const CRect* GetClipRect() override;
 
   void SetMode(std::int32_t mode) { mode_ = mode; }
   std::int32_t GetMode() const { return mode_; }
@@ -94,7 +96,10 @@ class CBufferNode : public CImageNodeBase {
   bool needsFullRender_ = false;
   bool refreshed_ = false;
   bool hasContentRect_ = false;
+  // In the layer's pixels.
   CRect contentRect_;
+  // contentRect_ where the node shows it, as GetClipRect last worked it out.
+  CRect shownContent_;
   bool preparedThisFrame_ = false;
   CDirtyGrid grid_;
   CNodeLinkSet drawList_;

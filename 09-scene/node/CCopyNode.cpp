@@ -67,9 +67,12 @@ void CCopyNode::Prepare(const CTransform2D& parentMatrix) {
   }
   target_->Prepare(SubstitutedMatrix(parentMatrix));
   // The copy shows the target's picture: a change there is a change here.
-  if (target_->IsChanged() || !target_->GetPendingRects().empty() || target_->IsAnyChildDirty()) {
+  const bool shown = target_->IsActive();
+  if (target_->IsChanged() || !target_->GetPendingRects().empty() || target_->IsAnyChildDirty() ||
+      shown != targetShown_) {
     SetChanged();
   }
+  targetShown_ = shown;
 }
 
 void CCopyNode::Draw(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip, std::int32_t flags) {

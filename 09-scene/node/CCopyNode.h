@@ -50,4 +50,7 @@ class CCopyNode : public CNode, public INodeListener {
 
   std::string targetPath_;
   CNodeBase* target_ = nullptr;
+  // Whether the target showed when the copy was last prepared: a node above the target that hides or shows it
+  // changes what the copy shows without changing the target.
+  bool targetShown_ = false;
 };

@@ -41,6 +41,10 @@ std::int32_t Sum(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT32_MIN, INT32_MAX));
 }
 
+std::int32_t Difference(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} - b, INT32_MIN, INT32_MAX));
+}
+
 std::int32_t Product(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} * b, INT32_MIN, INT32_MAX));
 }
@@ -148,6 +152,21 @@ void CImageNodeBase::UpdateSourceRect() {
   SetMarking(sourceRect_, rect);
 }
 
+CRect CImageNodeBase::PictureToLocal(const CRect& picture) const {
+  const std::int32_t width = sourceRect_.right - sourceRect_.left;
+  const std::int32_t height = sourceRect_.bottom - sourceRect_.top;
+  CRect local{Difference(picture.left, sourceRect_.left), Difference(picture.top, sourceRect_.top),
+              Difference(picture.right, sourceRect_.left), Difference(picture.bottom, sourceRect_.top)};
+  // A mirrored picture shows its column c at width - 1 - c: the span [l, r) lands on [width - r, width - l).
+  if (flipH_) {
+    local = CRect{Difference(width, local.right), local.top, Difference(width, local.left), local.bottom};
+  }
+  if (flipV_) {
+    local = CRect{local.left, Difference(height, local.bottom), local.right, Difference(height, local.top)};
+  }
+  return local;
+}
+
 void CImageNodeBase::GetSize(std::int32_t* width, std::int32_t* height) {
   *width = sourceRect_.right - sourceRect_.left;
   *height = sourceRect_.bottom - sourceRect_.top;
@@ -205,7 +224,15 @@ const CPixelBuffer* CImageNodeBase::CoveringPicture(const CRect& draw) {
     return nullptr;
   }
   const CPixelBuffer* picture = GetImage();
-  return picture == nullptr || picture->HasAlpha() ? nullptr : picture;
+  if (picture == nullptr || picture->HasAlpha()) {
+    return nullptr;
+  }
+  // A source rectangle reaching past the picture leaves the rest of the draw rectangle unpainted.
+  CRect inside;
+  if (!CRect::Intersect(sourceRect_, picture->GetBounds(), inside) || !(inside == sourceRect_)) {
+    return nullptr;
+  }
+  return picture;
 }
 
 bool CImageNodeBase::CoversUnder(const CPixelBuffer& picture, const CTransform2D& paint) {

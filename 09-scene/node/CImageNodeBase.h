@@ -28,7 +28,8 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   virtual CPixelBuffer* GetImage() = 0;
   // The full size of the picture; 0 x 0 without one.
   virtual void GetImageSize(std::int32_t* width, std::int32_t* height) = 0;
-  // An extra limit on the draw rectangle, or null.
+  // An extra limit on the draw rectangle in the node's own space (the source rectangle as drawn: its top-left at the
+  // origin, mirrored by the flips), or null. The node paints nothing outside it.
   virtual const CRect* GetClipRect() { return nullptr; }
   const CRect& GetSourceRect() const { return sourceRect_; }
 
@@ -75,6 +76,9 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   CDrawEffectAction* GetEffectAction() const { return effect_.Get(); }
 
  protected:
+  // Where the node shows a rectangle of its picture's pixels, in its own space: the source rectangle's top-left at
+  // the origin, mirrored by the flips (not cut to the source rectangle).
+  CRect PictureToLocal(const CRect& picture) const;
   // The running effect receives the node's combined transform (layers prepare their children themselves).
   void PrepareEffect(const CTransform2D& parentMatrix) { effect_.Prepare(*this, parentMatrix); }
   // Finishes and drops the running effect.

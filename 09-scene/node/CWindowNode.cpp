@@ -1,10 +1,11 @@
 #include "09-scene/node/CWindowNode.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "02-base/math/NumberConversion.h"
 #include "09-scene/redraw/CDirtyGrid.h"
 #include "09-scene/redraw/CNodeLinkSet.h"
-#include "09-scene/redraw/PaintedRect.h"
 
 namespace {
 
@@ -31,18 +32,46 @@ void CWindowNode::GetSize(std::int32_t* width, std::int32_t* height) {
 }
 
 CRect CWindowNode::ScreenRect(const CTransform2D& parentMatrix) {
-  CRect draw;
-  GetDrawRect(&draw);
-  CRect inside;
-  CoveredPixels(draw, PaintMatrix(parentMatrix), inside);
-  return inside;
+  CRect rect;
+  GetDrawRect(&rect);
+  TransformRect(rect, PaintMatrix(parentMatrix));
+  return rect;
 }
 
 CRect CWindowNode::ParentRect() {
-  CRect rect;
-  GetDrawRect(&rect);
+  CRect draw;
+  GetDrawRect(&draw);
+  CRect rect = draw;
   TransformRect(rect, PaintMatrix(CTransform2D()));
-  return rect;
+  // The children show in the window's pixels, which reach past its edges where those fall between pixels: the area
+  // of a child in such a pixel is handed up too, though it lies outside the window. The pixels are those of the
+  // parent's space as it is drawn now (the screen or a layer's picture), mapped back into the parent's space.
+  CTransform2D above;
+  if (CNodeBase* parent = GetParent()) {
+    parent->GetGlobalMatrix(above, this);
+  }
+  CRect pixels = draw;
+  TransformRect(pixels, PaintMatrix(above));
+  const double xs[2] = {static_cast<double>(pixels.left), static_cast<double>(pixels.right)};
+  const double ys[2] = {static_cast<double>(pixels.top), static_cast<double>(pixels.bottom)};
+  CRectF back{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (const double x : xs) {
+    for (const double y : ys) {
+      double px = x;
+      double py = y;
+      InverseTransformPoint(above, px, py);
+      if (!std::isfinite(px) || !std::isfinite(py)) {
+        return rect;
+      }
+      back.left = std::min(back.left, px);
+      back.top = std::min(back.top, py);
+      back.right = std::max(back.right, px);
+      back.bottom = std::max(back.bottom, py);
+    }
+  }
+  const CRect widened{SaturateToInt32(std::floor(back.left)), SaturateToInt32(std::floor(back.top)),
+                      SaturateToInt32(std::ceil(back.right)), SaturateToInt32(std::ceil(back.bottom))};
+  return CRect::Union(rect, widened);
 }
 
 bool CWindowNode::ClipsOnScreen(const CTransform2D& parentMatrix) {

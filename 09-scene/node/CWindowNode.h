@@ -33,11 +33,12 @@ class CWindowNode : public CNode {
   void Invalidate(const CRect* clip, bool take) override;
 
  private:
-  // The pixels of the target wholly inside the window under the parent matrix: a pixel the window's edge crosses
-  // shows nothing of the children. The areas the children hand up are cut in the parent's space (ParentRect), so
-  // a pixel a scaled edge crosses may hold a child's stray edge that no redraw region covers.
+  // The window's pixels on the target under the parent matrix: its rectangle widened to whole pixels, in which the
+  // children show as they show alone.
   CRect ScreenRect(const CTransform2D& parentMatrix);
-  // The window rectangle in the parent's space, widened to whole units: what the children's areas are cut to.
+  // What the children's areas are cut to in the parent's space: the window's rectangle there, widened to whole units
+  // and to the window's pixels as the parent is drawn now (a child's edge in a pixel the window's edge crosses shows,
+  // and its area must reach that pixel).
   CRect ParentRect();
   // Whether the children can be shown under the parent matrix: visible, and both axes keep their directions.
   bool ClipsOnScreen(const CTransform2D& parentMatrix);

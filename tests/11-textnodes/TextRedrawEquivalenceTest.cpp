@@ -169,7 +169,8 @@ TEST_P(TextRedrawEquivalenceTest, RepaintsLikeAFullRedraw) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TextRedrawEquivalenceTest,
                          testing::Combine(testing::Values(redrawtest::SceneKind::kPlain,
-                                                          redrawtest::SceneKind::kWindows),
+                                                          redrawtest::SceneKind::kWindows,
+                                                          redrawtest::SceneKind::kMirrored),
                                           testing::Range(0, kTextSeedBlocks)),
                          [](const testing::TestParamInfo<std::tuple<redrawtest::SceneKind, int>>& info) {
                            return std::string(redrawtest::SceneKindName(std::get<0>(info.param))) + "_" +

@@ -2,6 +2,7 @@
 // extended animation drawn and hit, a line recoloured by its tween, a movie, and the layer, copy and sub-stage
 // nodes. Each picture of the stage's redraw is also what the node tree's own drawing paints.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,16 @@ constexpr std::uint32_t kWhite = 0xFFFFFFu;
 constexpr std::uint32_t kRed = 0xFF0000u;
 constexpr std::uint32_t kGreen = 0x00FF00u;
 constexpr std::uint32_t kBlue = 0x0000FFu;
+
+// The first and last column of a row (or row of a column) that show a colour; -1 when none does.
+struct Span {
+  int first = -1;
+  int last = -1;
+  bool operator==(const Span&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const Span& span) {
+  return out << "[" << span.first << ", " << span.last << "]";
+}
 
 std::string Text(const testbitmaps::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -86,6 +97,27 @@ class NodeDrawingStageTest : public controltest::ControlStageTest {
   }
 
   std::uint32_t At(int x, int y) const { return screen_.Row(y)[x] & 0xFFFFFFu; }
+  // The first and last column of the row in [from, to) that show the colour.
+  Span Columns(int y, std::uint32_t colour, int from = 0, int to = kWidth) const {
+    Span span;
+    for (int x = from; x < to; ++x) {
+      if (At(x, y) == colour) {
+        span.first = span.first < 0 ? x : span.first;
+        span.last = x;
+      }
+    }
+    return span;
+  }
+  Span Rows(int x, std::uint32_t colour) const {
+    Span span;
+    for (int y = 0; y < kHeight; ++y) {
+      if (At(x, y) == colour) {
+        span.first = span.first < 0 ? y : span.first;
+        span.last = y;
+      }
+    }
+    return span;
+  }
 
   // The path of the node the stage's pick finds at the point ("" for none).
   static std::string Picked(CStage& stage, int x, int y) {
@@ -270,6 +302,131 @@ TEST_F(NodeDrawingStageTest, ALineTakesItsColourTweenAndIsWaitedFor) {
   EXPECT_EQ(line->GetRestActionTime(1), 500u);
   line->StopAllActions();
   EXPECT_FALSE(line->IsActing(1));
+  EXPECT_TRUE(BoxTitles().empty());
+}
+
+// A layer shows all of its children wherever its picture lands: mirrored, cut to a source rectangle, zoomed. A
+// 200 x 100 layer at (100, 300) holds a red square.
+TEST_F(NodeDrawingStageTest, AFlippedOrSourceCutLayerShowsAllItsChildren) {
+  const struct {
+    const char* what;
+    const char* statements;  // after the layer and its child are made
+    const char* child;       // the child's place and size
+    Span columns;            // in row `row`
+    int row;
+    Span rows;  // in column `column`
+    int column;
+  } cases[] = {
+      {"mirrored left to right",
+       "  SetFlip(to = \"layer\", flip_h = true);\n",
+       "x = 10, y = 10, w = 20, h = 20",
+       {270, 289},
+       315,
+       {310, 329},
+       275},
+      {"mirrored top to bottom",
+       "  SetFlip(to = \"layer\", flip_v = true);\n",
+       "x = 10, y = 10, w = 20, h = 20",
+       {110, 129},
+       375,
+       {370, 389},
+       115},
+      {"mirrored both ways",
+       "  SetFlip(to = \"layer\", flip_h = true, flip_v = true);\n",
+       "x = 10, y = 10, w = 20, h = 20",
+       {270, 289},
+       375,
+       {370, 389},
+       275},
+      {"cut to a source rectangle",
+       "  SetSource(to = \"layer\", x = 50, w = 150, h = 100);\n",
+       "x = 60, y = 10, w = 80, h = 20",
+       {110, 189},
+       315,
+       {310, 329},
+       150},
+      {"cut and mirrored left to right",
+       "  SetSource(to = \"layer\", x = 50, w = 150, h = 100);\n  SetFlip(to = \"layer\", flip_h = true);\n",
+       "x = 60, y = 10, w = 80, h = 20",
+       {160, 239},
+       315,
+       {310, 329},
+       200},
+      {"cut from below the top and mirrored top to bottom",
+       "  SetSource(to = \"layer\", y = 20, w = 200, h = 80);\n  SetFlip(to = \"layer\", flip_v = true);\n",
+       "x = 10, y = 30, w = 20, h = 20",
+       {110, 129},
+       355,
+       {350, 369},
+       115},
+      {"mirrored and doubled",
+       "  SetFlip(to = \"layer\", flip_h = true);\n  Zoom(to = \"layer\", sx = 200%, time = 0);\n",
+       "x = 10, y = 10, w = 20, h = 20",
+       {440, 479},
+       315,
+       {310, 329},
+       450},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.what);
+    CStage& stage = Run(std::string("  CreateBuffer(name = \"layer\", x = 100, y = 300, w = 200, h = 100);\n"
+                                    "  CreateColor(name = \"layer/red\", ") +
+                        entry.child + ", color = #FF0000FF);\n" + entry.statements);
+    Step(stage, 0);
+    EXPECT_EQ(Columns(entry.row, kRed), entry.columns);
+    EXPECT_EQ(Rows(entry.column, kRed), entry.rows);
+    // The next frame changes nothing.
+    Step(stage, 17);
+    EXPECT_EQ(Columns(entry.row, kRed), entry.columns);
+    EXPECT_TRUE(BoxTitles().empty());
+  }
+}
+
+// A window's child shows as it shows alone wherever it lies in the window's pixels, also where the window's edges
+// fall between pixels: a 20 x 20 window at x = 10.5 shows all 20 columns of its 20 x 20 child, as the same colour
+// shows alone at x = 50.5; zoomed by 150 % at x = 10.25 as alone at 50.25.
+TEST_F(NodeDrawingStageTest, AWindowAtAHalfPixelShowsItsChildAsItShowsAlone) {
+  const struct {
+    const char* what;
+    const char* place;  // of the window and of the lone colour 40 pixels to its right
+    const char* alone;
+  } cases[] = {
+      {"at a half pixel", "x = 10.5, y = 500", "x = 50.5, y = 500"},
+      {"at a quarter pixel, zoomed", "x = 10.25, y = 500.25, sx = 150%, sy = 150%",
+       "x = 50.25, y = 500.25, sx = 150%, sy = 150%"},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.what);
+    CStage& stage = Run(std::string("  CreateWindow(name = \"window\", ") + entry.place +
+                        ", w = 20, h = 20);\n"
+                        "  CreateColor(name = \"window/blue\", w = 20, h = 20, color = #0000FFFF);\n"
+                        "  CreateColor(name = \"alone\", " +
+                        entry.alone + ", w = 20, h = 20, color = #0000FFFF);\n");
+    Step(stage, 0);
+    const Span alone = Columns(510, kBlue, 45);
+    ASSERT_NE(alone.first, -1);
+    EXPECT_EQ(Columns(510, kBlue, 0, 45), (Span{alone.first - 40, alone.last - 40}));
+    EXPECT_EQ(Rows(alone.first + 1 - 40, kBlue), Rows(alone.first + 1, kBlue));
+    EXPECT_TRUE(BoxTitles().empty());
+  }
+}
+
+// Every in-between frame of a timed move of a window shows its child as the same move shows a lone colour.
+TEST_F(NodeDrawingStageTest, AWindowMovedOverTimeShowsItsChildAsItShowsAloneInEveryFrame) {
+  CStage& stage =
+      Run("  CreateWindow(name = \"window\", x = 10, y = 500, w = 20, h = 20);\n"
+          "  CreateColor(name = \"window/blue\", w = 20, h = 20, color = #0000FFFF);\n"
+          "  CreateColor(name = \"alone\", x = 50, y = 500, w = 20, h = 20, color = #0000FFFF);\n"
+          "  Move(to = \"window\", x = 13, y = 501, time = 170);\n"
+          "  Move(to = \"alone\", x = 53, y = 501, time = 170);\n");
+  Step(stage, 0);
+  for (int frame = 1; frame <= 12; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    Step(stage, 17);
+    const Span alone = Columns(510, kBlue, 45);
+    EXPECT_EQ(Columns(510, kBlue, 0, 45), (Span{alone.first - 40, alone.last - 40}));
+    EXPECT_EQ(Rows(alone.first + 1 - 40, kBlue), Rows(alone.first + 1, kBlue));
+  }
   EXPECT_TRUE(BoxTitles().empty());
 }
 

@@ -19,6 +19,7 @@
 #include "09-scene/node/CColorNode.h"
 #include "09-scene/node/CCopyNode.h"
 #include "09-scene/node/CImageNode.h"
+#include "09-scene/node/CImageNodeBase.h"
 #include "09-scene/node/CLineNode.h"
 #include "09-scene/node/CWindowNode.h"
 #include "09-scene/node/IBlendMode.h"
@@ -56,6 +57,9 @@ enum class SceneKind {
   kWindows,
   // Also off-screen layers (buffer nodes), copies of other nodes, nested stages and lines of every shape.
   kEveryClass,
+  // Every class, and pictures and layers mirrored either way and cut to source rectangles; windows made between
+  // pixels, moved between pixels and zoomed.
+  kMirrored,
 };
 
 inline const char* SceneKindName(SceneKind kind) {
@@ -64,8 +68,10 @@ inline const char* SceneKindName(SceneKind kind) {
       return "Plain";
     case SceneKind::kWindows:
       return "Windows";
-    default:
+    case SceneKind::kEveryClass:
       return "EveryClass";
+    default:
+      return "Mirrored";
   }
 }
 
@@ -92,7 +98,8 @@ class RandomScene {
         random_(seed),
         root_(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1),
         windows_(kind != SceneKind::kPlain),
-        everyClass_(kind == SceneKind::kEveryClass) {
+        everyClass_(kind == SceneKind::kEveryClass || kind == SceneKind::kMirrored),
+        mirrored_(kind == SceneKind::kMirrored) {
     // The copies find their targets from the host.
     host_.root = &root_;
     root_.SetStage(&host_);
@@ -132,7 +139,24 @@ class RandomScene {
       if (extras_ != nullptr && Uniform(0, 3) == 0 && extras_->Change(random_, *node)) {
         continue;
       }
-      switch (Uniform(0, 12)) {
+      // The other kinds keep the random numbers they always drew: their seeds show the scenes they showed.
+      switch (Uniform(0, mirrored_ ? 15 : 12)) {
+        case 13:
+        case 14:
+          if (auto* image = dynamic_cast<CImageNodeBase*>(node)) {
+            Mirror(*image);
+          } else if (node->GetTypeCode() == CWindowNode::kTypeCode) {
+            node->SetPosition(node->GetPosX() + 0.5 * Uniform(-3, 3), node->GetPosY() + 0.25 * Uniform(-3, 3));
+          }
+          break;
+        case 15:
+          if (auto* image = dynamic_cast<CImageNodeBase*>(node)) {
+            CutSource(*image);
+          } else if (node->GetTypeCode() == CWindowNode::kTypeCode) {
+            static const double kZooms[] = {1.0, 0.5, 1.5, 0.75, 2.0, 1.25};
+            node->SetScale(kZooms[Uniform(0, 5)], kZooms[Uniform(0, 5)]);
+          }
+          break;
         case 0:
         case 1:
           node->SetPosition(Coordinate(kWidth), Coordinate(kHeight));
@@ -209,6 +233,23 @@ class RandomScene {
   std::uint32_t Colour() {
     static const std::uint32_t kAlphas[] = {0x00, 0x80, 0xFF, 0xFF};
     return (kAlphas[Uniform(0, 3)] << 24) | static_cast<std::uint32_t>(Uniform(0, 0xFFFFFF));
+  }
+
+  // Mirrors a picture or layer one way, the other, both or neither.
+  void Mirror(CImageNodeBase& image) {
+    const int flips = Uniform(0, 3);
+    image.SetFlipH((flips & 1) != 0);
+    image.SetFlipV((flips & 2) != 0);
+  }
+  // Cuts a picture or layer to a source rectangle, or shows it whole again.
+  void CutSource(CImageNodeBase& image) {
+    if (Uniform(0, 3) == 0) {
+      image.SetSourceRectValues(MakePercentValue(0.0), MakePercentValue(0.0), MakePercentValue(100.0),
+                                MakePercentValue(100.0));
+      return;
+    }
+    image.SetSourceRectValues(MakeIntValue(Uniform(0, 40)), MakeIntValue(Uniform(0, 30)),
+                              MakeIntValue(Uniform(10, 200)), MakeIntValue(Uniform(10, 150)));
   }
 
   static bool HoldsLine(const CNodeBase& node) {
@@ -320,6 +361,16 @@ class RandomScene {
     parent->AddChildByPath(name, std::move(node));
     added->Reset();
     added->Start();
+    if (mirrored_) {
+      if (auto* image = dynamic_cast<CImageNodeBase*>(added)) {
+        Mirror(*image);
+        if (Uniform(0, 1) == 0) {
+          CutSource(*image);
+        }
+      } else if (added->GetTypeCode() == CWindowNode::kTypeCode) {
+        added->SetPosition(added->GetPosX() + 0.5, added->GetPosY() + 0.25 * Uniform(0, 3));
+      }
+    }
   }
 
   // A copy of a node that holds no copy (copies are made under the root only, so none shows itself); none when there
@@ -363,6 +414,7 @@ class RandomScene {
   CColorNode root_;
   bool windows_;
   bool everyClass_;
+  bool mirrored_;
   int next_ = 0;
 };
 

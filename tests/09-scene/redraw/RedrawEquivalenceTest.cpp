@@ -179,6 +179,8 @@ const RedrawSeedCase kRedrawSeedCases[] = {
     {"a smooth line's coverage differs by a unit where the redraw starts", SceneKind::kWindows, 1367u, 22},
     {"a layer rounds the white beyond its content in Multiply", SceneKind::kEveryClass, 57u, 2},
     {"a layer rounds a line beyond its content", SceneKind::kEveryClass, 10u, 115},
+    {"an opaque picture cut to a source rectangle past its edge hides what lies below the part it leaves unpainted",
+     SceneKind::kMirrored, 1u, 0},
 };
 
 // Seeds in blocks, each block a test case of its own so that the shards share them out.
@@ -221,18 +223,18 @@ TEST_P(RedrawSeedBlockTest, RepaintsLikeAFullRedraw) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedBlockTest,
                          testing::Combine(testing::Values(SceneKind::kPlain, SceneKind::kWindows,
-                                                          SceneKind::kEveryClass),
+                                                          SceneKind::kEveryClass, SceneKind::kMirrored),
                                           testing::Range(0, kRedrawSeedBlocks)),
                          [](const testing::TestParamInfo<std::tuple<SceneKind, int>>& info) {
                            return std::string(SceneKindName(std::get<0>(info.param))) + "_" +
                                   std::to_string(std::get<1>(info.param));
                          });
 
-TEST(RedrawEquivalenceTest, AChildOutsideItsWindowShowsNowhere) {
-  // A window under a group zoomed to a half has its left edge in the middle of a screen pixel; a square just left
-  // of the window ends in the middle of the same pixel. The pixel is not wholly inside the window, so the square
-  // shows in it neither when drawn nor after the group moves away (the square's area handed up from inside the
-  // window is cut to the window in the group's space, which does not reach that pixel).
+TEST(RedrawEquivalenceTest, AChildInTheEdgePixelOfItsWindowShowsThereAndLeavesNoStalePixel) {
+  // A window under a group zoomed to a half has its left edge in the middle of screen column 331; a square just left
+  // of the window ends in the middle of the same column. The window's pixels reach that column, and the square shows
+  // there as it shows alone; its area handed up from inside the window reaches the column too, so no stale pixel
+  // stays after the group moves (the area used to be cut to the window in the group's space, short of the column).
   CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
   root.Reset();
   root.Start();
@@ -245,14 +247,39 @@ TEST(RedrawEquivalenceTest, AChildOutsideItsWindowShowsNowhere) {
   ASSERT_EQ(full.Create(kWidth, kHeight), 0);
   root.Prepare(CTransform2D());
   root.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
-  for (int y = 540; y < 570; ++y) {
-    ASSERT_EQ(full.Row(y)[331] & 0x00FFFFFFu, 0x00FFFFFFu) << "y " << y;
+  for (int y = 546; y < 565; ++y) {
+    ASSERT_EQ(full.Row(y)[331] & 0x00FFFFFFu, 0x00FF0000u) << "y " << y;
+    ASSERT_EQ(full.Row(y)[330] & 0x00FFFFFFu, 0x00FFFFFFu) << "y " << y;
   }
-  const CPoint2 moves[] = {{120, 300}, {164, 428}, {164.25, 427.5}, {10, 10}};
-  ExpectPartialEqualsFull(root, 5, [&](int frame) {
-    const CPoint2& to = moves[static_cast<std::size_t>(frame - 1)];
-    group->SetPosition(to.x, to.y);
+  // The square leaves the column and comes back, then the group moves.
+  ExpectPartialEqualsFull(root, 7, [&](int frame) {
+    const CPoint2 squareAt[] = {{-45, 64.5}, {-40, 64.5}};
+    const CPoint2 groupAt[] = {{120, 300}, {164, 428}, {164.25, 427.5}, {10, 10}};
+    if (frame <= 2) {
+      square->SetPosition(squareAt[frame - 1].x, squareAt[frame - 1].y);
+    } else {
+      group->SetPosition(groupAt[frame - 3].x, groupAt[frame - 3].y);
+    }
   });
+}
+
+TEST(RedrawEquivalenceTest, ACopyStopsShowingItsTargetWhenANodeAboveTheTargetHides) {
+  // The copy shows a square that lies in a layer; hiding the layer hides the square and so the copy's picture,
+  // though neither the square nor the copy changed (a random scene with text left the copy's picture behind).
+  scenetest::Host host;
+  CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+  host.root = &root;
+  root.SetStage(&host);
+  root.SetNearestHost(&host);
+  root.SetOwner(&host);
+  root.Reset();
+  root.Start();
+  auto* layer = scenetest::AddStarted<CBufferNode>(root, "layer", 20, 30, 0, 200, 150, std::uint8_t{0}, 0xFF000000u, 1);
+  scenetest::AddStarted<CColorNode>(*layer, "square", 10, 10, 0, 40, 30, 0xFF3060C0u, 1);
+  scenetest::AddStarted<CCopyNode>(root, "copy", 300, 200, 1, std::string("layer/square"));
+  ExpectPartialEqualsFull(root, 4, [&](int frame) { layer->SetStarted(frame == 2, false); });
+  root.RemoveAllChildren();
+  root.DeleteRemoved();
 }
 
 TEST(RedrawEquivalenceTest, ALayerPaintsNothingBeyondItsContent) {
