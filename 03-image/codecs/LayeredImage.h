@@ -56,13 +56,11 @@ class CLayeredImage {
 
   // The file from its folder's pack. kReadFailed when it cannot be read and kNotLayeredImage when it is not a
   // version-100 layered image (or holds a picture of an unusable size, a layer rectangle past the bounds above, or
-  // folders nested deeper than kMaxFolderDepth), each after the continuable load-error box; the
-  // whole records read before a failure stay. A file that ends inside a record throws the binary stream's read error
-  // (CException_IO).
+  // folders nested deeper than kMaxFolderDepth), each after the continuable load-error box; the whole records read
+  // before a failure stay. A file that ends inside a record throws the binary stream's read error (CException_IO).
   int Load(const CPath& path);
   // Parses the bytes of a file: 0, or the parse code of the load-error box (1 magic, 2 version, 3 picture size,
-  // 4 a layer rectangle past its bounds, 5 folders too deep). The file, when given, is named in the read
-  // error.
+  // 4 a layer rectangle past its bounds, 5 folders too deep). The file, when given, is named in the read error.
   int Parse(std::vector<std::uint8_t>& bytes, const CPath* file);
   // Deletes every layer; version and header values become 0.
   void Clear();
