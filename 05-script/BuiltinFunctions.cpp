@@ -1,5 +1,6 @@
 #include "05-script/BuiltinFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -46,6 +47,15 @@ std::size_t ReplacedLength(const std::string& text, const std::string& pattern, 
     return std::numeric_limits<std::size_t>::max();
   }
   return kept + found * replacement.size();
+}
+
+// The length of the longest string a value's text (String, Text) is made from: a string's own bytes, or the whole
+// text of a command, which is the command as the script was given it; other values make short texts from nothing.
+std::size_t ConvertedFrom(const CScriptValue& value, const std::string& text) {
+  if (value.GetKind() == kKindString) {
+    return value.GetString().size();
+  }
+  return value.GetKind() == kKindCommand ? text.size() : 0;
 }
 
 using Args = std::span<const CScriptValue>;
@@ -281,10 +291,14 @@ void Register(BuiltinState& state) {
   add("Int", {V}, I, false, [](CScriptValue& r, E&, Args a) { r = ToInt(a[0]); });
   add("Float", {V}, F, false, [](CScriptValue& r, E&, Args a) { r = ToFloat(a[0]); });
   add("Percent", {V}, P, false, [](CScriptValue& r, E&, Args a) { r = ToPercent(a[0]); });
-  add("String", {V}, S, false,
-      [](CScriptValue& r, E&, Args a) { r = MakeScriptStringValue(ToText(a[0]).GetString()); });
+  add("String", {V}, S, false, [](CScriptValue& r, E&, Args a) {
+    std::string text = ToText(a[0]).GetString();
+    const std::size_t from = ConvertedFrom(a[0], text);
+    r = MakeScriptStringValue(std::move(text), from);
+  });
   add("Text", {V}, S, false, [](CScriptValue& r, E&, Args a) {
-    r = MakeScriptStringValue(EscapeMarkupPunctuation(ToText(a[0]).GetString()));
+    const std::string text = ToText(a[0]).GetString();
+    r = MakeScriptStringValue(EscapeMarkupPunctuation(text), ConvertedFrom(a[0], text));
   });
   add("Color", {V}, C, false, [](CScriptValue& r, E&, Args a) { r = ToColor(a[0]); });
   add("Command", {V}, K, false, [](CScriptValue& r, E&, Args a) { r = ToCommand(a[0]); });
@@ -344,7 +358,8 @@ void Register(BuiltinState& state) {
   add("Replace", {S, S, S}, S, false, [](CScriptValue& r, E&, Args a) {
     std::string text = a[0].GetString();
     // Refused before the longer string is made.
-    RequireScriptStringLength(ReplacedLength(text, a[1].GetString(), a[2].GetString()));
+    RequireScriptStringLength(ReplacedLength(text, a[1].GetString(), a[2].GetString()),
+                              std::max({text.size(), a[1].GetString().size(), a[2].GetString().size()}));
     ReplaceAll(text, a[1].GetString(), a[2].GetString());
     r = MakeStringValue(std::move(text));
   });

@@ -491,14 +491,14 @@ CScriptValue MakeStringValue(std::string text) {
   return value;
 }
 
-void RequireScriptStringLength(std::size_t bytes) {
-  if (bytes > kMaxScriptStringBytes) {
+void RequireScriptStringLength(std::size_t bytes, std::size_t longestSource) {
+  if (bytes > kMaxScriptStringBytes && bytes > longestSource) {
     RaiseScriptError(kScriptValueFileId, kStringBoundLine);
   }
 }
 
-CScriptValue MakeScriptStringValue(std::string text) {
-  RequireScriptStringLength(text.size());
+CScriptValue MakeScriptStringValue(std::string text, std::size_t longestSource) {
+  RequireScriptStringLength(text.size(), longestSource);
   return MakeStringValue(std::move(text));
 }
 

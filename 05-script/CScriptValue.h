@@ -131,12 +131,15 @@ CScriptValue MakeColorValue(std::uint32_t argb);
 // The strings a script makes (joined, replaced, converted) hold at most this many bytes. A game's longest strings, a
 // message text built up piece by piece or a chapter's text kept in a variable, stay far below it; a script that
 // lengthens a string without end meets it after a few frames and stops with a "Script Error" box instead of taking
-// the computer's memory. Strings read whole from files (literals, saved values) are as long as the file makes them.
+// the computer's memory. Strings read whole from files (literals, saved values) are as long as the file makes them,
+// and an operation that makes nothing longer passes them on: only growth past the bound is refused.
 inline constexpr std::size_t kMaxScriptStringBytes = std::size_t{1} << 20;
-// A string of this many bytes would pass kMaxScriptStringBytes: the fatal "Script Error" box (20738).
-void RequireScriptStringLength(std::size_t bytes);
-// MakeStringValue for a string a script made: RequireScriptStringLength first.
-CScriptValue MakeScriptStringValue(std::string text);
+// The fatal "Script Error" box (20738) when a result of this many bytes passes kMaxScriptStringBytes and is longer
+// than the longest string it was made from (longestSource).
+void RequireScriptStringLength(std::size_t bytes, std::size_t longestSource);
+// MakeStringValue for a string a script made from strings of at most longestSource bytes: RequireScriptStringLength
+// first.
+CScriptValue MakeScriptStringValue(std::string text, std::size_t longestSource);
 
 // A string value that is this word (argument words such as "Auto" or "None").
 inline bool IsWord(const CScriptValue& value, std::string_view word) {

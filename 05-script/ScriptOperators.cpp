@@ -1,5 +1,6 @@
 #include "05-script/ScriptOperators.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "02-base/errors/CException.h"
@@ -84,7 +85,8 @@ CScriptValue Calculate(Arithmetic op, const CScriptValue& left, const CScriptVal
     case kKindString:
       if (op == Arithmetic::Add) {
         // Refused before the joined string is made.
-        RequireScriptStringLength(left.GetString().size() + right.GetString().size());
+        RequireScriptStringLength(left.GetString().size() + right.GetString().size(),
+                                  std::max(left.GetString().size(), right.GetString().size()));
         return MakeStringValue(left.GetString() + right.GetString());
       }
       break;

@@ -21,6 +21,9 @@ constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitFields = 3;
 // Offset of the three bit-field masks: right after a 40-byte info header, or inside the later headers.
 constexpr std::size_t kMaskOffset = 54;
+// A run-length picture of at most this many pixels may be mostly blank (skipped); a larger one must hold runs for
+// its pixels (RunsCanCover).
+constexpr std::uint64_t kBlankRlePixels = std::uint64_t{2048} * 2048;
 
 struct BmpHeader {
   bool core = false;
@@ -190,6 +193,9 @@ class CGeneralBmpDecoder {
     if (header_.dataOffset > file_.size()) {
       return kBmpTooShort;
     }
+    if (!RunsCanCover(file_.size() - header_.dataOffset)) {
+      return kBmpTooShort;
+    }
     if (buffer.Create(static_cast<int>(header_.width), static_cast<int>(header_.height)) != 0) {
       return SizeFailure(header_);
     }
@@ -200,6 +206,15 @@ class CGeneralBmpDecoder {
   }
 
  private:
+  // Two bytes of runs paint at most 255 pixels; the rest of the picture is what the encoding skips (ends of lines,
+  // moves, the end of the bitmap), which stays blank. A picture larger than its runs could paint costs memory and
+  // time that no byte of the file pays for: only a small one may be mostly skipped, so that a damaged header over a
+  // few bytes of runs fails at once instead of zero-filling a gigabyte.
+  bool RunsCanCover(std::uint64_t runBytes) const {
+    const auto pixels = static_cast<std::uint64_t>(header_.width) * static_cast<std::uint64_t>(header_.height);
+    return pixels <= kBlankRlePixels || pixels <= runBytes / 2 * 255;
+  }
+
   int Validate() const {
     const int bits = header_.bitCount;
     if (header_.core) {

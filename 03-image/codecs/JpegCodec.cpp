@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "03-image/core/PixelBuffer.h"
 
@@ -18,6 +19,14 @@
 namespace {
 
 constexpr std::size_t kSourceBufferBytes = 10240;
+// Pixels that a picture whose data ended early may still be missing and have the library fill in (a cut-off
+// photo's last rows); a larger remainder is no picture of the file's but a damaged size over a few bytes.
+constexpr std::uint64_t kLargestMissingPixels = std::uint64_t{2048} * 2048;
+// A picture of several scans is kept as coefficients (two bytes a pixel and component) until its last scan: at
+// most this much, or kCoefficientBytesPerFileByte times the file (each 8 x 8 block of a scan takes at least one
+// bit of a coded file), so that a small file cannot ask for gigabytes.
+constexpr long kSmallestCoefficientLimit = 16L << 20;
+constexpr std::uint64_t kCoefficientBytesPerFileByte = 4096;
 
 struct ErrorManager {
   jpeg_error_mgr pub;
@@ -37,6 +46,8 @@ struct MemorySource {
   std::size_t size;
   std::size_t position;
   bool startOfFile;
+  // The library asked for more after the data's end and got the end marker.
+  bool ended;
   JOCTET* buffer;
 };
 
@@ -52,6 +63,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
     source->buffer[0] = 0xFF;
     source->buffer[1] = JPEG_EOI;
     count = 2;
+    source->ended = true;
   } else {
     std::memcpy(source->buffer, source->data + source->position, count);
     source->position += count;
@@ -90,6 +102,7 @@ void UseMemorySource(j_decompress_ptr cinfo, std::span<const std::uint8_t> file)
   source->size = file.size();
   source->position = 0;
   source->startOfFile = true;
+  source->ended = false;
   source->pub.init_source = &InitSource;
   source->pub.fill_input_buffer = &FillInputBuffer;
   source->pub.skip_input_data = &SkipInputData;
@@ -99,6 +112,10 @@ void UseMemorySource(j_decompress_ptr cinfo, std::span<const std::uint8_t> file)
   source->pub.next_input_byte = nullptr;
   cinfo->src = &source->pub;
 }
+
+std::size_t SourceSize(const jpeg_decompress_struct& cinfo) { return reinterpret_cast<MemorySource*>(cinfo.src)->size; }
+
+bool SourceEnded(const jpeg_decompress_struct& cinfo) { return reinterpret_cast<MemorySource*>(cinfo.src)->ended; }
 
 // Creates the decompressor over the file and reads its header: true when a picture header was read.
 bool StartReading(jpeg_decompress_struct& cinfo, std::span<const std::uint8_t> file) {
@@ -135,6 +152,19 @@ int ReadPixels(jpeg_decompress_struct& cinfo, CPixelBuffer& buffer) {
   if (!grey) {
     cinfo.out_color_space = JCS_EXT_BGRX;
   }
+  const bool singleScan = !jpeg_has_multiple_scans(&cinfo);
+  // A Huffman-coded scan spends at least two bits (a DC code and an end-of-block code) on every 8 x 8 block of its
+  // full-resolution component: a file far shorter than that for its size is mostly missing.
+  const std::uint64_t pixels = std::uint64_t{cinfo.image_width} * cinfo.image_height;
+  if (singleScan && !cinfo.arith_code && pixels > kLargestMissingPixels + std::uint64_t{SourceSize(cinfo)} * 256) {
+    return kJpegLibraryError;
+  }
+  if (!singleScan) {
+    // The library fails when the coefficients need more; it has no other store to fall back on.
+    const std::uint64_t tied = std::uint64_t{SourceSize(cinfo)} * kCoefficientBytesPerFileByte;
+    cinfo.mem->max_memory_to_use =
+        static_cast<long>(std::clamp<std::uint64_t>(tied, kSmallestCoefficientLimit, std::numeric_limits<long>::max()));
+  }
   jpeg_start_decompress(&cinfo);
   // One row of samples from the library's image pool.
   JSAMPARRAY rowBuffer =
@@ -149,6 +179,12 @@ int ReadPixels(jpeg_decompress_struct& cinfo, CPixelBuffer& buffer) {
       return kJpegLibraryError;
     }
     StoreRow(rowBuffer[0], buffer.Row(static_cast<int>(y)), cinfo.output_width, grey);
+    // Rows past the data's end come from nothing; a few are a cut-off picture's, millions a damaged size's.
+    const std::uint64_t missing =
+        std::uint64_t{cinfo.output_height - cinfo.output_scanline} * std::uint64_t{cinfo.output_width};
+    if (singleScan && SourceEnded(cinfo) && missing > kLargestMissingPixels) {
+      return kJpegLibraryError;
+    }
   }
   jpeg_finish_decompress(&cinfo);
   return kJpegOk;

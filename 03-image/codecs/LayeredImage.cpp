@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "02-base/errors/ErrorReport.h"
 #include "02-base/fs/CFile.h"
@@ -40,9 +41,19 @@ std::size_t FolderDepth(const std::vector<std::unique_ptr<CLayeredImageLayer>>& 
   return deepest;
 }
 
+// The pixels a picture layer's node takes beyond those its file holds: the rectangle gives the node its size and the
+// picture is copied in, so a rectangle larger than its picture is blank space that no byte of the file pays for.
+std::uint64_t BlankPixels(const CLayeredImageLayer& layer, std::int64_t width, std::int64_t height) {
+  const auto rectPixels = static_cast<std::uint64_t>(Extent(layer.rect.left, layer.rect.right)) *
+                          static_cast<std::uint64_t>(Extent(layer.rect.top, layer.rect.bottom));
+  const auto picturePixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  return rectPixels > picturePixels ? rectPixels - picturePixels : 0;
+}
+
 // Transfers one layer record in either direction. Reading a picture checks its size against the bytes that remain
-// before anything is allocated: 0 or a parse code.
-int TransferLayer(CBinaryStream& stream, CLayeredImageLayer& layer) {
+// and its rectangle against the blank pixels the file may still ask for (blankLeft, reduced by this layer's) before
+// anything is allocated: 0 or a parse code.
+int TransferLayer(CBinaryStream& stream, CLayeredImageLayer& layer, std::uint64_t& blankLeft) {
   stream.Transfer(layer.kind);
   stream.TransferString(layer.name);
   stream.Transfer(layer.rect);
@@ -73,10 +84,20 @@ int TransferLayer(CBinaryStream& stream, CLayeredImageLayer& layer) {
   if (stream.GetData().size() - stream.GetReadPosition() < bytes) {
     stream.RaiseReadError();
   }
-  // The picture is the layer: a rectangle of another size would have the layer drawn from pixels the file does not
-  // hold (and sized by numbers that nothing bounds).
-  if (Extent(layer.rect.left, layer.rect.right) != width || Extent(layer.rect.top, layer.rect.bottom) != height) {
-    return kParseBadLayerRect;
+  // The layer's node takes the rectangle's size, which may differ from the picture's: it must be a size a picture
+  // can have, and the blank pixels of all layers together stay within the bound.
+  const std::int64_t rectWidth = Extent(layer.rect.left, layer.rect.right);
+  const std::int64_t rectHeight = Extent(layer.rect.top, layer.rect.bottom);
+  if (rectWidth != width || rectHeight != height) {
+    if (rectWidth > CLayeredImage::kMaxLayerSide || rectHeight > CLayeredImage::kMaxLayerSide ||
+        !CPixelBuffer::IsAllowedSize(rectWidth, rectHeight)) {
+      return kParseBadLayerRect;
+    }
+    const std::uint64_t blank = BlankPixels(layer, width, height);
+    if (blank > blankLeft) {
+      return kParseBadLayerRect;
+    }
+    blankLeft -= blank;
   }
   layer.picture = std::make_unique<CPixelBuffer>();
   layer.picture->Create(width, height);
@@ -120,9 +141,10 @@ int CLayeredImage::Parse(std::vector<std::uint8_t>& bytes, const CPath* file) {
   stream.Transfer(count);
   // Every record takes bytes, so a count beyond the data ends in the stream's read error. Only whole records stay
   // in the list.
+  std::uint64_t blankLeft = kMaxBlankLayerBytes / 4;
   for (std::uint32_t i = 0; i < count; ++i) {
     auto layer = std::make_unique<CLayeredImageLayer>();
-    if (const int code = TransferLayer(stream, *layer); code != kParseOk) {
+    if (const int code = TransferLayer(stream, *layer, blankLeft); code != kParseOk) {
       return code;
     }
     layers.push_back(std::move(layer));
@@ -149,8 +171,9 @@ std::vector<std::uint8_t> CLayeredImage::Encode() const {
   stream.Transfer(values);
   auto count = static_cast<std::uint32_t>(layers.size());
   stream.Transfer(count);
+  std::uint64_t unbounded = std::numeric_limits<std::uint64_t>::max();
   for (const auto& layer : layers) {
-    TransferLayer(stream, *layer);
+    TransferLayer(stream, *layer, unbounded);
   }
   return std::move(stream.GetData());
 }

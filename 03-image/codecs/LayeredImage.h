@@ -40,6 +40,12 @@ class CLayeredImage {
   // Folders nest at most this deep (the node that shows the file builds a node per level; drawing tools nest a
   // handful).
   static constexpr std::size_t kMaxFolderDepth = 64;
+  // A picture layer's node takes its rectangle's size and has the picture copied in, so a rectangle may differ from
+  // its picture's size. Such a rectangle has sides of at most kMaxLayerSide, and the pixels the rectangles add
+  // beyond their pictures take at most kMaxBlankLayerBytes in all: a small file cannot ask for gigabytes of blank
+  // layers.
+  static constexpr std::int64_t kMaxLayerSide = 16384;
+  static constexpr std::uint64_t kMaxBlankLayerBytes = std::uint64_t{256} << 20;
 
   CLayeredImage() = default;
   ~CLayeredImage() = default;
@@ -49,14 +55,12 @@ class CLayeredImage {
   CLayeredImage& operator=(CLayeredImage&&) = default;
 
   // The file from its folder's pack. kReadFailed when it cannot be read and kNotLayeredImage when it is not a
-  // version-100 layered image (or holds a picture of an unusable size, a picture layer whose rectangle is not its
-  // picture's size, or folders nested deeper than kMaxFolderDepth), each after the continuable load-error box; the
-  // whole records read before a failure stay. A file that ends inside a record throws the binary stream's read error
-  // (CException_IO).
+  // version-100 layered image (or holds a picture of an unusable size, a layer rectangle past the bounds above, or
+  // folders nested deeper than kMaxFolderDepth), each after the continuable load-error box; the whole records read
+  // before a failure stay. A file that ends inside a record throws the binary stream's read error (CException_IO).
   int Load(const CPath& path);
   // Parses the bytes of a file: 0, or the parse code of the load-error box (1 magic, 2 version, 3 picture size,
-  // 4 a rectangle that is not its picture's size, 5 folders too deep). The file, when given, is named in the read
-  // error.
+  // 4 a layer rectangle past its bounds, 5 folders too deep). The file, when given, is named in the read error.
   int Parse(std::vector<std::uint8_t>& bytes, const CPath* file);
   // Deletes every layer; version and header values become 0.
   void Clear();

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr std::size_t kSignatureBytes = 4;
+// Deflate makes at most 1032 bytes of every byte it stores (a 258-byte match coded in two bits).
+constexpr std::uint64_t kLargestInflation = 1032;
 
 void ReadThroughReader(png_structp png, png_bytep out, png_size_t size) {
   const ByteReader& read = *static_cast<const ByteReader*>(png_get_io_ptr(png));
@@ -66,15 +68,34 @@ void SetReadTransforms(png_structp png, png_infop info) {
   png_read_update_info(png, info);
 }
 
+// True when a file of fileBytes (0: not known) can hold the rows of the picture's header: the compressed rows
+// inflate to at most kLargestInflation times their size, so a header over a few bytes that claims a huge picture
+// fails before its buffer is made.
+bool FileCanHoldRows(png_structp png, png_infop info, std::uint64_t fileBytes) {
+  if (fileBytes == 0) {
+    return true;
+  }
+  const std::uint64_t bitsPerPixel = std::uint64_t{png_get_bit_depth(png, info)} * png_get_channels(png, info);
+  const std::uint64_t rowBytes = (std::uint64_t{png_get_image_width(png, info)} * bitsPerPixel + 7) / 8;
+  return rowBytes * png_get_image_height(png, info) <= fileBytes * kLargestInflation;
+}
+
 // The rows of the picture, after the header: 0 or a reader result. Runs under the caller's jump buffer.
-int ReadPngPixels(png_structp png, png_infop info, CPixelBuffer& buffer, std::vector<png_bytep>& rows) {
-  // The file's own colour type; the transforms change the one the info reports.
+int ReadPngPixels(png_structp png, png_infop info, CPixelBuffer& buffer, std::vector<png_bytep>& rows,
+                  std::uint64_t fileBytes) {
+  // Of the file's own format, before the transforms change what the info reports.
   const int colourType = png_get_color_type(png, info);
+  const bool canHold = FileCanHoldRows(png, info, fileBytes);
   SetReadTransforms(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
-  if (!CPixelBuffer::IsAllowedSize(width, height) ||
-      buffer.Create(static_cast<int>(width), static_cast<int>(height)) != 0) {
+  if (!CPixelBuffer::IsAllowedSize(width, height)) {
+    return kPngCreateFailed;
+  }
+  if (!canHold) {
+    return kPngLibraryError;
+  }
+  if (buffer.Create(static_cast<int>(width), static_cast<int>(height)) != 0) {
     return kPngCreateFailed;
   }
   if (png_get_rowbytes(png, info) != std::size_t{width} * 4) {
@@ -93,7 +114,7 @@ int ReadPngPixels(png_structp png, png_infop info, CPixelBuffer& buffer, std::ve
 
 // The header, and the pixels too when a buffer is given.
 int ReadPngUnderJump(const ByteReader& read, CPixelBuffer* buffer, std::vector<png_bytep>& rows, int& width,
-                     int& height) {
+                     int& height, std::uint64_t fileBytes) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) {
     return kPngNoReadStruct;
@@ -113,7 +134,7 @@ int ReadPngUnderJump(const ByteReader& read, CPixelBuffer* buffer, std::vector<p
 #endif
   int result = ReadSignatureAndInfo(png, info, read);
   if (result == kPngOk && buffer != nullptr) {
-    result = ReadPngPixels(png, info, *buffer, rows);
+    result = ReadPngPixels(png, info, *buffer, rows, fileBytes);
   } else if (result == kPngOk) {
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
@@ -195,7 +216,7 @@ int DecodePng(std::span<const std::uint8_t> file, CPixelBuffer& buffer) {
   std::vector<png_bytep> rows;
   int width = 0;
   int height = 0;
-  const int result = ReadPngUnderJump(read, &buffer, rows, width, height);
+  const int result = ReadPngUnderJump(read, &buffer, rows, width, height, file.size());
   if (result != kPngOk) {
     buffer.Destroy();  // a file that breaks off in its pixel data leaves no half picture
   }
@@ -204,7 +225,7 @@ int DecodePng(std::span<const std::uint8_t> file, CPixelBuffer& buffer) {
 
 int ReadPngSize(const ByteReader& read, int& width, int& height) {
   std::vector<png_bytep> rows;
-  return ReadPngUnderJump(read, nullptr, rows, width, height);
+  return ReadPngUnderJump(read, nullptr, rows, width, height, 0);
 }
 
 int EncodePng(const CPixelBuffer& buffer, std::vector<std::uint8_t>& out) {

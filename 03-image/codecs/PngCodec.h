@@ -17,7 +17,8 @@ enum : int {
   kPngOk = 0,
   kPngNoReadStruct = 2,
   kPngNoInfoStruct = 3,
-  kPngLibraryError = 4,  // anything libpng refuses, a short file, or a size the pixel buffer refuses (header read)
+  kPngLibraryError = 4,  // anything libpng refuses, a short file (also a file far too short to hold its rows), or
+                         // a size the pixel buffer refuses (header read)
   kPngBadSignature = 5,
   kPngCreateFailed = 6,  // the pixel buffer refuses the size
 };

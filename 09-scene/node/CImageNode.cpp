@@ -205,8 +205,10 @@ void CImageNode::BuildLayerTree() {
         CImageNode* child = owned.get();
         group->AddChildByPath(layer.name, std::move(owned));
         child->StopAllActions();
-        // The reader has checked that the rectangle is the picture's size.
-        child->SetBlankImage(layer.picture->GetWidth(), layer.picture->GetHeight());
+        // The node takes the rectangle's size (the reader has bounded it) and the picture is copied in at its
+        // top-left: cut where the rectangle is smaller, blank where it is larger.
+        child->SetBlankImage(static_cast<std::int32_t>(layer.rect.right - layer.rect.left),
+                             static_cast<std::int32_t>(layer.rect.bottom - layer.rect.top));
         child->refreshed_ = true;
         child->Reset();
         child->UpdateSourceRect();

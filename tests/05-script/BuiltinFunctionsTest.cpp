@@ -120,17 +120,42 @@ TEST_F(BuiltinFunctionsTest, Examples) {
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
-// Strings a script makes, joined, replaced or converted, hold at most kMaxScriptStringBytes: one byte more ends the
-// script in the "Script Error" box before the longer string is made.
+// Strings a script makes, joined, replaced or converted, grow to at most kMaxScriptStringBytes: one byte more ends the
+// script in the "Script Error" box before the longer string is made. A string the script was given longer than
+// that (a literal, a saved value) passes through every operation that makes nothing longer than what it was made
+// from.
 TEST_F(BuiltinFunctionsTest, StringsAScriptMakesStopAtTheirBound) {
   const std::size_t half = kMaxScriptStringBytes / 2;
   scope_.Declare("half", MakeStringValue(std::string(half, 'a')));
   scope_.Declare("halfAndOne", MakeStringValue(std::string(half + 1, 'a')));
   scope_.Declare("marks", MakeStringValue(std::string(half + 1, ',')));
+  // 1.1 MiB of "ab" pairs, as a literal gives it.
+  std::string pairs;
+  for (std::size_t i = 0; i < kMaxScriptStringBytes * 11 / 20; ++i) {
+    pairs += "ab";
+  }
+  const std::size_t big = pairs.size();
+  scope_.Declare("big", MakeStringValue(pairs));
+  scope_.Declare("empty", MakeStringValue(std::string()));
   const struct {
     const char* text;
     std::size_t length;  // of the result; 0: refused
   } cases[] = {
+      {"String($big)", big},
+      {"Text($big)", big},  // no mark to escape
+      {"Replace($big, \"b\", \"c\")", big},
+      {"Replace($big, \"ab\", \"ba\")", big},
+      {"Replace($big, \"ab\", \"x\")", big / 2},
+      {"Replace($big, \"b\", \"bb\")", 0},
+      {"Replace(\"x\", \"x\", $big)", big},
+      {"Replace(\"xx\", \"x\", $big)", 0},
+      {"$big + \"\"", big},
+      {"$empty + $big", big},
+      {"String($big + $empty)", big},
+      {"$big + \"x\"", 0},
+      {"\"x\" + $big", 0},
+      {"$big + $big", 0},
+      {"String(Replace($big, \"a\", \"\"))", big / 2},
       {"$half + $half", kMaxScriptStringBytes},
       {"$half + $halfAndOne", 0},
       {"$half + $half + \"x\"", 0},

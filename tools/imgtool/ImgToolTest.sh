@@ -41,6 +41,9 @@ listing=$("$tool" layers "$work/out.psx")
 [[ $(sed -n 2p <<<"$listing") == '1 "a" 0 0 4 3 visible 1 opacity 255 blend 1 picture 4 3 alpha 0' ]] || fail "$listing"
 [[ $(sed -n 3p <<<"$listing") == '1 "顔" 0 0 4 3 visible 1 opacity 255 blend 1 picture 4 3 alpha 1' ]] || fail "$listing"
 "$tool" layers "$corpus/LayeredImage/sample.psx" >/dev/null || fail "layers of the seed"
+# A layer whose rectangle is not its picture's size is listed with both.
+listing=$("$tool" layers "$corpus/LayeredImage/rect-other-than-its-picture.psx") || fail "layers of a wider rectangle"
+[[ $(sed -n 2p <<<"$listing") == '1 "wide" 3 4 13 9 visible 1 opacity 200 blend 9 picture 2 1 alpha 1' ]] || fail "$listing"
 
 # Errors: a non-zero status and a message naming the reader's result, never a crash.
 expect_error() {

@@ -24,6 +24,7 @@ constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr int kPlayDataPositionSourceId = 38021;
 constexpr int kPlayDataBackLogSourceId = 38023;
 constexpr int kPlayDataUnreadablePathLine = 190;
+constexpr int kPlayDataLongHeaderLine = 191;
 
 void MakeBlackThumbnail(CPixelBuffer& thumbnail) {
   thumbnail.CreateFilled(CPlayData::kThumbnailWidth, CPlayData::kThumbnailHeight, kOpaqueBlack);
@@ -218,6 +219,11 @@ int CPlayData::Write(const CPath& path) {
   const std::size_t header = BeginSection(file);
   file.Transfer(marker);
   TransferHeader(file);
+  // The position is bounded to fit; only names and texts far longer than any a game has could pass the bound.
+  if (file.GetData().size() - header - 8 > kLargestHeader) {
+    ReportSaveError(kPlayDataPositionSourceId, kPlayDataLongHeaderLine, kHeaderTooLong, path);
+    return kHeaderTooLong;
+  }
   EndSection(file, header, kPlayDataKey);
   const std::size_t body = BeginSection(file);
   file.Transfer(marker);

@@ -34,10 +34,15 @@ class CPlayData : public IPlayDataReset {
   // Write's result, beside SaveFile's codes, for a play holding a stored path (a script name, a name image, a voice)
   // that Read would refuse: nothing is written, the previous file stays.
   static constexpr int kUnreadablePath = 4;
+  // Write's result for a header longer than kLargestHeader, which Read would refuse: nothing is written.
+  static constexpr int kHeaderTooLong = 5;
 
-  // The header section holds the 80 x 60 thumbnail (18.75 KiB) and a few small records: one longer than this is a
-  // damaged save (kHeaderDamaged), refused before it is read.
+  // The header section holds the 80 x 60 thumbnail (18.75 KiB), a few small records and the position, whose entries
+  // take at most CSavePosition::kMaxEntryBytes: one longer than this is a damaged save (kHeaderDamaged), refused
+  // before it is read.
   static constexpr std::size_t kLargestHeader = 1u << 20;
+  static_assert(CSavePosition::kMaxEntryBytes + 64 * 1024 < kLargestHeader,
+                "the header's bound leaves room for the position at its bounds");
 
   // Results of Read and ReadHeader; writes give SaveFile's code.
   enum Result : int {
@@ -70,7 +75,7 @@ class CPlayData : public IPlayDataReset {
   // Only the header section (save number to position), for the slot lists.
   int ReadHeader(const CPath& path);
   // Stamps the save time with the local time and writes the file through the atomic writer; SaveFile's code. A play
-  // that could not be read back is not written: the "Save Error" box and kUnreadablePath.
+  // that could not be read back is not written: the "Save Error" box and kUnreadablePath, or kHeaderTooLong.
   int Write(const CPath& path);
 
   // Copies every member but the notify flag and the links (a source without thumbnail gives the black one).

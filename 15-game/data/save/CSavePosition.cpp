@@ -7,10 +7,12 @@ namespace {
 
 // Kind, then the smallest entry: a name entry with an empty text.
 constexpr std::size_t kMinEntryBytes = 4 + 1 + 4;
+// No count of entries: the stored bytes are counted again.
+constexpr std::size_t kStaleCount = static_cast<std::size_t>(-1);
 
 }  // namespace
 
-void CSavePositionEntry::AppendCloneTo(CSavePosition& position) const { position.entries.push_back(Clone()); }
+void CSavePositionEntry::AppendCloneTo(CSavePosition& position) const { position.AddEntry(Clone()); }
 
 void CPositionIndexEntry::Serialize(CBinaryStream& stream) {
   stream.Transfer(index);
@@ -55,24 +57,47 @@ void CSavePosition::Assign(const CSavePosition& other) {
   messageNumber = other.messageNumber;
   label = other.label;
   entries.reserve(entries.size() + other.entries.size());
+  // A copy holds what the other holds, within the bounds or not (a save of an older game may pass them).
   for (const auto& entry : other.entries) {
-    entry->AppendCloneTo(*this);
+    entries.push_back(entry->Clone());
   }
+  entryBytesCount_ = kStaleCount;
   route = other.route;
   episode = other.episode;
   storyValue = other.storyValue;
 }
 
 void CSavePosition::AddIndexEntry(std::int32_t index, std::int32_t stepCount) {
-  if (entries.size() < kMaxEntries) {
-    entries.push_back(std::make_unique<CPositionIndexEntry>(index, stepCount));
-  }
+  AddEntry(std::make_unique<CPositionIndexEntry>(index, stepCount));
 }
 
 void CSavePosition::AddNameEntry(const std::string& text, std::int32_t stepCount) {
-  if (entries.size() < kMaxEntries) {
-    entries.push_back(std::make_unique<CPositionNameEntry>(text, stepCount));
+  if (entries.size() < kMaxEntries && text.size() < kMaxEntryBytes) {
+    AddEntry(std::make_unique<CPositionNameEntry>(text, stepCount));
   }
+}
+
+void CSavePosition::AddEntry(std::unique_ptr<CSavePositionEntry> entry) {
+  const std::size_t bytes = GetStoredEntryBytes();
+  // A position read from an older save may already be past the bytes.
+  if (entries.size() >= kMaxEntries || bytes > kMaxEntryBytes || entry->GetStoredBytes() > kMaxEntryBytes - bytes) {
+    return;
+  }
+  entryBytes_ = bytes + entry->GetStoredBytes();
+  entries.push_back(std::move(entry));
+  entryBytesCount_ = entries.size();
+}
+
+std::size_t CSavePosition::GetStoredEntryBytes() const {
+  // The count tells whether the entries were changed from outside since the last one was added here.
+  if (entryBytesCount_ != entries.size()) {
+    entryBytes_ = 0;
+    for (const auto& entry : entries) {
+      entryBytes_ += entry->GetStoredBytes();
+    }
+    entryBytesCount_ = entries.size();
+  }
+  return entryBytes_;
 }
 
 void CSavePosition::RemoveToLastName() {
@@ -130,6 +155,7 @@ void CSavePosition::Serialize(CBinaryStream& stream) {
       entry->Serialize(stream);
       entries.push_back(std::move(entry));
     }
+    entryBytesCount_ = kStaleCount;
   }
   stream.TransferString(route);
   stream.TransferString(episode);

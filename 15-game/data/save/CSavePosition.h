@@ -16,6 +16,8 @@ class CSavePositionEntry : public CSerializable {
   enum Kind : std::int32_t { kIndex = 1, kName = 2 };
 
   virtual Kind GetKind() const = 0;
+  // The bytes the entry takes in a save, its kind included.
+  virtual std::size_t GetStoredBytes() const = 0;
   virtual std::unique_ptr<CSavePositionEntry> Clone() const = 0;
   void AppendCloneTo(CSavePosition& position) const;
 
@@ -28,6 +30,7 @@ class CPositionIndexEntry : public CSavePositionEntry {
  public:
   CPositionIndexEntry(std::int32_t index = 0, std::int32_t steps = 0) : index(index) { stepCount = steps; }
   Kind GetKind() const override { return kIndex; }
+  std::size_t GetStoredBytes() const override { return 4 + 4 + 4; }
   std::unique_ptr<CSavePositionEntry> Clone() const override { return std::make_unique<CPositionIndexEntry>(*this); }
   // Index, then step count.
   void Serialize(CBinaryStream& stream) override;
@@ -42,6 +45,7 @@ class CPositionNameEntry : public CSavePositionEntry {
     stepCount = steps;
   }
   Kind GetKind() const override { return kName; }
+  std::size_t GetStoredBytes() const override { return 4 + text.size() + 1 + 4; }
   std::unique_ptr<CSavePositionEntry> Clone() const override { return std::make_unique<CPositionNameEntry>(*this); }
   // Text, then step count.
   void Serialize(CBinaryStream& stream) override;
@@ -71,14 +75,22 @@ class CSavePosition : public CSerializable {
   // Copies every field and appends clones of the other's entries to the present ones: callers clear first.
   void Assign(const CSavePosition& other);
 
-  // A position holds at most this many entries. A scene passes a few hundred labels and choices; a page that jumps
-  // to its own label for ever (its InfiniteLoop box answered to go on) stops adding them here instead of taking
-  // memory without end. A load replays the path recorded up to there and goes on live from where it differs.
+  // A position holds at most this many entries, stored in at most kMaxEntryBytes (the save's header holds the
+  // position, and a header the game writes must stay one it reads). A scene passes a few hundred labels and choices;
+  // a page that jumps to its own label for ever (its InfiniteLoop box answered to go on), or choices of very long
+  // texts, stop adding them here instead of taking memory without end. A load replays the path recorded up to there
+  // and goes on live from where it differs.
   static constexpr std::size_t kMaxEntries = std::size_t{1} << 16;
+  // kMaxEntries choices by index take 768 KiB; longer entries (choices by text) fit fewer.
+  static constexpr std::size_t kMaxEntryBytes = std::size_t{896} << 10;
 
-  // Append an entry of kind 1 or 2; nothing once the position holds kMaxEntries.
+  // Append an entry of kind 1 or 2 (a copy, for AddEntry); nothing once the position holds kMaxEntries or the entry
+  // would take the stored entries past kMaxEntryBytes.
   void AddIndexEntry(std::int32_t index, std::int32_t stepCount);
   void AddNameEntry(const std::string& text, std::int32_t stepCount);
+  void AddEntry(std::unique_ptr<CSavePositionEntry> entry);
+  // The bytes the entries take in a save (each with its kind).
+  std::size_t GetStoredEntryBytes() const;
   // Deletes entries from the end up to and including the last chosen-text entry (all when there is none).
   void RemoveToLastName();
   bool HasNameEntry() const;
@@ -104,4 +116,10 @@ class CSavePosition : public CSerializable {
   std::string route;
   std::string episode;
   std::int32_t storyValue = 0;
+
+ private:
+  // GetStoredEntryBytes of the first entryBytesCount_ entries: added to as entries are added, counted again when the
+  // entries were changed from outside (deleted, replaced).
+  mutable std::size_t entryBytes_ = 0;
+  mutable std::size_t entryBytesCount_ = 0;
 };

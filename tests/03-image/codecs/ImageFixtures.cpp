@@ -182,7 +182,7 @@ Bytes BuildPng(const PngSpec& layout) {
   return out;
 }
 
-Bytes BuildJpeg(int width, int height, int components, const Bytes& samples, int quality) {
+Bytes BuildJpeg(int width, int height, int components, const Bytes& samples, int quality, bool progressive) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr errors;
   cinfo.err = jpeg_std_error(&errors);
@@ -196,6 +196,9 @@ Bytes BuildJpeg(int width, int height, int components, const Bytes& samples, int
   cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
+  if (progressive) {
+    jpeg_simple_progression(&cinfo);
+  }
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row =

@@ -50,8 +50,10 @@ struct PngSpec {
 };
 Bytes BuildPng(const PngSpec& layout);
 
-// A JPEG written by libjpeg from interleaved samples of 1 (grey), 3 (RGB) or 4 (CMYK) components.
-Bytes BuildJpeg(int width, int height, int components, const Bytes& samples, int quality = 95);
+// A JPEG written by libjpeg from interleaved samples of 1 (grey), 3 (RGB) or 4 (CMYK) components, baseline or in
+// the library's progressive scans.
+Bytes BuildJpeg(int width, int height, int components, const Bytes& samples, int quality = 95,
+                bool progressive = false);
 
 // Until its destruction every file counts as an entry of its folder's pack, read from the disk.
 class LooseFilesAsPack : public IPackLookup {

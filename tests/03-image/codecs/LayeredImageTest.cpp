@@ -129,8 +129,9 @@ TEST_F(LayeredImageTest, LoadFailuresAreReported) {
   flat.version = 100;
   flat.layers.push_back(Layer(1, "flat"));
   const Bytes noPicture = flat.Encode();  // a picture layer of 0 x 0
-  // A layer's rectangle is its picture's size: one spanning the whole int range, whose extent overflows 32 bits,
-  // and 1 x 1 pictures each claiming 16384 x 16384 (whose buffers would take gigabytes) are refused.
+  // A layer's rectangle may differ from its picture's size within bounds: one spanning the whole int range, whose
+  // extent overflows 32 bits, and 1 x 1 pictures each claiming 16384 x 16384 (whose nodes would take gigabytes of
+  // blank pixels) are refused.
   CLayeredImage wide;
   wide.version = 100;
   wide.layers.push_back(Layer(1, "wide", 1, 1));
@@ -144,12 +145,6 @@ TEST_F(LayeredImageTest, LoadFailuresAreReported) {
     }
     return image.Encode();
   };
-  CLayeredImage shifted;  // the right size anywhere is fine; one pixel more is not
-  shifted.version = 100;
-  shifted.layers.push_back(Layer(1, "far", 2, 1));
-  shifted.layers.back()->rect = {INT32_MAX - 2, INT32_MIN, INT32_MAX, INT32_MIN + 1};
-  shifted.layers.push_back(Layer(1, "wider", 2, 1));
-  shifted.layers.back()->rect.right += 1;
   // Folders nested past the bound, as a reader walking from the last record meets them: folder records last.
   const auto nested = [](std::size_t levels) {
     CLayeredImage image;
@@ -182,7 +177,6 @@ TEST_F(LayeredImageTest, LoadFailuresAreReported) {
       {"empty picture", noPicture, CLayeredImage::kNotLayeredImage, 72, 3},
       {"rect spanning the int range", wide.Encode(), CLayeredImage::kNotLayeredImage, 72, 4},
       {"1 x 1 pictures claiming 16384 x 16384", claiming(4096), CLayeredImage::kNotLayeredImage, 72, 4},
-      {"a rect one pixel wider than its picture", shifted.Encode(), CLayeredImage::kNotLayeredImage, 72, 4},
       {"folders one level too deep", tooDeep, CLayeredImage::kNotLayeredImage, 72, 5},
       {"folders never closed", unclosed.Encode(), CLayeredImage::kNotLayeredImage, 72, 5},
   };
@@ -198,8 +192,7 @@ TEST_F(LayeredImageTest, LoadFailuresAreReported) {
     EXPECT_EQ(boxes_.Boxes()[0].line, c.line);
     EXPECT_NE(boxes_.Boxes()[0].text.find(FormatErrorCode(10069, c.line, c.code)), std::string::npos) << c.name;
     for (const auto& layer : image.layers) {
-      EXPECT_TRUE(layer->kind != 1 || layer->picture->GetWidth() == layer->rect.right - layer->rect.left)
-          << c.name << ": only whole records stay";
+      EXPECT_TRUE(layer->kind != 1 || layer->picture != nullptr) << c.name << ": only whole records stay";
     }
   }
   // At the bound the folders load.
@@ -246,6 +239,65 @@ TEST_F(LayeredImageTest, ShortFilesThrowTheReadError) {
   file[sizeAt + 5] = 0x20;  // height 8192
   CLayeredImage image;
   EXPECT_THROW(image.Parse(file, nullptr), CException_IO);
+}
+
+// The node of a picture layer takes its rectangle's size and has the picture copied in, so a rectangle of another
+// size loads as long as it is one a picture can have, no side past kMaxLayerSide, and the blank pixels the
+// rectangles add beyond their pictures stay within kMaxBlankLayerBytes together.
+TEST_F(LayeredImageTest, LayerRectanglesOfAnotherSizeLoadWithinTheirBounds) {
+  const std::int32_t side = static_cast<std::int32_t>(CLayeredImage::kMaxLayerSide);
+  // Layers of a 1 x 1 picture in 16384 x 1024 rectangles: four fit the blank bound, a fifth does not.
+  const std::size_t fitting = CLayeredImage::kMaxBlankLayerBytes / 4 / (std::size_t{16384} * 1024);
+  const auto blankLayers = [](std::size_t count) {
+    std::vector<CRect> rects(count, CRect{0, 0, 16384, 1024});
+    return rects;
+  };
+  const struct {
+    const char* name;
+    std::vector<CRect> rects;  // one 2 x 1 picture layer per rectangle
+    bool loads;
+  } cases[] = {
+      {"the picture's size", {{5, 6, 7, 7}}, true},
+      {"the picture's size at the ends of the int range", {{INT32_MAX - 2, INT32_MIN, INT32_MAX, INT32_MIN + 1}}, true},
+      {"one column wider", {{0, 0, 3, 1}}, true},
+      {"smaller: the picture is cut", {{0, 0, 1, 1}}, true},
+      {"taller and wider", {{-10, -10, 30, 20}}, true},
+      {"sides at the bound", {{0, 0, side, 1}, {0, 0, 1, side}}, true},
+      {"a side past the bound", {{0, 0, side + 1, 1}}, false},
+      {"no width", {{4, 0, 4, 1}}, false},
+      {"a negative height", {{0, 5, 2, 4}}, false},
+      {"spanning the int range", {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}, false},
+      {"blank pixels at their bound", blankLayers(fitting), true},
+      {"blank pixels past their bound", blankLayers(fitting + 1), false},
+  };
+  ASSERT_GT(fitting, 1u);
+  for (const auto& c : cases) {
+    CLayeredImage written;
+    written.version = 100;
+    for (const CRect& rect : c.rects) {
+      written.layers.push_back(Layer(1, "layer", 2, 1, true));
+      written.layers.back()->rect = rect;
+    }
+    Bytes file = written.Encode();
+    CLayeredImage image;
+    EXPECT_EQ(image.Parse(file, nullptr), c.loads ? 0 : 4) << c.name;
+    if (!c.loads) {
+      continue;
+    }
+    ASSERT_EQ(image.layers.size(), c.rects.size()) << c.name;
+    for (std::size_t i = 0; i < c.rects.size(); ++i) {
+      EXPECT_EQ(image.layers[i]->rect, c.rects[i]) << c.name;
+      ASSERT_NE(image.layers[i]->picture, nullptr) << c.name;
+      EXPECT_EQ(image.layers[i]->picture->GetWidth(), 2) << c.name << ": the picture keeps its own size";
+      EXPECT_EQ(image.layers[i]->picture->GetPixels()[1], written.layers[i]->picture->GetPixels()[1]) << c.name;
+    }
+  }
+  // A seed for the tools: imgtool lists it.
+  CLayeredImage other;
+  other.version = 100;
+  other.layers.push_back(Layer(1, "wide", 2, 1, true));
+  other.layers.back()->rect = {3, 4, 13, 9};
+  WriteCorpusSeeds("LayeredImage", "psx", {{"rect other than its picture", other.Encode()}});
 }
 
 }  // namespace

@@ -97,6 +97,17 @@ Bytes WideLayer() {
   return image.Encode();
 }
 
+// Two layers whose rectangles are not their pictures' size: a 3 x 2 picture in a 6 x 4 rectangle and one cut to 2 x 1.
+Bytes SizedLayers() {
+  CLayeredImage image;
+  image.version = CLayeredImage::kVersion;
+  image.layers.push_back(Layer(CLayeredImageLayer::kPicture, "larger", CRect{0, 0, 3, 2}, 0xFF00FF00u));
+  image.layers.back()->rect = {10, 20, 16, 24};
+  image.layers.push_back(Layer(CLayeredImageLayer::kPicture, "smaller", CRect{0, 0, 3, 2}, 0xFF0000FFu));
+  image.layers.back()->rect = {1, 2, 3, 3};
+  return image.Encode();
+}
+
 // A picture of the given size whose first row holds the given alphas (white), the rest transparent.
 std::unique_ptr<CPixelBuffer> AlphaPicture(int width, int height, const std::vector<std::uint32_t>& alphas) {
   auto picture = std::make_unique<CPixelBuffer>();
@@ -139,7 +150,8 @@ class ImageNodeTest : public scenetest::BoxTest {
                                                  {"layers.psx", Layered()},
                                                  {"deepest.psx", NestedLayers(CLayeredImage::kMaxFolderDepth)},
                                                  {"deeper.psx", NestedLayers(CLayeredImage::kMaxFolderDepth + 1)},
-                                                 {"wide.psx", WideLayer()}})));
+                                                 {"wide.psx", WideLayer()},
+                                                 {"sized.psx", SizedLayers()}})));
   }
   void TearDown() override {
     SetDeferImageLoading(false);
@@ -340,6 +352,36 @@ TEST_F(ImageNodeTest, LayeredFileBecomesAChildTree) {
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
+// A layer's node takes its rectangle's size and the picture is copied in at its top-left: blank where the rectangle
+// is larger, cut where it is smaller.
+TEST_F(ImageNodeTest, ALayerTakesItsRectanglesSizeWithThePictureCopiedIn) {
+  auto node = Node("img\\sized.psx");
+  node->Reset();
+  EXPECT_TRUE(boxes_.Boxes().empty());
+  const struct {
+    const char* name;
+    double x, y;
+    CRect size;
+    std::uint32_t colour;
+  } layers[] = {{"larger", 10, 20, {0, 0, 6, 4}, 0xFF00FF00u}, {"smaller", 1, 2, {0, 0, 2, 1}, 0xFF0000FFu}};
+  for (const auto& layer : layers) {
+    auto* child = dynamic_cast<CImageNode*>(node->FindByPath(layer.name));
+    ASSERT_NE(child, nullptr) << layer.name;
+    EXPECT_EQ(child->GetPosX(), layer.x) << layer.name;
+    EXPECT_EQ(child->GetPosY(), layer.y) << layer.name;
+    EXPECT_EQ(child->GetSourceRect(), layer.size) << layer.name;
+    const CPixelBuffer* picture = child->GetImage();
+    ASSERT_NE(picture, nullptr) << layer.name;
+    ASSERT_EQ(picture->GetBounds(), layer.size) << layer.name;
+    EXPECT_TRUE(picture->HasAlpha()) << layer.name;
+    for (int y = 0; y < layer.size.bottom; ++y) {
+      for (int x = 0; x < layer.size.right; ++x) {
+        EXPECT_EQ(picture->Row(y)[x], x < 3 && y < 2 ? layer.colour : 0u) << layer.name << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(ImageNodeTest, LayeredFoldersNestUpToTheBoundAndRefusedFilesLeaveNoChildren) {
   auto deepest = Node("img\\deepest.psx");
   deepest->Reset();
@@ -352,8 +394,8 @@ TEST_F(ImageNodeTest, LayeredFoldersNestUpToTheBoundAndRefusedFilesLeaveNoChildr
   EXPECT_EQ(core->GetSourceRect(), (CRect{0, 0, 2, 1}));
   EXPECT_TRUE(boxes_.Boxes().empty());
 
-  // Past the bound, and with a rectangle that is not its picture's size, the reader refuses the file: its box, and
-  // the node stays without children.
+  // Past the bound, and with a rectangle past its own bounds, the reader refuses the file: its box, and the node
+  // stays without children.
   for (const auto& [file, code] : {std::pair{"deeper.psx", 5}, std::pair{"wide.psx", 4}}) {
     boxes_.Clear();
     ResetErrorReportsForTest();

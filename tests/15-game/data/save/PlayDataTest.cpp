@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "15-game/data/save/ByteScrambler.h"
 #include "15-game/data/save/CPlayData.h"
 #include "15-game/data/save/SaveStreams.h"
+#include "support/ChildProcess.h"
 #include "tests/15-game/data/save/SaveTestSupport.h"
 
 namespace {
@@ -375,14 +377,65 @@ TEST_F(PlayDataTest, AHeaderLongerThanAnySaveHasIsRefusedUnread) {
   EXPECT_LT(PeakResidentKilobytes() - before, 32 * 1024) << "the reading took memory for the claimed length";
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 
-  // A sound header just under the bound reads; one just over it is refused, sound or not.
-  for (const auto& [side, result] : std::vector<std::pair<int, int>>{{500, 0}, {520, CPlayData::kHeaderDamaged}}) {
+  // A sound header just under the bound reads; one just over it is never written (the "Save Error" box), so the
+  // save before it stays.
+  Fill(play);
+  play.GetThumbnail().Create(500, 500);
+  ASSERT_EQ(play.Write(File("h.dat")), 0);
+  EXPECT_EQ(read.ReadHeader(File("h.dat")), 0);
+  EXPECT_EQ(read.Read(File("h.dat")), 0);
+  const Bytes written = ReadBytes("h.dat");
+  play.GetThumbnail().Create(520, 520);
+  boxes_.Clear();
+  ResetErrorReportsForTest();
+  EXPECT_EQ(play.Write(File("h.dat")), CPlayData::kHeaderTooLong);
+  EXPECT_EQ(Cascade(), (std::vector<std::string>{"Save Error 38021-191"}));
+  EXPECT_EQ(ReadBytes("h.dat"), written);
+}
+
+// A play at the bounds of its position (65,536 choices, or choices of long texts up to the bytes the position may
+// take) makes a save that the game reads back whole, and so does savedump. Only a name far longer than any a
+// game has (a label of more than a megabyte) could pass the header's bound: such a save is not written.
+TEST_F(PlayDataTest, ASaveAtThePositionsBoundsReadsBack) {
+  for (const std::size_t nameBytes :
+       {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{16}, std::size_t{200}, std::size_t{5000}}) {
+    CPlayData play(false);
     Fill(play);
-    play.GetThumbnail().Create(side, side);
-    ASSERT_EQ(play.Write(File("h.dat")), 0);
-    EXPECT_EQ(read.ReadHeader(File("h.dat")), result) << side;
-    EXPECT_EQ(read.Read(File("h.dat")), result) << side;
+    play.GetThumbnail().Create(CPlayData::kThumbnailWidth, CPlayData::kThumbnailHeight);
+    std::fill_n(play.GetThumbnail().GetPixels(), play.GetThumbnail().GetPixelCount(), 0xFF204060u);
+    play.GetPosition().label = std::string(200, 'L');
+    play.GetPosition().episode = std::string(200, 'E');
+    for (std::size_t i = 0; i < CSavePosition::kMaxEntries + 10; ++i) {
+      nameBytes == 0 ? play.AddSelectIndex(static_cast<std::int32_t>(i))
+                     : play.AddSelectName(std::string(nameBytes - 1, 'n') + static_cast<char>('a' + i % 26));
+    }
+    const std::size_t entries = play.GetPosition().entries.size();
+    EXPECT_GT(entries, std::min<std::size_t>(CSavePosition::kMaxEntries, 100)) << nameBytes;
+    ASSERT_EQ(play.Write(File("bound.dat")), 0) << nameBytes;
+    CPlayData read(false);
+    ASSERT_EQ(read.ReadHeader(File("bound.dat")), 0) << nameBytes;
+    EXPECT_EQ(read.GetPosition().entries.size(), entries) << nameBytes;
+    ASSERT_EQ(read.Read(File("bound.dat")), 0) << nameBytes;
+    ASSERT_EQ(read.GetPosition().entries.size(), entries) << nameBytes;
+    if (nameBytes != 0) {
+      const auto* last = static_cast<const CPositionNameEntry*>(read.GetPosition().entries.back().get());
+      EXPECT_EQ(last->text, static_cast<const CPositionNameEntry*>(play.GetPosition().entries.back().get())->text);
+    }
+    const std::filesystem::path output = temp_.Host() / "savedump.txt";
+    ChildProcess dump({BuildFile("bin/savedump").string(), (temp_.Host() / "bound.dat").string()}, {}, output);
+    EXPECT_EQ(dump.Wait(std::chrono::seconds(60)), 0) << nameBytes << ": " << ReadWhole(output).substr(0, 500);
   }
+
+  CPlayData play(false);
+  Fill(play);
+  ASSERT_EQ(play.Write(File("long.dat")), 0);
+  const Bytes written = ReadBytes("long.dat");
+  play.GetPosition().label = std::string(CPlayData::kLargestHeader, 'L');
+  boxes_.Clear();
+  ResetErrorReportsForTest();
+  EXPECT_EQ(play.Write(File("long.dat")), CPlayData::kHeaderTooLong);
+  EXPECT_EQ(Cascade(), (std::vector<std::string>{"Save Error 38021-191"}));
+  EXPECT_EQ(ReadBytes("long.dat"), written);
 }
 
 // Play variables that are not the declared ones (a save of an older game, whose variables had other names or

@@ -89,6 +89,48 @@ TEST(SavePositionTest, EntriesStopAtTheBound) {
   }
 }
 
+// The entries take at most kMaxEntryBytes in a save: choices by index reach the count bound within it, choices of
+// longer texts stop where their bytes would pass it, and a text longer than the whole bound is never added.
+TEST(SavePositionTest, EntriesStopAtTheirBytes) {
+  const struct {
+    std::size_t textBytes;  // 0: choices by index
+    std::size_t kept;
+  } cases[] = {
+      {0, CSavePosition::kMaxEntries},
+      {9, CSavePosition::kMaxEntryBytes / 18},  // 18 bytes each: 1,152 KiB at the count bound
+      {16, CSavePosition::kMaxEntryBytes / 25},
+      {1000, CSavePosition::kMaxEntryBytes / 1009},
+      {CSavePosition::kMaxEntryBytes, 0},
+  };
+  for (const auto& c : cases) {
+    CSavePosition position;
+    const std::string text(c.textBytes, 't');
+    for (std::size_t i = 0; i < CSavePosition::kMaxEntries + 5; ++i) {
+      c.textBytes == 0 ? position.AddIndexEntry(1, 0) : position.AddNameEntry(text, 0);
+    }
+    EXPECT_EQ(position.entries.size(), c.kept) << c.textBytes;
+    // What the save holds: the fixed fields (empty texts: 1 byte each) and the entries.
+    CBinaryStream stream(true);
+    position.Serialize(stream);
+    const std::size_t fixed = 1 + 4 + 4 + 1 + 4 + 1 + 1 + 4;
+    EXPECT_EQ(stream.GetData().size() - fixed, position.GetStoredEntryBytes()) << c.textBytes;
+    EXPECT_LE(position.GetStoredEntryBytes(), CSavePosition::kMaxEntryBytes) << c.textBytes;
+    // Read back (and copied), the entries count as many bytes, and choices by index still fit where there is room.
+    CSavePosition read;
+    CBinaryStream in(false, &stream.GetData());
+    read.Serialize(in);
+    EXPECT_EQ(read.GetStoredEntryBytes(), position.GetStoredEntryBytes()) << c.textBytes;
+    const std::size_t before = read.entries.size();
+    read.AddIndexEntry(7, 0);
+    EXPECT_EQ(read.entries.size(),
+              before + (before < CSavePosition::kMaxEntries &&
+                                position.GetStoredEntryBytes() + 12 <= CSavePosition::kMaxEntryBytes
+                            ? 1
+                            : 0))
+        << c.textBytes;
+  }
+}
+
 TEST(SavePositionTest, ClearKeepsRouteAndEpisodeOnlyForTheScenePosition) {
   CSavePosition position = Sample();
   position.ClearPosition();
