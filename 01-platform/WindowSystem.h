@@ -40,6 +40,15 @@ struct DisplayMode {
   friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
 };
 
+// The desktop's frame around a window's client area: title bar and borders, in pixels.
+struct FrameMargins {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
+};
+
 // Where SetWindowPos puts the window in the stacking order.
 enum class ZOrder { Keep, Topmost, NoTopmost };
 
@@ -110,6 +119,10 @@ class WindowSystem {
   ScreenRect GetClientRect(WindowHandle window) const;
   ScreenPoint ScreenToClient(WindowHandle window, ScreenPoint point) const;
   ScreenPoint ClientToScreen(WindowHandle window, ScreenPoint point) const;
+  // The frame a window manager draws around the window, as the backend knows it now (zeros for a window without one,
+  // and while it is not known). SetWindowPos places the client area at the frame corner plus these margins, so the
+  // frame's corner is where the program asked, also before the window is first shown.
+  virtual FrameMargins GetFrameMargins(WindowHandle /*window*/) const { return {}; }
   // Moves and sizes the window (cx, cy: the client size); flags are SWP_*.
   virtual bool SetWindowPos(WindowHandle window, ZOrder order, int x, int y, int cx, int cy, std::uint32_t flags) = 0;
   // SW_HIDE, SW_SHOW, SW_MINIMIZE, SW_RESTORE, ...; returns whether the window was visible before.
