@@ -196,7 +196,8 @@ class WindowSystem {
   // called from inside such a turn.
   void PumpWhileModal();
   // Whether a request from outside to end the program came (a signal, the session ending). A modal loop that holds
-  // the thread ends as by its close box then, so that the main loop can close.
+  // the thread ends then without asking anything (a box with its close answer, else its default button; a menu with
+  // no choice), so that the main loop can close.
   bool IsTerminationRequested() const { return terminationRequested_; }
   // Called for SC_KEYMENU (the window menu opened from the keyboard) with the letter typed with Alt, 0 for none.
   void SetKeyMenuHandler(std::function<void(WindowHandle, char letter)> handler) {
@@ -254,9 +255,9 @@ class WindowSystem {
   void OnMaximized(WindowHandle window);
   void OnMoved(WindowHandle window, int x, int y);
   void OnResized(WindowHandle window, int width, int height);
-  // The close box (WM_SYSCOMMAND SC_CLOSE), and a request from outside to end the program: WM_CLOSE to the first
-  // window when there is one, and remembered (IsTerminationRequested) for the modal loops and a program without
-  // windows.
+  // The close box (WM_SYSCOMMAND SC_CLOSE; nothing while a modal loop runs), and a request from outside to end the
+  // program: WM_CLOSE to the first window when there is one, and remembered (IsTerminationRequested) for the modal
+  // loops and a program without windows.
   void OnCloseRequested(WindowHandle window);
   void OnQuitRequested();
   void OnExposed(WindowHandle window);

@@ -105,8 +105,9 @@ int GtkMessageBoxSink::Show(const BoxRequest& request) {
       const int response = gtk_dialog_run(dialog);
       if (response == IDOK || response == IDCANCEL || response == IDYES || response == IDNO) {
         answer = response;
-      } else if (response == GTK_RESPONSE_NONE) {
-        // The dialog went away without an answer: the default button stands.
+      } else if (response == GTK_RESPONSE_NONE || (closeAnswer == 0 && IsTerminationRequested())) {
+        // The dialog went away without an answer, or the program is told to end and a box without a close answer
+        // must not hold it: the default button stands.
         answer = DefaultAnswer(request.style);
       } else {
         answer = closeAnswer;
