@@ -218,13 +218,15 @@ void RunTerminateChild(bool menu) {
 }
 
 TEST(ClosePathsDesktopTest, ALogoutWhileTheQuitBoxIsUpEndsTheGame) {
-  RunOnXvfb("ClosePathsDesktopTest.ALogoutWhileTheQuitBoxIsUpEndsTheGame", kTerminateBoxChild,
-            [] { RunTerminateChild(false); }, "800x600x24");
+  RunOnXvfb(
+      "ClosePathsDesktopTest.ALogoutWhileTheQuitBoxIsUpEndsTheGame", kTerminateBoxChild,
+      [] { RunTerminateChild(false); }, "800x600x24");
 }
 
 TEST(ClosePathsDesktopTest, ALogoutWhileTheWindowMenuIsOpenEndsTheGame) {
-  RunOnXvfb("ClosePathsDesktopTest.ALogoutWhileTheWindowMenuIsOpenEndsTheGame", kTerminateMenuChild,
-            [] { RunTerminateChild(true); }, "800x600x24");
+  RunOnXvfb(
+      "ClosePathsDesktopTest.ALogoutWhileTheWindowMenuIsOpenEndsTheGame", kTerminateMenuChild,
+      [] { RunTerminateChild(true); }, "800x600x24");
 }
 
 // In the virtual full screen, the quit box answered いいえ: the focus went to the game's own box and came back, so
@@ -242,9 +244,8 @@ void RunVirtualNoChild() {
       return;
     }
     EXPECT_TRUE(hands.Until([](const GameHands::Seen& s) { return s.displayMode == kDisplayModeVirtualFullScreen; }));
-    hands.OnGame([&recorder](CGameApplication& application) {
-      application.GetWindow().GetListenerChain().Add(0, &recorder);
-    });
+    hands.OnGame(
+        [&recorder](CGameApplication& application) { application.GetWindow().GetListenerChain().Add(0, &recorder); });
     p.Focus(game);
     EXPECT_TRUE(KeysSettled(hands));
     p.AskWindowManager(game, XTestInput::WindowRequest::kClose);
@@ -253,7 +254,8 @@ void RunVirtualNoChild() {
     EXPECT_TRUE(KeysSettled(hands));
     bool minimised = true;
     hands.OnGame([&minimised](CGameApplication& application) {
-      minimised = application.GetWindow().IsMinimized() || GetWindowSystem().IsIconic(application.GetWindow().GetHWND());
+      minimised =
+          application.GetWindow().IsMinimized() || GetWindowSystem().IsIconic(application.GetWindow().GetHWND());
     });
     EXPECT_FALSE(minimised) << "いいえ minimised the game";
     EXPECT_EQ(recorder.deactivations, 0) << "the game's own box was taken for another program";
