@@ -279,7 +279,11 @@ bool WindowSystem::RaiseWindowOfClass(std::string_view className) {
   return false;
 }
 
-void WindowSystem::BeginModalLoop() { ++modalDepth_; }
+void WindowSystem::BeginModalLoop() {
+  // The keys go to the loop's window now: an Alt released after it is no lone Alt of the game's.
+  altAlone_ = false;
+  ++modalDepth_;
+}
 
 void WindowSystem::EndModalLoop() {
   if (modalDepth_ == 1) {
@@ -536,9 +540,14 @@ void WindowSystem::OnFocus(WindowHandle window, bool gained, bool byClick, bool 
     if (active_ == window) {
       active_ = nullptr;
     }
+    altAlone_ = false;
     PostMessage(window, WM_NCACTIVATE, 0, 0);
     PostMessage(window, WM_ACTIVATE, MakeWParam(WA_INACTIVE, minimized ? 1 : 0), 0);
-    PostMessage(window, WM_ACTIVATEAPP, 0, 0);
+    // The focus that goes to the program's own box, chooser or menu stays with the program: only a switch to another
+    // program deactivates it.
+    if (!IsInModalLoop()) {
+      PostMessage(window, WM_ACTIVATEAPP, 0, 0);
+    }
     PostMessage(window, WM_KILLFOCUS, 0, 0);
   }
 }
@@ -565,8 +574,15 @@ void WindowSystem::OnResized(WindowHandle window, int width, int height) {
   InvalidateRect(window, true);
 }
 
-// The close box goes through the system command, as on Windows, so the program can ask before it closes.
-void WindowSystem::OnCloseRequested(WindowHandle window) { PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
+// The close box goes through the system command, as on Windows, so the program can ask before it closes. A close
+// the window manager took between Alt's press and release (its Alt+F4) makes that Alt no lone Alt. While a modal
+// loop runs the window is disabled under its box, as on Windows: its close box does nothing then.
+void WindowSystem::OnCloseRequested(WindowHandle window) {
+  altAlone_ = false;
+  if (!IsInModalLoop()) {
+    PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+}
 
 void WindowSystem::OnQuitRequested() {
   terminationRequested_ = true;

@@ -40,6 +40,15 @@ struct DisplayMode {
   friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
 };
 
+// The desktop's frame around a window's client area: title bar and borders, in pixels.
+struct FrameMargins {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
+};
+
 // Where SetWindowPos puts the window in the stacking order.
 enum class ZOrder { Keep, Topmost, NoTopmost };
 
@@ -110,6 +119,10 @@ class WindowSystem {
   ScreenRect GetClientRect(WindowHandle window) const;
   ScreenPoint ScreenToClient(WindowHandle window, ScreenPoint point) const;
   ScreenPoint ClientToScreen(WindowHandle window, ScreenPoint point) const;
+  // The frame a window manager draws around the window, as the backend knows it now (zeros for a window without one,
+  // and while it is not known). SetWindowPos places the client area at the frame corner plus these margins, so the
+  // frame's corner is where the program asked, also before the window is first shown.
+  virtual FrameMargins GetFrameMargins(WindowHandle /*window*/) const { return {}; }
   // Moves and sizes the window (cx, cy: the client size); flags are SWP_*.
   virtual bool SetWindowPos(WindowHandle window, ZOrder order, int x, int y, int cx, int cy, std::uint32_t flags) = 0;
   // SW_HIDE, SW_SHOW, SW_MINIMIZE, SW_RESTORE, ...; returns whether the window was visible before.
@@ -183,7 +196,8 @@ class WindowSystem {
   // called from inside such a turn.
   void PumpWhileModal();
   // Whether a request from outside to end the program came (a signal, the session ending). A modal loop that holds
-  // the thread ends as by its close box then, so that the main loop can close.
+  // the thread ends then without asking anything (a box with its close answer, else its default button; a menu with
+  // no choice), so that the main loop can close.
   bool IsTerminationRequested() const { return terminationRequested_; }
   // Called for SC_KEYMENU (the window menu opened from the keyboard) with the letter typed with Alt, 0 for none.
   void SetKeyMenuHandler(std::function<void(WindowHandle, char letter)> handler) {
@@ -241,9 +255,9 @@ class WindowSystem {
   void OnMaximized(WindowHandle window);
   void OnMoved(WindowHandle window, int x, int y);
   void OnResized(WindowHandle window, int width, int height);
-  // The close box (WM_SYSCOMMAND SC_CLOSE), and a request from outside to end the program: WM_CLOSE to the first
-  // window when there is one, and remembered (IsTerminationRequested) for the modal loops and a program without
-  // windows.
+  // The close box (WM_SYSCOMMAND SC_CLOSE; nothing while a modal loop runs), and a request from outside to end the
+  // program: WM_CLOSE to the first window when there is one, and remembered (IsTerminationRequested) for the modal
+  // loops and a program without windows.
   void OnCloseRequested(WindowHandle window);
   void OnQuitRequested();
   void OnExposed(WindowHandle window);

@@ -99,6 +99,7 @@ int CWindow::Create(const CWindowParams& params) {
   const int y = std::max(0, static_cast<int>(std::floor((screen.height - outer.Height()) / 2.0)));
   savedX_ = x;
   savedY_ = y;
+  cornerBeforeMove_ = ScreenPoint{x, y};
   currentDisplayMode_ = kDisplayModeWindow;
   system.SetWindowPos(hwnd_, ZOrder::Keep, x, y, outer.Width(), outer.Height(), SWP_NOZORDER);
   return 0;
@@ -177,16 +178,17 @@ int CWindow::HandleOwnMessage(WindowHandle window, std::uint32_t message, WPARAM
   switch (message) {
     case WM_MOVE:
       if (currentDisplayMode_ == kDisplayModeWindow && !modeSwitch_ && !system.IsIconic(window)) {
-        const ScreenRect r = system.GetWindowRect(window);
-        savedX_ = r.left;
-        savedY_ = r.top;
+        KeepCornerUnlessMaximised();
       }
       return 0;
     case WM_SIZE:
       if (wParam == SIZE_RESTORED) {
         minimized_ = false;
+        maximisedByDesktop_ = false;
       } else if (wParam == SIZE_MINIMIZED) {
         minimized_ = true;
+      } else if (wParam == SIZE_MAXIMIZED) {
+        OnMaximisedByDesktop();
       }
       // Mouse positions map through the placement made for the size the window got.
       FollowClientSize();
@@ -244,9 +246,7 @@ int CWindow::HandleOwnMessage(WindowHandle window, std::uint32_t message, WPARAM
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0u) == SC_MINIMIZE && currentDisplayMode_ == kDisplayModeWindow) {
-        const ScreenRect r = system.GetWindowRect(window);
-        savedX_ = r.left;
-        savedY_ = r.top;
+        KeepCornerUnlessMaximised();
       }
       return 0;
     case WM_INITMENU:

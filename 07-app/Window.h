@@ -170,6 +170,15 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   bool IsIconic() const;
   platform::ScreenRect OuterRectFor(int clientWidth, int clientHeight) const;
   // Limits the stored client size so that the framed window fits the desktop's work area.
+  // The corner of the window's frame on the desktop now (the client area's corner less the desktop's frame).
+  platform::ScreenPoint FrameCorner() const;
+  // Moves the window so that its frame's corner lands there.
+  bool MoveFrameCornerTo(platform::ScreenPoint corner, int clientWidth, int clientHeight, platform::ZOrder order,
+                         std::uint32_t flags);
+  // Keeps the window's current corner as the saved one, unless the desktop maximised the window (its corner is
+  // then the screen's, not the player's).
+  void KeepCornerUnlessMaximised();
+  void OnMaximisedByDesktop();
   void FitClientSizeToWorkArea();
   // The output rectangle of the virtual full screen for the window's client area, placement kind and custom
   // rectangle.
@@ -211,8 +220,13 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   int outputHeight_ = 0;
   int outputX_ = 0;
   int outputY_ = 0;
+  // The window's top-left corner in the window mode: its frame's corner on the desktop.
   int savedX_ = 0;
   int savedY_ = 0;
+  // The saved corner before the last move: the desktop moves a window it maximises before it says so.
+  platform::ScreenPoint cornerBeforeMove_{};
+  // Set while the desktop keeps the window maximised (until it is restored or changes its mode).
+  bool maximisedByDesktop_ = false;
   std::unique_ptr<CPixelBuffer> scaleBuffer_;
   platform::ScreenRect virtualPlacedIn_;  // the rectangle the virtual output was placed in
   int virtualKind_ = 1;

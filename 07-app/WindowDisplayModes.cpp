@@ -26,6 +26,7 @@ void CWindow::SetDisplayMode(int mode, int width, int height) {
   }
   WindowSystem& system = System();
   currentDisplayMode_ = mode;
+  maximisedByDesktop_ = false;
   if (mode == kDisplayModeFullScreen) {
     screenWidth_ = outputWidth_ = width;
     screenHeight_ = outputHeight_ = height;
@@ -56,7 +57,7 @@ void CWindow::SetDisplayMode(int mode, int width, int height) {
     const ScreenRect outer = ComputeWindowRect();
     const ScreenPoint at =
         ClampWindowPosition(ScreenPoint{savedX_, savedY_}, outer.Width(), outer.Height(), system.GetScreenSize());
-    system.SetWindowPos(hwnd_, ZOrder::NoTopmost, at.x, at.y, outer.Width(), outer.Height(), 0);
+    MoveFrameCornerTo(at, outer.Width(), outer.Height(), ZOrder::NoTopmost, 0);
     system.SetStyle(hwnd_, params_.style);
     system.SetWindowPos(hwnd_, ZOrder::Keep, 0, 0, 0, 0,
                         SWP_FRAMECHANGED | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
@@ -263,12 +264,51 @@ int CWindow::MeasureMenuBarHeight(int, int, std::uint32_t) const {
 
 void CWindow::MeasureClientRect(ScreenRect& rect) const { rect = ScreenRect{0, 0, rect.Width(), rect.Height()}; }
 
+ScreenPoint CWindow::FrameCorner() const {
+  const ScreenRect r = System().GetWindowRect(hwnd_);
+  const FrameMargins frame = System().GetFrameMargins(hwnd_);
+  return ScreenPoint{r.left - frame.left, r.top - frame.top};
+}
+
+bool CWindow::MoveFrameCornerTo(ScreenPoint corner, int clientWidth, int clientHeight, ZOrder order,
+                                std::uint32_t flags) {
+  const FrameMargins frame = System().GetFrameMargins(hwnd_);
+  return System().SetWindowPos(hwnd_, order, corner.x + frame.left, corner.y + frame.top, clientWidth, clientHeight,
+                               flags);
+}
+
+void CWindow::KeepCornerUnlessMaximised() {
+  if (maximisedByDesktop_ || System().IsZoomed(hwnd_)) {
+    return;
+  }
+  const ScreenPoint corner = FrameCorner();
+  if (corner.x != savedX_ || corner.y != savedY_) {
+    cornerBeforeMove_ = ScreenPoint{savedX_, savedY_};
+    savedX_ = corner.x;
+    savedY_ = corner.y;
+  }
+}
+
+void CWindow::OnMaximisedByDesktop() {
+  if (currentDisplayMode_ != kDisplayModeWindow || modeSwitch_) {
+    return;
+  }
+  // The moves that come with the maximise, before or after it, are the desktop's, not the player's: the corner stays
+  // until the window is restored or changes its mode. One that came before put the maximised corner in already.
+  maximisedByDesktop_ = true;
+  const ScreenPoint corner = FrameCorner();
+  if (corner.x == savedX_ && corner.y == savedY_) {
+    savedX_ = cornerBeforeMove_.x;
+    savedY_ = cornerBeforeMove_.y;
+  }
+}
+
+// The window's top-left corner is its frame's: the place the desktop shows it at, and the one PosX and PosY keep.
 ScreenPoint CWindow::GetWindowPosition() const {
-  if (IsFullScreenMode(currentDisplayMode_) || modeSwitch_ || IsIconic() || minimized_) {
+  if (IsFullScreenMode(currentDisplayMode_) || modeSwitch_ || IsIconic() || minimized_ || System().IsZoomed(hwnd_)) {
     return ScreenPoint{savedX_, savedY_};
   }
-  const ScreenRect r = System().GetWindowRect(hwnd_);
-  return ScreenPoint{r.left, r.top};
+  return FrameCorner();
 }
 
 int CWindow::SetWindowPosition(int x, int y) {
@@ -277,14 +317,10 @@ int CWindow::SetWindowPosition(int x, int y) {
   }
   savedX_ = x;
   savedY_ = y;
-  return System().SetWindowPos(hwnd_, ZOrder::Keep, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE) ? 0 : 1;
+  return MoveFrameCornerTo(ScreenPoint{x, y}, 0, 0, ZOrder::Keep, SWP_NOZORDER | SWP_NOSIZE) ? 0 : 1;
 }
 
-void CWindow::SaveWindowPosition() {
-  const ScreenRect r = System().GetWindowRect(hwnd_);
-  savedX_ = r.left;
-  savedY_ = r.top;
-}
+void CWindow::SaveWindowPosition() { KeepCornerUnlessMaximised(); }
 
 void CWindow::SetLockWindowSize(bool lock) {
   if (lock) {

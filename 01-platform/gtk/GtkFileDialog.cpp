@@ -89,7 +89,11 @@ FileDialogResult GtkFileDialogSink::Show(const FileDialogRequest& request) {
   }
 
   gtk::ModalLoopPump pump;
-  const int response = gtk_dialog_run(GTK_DIALOG(widget));
+  int response = GTK_RESPONSE_CANCEL;
+  {
+    const gtk::DialogTerminationWatch terminationWatch(GTK_DIALOG(widget));
+    response = gtk_dialog_run(GTK_DIALOG(widget));
+  }
   // The filter shown last, also after a cancel.
   GtkFileFilter* shown = gtk_file_chooser_get_filter(chooser);
   for (std::size_t i = 0; i < filters.size(); ++i) {

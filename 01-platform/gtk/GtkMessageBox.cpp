@@ -4,6 +4,7 @@
 
 #include "01-platform/CodePage.h"
 #include "01-platform/WindowSystem.h"
+#include "01-platform/gtk/GtkBoxIcon.h"
 #include "01-platform/gtk/GtkIcon.h"
 #include "01-platform/gtk/GtkSession.h"
 
@@ -93,6 +94,17 @@ int GtkMessageBoxSink::Show(const BoxRequest& request) {
       }
     }
   }
+  // GTK leaves the place of the box's kind empty: the icon of its kind goes beside the text, as the box's
+  // own image.
+  if (GdkPixbuf* pixbuf = gtk::NewBoxIconPixbuf(request.style)) {
+    GtkWidget* image = gtk_image_new_from_pixbuf(pixbuf);
+    g_object_unref(pixbuf);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(widget), image);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gtk_widget_set_valign(image, GTK_ALIGN_START);
+    gtk_widget_show(image);
+  }
   if ((request.style & MB_SETFOREGROUND) != 0) {
     gtk_window_present(window);
   }
@@ -105,8 +117,9 @@ int GtkMessageBoxSink::Show(const BoxRequest& request) {
       const int response = gtk_dialog_run(dialog);
       if (response == IDOK || response == IDCANCEL || response == IDYES || response == IDNO) {
         answer = response;
-      } else if (response == GTK_RESPONSE_NONE) {
-        // The dialog went away without an answer: the default button stands.
+      } else if (response == GTK_RESPONSE_NONE || (closeAnswer == 0 && IsTerminationRequested())) {
+        // The dialog went away without an answer, or the program is told to end and a box without a close answer
+        // must not hold it: the default button stands.
         answer = DefaultAnswer(request.style);
       } else {
         answer = closeAnswer;

@@ -151,6 +151,11 @@ int GtkPopupMenu::Track(WindowHandle owner, const std::vector<MenuItem>& items, 
       state.hookTimer = g_timeout_add(300, &OnPopupHookTimer, &state);
     }
     state.loop = g_main_loop_new(nullptr, FALSE);
+    // A logout closes the menu with no choice, so that the program can end.
+    const gtk::TerminationWatch terminationWatch([&state] {
+      state.chosen = 0;
+      gtk_menu_shell_cancel(GTK_MENU_SHELL(state.menu));
+    });
     g_main_loop_run(state.loop);
     g_main_loop_unref(state.loop);
     state.loop = nullptr;

@@ -92,23 +92,26 @@ void ModalLoopPump::RethrowPending() {
   }
 }
 
-DialogTerminationWatch::DialogTerminationWatch(GtkDialog* dialog)
-    : dialog_(dialog), source_(g_timeout_add(kTerminationWatchMs, &DialogTerminationWatch::OnTick, this)) {}
+TerminationWatch::TerminationWatch(std::function<void()> end)
+    : end_(std::move(end)), source_(g_timeout_add(kTerminationWatchMs, &TerminationWatch::OnTick, this)) {}
 
-DialogTerminationWatch::~DialogTerminationWatch() {
+TerminationWatch::~TerminationWatch() {
   if (source_ != 0) {
     g_source_remove(source_);
   }
 }
 
-int DialogTerminationWatch::OnTick(void* self) {
-  auto& watch = *static_cast<DialogTerminationWatch*>(self);
+int TerminationWatch::OnTick(void* self) {
+  auto& watch = *static_cast<TerminationWatch*>(self);
   if (!IsTerminationRequested()) {
     return G_SOURCE_CONTINUE;
   }
   watch.source_ = 0;
-  gtk_dialog_response(watch.dialog_, GTK_RESPONSE_DELETE_EVENT);
+  watch.end_();
   return G_SOURCE_REMOVE;
 }
+
+DialogTerminationWatch::DialogTerminationWatch(GtkDialog* dialog)
+    : TerminationWatch([dialog] { gtk_dialog_response(dialog, GTK_RESPONSE_DELETE_EVENT); }) {}
 
 }  // namespace platform::gtk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 
 #include "01-platform/WindowSystem.h"
 
@@ -43,20 +44,27 @@ class ModalLoopPump {
 };
 
 // While it lives, a request from outside to end the program (a signal, the session ending), which the modal pump
-// takes from the window system's events, answers the dialog once as its close box does. It must end before the
-// dialog is destroyed.
-class DialogTerminationWatch {
+// takes from the window system's events, ends the modal loop once through `end` (a dialog answered as by its close
+// box, a menu cancelled). The loop then ends without asking anything more (IsTerminationRequested). It must end
+// before what `end` touches is destroyed.
+class TerminationWatch {
  public:
-  explicit DialogTerminationWatch(GtkDialog* dialog);
-  ~DialogTerminationWatch();
-  DialogTerminationWatch(const DialogTerminationWatch&) = delete;
-  DialogTerminationWatch& operator=(const DialogTerminationWatch&) = delete;
+  explicit TerminationWatch(std::function<void()> end);
+  ~TerminationWatch();
+  TerminationWatch(const TerminationWatch&) = delete;
+  TerminationWatch& operator=(const TerminationWatch&) = delete;
 
  private:
   static int OnTick(void* self);
 
-  GtkDialog* dialog_;
+  std::function<void()> end_;
   unsigned source_ = 0;
+};
+
+// The watch of a dialog run by gtk_dialog_run: the request answers it with GTK_RESPONSE_DELETE_EVENT.
+class DialogTerminationWatch : public TerminationWatch {
+ public:
+  explicit DialogTerminationWatch(GtkDialog* dialog);
 };
 
 }  // namespace platform::gtk

@@ -96,7 +96,10 @@ int GtkTextViewer::Show(const TextViewerRequest& request) {
 
   // The button, Enter, Escape and the close box all end the viewer the same way.
   gtk::ModalLoopPump pump;
-  gtk_dialog_run(dialog);
+  {
+    const gtk::DialogTerminationWatch terminationWatch(dialog);
+    gtk_dialog_run(dialog);
+  }
   gtk_widget_destroy(widget);
   gtk::DrainGtkEvents();
   pump.RethrowPending();

@@ -133,16 +133,19 @@ int RunGtkUserDataDialog(WindowHandle /*owner*/, IUserDataDialogModel& model) {
   gtk_widget_show_all(dialog);
   gtk::ModalLoopPump pump;
   int result = kUserDataDialogOk;
-  for (;;) {
-    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
-    if (response == GTK_RESPONSE_OK) {
-      result = kUserDataDialogOk;
-      break;
-    }
-    // Cancel, Escape and closing the window all ask first.
-    if (model.ConfirmCancel()) {
-      result = kUserDataDialogCancel;
-      break;
+  {
+    const gtk::DialogTerminationWatch terminationWatch(GTK_DIALOG(dialog));
+    for (;;) {
+      const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+      if (response == GTK_RESPONSE_OK) {
+        result = kUserDataDialogOk;
+        break;
+      }
+      // Cancel, Escape and closing the window all ask first; a logout cancels without asking.
+      if (IsTerminationRequested() || model.ConfirmCancel()) {
+        result = kUserDataDialogCancel;
+        break;
+      }
     }
   }
   gtk_widget_destroy(dialog);

@@ -122,6 +122,20 @@ class SdlWindowSystem : public WindowSystem {
     return ScreenRect{x, y, x + cx, y + cy};
   }
 
+  // SDL subtracts the same margins when it moves the window, so a frame that is not known yet (0) places the frame's
+  // corner where the client was asked to go, as the window manager does for a window it maps.
+  FrameMargins GetFrameMargins(WindowHandle handle) const override {
+    const SdlWindow* w = Get(handle);
+    if (w == nullptr) {
+      return {};
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(w->window, &top, &left, &bottom, &right) != 0) {
+      return {};
+    }
+    return FrameMargins{left, top, right, bottom};
+  }
+
   bool SetWindowPos(WindowHandle handle, ZOrder order, int x, int y, int cx, int cy, std::uint32_t flags) override {
     SdlWindow* w = Get(handle);
     if (w == nullptr) {

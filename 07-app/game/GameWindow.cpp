@@ -279,13 +279,14 @@ bool CGameWindow::ApplyScreenMode(int mode) {
 }
 
 int CGameWindow::ConfirmExit() {
-  if (GetSystemConfig().IsValidExitDialog) {
+  // A run that is already ending (a close answered before) and a logout are not asked about.
+  if (GetSystemConfig().IsValidExitDialog && application_->IsRunning() && !platform::IsTerminationRequested()) {
     const CGameDescription* description = GetCurrentGameDescription();
     std::string text = Utf8ToCp932("%s を終了します。\nよろしいですか？");
     text.replace(text.find("%s"), 2, description != nullptr ? description->productTitle : std::string());
     const int answer = ShowShellBox(window_.GetHWND(), std::move(text), Utf8ToCp932("終了確認"),
                                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
-    if (answer != IDYES) {
+    if (answer != IDYES && !platform::IsTerminationRequested()) {
       return 1;
     }
   }

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "01-platform/PopupMenu.h"
+#include "07-app/MessageListener.h"
+#include "07-app/game/ScreenModes.h"
+#include "support/WindowManagerRun.h"
+#include "support/XTestInput.h"
+#include "support/XvfbRun.h"
+#include "tests/07-app/game/DesktopPlayer.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr const char* kAltCloseChild = "MQ_CLOSE_PATHS_ALT_CLOSE_CHILD";
+constexpr const char* kCloseWhileAskingChild = "MQ_CLOSE_PATHS_WHILE_ASKING_CHILD";
+constexpr const char* kTerminateBoxChild = "MQ_CLOSE_PATHS_TERMINATE_BOX_CHILD";
+constexpr const char* kTerminateMenuChild = "MQ_CLOSE_PATHS_TERMINATE_MENU_CHILD";
+constexpr const char* kVirtualNoChild = "MQ_CLOSE_PATHS_VIRTUAL_NO_CHILD";
+
+constexpr const char* kQuitBox = "終了確認";
+
+// Counts the window menus that opened (a menu the player never asked for shows here).
+std::atomic<int> gMenusShown{0};
+
+// Records the game's activation messages: WM_ACTIVATEAPP with 0 says the game lost the desktop.
+class ActivationRecorder : public CMessageListener {
+ public:
+  int HandleMessage(WindowHandle, std::uint32_t message, WPARAM wParam, LPARAM) override {
+    if (message == WM_ACTIVATEAPP && wParam == 0) {
+      ++deactivations;
+    }
+    return 0;
+  }
+  std::atomic<int> deactivations{0};
+};
+
+// A child's start: its own user environment, a window manager, the settings given, the game in its window.
+struct Desktop {
+  explicit Desktop(const std::string& config) {
+    unsetenv("SDL_VIDEODRIVER");
+    UseOwnUserEnvironment(folder);
+    folder.Write("bin/UserData/Config.ini", config);
+  }
+  TempFolder folder;
+  ScopedWindowManager manager;
+};
+
+// The game window once the game runs its passes; 0 (a failure) when it never showed.
+XTestInput::WindowId WaitForGame(XTestInput& p, GameHands& hands) {
+  const XTestInput::WindowId game = p.WaitForWindow("Moonquill", std::chrono::seconds(60));
+  if (game == 0 || !hands.Until([](const GameHands::Seen& s) { return s.passes > 2; })) {
+    ADD_FAILURE() << "the game window never showed";
+    return 0;
+  }
+  return game;
+}
+
+// Answers the quit box with Alt and the letter; false when it never showed.
+bool AnswerQuitBox(XTestInput& p, unsigned long letter) {
+  const XTestInput::WindowId box = p.WaitForWindow(kQuitBox, std::chrono::seconds(60));
+  if (box == 0) {
+    return false;
+  }
+  p.Focus(box);
+  p.Key(XTestInput::kAltLeft, true);
+  p.Tap(letter);
+  p.Key(XTestInput::kAltLeft, false);
+  p.Sync();
+  return true;
+}
+
+// After いいえ: the box is gone and the player's focus is back in the game.
+void BackInTheGame(XTestInput& p, XTestInput::WindowId game) {
+  EXPECT_TRUE(WaitUntil([&] { return p.FindWindow(kQuitBox) == 0; })) << "the quit box stayed";
+  p.Focus(game);
+}
+
+// Waits until the game took every key back up (its passes run again after a box) and one more pass went by, so
+// that whatever the last key release set off has run.
+bool KeysSettled(GameHands& hands) {
+  const bool up = WaitUntil([&] {
+    std::atomic<bool> held{true};
+    return hands.OnGame([&held](CGameApplication&) { held = GetWindowSystem().IsKeyDown(VK_MENU); }) && !held;
+  });
+  return up && hands.OnGame([](CGameApplication&) {});
+}
+
+// Alt+F4 on a desktop whose window manager takes the F4: the game sees Alt go down, the close request, and Alt come
+// up. The quit box asks; いいえ leaves the game without its window menu, はい ends it, no menu either.
+void RunAltCloseChild() {
+  Desktop desktop("");
+  ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
+  SetPopupMenuShownHook([] {
+    ++gMenusShown;
+    return 0;
+  });
+  GameHands hands;
+  std::thread player([&] {
+    XTestInput p;
+    const XTestInput::WindowId game = WaitForGame(p, hands);
+    if (game == 0) {
+      hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
+      return;
+    }
+    for (const unsigned long answer : {'n', 'y'}) {
+      p.Focus(game);
+      EXPECT_TRUE(KeysSettled(hands));
+      p.Key(XTestInput::kAltLeft, true);
+      p.Sync();
+      EXPECT_TRUE(WaitUntil([&] {
+        std::atomic<bool> held{false};
+        return hands.OnGame([&held](CGameApplication&) { held = GetWindowSystem().IsKeyDown(VK_MENU); }) && held;
+      })) << "the game never saw Alt";
+      p.AskWindowManager(game, XTestInput::WindowRequest::kClose);
+      const XTestInput::WindowId box = p.WaitForWindow(kQuitBox, std::chrono::seconds(60));
+      EXPECT_NE(box, 0u) << "the close asked nothing";
+      p.Key(XTestInput::kAltLeft, false);
+      p.Sync();
+      EXPECT_TRUE(AnswerQuitBox(p, answer));
+      if (answer == 'n') {
+        BackInTheGame(p, game);
+        EXPECT_TRUE(KeysSettled(hands));
+        EXPECT_EQ(gMenusShown, 0) << "いいえ: the window menu opened over the game";
+        EXPECT_EQ(p.FindWindow(kQuitBox), 0u);
+      }
+    }
+  });
+  EXPECT_EQ(StartGameOnTheDesktop(desktop.folder, hands), 0);
+  player.join();
+  EXPECT_EQ(gMenusShown, 0) << "はい: the game ran on into its window menu";
+  SetPopupMenuShownHook({});
+}
+
+TEST(ClosePathsDesktopTest, AltF4TakenByTheWindowManagerAsksAndOpensNoWindowMenu) {
+  RunOnXvfb("ClosePathsDesktopTest.AltF4TakenByTheWindowManagerAsksAndOpensNoWindowMenu", kAltCloseChild,
+            RunAltCloseChild, "800x600x24");
+}
+
+// The window's close box asked again and again while the quit box is up: nothing more is asked; はい ends the game
+// once, with no second box.
+void RunCloseWhileAskingChild() {
+  Desktop desktop("");
+  ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
+  GameHands hands;
+  std::atomic<int> boxesAfterYes{0};
+  std::thread player([&] {
+    XTestInput p;
+    const XTestInput::WindowId game = WaitForGame(p, hands);
+    if (game == 0) {
+      hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
+      return;
+    }
+    p.AskWindowManager(game, XTestInput::WindowRequest::kClose);
+    ASSERT_NE(p.WaitForWindow(kQuitBox, std::chrono::seconds(60)), 0u);
+    p.AskWindowManager(game, XTestInput::WindowRequest::kClose);
+    p.AskWindowManager(game, XTestInput::WindowRequest::kClose);
+    p.Sync();
+    EXPECT_TRUE(AnswerQuitBox(p, 'y'));
+    // A second box would hold the run.
+    if (!hands.UntilEnded()) {
+      ++boxesAfterYes;
+      AnswerQuitBox(p, 'y');
+    }
+  });
+  EXPECT_EQ(StartGameOnTheDesktop(desktop.folder, hands), 0);
+  player.join();
+  EXPECT_EQ(boxesAfterYes, 0) << "はい was asked again";
+}
+
+TEST(ClosePathsDesktopTest, ClosesWhileTheQuitBoxIsUpDoNothingAndYesEndsOnce) {
+  RunOnXvfb("ClosePathsDesktopTest.ClosesWhileTheQuitBoxIsUpDoNothingAndYesEndsOnce", kCloseWhileAskingChild,
+            RunCloseWhileAskingChild, "800x600x24");
+}
+
+// A logout (SIGTERM) while the game holds a modal loop: the program ends without asking and writes its settings.
+void RunTerminateChild(bool menu) {
+  Desktop desktop("IsValidExitDialog\t= true\r\n");
+  ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
+  GameHands hands;
+  std::thread player([&] {
+    XTestInput p;
+    const XTestInput::WindowId game = WaitForGame(p, hands);
+    if (game == 0) {
+      hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
+      return;
+    }
+    if (menu) {
+      p.Focus(game);
+      EXPECT_TRUE(KeysSettled(hands));
+      p.Tap(0xFFC7);  // F10
+      ASSERT_TRUE(p.WaitForMenu(std::chrono::seconds(60))) << "F10 opened no menu";
+    } else {
+      p.AskWindowManager(game, XTestInput::WindowRequest::kClose);
+      ASSERT_NE(p.WaitForWindow(kQuitBox, std::chrono::seconds(60)), 0u);
+    }
+    kill(getpid(), SIGTERM);
+    if (!hands.UntilEnded()) {
+      ADD_FAILURE() << "the logout did not end the game";
+      if (menu) {
+        p.Tap(XTestInput::kEscape);
+      } else {
+        AnswerQuitBox(p, 'y');
+      }
+    }
+  });
+  EXPECT_EQ(StartGameOnTheDesktop(desktop.folder, hands), 0);
+  player.join();
+  const std::string config = desktop.folder.Read("bin/UserData/Config.ini");
+  EXPECT_EQ(config.rfind("// System Config\r\n", 0), 0u) << "the settings were not written: " << config;
+}
+
+TEST(ClosePathsDesktopTest, ALogoutWhileTheQuitBoxIsUpEndsTheGame) {
+  RunOnXvfb(
+      "ClosePathsDesktopTest.ALogoutWhileTheQuitBoxIsUpEndsTheGame", kTerminateBoxChild,
+      [] { RunTerminateChild(false); }, "800x600x24");
+}
+
+TEST(ClosePathsDesktopTest, ALogoutWhileTheWindowMenuIsOpenEndsTheGame) {
+  RunOnXvfb(
+      "ClosePathsDesktopTest.ALogoutWhileTheWindowMenuIsOpenEndsTheGame", kTerminateMenuChild,
+      [] { RunTerminateChild(true); }, "800x600x24");
+}
+
+// In the virtual full screen, the quit box answered いいえ: the focus went to the game's own box and came back, so
+// the game never lost the desktop; it stays shown, not minimised.
+void RunVirtualNoChild() {
+  Desktop desktop("ScreenMode\t= 5\r\nFullMode\t= 5\r\n");
+  ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
+  GameHands hands;
+  ActivationRecorder recorder;
+  std::thread player([&] {
+    XTestInput p;
+    const XTestInput::WindowId game = WaitForGame(p, hands);
+    if (game == 0) {
+      hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
+      return;
+    }
+    EXPECT_TRUE(hands.Until([](const GameHands::Seen& s) { return s.displayMode == kDisplayModeVirtualFullScreen; }));
+    hands.OnGame(
+        [&recorder](CGameApplication& application) { application.GetWindow().GetListenerChain().Add(0, &recorder); });
+    p.Focus(game);
+    EXPECT_TRUE(KeysSettled(hands));
+    p.AskWindowManager(game, XTestInput::WindowRequest::kClose);
+    EXPECT_TRUE(AnswerQuitBox(p, 'n'));
+    BackInTheGame(p, game);
+    EXPECT_TRUE(KeysSettled(hands));
+    bool minimised = true;
+    hands.OnGame([&minimised](CGameApplication& application) {
+      minimised =
+          application.GetWindow().IsMinimized() || GetWindowSystem().IsIconic(application.GetWindow().GetHWND());
+    });
+    EXPECT_FALSE(minimised) << "いいえ minimised the game";
+    EXPECT_EQ(recorder.deactivations, 0) << "the game's own box was taken for another program";
+    EXPECT_FALSE(p.HasWindowState(game, "_NET_WM_STATE_HIDDEN"));
+    EXPECT_EQ(hands.Now().displayMode, kDisplayModeVirtualFullScreen);
+    hands.OnGame([&recorder](CGameApplication& application) {
+      application.GetWindow().GetListenerChain().Remove(&recorder);
+      application.SetRunning(false);
+    });
+  });
+  EXPECT_EQ(StartGameOnTheDesktop(desktop.folder, hands), 0);
+  player.join();
+}
+
+TEST(ClosePathsDesktopTest, NoOnTheQuitBoxInTheVirtualFullScreenLeavesTheGameShownAndActive) {
+  RunOnXvfb("ClosePathsDesktopTest.NoOnTheQuitBoxInTheVirtualFullScreenLeavesTheGameShownAndActive", kVirtualNoChild,
+            RunVirtualNoChild, "800x600x24");
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "01-platform/ControlDialog.h"
+#include "01-platform/DesktopUi.h"
+#include "01-platform/HeadlessRun.h"
+#include "01-platform/PopupMenu.h"
+#include "01-platform/SpecialFolders.h"
+#include "01-platform/headless/HeadlessWindowSystem.h"
+#include "02-base/path/ProgramFolder.h"
+#include "07-app/Window.h"
+#include "07-app/config/SystemConfig.h"
+#include "07-app/game/GameApplication.h"
+#include "07-app/game/MainMenu.h"
+#include "support/TempFolder.h"
+#include "support/XTestInput.h"
+#include "tests/07-app/game/DesktopGameRun.h"
+
+// The game's user environment inside the folder (home, runtime and XDG folders), so that runs of parallel test
+// programs never share a lock, a setting or a socket.
+inline void UseOwnUserEnvironment(const TempFolder& folder) {
+  const std::string root = (folder.Host() / "user").string();
+  for (const char* sub : {"home", "run", "config", "data", "cache", "state"}) {
+    std::filesystem::create_directories(root + "/" + sub);
+  }
+  chmod((root + "/run").c_str(), 0700);
+  setenv("HOME", (root + "/home").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+  setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
+}
+
+// The game's main thread and the player's thread: work handed to the game runs in its next pass, and what the window
+// shows is published every pass.
+class GameHands {
+ public:
+  struct Seen {
+    int displayMode = 0;
+    int screenMode = 0;
+    int passes = 0;
+  };
+
+  // Runs the work on the game's thread during a pass and waits for it; false when no pass took it in time.
+  bool OnGame(std::function<void(CGameApplication&)> work) {
+    std::unique_lock lock(mutex_);
+    queue_.push_back(std::move(work));
+    const std::size_t target = ++asked_;
+    return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return done_ >= target || ended_; }) &&
+           done_ >= target;
+  }
+  // Waits until what the game shows fulfils the condition; false when it did not within a minute.
+  bool Until(const std::function<bool(const Seen&)>& condition) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return condition(seen_); });
+  }
+  // Waits until the run ended; false when it did not within a minute.
+  bool UntilEnded() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return ended_; });
+  }
+  Seen Now() {
+    const std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+  // The game's side.
+  void Pass(CGameApplication& application) {
+    std::unique_lock lock(mutex_);
+    while (!queue_.empty()) {
+      std::function<void(CGameApplication&)> work = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      work(application);
+      lock.lock();
+      ++done_;
+    }
+    seen_.displayMode = CWindow::GetCurrentDisplayMode();
+    seen_.screenMode = GetSystemConfig().ScreenMode;
+    ++seen_.passes;
+    changed_.notify_all();
+  }
+  void Ended() {
+    const std::lock_guard lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::function<void(CGameApplication&)>> queue_;
+  std::size_t asked_ = 0;
+  std::size_t done_ = 0;
+  bool ended_ = false;
+  Seen seen_;
+};
+
+// One start of the game on the desktop from the program folder `folder` (kept between starts: "bin/UserData" holds
+// its settings), its passes handed to `hands`, until the run ends or the pass limit. Execute's result.
+inline int StartGameOnTheDesktop(const TempFolder& folder, GameHands& hands, std::uint32_t passLimit = 100000) {
+  setenv("MOONQUILL_HEADLESS", "0", 1);
+  EXPECT_FALSE(platform::IsHeadlessRun());
+  platform::WindowSystem& system = platform::GetWindowSystem();
+  EXPECT_EQ(dynamic_cast<platform::HeadlessWindowSystem*>(&system), nullptr) << "the SDL window system runs";
+  EXPECT_TRUE(platform::IsDesktopUiAvailable());
+  if (!std::filesystem::exists(folder.Host() / "bin" / "moonquill")) {
+    folder.Write("bin/moonquill", "");
+  }
+  OverrideModuleFileNameForTest(folder.Engine() + "bin\\moonquill");
+  platform::OverrideSpecialFolderRoot(folder.Host().string() + "/home");
+  system.RegisterMenuResource(kMainMenuId);
+  platform::RegisterMenu(kMainMenuId, MainMenuResource());
+
+  CGameRuntimeBase runtime;
+  DesktopGameDescription description;
+  CGameApplication application(description, runtime);
+  description.step = [&](int) { hands.Pass(application); };
+  SetCurrentGameDescription(&description);
+  application.SetPassLimit(passLimit);
+  const int result = application.Execute();
+  SetCurrentGameDescription(nullptr);
+  hands.Ended();
+  return result;
+}
+
+// The value of a setting line ("PosX\t\t\t= 100") in a settings file; empty when it has none.
+inline std::string SettingOf(const std::string& file, const std::string& key) {
+  const std::size_t at = file.find(key + "\t");
+  if (at == std::string::npos) {
+    return {};
+  }
+  const std::size_t value = file.find("= ", at);
+  const std::size_t end = file.find("\r\n", value);
+  return value == std::string::npos ? std::string() : file.substr(value + 2, end - value - 2);
+}
+
+// Waits until the condition holds (asked again every 20 ms); false when it did not within a minute.
+inline bool WaitUntil(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
