@@ -6,7 +6,7 @@
 #include "02-base/path/CPath.h"
 #include "12-nodes3d/C3DDrawnNode.h"
 
-class CAnimationAction;
+struct CAnimationAction;
 class CAnimationDef;
 
 // A textured quad that plays the "Main" animation of an animation definition frame by frame, its hot spot on the

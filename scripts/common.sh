@@ -7,12 +7,23 @@ jobs=${MQ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
+# configure_and_build <dir> <cmake options...> [-- <targets...>]: configures the build folder and builds the targets
+# given, or everything.
 configure_and_build() {
   local dir=$1
   shift
+  local options=() targets=()
+  while (($# > 0)) && [[ $1 != -- ]]; do
+    options+=("$1")
+    shift
+  done
+  if (($# > 0)); then
+    shift
+    targets=(--target "$@")
+  fi
   # Explicit returns: callers run this under `||`, where set -e does not stop at a failed step.
-  cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null || return
-  cmake --build "$root/$dir" -j "$jobs"
+  cmake -S "$root" -B "$root/$dir" -G Ninja "${options[@]}" >/dev/null || return
+  cmake --build "$root/$dir" -j "$jobs" "${targets[@]}"
 }
 
 # timed <name> <command...>: runs the command, prints how long it took and keeps the line for print_times.

@@ -57,7 +57,6 @@ bool IsPlaceholder(const CStoryInstruction& instruction) {
 CStoryCompiler::CStoryCompiler(CVariableScope* ownerVariables, CFunctionScope* ownerFunctions,
                                const CGameDatabase* database)
     : ownerVariables_(ownerVariables),
-      ownerFunctions_(ownerFunctions),
       database_(database),
       env_(ownerFunctions, this),
       typeReader_(nullptr, nullptr, nullptr, 600) {}

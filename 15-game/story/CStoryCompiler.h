@@ -117,7 +117,6 @@ class CStoryCompiler : public CVariableScope {
 
   CPath sourcePath_;
   CVariableScope* ownerVariables_;
-  CFunctionScope* ownerFunctions_;
   const CGameDatabase* database_;
   std::string topFolder_;
   std::string basePath_;

@@ -156,9 +156,8 @@ void RunDesktopChild() {
   system->ShowWindow(window, SW_SHOW);
   const std::vector<std::uint32_t> red(800 * 600, 0xFFFF0000u);
   const PixelBlock picture{red.data(), 800, 600, 800};
-  if (!system->PresentPicture(window, 800, 600, 0, 0, picture, ScreenRect{0, 0, 800, 600}, true)) {
-    system->PresentPixels(window, 0, 0, picture);
-  }
+  // The SDL window scales its pictures itself: a picture it refuses would show nothing here.
+  ASSERT_TRUE(system->PresentPicture(window, 800, 600, 0, 0, picture, ScreenRect{0, 0, 800, 600}, true));
   system->FlushPresentation();
   PumpFor(*system, std::chrono::milliseconds(300));
   EXPECT_EQ(system->GetWindowRect(window), (ScreenRect{112, 84, 912, 684}));
@@ -169,10 +168,7 @@ void RunDesktopChild() {
   system->SetWindowPos(window, ZOrder::Topmost, 0, 0, 1024, 768, SWP_FRAMECHANGED);
   PumpFor(*system, std::chrono::milliseconds(300));
   EXPECT_EQ(system->GetWindowRect(window), (ScreenRect{0, 0, 1024, 768}));
-  if (!system->PresentPicture(window, 800, 600, 0, 0, picture, ScreenRect{0, 0, 1024, 768}, true)) {
-    std::vector<std::uint32_t> scaled(1024 * 768, 0xFFFF0000u);
-    system->PresentPixels(window, 0, 0, PixelBlock{scaled.data(), 1024, 768, 1024});
-  }
+  ASSERT_TRUE(system->PresentPicture(window, 800, 600, 0, 0, picture, ScreenRect{0, 0, 1024, 768}, true));
   system->FlushPresentation();
   const auto redToTheCorners = [] {
     PresentedFrame screen;

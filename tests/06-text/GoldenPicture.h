@@ -13,16 +13,16 @@
 #include "03-image/codecs/PngCodec.h"
 #include "03-image/core/PixelBuffer.h"
 #include "tests/support/TestSourceDir.h"
+#include "tests/support/UpdateRequested.h"
 
-// Compares the colours of a drawn picture with its golden PNG, tests/06-text/golden/<name>.png, which was written by
-// the test itself (MQ_UPDATE_GOLDEN=1) and reviewed by eye. The picture is drawn on an opaque background: alpha
-// takes no part.
-inline void ExpectGoldenPicture(const CPixelBuffer& picture, const std::string& name) {
-  const std::filesystem::path golden = TestSourceDir() / "06-text" / "golden" / (name + ".png");
+// Compares the colours of a drawn picture with a golden PNG, which was written by the test itself
+// (MQ_UPDATE_GOLDEN=1) and reviewed by eye. The picture is drawn on an opaque background: alpha takes no part.
+inline void ExpectGoldenPictureAt(const CPixelBuffer& picture, const std::filesystem::path& golden,
+                                  const std::string& name) {
   CPixelBuffer opaque;
   ASSERT_EQ(CPixelBuffer::Clone(picture, opaque), 0);
   opaque.SetHasAlpha(false);
-  if (std::getenv("MQ_UPDATE_GOLDEN") != nullptr) {
+  if (UpdateRequested("MQ_UPDATE_GOLDEN")) {
     std::vector<std::uint8_t> bytes;
     ASSERT_EQ(EncodePng(opaque, bytes), kPngWriteOk);
     std::filesystem::create_directories(golden.parent_path());
@@ -49,4 +49,9 @@ inline void ExpectGoldenPicture(const CPixelBuffer& picture, const std::string& 
     }
   }
   EXPECT_EQ(differing, 0) << name << ": pixels differ from the golden picture, the first at " << first;
+}
+
+// The golden of the text tests, tests/06-text/golden/<name>.png.
+inline void ExpectGoldenPicture(const CPixelBuffer& picture, const std::string& name) {
+  ExpectGoldenPictureAt(picture, TestSourceDir() / "06-text" / "golden" / (name + ".png"), name);
 }

@@ -13,6 +13,7 @@
 #include "12-nodes3d/C3DStage.h"
 #include "tests/04-render3d/Render3DTestSupport.h"
 #include "tests/support/TestSourceDir.h"
+#include "tests/support/UpdateRequested.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(Scripted3DTest, AnOrthographicStageShowsEqualSquaresEquallyAtAnyDistance)
 TEST(DemoModelTest, TheDemoCubeIsTheTestsRedCube) {
   const std::filesystem::path file = TestSourceDir() / "../data/demo/ZAZazadoz/Script/Cube.lwo";
   const lwo::Bytes cube = render3d_test::RedCubeModel();
-  if (std::getenv("MQ_WRITE_DEMO_MODEL") != nullptr) {
+  if (UpdateRequested("MQ_WRITE_DEMO_MODEL")) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(cube.data()), static_cast<std::streamsize>(cube.size()));
   }

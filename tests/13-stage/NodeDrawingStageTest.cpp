@@ -274,7 +274,7 @@ TEST_F(NodeDrawingStageTest, ALineTakesItsColourTweenAndIsWaitedFor) {
           "  Wait(decor = \"line\");\n"
           "  operate $done = 1;\n"
           "  Color(to = \"line\", color = #00FF00FF, time = 400);\n"
-          "  Color(to = \"line\", color = #FFFFFFFF, time = 100);\n"
+          "  Color(to = \"line\", color = #FFFF00FF, time = 100);\n"
           "  Wait(decor = \"line\");\n"
           "  operate $done = 2;\n"
           "  Color(to = \"line\", color = #000000FF, time = 1000);\n");
@@ -289,9 +289,10 @@ TEST_F(NodeDrawingStageTest, ALineTakesItsColourTweenAndIsWaitedFor) {
   Step(stage, 100);
   EXPECT_EQ(At(200, 500), kBlue);
   EXPECT_EQ(Variable(stage, "done").GetInt(), 1);
-  // The second tween gave way to the third at once: white after its 100 ms, and the wait ends with it.
+  // The second tween gave way to the third at once: yellow (which the white background lacks) after its 100 ms,
+  // and the wait ends with it.
   Step(stage, 100);
-  EXPECT_EQ(At(200, 500), 0xFFFFFFu);
+  EXPECT_EQ(At(200, 500), 0xFFFF00u);
   EXPECT_EQ(Variable(stage, "done").GetInt(), 2);
   EXPECT_EQ(At(200, 490), kWhite);
   // A tween still running counts in the wait answers and stops with the line's actions, as when the stage ends.

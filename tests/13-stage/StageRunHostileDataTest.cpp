@@ -1,7 +1,7 @@
 // Hostile data through the real stage: stagerun plays scripts over layered images whose layers claim rectangles far
 // beyond their pictures or whose folders nest thousands deep, a node made under a path that goes down and up tens of
 // thousands of times, a string doubled every frame, and long messages, each under a ceiling on its memory. Every
-// case ends in its box, or plays, well within it.
+// case ends in its box, or plays, well within it; what plays shows its nodes in the trace and its picture.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +13,7 @@
 
 #include "02-base/errors/ErrorReport.h"
 #include "03-image/codecs/LayeredImage.h"
+#include "03-image/codecs/PngCodec.h"
 #include "support/ChildProcess.h"
 #include "support/MemoryLimitedRun.h"
 #include "support/TempFolder.h"
@@ -125,11 +126,17 @@ class StageRunHostileDataTest : public testing::Test {
   }
 
   LimitedRun Play(const std::string& script, const std::string& label, int frames,
-                  std::map<std::string, std::string> environment = {}) {
+                  std::map<std::string, std::string> environment = {}, std::vector<std::string> options = {}) {
     environment["MOONQUILL_HEADLESS"] = "1";
-    return RunWithMemoryLimit({BuildFile("bin/stagerun").string(), temp_.Host().string(), "Script\\" + script,
-                               "--label", label, "--frames", std::to_string(frames)},
-                              environment, kLimitMb, kTimeout);
+    std::vector<std::string> argv = {BuildFile("bin/stagerun").string(),
+                                     temp_.Host().string(),
+                                     "Script\\" + script,
+                                     "--label",
+                                     label,
+                                     "--frames",
+                                     std::to_string(frames)};
+    argv.insert(argv.end(), options.begin(), options.end());
+    return RunWithMemoryLimit(argv, environment, kLimitMb, kTimeout);
   }
 
   TempFolder temp_;
@@ -145,19 +152,42 @@ TEST_F(StageRunHostileDataTest, EachCaseEndsInItsBoxOrPlaysWithinTheCeiling) {
     const char* box;   // the title of the one box the run shows, or none
     std::string code;  // the code the box shows
     bool playsOn;      // the stage plays every frame
+    // Lines of the last frame's node tree (a node's name indented two spaces a level, its type, place, size,
+    // opacity and depth), and the colour of the last frame's top-left pixel (the stage's background is white), where
+    // the case plays without a box.
+    std::vector<std::string> tree = {};
+    std::uint32_t topLeft = 0;
   } cases[] = {
-      {"Images.txt", "AtTheBound", 3, nullptr, "", true},
+      // The picture inside 64 folders: a node for each folder, the picture's node at the bottom, and its pixel shows.
+      {"Images.txt",
+       "AtTheBound",
+       3,
+       nullptr,
+       "",
+       true,
+       {"  i type 1001 at 0,0 size 0x0 alpha 1 depth 0", "    f type 1000 at 0,0 size 0x0 alpha 1 depth 128",
+        std::string(2 * 65 + 2, ' ') + "core type 1001 at 0,0 size 1x1 alpha 1 depth 64"},
+       0x336699u},
       // The layered image reader refuses the file; the image node stays without children and the stage plays on.
       {"Images.txt", "Deep8000", 3, "Load Error", FormatErrorCode(10069, 72, 5), true},
       {"Images.txt", "Deep100000", 3, "Load Error", FormatErrorCode(10069, 72, 5), true},
       {"Images.txt", "IntRange", 3, "Load Error", FormatErrorCode(10069, 72, 4), true},
       {"Images.txt", "Claiming", 3, "Load Error", FormatErrorCode(10069, 72, 4), true},
-      {"Path.txt", "DownAndUp", 3, nullptr, "", true},
+      // The path goes down and up again 65536 times: the node is made at the top, beside "a".
+      {"Path.txt",
+       "DownAndUp",
+       3,
+       nullptr,
+       "",
+       true,
+       {"  a type 1000 at 0,0 size 0x0 alpha 1 depth 0", "  x type 1000 at 0,0 size 0x0 alpha 1 depth 0"},
+       0xFFFFFFu},
       // 2 bytes doubled every frame pass the bound of script strings in the 19th frame, which the box ends.
       {"Grow.txt", "Grow", 40, "Script Error", FormatErrorCode(20738, 1540, 0), false},
   };
   for (const auto& c : cases) {
-    const LimitedRun run = Play(c.script, c.label, c.frames);
+    const std::filesystem::path png = temp_.Host() / (std::string(c.label) + ".png");
+    const LimitedRun run = Play(c.script, c.label, c.frames, {}, {"--trace", "--png", png.string()});
     const std::string shown = run.output.substr(0, 2000);
     EXPECT_TRUE(run.exited) << c.label << " ended by a signal or the time-out, after " << run.peakKb << " KiB:\n"
                             << shown;
@@ -172,6 +202,21 @@ TEST_F(StageRunHostileDataTest, EachCaseEndsInItsBoxOrPlaysWithinTheCeiling) {
     EXPECT_EQ(boxes, c.box == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.box}) << c.label << "\n"
                                                                                                       << shown;
     EXPECT_NE(run.output.find(c.code), std::string::npos) << c.label << "\n" << shown;
+    if (c.box == nullptr) {
+      const std::size_t lastFrame = run.output.rfind(last);
+      ASSERT_NE(lastFrame, std::string::npos) << c.label;
+      const std::string tree = run.output.substr(lastFrame, run.output.find("\ncrc ", lastFrame) - lastFrame) + "\n";
+      for (const std::string& line : c.tree) {
+        EXPECT_NE(tree.find("\n" + line + "\n"), std::string::npos) << c.label << ": no line\n"
+                                                                    << line << "\nin\n"
+                                                                    << tree.substr(0, 2000);
+      }
+      const std::string file = ReadWhole(png);
+      CPixelBuffer picture;
+      ASSERT_EQ(DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()), picture), kPngOk)
+          << c.label;
+      EXPECT_EQ(picture.Row(0)[0] & 0xFFFFFFu, c.topLeft) << c.label;
+    }
   }
 }
 

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The staged demo game, and its load page on the demo data, with hostile user files: each run ends by itself in its
 # boxes (never waits, never runs out of memory), and what the game writes back is sound.
-#   HostileUserFilesTest.sh <stage-folder> <screenrun> <packtool> <pack-data> <demo-data-folder>
+#   HostileUserFilesTest.sh <stage-folder> <screenrun> <packtool> <pack-data> <demo-data-folder> <savedump>
 #
 # - FIFOs in place of every settings and progress file (the game waited on the first one for good, before its first
 #   frame), files of 1.5 GB (sparse) in their place (read whole at start), and files of random bytes: each file
-#   that the game cannot take shows its reset offer, Yes starts afresh, and the game writes a sound file back.
+#   that the game cannot take shows its reset offer, Yes starts afresh, and the game writes a sound file back (the
+#   settings with their first group's header, the key map whole, the progress files as savedump reads them).
 # - "Config.ini" with the window size 0 x 0 and the size locked: the game starts in 800 x 600 and writes that back.
 # - A FIFO in place of a pack of the game's data: the game ends in its load error instead of waiting.
 # - On the load page: a FIFO slot, a slot whose header claims 2 GB (sparse), and a save of an older declaration of
 #   the play variables ("NightCard" renamed): each shows the data error and nothing is loaded; a sound save loads.
 # Every run is limited in time (a run that waits fails), and its peak memory is held against a run on fresh user data.
 set -uo pipefail
-stage=$(cd "$1" && pwd) screenrun=$2 packtool=$3 packdata=$4 demo=$(cd "$5" && pwd)
+stage=$(cd "$1" && pwd) screenrun=$2 packtool=$3 packdata=$4 demo=$(cd "$5" && pwd) savedump=$6
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -53,6 +54,34 @@ expect() {
 }
 user=$work/game/UserData
 
+# written_back <name>: each user file is a regular file the game wrote whole: the two settings files begin with their
+# first group's header, the key map is its 148 bytes with its magic and version 100, and savedump reads the progress
+# files as their kind.
+written_back() {
+  local name=$1 file kind
+  for file in "${files[@]}"; do
+    [[ -f $user/$file && ! -p $user/$file && $(stat -c %s "$user/$file") -lt 65536 ]] ||
+      { fail "$name: $file was not written back"; continue; }
+    case $file in
+      Config.ini) [[ $(head -c 17 "$user/$file") == $'// System Config\r' ]] ||
+        fail "$name: $file begins $(head -c 40 "$user/$file" | od -c | head -2)" ;;
+      VPConfig.ini) [[ $(head -c 15 "$user/$file") == $'// Game Config\r' ]] ||
+        fail "$name: $file begins $(head -c 40 "$user/$file" | od -c | head -2)" ;;
+      VPKeyMap.dat) [[ $(stat -c %s "$user/$file") == 148 && $(head -c 12 "$user/$file" | od -An -c | tr -d ' \n') == \
+        'KZD01KEYd\0\0\0' ]] || fail "$name: $file is no key map: $(head -c 16 "$user/$file" | od -c | head -2)" ;;
+      *)
+        case $file in
+          VPShare.dat) kind=share ;;
+          VPPass.dat) kind=pass ;;
+          Share.dat) kind=share-variables ;;
+        esac
+        "$savedump" "$user/$file" >"$work/$name.$file.dump" 2>&1 ||
+          fail "$name: savedump refuses $file: $(cat "$work/$name.$file.dump")"
+        grep -qx "kind $kind" "$work/$name.$file.dump" || fail "$name: $file is no $kind file" ;;
+    esac
+  done
+}
+
 run fresh 60
 baseline=$(tail -1 "$work/fresh.rss")
 expect fresh 0
@@ -78,9 +107,7 @@ for kind in fifo huge random; do
   else
     expect "$kind" 0 "$config" "${offers[@]}"
   fi
-  for file in "${files[@]}"; do
-    [[ -f $user/$file && $(stat -c %s "$user/$file") -lt 65536 ]] || fail "$kind: $file was not written back"
-  done
+  written_back "$kind"
 done
 
 rm -rf "$user"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The clang pass over a build's units: a unit that g++ takes but clang stops at (a static_assert whose constant
 # evaluation runs past clang's default step limit) fails it and is named; the unit's stamp is kept once it passes,
-# so a second run compiles nothing; a changed header runs the units that read it again. The units and their flags
-# come from a compile_commands.json as CMake writes it (a quoted definition, a folder name with a space).
+# so a second run compiles nothing; a changed header runs the units that read it again. A warning in a numbered
+# folder of the build's source tree (the engine's) fails its unit and is named; one in another folder does not. The
+# units and their flags come from a compile_commands.json as CMake writes it (a quoted definition, a folder name with
+# a space).
 set -uo pipefail
 check=$1
 tree=$(mktemp -d)
@@ -64,4 +66,32 @@ sleep 1
 echo 'constexpr int kMore = 1;' >>"$tree/src dir/Steps.h"
 "$check" "$tree/build" 2 >/dev/null 2>&1 || fail "run after the header changed"
 [[ $(stat -c %Y.%y "$stamp") != "$before" ]] || fail "the unit that reads the changed header was not checked again"
+# Warnings: an engine folder's header fails every unit that reads it, another folder's header fails none. The
+# source tree is the one the build's cache names.
+mkdir -p "$tree/07-app"
+echo "CMAKE_HOME_DIRECTORY:INTERNAL=$tree" >"$tree/build/CMakeCache.txt"
+cat >"$tree/07-app/Unused.h" <<'EOF'
+inline int Unused() {
+  int never = 0;
+  return 1;
+}
+EOF
+cp "$tree/07-app/Unused.h" "$tree/src dir/Unused.h"
+echo '#include "Unused.h"' >"$tree/src dir/Warn.cpp"
+echo '#include "07-app/Unused.h"' >"$tree/src dir/EngineWarn.cpp"
+unit() {
+  cat <<EOF
+{
+  "directory": "$tree/build",
+  "command": "/usr/bin/c++ -I$tree -I\\"$tree/src dir\\" -Wall -std=c++20 -o obj/$1.o -c \\"$tree/src dir/$1.cpp\\"",
+  "file": "$tree/src dir/$1.cpp"
+}
+EOF
+}
+write_commands Warn
+"$check" "$tree/build" 2 >/dev/null 2>&1 || fail "a warning outside the engine's folders failed the check"
+write_commands Warn EngineWarn
+out=$("$check" "$tree/build" 2 2>&1) && fail "a warning in an engine folder passed: $out"
+grep -q "07-app/Unused.h:2:7: warning: unused variable 'never'" <<<"$out" || fail "the warning is not shown: $out"
+[[ ! -f $tree/build/clang-syntax/obj/EngineWarn.o.stamp ]] || fail "the warning unit got its stamp"
 echo "clang syntax check: ok"

@@ -1,4 +1,5 @@
 // Balloon shape regions: generation size, margins, tails, bounds and the failures of the generators.
+#include <cstdlib>
 #include <limits>
 #include <set>
 #include <string>
@@ -217,7 +218,10 @@ TEST_F(BalloonShapeTest, ParametersAreReadByKindAndOddValuesDoNotBreakTheBuild) 
   ExpectFatal([&] { BuildBalloonRegions(unknown, 3, random); }, {"Internal Error"});
 }
 
-TEST_F(BalloonShapeTest, FuzzSeeds) {
+TEST_F(BalloonShapeTest, WritesFuzzSeedsWhenAsked) {
+  if (std::getenv("MQ_WRITE_FUZZ_CORPUS") == nullptr) {
+    GTEST_SKIP() << "MQ_WRITE_FUZZ_CORPUS not set";
+  }
   // A few balloons of each family as seeds of the BalloonShape fuzz target.
   const struct {
     const char* name;

@@ -17,6 +17,7 @@
 #include "tests/06-text/TextTestSupport.h"
 #include "tests/06-text/balloon/BalloonTestSupport.h"
 #include "tests/support/TestSourceDir.h"
+#include "tests/support/UpdateRequested.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(BalloonShowcaseTest, ShapesAndBodiesOfSeedSeven) {
     }
   }
   const std::filesystem::path golden = TestSourceDir() / "06-text" / "balloon" / "golden" / "BalloonShapes.txt";
-  if (std::getenv("MQ_UPDATE_GOLDEN") != nullptr) {
+  if (UpdateRequested("MQ_UPDATE_GOLDEN")) {
     std::ofstream(golden, std::ios::binary) << table.str();
   }
   std::ifstream file(golden, std::ios::binary);

@@ -124,13 +124,17 @@ TEST_F(AutoModeVoiceTest, AutoModeGoesOnAfterTheVoiceAndItsAutoWait) {
     EXPECT_FALSE(VoicePlays());
     EXPECT_GT(frames, 40) << "the voice plays its second";
     if (c.waitsForTheVoice) {
-      // After the voice the page waits as auto mode waits after any page, not a frame less.
-      for (int i = 0; i < 5; ++i) {
+      // After the voice the page waits as auto mode waits after any page, not a frame less. The voice did not
+      // outlast the typing of the page's 11 characters, so none of the wait is taken off for it: (11 x 65 + 260) ms x
+      // ActionSpeed 1.0 x AutoWait 1.0 = 975 ms, which run out in the 58th frame of 17 ms after the voice's last.
+      EXPECT_TRUE(view_->IsVoicePlayed());
+      EXPECT_FALSE(view_->IsVoiceLonger());
+      EXPECT_EQ(view_->GetTextTailCount(), 11);
+      constexpr int kFramesAfterTheVoice = 58;
+      for (int i = 1; i < kFramesAfterTheVoice; ++i) {
         Step();
-        EXPECT_FALSE(Logged("label 2")) << "frame " << i << " after the voice";
+        ASSERT_FALSE(Logged("label 2")) << "frame " << i << " after the voice";
       }
-    }
-    for (int i = 0; i < 300 && !Logged("label 2"); ++i) {
       Step();
     }
     // IsAuto: the branch took the label of auto mode, and the script ended there.
