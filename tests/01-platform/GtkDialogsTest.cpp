@@ -252,15 +252,20 @@ void RunDialogsChild() {
     for (const auto& pick : kPicks) {
       std::thread player([&] {
         XTestInput p;
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        // The letters go to the menu once it is on the screen (and has the keyboard); typed before, they are lost.
+        if (!p.WaitForMenu(std::chrono::seconds(30))) {
+          ADD_FAILURE() << "no menu came within 30 s";
+          return;
+        }
         for (const unsigned long key : pick.keys) {
           p.Tap(key);
-          std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        // A menu still open is dismissed.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        for (int i = 0; i < 3; ++i) {
-          p.Tap(XTestInput::kEscape);
+        // Every pick ends the menu: one still open after that is dismissed, and the pick fails.
+        if (!p.WaitForNoMenu(std::chrono::seconds(30))) {
+          ADD_FAILURE() << "the menu stayed open 30 s after the keys";
+          for (int i = 0; i < 3; ++i) {
+            p.Tap(XTestInput::kEscape);
+          }
         }
       });
       EXPECT_EQ(TrackPopupMenu(nullptr, 4321, pick.letter), pick.chosen) << pick.keys.size() << " keys";
