@@ -244,8 +244,9 @@ void RunDesktopSessionChild() {
     // The full screen at 32 bits: the window covers the screen; Alt+Enter brings the window back.
     Menu(p, game, kCmdFullScreen32);
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.displayMode == kDisplayModeFullScreen; }));
-    EXPECT_TRUE(ScreenComesTo([&] { return p.GetGeometry(game) == XTestInput::Geometry{0, 0, 800, 600}; }))
-        << "the full screen covers the screen";
+    EXPECT_TRUE(ScreenComesTo([&] {
+      return p.GetGeometry(game) == XTestInput::Geometry{0, 0, 800, 600};
+    })) << "the full screen covers the screen";
     p.Key(XTestInput::kAltLeft, true);
     p.Tap(XTestInput::kReturn);
     p.Key(XTestInput::kAltLeft, false);
