@@ -182,9 +182,9 @@ void RunDialogsChild() {
               p.Tap(key);
               pause();
             }
-            // Should the dialog still be open, Escape and the question's Yes end it.
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            if (p.FindWindow("ユーザーデータの選択") != 0) {
+            // Should the dialog stay open, Escape and the question's Yes end it (and the test fails).
+            if (!XTestInput::WaitUntil([&] { return p.FindWindow("ユーザーデータの選択") == 0; },
+                                       std::chrono::seconds(30))) {
               p.Tap(XTestInput::kEscape);
               pause();
               p.Tap(XTestInput::kEscape);

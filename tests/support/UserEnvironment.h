@@ -16,8 +16,10 @@
 class UserEnvironment {
  public:
   UserEnvironment() {
-    // A short folder name, as a desktop's /run/user/1000 is: the instance channel's socket path has little room.
-    std::string pattern = (std::filesystem::temp_directory_path() / "mqu-XXXXXX").string();
+    // A short folder name, as a desktop's /run/user/1000 is: the instance channel's socket path has little room. The
+    // temporary folder the program started with, so that users made while another one is in force do not nest.
+    static const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::string pattern = (base / "mqu-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
       return;
     }

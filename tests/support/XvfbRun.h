@@ -196,11 +196,11 @@ inline void RunTestUnderXvfb(const std::string& test, const char* childVariable,
   ASSERT_FALSE(user.Variables().empty()) << "no folder for the child's user";
   std::map<std::string, std::string> environment = DesktopChildEnvironment(server, user);
   environment[childVariable] = "1";
-  std::error_code error;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  // This very program, even when a new build has replaced its file meanwhile.
+  const std::string self = "/proc/self/exe";
   const std::filesystem::path report = temp.Host() / "report.json";
   const std::filesystem::path output = temp.Host() / "child.txt";
-  constexpr int kSeconds = 300;
+  constexpr int kSeconds = 240;
   ChildProcess child({self, "--gtest_filter=" + test, "--gtest_output=json:" + report.string()}, environment, output);
   ASSERT_TRUE(child.Started());
   const std::optional<int> result = child.Wait(std::chrono::seconds(kSeconds));

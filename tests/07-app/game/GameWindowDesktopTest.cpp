@@ -321,6 +321,9 @@ void RunDesktopSessionChild() {
     EXPECT_TRUE(Answer(p, "診断情報", {XTestInput::kEscape})) << "the diagnosis viewer";
     Menu(p, game, kCmdAbout);
     EXPECT_TRUE(Answer(p, "バージョン情報", {XTestInput::kReturn})) << "the about box";
+    // Back to the game, as a player clicks into it: jwm leaves the focus nowhere when the box closes, and an
+    // inactive game pauses, running none of the work below.
+    p.Focus(game);
 
     // Messages no desktop of this system sends, as Windows sends them: the answers of the game's window.
     session.OnGame([&](CGameApplication& application) {
