@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -17,6 +18,8 @@ class ShardingEndsWithTheChoice : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Line by line: a child run that is killed (a desktop test's, at its time limit) still shows how far it came.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // Tests never open a window or a desktop dialog.
   setenv("MOONQUILL_HEADLESS", "1", 1);
   testing::InitGoogleTest(&argc, argv);

@@ -51,8 +51,10 @@ struct XTestInput::Calls {
   }
 
   bool Load() {
-    xlib = dlopen("libX11.so.6", RTLD_LAZY);
-    xtst = dlopen("libXtst.so.6", RTLD_LAZY);
+    // The libraries stay loaded to the process's end: what they keep for the process is then found
+    // with their names in a leak check's report, and matched by its suppressions.
+    xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
+    xtst = dlopen("libXtst.so.6", RTLD_LAZY | RTLD_NODELETE);
     return xlib != nullptr && xtst != nullptr && Take(xlib, "XOpenDisplay", openDisplay) &&
            Take(xlib, "XCloseDisplay", closeDisplay) && Take(xlib, "XDefaultRootWindow", rootWindow) &&
            Take(xlib, "XQueryTree", queryTree) && Take(xlib, "XFree", free) && Take(xlib, "XInternAtom", internAtom) &&
@@ -67,7 +69,7 @@ struct XTestInput::Calls {
   }
 
   void LoadFixes() {
-    xfixes = dlopen("libXfixes.so.3", RTLD_LAZY);
+    xfixes = dlopen("libXfixes.so.3", RTLD_LAZY | RTLD_NODELETE);
     if (xfixes != nullptr) {
       Take(xfixes, "XFixesGetCursorImage", getCursorImage);
     }

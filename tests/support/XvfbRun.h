@@ -200,12 +200,21 @@ inline void RunTestUnderXvfb(const std::string& test, const char* childVariable,
   const std::string self = "/proc/self/exe";
   const std::filesystem::path report = temp.Host() / "report.json";
   const std::filesystem::path output = temp.Host() / "child.txt";
+  // Within ctest's limit for the whole program; the sanitizer build on a busy machine is several times slower.
+#if defined(MQ_SANITIZE)
+  constexpr int kSeconds = 540;
+#else
   constexpr int kSeconds = 240;
+#endif
   ChildProcess child({self, "--gtest_filter=" + test, "--gtest_output=json:" + report.string()}, environment, output);
   ASSERT_TRUE(child.Started());
+  const auto start = std::chrono::steady_clock::now();
   const std::optional<int> result = child.Wait(std::chrono::seconds(kSeconds));
-  ASSERT_TRUE(result.has_value()) << "the child test " << test << " did not end within " << kSeconds
-                                  << " s or died by a signal\n"
+  const bool late = std::chrono::steady_clock::now() - start >= std::chrono::seconds(kSeconds);
+  ASSERT_TRUE(result.has_value()) << "the child test " << test
+                                  << (late ? " did not end within " + std::to_string(kSeconds) + " s (it is killed)"
+                                           : std::string(" died by a signal"))
+                                  << "\n"
                                   << ReadWhole(output);
   std::string problem = CheckChildReport(ReadWhole(report), test);
   if (problem == "skipped" && *result == 0) {

@@ -138,10 +138,17 @@ constexpr std::chrono::seconds kScreenWait{30};
 // closed (a next F10 before that would go to this menu and change its pick).
 void Menu(XTestInput& p, XTestInput::WindowId game, int command) {
   gMenuChoice = command;
-  p.Focus(game);
-  p.Tap(0xFFC7);  // F10
-  EXPECT_TRUE(XTestInput::WaitUntil([] { return gMenuChoice == 0; }, kScreenWait))
-      << "F10 opened no menu within 30 s for the command " << command;
+  // An F10 that comes while the menu before lets go of the keyboard is lost, as a player's would be: pressed again
+  // when no menu came.
+  const auto end = std::chrono::steady_clock::now() + kScreenWait;
+  bool taken = false;
+  while (!taken && std::chrono::steady_clock::now() < end) {
+    p.Focus(game);
+    p.Tap(0xFFC7);  // F10
+    XTestInput::WaitUntil([&p] { return gMenuChoice == 0 || p.IsMenuShown(); }, std::chrono::seconds(5));
+    taken = XTestInput::WaitUntil([] { return gMenuChoice == 0; }, std::chrono::seconds(p.IsMenuShown() ? 30 : 0));
+  }
+  EXPECT_TRUE(taken) << "F10 opened no menu within 30 s for the command " << command;
   EXPECT_TRUE(p.WaitForNoMenu(kScreenWait)) << "the menu stayed open 30 s after its pick " << command;
 }
 
