@@ -179,7 +179,8 @@ inline std::map<std::string, std::string> DesktopChildEnvironment(const ScopedXv
                     {"ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1"},
                     {"LSAN_OPTIONS", "suppressions=" + suppressions.string() + ":print_suppressions=0"},
                     {"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"},
-                    {"NO_AT_BRIDGE", "1"}});
+                    {"NO_AT_BRIDGE", "1"},
+                    {"MQ_DESKTOP_CHILD", "1"}});
 }
 
 // Runs the test (its full gtest name) as a child on an X server of its own with the variable set, on a screen of
