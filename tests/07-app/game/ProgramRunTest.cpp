@@ -112,9 +112,13 @@ void SecondStartOnTheDesktop(const std::filesystem::path& program, const std::fi
   ASSERT_TRUE(waitFor([&] { return platform::AskRunningInstanceToRaise(lockName, platform::RaiseRequest{}, 2000); }))
       << "the first start answered no request to raise its window within 30 s";
   const XTestInput::Geometry shown = x.GetGeometry(window);
-  x.AskWindowManager(window, XTestInput::WindowRequest::kMinimise);
-  ASSERT_TRUE(waitFor([&] { return x.HasWindowState(window, "_NET_WM_STATE_HIDDEN"); }))
-      << "the window manager did not minimise the game's window within 30 s";
+  // Asked again while it has not come: a request that reaches the window manager before it took the new window in,
+  // or before the raise the game just answered, is undone or lost.
+  ASSERT_TRUE(waitFor([&] {
+    x.AskWindowManager(window, XTestInput::WindowRequest::kMinimise);
+    return XTestInput::WaitUntil([&] { return x.HasWindowState(window, "_NET_WM_STATE_HIDDEN"); },
+                                 std::chrono::seconds(3));
+  })) << "the window manager did not minimise the game's window within 30 s";
 
   ChildProcess second({program.string()}, environment, folder / "second.txt");
   ASSERT_TRUE(second.Started());
