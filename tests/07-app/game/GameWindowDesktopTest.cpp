@@ -167,6 +167,13 @@ XTestInput::WindowId WaitForGame(XTestInput& p) {
   return game;
 }
 
+// Whether the window manager holds the window neither at full screen nor maximised.
+bool IsPlainWindow(XTestInput& p, XTestInput::WindowId game) {
+  return !p.HasWindowState(game, "_NET_WM_STATE_FULLSCREEN") &&
+         !p.HasWindowState(game, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+         !p.HasWindowState(game, "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
 // Answers the window of that title (a box or a viewer) with the keys once it shows; false when it never did.
 bool Answer(XTestInput& p, const std::string& title, std::initializer_list<unsigned long> keys, bool alt = false) {
   const XTestInput::WindowId shown = p.WaitForWindow(title, std::chrono::seconds(30));
@@ -420,6 +427,7 @@ void RunLockedSessionChild() {
         edited.IsLockWindowSize = locked;
         ApplySystemConfig(edited);
       });
+      EXPECT_TRUE(ScreenComesTo([&] { return IsPlainWindow(p, game); })) << "the window is neither full nor maximised";
       Pause(300);
       // Dragged to 700x400: a locked window keeps its size, a free one keeps 4:3 (the width drives the height).
       const XTestInput::Geometry given = p.GetGeometry(game);
@@ -447,9 +455,11 @@ void RunLockedSessionChild() {
       EXPECT_TRUE(session.Until([](const Session::Seen& s) {
         return s.screenMode == kScreenModeWindow && s.displayMode == kDisplayModeWindow;
       }));
+      // Done once the window manager, too, has let go of the full screen and the maximise: the next drag would
+      // otherwise meet a window it still holds maximised.
       ScreenComesTo([&] {
         const XTestInput::Geometry back = p.GetGeometry(game);
-        return back.width == before.width && back.height == before.height;
+        return back.width == before.width && back.height == before.height && IsPlainWindow(p, game);
       });
       const XTestInput::Geometry after = p.GetGeometry(game);
       EXPECT_EQ(after.width, before.width) << (locked ? "locked" : "free");
