@@ -39,6 +39,16 @@ Result Answered(const std::string& title, const std::function<void(XTestInput&)>
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     p.Focus(shown);
     keys(p);
+    // A dialog still open long after the keys did not take them: it is closed with Escape so that the test fails
+    // with a message instead of waiting for the child's time limit.
+    if (!XTestInput::WaitUntil([&] { return p.FindWindow(title) == 0; }, std::chrono::seconds(60))) {
+      ADD_FAILURE() << "\"" << title << "\" stayed open 60 s after the keys";
+      for (int i = 0; i < 20 && p.FindWindow(title) != 0; ++i) {
+        p.Focus(p.FindWindow(title));
+        p.Tap(XTestInput::kEscape);
+        XTestInput::WaitUntil([&] { return p.FindWindow(title) == 0; }, std::chrono::seconds(1));
+      }
+    }
   });
   const Result result = show();
   player.join();
