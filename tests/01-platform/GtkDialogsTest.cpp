@@ -39,6 +39,16 @@ Result Answered(const std::string& title, const std::function<void(XTestInput&)>
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     p.Focus(shown);
     keys(p);
+    // A dialog still open long after the keys did not take them: it is closed with Escape so that the test fails
+    // with a message instead of waiting for the child's time limit.
+    if (!XTestInput::WaitUntil([&] { return p.FindWindow(title) == 0; }, std::chrono::seconds(60))) {
+      ADD_FAILURE() << "\"" << title << "\" stayed open 60 s after the keys";
+      for (int i = 0; i < 20 && p.FindWindow(title) != 0; ++i) {
+        p.Focus(p.FindWindow(title));
+        p.Tap(XTestInput::kEscape);
+        XTestInput::WaitUntil([&] { return p.FindWindow(title) == 0; }, std::chrono::seconds(1));
+      }
+    }
   });
   const Result result = show();
   player.join();
@@ -182,9 +192,9 @@ void RunDialogsChild() {
               p.Tap(key);
               pause();
             }
-            // Should the dialog still be open, Escape and the question's Yes end it.
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            if (p.FindWindow("ユーザーデータの選択") != 0) {
+            // Should the dialog stay open, Escape and the question's Yes end it (and the test fails).
+            if (!XTestInput::WaitUntil([&] { return p.FindWindow("ユーザーデータの選択") == 0; },
+                                       std::chrono::seconds(30))) {
               p.Tap(XTestInput::kEscape);
               pause();
               p.Tap(XTestInput::kEscape);
@@ -252,15 +262,20 @@ void RunDialogsChild() {
     for (const auto& pick : kPicks) {
       std::thread player([&] {
         XTestInput p;
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        // The letters go to the menu once it is on the screen (and has the keyboard); typed before, they are lost.
+        if (!p.WaitForMenu(std::chrono::seconds(30))) {
+          ADD_FAILURE() << "no menu came within 30 s";
+          return;
+        }
         for (const unsigned long key : pick.keys) {
           p.Tap(key);
-          std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        // A menu still open is dismissed.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        for (int i = 0; i < 3; ++i) {
-          p.Tap(XTestInput::kEscape);
+        // Every pick ends the menu: one still open after that is dismissed, and the pick fails.
+        if (!p.WaitForNoMenu(std::chrono::seconds(30))) {
+          ADD_FAILURE() << "the menu stayed open 30 s after the keys";
+          for (int i = 0; i < 3; ++i) {
+            p.Tap(XTestInput::kEscape);
+          }
         }
       });
       EXPECT_EQ(TrackPopupMenu(nullptr, 4321, pick.letter), pick.chosen) << pick.keys.size() << " keys";

@@ -12,6 +12,7 @@
 #include "01-platform/WindowSystem.h"
 #include "02-base/system/CSingleInstance.h"
 #include "support/ChildProcess.h"
+#include "support/UserEnvironment.h"
 #include "support/XvfbRun.h"
 #include "tests/16-setwright/SetwrightTestSupport.h"
 
@@ -31,14 +32,16 @@ class ToolRunTest : public ::testing::Test {
   }
 
   std::optional<int> RunTool() {
-    // A headless run keeps its per-user folders under TMPDIR.
+    // A headless run keeps its per-user folders under TMPDIR; the game's lock is the user's, whom the test is too.
     ChildProcess tool({(temp.Host() / "bin" / "setwright").string()},
-                      {{"MOONQUILL_HEADLESS", "1"}, {"TMPDIR", temp.Host().string()}}, temp.Host() / "stderr.txt");
+                      user.With({{"MOONQUILL_HEADLESS", "1"}, {"TMPDIR", temp.Host().string()}}),
+                      temp.Host() / "stderr.txt");
     return tool.Started() ? tool.Wait(std::chrono::seconds(60)) : std::nullopt;
   }
   std::string Output() const { return ReadWhole(temp.Host() / "stderr.txt"); }
 
   TempFolder temp;
+  ScopedUserEnvironment user;
 };
 
 TEST_F(ToolRunTest, WithoutAPlayerTheDialogIsCancelledAndNothingIsWritten) {

@@ -90,6 +90,15 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  pid_t Id() const { return pid_; }
+
+  // Asks the program (and what it started) to end, as a logout does, and kills it when it has not ended in time.
+  void Stop(std::chrono::seconds grace) {
+    if (pid_ > 0) {
+      kill(-pid_, SIGTERM);
+      Wait(grace);
+    }
+  }
 
   // The exit code, or nothing when the program did not end in time (it is then killed) or ended by a signal.
   std::optional<int> Wait(std::chrono::seconds timeout) {

@@ -1,5 +1,8 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -14,9 +17,25 @@ class ShardingEndsWithTheChoice : public testing::EmptyTestEventListener {
   }
 };
 
+// Mesa's software GL driver, which SDL's renderer loads with a window and unloads with it, leaves a few blocks behind
+// when it is unloaded, which a leak check then reports from a library it cannot name. A desktop child (run by
+// RunTestUnderXvfb) keeps it loaded for good: its blocks stay its own.
+void KeepGlDriverLoaded() {
+  for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so"}) {
+    if (access(driver, R_OK) == 0) {
+      dlopen(driver, RTLD_LAZY | RTLD_NODELETE);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::getenv("MQ_DESKTOP_CHILD") != nullptr) {
+    KeepGlDriverLoaded();
+  }
+  // Line by line: a child run that is killed (a desktop test's, at its time limit) still shows how far it came.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // Tests never open a window or a desktop dialog.
   setenv("MOONQUILL_HEADLESS", "1", 1);
   testing::InitGoogleTest(&argc, argv);

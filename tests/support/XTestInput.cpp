@@ -9,7 +9,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +39,7 @@ struct XTestInput::Calls {
   decltype(&XTranslateCoordinates) translateCoordinates = nullptr;
   decltype(&XGetSelectionOwner) getSelectionOwner = nullptr;
   decltype(&XResizeWindow) resizeWindow = nullptr;
+  decltype(&XSetErrorHandler) setErrorHandler = nullptr;
   // Optional: without it the cursor cannot be read.
   void* xfixes = nullptr;
   decltype(&XFixesGetCursorImage) getCursorImage = nullptr;
@@ -48,8 +51,10 @@ struct XTestInput::Calls {
   }
 
   bool Load() {
-    xlib = dlopen("libX11.so.6", RTLD_LAZY);
-    xtst = dlopen("libXtst.so.6", RTLD_LAZY);
+    // The libraries stay loaded to the process's end: what they keep for the process is then found
+    // with their names in a leak check's report, and matched by its suppressions.
+    xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
+    xtst = dlopen("libXtst.so.6", RTLD_LAZY | RTLD_NODELETE);
     return xlib != nullptr && xtst != nullptr && Take(xlib, "XOpenDisplay", openDisplay) &&
            Take(xlib, "XCloseDisplay", closeDisplay) && Take(xlib, "XDefaultRootWindow", rootWindow) &&
            Take(xlib, "XQueryTree", queryTree) && Take(xlib, "XFree", free) && Take(xlib, "XInternAtom", internAtom) &&
@@ -59,11 +64,12 @@ struct XTestInput::Calls {
            Take(xlib, "XSync", sync) && Take(xtst, "XTestFakeMotionEvent", fakeMotion) &&
            Take(xtst, "XTestFakeButtonEvent", fakeButton) && Take(xtst, "XTestFakeKeyEvent", fakeKey) &&
            Take(xlib, "XSendEvent", sendEvent) && Take(xlib, "XTranslateCoordinates", translateCoordinates) &&
-           Take(xlib, "XGetSelectionOwner", getSelectionOwner) && Take(xlib, "XResizeWindow", resizeWindow);
+           Take(xlib, "XGetSelectionOwner", getSelectionOwner) && Take(xlib, "XResizeWindow", resizeWindow) &&
+           Take(xlib, "XSetErrorHandler", setErrorHandler);
   }
 
   void LoadFixes() {
-    xfixes = dlopen("libXfixes.so.3", RTLD_LAZY);
+    xfixes = dlopen("libXfixes.so.3", RTLD_LAZY | RTLD_NODELETE);
     if (xfixes != nullptr) {
       Take(xfixes, "XFixesGetCursorImage", getCursorImage);
     }
@@ -86,18 +92,61 @@ namespace {
 
 Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
 
+// X errors on the tests' own connections. A window can go between a look-up and a read (a menu closing, a program
+// ending): the request fails and the window counts as gone, where Xlib's default handler would end the test's
+// process. Errors on the program's own connections (SDL's, GTK's) go on to the handler that was there before.
+std::mutex gOwnDisplaysMutex;
+std::vector<Display*> gOwnDisplays;
+std::atomic<XErrorHandler> gPreviousHandler{nullptr};
+thread_local bool tInPreviousHandler = false;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  {
+    const std::lock_guard lock(gOwnDisplaysMutex);
+    if (std::find(gOwnDisplays.begin(), gOwnDisplays.end(), display) != gOwnDisplays.end()) {
+      return 0;
+    }
+  }
+  const XErrorHandler previous = gPreviousHandler.load();
+  // A previous handler that hands errors on to the one before it (GDK's) must not come back here for ever.
+  if (previous == nullptr || tInPreviousHandler) {
+    return 0;
+  }
+  tInPreviousHandler = true;
+  const int result = previous(display, error);
+  tInPreviousHandler = false;
+  return result;
+}
+
 }  // namespace
+
+void XTestInput::KeepErrorHandler() {
+  // A library may have put its own handler in since (GDK does around its requests): ours comes back in front of it.
+  const XErrorHandler previous = calls_->setErrorHandler(OnXError);
+  if (previous != OnXError) {
+    gPreviousHandler = previous;
+  }
+}
 
 XTestInput::XTestInput() : calls_(std::make_unique<Calls>()) {
   if (calls_->Load()) {
     calls_->LoadFixes();
     display_ = calls_->openDisplay(nullptr);
   }
+  if (display_ != nullptr) {
+    {
+      const std::lock_guard lock(gOwnDisplaysMutex);
+      gOwnDisplays.push_back(AsDisplay(display_));
+    }
+    KeepErrorHandler();
+  }
 }
 
 XTestInput::~XTestInput() {
   if (display_ != nullptr) {
     calls_->closeDisplay(AsDisplay(display_));
+    const std::lock_guard lock(gOwnDisplaysMutex);
+    gOwnDisplays.erase(std::find(gOwnDisplays.begin(), gOwnDisplays.end(), AsDisplay(display_)));
   }
 }
 
@@ -106,6 +155,7 @@ XTestInput::WindowId XTestInput::FindWindowWhere(const std::function<bool(unsign
     return 0;
   }
   Display* display = AsDisplay(display_);
+  KeepErrorHandler();
   // A window manager puts each window inside a frame of its own: the windows two levels down are looked at too.
   std::vector<Window> level{calls_->rootWindow(display)};
   for (int depth = 0; depth < 3; ++depth) {
@@ -200,15 +250,23 @@ bool XTestInput::IsMenuShown() {
          }) != 0;
 }
 
-bool XTestInput::WaitForMenu(std::chrono::milliseconds timeout) {
+bool XTestInput::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!IsMenuShown()) {
+  while (!condition()) {
     if (std::chrono::steady_clock::now() >= end) {
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
+}
+
+bool XTestInput::WaitForMenu(std::chrono::milliseconds timeout) {
+  return WaitUntil([this] { return IsMenuShown(); }, timeout);
+}
+
+bool XTestInput::WaitForNoMenu(std::chrono::milliseconds timeout) {
+  return WaitUntil([this] { return !IsMenuShown(); }, timeout);
 }
 
 XTestInput::WindowId XTestInput::WaitForWindow(std::string_view title, std::chrono::milliseconds timeout) {

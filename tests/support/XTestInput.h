@@ -40,6 +40,10 @@ class XTestInput {
   // time is over.
   bool IsMenuShown();
   bool WaitForMenu(std::chrono::milliseconds timeout);
+  // Asked again until no menu is on the screen or the time is over; whether none is.
+  bool WaitForNoMenu(std::chrono::milliseconds timeout);
+  // Asks the condition again until it holds or the time is over; whether it holds.
+  static bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
   // Gives the window the keyboard focus, as a window manager does for the window a player picks.
   void Focus(WindowId window);
   // The screen's root window: with the focus there, none of the programs' windows has it.
@@ -91,6 +95,8 @@ class XTestInput {
   std::vector<unsigned long> ReadList(unsigned long window, const char* name, unsigned long type, long length);
   WindowId FindWindowWhere(const std::function<bool(unsigned long)>& matches);
   bool IsMapped(unsigned long window);
+  // Puts the handler back that lets a request on a window that went fail instead of ending the process.
+  void KeepErrorHandler();
   struct Calls;
   std::unique_ptr<Calls> calls_;
   void* display_ = nullptr;

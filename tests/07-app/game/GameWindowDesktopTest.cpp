@@ -85,7 +85,9 @@ struct Session {
     std::unique_lock lock(mutex);
     queue.push_back(std::move(work));
     const std::size_t target = ++asked;
-    changed.wait_for(lock, std::chrono::seconds(10), [&] { return done >= target; });
+    if (!changed.wait_for(lock, std::chrono::seconds(60), [&] { return done >= target; })) {
+      ADD_FAILURE() << "the game ran no pass within 60 s to do the work handed over";
+    }
   }
   void Pass(CGameApplication& application) {
     std::unique_lock lock(mutex);
@@ -111,10 +113,10 @@ struct Session {
     const std::lock_guard lock(mutex);
     return seen;
   }
-  // Waits until what the window shows fulfils the condition (five seconds at the most).
+  // Waits until what the window shows fulfils the condition (30 seconds at the most: a loaded machine is slow).
   bool Until(const std::function<bool(const Seen&)>& condition) {
     std::unique_lock lock(mutex);
-    return changed.wait_for(lock, std::chrono::seconds(5), [&] { return condition(seen); });
+    return changed.wait_for(lock, std::chrono::seconds(30), [&] { return condition(seen); });
   }
 
   std::mutex mutex;
@@ -130,14 +132,29 @@ void Pause(int ms = 150) { std::this_thread::sleep_for(std::chrono::milliseconds
 // The item a player picks from the menu F10 opens (the menu shows, and its choice is this command).
 std::atomic<int> gMenuChoice{0};
 
-// F10 in the game window and the player's pick from the menu that drops down.
+constexpr std::chrono::seconds kScreenWait{30};
+
+// F10 in the game window and the player's pick from the menu that drops down: done once the menu took the pick and
+// closed (a next F10 before that would go to this menu and change its pick).
 void Menu(XTestInput& p, XTestInput::WindowId game, int command) {
   gMenuChoice = command;
-  p.Focus(game);
-  Pause(100);
-  p.Tap(0xFFC7);  // F10
-  Pause(400);
+  // An F10 that comes while the menu before lets go of the keyboard is lost, as a player's would be: pressed again
+  // when no menu came.
+  const auto end = std::chrono::steady_clock::now() + kScreenWait;
+  bool taken = false;
+  while (!taken && std::chrono::steady_clock::now() < end) {
+    p.Focus(game);
+    p.Tap(0xFFC7);  // F10
+    XTestInput::WaitUntil([&p] { return gMenuChoice == 0 || p.IsMenuShown(); }, std::chrono::seconds(5));
+    taken = XTestInput::WaitUntil([] { return gMenuChoice == 0; }, std::chrono::seconds(p.IsMenuShown() ? 30 : 0));
+  }
+  EXPECT_TRUE(taken) << "F10 opened no menu within 30 s for the command " << command;
+  EXPECT_TRUE(p.WaitForNoMenu(kScreenWait)) << "the menu stayed open 30 s after its pick " << command;
 }
+
+// Whether the screen comes to fulfil the condition within 30 s: what a change shows takes its time on a loaded
+// machine.
+bool ScreenComesTo(const std::function<bool()>& condition) { return XTestInput::WaitUntil(condition, kScreenWait); }
 
 // The game window once it shows and has settled; 0 (a failure) when it never did.
 XTestInput::WindowId WaitForGame(XTestInput& p) {
@@ -148,6 +165,13 @@ XTestInput::WindowId WaitForGame(XTestInput& p) {
   }
   Pause(500);
   return game;
+}
+
+// Whether the window manager holds the window neither at full screen nor maximised.
+bool IsPlainWindow(XTestInput& p, XTestInput::WindowId game) {
+  return !p.HasWindowState(game, "_NET_WM_STATE_FULLSCREEN") &&
+         !p.HasWindowState(game, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+         !p.HasWindowState(game, "_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 // Answers the window of that title (a box or a viewer) with the keys once it shows; false when it never did.
@@ -167,7 +191,10 @@ bool Answer(XTestInput& p, const std::string& title, std::initializer_list<unsig
   if (alt) {
     p.Key(XTestInput::kAltLeft, false);
   }
-  Pause(200);
+  if (!XTestInput::WaitUntil([&] { return p.FindWindow(title) == 0; }, kScreenWait)) {
+    ADD_FAILURE() << "\"" << title << "\" stayed open 30 s after the keys";
+    return false;
+  }
   return true;
 }
 
@@ -231,8 +258,9 @@ void RunDesktopSessionChild() {
     // The full screen at 32 bits: the window covers the screen; Alt+Enter brings the window back.
     Menu(p, game, kCmdFullScreen32);
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.displayMode == kDisplayModeFullScreen; }));
-    Pause(300);
-    EXPECT_EQ(p.GetGeometry(game), (XTestInput::Geometry{0, 0, 800, 600}));
+    EXPECT_TRUE(ScreenComesTo([&] {
+      return p.GetGeometry(game) == XTestInput::Geometry{0, 0, 800, 600};
+    })) << "the full screen covers the screen";
     p.Key(XTestInput::kAltLeft, true);
     p.Tap(XTestInput::kReturn);
     p.Key(XTestInput::kAltLeft, false);
@@ -259,9 +287,8 @@ void RunDesktopSessionChild() {
       edited.FullVirtualH = 300;
       ApplySystemConfig(edited);
     });
-    Pause(500);
-    const Shades custom = ShadesOfRow(300);
-    EXPECT_EQ(custom.light, 200) << "half of the 400 pixels the picture is wide";
+    EXPECT_TRUE(ScreenComesTo([] { return ShadesOfRow(300).light == 200; }))
+        << "half of the 400 pixels the picture is wide: " << ShadesOfRow(300).light;
     EXPECT_EQ(ShadesOfRow(100).light, 0) << "above the picture";
     Menu(p, game, kCmdWindow);
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.displayMode == kDisplayModeWindow; }));
@@ -278,10 +305,12 @@ void RunDesktopSessionChild() {
     });
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.fps == 30 && s.clientWidth == 640; }));
     EXPECT_EQ(runtime.playing, 0);
-    Pause(300);
     const XTestInput::Geometry window = p.GetGeometry(game);
-    const Shades nearest = ShadesOfRow(window.y + 240, window.x, window.x + window.width);
-    EXPECT_EQ(nearest.between, 0) << "nearest neighbour: no pixel between white and black";
+    const auto shadesInWindow = [&] { return ShadesOfRow(window.y + 240, window.x, window.x + window.width); };
+    EXPECT_TRUE(ScreenComesTo([&] {
+      const Shades nearest = shadesInWindow();
+      return nearest.between == 0 && nearest.light > 0 && nearest.dark > 0;
+    })) << "nearest neighbour: no pixel between white and black";
     session.OnGame([](CGameApplication&) {
       CSystemConfig edited = GetSystemConfig();
       edited.IsNoiseCut = true;
@@ -289,8 +318,8 @@ void RunDesktopSessionChild() {
       ApplySystemConfig(edited);
     });
     EXPECT_EQ(runtime.playing, 1);
-    Pause(300);
-    const Shades smooth = ShadesOfRow(window.y + 240, window.x, window.x + window.width);
+    EXPECT_TRUE(ScreenComesTo([&] { return shadesInWindow().between > 0; }));
+    const Shades smooth = shadesInWindow();
     EXPECT_GT(smooth.between, 0) << "smoothed: the edge is resampled " << smooth.light << " " << smooth.dark << " "
                                  << window.x << "," << window.y << " " << window.width << "x" << window.height;
 
@@ -306,6 +335,9 @@ void RunDesktopSessionChild() {
     EXPECT_TRUE(Answer(p, "診断情報", {XTestInput::kEscape})) << "the diagnosis viewer";
     Menu(p, game, kCmdAbout);
     EXPECT_TRUE(Answer(p, "バージョン情報", {XTestInput::kReturn})) << "the about box";
+    // Back to the game, as a player clicks into it: jwm leaves the focus nowhere when the box closes, and an
+    // inactive game pauses, running none of the work below.
+    p.Focus(game);
 
     // Messages no desktop of this system sends, as Windows sends them: the answers of the game's window.
     session.OnGame([&](CGameApplication& application) {
@@ -395,13 +427,19 @@ void RunLockedSessionChild() {
         edited.IsLockWindowSize = locked;
         ApplySystemConfig(edited);
       });
+      EXPECT_TRUE(ScreenComesTo([&] { return IsPlainWindow(p, game); })) << "the window is neither full nor maximised";
       Pause(300);
       // Dragged to 700x400: a locked window keeps its size, a free one keeps 4:3 (the width drives the height).
       const XTestInput::Geometry given = p.GetGeometry(game);
       p.Resize(game, 700, 400);
-      Pause(500);
+      const XTestInput::Geometry expected = locked ? given : XTestInput::Geometry{given.x, given.y, 700, 525};
+      if (!locked) {
+        EXPECT_TRUE(ScreenComesTo([&] { return p.GetGeometry(game) == expected; })) << "the drag to 700x400";
+      } else {
+        Pause(500);  // nothing to wait for: the window is to stay as it is
+      }
       const XTestInput::Geometry before = p.GetGeometry(game);
-      EXPECT_EQ(before, locked ? given : (XTestInput::Geometry{given.x, given.y, 700, 525}));
+      EXPECT_EQ(before, expected);
       p.AskWindowManager(game, XTestInput::WindowRequest::kMaximise);
       if (!session.Until([](const Session::Seen& s) {
             return s.screenMode == kScreenModeFull32 && s.displayMode == kDisplayModeFullScreen;
@@ -417,7 +455,12 @@ void RunLockedSessionChild() {
       EXPECT_TRUE(session.Until([](const Session::Seen& s) {
         return s.screenMode == kScreenModeWindow && s.displayMode == kDisplayModeWindow;
       }));
-      Pause(500);
+      // Done once the window manager, too, has let go of the full screen and the maximise: the next drag would
+      // otherwise meet a window it still holds maximised.
+      ScreenComesTo([&] {
+        const XTestInput::Geometry back = p.GetGeometry(game);
+        return back.width == before.width && back.height == before.height && IsPlainWindow(p, game);
+      });
       const XTestInput::Geometry after = p.GetGeometry(game);
       EXPECT_EQ(after.width, before.width) << (locked ? "locked" : "free");
       EXPECT_EQ(after.height, before.height) << (locked ? "locked" : "free");
@@ -512,8 +555,8 @@ void RunSixteenBitSessionChild() {
         return s.screenMode == kScreenModeFull16 && s.displayMode == kDisplayModeFullScreen;
       })) << session.Now().screenMode
           << " " << session.Now().displayMode;
-      Pause(500);
-      EXPECT_EQ(p.GetGeometry(game), (XTestInput::Geometry{0, 0, 800, 600}));
+      EXPECT_TRUE(ScreenComesTo([&] { return p.GetGeometry(game) == XTestInput::Geometry{0, 0, 800, 600}; }));
+      ScreenComesTo([] { return ShadesOfRow(300).light == 401; });
       const Shades row = ShadesOfRow(300);
       EXPECT_EQ(row.light, 401) << row.dark << " " << row.between;
       EXPECT_EQ(row.dark, 399);

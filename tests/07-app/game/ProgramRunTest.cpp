@@ -14,6 +14,7 @@
 #include "02-base/system/CSingleInstance.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
+#include "support/UserEnvironment.h"
 #include "support/WindowManagerRun.h"
 #include "support/XTestInput.h"
 #include "support/XvfbRun.h"
@@ -37,13 +38,15 @@ class ProgramRunTest : public ::testing::Test {
   std::filesystem::path Program() const { return temp.Host() / "bin" / "moonquill"; }
 
   std::map<std::string, std::string> Environment(int frames) const {
-    // The per-user folders of a headless run live under TMPDIR: a fresh one keeps other runs' data out.
-    return {{"MOONQUILL_HEADLESS", "1"},
-            {"MOONQUILL_EXIT_AFTER_FRAMES", std::to_string(frames)},
-            {"TMPDIR", temp.Host().string()}};
+    // The per-user folders of a headless run live under TMPDIR: a fresh one keeps other runs' data out. The lock and
+    // the instance channel are the user's, whom the test (which asks the running game) is too.
+    return user.With({{"MOONQUILL_HEADLESS", "1"},
+                      {"MOONQUILL_EXIT_AFTER_FRAMES", std::to_string(frames)},
+                      {"TMPDIR", temp.Host().string()}});
   }
 
   TempFolder temp;
+  ScopedUserEnvironment user;
 };
 
 TEST_F(ProgramRunTest, RunsTheFramesAndWritesConfigIniInTheUserDataFolder) {
@@ -71,7 +74,8 @@ TEST_F(ProgramRunTest, ASecondStartBringsTheFirstForwardAndEndsWithoutABox) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
     }
-    ASSERT_TRUE(answering);
+    ASSERT_TRUE(answering) << "the first start never answered a request to raise its window\n"
+                           << ReadWhole(temp.Host() / "first.txt");
 
     ChildProcess second({Program().string()}, Environment(1), temp.Host() / "second.txt");
     ASSERT_TRUE(second.Started());
@@ -94,24 +98,27 @@ void SecondStartOnTheDesktop(const std::filesystem::path& program, const std::fi
   ASSERT_TRUE(manager.IsRunning()) << manager.Output();
   XTestInput x;
   ASSERT_TRUE(x.IsOpen());
+  // The child runs as a user of its own (RunTestUnderXvfb), whom the game's two starts inherit.
   const std::map<std::string, std::string> environment = {
       {"MOONQUILL_HEADLESS", "0"}, {"MOONQUILL_EXIT_AFTER_FRAMES", "0"}, {"TMPDIR", folder.string()}};
   ChildProcess first({program.string()}, environment, folder / "first.txt");
   ASSERT_TRUE(first.Started());
   const XTestInput::WindowId window = x.WaitForWindow("ヴェスプリン 体験版", std::chrono::seconds(60));
-  ASSERT_NE(window, 0u) << ReadWhole(folder / "first.txt");
+  ASSERT_NE(window, 0u) << "no game window within 60 s\n" << ReadWhole(folder / "first.txt");
   const auto waitFor = [](const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition() && std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
+    return XTestInput::WaitUntil(condition, std::chrono::seconds(30));
   };
   // Once the first answers a request to raise its window, its main loop runs and answers the second start in time.
-  ASSERT_TRUE(waitFor([&] { return platform::AskRunningInstanceToRaise(lockName, platform::RaiseRequest{}, 2000); }));
+  ASSERT_TRUE(waitFor([&] { return platform::AskRunningInstanceToRaise(lockName, platform::RaiseRequest{}, 2000); }))
+      << "the first start answered no request to raise its window within 30 s";
   const XTestInput::Geometry shown = x.GetGeometry(window);
-  x.AskWindowManager(window, XTestInput::WindowRequest::kMinimise);
-  ASSERT_TRUE(waitFor([&] { return x.HasWindowState(window, "_NET_WM_STATE_HIDDEN"); }));
+  // Asked again while it has not come: a request that reaches the window manager before it took the new window in,
+  // or before the raise the game just answered, is undone or lost.
+  ASSERT_TRUE(waitFor([&] {
+    x.AskWindowManager(window, XTestInput::WindowRequest::kMinimise);
+    return XTestInput::WaitUntil([&] { return x.HasWindowState(window, "_NET_WM_STATE_HIDDEN"); },
+                                 std::chrono::seconds(3));
+  })) << "the window manager did not minimise the game's window within 30 s";
 
   ChildProcess second({program.string()}, environment, folder / "second.txt");
   ASSERT_TRUE(second.Started());
