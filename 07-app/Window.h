@@ -223,8 +223,10 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   // The window's top-left corner in the window mode: its frame's corner on the desktop.
   int savedX_ = 0;
   int savedY_ = 0;
-  // The saved corner before the last move: the desktop moves a window it maximises before it says so.
+  // The saved corner before the last move and the client size before the last resize the desktop made: the desktop
+  // moves and resizes a window it maximises before it says so.
   platform::ScreenPoint cornerBeforeMove_{};
+  platform::ScreenSize sizeBeforeResize_{};
   // Set while the desktop keeps the window maximised (until it is restored or changes its mode).
   bool maximisedByDesktop_ = false;
   std::unique_ptr<CPixelBuffer> scaleBuffer_;

@@ -208,6 +208,9 @@ int CWindow::OnClientResized() {
     return 2;
   }
   const ScreenSize client = GetClientSize();
+  if (client.width != params_.clientWidth || client.height != params_.clientHeight) {
+    sizeBeforeResize_ = ScreenSize{params_.clientWidth, params_.clientHeight};
+  }
   params_.clientWidth = std::max(client.width, 0);
   params_.clientHeight = std::max(client.height, 0);
   if (ResizeScaleBuffer(params_.clientWidth, params_.clientHeight) != 0) {
@@ -293,13 +296,20 @@ void CWindow::OnMaximisedByDesktop() {
   if (currentDisplayMode_ != kDisplayModeWindow || modeSwitch_) {
     return;
   }
-  // The moves that come with the maximise, before or after it, are the desktop's, not the player's: the corner stays
-  // until the window is restored or changes its mode. One that came before put the maximised corner in already.
+  // The move and the resize that come with the maximise, before or after it, are the desktop's, not the player's:
+  // the corner and the size stay until the window is restored or changes its mode. A move or resize that came before
+  // (the desktop's events are not ordered) put the maximised corner or size in already: the one before it stands.
   maximisedByDesktop_ = true;
   const ScreenPoint corner = FrameCorner();
   if (corner.x == savedX_ && corner.y == savedY_) {
     savedX_ = cornerBeforeMove_.x;
     savedY_ = cornerBeforeMove_.y;
+  }
+  const ScreenSize client = GetClientSize();
+  if (client.width == params_.clientWidth && client.height == params_.clientHeight && sizeBeforeResize_.width > 0 &&
+      sizeBeforeResize_.height > 0) {
+    params_.clientWidth = sizeBeforeResize_.width;
+    params_.clientHeight = sizeBeforeResize_.height;
   }
 }
 
