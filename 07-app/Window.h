@@ -179,6 +179,7 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   // then the screen's, not the player's).
   void KeepCornerUnlessMaximised();
   void OnMaximisedByDesktop();
+  bool ResizeTookTheWorkArea() const;
   void FitClientSizeToWorkArea();
   // The output rectangle of the virtual full screen for the window's client area, placement kind and custom
   // rectangle.

@@ -305,12 +305,23 @@ void CWindow::OnMaximisedByDesktop() {
     savedX_ = cornerBeforeMove_.x;
     savedY_ = cornerBeforeMove_.y;
   }
-  const ScreenSize client = GetClientSize();
-  if (client.width == params_.clientWidth && client.height == params_.clientHeight && sizeBeforeResize_.width > 0 &&
-      sizeBeforeResize_.height > 0) {
+  if (ResizeTookTheWorkArea() && sizeBeforeResize_.width > 0 && sizeBeforeResize_.height > 0) {
     params_.clientWidth = sizeBeforeResize_.width;
     params_.clientHeight = sizeBeforeResize_.height;
   }
+}
+
+// Whether the window is at the size the last resize gave it and that size fills the usable area of the desktop across
+// or down, as a maximise makes it: a size a player drags to before maximising leaves room.
+bool CWindow::ResizeTookTheWorkArea() const {
+  const ScreenSize client = GetClientSize();
+  if (client.width != params_.clientWidth || client.height != params_.clientHeight) {
+    return false;
+  }
+  const ScreenRect work = System().GetWorkArea();
+  const FrameMargins frame = System().GetFrameMargins(hwnd_);
+  return client.width + frame.left + frame.right >= work.Width() ||
+         client.height + frame.top + frame.bottom >= work.Height();
 }
 
 // The window's top-left corner is its frame's: the place the desktop shows it at, and the one PosX and PosY keep.
