@@ -179,6 +179,8 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   // then the screen's, not the player's).
   void KeepCornerUnlessMaximised();
   void OnMaximisedByDesktop();
+  bool FillsWorkArea(platform::ScreenSize client) const;
+  void NoteUnmaximisedSize(platform::ScreenSize client);
   void FitClientSizeToWorkArea();
   // The output rectangle of the virtual full screen for the window's client area, placement kind and custom
   // rectangle.
@@ -223,8 +225,10 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   // The window's top-left corner in the window mode: its frame's corner on the desktop.
   int savedX_ = 0;
   int savedY_ = 0;
-  // The saved corner before the last move: the desktop moves a window it maximises before it says so.
+  // The saved corner before the last move, and the last client size that left room on the desktop: the desktop moves
+  // and resizes a window it maximises before it says so.
   platform::ScreenPoint cornerBeforeMove_{};
+  platform::ScreenSize unmaximisedSize_{};
   // Set while the desktop keeps the window maximised (until it is restored or changes its mode).
   bool maximisedByDesktop_ = false;
   std::unique_ptr<CPixelBuffer> scaleBuffer_;

@@ -189,11 +189,13 @@ int CWindow::SetClientSize(int width, int height) {
   }
   WindowSystem& system = System();
   FitClientSizeToWorkArea();
+  NoteUnmaximisedSize(ScreenSize{params_.clientWidth, params_.clientHeight});
   const ScreenRect outer = ComputeWindowRect();
   system.SetWindowPos(hwnd_, ZOrder::Keep, 0, 0, outer.Width(), outer.Height(), SWP_NOMOVE | SWP_NOZORDER);
   const ScreenSize client = GetClientSize();
   params_.clientWidth = client.width;
   params_.clientHeight = client.height;
+  NoteUnmaximisedSize(client);
   ResizeScaleBuffer(client.width, client.height);
   system.InvalidateRect(hwnd_, true);
   system.UpdateWindow(hwnd_);
@@ -210,6 +212,7 @@ int CWindow::OnClientResized() {
   const ScreenSize client = GetClientSize();
   params_.clientWidth = std::max(client.width, 0);
   params_.clientHeight = std::max(client.height, 0);
+  NoteUnmaximisedSize(client);
   if (ResizeScaleBuffer(params_.clientWidth, params_.clientHeight) != 0) {
     System().InvalidateRect(hwnd_, true);
     System().UpdateWindow(hwnd_);
@@ -293,13 +296,34 @@ void CWindow::OnMaximisedByDesktop() {
   if (currentDisplayMode_ != kDisplayModeWindow || modeSwitch_) {
     return;
   }
-  // The moves that come with the maximise, before or after it, are the desktop's, not the player's: the corner stays
-  // until the window is restored or changes its mode. One that came before put the maximised corner in already.
+  // The move and the resize that come with the maximise, before or after it, are the desktop's, not the player's:
+  // the corner and the size stay until the window is restored or changes its mode. A move or resize that came before
+  // (the desktop's events are not ordered, and a size the game set may read back as the maximised one) put the
+  // maximised corner or size in already: the one before it stands.
   maximisedByDesktop_ = true;
   const ScreenPoint corner = FrameCorner();
   if (corner.x == savedX_ && corner.y == savedY_) {
     savedX_ = cornerBeforeMove_.x;
     savedY_ = cornerBeforeMove_.y;
+  }
+  if (FillsWorkArea(ScreenSize{params_.clientWidth, params_.clientHeight}) && unmaximisedSize_.width > 0 &&
+      unmaximisedSize_.height > 0) {
+    params_.clientWidth = unmaximisedSize_.width;
+    params_.clientHeight = unmaximisedSize_.height;
+  }
+}
+
+// A client size whose window fills the usable area of the desktop across or down, as a maximise makes it.
+bool CWindow::FillsWorkArea(ScreenSize client) const {
+  const ScreenRect work = System().GetWorkArea();
+  const FrameMargins frame = System().GetFrameMargins(hwnd_);
+  return client.width + frame.left + frame.right >= work.Width() ||
+         client.height + frame.top + frame.bottom >= work.Height();
+}
+
+void CWindow::NoteUnmaximisedSize(ScreenSize client) {
+  if (client.width > 0 && client.height > 0 && !FillsWorkArea(client)) {
+    unmaximisedSize_ = client;
   }
 }
 

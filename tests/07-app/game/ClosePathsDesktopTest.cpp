@@ -46,22 +46,12 @@ class ActivationRecorder : public CMessageListener {
 struct Desktop {
   explicit Desktop(const std::string& config) {
     unsetenv("SDL_VIDEODRIVER");
-    UseOwnUserEnvironment(folder);
     folder.Write("bin/UserData/Config.ini", config);
   }
+  ScopedUserEnvironment user;
   TempFolder folder;
   ScopedWindowManager manager;
 };
-
-// The game window once the game runs its passes; 0 (a failure) when it never showed.
-XTestInput::WindowId WaitForGame(XTestInput& p, GameHands& hands) {
-  const XTestInput::WindowId game = p.WaitForWindow("Moonquill", std::chrono::seconds(60));
-  if (game == 0 || !hands.Until([](const GameHands::Seen& s) { return s.passes > 2; })) {
-    ADD_FAILURE() << "the game window never showed";
-    return 0;
-  }
-  return game;
-}
 
 // Answers the quit box with Alt and the letter; false when it never showed.
 bool AnswerQuitBox(XTestInput& p, unsigned long letter) {
@@ -103,13 +93,7 @@ void RunAltCloseChild() {
     return 0;
   });
   GameHands hands;
-  std::thread player([&] {
-    XTestInput p;
-    const XTestInput::WindowId game = WaitForGame(p, hands);
-    if (game == 0) {
-      hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
-      return;
-    }
+  const int result = PlayTheGame(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
     for (const unsigned long answer : {'n', 'y'}) {
       p.Focus(game);
       EXPECT_TRUE(KeysSettled(hands));
@@ -133,8 +117,7 @@ void RunAltCloseChild() {
       }
     }
   });
-  EXPECT_EQ(StartGameOnTheDesktop(desktop.folder, hands), 0);
-  player.join();
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(gMenusShown, 0) << "はい: the game ran on into its window menu";
   SetPopupMenuShownHook({});
 }
@@ -151,13 +134,7 @@ void RunCloseWhileAskingChild() {
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
   GameHands hands;
   std::atomic<int> boxesAfterYes{0};
-  std::thread player([&] {
-    XTestInput p;
-    const XTestInput::WindowId game = WaitForGame(p, hands);
-    if (game == 0) {
-      hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
-      return;
-    }
+  const int result = PlayTheGame(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
     p.AskWindowManager(game, XTestInput::WindowRequest::kClose);
     ASSERT_NE(p.WaitForWindow(kQuitBox, std::chrono::seconds(60)), 0u);
     p.AskWindowManager(game, XTestInput::WindowRequest::kClose);
@@ -170,8 +147,7 @@ void RunCloseWhileAskingChild() {
       AnswerQuitBox(p, 'y');
     }
   });
-  EXPECT_EQ(StartGameOnTheDesktop(desktop.folder, hands), 0);
-  player.join();
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(boxesAfterYes, 0) << "はい was asked again";
 }
 
@@ -185,13 +161,7 @@ void RunTerminateChild(bool menu) {
   Desktop desktop("IsValidExitDialog\t= true\r\n");
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
   GameHands hands;
-  std::thread player([&] {
-    XTestInput p;
-    const XTestInput::WindowId game = WaitForGame(p, hands);
-    if (game == 0) {
-      hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
-      return;
-    }
+  const int result = PlayTheGame(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
     if (menu) {
       p.Focus(game);
       EXPECT_TRUE(KeysSettled(hands));
@@ -211,8 +181,7 @@ void RunTerminateChild(bool menu) {
       }
     }
   });
-  EXPECT_EQ(StartGameOnTheDesktop(desktop.folder, hands), 0);
-  player.join();
+  EXPECT_EQ(result, 0);
   const std::string config = desktop.folder.Read("bin/UserData/Config.ini");
   EXPECT_EQ(config.rfind("// System Config\r\n", 0), 0u) << "the settings were not written: " << config;
 }
@@ -236,13 +205,7 @@ void RunVirtualNoChild() {
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
   GameHands hands;
   ActivationRecorder recorder;
-  std::thread player([&] {
-    XTestInput p;
-    const XTestInput::WindowId game = WaitForGame(p, hands);
-    if (game == 0) {
-      hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
-      return;
-    }
+  const int result = PlayTheGame(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
     EXPECT_TRUE(hands.Until([](const GameHands::Seen& s) { return s.displayMode == kDisplayModeVirtualFullScreen; }));
     hands.OnGame(
         [&recorder](CGameApplication& application) { application.GetWindow().GetListenerChain().Add(0, &recorder); });
@@ -266,8 +229,7 @@ void RunVirtualNoChild() {
       application.SetRunning(false);
     });
   });
-  EXPECT_EQ(StartGameOnTheDesktop(desktop.folder, hands), 0);
-  player.join();
+  EXPECT_EQ(result, 0);
 }
 
 TEST(ClosePathsDesktopTest, NoOnTheQuitBoxInTheVirtualFullScreenLeavesTheGameShownAndActive) {

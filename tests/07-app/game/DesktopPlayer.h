@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -21,29 +20,15 @@
 #include "01-platform/SpecialFolders.h"
 #include "01-platform/headless/HeadlessWindowSystem.h"
 #include "02-base/path/ProgramFolder.h"
+#include "02-base/system/CFrameTimer.h"
 #include "07-app/Window.h"
 #include "07-app/config/SystemConfig.h"
 #include "07-app/game/GameApplication.h"
 #include "07-app/game/MainMenu.h"
 #include "support/TempFolder.h"
+#include "support/UserEnvironment.h"
 #include "support/XTestInput.h"
 #include "tests/07-app/game/DesktopGameRun.h"
-
-// The game's user environment inside the folder (home, runtime and XDG folders), so that runs of parallel test
-// programs never share a lock, a setting or a socket.
-inline void UseOwnUserEnvironment(const TempFolder& folder) {
-  const std::string root = (folder.Host() / "user").string();
-  for (const char* sub : {"home", "run", "config", "data", "cache", "state"}) {
-    std::filesystem::create_directories(root + "/" + sub);
-  }
-  chmod((root + "/run").c_str(), 0700);
-  setenv("HOME", (root + "/home").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
-  setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
-}
 
 // The game's main thread and the player's thread: work handed to the game runs in its next pass, and what the window
 // shows is published every pass.
@@ -52,16 +37,22 @@ class GameHands {
   struct Seen {
     int displayMode = 0;
     int screenMode = 0;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    std::uint32_t fps = 0;
     int passes = 0;
   };
 
-  // Runs the work on the game's thread during a pass and waits for it; false when no pass took it in time.
+  // Runs the work on the game's thread during a pass and waits for it; false when the run ended first or no pass
+  // took it in time (a failure).
   bool OnGame(std::function<void(CGameApplication&)> work) {
     std::unique_lock lock(mutex_);
     queue_.push_back(std::move(work));
     const std::size_t target = ++asked_;
-    return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return done_ >= target || ended_; }) &&
-           done_ >= target;
+    if (!changed_.wait_for(lock, std::chrono::seconds(60), [&] { return done_ >= target || ended_; })) {
+      ADD_FAILURE() << "the game ran no pass within 60 s to do the work handed over";
+    }
+    return done_ >= target;
   }
   // Waits until what the game shows fulfils the condition; false when it did not within a minute.
   bool Until(const std::function<bool(const Seen&)>& condition) {
@@ -91,6 +82,10 @@ class GameHands {
     }
     seen_.displayMode = CWindow::GetCurrentDisplayMode();
     seen_.screenMode = GetSystemConfig().ScreenMode;
+    const platform::ScreenSize client = application.GetWindow().GetClientSize();
+    seen_.clientWidth = client.width;
+    seen_.clientHeight = client.height;
+    seen_.fps = GetMainFrameTimer().GetFps();
     ++seen_.passes;
     changed_.notify_all();
   }
@@ -149,14 +144,35 @@ inline std::string SettingOf(const std::string& file, const std::string& key) {
   return value == std::string::npos ? std::string() : file.substr(value + 2, end - value - 2);
 }
 
-// Waits until the condition holds (asked again every 20 ms); false when it did not within a minute.
+// Waits until the condition holds; false when it did not within a minute.
 inline bool WaitUntil(const std::function<bool()>& condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return XTestInput::WaitUntil(condition, std::chrono::seconds(60));
+}
+
+// The game window once the game runs its passes; 0 (a failure) when it never showed.
+inline XTestInput::WindowId WaitForGame(XTestInput& p, GameHands& hands) {
+  const XTestInput::WindowId game = p.WaitForWindow("Moonquill", std::chrono::seconds(60));
+  if (game == 0 || !hands.Until([](const GameHands::Seen& s) { return s.passes > 2; })) {
+    ADD_FAILURE() << "the game window never showed";
+    return 0;
   }
-  return true;
+  return game;
+}
+
+// One start of the game from the folder with the player's hands on a thread of their own: `play` once the window
+// shows (when it never does, the run is ended instead). Execute's result.
+inline int PlayTheGame(const TempFolder& folder, GameHands& hands,
+                       const std::function<void(XTestInput&, XTestInput::WindowId)>& play) {
+  std::thread player([&] {
+    XTestInput p;
+    const XTestInput::WindowId game = WaitForGame(p, hands);
+    if (game == 0) {
+      hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
+      return;
+    }
+    play(p, game);
+  });
+  const int result = StartGameOnTheDesktop(folder, hands);
+  player.join();
+  return result;
 }

@@ -585,6 +585,41 @@ TEST_F(GameRunTest, MaximisingTheWindowGoesToFullScreen) {
   EXPECT_EQ(screenMode, 4);
 }
 
+// The desktop resizes the window it maximises and says it is maximised, in either order: the maximised size is no
+// size the player gave it, so the window comes back from the full screen at the size it had.
+TEST_F(GameRunTest, TheSizeAMaximiseBringsIsNotKeptInEitherOrder) {
+  for (const bool resizeFirst : {true, false}) {
+    SCOPED_TRACE(resizeFirst ? "resized, then maximised" : "maximised, then resized");
+    temp.Write("bin/UserData/Config.ini", ConfigText({"Width = 640", "Height = 480", "IsLockWindowSize = false"}));
+    ScreenRect client;
+    int fullScreenMode = 0;
+    // Each in a pass of its own, as a busy desktop delivers them.
+    const auto desktopStep = [&](bool resize) {
+      if (resize) {
+        const ScreenRect work = system.GetWorkArea();
+        system.SetWindowPos(Hwnd(), ZOrder::Keep, 0, 0, work.Width(), work.Height(), SWP_NOMOVE | SWP_NOZORDER);
+      } else {
+        system.ShowWindow(Hwnd(), SW_MAXIMIZE);
+      }
+    };
+    NewScene().onUpdate = [&](int pass) {
+      if (pass == 1 || pass == 2) {
+        desktopStep((pass == 1) == resizeFirst);
+      } else if (pass == 4) {
+        fullScreenMode = GetSystemConfig().ScreenMode;
+        system.PostMessage(Hwnd(), WM_SYSKEYUP, VK_RETURN, 0);  // Alt+Enter: back to the window
+      } else if (pass == 6) {
+        client = system.GetClientRect(Hwnd());
+        app->SetRunning(false);
+      }
+    };
+    ASSERT_EQ(Execute(), 0);
+    EXPECT_EQ(fullScreenMode, 4);
+    EXPECT_EQ(client, (ScreenRect{0, 0, 640, 480}));
+    EXPECT_NE(temp.Read("bin/UserData/Config.ini").find("Width\t\t\t= 640\r\n"), std::string::npos);
+  }
+}
+
 TEST_F(GameRunTest, ThePowerSettingsHoldBackTheScreenSaverAndSleepWhileTheGameRuns) {
   ScopedHeadlessSleepInhibitor sleep;
   temp.Write("bin/UserData/Config.ini",

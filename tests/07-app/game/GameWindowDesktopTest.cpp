@@ -21,6 +21,7 @@
 #include "support/XvfbRun.h"
 #include "tests/07-app/diagnosis/DiagnosisTestSupport.h"
 #include "tests/07-app/game/DesktopGameRun.h"
+#include "tests/07-app/game/DesktopPlayer.h"
 
 namespace {
 
@@ -69,63 +70,8 @@ class NoiseCutRuntime : public CGameRuntimeBase {
   std::atomic<int> playing{-1};
 };
 
-// The game as the player meets it, with the test's hands on the main thread: work handed over runs in the next pass,
-// and what the window shows is published every pass for the player's thread.
-struct Session {
-  struct Seen {
-    int displayMode = 0;
-    int screenMode = 0;
-    int clientWidth = 0;
-    int clientHeight = 0;
-    std::uint32_t fps = 0;
-  };
-
-  // Runs the work on the game's thread during a pass and waits for it.
-  void OnGame(std::function<void(CGameApplication&)> work) {
-    std::unique_lock lock(mutex);
-    queue.push_back(std::move(work));
-    const std::size_t target = ++asked;
-    if (!changed.wait_for(lock, std::chrono::seconds(60), [&] { return done >= target; })) {
-      ADD_FAILURE() << "the game ran no pass within 60 s to do the work handed over";
-    }
-  }
-  void Pass(CGameApplication& application) {
-    std::unique_lock lock(mutex);
-    while (!queue.empty()) {
-      std::function<void(CGameApplication&)> work = std::move(queue.front());
-      queue.pop_front();
-      lock.unlock();
-      work(application);
-      lock.lock();
-      ++done;
-    }
-    Seen now;
-    now.displayMode = CWindow::GetCurrentDisplayMode();
-    now.screenMode = GetSystemConfig().ScreenMode;
-    const ScreenSize client = application.GetWindow().GetClientSize();
-    now.clientWidth = client.width;
-    now.clientHeight = client.height;
-    now.fps = GetMainFrameTimer().GetFps();
-    seen = now;
-    changed.notify_all();
-  }
-  Seen Now() {
-    const std::lock_guard lock(mutex);
-    return seen;
-  }
-  // Waits until what the window shows fulfils the condition (30 seconds at the most: a loaded machine is slow).
-  bool Until(const std::function<bool(const Seen&)>& condition) {
-    std::unique_lock lock(mutex);
-    return changed.wait_for(lock, std::chrono::seconds(30), [&] { return condition(seen); });
-  }
-
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::deque<std::function<void(CGameApplication&)>> queue;
-  std::size_t asked = 0;
-  std::size_t done = 0;
-  Seen seen;
-};
+// The game as the player meets it, with the test's hands on the main thread.
+using Session = GameHands;
 
 void Pause(int ms = 150) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

@@ -26,14 +26,8 @@ void ApplyScreenMode(GameHands& hands, int mode) {
   });
 }
 
-// The window's inside once the game shows and its passes run; zeros when it never showed.
-XTestInput::Geometry ShownGeometry(XTestInput& p, GameHands& hands, XTestInput::WindowId& game) {
-  game = p.WaitForWindow("Moonquill", std::chrono::seconds(60));
-  if (game == 0 || !hands.Until([](const GameHands::Seen& s) { return s.passes > 2; })) {
-    ADD_FAILURE() << "the game window never showed";
-    return {};
-  }
-  // The window manager frames the window and then places it: the place is read once it stays.
+// The window's inside once it stays: the window manager frames the window and then places it.
+XTestInput::Geometry SettledGeometry(XTestInput& p, GameHands& hands, XTestInput::WindowId game) {
   XTestInput::Geometry last = p.GetGeometry(game);
   WaitUntil([&] {
     hands.OnGame([](CGameApplication&) {});
@@ -55,8 +49,8 @@ bool PlacedAt(XTestInput& p, XTestInput::WindowId game, const XTestInput::Geomet
 // screen, the virtual full screen and the full screen at a resolution.
 void RunPlacementChild() {
   unsetenv("SDL_VIDEODRIVER");
+  ScopedUserEnvironment user;
   TempFolder folder;
-  UseOwnUserEnvironment(folder);
   ScopedWindowManager manager;
   ASSERT_TRUE(manager.IsRunning()) << "jwm runs (scripts/setup-deps installs it) " << manager.Output();
   folder.Write("bin/UserData/Config.ini",
@@ -68,14 +62,12 @@ void RunPlacementChild() {
     SCOPED_TRACE("start " + std::to_string(start));
     GameHands hands;
     XTestInput::Geometry shown;
-    std::thread player([&] {
-      XTestInput p;
-      XTestInput::WindowId game = 0;
-      shown = ShownGeometry(p, hands, game);
-      hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
-    });
-    EXPECT_EQ(StartGameOnTheDesktop(folder, hands), 0);
-    player.join();
+    EXPECT_EQ(PlayTheGame(folder, hands,
+                          [&](XTestInput& p, XTestInput::WindowId game) {
+                            shown = SettledGeometry(p, hands, game);
+                            hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
+                          }),
+              0);
     const std::string config = folder.Read("bin/UserData/Config.ini");
     EXPECT_EQ(SettingOf(config, "PosX"), "60") << config;
     EXPECT_EQ(SettingOf(config, "PosY"), "40") << config;
@@ -91,10 +83,8 @@ void RunPlacementChild() {
   }
 
   GameHands hands;
-  std::thread player([&] {
-    XTestInput p;
-    XTestInput::WindowId game = 0;
-    const XTestInput::Geometry shown = ShownGeometry(p, hands, game);
+  const int result = PlayTheGame(folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
+    const XTestInput::Geometry shown = SettledGeometry(p, hands, game);
     EXPECT_EQ(shown, first);
     XTestInput::Geometry seen;
 
@@ -118,8 +108,7 @@ void RunPlacementChild() {
     }
     hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
   });
-  EXPECT_EQ(StartGameOnTheDesktop(folder, hands), 0);
-  player.join();
+  EXPECT_EQ(result, 0);
   const std::string config = folder.Read("bin/UserData/Config.ini");
   EXPECT_EQ(SettingOf(config, "PosX"), "60") << config;
   EXPECT_EQ(SettingOf(config, "PosY"), "40") << config;
