@@ -1,12 +1,14 @@
 #include "03-image/codecs/JpegCodec.h"
 
 // jpeglib.h needs size_t and FILE declared first.
+// clang-format off
+#include <cstddef>
+#include <cstdio>
 #include <jpeglib.h>
+// clang-format on
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 

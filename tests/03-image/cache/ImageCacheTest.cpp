@@ -21,7 +21,7 @@ constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
 // A top-down 24-bit bitmap of width x height pixels, all of one colour.
 Bytes Bitmap(int width, int height, std::uint32_t colour) {
-  BmpSpec layout{.width = width, .height = -height, .bitCount = 24};
+  BmpLayout layout{.width = width, .height = -height, .bitCount = 24};
   layout.pixelData = PackRows(
       std::vector<std::vector<std::uint32_t>>(static_cast<std::size_t>(height),
                                               std::vector<std::uint32_t>(static_cast<std::size_t>(width), colour)),

@@ -83,7 +83,7 @@ std::vector<DecodeCase> ValidCases() {
   const Grid direct = MakeGrid(Direct);
   const Grid opaque = MakeGrid([](int x, int y) { return Direct(x, y) & 0xFFFFFF; });
   {
-    BmpSpec s{.width = kW, .height = kH, .bitCount = 24};
+    BmpLayout s{.width = kW, .height = kH, .bitCount = 24};
     Grid words = FileOrder(direct);
     s.pixelData = PackRows(words, 24);
     cases.push_back({"24-bit", BuildBmp(s), opaque});
@@ -97,7 +97,7 @@ std::vector<DecodeCase> ValidCases() {
   }
   {
     const Grid indices = Indices(256);
-    BmpSpec s{.width = kW, .height = kH, .bitCount = 8, .palette = Palette(256)};
+    BmpLayout s{.width = kW, .height = kH, .bitCount = 8, .palette = Palette(256)};
     s.pixelData = PackRows(FileOrder(indices), 8);
     cases.push_back({"8-bit full palette keeps the fourth byte", BuildBmp(s), Lookup(indices, 256, true)});
     s.height = -kH;
@@ -105,17 +105,17 @@ std::vector<DecodeCase> ValidCases() {
     cases.push_back({"8-bit top-down", BuildBmp(s), Lookup(indices, 256, true)});
 
     const Grid wide = Indices(8);
-    BmpSpec e{.width = kW, .height = kH, .bitCount = 8, .colorsUsed = 4, .palette = Palette(4)};
+    BmpLayout e{.width = kW, .height = kH, .bitCount = 8, .colorsUsed = 4, .palette = Palette(4)};
     e.pixelData = PackRows(FileOrder(wide), 8);
     cases.push_back({"8-bit explicit palette of 4", BuildBmp(e), Lookup(wide, 4)});
   }
   {
     const Grid indices = Indices(16);
-    BmpSpec s{.width = kW, .height = kH, .bitCount = 4, .palette = Palette(16)};
+    BmpLayout s{.width = kW, .height = kH, .bitCount = 4, .palette = Palette(16)};
     s.pixelData = PackRows(FileOrder(indices), 4);
     cases.push_back({"4-bit", BuildBmp(s), Lookup(indices, 16)});
     const Grid bits = Indices(2);
-    BmpSpec b{.width = kW, .height = -kH, .bitCount = 1, .palette = Palette(2)};
+    BmpLayout b{.width = kW, .height = -kH, .bitCount = 1, .palette = Palette(2)};
     b.pixelData = PackRows(FileOrder(bits, true), 1);
     cases.push_back({"1-bit top-down", BuildBmp(b), Lookup(bits, 2)});
   }
@@ -128,7 +128,7 @@ std::vector<DecodeCase> ValidCases() {
       const std::uint32_t v = v555[y][x];
       return Widen(v >> 10 & 31, 5) << 16 | Widen(v >> 5 & 31, 5) << 8 | Widen(v & 31, 5);
     });
-    BmpSpec s{.width = kW, .height = kH, .bitCount = 16};
+    BmpLayout s{.width = kW, .height = kH, .bitCount = 16};
     s.pixelData = PackRows(FileOrder(v555), 16);
     cases.push_back({"16-bit 555", BuildBmp(s), e555});
 
@@ -139,14 +139,14 @@ std::vector<DecodeCase> ValidCases() {
       const std::uint32_t v = v565[y][x];
       return Widen(v >> 11 & 31, 5) << 16 | Widen(v >> 5 & 63, 6) << 8 | Widen(v & 31, 5);
     });
-    BmpSpec f{.width = kW, .height = kH, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}};
+    BmpLayout f{.width = kW, .height = kH, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}};
     f.pixelData = PackRows(FileOrder(v565), 16);
     cases.push_back({"16-bit 565 bit fields", BuildBmp(f), e565});
     f.infoSize = 108;
     cases.push_back({"16-bit 565 in a V4 header", BuildBmp(f), e565});
   }
   {
-    BmpSpec s{.width = kW, .height = kH, .bitCount = 32};
+    BmpLayout s{.width = kW, .height = kH, .bitCount = 32};
     s.pixelData = PackRows(FileOrder(direct), 32);
     cases.push_back({"32-bit copies the fourth byte", BuildBmp(s), direct});
     // Bit fields that swap red and blue.
@@ -154,33 +154,33 @@ std::vector<DecodeCase> ValidCases() {
       const std::uint32_t v = Direct(x, y);
       return (v & 0xFF00FF00u) | (v & 0xFF) << 16 | (v >> 16 & 0xFF);
     });
-    BmpSpec f{.width = kW, .height = kH, .bitCount = 32, .compression = 3, .masks = {0x0000FF, 0x00FF00, 0xFF0000}};
+    BmpLayout f{.width = kW, .height = kH, .bitCount = 32, .compression = 3, .masks = {0x0000FF, 0x00FF00, 0xFF0000}};
     f.pixelData = PackRows(FileOrder(direct), 32);
     cases.push_back({"32-bit bit fields", BuildBmp(f), swapped});
   }
   {
     // Core headers: 3-byte palette entries.
-    BmpSpec s{.infoSize = 12, .width = kW, .height = kH, .bitCount = 24};
+    BmpLayout s{.infoSize = 12, .width = kW, .height = kH, .bitCount = 24};
     s.pixelData = PackRows(FileOrder(direct), 24);
     cases.push_back({"core 24-bit", BuildBmp(s), opaque});
     const Grid indices = Indices(256);
-    BmpSpec p{.infoSize = 12, .width = kW, .height = kH, .bitCount = 8, .palette = Palette(256)};
+    BmpLayout p{.infoSize = 12, .width = kW, .height = kH, .bitCount = 8, .palette = Palette(256)};
     p.pixelData = PackRows(FileOrder(indices), 8);
     cases.push_back({"core 8-bit", BuildBmp(p), Lookup(indices, 256)});
     const Grid nibbles = Indices(16);
-    BmpSpec q{.infoSize = 12, .width = kW, .height = kH, .bitCount = 4, .palette = Palette(16)};
+    BmpLayout q{.infoSize = 12, .width = kW, .height = kH, .bitCount = 4, .palette = Palette(16)};
     q.pixelData = PackRows(FileOrder(nibbles), 4);
     cases.push_back({"core 4-bit", BuildBmp(q), Lookup(nibbles, 16)});
   }
   {
     // RLE8, bottom row first: a run, a literal run of three (padded), end of line; a move right by 3 and a run of
     // two, end of line; one pixel and the end of the bitmap. Skipped pixels are 0.
-    BmpSpec s{.width = kW, .height = kH, .bitCount = 8, .compression = 1, .colorsUsed = 16, .palette = Palette(16)};
+    BmpLayout s{.width = kW, .height = kH, .bitCount = 8, .compression = 1, .colorsUsed = 16, .palette = Palette(16)};
     s.pixelData = {2, 7, 0, 3, 1, 2, 4, 0, 0, 0, 0, 2, 3, 0, 2, 5, 0, 0, 1, 9, 0, 1};
     const auto p = [](int i) { return PaletteEntry(i) & 0xFFFFFF; };
     cases.push_back({"RLE8", BuildBmp(s), {{p(9), 0, 0, 0, 0}, {0, 0, 0, p(5), p(5)}, {p(7), p(7), p(1), p(2), p(4)}}});
     // RLE4 on two rows: an alternating run; then a literal run of three and the end.
-    BmpSpec r{.width = kW, .height = 2, .bitCount = 4, .compression = 2, .palette = Palette(16)};
+    BmpLayout r{.width = kW, .height = 2, .bitCount = 4, .compression = 2, .palette = Palette(16)};
     r.pixelData = {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1};
     cases.push_back({"RLE4", BuildBmp(r), {{p(3), p(4), p(5), 0, 0}, {p(1), p(2), p(1), p(2), p(1)}}});
   }
@@ -243,10 +243,10 @@ TEST(BmpCodecTest, WriterMakesThe78ByteFileOfA3x2Picture) {
 }
 
 TEST(BmpCodecTest, BadFilesFailWithTheirCodes) {
-  BmpSpec good{.width = kW, .height = kH, .bitCount = 24};
+  BmpLayout good{.width = kW, .height = kH, .bitCount = 24};
   good.pixelData = PackRows(FileOrder(MakeGrid(Direct)), 24);
   const Bytes valid = BuildBmp(good);
-  auto with = [](BmpSpec s) { return BuildBmp(s); };
+  auto with = [](BmpLayout s) { return BuildBmp(s); };
   Bytes mb = valid;
   mb[0] = 'M';
   mb[1] = 'B';

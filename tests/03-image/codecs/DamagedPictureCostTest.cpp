@@ -22,16 +22,16 @@ namespace {
 
 // A run-length bitmap (8 or 4 bits) of the given size over the given runs.
 Bytes RleBitmap(int width, int height, int bits, Bytes runs) {
-  BmpSpec spec{.width = width,
-               .height = height,
-               .bitCount = static_cast<std::uint16_t>(bits),
-               .compression = bits == 8 ? 1u : 2u,
-               .colorsUsed = 16};
+  BmpLayout layout{.width = width,
+                   .height = height,
+                   .bitCount = static_cast<std::uint16_t>(bits),
+                   .compression = bits == 8 ? 1u : 2u,
+                   .colorsUsed = 16};
   for (std::uint32_t i = 0; i < 16; ++i) {
-    spec.palette.push_back(0x00102030u * i);
+    layout.palette.push_back(0x00102030u * i);
   }
-  spec.pixelData = std::move(runs);
-  return BuildBmp(spec);
+  layout.pixelData = std::move(runs);
+  return BuildBmp(layout);
 }
 
 // A real run-length picture: every row painted by runs of 255 pixels and an end of line, the end of the bitmap.
@@ -71,9 +71,9 @@ Bytes JpegClaiming(int width, int height, bool progressive) {
 
 // A 4 x 3 RGBA PNG whose header (its checksum made to match) claims the given size.
 Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
-  PngSpec spec{.width = 4, .height = 3, .colourType = 6, .bitDepth = 8};
-  spec.samples.assign(4 * 3 * 4, 0x80);
-  Bytes file = BuildPng(spec);
+  PngLayout layout{.width = 4, .height = 3, .colourType = 6, .bitDepth = 8};
+  layout.samples.assign(4 * 3 * 4, 0x80);
+  Bytes file = BuildPng(layout);
   for (int i = 0; i < 4; ++i) {
     file[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
     file[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));

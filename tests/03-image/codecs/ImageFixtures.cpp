@@ -18,7 +18,7 @@
 #include "03-image/core/ByteOrder.h"
 #include "support/CorpusSeeds.h"
 
-Bytes BuildBmp(const BmpSpec& layout) {
+Bytes BuildBmp(const BmpLayout& layout) {
   const bool core = layout.infoSize == 12;
   Bytes info;
   AppendU32LE(info, layout.infoSize);
@@ -129,7 +129,7 @@ int Channels(int colourType) {
 
 }  // namespace
 
-Bytes BuildPng(const PngSpec& layout) {
+Bytes BuildPng(const PngLayout& layout) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);

@@ -14,7 +14,7 @@ using Bytes = std::vector<std::uint8_t>;
 // A bitmap assembled from its fields. The palette goes right after the info header (each entry B, G, R and, unless
 // the header is a 12-byte core header, a fourth byte from the entry's top byte); the masks after the 40-byte info
 // header, or inside a larger one; the pixel data at the data offset (0: right after the palette).
-struct BmpSpec {
+struct BmpLayout {
   std::uint32_t infoSize = 40;
   std::int32_t width = 0;
   std::int32_t height = 0;
@@ -26,7 +26,7 @@ struct BmpSpec {
   Bytes pixelData{};
   std::uint32_t dataOffset = 0;
 };
-Bytes BuildBmp(const BmpSpec& layout);
+Bytes BuildBmp(const BmpLayout& layout);
 
 // Rows of values (palette indices or pixel words) packed at `bits` per value, each row padded to 4 bytes; rows go
 // to the file in the order given.
@@ -37,7 +37,7 @@ Bytes BuildTga(int type, int width, int height, int depth, const Bytes& colourMa
 
 // A PNG written by libpng: `samples` holds the rows' samples at the bit depth (16-bit samples as values up to 65535,
 // palette indices for palettes), packed by libpng.
-struct PngSpec {
+struct PngLayout {
   int width = 0;
   int height = 0;
   int colourType = 0;
@@ -48,7 +48,7 @@ struct PngSpec {
   int transparentGrey = -1;
   std::vector<std::uint32_t> samples{};
 };
-Bytes BuildPng(const PngSpec& layout);
+Bytes BuildPng(const PngLayout& layout);
 
 // A JPEG written by libjpeg from interleaved samples of 1 (grey), 3 (RGB) or 4 (CMYK) components, baseline or in
 // the library's progressive scans.

@@ -49,11 +49,11 @@ std::uint32_t To8(std::uint32_t sample, int depth) {
 }
 
 PngCase Grey(int depth, int transparent = -1) {
-  PngSpec s{.width = kPngCodecW,
-            .height = kPngCodecH,
-            .colourType = PNG_COLOR_TYPE_GRAY,
-            .bitDepth = depth,
-            .transparentGrey = transparent};
+  PngLayout s{.width = kPngCodecW,
+              .height = kPngCodecH,
+              .colourType = PNG_COLOR_TYPE_GRAY,
+              .bitDepth = depth,
+              .transparentGrey = transparent};
   PngCase c{"grey " + std::to_string(depth) + (transparent >= 0 ? " tRNS" : ""), {}, {}, false};
   for (int i = 0; i < kPngCodecW * kPngCodecH; ++i) {
     const std::uint32_t v = PngSample(i, 0, depth);
@@ -73,7 +73,7 @@ PngCase Grey(int depth, int transparent = -1) {
 PngCase Colour(int colourType, int depth, bool interlaced = false) {
   const bool alpha = colourType == PNG_COLOR_TYPE_RGB_ALPHA || colourType == PNG_COLOR_TYPE_GRAY_ALPHA;
   const bool grey = colourType == PNG_COLOR_TYPE_GRAY_ALPHA;
-  PngSpec s{
+  PngLayout s{
       .width = kPngCodecW, .height = kPngCodecH, .colourType = colourType, .bitDepth = depth, .interlaced = interlaced};
   PngCase c{
       "type " + std::to_string(colourType) + " depth " + std::to_string(depth) + (interlaced ? " interlaced" : ""),
@@ -100,7 +100,7 @@ PngCase Colour(int colourType, int depth, bool interlaced = false) {
 
 PngCase PalettePng(int depth, bool transparency) {
   const int entries = 1 << std::min(depth, 4);
-  PngSpec s{.width = kPngCodecW, .height = kPngCodecH, .colourType = PNG_COLOR_TYPE_PALETTE, .bitDepth = depth};
+  PngLayout s{.width = kPngCodecW, .height = kPngCodecH, .colourType = PNG_COLOR_TYPE_PALETTE, .bitDepth = depth};
   for (int e = 0; e < entries; ++e) {
     s.palette.push_back(static_cast<std::uint32_t>(e * 0x0F1E2D + 0x010203));
   }
