@@ -409,8 +409,7 @@ TEST_F(ImageNodeTest, LayeredFoldersNestUpToTheBoundAndRefusedFilesLeaveNoChildr
 
   // Past the bound, with a rectangle past its own bounds, and with more blank than the file pays for, the reader
   // refuses the file: its box, and the node stays without children, having allocated next to nothing.
-  for (const auto& [file, code] :
-       {std::pair{"deeper.psx", 5}, std::pair{"wide.psx", 4}, std::pair{"dots.psx", 4}}) {
+  for (const auto& [file, code] : {std::pair{"deeper.psx", 5}, std::pair{"wide.psx", 4}, std::pair{"dots.psx", 4}}) {
     boxes_.Clear();
     ResetErrorReportsForTest();
     auto node = Node(std::string("img\\") + file);
