@@ -1,7 +1,6 @@
 #include "08-media/movie/CTheoraMoviePlayer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "02-base/errors/CException.h"
 #include "02-base/errors/ErrorReport.h"
@@ -74,42 +73,17 @@ int CTheoraMoviePlayer::Open(const CPath& path) {
 }
 
 void CTheoraMoviePlayer::MeasureDuration() {
+  // The length is the time of the stream's last granule position, taken from the pages without decoding a picture.
   const std::int64_t resume = file_.Tell();
-  const std::int64_t size = file_.GetSize();
-  bool found = false;
-  double lastTime = 0.0;
-  {
-    file_.Seek(0, 0);
-    CTheoraDecoding scan(file_);
-    if (scan.Start()) {
-      // Back from the end, one read piece at a time, to the last key frame; the start of the file ends the search.
-      for (std::int64_t offset = size - CTheoraDecoding::kReadSize;; offset -= CTheoraDecoding::kReadSize) {
-        offset = std::max<std::int64_t>(offset, 0);
-        scan.ResetAt(offset);
-        if (scan.NextFrame(true)) {
-          found = true;
-          break;
-        }
-        if (offset == 0) {
-          break;
-        }
-      }
-      if (found) {
-        lastTime = scan.GetFrameTime();
-        while (scan.NextFrame(false)) {
-          lastTime = scan.GetFrameTime();
-        }
-      }
-    }
-  }
+  const std::int64_t granule = decoding_->FindLastGranule();
   file_.Seek(static_cast<std::int32_t>(resume), 0);
-  if (!found) {
-    // No picture can be decoded anywhere: nothing to play.
+  const double ms = granule < 0 ? 0.0 : decoding_->GetGranuleTime(granule) * 1000.0;
+  if (!(ms > 0.0)) {
+    // No frame follows the headers: nothing to play.
     Close();
     throw CException_Movie();
   }
-  const double ms = lastTime * 1000.0;
-  duration_ = std::isfinite(ms) && ms > 0.0 ? static_cast<int>(std::min(ms, 2147483647.0)) : 0;
+  duration_ = static_cast<int>(std::min(ms, 2147483647.0));
 }
 
 int CTheoraMoviePlayer::Close() {
