@@ -18,25 +18,6 @@
 
 namespace {
 
-// The movie with its identification header made to claim another coded frame size (in macroblocks of 16) and
-// picture size, its page's checksum made right again: a movie of a few kilobytes whose pictures are far larger.
-std::string ClaimingFrame(const std::string& movie, int width, int height) {
-  std::vector<std::uint8_t> bytes(movie.begin(), movie.end());
-  const std::size_t header = movie.find("\x80theora");
-  EXPECT_NE(header, std::string::npos);
-  const auto put = [&](std::size_t at, int value, int count) {
-    for (int i = 0; i < count; ++i) {
-      bytes[header + at + i] = static_cast<std::uint8_t>(value >> (8 * (count - 1 - i)));
-    }
-  };
-  put(10, width / 16, 2);
-  put(12, height / 16, 2);
-  put(14, width, 3);
-  put(17, height, 3);
-  FixOggPageChecksums(bytes);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 class TheoraMoviePlayerTest : public SoundClockFixture {
  protected:
   TheoraMoviePlayerTest() { player_.SetAudioEnabled(false); }
@@ -248,7 +229,7 @@ TEST_F(TheoraMoviePlayerTest, AFrameBeyondTheBoundIsRefusedAndTheLengthComesFrom
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string claiming = ClaimingFrame(movie, c.width, c.height);
+    const std::string claiming = TheoraClaimingFrame(movie, c.width, c.height);
     ASSERT_LT(claiming.size(), 4096u);
     WriteCorpusSeed("TheoraMovie", c.name, claiming);
     const CPath path = Write(c.name, claiming);
@@ -277,7 +258,7 @@ TEST_F(TheoraMoviePlayerTest, AFrameBeyondTheBoundIsRefusedAndTheLengthComesFrom
   }
   // The pages with a mutated header and their checksums right again are what a fuzzer now reaches; a seed whose
   // checksum is still wrong shows the harness mending it.
-  std::string unmended = ClaimingFrame(movie, 16384, 16384);
+  std::string unmended = TheoraClaimingFrame(movie, 16384, 16384);
   unmended[22] ^= 0x55;
   WriteCorpusSeed("TheoraMovie", "claiming-16384-squared-unmended-checksum.ogv", unmended);
 }
