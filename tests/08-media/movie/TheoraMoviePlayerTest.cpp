@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "08-media/movie/YuvToPixels.h"
 #include "fuzz/support/OggPageChecksums.h"
 #include "support/AllocationMeter.h"
+#include "support/CallInChild.h"
 #include "tests/08-media/MovieFixtures.h"
 #include "tests/08-media/SoundClockFixture.h"
 #include "tests/support/CorpusSeeds.h"
@@ -261,6 +266,41 @@ TEST_F(TheoraMoviePlayerTest, AFrameBeyondTheBoundIsRefusedAndTheLengthComesFrom
   std::string unmended = TheoraClaimingFrame(movie, 16384, 16384);
   unmended[22] ^= 0x55;
   WriteCorpusSeed("TheoraMovie", "claiming-16384-squared-unmended-checksum.ogv", unmended);
+}
+
+// A movie of a few kilobytes at the frame bound, with its one key frame first and a last granule position that
+// claims weeks: each guess of a seek makes a decoder of that size, and they once went back a second of the claimed
+// length at a time (a million of them). Seeking now takes a few dozen guesses; the child that seeks runs under a
+// ceiling of processor time far above what that needs.
+TEST_F(TheoraMoviePlayerTest, SeekingThroughADamagedLengthTakesAFewGuesses) {
+  TheoraClip clip;
+  clip.fpsNumerator = 10;
+  clip.frames = 10;
+  clip.keyInterval = 64;
+  const int side = static_cast<int>(CTheoraDecoding::kMaxFrameSide);
+  std::string movie = TheoraClaimingFrame(EncodeTheora(clip), side, side);
+  const std::size_t last = movie.rfind("OggS");
+  for (int i = 0; i < 8; ++i) {
+    movie[last + 6 + i] = static_cast<char>(i == 6 ? 0x10 : 0);  // granule position 2^52
+  }
+  std::vector<std::uint8_t> bytes(movie.begin(), movie.end());
+  FixOggPageChecksums(bytes);
+  const CPath path = Write("weeks.ogv", std::string(bytes.begin(), bytes.end()));
+  const std::optional<int> ended = CallInChild(
+      [&] {
+        const rlimit cpu{60, 60};
+        setrlimit(RLIMIT_CPU, &cpu);
+        CTheoraMoviePlayer player;
+        player.SetAudioEnabled(false);
+        if (player.Open(path) != 0 || player.GetDuration() != INT32_MAX) {
+          return 1;
+        }
+        // Past the only key frame there is none to land on: both seeks end at the start and fail.
+        return player.SeekDecoder(INT32_MAX) || player.SeekDecoder(INT32_MAX / 2) ? 2 : 0;
+      },
+      std::chrono::minutes(10));
+  ASSERT_TRUE(ended.has_value()) << "the seeks did not end within a minute of processor time";
+  EXPECT_EQ(*ended, 0);
 }
 
 TEST_F(TheoraMoviePlayerTest, ASoundTrackLeadsTheClock) {
