@@ -12,7 +12,12 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's allocator interface (g++ ships no header of it).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
+                                              void (*freeHook)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* block);
+}
 #endif
 
 namespace {
@@ -33,7 +38,9 @@ void CountBlock(std::size_t size) {
   }
 }
 
-void UncountBlock(std::size_t size) { gLiveBytes.fetch_sub(static_cast<std::int64_t>(size), std::memory_order_relaxed); }
+void UncountBlock(std::size_t size) {
+  gLiveBytes.fetch_sub(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 
@@ -41,7 +48,7 @@ void OnMalloc(const volatile void* /*block*/, std::size_t size) { CountBlock(siz
 
 void OnFree(const volatile void* block) {
   // Called before the block goes back, while the allocator still knows its size.
-  UncountBlock(__sanitizer_get_allocated_size(const_cast<const void*>(block)));
+  UncountBlock(__sanitizer_get_allocated_size(block));
 }
 
 [[maybe_unused]] const int gHooksInstalled = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);

@@ -185,6 +185,14 @@ constexpr std::size_t kReaderWorkingBytes = 4 << 20;
 
 TEST(DamagedPictureCostTest, ReadersRefuseSizesTheirFilesCannotHold) {
   for (const PictureCase& c : Cases()) {
+    // The small ones seed the readers' fuzz targets.
+    if (c.file.size() < 16384) {
+      const std::string extension = c.extension;
+      WriteCorpusSeeds(extension == "bmp"   ? "Bmp"
+                       : extension == "jpg" ? "Jpeg"
+                                            : "Png",
+                       c.extension, {{c.name, c.file}});
+    }
     CPixelBuffer buffer;
     const AllocationMeter meter;
     const int result = Decode(c, buffer);

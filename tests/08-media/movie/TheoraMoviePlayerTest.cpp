@@ -236,7 +236,10 @@ TEST_F(TheoraMoviePlayerTest, AFrameBeyondTheBoundIsRefusedAndTheLengthComesFrom
     SCOPED_TRACE(c.name);
     const std::string claiming = TheoraClaimingFrame(movie, c.width, c.height);
     ASSERT_LT(claiming.size(), 4096u);
-    WriteCorpusSeed("TheoraMovie", c.name, claiming);
+    if (!c.opens) {
+      // A seed of the fuzz target (the one that opens plays pictures of the bound's size: slow for a seed).
+      WriteCorpusSeed("TheoraMovie", c.name, claiming);
+    }
     const CPath path = Write(c.name, claiming);
     const AllocationMeter meter;
     if (!c.opens) {
