@@ -114,7 +114,8 @@ bool CTheoraDecoding::Start() {
   }
   // A frame of no size or beyond the bound is damage, not a movie: its buffers would cost what no screen shows.
   if (info_.width == 0 || info_.height == 0 || info_.width > kMaxFrameSide || info_.height > kMaxFrameSide ||
-      info_.fps_numerator == 0 || info_.fps_denominator == 0) {
+      std::uint64_t{info_.width} * info_.height > kMaxFramePixels || info_.fps_numerator == 0 ||
+      info_.fps_denominator == 0) {
     return false;
   }
   if (theora_decode_init(&decoder_, &info_) != 0) {

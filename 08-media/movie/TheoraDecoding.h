@@ -13,9 +13,11 @@ class CFile;
 class CTheoraDecoding {
  public:
   static constexpr int kReadSize = 4096;
-  // The largest coded frame side taken: a frame costs its decoder about six bytes a pixel and the picture four more,
-  // so a larger one is a damaged header rather than a movie a screen of 800 x 600 shows.
+  // The largest coded frame taken: 4096 a side and the pixels of 4096 x 2304, which holds every movie size up to the
+  // widest 4K. A frame costs its decoder about nine bytes a pixel and the picture four more, so a larger one is a
+  // damaged header (a few kilobytes asking for gigabytes) rather than a movie a screen of 800 x 600 shows.
   static constexpr ogg_uint32_t kMaxFrameSide = 4096;
+  static constexpr std::uint64_t kMaxFramePixels = std::uint64_t{4096} * 2304;
 
   explicit CTheoraDecoding(CFile& file);
   ~CTheoraDecoding();

@@ -34,8 +34,8 @@ CBalloonShapeInput CloudInput() {
   return input;
 }
 
-void BM_CloudRegions(benchmark::State& state) {
-  const CBalloonShapeInput input = CloudInput();
+// The outline of the cloud, built again and again from the same seed.
+void RunCloudRegions(benchmark::State& state, const CBalloonShapeInput& input) {
   CRandom random;
   for (auto _ : state) {
     random.Seed(7);
@@ -43,6 +43,8 @@ void BM_CloudRegions(benchmark::State& state) {
     benchmark::DoNotOptimize(regions);
   }
 }
+
+void BM_CloudRegions(benchmark::State& state) { RunCloudRegions(state, CloudInput()); }
 BENCHMARK(BM_CloudRegions);
 
 // The cloud with as many puffs as the vertex parameter may ask for: its outline costs about what one region does,
@@ -52,12 +54,7 @@ void BM_CloudRegionsMostPuffs(benchmark::State& state) {
   CScriptCommand most("Cloud");
   most.AddInt("vertex", kMaxBalloonVertices);
   input.parameters = &most;
-  CRandom random;
-  for (auto _ : state) {
-    random.Seed(7);
-    CBalloonRegions regions = BuildBalloonRegions(input, kBalloonEffectFade, random);
-    benchmark::DoNotOptimize(regions);
-  }
+  RunCloudRegions(state, input);
 }
 BENCHMARK(BM_CloudRegionsMostPuffs);
 

@@ -131,13 +131,13 @@ class StageRunHostileDataTest : public testing::Test {
                                       {"IntRange.psx", ClaimingLayers(1, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX})},
                                       {"Claiming.psx", ClaimingLayers(4096, {0, 0, 16384, 16384})},
                                       {"Dots.psx", ClaimingLayers(4, {0, 0, 4096, 4096})}})));
-    // Movies of under 4 KB whose headers claim pictures of 16384 and of 4096 (the bound) a side.
+    // Movies of under 4 KB whose headers claim pictures of 16384 a side and of 4096 x 2304 (the bound).
     TheoraClip clip;
     clip.fpsNumerator = 10;
     clip.frames = 10;
     const std::string movie = EncodeTheora(clip);
     temp_.Write("Movie/Huge.ogv", TheoraClaimingFrame(movie, 16384, 16384));
-    temp_.Write("Movie/Bound.ogv", TheoraClaimingFrame(movie, 4096, 4096));
+    temp_.Write("Movie/Bound.ogv", TheoraClaimingFrame(movie, 4096, 2304));
   }
 
   LimitedRun Play(const std::string& script, const std::string& label, int frames,
@@ -237,7 +237,7 @@ TEST_F(StageRunHostileDataTest, EachCaseEndsInItsBoxOrPlaysWithinTheCeiling) {
 
 // Files of a few hundred bytes or a few kilobytes cost at most 200 MB above a plain run: layers whose rectangles
 // claim 256 MB of blank (refused by the reader), a movie claiming pictures of 16384 a side (refused, once 1.4 GB and
-// most of a minute to open) and one at the bound of 4096 a side (it plays). The instrumented build's quarantine of
+// most of a minute to open) and one at the bound of 4096 x 2304 (it plays). The instrumented build's quarantine of
 // freed blocks is off for the measure.
 TEST_F(StageRunHostileDataTest, SmallHostileFilesCostLittleAboveAPlainRun) {
   const std::map<std::string, std::string> measured = {{"ASAN_OPTIONS", "quarantine_size_mb=0"}};

@@ -222,15 +222,15 @@ TEST_F(TheoraMoviePlayerTest, AFrameBeyondTheBoundIsRefusedAndTheLengthComesFrom
   clip.frames = 10;
   const std::string movie = EncodeTheora(clip);
   const int side = static_cast<int>(CTheoraDecoding::kMaxFrameSide);
+  const int largestHeight = static_cast<int>(CTheoraDecoding::kMaxFramePixels / CTheoraDecoding::kMaxFrameSide);
   const struct {
     const char* name;
     int width, height;
     bool opens;
   } cases[] = {
-      {"claiming-16384-squared.ogv", 16384, 16384, false},
-      {"claiming-a-wide-strip.ogv", side + 16, 16, false},
-      {"claiming-a-tall-strip.ogv", 16, side + 16, false},
-      {"claiming-the-bound.ogv", side, side, true},
+      {"claiming-16384-squared.ogv", 16384, 16384, false},   {"claiming-a-wide-strip.ogv", side + 16, 16, false},
+      {"claiming-a-tall-strip.ogv", 16, side + 16, false},   {"claiming-sides-at-the-bound.ogv", side, side, false},
+      {"claiming-the-bound.ogv", side, largestHeight, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,8 +251,8 @@ TEST_F(TheoraMoviePlayerTest, AFrameBeyondTheBoundIsRefusedAndTheLengthComesFrom
     EXPECT_EQ(player_.GetDuration(), 1000);
     int w = 0, h = 0;
     player_.GetSize(&w, &h);
-    EXPECT_EQ(w, side);
-    EXPECT_EQ(h, side);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
     player_.SetLoop(true);
     player_.Play();
     for (int i = 0; i < 4; ++i) {
@@ -260,7 +260,7 @@ TEST_F(TheoraMoviePlayerTest, AFrameBeyondTheBoundIsRefusedAndTheLengthComesFrom
       player_.Update();
     }
     EXPECT_TRUE(player_.SeekDecoder(500));
-    // The picture, and under the sanitizers the decoder's frames: a fraction of the 1.4 GB such files once cost.
+    // The picture, and under the sanitizers the decoder's frames too: a fraction of the 1.4 GB such files once cost.
     EXPECT_LT(meter.PeakBytes(), std::size_t{200} << 20);
     player_.Close();
   }
@@ -280,8 +280,9 @@ TEST_F(TheoraMoviePlayerTest, SeekingThroughADamagedLengthTakesAFewGuesses) {
   clip.fpsNumerator = 10;
   clip.frames = 10;
   clip.keyInterval = 64;
-  const int side = static_cast<int>(CTheoraDecoding::kMaxFrameSide);
-  std::string movie = TheoraClaimingFrame(EncodeTheora(clip), side, side);
+  std::string movie =
+      TheoraClaimingFrame(EncodeTheora(clip), static_cast<int>(CTheoraDecoding::kMaxFrameSide),
+                          static_cast<int>(CTheoraDecoding::kMaxFramePixels / CTheoraDecoding::kMaxFrameSide));
   const std::size_t last = movie.rfind("OggS");
   for (int i = 0; i < 8; ++i) {
     movie[last + 6 + i] = static_cast<char>(i == 6 ? 0x10 : 0);  // granule position 2^52
