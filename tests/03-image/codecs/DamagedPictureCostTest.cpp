@@ -185,9 +185,10 @@ constexpr std::size_t kReaderWorkingBytes = 4 << 20;
 
 TEST(DamagedPictureCostTest, ReadersRefuseSizesTheirFilesCannotHold) {
   for (const PictureCase& c : Cases()) {
-    // The small ones seed the readers' fuzz targets.
-    if (c.file.size() < 16384) {
-      const std::string extension = c.extension;
+    // The small ones seed the readers' fuzz targets (the bitmap and PNG seeds are all pictures that load, which the
+    // tool's test reads).
+    const std::string extension = c.extension;
+    if (c.file.size() < 16384 && (extension == "jpg" || c.width != 0)) {
       WriteCorpusSeeds(extension == "bmp"   ? "Bmp"
                        : extension == "jpg" ? "Jpeg"
                                             : "Png",
