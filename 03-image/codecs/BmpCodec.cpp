@@ -21,9 +21,12 @@ constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitFields = 3;
 // Offset of the three bit-field masks: right after a 40-byte info header, or inside the later headers.
 constexpr std::size_t kMaskOffset = 54;
-// A run-length picture of at most this many pixels may be mostly blank (skipped); a larger one must hold runs for
-// its pixels (RunsCanCover).
+// A run-length picture of at most this many pixels may be blank beyond what its codes reach; a larger one must reach
+// the rest (CodesReach).
 constexpr std::uint64_t kBlankRlePixels = std::uint64_t{2048} * 2048;
+// The most pixels a byte of run-length codes is taken to reach: an end of line skips the rest of its row in two
+// bytes, so rows of up to 16384 pixels may be left blank that way, but no more, however far the moves reach.
+constexpr std::uint64_t kRlePixelsPerCodeByte = 8192;
 
 struct BmpHeader {
   bool core = false;
@@ -193,7 +196,7 @@ class CGeneralBmpDecoder {
     if (header_.dataOffset > file_.size()) {
       return kBmpTooShort;
     }
-    if (!RunsCanCover(file_.size() - header_.dataOffset)) {
+    if (!CodesReach(file_.size() - header_.dataOffset, DecodeRle(nullptr))) {
       return kBmpTooShort;
     }
     if (buffer.Create(static_cast<int>(header_.width), static_cast<int>(header_.height)) != 0) {
@@ -201,18 +204,19 @@ class CGeneralBmpDecoder {
     }
     // Pixels the encoding skips stay 0.
     std::fill_n(buffer.GetPixels(), buffer.GetPixelCount(), 0u);
-    DecodeRle(buffer);
+    DecodeRle(&buffer);
     return kBmpOk;
   }
 
  private:
-  // Two bytes of runs paint at most 255 pixels; the rest of the picture is what the encoding skips (ends of lines,
-  // moves, the end of the bitmap), which stays blank. A picture larger than its runs could paint costs memory and
-  // time that no byte of the file pays for: only a small one may be mostly skipped, so that a damaged header over a
-  // few bytes of runs fails at once instead of zero-filling a gigabyte.
-  bool RunsCanCover(std::uint64_t runBytes) const {
+  // Runs paint pixels, ends of lines and moves skip them, and what the codes leave after their last one (after the
+  // end of the bitmap, or where the data stops) stays blank. The picture is as large as the codes reach (each byte
+  // of them taken to reach at most kRlePixelsPerCodeByte pixels), or small: a damaged header over a few bytes of codes
+  // fails at once instead of zero-filling a gigabyte, while a picture whose rows its codes walk through loads however
+  // little they paint.
+  bool CodesReach(std::uint64_t codeBytes, std::uint64_t reached) const {
     const auto pixels = static_cast<std::uint64_t>(header_.width) * static_cast<std::uint64_t>(header_.height);
-    return pixels <= kBlankRlePixels || pixels <= runBytes / 2 * 255;
+    return pixels <= kBlankRlePixels + std::min(reached, codeBytes * kRlePixelsPerCodeByte);
   }
 
   int Validate() const {
@@ -302,7 +306,17 @@ class CGeneralBmpDecoder {
     }
   }
 
-  void DecodeRle(CPixelBuffer& buffer) const {
+  // How far through the picture, in pixels from its first (file) row, the codes reach at (x, row).
+  std::uint64_t Reached(std::int64_t x, std::int64_t row) const {
+    if (row >= header_.height) {
+      return static_cast<std::uint64_t>(header_.width) * static_cast<std::uint64_t>(header_.height);
+    }
+    return static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(header_.width) +
+           static_cast<std::uint64_t>(std::min(x, header_.width));
+  }
+
+  // Paints the codes into the buffer (none: only walks them): how far through the picture they reach.
+  std::uint64_t DecodeRle(CPixelBuffer* buffer) const {
     const bool rle4 = header_.compression == kBiRle4;
     const std::uint8_t* d = file_.data();
     std::uint64_t pos = header_.dataOffset;
@@ -315,8 +329,8 @@ class CGeneralBmpDecoder {
       const std::uint32_t value = d[pos + 1];
       pos += 2;
       if (count > 0) {
-        for (std::uint32_t i = 0; i < count; ++i) {
-          Put(buffer, x + i, row, rle4 ? ((i & 1) ? value & 0x0F : value >> 4) : value);
+        for (std::uint32_t i = 0; buffer != nullptr && i < count; ++i) {
+          Put(*buffer, x + i, row, rle4 ? ((i & 1) ? value & 0x0F : value >> 4) : value);
         }
         x += count;
         continue;
@@ -325,10 +339,10 @@ class CGeneralBmpDecoder {
         x = 0;
         ++row;
       } else if (value == 1) {  // end of bitmap
-        return;
+        break;
       } else if (value == 2) {  // move by (dx, dy)
         if (pos + 2 > end) {
-          return;
+          break;
         }
         x += d[pos];
         row += d[pos + 1];
@@ -336,16 +350,17 @@ class CGeneralBmpDecoder {
       } else {  // `value` literal pixels, padded to an even byte count
         const std::uint64_t bytes = rle4 ? (value + 1) / 2 : value;
         if (pos + bytes > end) {
-          return;
+          break;
         }
-        for (std::uint32_t i = 0; i < value; ++i) {
+        for (std::uint32_t i = 0; buffer != nullptr && i < value; ++i) {
           const std::uint8_t b = d[pos + (rle4 ? i / 2 : i)];
-          Put(buffer, x + i, row, rle4 ? ((i & 1) ? b & 0x0F : b >> 4) : b);
+          Put(*buffer, x + i, row, rle4 ? ((i & 1) ? b & 0x0F : b >> 4) : b);
         }
         x += value;
         pos += (bytes + 1) & ~std::uint64_t{1};
       }
     }
+    return Reached(x, row);
   }
 
   std::span<const std::uint8_t> file_;

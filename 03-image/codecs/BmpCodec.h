@@ -15,7 +15,7 @@ class CPixelBuffer;
 enum : int {
   kBmpOk = 0,
   kBmpTooShort = 2,     // fewer than 26 bytes, or the headers, palette or pixel data run past the file's end, or
-                        // run-length data far too short for its picture
+                        // run-length codes that reach far too little of a large picture
   kBmpNotBitmap = 3,    // the file does not start with "BM"
   kBmpCoreBadSize = 4,  // core header: a size of 0, or one the pixel buffer refuses
   kBmpBadSize = 5,      // other headers: a width of 0 or less, a height of 0, or a size the pixel buffer refuses

@@ -117,7 +117,14 @@ void UseMemorySource(j_decompress_ptr cinfo, std::span<const std::uint8_t> file)
 
 std::size_t SourceSize(const jpeg_decompress_struct& cinfo) { return reinterpret_cast<MemorySource*>(cinfo.src)->size; }
 
-bool SourceEnded(const jpeg_decompress_struct& cinfo) { return reinterpret_cast<MemorySource*>(cinfo.src)->ended; }
+// Whether the coded data has ended: the source ran dry, or the decoder met a marker other than a restart inside the
+// data. From such a marker on both decoders feed themselves zeros without reading further (the arithmetic one by its
+// standard's rule, the Huffman one with a warning), so the source alone never sees the end of a file that has one.
+bool DataEnded(const jpeg_decompress_struct& cinfo) {
+  const int marker = cinfo.unread_marker;
+  const bool restart = marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7;
+  return reinterpret_cast<MemorySource*>(cinfo.src)->ended || (marker != 0 && !restart);
+}
 
 // Creates the decompressor over the file and reads its header: true when a picture header was read.
 bool StartReading(jpeg_decompress_struct& cinfo, std::span<const std::uint8_t> file) {
@@ -156,9 +163,11 @@ int ReadPixels(jpeg_decompress_struct& cinfo, CPixelBuffer& buffer) {
   }
   const bool singleScan = !jpeg_has_multiple_scans(&cinfo);
   // A Huffman-coded scan spends at least two bits (a DC code and an end-of-block code) on every 8 x 8 block of its
-  // full-resolution component: a file far shorter than that for its size is mostly missing.
+  // full-resolution component: a file far shorter than that for its size is mostly missing. An arithmetic-coded scan
+  // has no such floor (a flat picture codes in next to nothing), but its pictures are held to the same rule: a real
+  // photograph spends far more than that, and a damaged size over a few bytes would otherwise cost gigabytes.
   const std::uint64_t pixels = std::uint64_t{cinfo.image_width} * cinfo.image_height;
-  if (singleScan && !cinfo.arith_code && pixels > kLargestMissingPixels + std::uint64_t{SourceSize(cinfo)} * 256) {
+  if (singleScan && pixels > kLargestMissingPixels + std::uint64_t{SourceSize(cinfo)} * 256) {
     return kJpegLibraryError;
   }
   if (!singleScan) {
@@ -184,7 +193,7 @@ int ReadPixels(jpeg_decompress_struct& cinfo, CPixelBuffer& buffer) {
     // Rows past the data's end come from nothing; a few are a cut-off picture's, millions a damaged size's.
     const std::uint64_t missing =
         std::uint64_t{cinfo.output_height - cinfo.output_scanline} * std::uint64_t{cinfo.output_width};
-    if (singleScan && SourceEnded(cinfo) && missing > kLargestMissingPixels) {
+    if (singleScan && DataEnded(cinfo) && missing > kLargestMissingPixels) {
       return kJpegLibraryError;
     }
   }
@@ -287,7 +296,12 @@ int DecodeJpeg(std::span<const std::uint8_t> file, CPixelBuffer& buffer) {
   buffer.Destroy();
   int width = 0;
   int height = 0;
-  return ReadUnderJump(file, &buffer, width, height);
+  const int result = ReadUnderJump(file, &buffer, width, height);
+  // No half picture stays behind a failure.
+  if (result != kJpegOk) {
+    buffer.Destroy();
+  }
+  return result;
 }
 
 int ReadJpegSize(std::span<const std::uint8_t> file, int& width, int& height) {

@@ -10,8 +10,9 @@ class CPixelBuffer;
 // Colour and greyscale pictures are read (alpha 0, HasAlpha false); CMYK pictures are refused. Data that ends early
 // meets an inserted end-of-image marker instead of an error from the source; what the library makes of the missing
 // data is its own affair, as long as it is a few million pixels at most: a picture that is mostly missing (a
-// damaged size over a short file) is refused (kJpegLibraryError) before its buffer is made or as soon as the data
-// ends, and a picture of several scans may keep coefficients only in proportion to the file.
+// damaged size over a short file, Huffman or arithmetic coded) is refused (kJpegLibraryError) before its buffer is
+// made or as soon as the data ends, and a picture of several scans may keep coefficients only in proportion to the
+// file. A failed read leaves the buffer empty.
 
 enum : int {
   kJpegOk = 0,

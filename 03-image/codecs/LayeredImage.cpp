@@ -141,7 +141,7 @@ int CLayeredImage::Parse(std::vector<std::uint8_t>& bytes, const CPath* file) {
   stream.Transfer(count);
   // Every record takes bytes, so a count beyond the data ends in the stream's read error. Only whole records stay
   // in the list.
-  std::uint64_t blankLeft = kMaxBlankLayerBytes / 4;
+  std::uint64_t blankLeft = kBlankLayerPixels + bytes.size();
   for (std::uint32_t i = 0; i < count; ++i) {
     auto layer = std::make_unique<CLayeredImageLayer>();
     if (const int code = TransferLayer(stream, *layer, blankLeft); code != kParseOk) {

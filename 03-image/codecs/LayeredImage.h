@@ -41,11 +41,11 @@ class CLayeredImage {
   // handful).
   static constexpr std::size_t kMaxFolderDepth = 64;
   // A picture layer's node takes its rectangle's size and has the picture copied in, so a rectangle may differ from
-  // its picture's size. Such a rectangle has sides of at most kMaxLayerSide, and the pixels the rectangles add
-  // beyond their pictures take at most kMaxBlankLayerBytes in all: a small file cannot ask for gigabytes of blank
-  // layers.
+  // its picture's size. Such a rectangle has sides of at most kMaxLayerSide, and the blank pixels the rectangles add
+  // beyond their pictures number at most kBlankLayerPixels and one for each byte of the file, all layers together:
+  // a file of a few hundred bytes cannot ask for hundreds of megabytes of blank layers.
   static constexpr std::int64_t kMaxLayerSide = 16384;
-  static constexpr std::uint64_t kMaxBlankLayerBytes = std::uint64_t{256} << 20;
+  static constexpr std::uint64_t kBlankLayerPixels = std::uint64_t{2048} * 2048;
 
   CLayeredImage() = default;
   ~CLayeredImage() = default;

@@ -17,27 +17,23 @@ Span CentreSpan(double from, double to, std::int32_t lo, std::int32_t hi) {
   return Span{ClampToInt32(first), ClampToInt32(last + 1)};
 }
 
-}  // namespace
+// The corners' half axes of a rectangle rounded by an ellipse cornerWidth x cornerHeight, each limited to the side.
+struct CornerAxes {
+  double a;
+  double b;
+};
 
-CRegion MakeEllipticRegion(const CRect& rect, const CRect& clip) {
-  return MakeRoundRectRegion(rect, ClampToInt32(static_cast<std::int64_t>(rect.right) - rect.left),
-                             ClampToInt32(static_cast<std::int64_t>(rect.bottom) - rect.top), clip);
-}
-
-CRegion MakeRoundRectRegion(const CRect& rect, std::int32_t cornerWidth, std::int32_t cornerHeight, const CRect& clip) {
-  CRect area;
-  if (rect.IsEmpty() || !CRect::Intersect(rect, clip, area)) {
-    return CRegion{};
-  }
+CornerAxes CornersOf(const CRect& rect, std::int32_t cornerWidth, std::int32_t cornerHeight) {
   const double width = static_cast<double>(rect.right) - rect.left;
   const double height = static_cast<double>(rect.bottom) - rect.top;
-  const double a = std::clamp<double>(cornerWidth, 0.0, width) / 2.0;
-  const double b = std::clamp<double>(cornerHeight, 0.0, height) / 2.0;
-  if (a <= 0.0 || b <= 0.0) {
-    return CRegion(area);
-  }
-  CRegion::Builder builder;
-  std::vector<Span> spans;
+  return {std::clamp<double>(cornerWidth, 0.0, width) / 2.0, std::clamp<double>(cornerHeight, 0.0, height) / 2.0};
+}
+
+// Hands each row of the area (the rectangle within the clip) to row (y, span), top to bottom, for corners with both
+// half axes above 0.
+template <typename Row>
+void ForEachRoundedRow(const CRect& rect, CornerAxes corners, const CRect& area, Row&& row) {
+  const auto [a, b] = corners;
   for (std::int32_t y = area.top; y < area.bottom; ++y) {
     const double py = y + 0.5;
     double dy = 0.0;
@@ -48,9 +44,47 @@ CRegion MakeRoundRectRegion(const CRect& rect, std::int32_t cornerWidth, std::in
     }
     const double t = dy / b;
     const double inset = a - a * std::sqrt(std::max(0.0, 1.0 - t * t));
-    spans.assign(1, CentreSpan(rect.left + inset, rect.right - inset, area.left, area.right));
-    builder.AddRow(y, spans);
+    row(y, CentreSpan(rect.left + inset, rect.right - inset, area.left, area.right));
   }
+}
+
+std::int32_t EllipseCorner(std::int32_t from, std::int32_t to) {
+  return ClampToInt32(static_cast<std::int64_t>(to) - from);
+}
+
+}  // namespace
+
+CRegion MakeEllipticRegion(const CRect& rect, const CRect& clip) {
+  return MakeRoundRectRegion(rect, EllipseCorner(rect.left, rect.right), EllipseCorner(rect.top, rect.bottom), clip);
+}
+
+void AddEllipticRows(const CRect& rect, const CRect& clip, CRegionUnion& into) {
+  CRect area;
+  if (rect.IsEmpty() || !CRect::Intersect(rect, clip, area)) {
+    return;
+  }
+  // A rectangle that is not empty has both half axes of at least 0.5.
+  const CornerAxes corners =
+      CornersOf(rect, EllipseCorner(rect.left, rect.right), EllipseCorner(rect.top, rect.bottom));
+  ForEachRoundedRow(rect, corners, area,
+                    [&into](std::int32_t y, Span span) { into.AddSpan(y, span.left, span.right); });
+}
+
+CRegion MakeRoundRectRegion(const CRect& rect, std::int32_t cornerWidth, std::int32_t cornerHeight, const CRect& clip) {
+  CRect area;
+  if (rect.IsEmpty() || !CRect::Intersect(rect, clip, area)) {
+    return CRegion{};
+  }
+  const CornerAxes corners = CornersOf(rect, cornerWidth, cornerHeight);
+  if (corners.a <= 0.0 || corners.b <= 0.0) {
+    return CRegion(area);
+  }
+  CRegion::Builder builder;
+  std::vector<Span> spans;
+  ForEachRoundedRow(rect, corners, area, [&](std::int32_t y, Span span) {
+    spans.assign(1, span);
+    builder.AddRow(y, spans);
+  });
   return builder.Finish();
 }
 

@@ -1,7 +1,6 @@
 #include "08-media/movie/CTheoraMoviePlayer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "02-base/errors/CException.h"
 #include "02-base/errors/ErrorReport.h"
@@ -14,8 +13,9 @@
 
 namespace {
 constexpr int kTheoraMoviePlayerFileId = 10308;
-// Guesses of the decoder seek: each one moves strictly back, so this only bounds damaged files.
-constexpr int kMaxSeekGuesses = 100000;
+// Guesses of the decoder seek: each one moves back at least twice as far as the one before, which ends any seek
+// within about twenty; this only guards the arithmetic.
+constexpr int kMaxSeekGuesses = 64;
 }  // namespace
 
 CTheoraMoviePlayer::CTheoraMoviePlayer() = default;
@@ -74,42 +74,17 @@ int CTheoraMoviePlayer::Open(const CPath& path) {
 }
 
 void CTheoraMoviePlayer::MeasureDuration() {
+  // The length is the time of the stream's last granule position, taken from the pages without decoding a picture.
   const std::int64_t resume = file_.Tell();
-  const std::int64_t size = file_.GetSize();
-  bool found = false;
-  double lastTime = 0.0;
-  {
-    file_.Seek(0, 0);
-    CTheoraDecoding scan(file_);
-    if (scan.Start()) {
-      // Back from the end, one read piece at a time, to the last key frame; the start of the file ends the search.
-      for (std::int64_t offset = size - CTheoraDecoding::kReadSize;; offset -= CTheoraDecoding::kReadSize) {
-        offset = std::max<std::int64_t>(offset, 0);
-        scan.ResetAt(offset);
-        if (scan.NextFrame(true)) {
-          found = true;
-          break;
-        }
-        if (offset == 0) {
-          break;
-        }
-      }
-      if (found) {
-        lastTime = scan.GetFrameTime();
-        while (scan.NextFrame(false)) {
-          lastTime = scan.GetFrameTime();
-        }
-      }
-    }
-  }
+  const std::int64_t granule = decoding_->FindLastGranule();
   file_.Seek(static_cast<std::int32_t>(resume), 0);
-  if (!found) {
-    // No picture can be decoded anywhere: nothing to play.
+  const double ms = granule < 0 ? 0.0 : decoding_->GetGranuleTime(granule) * 1000.0;
+  if (!(ms > 0.0)) {
+    // No frame follows the headers: nothing to play.
     Close();
     throw CException_Movie();
   }
-  const double ms = lastTime * 1000.0;
-  duration_ = std::isfinite(ms) && ms > 0.0 ? static_cast<int>(std::min(ms, 2147483647.0)) : 0;
+  duration_ = static_cast<int>(std::min(ms, 2147483647.0));
 }
 
 int CTheoraMoviePlayer::Close() {
@@ -368,6 +343,11 @@ bool CTheoraMoviePlayer::SeekDecoder(int ms) {
   const double target = ms * 0.001;
   const std::int64_t size = file_.GetSize();
   std::int64_t guess = ms;
+  // The least a guess moves back: a second at first, doubled after every guess. A length far beyond what the file
+  // holds (a damaged granule position) then costs a few dozen guesses instead of one for every second of it, each
+  // making a decoder; a real movie still lands on a key frame before the target, from which the walk below reaches
+  // the same frame.
+  std::int64_t least = 1000;
   double keyTime = 0.0;
   for (int tries = 0;; ++tries) {
     if (tries == kMaxSeekGuesses) {
@@ -381,16 +361,17 @@ bool CTheoraMoviePlayer::SeekDecoder(int ms) {
       if (guess == 0) {
         return false;
       }
-      guess = std::max<std::int64_t>(guess - 1000, 0);
-      continue;
+      guess = std::max<std::int64_t>(guess - least, 0);
+    } else {
+      keyTime = decoding_->GetFrameTime();
+      if (keyTime <= target || guess == 0) {
+        break;
+      }
+      // Back by as much as the key frame lies beyond the target.
+      const double corrected = std::max(static_cast<double>(guess) - (keyTime - target) * 1000.0, 0.0);
+      guess = std::max<std::int64_t>(std::min(static_cast<std::int64_t>(corrected), guess - least), 0);
     }
-    keyTime = decoding_->GetFrameTime();
-    if (keyTime > target && guess > 0) {
-      guess = std::max<std::int64_t>(
-          static_cast<std::int64_t>(static_cast<double>(guess) - (keyTime - target) * 1000.0), 0);
-      continue;
-    }
-    break;
+    least = std::min<std::int64_t>(least * 2, std::int64_t{1} << 40);
   }
   while (target - keyTime > 1.0) {
     const std::int64_t remembered = file_.Tell();

@@ -1,5 +1,6 @@
 #include "08-media/movie/TheoraDecoding.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "02-base/fs/CFile.h"
@@ -9,6 +10,8 @@ namespace {
 constexpr int kGetMaxPostProcessing = 1;
 constexpr int kSetPostProcessing = 3;
 constexpr int kSetGranule = 5;
+// The pieces in which the last granule position is looked for from the file's end.
+constexpr std::int64_t kBackwardPiece = 65536;
 }  // namespace
 
 CTheoraDecoding::CTheoraDecoding(CFile& file) : file_(file) {
@@ -109,9 +112,10 @@ bool CTheoraDecoding::Start() {
   if (!FindStream() || !TakeHeaders()) {
     return false;
   }
-  // A picture beyond the program's limits is damage, not a movie; its buffers could not be made.
-  if (info_.width == 0 || info_.height == 0 || info_.width > 32767 || info_.height > 32767 ||
-      info_.fps_numerator == 0 || info_.fps_denominator == 0) {
+  // A frame of no size or beyond the bound is damage, not a movie: its buffers would cost what no screen shows.
+  if (info_.width == 0 || info_.height == 0 || info_.width > kMaxFrameSide || info_.height > kMaxFrameSide ||
+      std::uint64_t{info_.width} * info_.height > kMaxFramePixels || info_.fps_numerator == 0 ||
+      info_.fps_denominator == 0) {
     return false;
   }
   if (theora_decode_init(&decoder_, &info_) != 0) {
@@ -122,6 +126,45 @@ bool CTheoraDecoding::Start() {
   SetPostProcessingLevel(0);
   QueuePages();
   return true;
+}
+
+std::int64_t CTheoraDecoding::FindLastGranule() {
+  if (!HasStream()) {
+    return -1;
+  }
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  std::int64_t granule = -1;
+  // A piece at a time back from the end. The pages that begin inside a piece are read whole (past its end where they
+  // reach beyond it), so every page is met once, and the first piece holding a page of the stream with a granule
+  // position holds the last one.
+  for (std::int64_t end = file_.GetSize(); end > 0 && granule < 0;) {
+    const std::int64_t begin = std::max<std::int64_t>(end - kBackwardPiece, 0);
+    ogg_sync_reset(&sync);
+    file_.Seek(static_cast<std::int32_t>(begin), 0);
+    for (std::int64_t at = begin; at < end;) {
+      ogg_page page;
+      const long got = ogg_sync_pageseek(&sync, &page);
+      if (got > 0) {
+        if (ogg_page_serialno(&page) == stream_.serialno && ogg_page_granulepos(&page) >= 0) {
+          granule = ogg_page_granulepos(&page);
+        }
+        at += got;
+      } else if (got < 0) {
+        at -= got;
+      } else {
+        char* buffer = ogg_sync_buffer(&sync, kReadSize);
+        const std::size_t read = buffer != nullptr ? file_.Read(kReadSize, buffer) : 0;
+        if (read == 0) {
+          break;
+        }
+        ogg_sync_wrote(&sync, static_cast<long>(read));
+      }
+    }
+    end = begin;
+  }
+  ogg_sync_clear(&sync);
+  return granule;
 }
 
 void CTheoraDecoding::SetPostProcessingLevel(int level) {

@@ -8,12 +8,16 @@
 class CFile;
 
 // One set of Ogg and Theora decoding state over a movie file: the sync layer fed from the file in 4096-byte pieces,
-// the Theora stream found among the beginning-of-stream pages, its three headers and a decoder. The player keeps
-// one for playing and makes a second one to measure the duration. Reading positions are the file's own (within
-// its content, so a pack entry reads like a disk file).
+// the Theora stream found among the beginning-of-stream pages, its three headers and a decoder. Reading positions
+// are the file's own (within its content, so a pack entry reads like a disk file).
 class CTheoraDecoding {
  public:
   static constexpr int kReadSize = 4096;
+  // The largest coded frame taken: 4096 a side and the pixels of 4096 x 2304, which holds every movie size up to the
+  // widest 4K. A frame costs its decoder about nine bytes a pixel and the picture four more, so a larger one is a
+  // damaged header (a few kilobytes asking for gigabytes) rather than a movie a screen of 800 x 600 shows.
+  static constexpr ogg_uint32_t kMaxFrameSide = 4096;
+  static constexpr std::uint64_t kMaxFramePixels = std::uint64_t{4096} * 2304;
 
   explicit CTheoraDecoding(CFile& file);
   ~CTheoraDecoding();
@@ -35,7 +39,12 @@ class CTheoraDecoding {
   // Starts decoding afresh at a byte offset of the file; the stream and its headers stay known.
   void ResetAt(std::int64_t offset);
   // The time of the decoder's last frame in seconds.
-  double GetFrameTime() { return theora_granule_time(&decoder_, decoder_.granulepos); }
+  double GetFrameTime() { return GetGranuleTime(decoder_.granulepos); }
+  // The time in seconds at the end of the frame a granule position names.
+  double GetGranuleTime(std::int64_t granule) { return theora_granule_time(&decoder_, granule); }
+  // The granule position of the last page of the Theora stream that carries one (-1 when none does), read from the
+  // file's end backwards without decoding anything. Moves the file's read position.
+  std::int64_t FindLastGranule();
 
   // The next packet of the Theora stream into the packet (granule positions handed to the decoder): false when the
   // stream holds no whole packet yet.

@@ -1,5 +1,6 @@
 // One 600 x 300 Cloud balloon with a tail and the Fade rim: its outline (regions of the puffs, the tail, the
-// scaling to pixels) and then its whole build with the body picture, beside copying a picture of that size.
+// scaling to pixels), the outline with the most puffs a script may ask for, and then its whole build with the body
+// picture, beside copying a picture of that size.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,10 +10,12 @@
 
 #include "02-base/math/CRandom.h"
 #include "03-image/core/PixelBuffer.h"
+#include "05-script/CScriptCommand.h"
 #include "06-text/balloon/BalloonSettingNames.h"
 #include "06-text/balloon/BalloonShapes.h"
 #include "06-text/balloon/body/BalloonBody.h"
 #include "06-text/balloon/shape/BalloonRegionBuilder.h"
+#include "06-text/balloon/shape/BalloonShapeContext.h"
 #include "support/RatioReporter.h"
 
 namespace {
@@ -31,8 +34,8 @@ CBalloonShapeInput CloudInput() {
   return input;
 }
 
-void BM_CloudRegions(benchmark::State& state) {
-  const CBalloonShapeInput input = CloudInput();
+// The outline of the cloud, built again and again from the same seed.
+void RunCloudRegions(benchmark::State& state, const CBalloonShapeInput& input) {
   CRandom random;
   for (auto _ : state) {
     random.Seed(7);
@@ -40,7 +43,20 @@ void BM_CloudRegions(benchmark::State& state) {
     benchmark::DoNotOptimize(regions);
   }
 }
+
+void BM_CloudRegions(benchmark::State& state) { RunCloudRegions(state, CloudInput()); }
 BENCHMARK(BM_CloudRegions);
+
+// The cloud with as many puffs as the vertex parameter may ask for: its outline costs about what one region does,
+// the puffs being united in one pass.
+void BM_CloudRegionsMostPuffs(benchmark::State& state) {
+  CBalloonShapeInput input = CloudInput();
+  CScriptCommand most("Cloud");
+  most.AddInt("vertex", kMaxBalloonVertices);
+  input.parameters = &most;
+  RunCloudRegions(state, input);
+}
+BENCHMARK(BM_CloudRegionsMostPuffs);
 
 void BM_CloudBalloonFade(benchmark::State& state) {
   const CBalloonShapeInput input = CloudInput();
@@ -75,5 +91,8 @@ BENCHMARK(BM_Memcpy);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunBenchmarksWithRatios(argc, argv, {{"BM_CloudRegions", "BM_Memcpy"}, {"BM_CloudBalloonFade", "BM_Memcpy"}});
+  return RunBenchmarksWithRatios(argc, argv,
+                                 {{"BM_CloudRegions", "BM_Memcpy"},
+                                  {"BM_CloudRegionsMostPuffs", "BM_CloudRegions"},
+                                  {"BM_CloudBalloonFade", "BM_Memcpy"}});
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "03-image/core/PixelBuffer.h"
+#include "fuzz/support/OggPageChecksums.h"
 #include "tests/08-media/SoundFixtures.h"
 
 // The colour (0x00RRGGBB) of pixel (x, y) of frame f of the AVI fixtures: every frame and position differ.
@@ -188,6 +189,27 @@ inline std::string EncodeTheora(const TheoraClip& clip) {
   ogg_stream_clear(&stream);
   th_encode_free(encoder);
   return out;
+}
+
+// The movie with its identification header made to claim another coded frame size (in macroblocks of 16) and
+// picture size, its page's checksum made right again: a movie of a few kilobytes whose pictures are far larger.
+inline std::string TheoraClaimingFrame(const std::string& movie, int width, int height) {
+  std::vector<std::uint8_t> bytes(movie.begin(), movie.end());
+  const std::size_t header = movie.find("\x80theora");
+  if (header == std::string::npos) {
+    return movie;
+  }
+  const auto put = [&](std::size_t at, int value, int count) {
+    for (int i = 0; i < count; ++i) {
+      bytes[header + at + i] = static_cast<std::uint8_t>(value >> (8 * (count - 1 - i)));
+    }
+  };
+  put(10, width / 16, 2);
+  put(12, height / 16, 2);
+  put(14, width, 3);
+  put(17, height, 3);
+  FixOggPageChecksums(bytes);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // The pages of an Ogg file, in order.

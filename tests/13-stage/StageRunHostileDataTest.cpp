@@ -18,6 +18,7 @@
 #include "support/MemoryLimitedRun.h"
 #include "support/TempFolder.h"
 #include "tests/02-base/pack/PackTestSupport.h"
+#include "tests/08-media/MovieFixtures.h"
 
 namespace {
 
@@ -93,9 +94,14 @@ std::vector<TestPackEntry> CaseScripts() {
     downAndUp += "a/../";
   }
   std::string images;
-  for (const char* label : {"AtTheBound", "Deep8000", "Deep100000", "IntRange", "Claiming"}) {
+  for (const char* label : {"AtTheBound", "Deep8000", "Deep100000", "IntRange", "Claiming", "Dots"}) {
     images += std::string("motion ") + label + "() { CreateImage(name = \"i\", image = \"../Img/" + label +
               ".psx\"); Wait(time = 100000); }\n";
+  }
+  std::string movies;
+  for (const char* label : {"Huge", "Bound"}) {
+    movies += std::string("motion ") + label + "() { CreateMovie(name = \"m\", movie = \"../Movie/" + label +
+              ".ogv\", audio = false); Wait(time = 100000); }\n";
   }
   const auto message = [](std::size_t n) {
     return "motion Main() { CreateDynamicText(name = \"m\", x = 0, y = 0, w = 800, h = 600, text = \"" + MessageOf(n) +
@@ -103,6 +109,7 @@ std::vector<TestPackEntry> CaseScripts() {
   };
   return {
       {"Images.txt", ScriptFile(images)},
+      {"Movies.txt", ScriptFile(movies)},
       {"Path.txt", ScriptFile("motion DownAndUp() { CreateNode(name = \"a\"); CreateNode(name = \"" + downAndUp +
                               "x\"); Wait(time = 100000); }\n")},
       {"Grow.txt", ScriptFile("string $s = \"ab\";\n"
@@ -122,7 +129,15 @@ class StageRunHostileDataTest : public testing::Test {
                                       {"Deep8000.psx", NestedFolders(8000)},
                                       {"Deep100000.psx", NestedFolders(100000)},
                                       {"IntRange.psx", ClaimingLayers(1, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX})},
-                                      {"Claiming.psx", ClaimingLayers(4096, {0, 0, 16384, 16384})}})));
+                                      {"Claiming.psx", ClaimingLayers(4096, {0, 0, 16384, 16384})},
+                                      {"Dots.psx", ClaimingLayers(4, {0, 0, 4096, 4096})}})));
+    // Movies of under 4 KB whose headers claim pictures of 16384 a side and of 4096 x 2304 (the bound).
+    TheoraClip clip;
+    clip.fpsNumerator = 10;
+    clip.frames = 10;
+    const std::string movie = EncodeTheora(clip);
+    temp_.Write("Movie/Huge.ogv", TheoraClaimingFrame(movie, 16384, 16384));
+    temp_.Write("Movie/Bound.ogv", TheoraClaimingFrame(movie, 4096, 2304));
   }
 
   LimitedRun Play(const std::string& script, const std::string& label, int frames,
@@ -217,6 +232,37 @@ TEST_F(StageRunHostileDataTest, EachCaseEndsInItsBoxOrPlaysWithinTheCeiling) {
           << c.label;
       EXPECT_EQ(picture.Row(0)[0] & 0xFFFFFFu, c.topLeft) << c.label;
     }
+  }
+}
+
+// Files of a few hundred bytes or a few kilobytes cost at most 200 MB above a plain run: layers whose rectangles
+// claim 256 MB of blank (refused by the reader), a movie claiming pictures of 16384 a side (refused, once 1.4 GB and
+// most of a minute to open) and one at the bound of 4096 x 2304 (it plays). The instrumented build's quarantine of
+// freed blocks is off for the measure.
+TEST_F(StageRunHostileDataTest, SmallHostileFilesCostLittleAboveAPlainRun) {
+  const std::map<std::string, std::string> measured = {{"ASAN_OPTIONS", "quarantine_size_mb=0"}};
+  const LimitedRun plain = Play("Images.txt", "AtTheBound", 3, measured);
+  ASSERT_TRUE(plain.exited && plain.status == 0) << plain.output.substr(0, 2000);
+  const struct {
+    const char* script;
+    const char* label;
+    const char* box;  // the title of the box the run ends or goes on with, or none
+  } cases[] = {
+      {"Images.txt", "Dots", "Load Error"},
+      {"Movies.txt", "Huge", "予期せぬエラー"},
+      {"Movies.txt", "Bound", nullptr},
+  };
+  for (const auto& c : cases) {
+    const LimitedRun run = Play(c.script, c.label, 3, measured);
+    const std::string shown = run.output.substr(0, 2000);
+    ASSERT_TRUE(run.exited) << c.label << " ended by a signal or the time-out, after " << run.peakKb << " KiB:\n"
+                            << shown;
+    EXPECT_EQ(run.output.find(c.box == nullptr ? "box: " : std::string("box: ") + c.box) != std::string::npos,
+              c.box != nullptr)
+        << c.label << "\n"
+        << shown;
+    EXPECT_LT(run.peakKb - plain.peakKb, 200 * 1024)
+        << c.label << ": " << run.peakKb << " KiB against " << plain.peakKb << " KiB";
   }
 }
 

@@ -8,6 +8,7 @@
 #include "02-base/math/NumberConversion.h"
 #include "02-base/text/SjisString.h"
 #include "03-image/region/CRegion.h"
+#include "03-image/region/CRegionUnion.h"
 #include "03-image/region/RegionShapes.h"
 
 class CRandom;
@@ -87,6 +88,8 @@ class CBalloonShapeContext {
   // reach (and cost) beyond it.
   CRect Clip() const;
   CRegion Ellipse(const CRect& rect) const { return MakeEllipticRegion(rect, Clip()); }
+  // The same ellipse added to a union of many shapes over the clip.
+  void AddEllipse(CRegionUnion& into, const CRect& rect) const { AddEllipticRows(rect, Clip(), into); }
   CRegion RoundRect(const CRect& rect, std::int32_t corner) const {
     return MakeRoundRectRegion(rect, corner, corner, Clip());
   }

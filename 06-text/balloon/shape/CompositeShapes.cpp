@@ -54,15 +54,15 @@ void Ring(CBalloonShapeContext& c, Make&& make, int tailKind, bool core) {
 CRegion RectRegion(const CBalloonShapeContext& /*c*/, const CRect& rect) { return CRegion(rect); }
 CRegion EllipseRegion(const CBalloonShapeContext& c, const CRect& rect) { return c.Ellipse(rect); }
 
-// The puffs of Cloud and ThinkCloud round a central ellipse; the first and last puff use firstLast + 0.01 r'.
+// The puffs of Cloud and ThinkCloud round a central ellipse; the first and last puff use firstLast + 0.01 r'. The
+// ellipses are united in one pass, so that thousands of puffs cost about what one region does.
 void CloudBody(CBalloonShapeContext& c, double firstLast) {
   const std::int64_t v = std::min(c.IntParam("vertex", 8), kMaxBalloonVertices);
   const std::int64_t W = c.W();
   const std::int64_t H = c.H();
-  c.Unite(c.Ellipse(CRect{ClampToInt32(W / 2), ClampToInt32(H / 2), ClampToInt32(3 * W / 2), ClampToInt32(3 * H / 2)}));
-  if (v < 1) {
-    return;
-  }
+  CRegionUnion cloud(c.Clip());
+  c.AddEllipse(cloud,
+               CRect{ClampToInt32(W / 2), ClampToInt32(H / 2), ClampToInt32(3 * W / 2), ClampToInt32(3 * H / 2)});
   for (std::int64_t k = 0; k < v; ++k) {
     const double angle = kBalloonPi / static_cast<double>(v) - DegreesToRadians(c.TailAngle()) +
                          static_cast<double>(k) * 2.0 * kBalloonPi / static_cast<double>(v);
@@ -77,8 +77,9 @@ void CloudBody(CBalloonShapeContext& c, double firstLast) {
     }
     const std::int64_t hx = SaturateToInt32(f * static_cast<double>(W / 2));
     const std::int64_t hy = SaturateToInt32(f * static_cast<double>(H / 2));
-    c.Unite(c.Ellipse(CRect{ClampToInt32(x - hx), ClampToInt32(y - hy), ClampToInt32(x + hx), ClampToInt32(y + hy)}));
+    c.AddEllipse(cloud, CRect{ClampToInt32(x - hx), ClampToInt32(y - hy), ClampToInt32(x + hx), ClampToInt32(y + hy)});
   }
+  c.Unite(cloud.Finish());
 }
 
 // The star points: r(i, p + i even) is the radius in percent; place(r, th) the point.

@@ -1,6 +1,7 @@
 // Small damaged pictures whose headers claim huge sizes: a reader allocates in proportion to what the file can
-// hold, so each fails at once (or loads small), while real pictures of those kinds keep loading. The files are run
-// through imgtool under a ceiling on its memory too.
+// hold, so each fails at once (or loads small), while real pictures of those kinds keep loading. What the reader
+// allocates is measured in the test's own process, and the files are run through imgtool under a ceiling on its
+// memory too.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -14,6 +15,7 @@
 #include "03-image/codecs/PngCodec.h"
 #include "03-image/core/PixelBuffer.h"
 #include "ImageFixtures.h"
+#include "support/AllocationMeter.h"
 #include "support/ChildProcess.h"
 #include "support/MemoryLimitedRun.h"
 #include "support/TempFolder.h"
@@ -48,20 +50,43 @@ Bytes PaintedRleBitmap(int width, int height) {
   return RleBitmap(width, height, 8, runs);
 }
 
-// A 16 x 16 colour JPEG whose frame header is made to claim the given size: its data ends after the first rows.
-Bytes JpegClaiming(int width, int height, bool progressive) {
+// A run-length bitmap whose every row holds a run of two pixels and an end of line: mostly blank, but its codes walk
+// through all of it.
+Bytes RowPerLineRleBitmap(int width, int height) {
+  Bytes runs;
+  for (int y = 0; y < height; ++y) {
+    runs.insert(runs.end(), {2, static_cast<std::uint8_t>(1 + y % 15), 0, 0});
+  }
+  runs.insert(runs.end(), {0, 1});
+  return RleBitmap(width, height, 8, runs);
+}
+
+// A run-length bitmap that moves 255 rows down with each code: a few hundred bytes of moves through all its rows.
+Bytes MovingRleBitmap(int width, int height) {
+  Bytes runs;
+  for (int y = 0; y < height; y += 255) {
+    runs.insert(runs.end(), {0, 2, 0, 255});
+  }
+  return RleBitmap(width, height, 8, runs);
+}
+
+// A 16 x 16 colour JPEG (Huffman or arithmetic coded) whose frame header is made to claim the given size: its data
+// ends after the first rows, with its end marker, which the given count of stray bytes follows.
+Bytes JpegClaiming(int width, int height, bool progressive, bool arithmetic = false, std::size_t stray = 0) {
   Bytes samples(16 * 16 * 3);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     samples[i] = static_cast<std::uint8_t>(i * 7);
   }
-  Bytes file = BuildJpeg(16, 16, 3, samples, 75, progressive);
-  const std::uint8_t frame = progressive ? 0xC2 : 0xC0;
+  Bytes file = BuildJpeg(16, 16, 3, samples, 75, progressive, arithmetic);
+  // Start of frame: baseline 0xC0, progressive 0xC2; arithmetic coded 0xC9 and 0xCA.
+  const auto frame = static_cast<std::uint8_t>((arithmetic ? 0xC9 : 0xC0) + (progressive ? (arithmetic ? 1 : 2) : 0));
   for (std::size_t at = 2; at + 9 < file.size(); ++at) {
     if (file[at] == 0xFF && file[at + 1] == frame) {
       file[at + 5] = static_cast<std::uint8_t>(height >> 8);
       file[at + 6] = static_cast<std::uint8_t>(height);
       file[at + 7] = static_cast<std::uint8_t>(width >> 8);
       file[at + 8] = static_cast<std::uint8_t>(width);
+      file.resize(file.size() + stray, 0x5A);
       return file;
     }
   }
@@ -91,7 +116,21 @@ struct PictureCase {
   const char* extension;
   int width;  // 0: refused
   int height;
+  // What the reader may hold at once beyond its working bytes: the picture it loads, or the one it began before it
+  // met the end of the data.
+  std::size_t mayHold = std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 };
+
+// A photograph-like picture: every sample differs from its neighbours.
+Bytes Speckled(int width, int height) {
+  Bytes samples(static_cast<std::size_t>(width) * height * 3);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& sample : samples) {
+    state = state * 1103515245u + 12345u;
+    sample = static_cast<std::uint8_t>(state >> 24);
+  }
+  return samples;
+}
 
 std::vector<PictureCase> Cases() {
   Bytes zeros(2048 * 2048, 0);
@@ -99,11 +138,23 @@ std::vector<PictureCase> Cases() {
       {"rle8-claiming-16384-squared", RleBitmap(16384, 16384, 8, {2, 1, 0, 0}), "bmp", 0, 0},
       {"rle4-claiming-16384-squared", RleBitmap(16384, 16384, 4, {4, 0x12, 0, 1}), "bmp", 0, 0},
       {"rle8-claiming-5000-squared-left-blank", RleBitmap(5000, 5000, 8, {0, 1}), "bmp", 0, 0},
-      // Small pictures may be mostly skipped; larger ones whose runs paint them load.
+      // Moves reach every row, but a few hundred bytes of codes cannot pay for a gigabyte of blank.
+      {"rle8-moving-through-32767-by-8191", MovingRleBitmap(8191, 32767), "bmp", 0, 0},
+      // Small pictures may be mostly skipped; larger ones load when their codes paint them or walk through them.
       {"rle8-2048-squared-left-blank", RleBitmap(2048, 2048, 8, {0, 1}), "bmp", 2048, 2048},
       {"rle8-painted-4096-by-1100", PaintedRleBitmap(4096, 1100), "bmp", 4096, 1100},
+      {"rle8-a-run-and-an-end-of-line-a-row-4000-by-2000", RowPerLineRleBitmap(4000, 2000), "bmp", 4000, 2000},
       {"jpeg-claiming-16000-squared", JpegClaiming(16000, 16000, false), "jpg", 0, 0},
       {"progressive-jpeg-claiming-16000-squared", JpegClaiming(16000, 16000, true), "jpg", 0, 0},
+      {"arithmetic-jpeg-claiming-16384-squared", JpegClaiming(16384, 16384, false, true), "jpg", 0, 0},
+      // Sizes the file's length allows, but the data ends at its marker after 16 rows: both decoders go on without
+      // reading, and the reader stops them.
+      {"jpeg-ending-early-claiming-2048-by-2100", JpegClaiming(2048, 2100, false, false, 1000), "jpg", 0, 0,
+       2048 * 2100 * 4},
+      {"arithmetic-jpeg-ending-early-claiming-2048-by-2100", JpegClaiming(2048, 2100, false, true, 1000), "jpg", 0, 0,
+       2048 * 2100 * 4},
+      {"arithmetic-progressive-jpeg-claiming-16000-squared", JpegClaiming(16000, 16000, true, true), "jpg", 0, 0},
+      {"arithmetic-jpeg-640-by-480", BuildJpeg(640, 480, 3, Speckled(640, 480), 90, false, true), "jpg", 640, 480},
       {"png-claiming-16384-squared", PngClaiming(16384, 16384), "png", 0, 0},
       // Zeros compress about as far as deflate goes; the picture still loads.
       {"png-of-zeros-2048-squared",
@@ -128,10 +179,26 @@ int Decode(const PictureCase& c, CPixelBuffer& buffer) {
   return DecodePng(c.file, buffer);
 }
 
+// Besides the picture a reader holds a few rows and tables at once (under the sanitizers the decoding libraries'
+// own blocks count too).
+constexpr std::size_t kReaderWorkingBytes = 4 << 20;
+
 TEST(DamagedPictureCostTest, ReadersRefuseSizesTheirFilesCannotHold) {
   for (const PictureCase& c : Cases()) {
+    // The small ones seed the readers' fuzz targets (the bitmap and PNG seeds are all pictures that load, which the
+    // tool's test reads).
+    const std::string extension = c.extension;
+    if (c.file.size() < 16384 && (extension == "jpg" || c.width != 0)) {
+      WriteCorpusSeeds(extension == "bmp"   ? "Bmp"
+                       : extension == "jpg" ? "Jpeg"
+                                            : "Png",
+                       c.extension, {{c.name, c.file}});
+    }
     CPixelBuffer buffer;
+    const AllocationMeter meter;
     const int result = Decode(c, buffer);
+    const std::size_t peak = meter.PeakBytes();
+    EXPECT_LE(peak, c.mayHold + kReaderWorkingBytes) << c.name << ": the reader held " << peak << " bytes at once";
     if (c.width == 0) {
       EXPECT_NE(result, 0) << c.name << " (" << c.file.size() << " bytes) loaded";
       EXPECT_EQ(buffer.GetPixels(), nullptr) << c.name;

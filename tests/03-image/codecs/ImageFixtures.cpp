@@ -182,7 +182,8 @@ Bytes BuildPng(const PngLayout& layout) {
   return out;
 }
 
-Bytes BuildJpeg(int width, int height, int components, const Bytes& samples, int quality, bool progressive) {
+Bytes BuildJpeg(int width, int height, int components, const Bytes& samples, int quality, bool progressive,
+                bool arithmetic) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr errors;
   cinfo.err = jpeg_std_error(&errors);
@@ -199,6 +200,7 @@ Bytes BuildJpeg(int width, int height, int components, const Bytes& samples, int
   if (progressive) {
     jpeg_simple_progression(&cinfo);
   }
+  cinfo.arith_code = arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row =

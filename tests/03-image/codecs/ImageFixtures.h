@@ -51,9 +51,9 @@ struct PngLayout {
 Bytes BuildPng(const PngLayout& layout);
 
 // A JPEG written by libjpeg from interleaved samples of 1 (grey), 3 (RGB) or 4 (CMYK) components, baseline or in
-// the library's progressive scans.
-Bytes BuildJpeg(int width, int height, int components, const Bytes& samples, int quality = 95,
-                bool progressive = false);
+// the library's progressive scans, Huffman or arithmetic coded.
+Bytes BuildJpeg(int width, int height, int components, const Bytes& samples, int quality = 95, bool progressive = false,
+                bool arithmetic = false);
 
 // Until its destruction every file counts as an entry of its folder's pack, read from the disk.
 class LooseFilesAsPack : public IPackLookup {

@@ -243,13 +243,14 @@ TEST_F(LayeredImageTest, ShortFilesThrowTheReadError) {
 
 // The node of a picture layer takes its rectangle's size and has the picture copied in, so a rectangle of another
 // size loads as long as it is one a picture can have, no side past kMaxLayerSide, and the blank pixels the
-// rectangles add beyond their pictures stay within kMaxBlankLayerBytes together.
+// rectangles add beyond their pictures stay within kBlankLayerPixels and a pixel a byte of the file together.
 TEST_F(LayeredImageTest, LayerRectanglesOfAnotherSizeLoadWithinTheirBounds) {
   const std::int32_t side = static_cast<std::int32_t>(CLayeredImage::kMaxLayerSide);
-  // Layers of a 1 x 1 picture in 16384 x 1024 rectangles: four fit the blank bound, a fifth does not.
-  const std::size_t fitting = CLayeredImage::kMaxBlankLayerBytes / 4 / (std::size_t{16384} * 1024);
-  const auto blankLayers = [](std::size_t count) {
-    std::vector<CRect> rects(count, CRect{0, 0, 16384, 1024});
+  // Layers of a 2 x 1 picture in 1024 x 1024 rectangles: the files are a few hundred bytes, so as many fit the blank
+  // bound as its fixed part allows, and one more does not.
+  const std::size_t fitting = CLayeredImage::kBlankLayerPixels / (std::size_t{1024} * 1024 - 2);
+  const auto blankLayers = [](std::size_t count, CRect rect = {0, 0, 1024, 1024}) {
+    std::vector<CRect> rects(count, rect);
     return rects;
   };
   const struct {
@@ -269,6 +270,8 @@ TEST_F(LayeredImageTest, LayerRectanglesOfAnotherSizeLoadWithinTheirBounds) {
       {"spanning the int range", {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}, false},
       {"blank pixels at their bound", blankLayers(fitting), true},
       {"blank pixels past their bound", blankLayers(fitting + 1), false},
+      // 220 bytes asking for 256 MB of blank.
+      {"four pictures in 4096 x 4096 rectangles", blankLayers(4, {0, 0, 4096, 4096}), false},
   };
   ASSERT_GT(fitting, 1u);
   for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 
 #include "03-image/core/PixelBuffer.h"
 #include "03-image/region/CRegion.h"
+#include "03-image/region/CRegionUnion.h"
 #include "03-image/region/RegionPaint.h"
 #include "03-image/region/RegionShapes.h"
 
@@ -132,6 +133,53 @@ TEST(RegionTest, CombinationsAndTheirCanonicalForm) {
   EXPECT_EQ(hole.GetBands().size(), 3u);
   EXPECT_FALSE(hole.Contains(4, 4));
   EXPECT_EQ(hole.GetBox(), (CRect{0, 0, 9, 9}));
+}
+
+// A union built in one pass holds exactly the pixels that uniting the shapes one by one gives, kept to its area, in
+// the same canonical bands; the ellipses it takes without regions of their own are the elliptic regions' pixels.
+TEST(RegionTest, AOnePassUnionEqualsUnitingOneByOne) {
+  CRegion twoSpans(CRect{0, 0, 3, 10});
+  twoSpans.UniteWith(CRegion(CRect{5, 2, 9, 6}));
+  const std::vector<CRegionPoint> star = {{20, 0}, {26, 38}, {0, 12}, {40, 12}, {14, 38}};
+  const CRect area{-5, -5, 45, 45};
+  const struct {
+    const char* name;
+    std::vector<CRegion> shapes;
+    std::vector<CRect> ellipses;
+  } cases[] = {
+      {"nothing", {}, {}},
+      {"one rectangle", {CRegion(CRect{2, 3, 7, 9})}, {}},
+      {"touching rectangles join",
+       {CRegion(CRect{0, 0, 5, 4}), CRegion(CRect{5, 0, 9, 4}), CRegion(CRect{0, 4, 9, 6})},
+       {}},
+      {"spans bridged and swallowed",
+       {twoSpans, CRegion(CRect{2, 3, 6, 4}), CRegion(CRect{-1, 5, 12, 6}), CRegion(CRect{4, 8, 5, 9})},
+       {}},
+      {"a star with holes and rectangles over it", {MakePolygonRegion(star, kAll), CRegion(CRect{18, 14, 22, 30})}, {}},
+      {"cut to the area", {CRegion(CRect{-50, -50, 100, 0}), CRegion(CRect{40, 40, 60, 60})}, {{-20, 30, 20, 70}}},
+      {"puffs round an ellipse",
+       {},
+       {{10, 10, 30, 30}, {0, 14, 14, 26}, {26, 14, 40, 26}, {14, 0, 26, 14}, {14, 26, 26, 40}, {20, 20, 21, 21}}},
+      {"ellipses and shapes", {twoSpans, MakePolygonRegion(star, kAll)}, {{30, 0, 44, 9}, {1, 1, 4, 40}}},
+  };
+  for (const auto& c : cases) {
+    CRegionUnion onePass(area);
+    CRegion oneByOne;
+    for (const CRegion& shape : c.shapes) {
+      onePass.Add(shape);
+      oneByOne.UniteWith(shape);
+    }
+    for (const CRect& ellipse : c.ellipses) {
+      AddEllipticRows(ellipse, kAll, onePass);
+      oneByOne.UniteWith(MakeEllipticRegion(ellipse, kAll));
+    }
+    const CRegion expected = CRegion::Combine(oneByOne, CRegion(area), CRegion::Mode::kAnd);
+    const CRegion made = onePass.Finish();
+    EXPECT_TRUE(SameBands(made, expected)) << c.name << "\n"
+                                           << ::testing::PrintToString(Rows(made, 45, 45)) << "\nnot\n"
+                                           << ::testing::PrintToString(Rows(expected, 45, 45));
+    EXPECT_TRUE(onePass.Finish().IsEmpty()) << c.name << ": a finished union starts again empty";
+  }
 }
 
 TEST(RegionTest, ScalingMapsEveryRectangle) {

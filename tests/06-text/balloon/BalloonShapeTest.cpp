@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "support/AllocationMeter.h"
 #include "support/CorpusSeeds.h"
 #include "tests/06-text/TextTestSupport.h"
 #include "tests/06-text/balloon/BalloonTestSupport.h"
@@ -216,6 +217,26 @@ TEST_F(BalloonShapeTest, ParametersAreReadByKindAndOddValuesDoNotBreakTheBuild) 
   unknown.height = 100;
   CRandom random;
   ExpectFatal([&] { BuildBalloonRegions(unknown, 3, random); }, {"Internal Error"});
+}
+
+// A cloud of the most puffs costs about what an ellipse balloon of its size does: the puffs are united in one pass,
+// where uniting each with the whole cloud in turn made millions of blocks (and took most of a second) a shape.
+TEST_F(BalloonShapeTest, ACloudOfTheMostPuffsCostsAboutOneRegion) {
+  CScriptCommand most("Cloud");
+  most.AddInt("vertex", kMaxBalloonVertices);
+  for (const auto& [w, h] : {std::pair{600, 300}, std::pair{300, 600}}) {
+    const auto cost = [&](const BalloonShapeCase& c) {
+      const AllocationMeter meter;
+      const CBalloonRegions regions = BuildShape(c);
+      EXPECT_FALSE(regions.pixels.IsEmpty()) << c.name;
+      return std::pair{meter.Allocations(), meter.AllocatedBytes()};
+    };
+    const auto [ellipseBlocks, ellipseBytes] = cost({.name = "Ellipse", .width = w, .height = h, .tail = true});
+    const auto [cloudBlocks, cloudBytes] =
+        cost({.name = "Cloud", .width = w, .height = h, .tail = true, .parameters = &most});
+    EXPECT_LT(cloudBlocks, 4 * ellipseBlocks) << w << "x" << h;
+    EXPECT_LT(cloudBytes, 4 * ellipseBytes) << w << "x" << h;
+  }
 }
 
 TEST_F(BalloonShapeTest, WritesFuzzSeedsWhenAsked) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,9 +12,14 @@
 #include "02-base/errors/CException.h"
 #include "03-image/core/PixelBuffer.h"
 #include "08-media/movie/CTheoraMoviePlayer.h"
+#include "08-media/movie/TheoraDecoding.h"
 #include "08-media/movie/YuvToPixels.h"
+#include "fuzz/support/OggPageChecksums.h"
+#include "support/AllocationMeter.h"
+#include "support/CallInChild.h"
 #include "tests/08-media/MovieFixtures.h"
 #include "tests/08-media/SoundClockFixture.h"
+#include "tests/support/CorpusSeeds.h"
 
 namespace {
 
@@ -205,6 +214,99 @@ TEST_F(TheoraMoviePlayerTest, RefusesWhatIsNoTheoraMovie) {
   EXPECT_THROW(player_.Open(CPath()), CException_Movie);
 }
 
+// A movie of a few kilobytes whose header claims pictures beyond the bound is refused before anything of that size
+// is made; one at the bound opens and plays, its length read from its pages rather than by decoding its pictures.
+TEST_F(TheoraMoviePlayerTest, AFrameBeyondTheBoundIsRefusedAndTheLengthComesFromThePages) {
+  TheoraClip clip;
+  clip.fpsNumerator = 10;
+  clip.frames = 10;
+  const std::string movie = EncodeTheora(clip);
+  const int side = static_cast<int>(CTheoraDecoding::kMaxFrameSide);
+  const int largestHeight = static_cast<int>(CTheoraDecoding::kMaxFramePixels / CTheoraDecoding::kMaxFrameSide);
+  const struct {
+    const char* name;
+    int width, height;
+    bool opens;
+  } cases[] = {
+      {"claiming-16384-squared.ogv", 16384, 16384, false},   {"claiming-a-wide-strip.ogv", side + 16, 16, false},
+      {"claiming-a-tall-strip.ogv", 16, side + 16, false},   {"claiming-sides-at-the-bound.ogv", side, side, false},
+      {"claiming-the-bound.ogv", side, largestHeight, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string claiming = TheoraClaimingFrame(movie, c.width, c.height);
+    ASSERT_LT(claiming.size(), 4096u);
+    if (!c.opens) {
+      // A seed of the fuzz target (the one that opens plays pictures of the bound's size: slow for a seed).
+      WriteCorpusSeed("TheoraMovie", c.name, claiming);
+    }
+    const CPath path = Write(c.name, claiming);
+    const AllocationMeter meter;
+    if (!c.opens) {
+      EXPECT_THROW(player_.Open(path), CException_Movie);
+      EXPECT_LT(meter.PeakBytes(), std::size_t{16} << 20);
+      continue;
+    }
+    ASSERT_EQ(player_.Open(path), 0);
+    EXPECT_EQ(player_.GetDuration(), 1000);
+    int w = 0, h = 0;
+    player_.GetSize(&w, &h);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+    player_.SetLoop(true);
+    player_.Play();
+    for (int i = 0; i < 4; ++i) {
+      clock_.Advance(400);
+      player_.Update();
+    }
+    EXPECT_TRUE(player_.SeekDecoder(500));
+    // The picture, and under the sanitizers the decoder's frames too: a fraction of the 1.4 GB such files once cost.
+    EXPECT_LT(meter.PeakBytes(), std::size_t{200} << 20);
+    player_.Close();
+  }
+  // The pages with a mutated header and their checksums right again are what a fuzzer now reaches; a seed whose
+  // checksum is still wrong shows the harness mending it.
+  std::string unmended = TheoraClaimingFrame(movie, 16384, 16384);
+  unmended[22] ^= 0x55;
+  WriteCorpusSeed("TheoraMovie", "claiming-16384-squared-unmended-checksum.ogv", unmended);
+}
+
+// A movie of a few kilobytes at the frame bound, with its one key frame first and a last granule position that
+// claims weeks: each guess of a seek makes a decoder of that size, and they once went back a second of the claimed
+// length at a time (a million of them). Seeking now takes a few dozen guesses; the child that seeks runs under a
+// ceiling of processor time far above what that needs.
+TEST_F(TheoraMoviePlayerTest, SeekingThroughADamagedLengthTakesAFewGuesses) {
+  TheoraClip clip;
+  clip.fpsNumerator = 10;
+  clip.frames = 10;
+  clip.keyInterval = 64;
+  std::string movie =
+      TheoraClaimingFrame(EncodeTheora(clip), static_cast<int>(CTheoraDecoding::kMaxFrameSide),
+                          static_cast<int>(CTheoraDecoding::kMaxFramePixels / CTheoraDecoding::kMaxFrameSide));
+  const std::size_t last = movie.rfind("OggS");
+  for (int i = 0; i < 8; ++i) {
+    movie[last + 6 + i] = static_cast<char>(i == 6 ? 0x10 : 0);  // granule position 2^52
+  }
+  std::vector<std::uint8_t> bytes(movie.begin(), movie.end());
+  FixOggPageChecksums(bytes);
+  const CPath path = Write("weeks.ogv", std::string(bytes.begin(), bytes.end()));
+  const std::optional<int> ended = CallInChild(
+      [&] {
+        const rlimit cpu{60, 60};
+        setrlimit(RLIMIT_CPU, &cpu);
+        CTheoraMoviePlayer player;
+        player.SetAudioEnabled(false);
+        if (player.Open(path) != 0 || player.GetDuration() != INT32_MAX) {
+          return 1;
+        }
+        // Past the only key frame there is none to land on: both seeks end at the start and fail.
+        return player.SeekDecoder(INT32_MAX) || player.SeekDecoder(INT32_MAX / 2) ? 2 : 0;
+      },
+      std::chrono::minutes(10));
+  ASSERT_TRUE(ended.has_value()) << "the seeks did not end within a minute of processor time";
+  EXPECT_EQ(*ended, 0);
+}
+
 TEST_F(TheoraMoviePlayerTest, ASoundTrackLeadsTheClock) {
   TheoraClip clip;
   clip.fpsNumerator = 10;
@@ -267,6 +369,59 @@ TEST_F(TheoraMoviePlayerTest, PicturesPlayOnAfterAShorterSoundTrack) {
   EXPECT_NEAR(Shown(), 29, 1);
   RunFor(200);
   EXPECT_FALSE(player_.IsPlaying());
+}
+
+// The fuzz harnesses' mending of Ogg page checksums: a page whose bytes changed is dropped by libogg until its
+// checksum is made right, then its stream's fields are read as changed. Stray bytes between pages and a page cut off
+// by the end stay as they are.
+TEST(OggPageChecksumsTest, MutatedPagesAreTakenAgainOnceTheirChecksumsAreRight) {
+  // The pages libogg takes from the bytes, past the ones it drops.
+  const auto taken = [](const std::string& file) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(file.size()));
+    std::copy(file.begin(), file.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(file.size()));
+    std::size_t pages = 0;
+    ogg_page page;
+    for (int got; (got = ogg_sync_pageout(&sync, &page)) != 0;) {
+      pages += got > 0 ? 1 : 0;
+    }
+    ogg_sync_clear(&sync);
+    return pages;
+  };
+  TheoraClip clip;
+  const std::string movie = EncodeTheora(clip);
+  const std::string sound = EncodeVorbis(1, 8000, 800, [](int, int) { return 0.0f; });
+  const std::size_t moviePages = taken(movie);
+  const std::size_t soundPages = taken(sound);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t mutatedAt;
+    std::size_t pages;
+    std::size_t strayHead = 0;  // bytes at either end that are no whole page
+    std::size_t strayTail = 0;
+  } cases[] = {
+      {"the frame width of a Theora header", movie, movie.find("\x80theora") + 11, moviePages},
+      {"a Vorbis header's rate", sound, sound.find("\x01vorbis") + 12, soundPages},
+      {"the last page's body", movie, movie.size() - 3, moviePages},
+      {"stray bytes before a page and a page cut off", "junkOggS!" + movie + movie.substr(0, 40),
+       movie.find("\x80theora") + 9 + 11, moviePages, 9, 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string mutated = c.bytes;
+    mutated[c.mutatedAt] ^= 0x21;
+    ASSERT_EQ(taken(mutated), c.pages - 1) << "libogg drops the changed page";
+    std::vector<std::uint8_t> bytes(mutated.begin(), mutated.end());
+    FixOggPageChecksums(bytes);
+    const std::string mended(bytes.begin(), bytes.end());
+    EXPECT_EQ(taken(mended), c.pages);
+    EXPECT_EQ(mended[c.mutatedAt], mutated[c.mutatedAt]) << "the change stays";
+    EXPECT_EQ(mended.substr(0, c.strayHead), mutated.substr(0, c.strayHead));
+    EXPECT_EQ(mended.substr(mended.size() - c.strayTail), mutated.substr(mutated.size() - c.strayTail));
+  }
 }
 
 TEST(YuvToPixelsTest, StudioRangeEnds) {

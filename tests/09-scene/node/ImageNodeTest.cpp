@@ -19,6 +19,7 @@
 #include "09-scene/node/DeferImageLoading.h"
 #include "09-scene/node/TestBitmaps.h"
 #include "09-scene/tasks/CSetChipAction.h"
+#include "support/AllocationMeter.h"
 #include "support/TempFolder.h"
 #include "tests/02-base/pack/PackTestSupport.h"
 
@@ -108,6 +109,17 @@ Bytes SizedLayers() {
   return image.Encode();
 }
 
+// Four 1 x 1 pictures, each in a 4096 x 4096 rectangle: a couple of hundred bytes asking for 256 MB of blank layers.
+Bytes DotsInWideRectangles() {
+  CLayeredImage image;
+  image.version = CLayeredImage::kVersion;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    image.layers.push_back(Layer(CLayeredImageLayer::kPicture, name, CRect{0, 0, 1, 1}, 0xFF00FF00u));
+    image.layers.back()->rect = {0, 0, 4096, 4096};
+  }
+  return image.Encode();
+}
+
 // A picture of the given size whose first row holds the given alphas (white), the rest transparent.
 std::unique_ptr<CPixelBuffer> AlphaPicture(int width, int height, const std::vector<std::uint32_t>& alphas) {
   auto picture = std::make_unique<CPixelBuffer>();
@@ -151,7 +163,8 @@ class ImageNodeTest : public scenetest::BoxTest {
                                                  {"deepest.psx", NestedLayers(CLayeredImage::kMaxFolderDepth)},
                                                  {"deeper.psx", NestedLayers(CLayeredImage::kMaxFolderDepth + 1)},
                                                  {"wide.psx", WideLayer()},
-                                                 {"sized.psx", SizedLayers()}})));
+                                                 {"sized.psx", SizedLayers()},
+                                                 {"dots.psx", DotsInWideRectangles()}})));
   }
   void TearDown() override {
     SetDeferImageLoading(false);
@@ -394,13 +407,15 @@ TEST_F(ImageNodeTest, LayeredFoldersNestUpToTheBoundAndRefusedFilesLeaveNoChildr
   EXPECT_EQ(core->GetSourceRect(), (CRect{0, 0, 2, 1}));
   EXPECT_TRUE(boxes_.Boxes().empty());
 
-  // Past the bound, and with a rectangle past its own bounds, the reader refuses the file: its box, and the node
-  // stays without children.
-  for (const auto& [file, code] : {std::pair{"deeper.psx", 5}, std::pair{"wide.psx", 4}}) {
+  // Past the bound, with a rectangle past its own bounds, and with more blank than the file pays for, the reader
+  // refuses the file: its box, and the node stays without children, having allocated next to nothing.
+  for (const auto& [file, code] : {std::pair{"deeper.psx", 5}, std::pair{"wide.psx", 4}, std::pair{"dots.psx", 4}}) {
     boxes_.Clear();
     ResetErrorReportsForTest();
     auto node = Node(std::string("img\\") + file);
+    const AllocationMeter meter;
     node->Reset();
+    EXPECT_LT(meter.PeakBytes(), std::size_t{4} << 20) << file;
     EXPECT_TRUE(node->GetChildren().empty()) << file;
     ASSERT_EQ(boxes_.Boxes().size(), 1u) << file;
     EXPECT_EQ(boxes_.Boxes()[0].title, "Load Error");

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What the test program allocates through operator new, every form of it (the pixel buffers' aligned blocks
+// included): AllocationMeter.cpp replaces the operators in the programs that link it and counts the bytes as they
+// come and go. A meter measures from its construction: the most bytes live at once above those live then, and the
+// bytes and blocks allocated since. One meter at a time; blocks of the C library's malloc (inside libjpeg, libogg
+// and the like) are not seen.
+class AllocationMeter {
+ public:
+  AllocationMeter();
+
+  // The highest count of live bytes since the start, less the count at the start.
+  std::size_t PeakBytes() const;
+  std::size_t AllocatedBytes() const;
+  std::size_t Allocations() const;
+
+ private:
+  std::int64_t liveAtStart_;
+  std::size_t allocatedAtStart_;
+  std::size_t allocationsAtStart_;
+};
