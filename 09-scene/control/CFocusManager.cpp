@@ -105,6 +105,7 @@ void CFocusManager::ChangeFocus(IControl* control, bool notify) {
   }
   IControl* old = focus_;
   focus_ = control;
+  keyboardFocus_ = notify;
   if (old != nullptr) {
     old->KillFocus();
   }
@@ -262,6 +263,7 @@ IControl* CFocusManager::FindInDirection(double angle) {
 void CFocusManager::RememberFocus() {
   if (focus_ != nullptr) {
     pendingPath_ = focus_->GetPath();
+    pendingKeyboardFocus_ = keyboardFocus_;
     focus_ = nullptr;
   }
 }
@@ -272,6 +274,7 @@ void CFocusManager::RestoreFocus() {
                               [this](IControl* control) { return control->GetPath() == pendingPath_; });
     if (named != controls_.end() && (*named)->IsFocusable()) {
       focus_ = *named;
+      keyboardFocus_ = pendingKeyboardFocus_;
     }
   }
   pendingPath_.clear();
@@ -295,8 +298,28 @@ void CFocusManager::MoveByArrow(double angle) {
   }
 }
 
-void CFocusManager::OnKey(std::int32_t key) {
-  if (focus_ != nullptr && focus_->OnKeyDown(*this, key)) {
+bool CFocusManager::GiveKey(std::uint32_t message, platform::WPARAM key) {
+  if (focus_ == nullptr || IsInputPaused()) {
+    return false;
+  }
+  const auto code = static_cast<std::int32_t>(key);
+  if (message == kMsgKeyPressed || message == kMsgKeyRepeated) {
+    return focus_->OnKeyDown(*this, code);
+  }
+  if (message == kMsgKeyReleased) {
+    focus_->OnKeyUp(code);
+  }
+  return false;
+}
+
+bool CFocusManager::OfferKey(std::uint32_t message, platform::WPARAM key) {
+  // A control the pointer lit gets its keys in the manager's place in the chain, after the scene's own takers: a
+  // player who leaves the mouse on a button still reads on with Enter.
+  return keyboardFocus_ && GiveKey(message, key);
+}
+
+void CFocusManager::MoveByKey(std::uint32_t message, platform::WPARAM key) {
+  if ((message != kMsgKeyPressed && message != kMsgKeyRepeated) || IsInputPaused()) {
     return;
   }
   switch (key) {
@@ -334,15 +357,9 @@ int CFocusManager::HandleMessage(platform::WindowHandle /*window*/, std::uint32_
     }
     case kMsgKeyPressed:
     case kMsgKeyRepeated:
-      if (!IsInputPaused()) {
-        OnKey(static_cast<std::int32_t>(wParam));
-      }
-      return 0;
     case kMsgKeyReleased:
-      if (!IsInputPaused() && focus_ != nullptr) {
-        focus_->OnKeyUp(static_cast<std::int32_t>(wParam));
-      }
-      return 0;
+      // The keyboard's focus had its offer before the chain.
+      return !keyboardFocus_ && GiveKey(message, wParam) ? 1 : 0;
     default:
       return 0;
   }

@@ -14,7 +14,14 @@ using Log = std::vector<std::string>;
 
 class FocusManagerTest : public testing::Test {
  protected:
-  void Key(std::int32_t key) { manager_.HandleMessage(nullptr, kMsgKeyPressed, static_cast<platform::WPARAM>(key), 0); }
+  // A key pressed as the stage hands it on: to the keyboard's focus, to the manager in the stage's chain, and to the
+  // focus moves when nothing took it.
+  void Key(std::int32_t key) {
+    const auto code = static_cast<platform::WPARAM>(key);
+    if (!manager_.OfferKey(kMsgKeyPressed, code) && manager_.HandleMessage(nullptr, kMsgKeyPressed, code, 0) == 0) {
+      manager_.MoveByKey(kMsgKeyPressed, code);
+    }
+  }
   std::string FocusName() { return manager_.GetFocus() != nullptr ? manager_.GetFocus()->GetPath() : "-"; }
 
   controltest::TestInputServices services_;
@@ -67,6 +74,30 @@ TEST_F(FocusManagerTest, FocusedControlSeesKeysFirstAndConsumedKeysMoveNothing) 
   manager_.HandleMessage(nullptr, kMsgKeyReleased, platform::VK_RETURN, 0);
   EXPECT_EQ(FocusName(), "a");
   EXPECT_EQ(log_, (Log{"a:key 9", "a:keyup 13"}));
+}
+
+TEST_F(FocusManagerTest, TheKeyboardsFocusHasItsKeysOfferedFirstThePointersInTheChain) {
+  FakeControl a(log_, "a");
+  FakeControl b(log_, "b");
+  manager_.RegisterControl(&a);
+  manager_.RegisterControl(&b);
+  a.consumeKeys_ = true;
+  b.consumeKeys_ = true;
+  // Tab gave a the focus: the offer before the chain reaches it and it takes the key; the chain does not offer the
+  // key again and moves nothing.
+  Key(platform::VK_TAB);
+  ASSERT_TRUE(manager_.IsKeyboardFocus());
+  EXPECT_TRUE(manager_.OfferKey(kMsgKeyPressed, platform::VK_RETURN));
+  EXPECT_EQ(manager_.HandleMessage(nullptr, kMsgKeyPressed, platform::VK_RETURN, 0), 0);
+  EXPECT_FALSE(manager_.OfferKey(kMsgKeyReleased, platform::VK_RETURN));
+  // The pointer lit b: it gets its keys in the chain only, and the chain answers that it took them.
+  manager_.SetFocus(&b);
+  EXPECT_FALSE(manager_.IsKeyboardFocus());
+  EXPECT_FALSE(manager_.OfferKey(kMsgKeyPressed, platform::VK_RETURN));
+  EXPECT_EQ(manager_.HandleMessage(nullptr, kMsgKeyPressed, platform::VK_RETURN, 0), 1);
+  b.consumeKeys_ = false;
+  EXPECT_EQ(manager_.HandleMessage(nullptr, kMsgKeyPressed, platform::VK_SPACE, 0), 0);
+  EXPECT_EQ(log_, (Log{"a:focus", "a:key 13", "a:keyup 13", "a:unfocus", "b:key 13", "b:key 32"}));
 }
 
 TEST_F(FocusManagerTest, KeysAreIgnoredWhileTheWindowIsInactiveAndAutoPauseIsOn) {
