@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "02-base/text/SjisString.h"
 #include "05-script/ScriptEngineServices.h"
@@ -96,6 +97,9 @@ void CFocusManager::UnregisterControl(IControl* control) {
   std::erase(controls_, control);
   if (focus_ == control) {
     focus_ = nullptr;
+  }
+  if (keyHolder_ == control) {
+    keyHolder_ = nullptr;
   }
 }
 
@@ -282,6 +286,7 @@ void CFocusManager::RestoreFocus() {
 
 void CFocusManager::Clear() {
   focus_ = nullptr;
+  keyHolder_ = nullptr;
   controls_.clear();
 }
 
@@ -299,15 +304,31 @@ void CFocusManager::MoveByArrow(double angle) {
 }
 
 bool CFocusManager::GiveKey(std::uint32_t message, platform::WPARAM key) {
-  if (focus_ == nullptr || IsInputPaused()) {
+  if (IsInputPaused()) {
     return false;
   }
   const auto code = static_cast<std::int32_t>(key);
   if (message == kMsgKeyPressed || message == kMsgKeyRepeated) {
-    return focus_->OnKeyDown(*this, code);
+    IControl* taker = focus_;
+    if (taker == nullptr || !taker->OnKeyDown(*this, code)) {
+      return false;
+    }
+    if (message == kMsgKeyPressed) {
+      keyHolder_ = taker;
+      heldKey_ = key;
+    }
+    return true;
   }
   if (message == kMsgKeyReleased) {
-    focus_->OnKeyUp(code);
+    // The release goes to the control that took the key down, also when the press moved the focus on: a button
+    // held by a key is let go by it.
+    IControl* to = focus_;
+    if (keyHolder_ != nullptr && key == heldKey_) {
+      to = std::exchange(keyHolder_, nullptr);
+    }
+    if (to != nullptr) {
+      to->OnKeyUp(code);
+    }
   }
   return false;
 }

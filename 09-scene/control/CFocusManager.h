@@ -68,7 +68,8 @@ class CFocusManager final : public CMessageListener {
   // notified change is a move by key or by the script.
   void ChangeFocus(IControl* control, bool notify);
   bool FocusByOrder(bool backward);
-  // The key to the focused control: pressed or repeated to OnKeyDown (true when taken), released to OnKeyUp.
+  // The key to the focused control: pressed or repeated to OnKeyDown (true when taken), released to OnKeyUp (of
+  // the control that took that key down, if one did).
   bool GiveKey(std::uint32_t message, platform::WPARAM key);
   void MoveByArrow(double angle);
   bool IsInputPaused() const;
@@ -77,6 +78,9 @@ class CFocusManager final : public CMessageListener {
   IControl* focus_ = nullptr;
   bool keyboardFocus_ = false;
   bool pendingKeyboardFocus_ = false;
+  // The control that took the last first press, and its key, until the key is released.
+  IControl* keyHolder_ = nullptr;
+  platform::WPARAM heldKey_ = 0;
   std::vector<IControl*> controls_;
   std::string pendingPath_;
 };

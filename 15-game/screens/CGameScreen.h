@@ -151,6 +151,9 @@ class CGameScreen : public CScreen {
   static void StoreAuto(double speed, bool on);
 
   // ---- Events (by state). ----
+  // A control-bar button that a key is pressing gives the keys back to the text: once it has done its work, Enter
+  // reads on rather than pressing it again.
+  void ReturnKeysToText();
   bool FilterEvent(const CScriptCommand& event);
   bool OnTransitionEvent(const CScriptCommand& event);
   bool OnReadingEvent(const CScriptCommand& event);

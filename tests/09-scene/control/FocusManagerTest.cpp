@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "07-app/ProgramMessages.h"
 #include "09-scene/control/CFocusManager.h"
@@ -23,6 +24,7 @@ class FocusManagerTest : public testing::Test {
     }
   }
   std::string FocusName() { return manager_.GetFocus() != nullptr ? manager_.GetFocus()->GetPath() : "-"; }
+  Log TakeLog() { return std::exchange(log_, {}); }
 
   controltest::TestInputServices services_;
   Log log_;
@@ -98,6 +100,28 @@ TEST_F(FocusManagerTest, TheKeyboardsFocusHasItsKeysOfferedFirstThePointersInThe
   b.consumeKeys_ = false;
   EXPECT_EQ(manager_.HandleMessage(nullptr, kMsgKeyPressed, platform::VK_SPACE, 0), 0);
   EXPECT_EQ(log_, (Log{"a:focus", "a:key 13", "a:keyup 13", "a:unfocus", "b:key 13", "b:key 32"}));
+}
+
+TEST_F(FocusManagerTest, AKeysReleaseGoesToTheControlThatTookItDown) {
+  FakeControl a(log_, "a");
+  FakeControl b(log_, "b");
+  manager_.RegisterControl(&a);
+  manager_.RegisterControl(&b);
+  Key(platform::VK_TAB);
+  a.consumeKeys_ = true;
+  // a takes Enter down; its press moves the focus on (a dialog's answer takes it) before Enter comes up.
+  Key(platform::VK_RETURN);
+  manager_.FocusControl(&b);
+  TakeLog();
+  manager_.OfferKey(kMsgKeyReleased, platform::VK_RETURN);
+  manager_.OfferKey(kMsgKeyReleased, platform::VK_SPACE);
+  EXPECT_EQ(TakeLog(), (Log{"a:keyup 13", "b:keyup 32"}));
+  // A holder that leaves is not told.
+  b.consumeKeys_ = true;
+  Key(platform::VK_SPACE);
+  manager_.UnregisterControl(&b);
+  manager_.OfferKey(kMsgKeyReleased, platform::VK_SPACE);
+  EXPECT_EQ(TakeLog(), Log{"b:key 32"});
 }
 
 TEST_F(FocusManagerTest, KeysAreIgnoredWhileTheWindowIsInactiveAndAutoPauseIsOn) {
