@@ -313,7 +313,8 @@ bool CFocusManager::GiveKey(std::uint32_t message, platform::WPARAM key) {
     if (taker == nullptr || !taker->OnKeyDown(*this, code)) {
       return false;
     }
-    if (message == kMsgKeyPressed) {
+    // A press may end the control's life (an answer that closes its question): one that left is not told.
+    if (message == kMsgKeyPressed && IsRegistered(taker)) {
       keyHolder_ = taker;
       heldKey_ = key;
     }

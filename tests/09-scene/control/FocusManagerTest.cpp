@@ -116,12 +116,19 @@ TEST_F(FocusManagerTest, AKeysReleaseGoesToTheControlThatTookItDown) {
   manager_.OfferKey(kMsgKeyReleased, platform::VK_RETURN);
   manager_.OfferKey(kMsgKeyReleased, platform::VK_SPACE);
   EXPECT_EQ(TakeLog(), (Log{"a:keyup 13", "b:keyup 32"}));
-  // A holder that leaves is not told.
+  // A holder that leaves, after its press or by it, is not told.
   b.consumeKeys_ = true;
   Key(platform::VK_SPACE);
   manager_.UnregisterControl(&b);
   manager_.OfferKey(kMsgKeyReleased, platform::VK_SPACE);
   EXPECT_EQ(TakeLog(), Log{"b:key 32"});
+  manager_.RegisterControl(&b);
+  manager_.FocusControl(&b);
+  b.leaveOnKey_ = true;
+  Key(platform::VK_SPACE);
+  manager_.OfferKey(kMsgKeyReleased, platform::VK_SPACE);
+  manager_.HandleMessage(nullptr, kMsgKeyReleased, platform::VK_SPACE, 0);
+  EXPECT_EQ(TakeLog(), (Log{"b:focus", "b:key 32"}));
 }
 
 TEST_F(FocusManagerTest, KeysAreIgnoredWhileTheWindowIsInactiveAndAutoPauseIsOn) {
