@@ -184,8 +184,8 @@ void CGameScreen::ReturnKeysToText() {
     return;
   }
   // Only the button's own press sends an event while the key holds it; the key's release still reaches it.
-  if (const auto* button = dynamic_cast<const CButton*>(GetRoot().FindByPath(path)); button != nullptr &&
-                                                                                     button->IsHeld()) {
+  if (const auto* button = dynamic_cast<const CButton*>(GetRoot().FindByPath(path));
+      button != nullptr && button->IsHeld()) {
     focus->SetFocus(nullptr);
   }
 }

@@ -127,8 +127,8 @@ void CGameSelectScreen::AfterReturn(CScene& /*leaving*/, const std::string& argu
 int CGameSelectScreen::PreDispatch(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
                                    platform::LPARAM lParam) {
   CScreen::PreDispatch(window, message, wParam, lParam);
-  const bool cancels = message == platform::WM_RBUTTONDOWN ||
-                       (message == platform::WM_MOUSEWHEEL && platform::WheelNotches(wParam) < 0);
+  const bool cancels =
+      message == platform::WM_RBUTTONDOWN || (message == platform::WM_MOUSEWHEEL && platform::WheelNotches(wParam) < 0);
   if (!IsConfirming() || !cancels) {
     return 0;
   }
