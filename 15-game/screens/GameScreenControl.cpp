@@ -164,7 +164,7 @@ const CGameScreen::CStateRow* CGameScreen::FindStateRow(std::int32_t state) {
 // ---- Events. ----
 
 void CGameScreen::OnEvent(const CScriptCommand& event) {
-  ReturnKeysToText();
+  ReturnKeysToText(true);
   if (FilterEvent(event)) {
     return;
   }
@@ -174,7 +174,7 @@ void CGameScreen::OnEvent(const CScriptCommand& event) {
   CScreen::OnEvent(event);
 }
 
-void CGameScreen::ReturnKeysToText() {
+void CGameScreen::ReturnKeysToText(bool pressedOnly) {
   CFocusManager* focus = GetFocusNavigator();
   if (focus == nullptr || !focus->IsKeyboardFocus()) {
     return;
@@ -184,8 +184,8 @@ void CGameScreen::ReturnKeysToText() {
     return;
   }
   // Only the button's own press sends an event while the key holds it; the key's release still reaches it.
-  if (const auto* button = dynamic_cast<const CButton*>(GetRoot().FindByPath(path));
-      button != nullptr && button->IsHeld()) {
+  const auto* button = dynamic_cast<const CButton*>(GetRoot().FindByPath(path));
+  if (!pressedOnly || (button != nullptr && button->IsHeld())) {
     focus->SetFocus(nullptr);
   }
 }
@@ -617,6 +617,8 @@ std::int32_t CGameScreen::OnEnterState(std::int32_t state) {
       ShowLayers(true, true, true);
       SetAbsoluteSpeed(1.0);
       Request(kSkipButton, "Disable");
+      // The choice takes the keys: one light for the keyboard.
+      ReturnKeysToText(false);
       break;
     case kGameControlDisabled:
       UpdateControlBar(false, true);
