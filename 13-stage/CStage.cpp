@@ -320,10 +320,20 @@ int CStage::HandleMessage(platform::WindowHandle window, std::uint32_t message, 
   if (const int result = PreDispatch(window, message, wParam, lParam)) {
     return result;
   }
+  // A control the keyboard gave the focus takes its keys before the nested scenes' key waits and choices.
+  if (focus_.OfferKey(message, wParam)) {
+    return 1;
+  }
   if (const int result = DispatchToListeners(window, message, wParam, lParam)) {
     return result;
   }
-  return PostDispatch(window, message, wParam, lParam);
+  if (const int result = PostDispatch(window, message, wParam, lParam)) {
+    return result;
+  }
+  // Tab and the arrows move the focus only with a key the screen has no use for: an arrow that reads on moves no
+  // focus besides.
+  focus_.MoveByKey(message, wParam);
+  return 0;
 }
 
 int CStage::PreDispatch(platform::WindowHandle, std::uint32_t message, platform::WPARAM, platform::LPARAM lParam) {

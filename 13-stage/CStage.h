@@ -52,7 +52,8 @@ class CStage : public CScene,
   ~CStage() override;
 
   // ---- Scene interface. ----
-  // The stage's own hook first, then its listeners, then the late hook.
+  // The stage's own hook first, a key to the control the keyboard gave the focus, the listeners, the late hook
+  // (a message nothing took), and last the focus moves of Tab and the arrows.
   int HandleMessage(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
                     platform::LPARAM lParam) override;
   void Attach(CSceneManager& manager) override { Activate(manager); }
@@ -92,6 +93,7 @@ class CStage : public CScene,
   // The default pre-dispatch hook: a mouse move stores the cursor and forgets the node picked under it. Screens
   // with hooks of their own call it first. It never takes a message.
   void RecordMouseMove(std::uint32_t message, platform::LPARAM lParam);
+  // The late hook: a message that no control and no listener of the stage took.
   virtual int PostDispatch(platform::WindowHandle, std::uint32_t, platform::WPARAM, platform::LPARAM) { return 0; }
   // The language level the stage compiles its scripts at (700; system screens 600).
   virtual int GetLanguageLevel() const { return 700; }

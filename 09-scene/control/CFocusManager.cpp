@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "02-base/text/SjisString.h"
 #include "05-script/ScriptEngineServices.h"
@@ -97,6 +98,9 @@ void CFocusManager::UnregisterControl(IControl* control) {
   if (focus_ == control) {
     focus_ = nullptr;
   }
+  if (keyHolder_ == control) {
+    keyHolder_ = nullptr;
+  }
 }
 
 void CFocusManager::ChangeFocus(IControl* control, bool notify) {
@@ -105,6 +109,7 @@ void CFocusManager::ChangeFocus(IControl* control, bool notify) {
   }
   IControl* old = focus_;
   focus_ = control;
+  keyboardFocus_ = notify;
   if (old != nullptr) {
     old->KillFocus();
   }
@@ -262,6 +267,7 @@ IControl* CFocusManager::FindInDirection(double angle) {
 void CFocusManager::RememberFocus() {
   if (focus_ != nullptr) {
     pendingPath_ = focus_->GetPath();
+    pendingKeyboardFocus_ = keyboardFocus_;
     focus_ = nullptr;
   }
 }
@@ -272,6 +278,7 @@ void CFocusManager::RestoreFocus() {
                               [this](IControl* control) { return control->GetPath() == pendingPath_; });
     if (named != controls_.end() && (*named)->IsFocusable()) {
       focus_ = *named;
+      keyboardFocus_ = pendingKeyboardFocus_;
     }
   }
   pendingPath_.clear();
@@ -279,6 +286,7 @@ void CFocusManager::RestoreFocus() {
 
 void CFocusManager::Clear() {
   focus_ = nullptr;
+  keyHolder_ = nullptr;
   controls_.clear();
 }
 
@@ -295,8 +303,45 @@ void CFocusManager::MoveByArrow(double angle) {
   }
 }
 
-void CFocusManager::OnKey(std::int32_t key) {
-  if (focus_ != nullptr && focus_->OnKeyDown(*this, key)) {
+bool CFocusManager::GiveKey(std::uint32_t message, platform::WPARAM key) {
+  if (IsInputPaused()) {
+    return false;
+  }
+  const auto code = static_cast<std::int32_t>(key);
+  if (message == kMsgKeyPressed || message == kMsgKeyRepeated) {
+    IControl* taker = focus_;
+    if (taker == nullptr || !taker->OnKeyDown(*this, code)) {
+      return false;
+    }
+    // A press may end the control's life (an answer that closes its question): one that left is not told.
+    if (message == kMsgKeyPressed && IsRegistered(taker)) {
+      keyHolder_ = taker;
+      heldKey_ = key;
+    }
+    return true;
+  }
+  if (message == kMsgKeyReleased) {
+    // The release goes to the control that took the key down, also when the press moved the focus on: a button
+    // held by a key is let go by it.
+    IControl* to = focus_;
+    if (keyHolder_ != nullptr && key == heldKey_) {
+      to = std::exchange(keyHolder_, nullptr);
+    }
+    if (to != nullptr) {
+      to->OnKeyUp(code);
+    }
+  }
+  return false;
+}
+
+bool CFocusManager::OfferKey(std::uint32_t message, platform::WPARAM key) {
+  // A control the pointer lit gets its keys in the manager's place in the chain, after the scene's own takers: a
+  // player who leaves the mouse on a button still reads on with Enter.
+  return keyboardFocus_ && GiveKey(message, key);
+}
+
+void CFocusManager::MoveByKey(std::uint32_t message, platform::WPARAM key) {
+  if ((message != kMsgKeyPressed && message != kMsgKeyRepeated) || IsInputPaused()) {
     return;
   }
   switch (key) {
@@ -334,15 +379,9 @@ int CFocusManager::HandleMessage(platform::WindowHandle /*window*/, std::uint32_
     }
     case kMsgKeyPressed:
     case kMsgKeyRepeated:
-      if (!IsInputPaused()) {
-        OnKey(static_cast<std::int32_t>(wParam));
-      }
-      return 0;
     case kMsgKeyReleased:
-      if (!IsInputPaused() && focus_ != nullptr) {
-        focus_->OnKeyUp(static_cast<std::int32_t>(wParam));
-      }
-      return 0;
+      // The keyboard's focus had its offer before the chain.
+      return !keyboardFocus_ && GiveKey(message, wParam) ? 1 : 0;
     default:
       return 0;
   }

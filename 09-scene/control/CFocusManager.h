@@ -11,7 +11,10 @@ class IControl;
 
 // The keyboard focus of one stage: its controls in focus order, the one that has the focus, and the moves by Tab,
 // Shift+Tab and the arrow keys (by order, by a control's neighbour list, or by a search in the key's direction).
-// A listener of the stage's own chain; it answers every message 0 so that the other listeners see it too.
+// The stage hands it each key in three places: before the stage's other takers, the key goes to a control that the
+// keyboard gave the focus (OfferKey); as a listener of the stage's own chain, to a control the pointer lit; and a
+// key that nothing of the stage took moves the focus (MoveByKey). A key a control took goes no further: not to a key
+// wait, a choice or the screen's own keys.
 class CFocusManager final : public CMessageListener {
  public:
   CFocusManager();
@@ -29,7 +32,7 @@ class CFocusManager final : public CMessageListener {
       focus_ = nullptr;
     }
   }
-  // SetFocus that also tells the new control.
+  // SetFocus that also tells the new control; the script's own focus, taken as the keyboard's.
   void FocusControl(IControl* control);
   // Tab and Shift+Tab: the next (previous) focusable control, wrapping round. Whether a control has the focus after.
   bool FocusNext();
@@ -45,7 +48,15 @@ class CFocusManager final : public CMessageListener {
   // Empties the list and the focus (the stage starts or ends).
   void Clear();
 
+  // A key pressed, repeated or released, offered before the stage's other takers: it reaches the focused control
+  // when the keyboard (or the script) gave it the focus. True when the control took the key.
+  bool OfferKey(std::uint32_t message, platform::WPARAM key);
+  // Tab, Shift+Tab and the arrows, for a pressed or repeated key that nothing of the stage took.
+  void MoveByKey(std::uint32_t message, platform::WPARAM key);
+
   IControl* GetFocus() const { return focus_; }
+  // The focus came from a key or the script rather than from the pointer.
+  bool IsKeyboardFocus() const { return focus_ != nullptr && keyboardFocus_; }
   const std::vector<IControl*>& GetControls() const { return controls_; }
   bool IsRegistered(const IControl* control) const;
 
@@ -53,15 +64,23 @@ class CFocusManager final : public CMessageListener {
                     platform::LPARAM lParam) override;
 
  private:
-  // The focus becomes the control (null for none); the old focus is told, and the new one when notify is set.
+  // The focus becomes the control (null for none); the old focus is told, and the new one when notify is set. A
+  // notified change is a move by key or by the script.
   void ChangeFocus(IControl* control, bool notify);
   bool FocusByOrder(bool backward);
-  void OnKey(std::int32_t key);
+  // The key to the focused control: pressed or repeated to OnKeyDown (true when taken), released to OnKeyUp (of
+  // the control that took that key down, if one did).
+  bool GiveKey(std::uint32_t message, platform::WPARAM key);
   void MoveByArrow(double angle);
   bool IsInputPaused() const;
 
   bool windowActive_ = true;
   IControl* focus_ = nullptr;
+  bool keyboardFocus_ = false;
+  bool pendingKeyboardFocus_ = false;
+  // The control that took the last first press, and its key, until the key is released.
+  IControl* keyHolder_ = nullptr;
+  platform::WPARAM heldKey_ = 0;
   std::vector<IControl*> controls_;
   std::string pendingPath_;
 };

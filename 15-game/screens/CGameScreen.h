@@ -151,6 +151,10 @@ class CGameScreen : public CScreen {
   static void StoreAuto(double speed, bool on);
 
   // ---- Events (by state). ----
+  // The keys go back to the text from a control-bar button that the keyboard lit, so that Enter reads on (or takes
+  // the choice) rather than pressing the button: with pressedOnly, only from a button a key is pressing, once it
+  // has done its work.
+  void ReturnKeysToText(bool pressedOnly);
   bool FilterEvent(const CScriptCommand& event);
   bool OnTransitionEvent(const CScriptCommand& event);
   bool OnReadingEvent(const CScriptCommand& event);

@@ -38,6 +38,9 @@ constexpr std::int32_t kPanelStepY = 90;
 constexpr std::int32_t kPanelColumns = 3;
 constexpr std::int32_t kPressBegin = 500;
 constexpr std::int32_t kPressCycle = 100;
+// The panels take the keyboard's focus, first in its order: before the script's buttons (their order is 0 unless
+// the script gives one), so that Tab on a new page reaches its first slot first.
+constexpr std::int32_t kPanelTabOrder = -1;
 constexpr std::int32_t kThumbWidth = 80;
 constexpr std::int32_t kThumbHeight = 60;
 
@@ -121,8 +124,8 @@ void CSaveLoadScreen::CreatePanel(std::int32_t slot, std::int32_t column, std::i
   creation.AddInt("number", slot);
   creation.AddInt("kind", kind);
   auto panel = std::make_unique<CButton>(kPanelLeft + kPanelStepX * column, kPanelTop + kPanelStepY * row, 0,
-                                         CPath(kSaveLoadScreenScriptPath), std::move(creation), false, 0, kPressBegin,
-                                         kPressCycle);
+                                         CPath(kSaveLoadScreenScriptPath), std::move(creation), true, kPanelTabOrder,
+                                         kPressBegin, kPressCycle);
   panel->SetGroupNames("Select");
   panel->SetKeyNeighbours(column == 0 ? "." : "", column == kPanelColumns - 1 ? "." : "", "", "");
   InsertNode(GetPanelName(slot), std::move(panel));

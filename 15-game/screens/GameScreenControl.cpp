@@ -13,6 +13,8 @@
 #include "07-app/config/ConfigChange.h"
 #include "07-app/config/GameConfig.h"
 #include "07-app/config/KeyMap.h"
+#include "09-scene/control/CButton.h"
+#include "09-scene/control/CFocusManager.h"
 #include "09-scene/node/CImageNode.h"
 #include "10-action/NodeTweenActions.h"
 #include "10-action/decor/PropertyActions.h"
@@ -162,6 +164,7 @@ const CGameScreen::CStateRow* CGameScreen::FindStateRow(std::int32_t state) {
 // ---- Events. ----
 
 void CGameScreen::OnEvent(const CScriptCommand& event) {
+  ReturnKeysToText(true);
   if (FilterEvent(event)) {
     return;
   }
@@ -169,6 +172,22 @@ void CGameScreen::OnEvent(const CScriptCommand& event) {
     return;
   }
   CScreen::OnEvent(event);
+}
+
+void CGameScreen::ReturnKeysToText(bool pressedOnly) {
+  CFocusManager* focus = GetFocusNavigator();
+  if (focus == nullptr || !focus->IsKeyboardFocus()) {
+    return;
+  }
+  const std::string path = focus->GetFocus()->GetPath();
+  if (std::find(kBarButtons.begin(), kBarButtons.end(), path) == kBarButtons.end()) {
+    return;
+  }
+  // Only the button's own press sends an event while the key holds it; the key's release still reaches it.
+  const auto* button = dynamic_cast<const CButton*>(GetRoot().FindByPath(path));
+  if (!pressedOnly || (button != nullptr && button->IsHeld())) {
+    focus->SetFocus(nullptr);
+  }
 }
 
 void CGameScreen::FireEvent(const std::string& name) { OnEvent(CScriptCommand(name)); }
@@ -598,6 +617,8 @@ std::int32_t CGameScreen::OnEnterState(std::int32_t state) {
       ShowLayers(true, true, true);
       SetAbsoluteSpeed(1.0);
       Request(kSkipButton, "Disable");
+      // The choice takes the keys: one light for the keyboard.
+      ReturnKeysToText(false);
       break;
     case kGameControlDisabled:
       UpdateControlBar(false, true);

@@ -127,13 +127,18 @@ void CGameSelectScreen::AfterReturn(CScene& /*leaving*/, const std::string& argu
 int CGameSelectScreen::PreDispatch(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
                                    platform::LPARAM lParam) {
   CScreen::PreDispatch(window, message, wParam, lParam);
-  if (GetState() != kFavorConfirm && GetState() != kRestConfirm) {
+  const bool cancels =
+      message == platform::WM_RBUTTONDOWN || (message == platform::WM_MOUSEWHEEL && platform::WheelNotches(wParam) < 0);
+  if (!IsConfirming() || !cancels) {
     return 0;
   }
-  const bool cancels = message == platform::WM_RBUTTONDOWN ||
-                       (message == platform::WM_MOUSEWHEEL && platform::WheelNotches(wParam) < 0) ||
-                       (message == kMsgKeyPressed && IsCancelKey(wParam));
-  if (!cancels) {
+  FireButtonPush(kCancelButton);
+  return 1;
+}
+
+int CGameSelectScreen::PostDispatch(platform::WindowHandle /*window*/, std::uint32_t message, platform::WPARAM wParam,
+                                    platform::LPARAM /*lParam*/) {
+  if (!IsConfirming() || message != kMsgKeyPressed || !IsCancelKey(wParam)) {
     return 0;
   }
   FireButtonPush(kCancelButton);

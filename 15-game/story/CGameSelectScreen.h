@@ -29,10 +29,14 @@ class CGameSelectScreen : public CScreen {
   void OnEvent(const CScriptCommand& event) override;
   // "Load": the loaded play takes over through the game-flow screen.
   void AfterReturn(CScene& leaving, const std::string& argument) override;
-  // Mouse tracking; in the confirmations the right button, the wheel towards the player and the way-out keys
-  // press the panel's cancel button.
+  // Mouse tracking; in the confirmations the right button and the wheel towards the player press the panel's
+  // cancel button.
   int PreDispatch(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
                   platform::LPARAM lParam) override;
+  // In the confirmations, the way-out keys that no control took press the panel's cancel button: Enter on a
+  // focused answer is that answer's.
+  int PostDispatch(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
+                   platform::LPARAM lParam) override;
   std::int32_t OnEnterState(std::int32_t state) override;
 
   bool IsAutoSaved() const { return autoSaved_; }
@@ -43,6 +47,8 @@ class CGameSelectScreen : public CScreen {
   void AutoSave();
   // The state the player is in: the choice counts as long as a change away from it waits for its label.
   bool IsChoosing() const;
+  // A favor's or the rest's panel asks.
+  bool IsConfirming() const { return GetState() == kFavorConfirm || GetState() == kRestConfirm; }
 
   bool resumed_;
   bool autoSaved_ = false;

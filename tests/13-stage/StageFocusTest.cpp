@@ -48,6 +48,75 @@ TEST_F(StageFocusTest, KeysReachTheFocusManagerThroughTheStage) {
   EXPECT_EQ(TakeLog(), Log{});
 }
 
+// A stage whose late hook takes Down, as a screen takes a key for its own use; it lists every key it is offered.
+class LateHookStage : public CStage {
+ public:
+  using CStage::CStage;
+  int PostDispatch(platform::WindowHandle, std::uint32_t message, platform::WPARAM wParam, platform::LPARAM) override {
+    if (message != kMsgKeyPressed) {
+      return 0;
+    }
+    late.push_back(static_cast<int>(wParam));
+    return wParam == platform::VK_DOWN ? 1 : 0;
+  }
+  std::vector<int> late;
+};
+
+// A listener before the stage's own (as a nested scene's choice or key wait) that takes Enter.
+class EnterTaker final : public CMessageListener {
+ public:
+  int HandleMessage(platform::WindowHandle, std::uint32_t message, platform::WPARAM wParam, platform::LPARAM) override {
+    if (message == kMsgKeyPressed && wParam == platform::VK_RETURN) {
+      ++taken;
+      return 1;
+    }
+    return 0;
+  }
+  int taken = 0;
+};
+
+TEST_F(StageFocusTest, AKeyAControlTookGoesNoFurtherAndOnlyAKeyNothingTookMovesTheFocus) {
+  WriteScript("int $waited = 0;\nmotion Main() { WaitKey(); operate $waited = 1; wait 100000; }\n");
+  LateHookStage& stage = Start<LateHookStage>("Main");
+  FakeControl a(log_, "a");
+  FakeControl b(log_, "b");
+  Join(stage, a);
+  Join(stage, b);
+  a.consumeKeys_ = true;
+  EnterTaker taker;
+  stage.AddMessageListener(&taker, 500);
+  auto key = [&stage](std::int32_t code) {
+    return stage.HandleMessage(nullptr, kMsgKeyPressed, static_cast<platform::WPARAM>(code), 0);
+  };
+  // Down is the screen's: no focus moves besides. Left is nobody's: it moves the focus (to the first control).
+  EXPECT_EQ(key(platform::VK_DOWN), 1);
+  EXPECT_EQ(FocusName(stage), "-");
+  EXPECT_EQ(key(platform::VK_LEFT), 0);
+  EXPECT_EQ(FocusName(stage), "a");
+  // The keyboard's focus takes Enter before the listener before the stage's, the key wait and the late hook.
+  TakeLog();
+  EXPECT_EQ(key(platform::VK_RETURN), 1);
+  Frame(stage, 10);
+  EXPECT_EQ(TakeLog(), Log{"a:key 13"});
+  EXPECT_EQ(taker.taken, 0);
+  EXPECT_EQ(Variable(stage, "waited").GetInt(), 0);
+  EXPECT_EQ(stage.late, (std::vector<int>{platform::VK_DOWN, platform::VK_LEFT}));
+  // A control the pointer lit leaves the key to the listeners before the stage's.
+  stage.GetFocusNavigator()->SetFocus(&b);
+  b.consumeKeys_ = true;
+  TakeLog();
+  EXPECT_EQ(key(platform::VK_RETURN), 1);
+  EXPECT_EQ(taker.taken, 1);
+  EXPECT_EQ(TakeLog(), Log{});
+  // Without the listener it gets Space ahead of the key wait, and the late hook sees nothing.
+  stage.RemoveMessageListener(&taker);
+  EXPECT_EQ(key(platform::VK_SPACE), 1);
+  Frame(stage, 10);
+  EXPECT_EQ(TakeLog(), Log{"b:key 32"});
+  EXPECT_EQ(Variable(stage, "waited").GetInt(), 0);
+  EXPECT_EQ(stage.late, (std::vector<int>{platform::VK_DOWN, platform::VK_LEFT}));
+}
+
 TEST_F(StageFocusTest, ScriptStatementsSwitchGroupsAndMoveTheFocus) {
   WriteScript(
       "motion Main() {\n"

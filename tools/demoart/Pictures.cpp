@@ -257,6 +257,15 @@ void SystemScreenPictures(DemoFiles& files) {
   head.Ellipse(12, 12, 10, 10, kMoon);
   head.Ring(12, 12, 10, 2, 0xFF8090C8);
   Put(files, "System/SliderHead.png", head);
+  // The head of a slider that has the focus: the head in a glow, ringed in the focus look's gold a little apart
+  // from it, drawn over the head from 4 pixels up and left.
+  const std::uint32_t lit = kButtonLooks[1].border;
+  CCanvas headFocus(32, 32);
+  headFocus.Ellipse(16, 16, 15, 15, WithAlpha(lit, 0x40));
+  headFocus.Ellipse(16, 16, 10, 10, kMoon);
+  headFocus.Ring(16, 16, 10, 2, 0xFF8090C8);
+  headFocus.Ring(16, 16, 14, 2, lit);
+  Put(files, "System/SliderHeadFocus.png", headFocus);
   // The check of an on/off setting, drawn over the square box: a tick of two strokes.
   CCanvas check(24, 24);
   Stroke(check, 6, 12.5, 10.5, 17, 3, kMoon);

@@ -37,8 +37,11 @@ class FakeControl : public IControl, public IControlGroupMember {
   CRectF GetGlobalBounds() override { return bounds_; }
   void SetFocus() override { log_.push_back(name_ + ":focus"); }
   void KillFocus() override { log_.push_back(name_ + ":unfocus"); }
-  bool OnKeyDown(CFocusManager&, std::int32_t key) override {
+  bool OnKeyDown(CFocusManager& manager, std::int32_t key) override {
     log_.push_back(name_ + ":key " + std::to_string(key));
+    if (leaveOnKey_) {
+      manager.UnregisterControl(this);
+    }
     return consumeKeys_;
   }
   bool OnKeyUp(std::int32_t key) override {
@@ -52,6 +55,8 @@ class FakeControl : public IControl, public IControlGroupMember {
 
   bool focusable_ = true;
   bool consumeKeys_ = false;
+  // The key ends the control (as an answer that closes its question): it leaves the manager.
+  bool leaveOnKey_ = false;
   std::string groups_;
 
  private:

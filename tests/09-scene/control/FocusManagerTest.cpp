@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "07-app/ProgramMessages.h"
 #include "09-scene/control/CFocusManager.h"
@@ -14,8 +15,16 @@ using Log = std::vector<std::string>;
 
 class FocusManagerTest : public testing::Test {
  protected:
-  void Key(std::int32_t key) { manager_.HandleMessage(nullptr, kMsgKeyPressed, static_cast<platform::WPARAM>(key), 0); }
+  // A key pressed as the stage hands it on: to the keyboard's focus, to the manager in the stage's chain, and to the
+  // focus moves when nothing took it.
+  void Key(std::int32_t key) {
+    const auto code = static_cast<platform::WPARAM>(key);
+    if (!manager_.OfferKey(kMsgKeyPressed, code) && manager_.HandleMessage(nullptr, kMsgKeyPressed, code, 0) == 0) {
+      manager_.MoveByKey(kMsgKeyPressed, code);
+    }
+  }
   std::string FocusName() { return manager_.GetFocus() != nullptr ? manager_.GetFocus()->GetPath() : "-"; }
+  Log TakeLog() { return std::exchange(log_, {}); }
 
   controltest::TestInputServices services_;
   Log log_;
@@ -67,6 +76,59 @@ TEST_F(FocusManagerTest, FocusedControlSeesKeysFirstAndConsumedKeysMoveNothing) 
   manager_.HandleMessage(nullptr, kMsgKeyReleased, platform::VK_RETURN, 0);
   EXPECT_EQ(FocusName(), "a");
   EXPECT_EQ(log_, (Log{"a:key 9", "a:keyup 13"}));
+}
+
+TEST_F(FocusManagerTest, TheKeyboardsFocusHasItsKeysOfferedFirstThePointersInTheChain) {
+  FakeControl a(log_, "a");
+  FakeControl b(log_, "b");
+  manager_.RegisterControl(&a);
+  manager_.RegisterControl(&b);
+  a.consumeKeys_ = true;
+  b.consumeKeys_ = true;
+  // Tab gave a the focus: the offer before the chain reaches it and it takes the key; the chain does not offer the
+  // key again and moves nothing.
+  Key(platform::VK_TAB);
+  ASSERT_TRUE(manager_.IsKeyboardFocus());
+  EXPECT_TRUE(manager_.OfferKey(kMsgKeyPressed, platform::VK_RETURN));
+  EXPECT_EQ(manager_.HandleMessage(nullptr, kMsgKeyPressed, platform::VK_RETURN, 0), 0);
+  EXPECT_FALSE(manager_.OfferKey(kMsgKeyReleased, platform::VK_RETURN));
+  // The pointer lit b: it gets its keys in the chain only, and the chain answers that it took them.
+  manager_.SetFocus(&b);
+  EXPECT_FALSE(manager_.IsKeyboardFocus());
+  EXPECT_FALSE(manager_.OfferKey(kMsgKeyPressed, platform::VK_RETURN));
+  EXPECT_EQ(manager_.HandleMessage(nullptr, kMsgKeyPressed, platform::VK_RETURN, 0), 1);
+  b.consumeKeys_ = false;
+  EXPECT_EQ(manager_.HandleMessage(nullptr, kMsgKeyPressed, platform::VK_SPACE, 0), 0);
+  EXPECT_EQ(log_, (Log{"a:focus", "a:key 13", "a:keyup 13", "a:unfocus", "b:key 13", "b:key 32"}));
+}
+
+TEST_F(FocusManagerTest, AKeysReleaseGoesToTheControlThatTookItDown) {
+  FakeControl a(log_, "a");
+  FakeControl b(log_, "b");
+  manager_.RegisterControl(&a);
+  manager_.RegisterControl(&b);
+  Key(platform::VK_TAB);
+  a.consumeKeys_ = true;
+  // a takes Enter down; its press moves the focus on (a dialog's answer takes it) before Enter comes up.
+  Key(platform::VK_RETURN);
+  manager_.FocusControl(&b);
+  TakeLog();
+  manager_.OfferKey(kMsgKeyReleased, platform::VK_RETURN);
+  manager_.OfferKey(kMsgKeyReleased, platform::VK_SPACE);
+  EXPECT_EQ(TakeLog(), (Log{"a:keyup 13", "b:keyup 32"}));
+  // A holder that leaves, after its press or by it, is not told.
+  b.consumeKeys_ = true;
+  Key(platform::VK_SPACE);
+  manager_.UnregisterControl(&b);
+  manager_.OfferKey(kMsgKeyReleased, platform::VK_SPACE);
+  EXPECT_EQ(TakeLog(), Log{"b:key 32"});
+  manager_.RegisterControl(&b);
+  manager_.FocusControl(&b);
+  b.leaveOnKey_ = true;
+  Key(platform::VK_SPACE);
+  manager_.OfferKey(kMsgKeyReleased, platform::VK_SPACE);
+  manager_.HandleMessage(nullptr, kMsgKeyReleased, platform::VK_SPACE, 0);
+  EXPECT_EQ(TakeLog(), (Log{"b:focus", "b:key 32"}));
 }
 
 TEST_F(FocusManagerTest, KeysAreIgnoredWhileTheWindowIsInactiveAndAutoPauseIsOn) {
