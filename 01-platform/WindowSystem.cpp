@@ -584,6 +584,12 @@ void WindowSystem::OnCloseRequested(WindowHandle window) {
   }
 }
 
+void WindowSystem::OnInputTakenElsewhere() {
+  altAlone_ = false;
+  // The backend may learn of it just after the release of that Alt: the release is no lone Alt either.
+  lastAltReleaseAlone_ = false;
+}
+
 void WindowSystem::OnQuitRequested() {
   terminationRequested_ = true;
   if (!windows_.empty()) {

@@ -260,6 +260,9 @@ class WindowSystem {
   // loops and a program without windows.
   void OnCloseRequested(WindowHandle window);
   void OnQuitRequested();
+  // Another program took the keyboard or the pointer for a while and gave it back (a window manager's shortcut or
+  // drag on the X server's grab): the keys and buttons of that time went to it, so an Alt held across is no lone Alt.
+  void OnInputTakenElsewhere();
   void OnExposed(WindowHandle window);
   // Text that the text input finished (CP932); ignored while text input is off.
   void OnTextInput(WindowHandle window, std::string text);

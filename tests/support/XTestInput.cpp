@@ -331,6 +331,26 @@ void XTestInput::Tap(unsigned long keySymbol) {
   Key(keySymbol, false);
 }
 
+void XTestInput::Chord(std::initializer_list<unsigned long> keySymbols) {
+  if (display_ == nullptr) {
+    return;
+  }
+  Display* display = AsDisplay(display_);
+  std::vector<KeyCode> codes;
+  for (const unsigned long keySymbol : keySymbols) {
+    if (const KeyCode code = calls_->keysymToKeycode(display, keySymbol); code != 0) {
+      codes.push_back(code);
+    }
+  }
+  for (const KeyCode code : codes) {
+    calls_->fakeKey(display, code, True, CurrentTime);
+  }
+  for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+    calls_->fakeKey(display, *code, False, CurrentTime);
+  }
+  Sync();
+}
+
 void XTestInput::Sync() {
   if (display_ != nullptr) {
     calls_->sync(AsDisplay(display_), False);
@@ -398,6 +418,16 @@ bool XTestInput::HasWindowState(WindowId window, const char* state) {
   const Atom wanted = calls_->internAtom(display, state, False);
   const std::vector<unsigned long> states = ReadList(window, "_NET_WM_STATE", XA_ATOM, 64);
   return std::find(states.begin(), states.end(), wanted) != states.end();
+}
+
+bool XTestInput::AllowsWindowAction(WindowId window, const char* action) {
+  if (display_ == nullptr || window == 0) {
+    return false;
+  }
+  Display* display = AsDisplay(display_);
+  const Atom wanted = calls_->internAtom(display, action, False);
+  const std::vector<unsigned long> actions = ReadList(window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM, 64);
+  return std::find(actions.begin(), actions.end(), wanted) != actions.end();
 }
 
 XTestInput::Geometry XTestInput::GetGeometry(WindowId window) {

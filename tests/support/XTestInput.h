@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ class XTestInput {
     kTab = 0xFF09,
     kDown = 0xFF54,
     kAltLeft = 0xFFE9,
+    kF4 = 0xFFC1,
+    kF10 = 0xFFC7,
     kSpace = 0x20
   };
   enum : int { kLeftButton = 1, kMiddleButton = 2, kRightButton = 3, kWheelUp = 4, kWheelDown = 5 };
@@ -57,6 +60,9 @@ class XTestInput {
   // A key by its key symbol.
   void Key(unsigned long keySymbol, bool down);
   void Tap(unsigned long keySymbol);
+  // The keys pressed in order and let go in the reverse order, all sent at once (as automation and remote desktops
+  // send a shortcut): the server has them all before a program reads the first.
+  void Chord(std::initializer_list<unsigned long> keySymbols);
   // Waits until the server has taken everything sent.
   void Sync();
 
@@ -69,6 +75,8 @@ class XTestInput {
   void Resize(WindowId window, int width, int height);
   // Whether the window manager set that state on the window (_NET_WM_STATE_HIDDEN, _NET_WM_STATE_FULLSCREEN, ...).
   bool HasWindowState(WindowId window, const char* state);
+  // Whether the window manager offers that action for the window (_NET_WM_ACTION_CLOSE: its close button, ...).
+  bool AllowsWindowAction(WindowId window, const char* action);
   // The window's inside (without the frame) in screen pixels: x, y, width, height; all 0 when it is unknown.
   struct Geometry {
     int x = 0;
