@@ -123,6 +123,9 @@ class WindowSystem {
   // and while it is not known). SetWindowPos places the client area at the frame corner plus these margins, so the
   // frame's corner is where the program asked, also before the window is first shown.
   virtual FrameMargins GetFrameMargins(WindowHandle /*window*/) const { return {}; }
+  // The frame a window manager will draw around a window it has not shown yet, as it tells when asked (GetFrameMargins
+  // does not know it before the first show); for a window it shows, GetFrameMargins.
+  virtual FrameMargins PredictFrameMargins(WindowHandle window) const { return GetFrameMargins(window); }
   // Moves and sizes the window (cx, cy: the client size); flags are SWP_*.
   virtual bool SetWindowPos(WindowHandle window, ZOrder order, int x, int y, int cx, int cy, std::uint32_t flags) = 0;
   // SW_HIDE, SW_SHOW, SW_MINIMIZE, SW_RESTORE, ...; returns whether the window was visible before.

@@ -137,6 +137,16 @@ class SdlWindowSystem : public WindowSystem {
     return FrameMargins{left, top, right, bottom};
   }
 
+  FrameMargins PredictFrameMargins(WindowHandle handle) const override {
+    const FrameMargins known = GetFrameMargins(handle);
+    const SdlWindow* w = Get(handle);
+    if (w == nullptr || known != FrameMargins{} ||
+        (SDL_GetWindowFlags(w->window) & (SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN)) != 0) {
+      return known;
+    }
+    return RequestX11FrameExtents(w->window);
+  }
+
   bool SetWindowPos(WindowHandle handle, ZOrder order, int x, int y, int cx, int cy, std::uint32_t flags) override {
     SdlWindow* w = Get(handle);
     if (w == nullptr) {

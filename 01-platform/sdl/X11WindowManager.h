@@ -1,5 +1,7 @@
 #pragma once
 
+#include "01-platform/WindowSystem.h"
+
 struct SDL_Window;
 struct SDL_SysWMmsg;
 
@@ -9,6 +11,10 @@ namespace platform {
 // virtual displays): nobody there honours a request for full screen, which SDL's full screen relies on. False on
 // any other desktop and when it cannot be told.
 bool LacksX11WindowManager(SDL_Window* window);
+
+// The frame the window manager will draw around the window, asked of it (_NET_REQUEST_FRAME_EXTENTS) for a window
+// it has not framed yet; zeros when it does not offer that or did not answer.
+FrameMargins RequestX11FrameExtents(SDL_Window* window);
 
 // What an X event tells of input that went to another client (a window manager's key or button binding, which the
 // X server hands it on a grab). SDL passes over these parts of the events.

@@ -448,6 +448,17 @@ XTestInput::Geometry XTestInput::GetGeometry(WindowId window) {
   return geometry;
 }
 
+XTestInput::Geometry XTestInput::GetFramedGeometry(WindowId window) {
+  const Geometry inside = GetGeometry(window);
+  // Left, right, top and bottom.
+  const std::vector<unsigned long> extents = ReadList(window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+  if (inside.width == 0 || extents.size() != 4) {
+    return Geometry{};
+  }
+  const auto at = [&extents](std::size_t i) { return static_cast<int>(extents[i]); };
+  return Geometry{inside.x - at(0), inside.y - at(2), inside.width + at(0) + at(1), inside.height + at(2) + at(3)};
+}
+
 bool XTestInput::IsCursorBlank() {
   if (display_ == nullptr || calls_->getCursorImage == nullptr) {
     return false;

@@ -86,6 +86,8 @@ class XTestInput {
     friend bool operator==(const Geometry&, const Geometry&) = default;
   };
   Geometry GetGeometry(WindowId window);
+  // The window with the frame the window manager drew around it (its _NET_FRAME_EXTENTS); all 0 when it is unknown.
+  Geometry GetFramedGeometry(WindowId window);
   // Whether a program owns that selection ("CLIPBOARD"): something was copied.
   bool HasSelectionOwner(const char* selection);
   // Whether the pointer shows no pixel where it is (the cursor is hidden); false when that cannot be read.
