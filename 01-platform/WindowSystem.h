@@ -303,6 +303,8 @@ class WindowSystem {
   WindowHandle capture_ = nullptr;
   WindowHandle active_ = nullptr;
   bool keyDown_[256] = {};
+  // Keys whose press went with Alt, until their release.
+  bool pressedWithAlt_[256] = {};
   bool altAlone_ = false;
   bool lastAltReleaseAlone_ = false;
   bool modalPumping_ = false;

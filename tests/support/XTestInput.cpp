@@ -331,7 +331,7 @@ void XTestInput::Tap(unsigned long keySymbol) {
   Key(keySymbol, false);
 }
 
-void XTestInput::Chord(std::initializer_list<unsigned long> keySymbols) {
+void XTestInput::Chord(std::initializer_list<unsigned long> keySymbols, Release release) {
   if (display_ == nullptr) {
     return;
   }
@@ -345,8 +345,11 @@ void XTestInput::Chord(std::initializer_list<unsigned long> keySymbols) {
   for (const KeyCode code : codes) {
     calls_->fakeKey(display, code, True, CurrentTime);
   }
-  for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
-    calls_->fakeKey(display, *code, False, CurrentTime);
+  if (release == Release::kReversed) {
+    std::reverse(codes.begin(), codes.end());
+  }
+  for (const KeyCode code : codes) {
+    calls_->fakeKey(display, code, False, CurrentTime);
   }
   Sync();
 }

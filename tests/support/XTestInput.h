@@ -60,9 +60,11 @@ class XTestInput {
   // A key by its key symbol.
   void Key(unsigned long keySymbol, bool down);
   void Tap(unsigned long keySymbol);
-  // The keys pressed in order and let go in the reverse order, all sent at once (as automation and remote desktops
-  // send a shortcut): the server has them all before a program reads the first.
-  void Chord(std::initializer_list<unsigned long> keySymbols);
+  // The keys pressed in order and let go, all sent at once as automation and remote desktops send a shortcut (the
+  // server has them all before a program reads the first): in the reverse order, or in the order they went down (as
+  // xdotool's "key alt+Return" does).
+  enum class Release { kReversed, kInOrder };
+  void Chord(std::initializer_list<unsigned long> keySymbols, Release release = Release::kReversed);
   // Waits until the server has taken everything sent.
   void Sync();
 

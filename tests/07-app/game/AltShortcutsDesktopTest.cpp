@@ -98,7 +98,8 @@ TEST(AltShortcutsDesktopTest, AltShortcutsTheWindowManagerTakesOpenNoWindowMenuA
 
 // Alt shortcuts sent as one chord (all their key events at once, as automation and remote desktops send them):
 // Alt+F10 goes to full screen through the window manager without the window menu, Alt+Enter goes back to the window
-// and again to full screen, Alt+F4 asks the quit question, which offers no close button, and no menu opened.
+// (its keys let go in the order they went down, as xdotool sends it) and again to full screen (let go the other way),
+// Alt+F4 asks the quit question, which offers no close button, and no menu opened.
 void RunChordsChild() {
   AltDesktop desktop;
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
@@ -110,8 +111,8 @@ void RunChordsChild() {
     EXPECT_TRUE(hands.Until(InFullScreen)) << "Alt+F10 brought no full screen";
     EXPECT_TRUE(GameSeesKey(hands, VK_MENU, false));
 
-    p.Chord({XTestInput::kAltLeft, XTestInput::kReturn});
-    EXPECT_TRUE(hands.Until(InWindow)) << "Alt+Enter brought no window back";
+    p.Chord({XTestInput::kAltLeft, XTestInput::kReturn}, XTestInput::Release::kInOrder);
+    EXPECT_TRUE(hands.Until(InWindow)) << "Alt+Enter let go in its keys' order brought no window back";
     p.Focus(game);
     EXPECT_TRUE(GameSeesKey(hands, VK_MENU, false));
     p.Chord({XTestInput::kAltLeft, XTestInput::kReturn});
