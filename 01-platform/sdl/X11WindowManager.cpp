@@ -84,17 +84,24 @@ class SdlXlib {
   void* library_;
 };
 
-// The window's X display and window, when it lives on X11.
-bool X11WindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return false;
+// An SDL window's X display and window, with the calls of the Xlib that serves them.
+struct X11Target {
+  // False when the window does not live on X11 or the calls are not there.
+  bool Open(SDL_Window* sdlWindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (sdlWindow == nullptr || !xlib.Loaded() || SDL_GetWindowWMInfo(sdlWindow, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+      return false;
+    }
+    display = info.info.x11.display;
+    window = info.info.x11.window;
+    return true;
   }
-  display = info.info.x11.display;
-  xwindow = info.info.x11.window;
-  return true;
-}
+  SdlXlib xlib;
+  Display* display = nullptr;
+  Window window = None;
+};
 
 // The X input extension's opcode on the display, which its generic events carry; -1 when it has none. Asked once
 // per display.
@@ -120,14 +127,10 @@ int XInputOpcode(Display* display) {
 
 bool LacksX11WindowManager(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  Display* display = nullptr;
-  Window xwindow = None;
-  SdlXlib xlib;
-  if (!X11WindowOf(window, display, xwindow) || !xlib.Loaded()) {
-    return false;
-  }
+  X11Target x;
   // A window manager that follows the desktop conventions names its check window on the root window.
-  return xlib.ReadList(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).empty();
+  return x.Open(window) &&
+         x.xlib.ReadList(x.display, DefaultRootWindow(x.display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).empty();
 #else
   (void)window;
   return false;
@@ -136,12 +139,13 @@ bool LacksX11WindowManager(SDL_Window* window) {
 
 FrameMargins RequestX11FrameExtents(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  Display* display = nullptr;
-  Window xwindow = None;
-  SdlXlib xlib;
-  if (!X11WindowOf(window, display, xwindow) || !xlib.Loaded()) {
+  X11Target x;
+  if (!x.Open(window)) {
     return {};
   }
+  SdlXlib& xlib = x.xlib;
+  Display* display = x.display;
+  const Window xwindow = x.window;
   const Window root = DefaultRootWindow(display);
   const std::vector<unsigned long> supported = xlib.ReadList(display, root, "_NET_SUPPORTED", XA_ATOM, 1024);
   const Atom request = xlib.internAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);

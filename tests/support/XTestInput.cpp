@@ -413,24 +413,21 @@ void XTestInput::Resize(WindowId window, int width, int height) {
   Sync();
 }
 
-bool XTestInput::HasWindowState(WindowId window, const char* state) {
+bool XTestInput::ListsAtom(WindowId window, const char* list, const char* atom) {
   if (display_ == nullptr || window == 0) {
     return false;
   }
-  Display* display = AsDisplay(display_);
-  const Atom wanted = calls_->internAtom(display, state, False);
-  const std::vector<unsigned long> states = ReadList(window, "_NET_WM_STATE", XA_ATOM, 64);
-  return std::find(states.begin(), states.end(), wanted) != states.end();
+  const Atom wanted = calls_->internAtom(AsDisplay(display_), atom, False);
+  const std::vector<unsigned long> atoms = ReadList(window, list, XA_ATOM, 64);
+  return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
+}
+
+bool XTestInput::HasWindowState(WindowId window, const char* state) {
+  return ListsAtom(window, "_NET_WM_STATE", state);
 }
 
 bool XTestInput::AllowsWindowAction(WindowId window, const char* action) {
-  if (display_ == nullptr || window == 0) {
-    return false;
-  }
-  Display* display = AsDisplay(display_);
-  const Atom wanted = calls_->internAtom(display, action, False);
-  const std::vector<unsigned long> actions = ReadList(window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM, 64);
-  return std::find(actions.begin(), actions.end(), wanted) != actions.end();
+  return ListsAtom(window, "_NET_WM_ALLOWED_ACTIONS", action);
 }
 
 XTestInput::Geometry XTestInput::GetGeometry(WindowId window) {

@@ -105,6 +105,8 @@ class XTestInput {
   Property ReadProperty(unsigned long window, const char* name, unsigned long type, long length);
   // A property of 32-bit values (atoms, windows); empty when it has none.
   std::vector<unsigned long> ReadList(unsigned long window, const char* name, unsigned long type, long length);
+  // Whether the window's list of atoms (a property) holds that atom.
+  bool ListsAtom(WindowId window, const char* list, const char* atom);
   WindowId FindWindowWhere(const std::function<bool(unsigned long)>& matches);
   bool IsMapped(unsigned long window);
   // Puts the handler back that lets a request on a window that went fail instead of ending the process.
