@@ -503,8 +503,16 @@ void WindowSystem::OnKey(WindowHandle window, int virtualKey, int scanCode, bool
     SetKeyState(VK_MENU, IsKeyDown(VK_LMENU) || IsKeyDown(VK_RMENU));
   }
 
-  const bool altContext = altBefore || (virtualKey == VK_MENU && down);
-  const bool system = !ctrl && (virtualKey == VK_F10 || virtualKey == VK_MENU || altBefore);
+  // A key pressed with Alt goes up as a key of that chord also when Alt came up first, as automation sends Alt+Enter
+  // (Alt, Enter, then both let go in the order they went down): the modifiers of the key's own press count, not
+  // those left at its release.
+  const bool tracked = virtualKey > 0 && virtualKey < 256;
+  const bool chordRelease = tracked && !down && pressedWithAlt_[virtualKey];
+  const bool altContext = altBefore || (virtualKey == VK_MENU && down) || chordRelease;
+  const bool system = (!ctrl && (virtualKey == VK_F10 || virtualKey == VK_MENU || altBefore)) || chordRelease;
+  if (tracked && !repeat) {
+    pressedWithAlt_[virtualKey] = down && system && altContext && virtualKey != VK_MENU;
+  }
   if (down) {
     if (virtualKey == VK_MENU) {
       if (!repeat) {
@@ -582,6 +590,12 @@ void WindowSystem::OnCloseRequested(WindowHandle window) {
   if (!IsInModalLoop()) {
     PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
+}
+
+void WindowSystem::OnInputTakenElsewhere() {
+  altAlone_ = false;
+  // The backend may learn of it just after the release of that Alt: the release is no lone Alt either.
+  lastAltReleaseAlone_ = false;
 }
 
 void WindowSystem::OnQuitRequested() {

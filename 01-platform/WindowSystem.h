@@ -123,6 +123,9 @@ class WindowSystem {
   // and while it is not known). SetWindowPos places the client area at the frame corner plus these margins, so the
   // frame's corner is where the program asked, also before the window is first shown.
   virtual FrameMargins GetFrameMargins(WindowHandle /*window*/) const { return {}; }
+  // The frame a window manager will draw around a window it has not shown yet, as it tells when asked (GetFrameMargins
+  // does not know it before the first show); for a window it shows, GetFrameMargins.
+  virtual FrameMargins PredictFrameMargins(WindowHandle window) const { return GetFrameMargins(window); }
   // Moves and sizes the window (cx, cy: the client size); flags are SWP_*.
   virtual bool SetWindowPos(WindowHandle window, ZOrder order, int x, int y, int cx, int cy, std::uint32_t flags) = 0;
   // SW_HIDE, SW_SHOW, SW_MINIMIZE, SW_RESTORE, ...; returns whether the window was visible before.
@@ -260,6 +263,9 @@ class WindowSystem {
   // loops and a program without windows.
   void OnCloseRequested(WindowHandle window);
   void OnQuitRequested();
+  // Another program took the keyboard or the pointer for a while and gave it back (a window manager's shortcut or
+  // drag on the X server's grab): the keys and buttons of that time went to it, so an Alt held across is no lone Alt.
+  void OnInputTakenElsewhere();
   void OnExposed(WindowHandle window);
   // Text that the text input finished (CP932); ignored while text input is off.
   void OnTextInput(WindowHandle window, std::string text);
@@ -297,6 +303,8 @@ class WindowSystem {
   WindowHandle capture_ = nullptr;
   WindowHandle active_ = nullptr;
   bool keyDown_[256] = {};
+  // Keys whose press went with Alt, until their release.
+  bool pressedWithAlt_[256] = {};
   bool altAlone_ = false;
   bool lastAltReleaseAlone_ = false;
   bool modalPumping_ = false;

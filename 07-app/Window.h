@@ -172,6 +172,12 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   // Limits the stored client size so that the framed window fits the desktop's work area.
   // The corner of the window's frame on the desktop now (the client area's corner less the desktop's frame).
   platform::ScreenPoint FrameCorner() const;
+  // The frame the desktop draws around the window in the window mode. A full screen has none, and a window manager
+  // frames a window only once it shows: the frame seen last stands for it then, and before the first one the desktop
+  // is asked what it will draw.
+  platform::FrameMargins WindowFrame() const;
+  // The room the window takes on the desktop in the window mode: the outer rectangle's size and the frame.
+  platform::ScreenSize FramedSize(const platform::ScreenRect& outer) const;
   // Moves the window so that its frame's corner lands there.
   bool MoveFrameCornerTo(platform::ScreenPoint corner, int clientWidth, int clientHeight, platform::ZOrder order,
                          std::uint32_t flags);
@@ -231,6 +237,8 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   platform::ScreenSize unmaximisedSize_{};
   // Set while the desktop keeps the window maximised (until it is restored or changes its mode).
   bool maximisedByDesktop_ = false;
+  // The frame seen last around the window in the window mode (WindowFrame).
+  mutable platform::FrameMargins windowFrame_{};
   std::unique_ptr<CPixelBuffer> scaleBuffer_;
   platform::ScreenRect virtualPlacedIn_;  // the rectangle the virtual output was placed in
   int virtualKind_ = 1;

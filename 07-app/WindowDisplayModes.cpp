@@ -55,8 +55,9 @@ void CWindow::SetDisplayMode(int mode, int width, int height) {
     system.ShowWindow(hwnd_, SW_HIDE);
     FitClientSizeToWorkArea();
     const ScreenRect outer = ComputeWindowRect();
+    const ScreenSize room = FramedSize(outer);
     const ScreenPoint at =
-        ClampWindowPosition(ScreenPoint{savedX_, savedY_}, outer.Width(), outer.Height(), system.GetScreenSize());
+        ClampWindowPosition(ScreenPoint{savedX_, savedY_}, room.width, room.height, system.GetScreenSize());
     MoveFrameCornerTo(at, outer.Width(), outer.Height(), ZOrder::NoTopmost, 0);
     system.SetStyle(hwnd_, params_.style);
     system.SetWindowPos(hwnd_, ZOrder::Keep, 0, 0, 0, 0,
@@ -234,13 +235,29 @@ void CWindow::FitClientSizeToWorkArea() {
   params_.clientHeight = std::min(params_.clientHeight, std::max(work.Height() - frameHeight, 0));
 }
 
+// The frame belongs to the window's outer size: a place on the screen is one for the whole framed window.
 ScreenSize CWindow::GetWindowSize() const {
   if (currentDisplayMode_ == kDisplayModeWindow && !modeSwitch_ && !IsIconic() && !System().IsZoomed(hwnd_)) {
-    const ScreenRect r = System().GetWindowRect(hwnd_);
-    return ScreenSize{r.Width(), r.Height()};
+    return FramedSize(System().GetWindowRect(hwnd_));
   }
-  const ScreenRect r = ComputeWindowRect();
-  return ScreenSize{r.Width(), r.Height()};
+  return FramedSize(ComputeWindowRect());
+}
+
+FrameMargins CWindow::WindowFrame() const {
+  if (currentDisplayMode_ == kDisplayModeWindow && !modeSwitch_ && hwnd_ != nullptr) {
+    const FrameMargins now = System().GetFrameMargins(hwnd_);
+    if (now != FrameMargins{}) {
+      windowFrame_ = now;
+    } else if (windowFrame_ == FrameMargins{}) {
+      windowFrame_ = System().PredictFrameMargins(hwnd_);
+    }
+  }
+  return windowFrame_;
+}
+
+ScreenSize CWindow::FramedSize(const ScreenRect& outer) const {
+  const FrameMargins frame = WindowFrame();
+  return ScreenSize{outer.Width() + frame.left + frame.right, outer.Height() + frame.top + frame.bottom};
 }
 
 ScreenRect CWindow::ComputeWindowRect() const { return OuterRectFor(params_.clientWidth, params_.clientHeight); }
@@ -283,6 +300,12 @@ bool CWindow::MoveFrameCornerTo(ScreenPoint corner, int clientWidth, int clientH
 void CWindow::KeepCornerUnlessMaximised() {
   if (maximisedByDesktop_ || System().IsZoomed(hwnd_)) {
     return;
+  }
+  // The frame as the window leaves the window mode stands for the one it comes back with.
+  if (currentDisplayMode_ == kDisplayModeWindow) {
+    if (const FrameMargins frame = System().GetFrameMargins(hwnd_); frame != FrameMargins{}) {
+      windowFrame_ = frame;
+    }
   }
   const ScreenPoint corner = FrameCorner();
   if (corner.x != savedX_ || corner.y != savedY_) {

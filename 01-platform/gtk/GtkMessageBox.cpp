@@ -80,6 +80,15 @@ int GtkMessageBoxSink::Show(const BoxRequest& request) {
   gtk_dialog_set_default_response(dialog, DefaultAnswer(request.style));
   const int closeAnswer = CloseAnswer(request.style);
   gtk_window_set_deletable(window, closeAnswer != 0 ? TRUE : FALSE);
+  if (closeAnswer == 0) {
+    // A box without a close answer has no close button. GTK asks for that as "every function but closing", a form
+    // some window managers (jwm) read as a list that includes closing: the box lists the one function it keeps,
+    // being moved, which every window manager reads alike.
+    gtk_widget_realize(widget);
+    if (GdkWindow* gdkWindow = gtk_widget_get_window(widget)) {
+      gdk_window_set_functions(gdkWindow, GDK_FUNC_MOVE);
+    }
+  }
 
   if ((request.style & MB_ICONMASK) == MB_USERICON) {
     if (const IconImage* icon = GetWindowSystem().FindIconResource(request.userIcon); icon != nullptr) {

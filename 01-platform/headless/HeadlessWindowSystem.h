@@ -24,6 +24,7 @@ class HeadlessWindowSystem : public WindowSystem {
   void SetFocus(WindowHandle window) override;
   ScreenSize GetScreenSize() const override;
   ScreenRect GetWorkArea() const override { return workArea_; }
+  FrameMargins GetFrameMargins(WindowHandle) const override { return frame_; }
   ScreenPoint GetCursorPos() const override { return cursor_; }
   void SetCursorPos(int x, int y) override { cursor_ = ScreenPoint{x, y}; }
   std::vector<DisplayMode> ListDisplayModes() const override { return modes_; }
@@ -40,6 +41,8 @@ class HeadlessWindowSystem : public WindowSystem {
   // work area is the whole desktop until SetWorkArea makes room for panels.
   void SetDesktop(int width, int height, int depth = 32);
   void SetWorkArea(const ScreenRect& area) { workArea_ = area; }
+  // The frame a window manager draws around every window (none until set); windows are placed by their client area.
+  void SetFrameMargins(const FrameMargins& frame) { frame_ = frame; }
   void SetDisplayModes(std::vector<DisplayMode> modes) { modes_ = std::move(modes); }
 
   // What tests read back.
@@ -80,6 +83,7 @@ class HeadlessWindowSystem : public WindowSystem {
   int desktopDepth_ = 32;
   ScreenSize screen_{1920, 1080};
   ScreenRect workArea_{0, 0, 1920, 1080};
+  FrameMargins frame_{};
   std::vector<DisplayMode> modes_;
   ScreenPoint cursor_{};
   WindowHandle focus_ = nullptr;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "01-platform/CodePage.h"
@@ -134,6 +135,16 @@ class SdlWindowSystem : public WindowSystem {
       return {};
     }
     return FrameMargins{left, top, right, bottom};
+  }
+
+  FrameMargins PredictFrameMargins(WindowHandle handle) const override {
+    const FrameMargins known = GetFrameMargins(handle);
+    const SdlWindow* w = Get(handle);
+    if (w == nullptr || known != FrameMargins{} ||
+        (SDL_GetWindowFlags(w->window) & (SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN)) != 0) {
+      return known;
+    }
+    return RequestX11FrameExtents(w->window);
   }
 
   bool SetWindowPos(WindowHandle handle, ZOrder order, int x, int y, int cx, int cy, std::uint32_t flags) override {
@@ -617,6 +628,11 @@ class SdlWindowSystem : public WindowSystem {
       case SDL_KEYUP:
         TranslateKey(e.key);
         break;
+      case SDL_SYSWMEVENT:
+        if (e.syswm.msg != nullptr && IsInputTakenElsewhere(ReadX11InputNotice(*e.syswm.msg))) {
+          OnInputTakenElsewhere();
+        }
+        break;
       case SDL_TEXTINPUT:
         // What the desktop's input method finished; text that CP932 cannot hold is dropped.
         if (SdlWindow* w = ById(e.text.windowID)) {
@@ -628,6 +644,27 @@ class SdlWindowSystem : public WindowSystem {
       default:
         break;
     }
+  }
+
+  // A grab by another client; or, as a key goes up, a mouse button that went down since the last key press without
+  // the window seeing the press (a window manager's passive grab on the window itself, as for its Alt+drag, reports
+  // no grab), or that the server holds down unseen.
+  bool IsInputTakenElsewhere(const X11InputNotice& notice) {
+    if (notice.pressedAnywhere) {
+      pressesUnseen_ = std::min(pressesUnseen_ + 1, 64);
+    }
+    if (notice.pressedHere) {
+      pressesUnseen_ = std::max(pressesUnseen_ - 1, 0);
+    }
+    if (notice.grab) {
+      return true;
+    }
+    if (!notice.keyReleased) {
+      return false;
+    }
+    const bool unseen = std::exchange(pressesUnseen_, 0) > 0;
+    return unseen || (notice.left && !IsKeyDown(VK_LBUTTON)) || (notice.middle && !IsKeyDown(VK_MBUTTON)) ||
+           (notice.right && !IsKeyDown(VK_RBUTTON));
   }
 
   void TranslateWindowEvent(const SDL_WindowEvent& e) {
@@ -722,6 +759,10 @@ class SdlWindowSystem : public WindowSystem {
       virtualKey = '0' + (sym - SDLK_0);
     }
     bool repeat = e.repeat != 0;
+    if (e.type == SDL_KEYDOWN && !repeat) {
+      // What the mouse did before this press belongs to no key held now.
+      pressesUnseen_ = 0;
+    }
     for (std::size_t i = 0; i < std::size(kModifierKeys); ++i) {
       if (kModifierKeys[i].scancode == e.keysym.scancode && (heldAtFocus_ & (1u << i)) != 0) {
         heldAtFocus_ &= ~(1u << i);
@@ -733,6 +774,8 @@ class SdlWindowSystem : public WindowSystem {
 
   // Modifiers that were down when the window gained the focus and have not been reported since (kModifierKeys).
   unsigned heldAtFocus_ = 0;
+  // Mouse buttons pressed anywhere since the last key press or release whose press the window has not seen.
+  int pressesUnseen_ = 0;
 };
 
 }  // namespace
@@ -757,6 +800,9 @@ std::unique_ptr<WindowSystem> CreateSdlWindowSystem() {
   }
   // Text input runs only while an edit control takes text (SetTextInput): keys arrive as key messages otherwise.
   SDL_StopTextInput();
+  // The desktop's own events, for what they tell of input a window manager took that SDL passes over
+  // (ReadX11InputNotice).
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   return std::make_unique<SdlWindowSystem>();
 }
 

@@ -2,51 +2,224 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/extensions/XI2.h>
+#endif
 #include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 namespace platform {
 
-bool LacksX11WindowManager(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return false;
+namespace {
+
+// The calls of the Xlib that SDL loaded for its windows; nothing is loaded here. Usable when Loaded is true.
+class SdlXlib {
+ public:
+  SdlXlib() : library_(dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD)) {
+    if (library_ != nullptr) {
+      Take("XInternAtom", internAtom);
+      Take("XGetWindowProperty", getWindowProperty);
+      Take("XFree", free);
+      Take("XQueryExtension", queryExtension);
+      Take("XSendEvent", sendEvent);
+      Take("XDeleteProperty", deleteProperty);
+      Take("XSync", sync);
+    }
   }
-  // The Xlib that SDL loaded for the window; nothing is loaded here.
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (xlib == nullptr) {
-    return false;
+  ~SdlXlib() {
+    if (library_ != nullptr) {
+      dlclose(library_);
+    }
   }
-  const auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(xlib, "XInternAtom"));
-  const auto getProperty = reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(xlib, "XGetWindowProperty"));
-  const auto freeData = reinterpret_cast<decltype(&XFree)>(dlsym(xlib, "XFree"));
-  bool lacks = false;
-  if (internAtom != nullptr && getProperty != nullptr && freeData != nullptr) {
-    // A window manager that follows the desktop conventions names its check window on the root window.
-    Display* display = info.info.x11.display;
-    const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    Atom type = None;
+  SdlXlib(const SdlXlib&) = delete;
+  SdlXlib& operator=(const SdlXlib&) = delete;
+
+  bool Loaded() const {
+    return internAtom != nullptr && getWindowProperty != nullptr && free != nullptr && queryExtension != nullptr &&
+           sendEvent != nullptr && deleteProperty != nullptr && sync != nullptr;
+  }
+
+  // A window's property of 32-bit items of that type (atoms, windows, cardinals); empty when it has none.
+  std::vector<unsigned long> ReadList(Display* display, Window window, const char* name, Atom type, long length) {
+    std::vector<unsigned long> items;
+    const Atom property = internAtom(display, name, True);
+    Atom actual = None;
     int format = 0;
-    unsigned long items = 0;
+    unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (check == None) {
-      lacks = true;
-    } else if (getProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                           &after, &data) == Success) {
-      lacks = type != XA_WINDOW || items == 0;
+    if (property != None &&
+        getWindowProperty(display, window, property, 0, length, False, type, &actual, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && actual == type && format == 32) {
+      // Xlib hands 32-bit items as longs.
+      const auto* values = reinterpret_cast<const unsigned long*>(data);
+      items.assign(values, values + count);
     }
     if (data != nullptr) {
-      freeData(data);
+      free(data);
     }
+    return items;
   }
-  dlclose(xlib);
-  return lacks;
+
+  decltype(&XInternAtom) internAtom = nullptr;
+  decltype(&XGetWindowProperty) getWindowProperty = nullptr;
+  decltype(&XFree) free = nullptr;
+  decltype(&XQueryExtension) queryExtension = nullptr;
+  decltype(&XSendEvent) sendEvent = nullptr;
+  decltype(&XDeleteProperty) deleteProperty = nullptr;
+  decltype(&XSync) sync = nullptr;
+
+ private:
+  template <class Function>
+  void Take(const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library_, name));
+  }
+
+  void* library_;
+};
+
+// An SDL window's X display and window, with the calls of the Xlib that serves them.
+struct X11Target {
+  // False when the window does not live on X11 or the calls are not there.
+  bool Open(SDL_Window* sdlWindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (sdlWindow == nullptr || !xlib.Loaded() || SDL_GetWindowWMInfo(sdlWindow, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+      return false;
+    }
+    display = info.info.x11.display;
+    window = info.info.x11.window;
+    return true;
+  }
+  SdlXlib xlib;
+  Display* display = nullptr;
+  Window window = None;
+};
+
+// The X input extension's opcode on the display, which its generic events carry; -1 when it has none. Asked once
+// per display.
+int XInputOpcode(Display* display) {
+  static Display* asked = nullptr;
+  static int opcode = -1;
+  if (display == asked) {
+    return opcode;
+  }
+  asked = display;
+  opcode = -1;
+  SdlXlib xlib;
+  int event = 0;
+  int error = 0;
+  if (!xlib.Loaded() || !xlib.queryExtension(display, "XInputExtension", &opcode, &event, &error)) {
+    opcode = -1;
+  }
+  return opcode;
+}
+
+}  // namespace
+#endif
+
+bool LacksX11WindowManager(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  X11Target x;
+  // A window manager that follows the desktop conventions names its check window on the root window.
+  return x.Open(window) &&
+         x.xlib.ReadList(x.display, DefaultRootWindow(x.display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).empty();
 #else
   (void)window;
   return false;
 #endif
+}
+
+FrameMargins RequestX11FrameExtents(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  X11Target x;
+  if (!x.Open(window)) {
+    return {};
+  }
+  SdlXlib& xlib = x.xlib;
+  Display* display = x.display;
+  const Window xwindow = x.window;
+  const Window root = DefaultRootWindow(display);
+  const std::vector<unsigned long> supported = xlib.ReadList(display, root, "_NET_SUPPORTED", XA_ATOM, 1024);
+  const Atom request = xlib.internAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  const Atom extents = xlib.internAtom(display, "_NET_FRAME_EXTENTS", False);
+  if (std::find(supported.begin(), supported.end(), request) == supported.end()) {
+    return {};
+  }
+  // An answer left from an earlier frame (none at all in a full screen) is not this one.
+  xlib.deleteProperty(display, xwindow, extents);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xwindow;
+  event.xclient.message_type = request;
+  event.xclient.format = 32;
+  xlib.sendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  // The window manager answers at once; one that offers the request but never answers is given a moment.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  for (;;) {
+    xlib.sync(display, False);
+    // Left, right, top and bottom.
+    const std::vector<unsigned long> frame = xlib.ReadList(display, xwindow, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (frame.size() == 4) {
+      const auto side = [&frame](std::size_t i) { return static_cast<int>(std::min(frame[i], 4096ul)); };
+      return FrameMargins{side(0), side(2), side(1), side(3)};
+    }
+    if (std::chrono::steady_clock::now() >= end) {
+      return {};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+#else
+  (void)window;
+  return {};
+#endif
+}
+
+X11InputNotice ReadX11InputNotice(const SDL_SysWMmsg& message) {
+  X11InputNotice notice;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (message.subsystem != SDL_SYSWM_X11) {
+    return notice;
+  }
+  const XEvent& event = message.msg.x11.event;
+  switch (event.type) {
+    case FocusIn:
+    case FocusOut:
+      notice.grab = event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab;
+      break;
+    case EnterNotify:
+    case LeaveNotify:
+      notice.grab = event.xcrossing.mode == NotifyGrab || event.xcrossing.mode == NotifyUngrab;
+      break;
+    case ButtonPress:
+      notice.pressedHere = true;
+      break;
+    case GenericEvent:
+      if (event.xcookie.extension == XInputOpcode(event.xcookie.display)) {
+        notice.pressedAnywhere = event.xcookie.evtype == XI_RawButtonPress;
+        notice.pressedHere = event.xcookie.evtype == XI_ButtonPress;
+      }
+      break;
+    case KeyRelease:
+      notice.keyReleased = true;
+      notice.left = (event.xkey.state & Button1Mask) != 0;
+      notice.middle = (event.xkey.state & Button2Mask) != 0;
+      notice.right = (event.xkey.state & Button3Mask) != 0;
+      break;
+    default:
+      break;
+  }
+#else
+  (void)message;
+#endif
+  return notice;
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "01-platform/WindowSystem.h"
+
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace platform {
 
@@ -8,5 +11,27 @@ namespace platform {
 // virtual displays): nobody there honours a request for full screen, which SDL's full screen relies on. False on
 // any other desktop and when it cannot be told.
 bool LacksX11WindowManager(SDL_Window* window);
+
+// The frame the window manager will draw around the window, asked of it (_NET_REQUEST_FRAME_EXTENTS) for a window
+// it has not framed yet; zeros when it does not offer that or did not answer.
+FrameMargins RequestX11FrameExtents(SDL_Window* window);
+
+// What an X event tells of input that went to another client (a window manager's key or button binding, which the
+// X server hands it on a grab). SDL passes over these parts of the events.
+struct X11InputNotice {
+  // The keyboard or the pointer was grabbed from the window or given back (focus and crossing events in the grab
+  // modes): what the player typed or clicked meanwhile went elsewhere.
+  bool grab = false;
+  // A mouse button went down anywhere on the screen (the input extension's raw event, which comes whoever takes
+  // the press), and one went down on the window (the press it sees).
+  bool pressedAnywhere = false;
+  bool pressedHere = false;
+  // A key went up (the window has the keyboard), with the mouse buttons the server holds down as it does.
+  bool keyReleased = false;
+  bool left = false;
+  bool middle = false;
+  bool right = false;
+};
+X11InputNotice ReadX11InputNotice(const SDL_SysWMmsg& message);
 
 }  // namespace platform

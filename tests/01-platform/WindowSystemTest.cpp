@@ -117,6 +117,13 @@ TEST_F(WindowSystemTest, KeysBecomeKeyOrSystemKeyMessagesWithWindowsBits) {
   system.InjectKey(window, 'X', true);
   system.InjectKey(window, 'X', false);
   system.InjectKey(window, VK_MENU, false);
+  // Alt+Enter let go in the order it went down: Enter goes up as a key of Alt's chord.
+  system.InjectKey(window, VK_MENU, true);
+  system.InjectKey(window, VK_RETURN, true);
+  system.InjectKey(window, VK_MENU, false);
+  system.InjectKey(window, VK_RETURN, false);
+  system.InjectKey(window, VK_RETURN, true);
+  system.InjectKey(window, VK_RETURN, false);
   const auto seen = Pump();
   struct Expected {
     std::uint32_t message;
@@ -124,9 +131,21 @@ TEST_F(WindowSystemTest, KeysBecomeKeyOrSystemKeyMessagesWithWindowsBits) {
     std::uint32_t bits;
   };
   const Expected expected[] = {
-      {WM_KEYDOWN, 'A', 0x001E0001u},       {WM_KEYDOWN, 'A', 0x401E0001u},     {WM_KEYUP, 'A', 0xC01E0001u},
-      {WM_SYSKEYDOWN, VK_F10, 0x00440001u}, {WM_SYSKEYUP, VK_F10, 0xC0440001u}, {WM_SYSKEYDOWN, VK_MENU, 0x20380001u},
-      {WM_SYSKEYDOWN, 'X', 0x202D0001u},    {WM_SYSKEYUP, 'X', 0xE02D0001u},    {WM_SYSKEYUP, VK_MENU, 0xE0380001u},
+      {WM_KEYDOWN, 'A', 0x001E0001u},
+      {WM_KEYDOWN, 'A', 0x401E0001u},
+      {WM_KEYUP, 'A', 0xC01E0001u},
+      {WM_SYSKEYDOWN, VK_F10, 0x00440001u},
+      {WM_SYSKEYUP, VK_F10, 0xC0440001u},
+      {WM_SYSKEYDOWN, VK_MENU, 0x20380001u},
+      {WM_SYSKEYDOWN, 'X', 0x202D0001u},
+      {WM_SYSKEYUP, 'X', 0xE02D0001u},
+      {WM_SYSKEYUP, VK_MENU, 0xE0380001u},
+      {WM_SYSKEYDOWN, VK_MENU, 0x20380001u},
+      {WM_SYSKEYDOWN, VK_RETURN, 0x201C0001u},
+      {WM_SYSKEYUP, VK_MENU, 0xE0380001u},
+      {WM_SYSKEYUP, VK_RETURN, 0xE01C0001u},
+      {WM_KEYDOWN, VK_RETURN, 0x001C0001u},
+      {WM_KEYUP, VK_RETURN, 0xC01C0001u},
   };
   // F10 released unhandled opens the window menu through WM_SYSCOMMAND, and so does Alt+X at the letter X; the
   // release of an Alt that went with another key does not.

@@ -121,6 +121,19 @@ TEST_F(DisplayModeTest, BackToAWindowKeepsItReachable) {
   EXPECT_EQ(system.GetWindowRect(Hwnd()).right, 1024);
 }
 
+// With a frame around the window (a title bar and borders), the frame is what stays reachable: a window left at the
+// right edge comes back with its frame's right edge on the screen's.
+TEST_F(DisplayModeTest, BackToAWindowKeepsItsFrameReachable) {
+  system.SetDesktop(1024, 768);
+  system.SetFrameMargins(FrameMargins{5, 23, 5, 5});
+  EXPECT_EQ(window.SetWindowPosition(1010, 100), 0);
+  Pump();
+  window.SetDisplayMode(kDisplayModeVirtualFullScreen, 0, 0);
+  window.SetDisplayMode(kDisplayModeWindow, 0, 0);
+  EXPECT_EQ(window.GetWindowPosition(), (ScreenPoint{1024 - 810, 100}));
+  EXPECT_EQ(system.GetWindowRect(Hwnd()), (ScreenRect{1024 - 805, 123, 1019, 723}));
+}
+
 TEST_F(DisplayModeTest, DeactivationInVirtualFullScreenMinimisesAndDetachesTheMenu) {
   window.SetDisplayMode(kDisplayModeVirtualFullScreen, 0, 0);
   system.InjectFocus(Hwnd(), false);

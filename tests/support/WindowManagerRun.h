@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "support/ChildProcess.h"
@@ -10,11 +11,12 @@
 
 // A window manager on the test's X server for as long as the object lives: frames with title bars, minimising,
 // maximising, full screen and the close box, as a desktop has them. jwm (scripts/setup-deps installs it) runs with a
-// configuration of the test's own: focus by click, and no task bar taking a part of the screen.
+// configuration of the test's own: focus by click, no task bar taking a part of the screen, and the key and mouse
+// bindings given (jwm's <Key> and <Mouse> elements; jwm has none of its own but Alt+drag, which moves a window).
 class ScopedWindowManager {
  public:
-  ScopedWindowManager() {
-    temp_.Write("jwmrc", "<?xml version=\"1.0\"?>\n<JWM>\n  <FocusModel>click</FocusModel>\n</JWM>\n");
+  explicit ScopedWindowManager(const std::string& bindings = "") {
+    temp_.Write("jwmrc", "<?xml version=\"1.0\"?>\n<JWM>\n  <FocusModel>click</FocusModel>\n" + bindings + "</JWM>\n");
     process_ = std::make_unique<ChildProcess>(std::vector<std::string>{"jwm", "-f", (temp_.Host() / "jwmrc").string()},
                                               std::map<std::string, std::string>{{"HOME", temp_.Host().string()}},
                                               temp_.Host() / "jwm.txt");

@@ -331,6 +331,29 @@ void XTestInput::Tap(unsigned long keySymbol) {
   Key(keySymbol, false);
 }
 
+void XTestInput::Chord(std::initializer_list<unsigned long> keySymbols, Release release) {
+  if (display_ == nullptr) {
+    return;
+  }
+  Display* display = AsDisplay(display_);
+  std::vector<KeyCode> codes;
+  for (const unsigned long keySymbol : keySymbols) {
+    if (const KeyCode code = calls_->keysymToKeycode(display, keySymbol); code != 0) {
+      codes.push_back(code);
+    }
+  }
+  for (const KeyCode code : codes) {
+    calls_->fakeKey(display, code, True, CurrentTime);
+  }
+  if (release == Release::kReversed) {
+    std::reverse(codes.begin(), codes.end());
+  }
+  for (const KeyCode code : codes) {
+    calls_->fakeKey(display, code, False, CurrentTime);
+  }
+  Sync();
+}
+
 void XTestInput::Sync() {
   if (display_ != nullptr) {
     calls_->sync(AsDisplay(display_), False);
@@ -390,14 +413,21 @@ void XTestInput::Resize(WindowId window, int width, int height) {
   Sync();
 }
 
-bool XTestInput::HasWindowState(WindowId window, const char* state) {
+bool XTestInput::ListsAtom(WindowId window, const char* list, const char* atom) {
   if (display_ == nullptr || window == 0) {
     return false;
   }
-  Display* display = AsDisplay(display_);
-  const Atom wanted = calls_->internAtom(display, state, False);
-  const std::vector<unsigned long> states = ReadList(window, "_NET_WM_STATE", XA_ATOM, 64);
-  return std::find(states.begin(), states.end(), wanted) != states.end();
+  const Atom wanted = calls_->internAtom(AsDisplay(display_), atom, False);
+  const std::vector<unsigned long> atoms = ReadList(window, list, XA_ATOM, 64);
+  return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
+}
+
+bool XTestInput::HasWindowState(WindowId window, const char* state) {
+  return ListsAtom(window, "_NET_WM_STATE", state);
+}
+
+bool XTestInput::AllowsWindowAction(WindowId window, const char* action) {
+  return ListsAtom(window, "_NET_WM_ALLOWED_ACTIONS", action);
 }
 
 XTestInput::Geometry XTestInput::GetGeometry(WindowId window) {
@@ -416,6 +446,17 @@ XTestInput::Geometry XTestInput::GetGeometry(WindowId window) {
   geometry.width = attributes.width;
   geometry.height = attributes.height;
   return geometry;
+}
+
+XTestInput::Geometry XTestInput::GetFramedGeometry(WindowId window) {
+  const Geometry inside = GetGeometry(window);
+  // Left, right, top and bottom.
+  const std::vector<unsigned long> extents = ReadList(window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+  if (inside.width == 0 || extents.size() != 4) {
+    return Geometry{};
+  }
+  const auto at = [&extents](std::size_t i) { return static_cast<int>(extents[i]); };
+  return Geometry{inside.x - at(0), inside.y - at(2), inside.width + at(0) + at(1), inside.height + at(2) + at(3)};
 }
 
 bool XTestInput::IsCursorBlank() {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ class XTestInput {
     kTab = 0xFF09,
     kDown = 0xFF54,
     kAltLeft = 0xFFE9,
+    kF4 = 0xFFC1,
+    kF10 = 0xFFC7,
     kSpace = 0x20
   };
   enum : int { kLeftButton = 1, kMiddleButton = 2, kRightButton = 3, kWheelUp = 4, kWheelDown = 5 };
@@ -57,6 +60,11 @@ class XTestInput {
   // A key by its key symbol.
   void Key(unsigned long keySymbol, bool down);
   void Tap(unsigned long keySymbol);
+  // The keys pressed in order and let go, all sent at once as automation and remote desktops send a shortcut (the
+  // server has them all before a program reads the first): in the reverse order, or in the order they went down (as
+  // xdotool's "key alt+Return" does).
+  enum class Release { kReversed, kInOrder };
+  void Chord(std::initializer_list<unsigned long> keySymbols, Release release = Release::kReversed);
   // Waits until the server has taken everything sent.
   void Sync();
 
@@ -69,6 +77,8 @@ class XTestInput {
   void Resize(WindowId window, int width, int height);
   // Whether the window manager set that state on the window (_NET_WM_STATE_HIDDEN, _NET_WM_STATE_FULLSCREEN, ...).
   bool HasWindowState(WindowId window, const char* state);
+  // Whether the window manager offers that action for the window (_NET_WM_ACTION_CLOSE: its close button, ...).
+  bool AllowsWindowAction(WindowId window, const char* action);
   // The window's inside (without the frame) in screen pixels: x, y, width, height; all 0 when it is unknown.
   struct Geometry {
     int x = 0;
@@ -78,6 +88,8 @@ class XTestInput {
     friend bool operator==(const Geometry&, const Geometry&) = default;
   };
   Geometry GetGeometry(WindowId window);
+  // The window with the frame the window manager drew around it (its _NET_FRAME_EXTENTS); all 0 when it is unknown.
+  Geometry GetFramedGeometry(WindowId window);
   // Whether a program owns that selection ("CLIPBOARD"): something was copied.
   bool HasSelectionOwner(const char* selection);
   // Whether the pointer shows no pixel where it is (the cursor is hidden); false when that cannot be read.
@@ -93,6 +105,8 @@ class XTestInput {
   Property ReadProperty(unsigned long window, const char* name, unsigned long type, long length);
   // A property of 32-bit values (atoms, windows); empty when it has none.
   std::vector<unsigned long> ReadList(unsigned long window, const char* name, unsigned long type, long length);
+  // Whether the window's list of atoms (a property) holds that atom.
+  bool ListsAtom(WindowId window, const char* list, const char* atom);
   WindowId FindWindowWhere(const std::function<bool(unsigned long)>& matches);
   bool IsMapped(unsigned long window);
   // Puts the handler back that lets a request on a window that went fail instead of ending the process.

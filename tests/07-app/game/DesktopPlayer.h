@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -147,6 +148,26 @@ inline std::string SettingOf(const std::string& file, const std::string& key) {
 // Waits until the condition holds; false when it did not within a minute.
 inline bool WaitUntil(const std::function<bool()>& condition) {
   return XTestInput::WaitUntil(condition, std::chrono::seconds(60));
+}
+
+// Waits until the game's key state has the key down (or up), as the game took it from its input, and one more pass
+// went by, so that what the key set off has run; false when it did not come within a minute.
+inline bool GameSeesKey(GameHands& hands, int virtualKey, bool down) {
+  const bool seen = WaitUntil([&] {
+    std::atomic<bool> held{!down};
+    return hands.OnGame([&](CGameApplication&) { held = platform::GetWindowSystem().IsKeyDown(virtualKey); }) &&
+           held == down;
+  });
+  return seen && hands.OnGame([](CGameApplication&) {});
+}
+
+// The screen mode changed as the settings dialog changes it.
+inline void ApplyScreenMode(GameHands& hands, int mode) {
+  hands.OnGame([mode](CGameApplication&) {
+    CSystemConfig edited = GetSystemConfig();
+    edited.ScreenMode = mode;
+    ApplySystemConfig(edited);
+  });
 }
 
 // The game window once the game runs its passes; 0 (a failure) when it never showed.

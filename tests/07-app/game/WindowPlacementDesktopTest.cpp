@@ -17,15 +17,6 @@ namespace {
 
 constexpr const char* kPlacementChild = "MQ_WINDOW_PLACEMENT_DESKTOP_CHILD";
 
-// The screen mode changed as the settings dialog changes it.
-void ApplyScreenMode(GameHands& hands, int mode) {
-  hands.OnGame([mode](CGameApplication&) {
-    CSystemConfig edited = GetSystemConfig();
-    edited.ScreenMode = mode;
-    ApplySystemConfig(edited);
-  });
-}
-
 // The window's inside once it stays: the window manager frames the window and then places it.
 XTestInput::Geometry SettledGeometry(XTestInput& p, GameHands& hands, XTestInput::WindowId game) {
   XTestInput::Geometry last = p.GetGeometry(game);
