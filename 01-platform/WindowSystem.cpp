@@ -591,6 +591,13 @@ void WindowSystem::OnQuitRequested() {
   }
 }
 
+bool WindowSystem::PollTerminationRequest() {
+  if (!terminationRequested_ && TakeQuitRequest()) {
+    OnQuitRequested();
+  }
+  return terminationRequested_;
+}
+
 void WindowSystem::OnExposed(WindowHandle window) { InvalidateRect(window, false); }
 
 WindowSystem& GetWindowSystem() {
@@ -631,6 +638,11 @@ ScopedModalLoop::~ScopedModalLoop() {
 bool IsTerminationRequested() {
   const WindowSystem* system = InUseIfMade();
   return system != nullptr && system->IsTerminationRequested();
+}
+
+bool PollTerminationRequest() {
+  WindowSystem* system = InUseIfMade();
+  return system != nullptr && system->PollTerminationRequest();
 }
 
 WindowSystem* SetWindowSystem(WindowSystem* system) {
