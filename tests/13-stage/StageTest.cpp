@@ -128,8 +128,9 @@ TEST_F(StageTest, ALoopThatHoldsTheThreadEndsWhenTheProgramIsToldToEnd) {
     std::string script;
   } cases[] = {
       {"statements", "motion Main() { " + loop + " }\n"},
-      {"function", "function int F() { while ($i < 300000) { $i = $i + 1; } return $i; }\n"
-                   "motion Main() { operate $i = F(); }\n"},
+      {"function",
+       "function int F() { while ($i < 300000) { $i = $i + 1; } return $i; }\n"
+       "motion Main() { operate $i = F(); }\n"},
       {"thread", "motion Spin() { " + loop + " }\nmotion Main() { ThreadCreate(name = \"t\", call = @Spin()); }\n"},
       {"ready section", "motion Main() { ready(time = 500) { " + loop + " } }\n"},
       {"constructor", "class S { method S() { " + loop +

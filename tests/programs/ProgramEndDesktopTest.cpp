@@ -31,8 +31,8 @@ constexpr std::chrono::seconds kEndGuard{90};
 constexpr std::chrono::seconds kBoxGuard{90};
 
 // The files of the player's user data that the game reads at its start and writes at its end.
-constexpr const char* kUserFiles[] = {"Config.ini",   "VPShare.dat",  "VPPass.dat",
-                                      "Share.dat",    "VPConfig.ini", "VPKeyMap.dat"};
+constexpr const char* kUserFiles[] = {"Config.ini", "VPShare.dat",  "VPPass.dat",
+                                      "Share.dat",  "VPConfig.ini", "VPKeyMap.dat"};
 
 // The game and a copy of the demo data in a folder of the test's own; its UserData lands beside the game.
 class GameFolder {
