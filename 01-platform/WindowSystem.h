@@ -196,8 +196,8 @@ class WindowSystem {
   // called from inside such a turn.
   void PumpWhileModal();
   // Whether a request from outside to end the program came (a signal, the session ending). A modal loop that holds
-  // the thread ends then without asking anything (a box with its close answer, else its default button; a menu with
-  // no choice), so that the main loop can close.
+  // the thread ends then without asking anything (a box with the answer its asker names for that case, else its close
+  // answer or its default button; a menu with no choice), so that the main loop can close.
   bool IsTerminationRequested() const { return terminationRequested_; }
   // IsTerminationRequested after a look at the backend's pending events for such a request alone (the others stay
   // for the main loop): for a loop that holds the thread without taking events, a script that runs long.
