@@ -14,6 +14,7 @@
 
 #include "14-compiler/CompilerTestSupport.h"
 #include "support/ChildProcess.h"
+#include "support/SoftwareGlDriver.h"
 #include "support/TempFolder.h"
 #include "support/WindowManagerRun.h"
 #include "support/XTestInput.h"
@@ -46,14 +47,20 @@ class GameFolder {
   fs::path Bin() const { return temp.Host() / "bin"; }
   fs::path User(const std::string& name) const { return Bin() / "UserData" / name; }
 
-  // The game on the desktop (or headless, for that many frames).
+  // The game on the desktop (or headless, for that many frames). The game these tests end leaves the blocks of
+  // Mesa's software GL driver behind when the driver is unloaded at its end (SoftwareGlDriver.h), as the desktop
+  // children of the tests would: the driver is preloaded so that it stays, which the sanitizer build then allows
+  // before its own run time.
   std::unique_ptr<ChildProcess> Start(bool desktop, int frames = 0) {
     output_ = temp.Host() / ("game" + std::to_string(++runs_) + ".txt");
-    return std::make_unique<ChildProcess>(
-        std::vector<std::string>{(Bin() / "moonquill").string()},
-        std::map<std::string, std::string>{{"MOONQUILL_HEADLESS", desktop ? "0" : "1"},
-                                           {"MOONQUILL_EXIT_AFTER_FRAMES", std::to_string(frames)}},
-        output_);
+    std::map<std::string, std::string> environment = {{"MOONQUILL_HEADLESS", desktop ? "0" : "1"},
+                                                      {"MOONQUILL_EXIT_AFTER_FRAMES", std::to_string(frames)}};
+    if (const std::string driver = SoftwareGlDriver(); desktop && !driver.empty()) {
+      environment["LD_PRELOAD"] = driver;
+      environment["ASAN_OPTIONS"] = "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0";
+    }
+    return std::make_unique<ChildProcess>(std::vector<std::string>{(Bin() / "moonquill").string()}, environment,
+                                          output_);
   }
   std::string Output() const { return ReadWhole(output_); }
 
@@ -133,7 +140,7 @@ void RunQuestionChild() {
 
 TEST(ProgramEndDesktopTest, ALogoutWhileTheGameAsksToStartAFileAfreshKeepsThePlayersFiles) {
   RunOnXvfb("ProgramEndDesktopTest.ALogoutWhileTheGameAsksToStartAFileAfreshKeepsThePlayersFiles", kQuestionChild,
-            RunQuestionChild, "800x600x24");
+            RunQuestionChild);
 }
 
 // The title's first label loops for ever: its report ("InfiniteLoop Error") comes after a million statements.
@@ -171,7 +178,7 @@ void RunLoopChild() {
 }
 
 TEST(ProgramEndDesktopTest, ALogoutEndsAScriptThatLoopsForEver) {
-  RunOnXvfb("ProgramEndDesktopTest.ALogoutEndsAScriptThatLoopsForEver", kLoopChild, RunLoopChild, "800x600x24");
+  RunOnXvfb("ProgramEndDesktopTest.ALogoutEndsAScriptThatLoopsForEver", kLoopChild, RunLoopChild);
 }
 
 }  // namespace
