@@ -27,6 +27,10 @@ int DefaultAnswer(std::uint32_t style) {
   }
 }
 
+int TerminationAnswer(const BoxRequest& request) {
+  return request.terminationAnswer != 0 ? request.terminationAnswer : DefaultAnswer(request.style);
+}
+
 int ShowMessageBox(const BoxRequest& request) { return gSinks.Get().Show(request); }
 
 IMessageBoxSink* SetMessageBoxSink(IMessageBoxSink* sink) { return gSinks.Install(sink); }

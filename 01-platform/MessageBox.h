@@ -46,10 +46,17 @@ struct BoxRequest {
   std::uint16_t userIcon = 0;
   int sourceFileId = 0;
   int line = 0;
+  // The answer when the program is told to end (a signal, a logout) while the box is up or before it shows: the
+  // asker's choice of the answer that is safe with nobody there to give one (keeps the player's files, ends what
+  // cannot end by itself). 0 leaves it to the box: its close answer, else its default button.
+  int terminationAnswer = 0;
 };
 
 // The answer a box gives when nobody chooses: its default button.
 int DefaultAnswer(std::uint32_t style);
+
+// The answer of a box that the program's termination ended: the asker's terminationAnswer, else the default button.
+int TerminationAnswer(const BoxRequest& request);
 
 // Every box of the program goes through one sink.
 class IMessageBoxSink {

@@ -605,6 +605,13 @@ void WindowSystem::OnQuitRequested() {
   }
 }
 
+bool WindowSystem::PollTerminationRequest() {
+  if (!terminationRequested_ && TakeQuitRequest()) {
+    OnQuitRequested();
+  }
+  return terminationRequested_;
+}
+
 void WindowSystem::OnExposed(WindowHandle window) { InvalidateRect(window, false); }
 
 WindowSystem& GetWindowSystem() {
@@ -645,6 +652,11 @@ ScopedModalLoop::~ScopedModalLoop() {
 bool IsTerminationRequested() {
   const WindowSystem* system = InUseIfMade();
   return system != nullptr && system->IsTerminationRequested();
+}
+
+bool PollTerminationRequest() {
+  WindowSystem* system = InUseIfMade();
+  return system != nullptr && system->PollTerminationRequest();
 }
 
 WindowSystem* SetWindowSystem(WindowSystem* system) {

@@ -199,9 +199,12 @@ class WindowSystem {
   // called from inside such a turn.
   void PumpWhileModal();
   // Whether a request from outside to end the program came (a signal, the session ending). A modal loop that holds
-  // the thread ends then without asking anything (a box with its close answer, else its default button; a menu with
-  // no choice), so that the main loop can close.
+  // the thread ends then without asking anything (a box with the answer its asker names for that case, else its close
+  // answer or its default button; a menu with no choice), so that the main loop can close.
   bool IsTerminationRequested() const { return terminationRequested_; }
+  // IsTerminationRequested after a look at the backend's pending events for such a request alone (the others stay
+  // for the main loop): for a loop that holds the thread without taking events, a script that runs long.
+  bool PollTerminationRequest();
   // Called for SC_KEYMENU (the window menu opened from the keyboard) with the letter typed with Alt, 0 for none.
   void SetKeyMenuHandler(std::function<void(WindowHandle, char letter)> handler) {
     keyMenuHandler_ = std::move(handler);
@@ -245,6 +248,9 @@ class WindowSystem {
   virtual void ApplyTextInput(bool /*on*/) {}
   // Turns the backend's pending events into messages (through the input translation below).
   virtual void PollEvents() = 0;
+  // Takes a pending request from outside to end the program out of the backend's events, leaving the others; true
+  // when there was one.
+  virtual bool TakeQuitRequest() { return false; }
 
   // Input translation, shared by the backends: each call queues the Windows messages of one input event.
   enum class MouseButton { Left, Right, Middle };
@@ -336,5 +342,7 @@ class ScopedModalLoop {
 };
 // IsTerminationRequested of the window system in use; false when there is none yet.
 bool IsTerminationRequested();
+// PollTerminationRequest of the window system in use; false when there is none yet.
+bool PollTerminationRequest();
 
 }  // namespace platform

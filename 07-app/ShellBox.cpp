@@ -2,12 +2,14 @@
 
 #include "01-platform/CodePage.h"
 
-int ShowShellBox(platform::WindowHandle owner, std::string text, std::string title, std::uint32_t style) {
+int ShowShellBox(platform::WindowHandle owner, std::string text, std::string title, std::uint32_t style,
+                 int terminationAnswer) {
   platform::BoxRequest request;
   request.owner = owner;
   request.text = std::move(text);
   request.title = std::move(title);
   request.style = style | platform::MB_SETFOREGROUND;
+  request.terminationAnswer = terminationAnswer;
   return platform::ShowMessageBox(request);
 }
 

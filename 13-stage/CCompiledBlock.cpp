@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "02-base/errors/CException.h"
+#include "02-base/errors/CInfiniteLoopWatch.h"
 #include "02-base/errors/ErrorReport.h"
 #include "05-script/CScriptCommand.h"
 #include "05-script/CScriptContext.h"
@@ -16,8 +17,6 @@
 
 namespace {
 constexpr int kBlockFileId = 20550;
-// Statements one function run may take before the endless-loop report, as in every other run loop.
-constexpr int kBlockInfiniteLoopCount = 1000000;
 constexpr int kBlockInfiniteLoopLine = 331;
 constexpr int kBlockFunctionNestingLine = 313;
 
@@ -175,7 +174,8 @@ CScriptValue CCompiledBlock::RunFunction(CScriptContext& context, std::span<cons
 
   CScriptValue result = MakeVoidValue();
   std::int32_t index = 0;
-  int count = 0;
+  // A function runs to its end at once, so it watches its turns as every other run loop does.
+  CInfiniteLoopWatch watch(kBlockFileId, kBlockInfiniteLoopLine);
   while (index >= 0 && static_cast<std::size_t>(index) < statements_.size()) {
     CAction& action = *statements_[static_cast<std::size_t>(index)]->GetAction();
     ++index;
@@ -195,10 +195,7 @@ CScriptValue CCompiledBlock::RunFunction(CScriptContext& context, std::span<cons
     } else {
       context.Execute(action);
     }
-    if (++count >= kBlockInfiniteLoopCount) {
-      ReportInfiniteLoop(kBlockFileId, kBlockInfiniteLoopLine, 0);
-      count = 0;
-    }
+    watch.Turn();
   }
   level.Close();
 

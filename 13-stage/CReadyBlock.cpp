@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "02-base/errors/CInfiniteLoopWatch.h"
 #include "02-base/errors/ErrorReport.h"
 #include "05-script/CScriptCommand.h"
 #include "05-script/CScriptContext.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int kReadyFileId = 20635;
 constexpr int kTargetLine = 279;
 constexpr int kInfiniteLoopLine = 332;
-constexpr int kInfiniteLoopCount = 999999;
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void CReadyBlock::EndSection() {
 void CReadyBlock::Prefetch() {
   prefetching_ = true;
   CHandlerRef& position = owner_->GetHandlerRef();
-  int counter = 0;
+  CInfiniteLoopWatch watch(kReadyFileId, kInfiniteLoopLine);
   while (prefetching_ && !position.IsDisabled() && position.GetWaitCounter() <= 0) {
     CScriptModuleSet* modules = owner_->GetModuleSet();
     const CStatement* statement = modules != nullptr ? position.FetchStatement(*modules) : nullptr;
@@ -83,10 +83,7 @@ void CReadyBlock::Prefetch() {
       break;
     }
     Prepare(*owner_, *prepared_, std::string(), *statement);
-    if (++counter > kInfiniteLoopCount) {
-      ReportInfiniteLoop(kReadyFileId, kInfiniteLoopLine, 0);
-      counter = 0;
-    }
+    watch.Turn();
   }
   prefetching_ = false;
 }

@@ -44,9 +44,6 @@ class CStage : public CScene,
                public ISoundUseHook,
                private IScriptPassSteps {
  public:
-  // Statements in one update after which the endless-loop report is shown.
-  static constexpr int kInfiniteLoopCount = 1000000;
-
   // An empty script path makes a stage that runs no script.
   CStage(CPath scriptPath, CScriptCommand startCommand);
   ~CStage() override;

@@ -126,9 +126,12 @@ int GtkMessageBoxSink::Show(const BoxRequest& request) {
       const int response = gtk_dialog_run(dialog);
       if (response == IDOK || response == IDCANCEL || response == IDYES || response == IDNO) {
         answer = response;
-      } else if (response == GTK_RESPONSE_NONE || (closeAnswer == 0 && IsTerminationRequested())) {
-        // The dialog went away without an answer, or the program is told to end and a box without a close answer
-        // must not hold it: the default button stands.
+      } else if (IsTerminationRequested() && (request.terminationAnswer != 0 || closeAnswer == 0)) {
+        // The program is told to end: nobody is there to answer, so the asker's answer for that case stands (a box
+        // without one and without a close answer must not hold the end either).
+        answer = TerminationAnswer(request);
+      } else if (response == GTK_RESPONSE_NONE) {
+        // The dialog went away without an answer: the default button stands.
         answer = DefaultAnswer(request.style);
       } else {
         answer = closeAnswer;

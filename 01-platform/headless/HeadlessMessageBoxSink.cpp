@@ -38,6 +38,10 @@ int HeadlessMessageBoxSink::Show(const BoxRequest& request) {
       PumpWindowsWhileModal();
     } while (whileOpen_ && whileOpen_(request));
   }
+  // Told to end while the box was up (or before): nobody answers, as on the desktop.
+  if (IsTerminationRequested()) {
+    return TerminationAnswer(request);
+  }
   if (!answers_.empty()) {
     const int answer = answers_.front();
     answers_.pop_front();

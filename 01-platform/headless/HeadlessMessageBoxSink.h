@@ -9,9 +9,10 @@
 namespace platform {
 
 // The box sink of tests and of runs without a display: records every box, answers from a queue of scripted
-// answers (the box's default button when the queue is empty) and writes "box: <title>: <text>" as one UTF-8
-// line to stderr, line feeds of the text shown as "\n". While a box is open its modal loop turns once, serving
-// the windows as a desktop box does (which take no input meanwhile); a test may keep it open for more turns.
+// answers (the box's default button when the queue is empty; its TerminationAnswer once the program is told to end)
+// and writes "box: <title>: <text>" as one UTF-8 line to stderr, line feeds of the text shown as "\n". While a box
+// is open its modal loop turns once, serving the windows as a desktop box does (which take no input meanwhile); a
+// test may keep it open for more turns.
 class HeadlessMessageBoxSink : public IMessageBoxSink {
  public:
   int Show(const BoxRequest& request) override;

@@ -306,4 +306,10 @@ void HeadlessWindowSystem::InjectFocus(WindowHandle window, bool gained, bool by
   OnFocus(window, gained, byClick, IsIconic(window));
 }
 
+void HeadlessWindowSystem::PollEvents() {
+  if (TakeQuitRequest()) {
+    OnQuitRequested();
+  }
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "01-platform/WindowSystem.h"
@@ -62,6 +63,9 @@ class HeadlessWindowSystem : public WindowSystem {
   void InjectKey(WindowHandle window, int virtualKey, bool down, bool repeat = false);
   void InjectFocus(WindowHandle window, bool gained, bool byClick = false);
   void InjectCloseRequest(WindowHandle window) { OnCloseRequested(window); }
+  // A request from outside to end the program (a signal, a logout), taken where a display backend takes it: at the
+  // next look at the events (a message pump, a turn of a box's loop, a long script's PollTerminationRequest).
+  void InjectQuitRequest() { quitPending_ = true; }
   void InjectExpose(WindowHandle window) { OnExposed(window); }
   // Text the input method finished, in CP932.
   void InjectTextInput(WindowHandle window, std::string text) { OnTextInput(window, std::move(text)); }
@@ -73,7 +77,8 @@ class HeadlessWindowSystem : public WindowSystem {
   void ApplyCursorVisible(bool) override {}
   void ApplyCapture(bool) override {}
   void ApplyScreenSaver(bool) override {}
-  void PollEvents() override {}
+  void PollEvents() override;
+  bool TakeQuitRequest() override { return std::exchange(quitPending_, false); }
 
  private:
   struct Window;
@@ -87,6 +92,7 @@ class HeadlessWindowSystem : public WindowSystem {
   std::vector<DisplayMode> modes_;
   ScreenPoint cursor_{};
   WindowHandle focus_ = nullptr;
+  bool quitPending_ = false;
 };
 
 // Installs a fresh headless window system for the lifetime of the object and restores the previous one.

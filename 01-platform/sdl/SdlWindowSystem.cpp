@@ -473,6 +473,13 @@ class SdlWindowSystem : public WindowSystem {
     }
   }
 
+  // SDL's signal handler turns SIGTERM and SIGINT into a quit event once the events are pumped.
+  bool TakeQuitRequest() override {
+    SDL_PumpEvents();
+    SDL_Event e;
+    return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0;
+  }
+
  private:
   SdlWindow* Get(WindowHandle handle) const { return static_cast<SdlWindow*>(Find(handle)); }
 

@@ -51,7 +51,9 @@ std::string FormatBoxText(const std::string& format, std::initializer_list<std::
   return out;
 }
 
-int ShowBox(std::string text, std::string_view title, std::uint32_t style, int fileId, int line) {
+// terminationAnswer: the answer when the program is told to end while the box is up (BoxRequest).
+int ShowBox(std::string text, std::string_view title, std::uint32_t style, int fileId, int line,
+            int terminationAnswer = 0) {
   platform::BoxRequest request;
   request.owner = GetMainWindowHandle();
   request.text = std::move(text);
@@ -59,6 +61,7 @@ int ShowBox(std::string text, std::string_view title, std::uint32_t style, int f
   request.style = style | platform::MB_SETFOREGROUND;
   request.sourceFileId = fileId;
   request.line = line;
+  request.terminationAnswer = terminationAnswer;
   return platform::ShowMessageBox(request);
 }
 
@@ -168,8 +171,9 @@ void ReportSaveError(int fileId, int line, std::uint32_t systemError, std::strin
   static const std::string format =
       SaveErrorFormat() + platform::Utf8ToCp932("この種類のエラーを一時的に次回以降報告しないようにしますか？");
   const std::string code = FormatErrorCode(fileId, line, systemError);
+  // Told to end, nobody decides to hear no more of these: the end's own writes still report their failures.
   const int answer = ShowBox(FormatBoxText(format, {fullPath, code}), "Save Error",
-                             platform::MB_ICONERROR | platform::MB_YESNO, fileId, line);
+                             platform::MB_ICONERROR | platform::MB_YESNO, fileId, line, platform::IDNO);
   if (answer == platform::IDYES) {
     gFlags.saveSuppressed = true;
   }
@@ -213,8 +217,9 @@ void ReportLoadError(int fileId, int line, std::uint32_t systemError) {
       "問題が解決しない場合は以下のエラーコードをサポートまでご報告ください。\n\nCode: %s\n\n"
       "この種類のエラーを一時的に次回以降報告しないようにして処理を続行しますか？\n"
       "続行した場合、予期しないエラーが発生する可能性があります。");
+  // Told to end, the run does not go on without the file: it ends.
   const int answer = ShowBox(FormatBoxText(format, {FormatErrorCode(fileId, line, systemError)}), "Load Error",
-                             platform::MB_ICONERROR | platform::MB_YESNO, fileId, line);
+                             platform::MB_ICONERROR | platform::MB_YESNO, fileId, line, platform::IDNO);
   if (answer == platform::IDYES) {
     gFlags.loadSuppressed = true;
     return;
@@ -247,13 +252,19 @@ void ReportInfiniteLoop(int fileId, int line, std::uint32_t systemError) {
       "問題が解決しない場合は以下のエラーコードをサポートまでご報告ください。\n\nCode: %s\n\n"
       "この種類のエラーを一時的に次回以降報告しないようにして処理を続行しますか？\n"
       "続行した場合、フリーズまたは予期しないエラーが発生する可能性があります。");
+  // Told to end, a loop that may never end by itself must not go on: it ends.
   const int answer = ShowBox(FormatBoxText(format, {FormatErrorCode(fileId, line, systemError)}), "InfiniteLoop Error",
-                             platform::MB_ICONWARNING | platform::MB_YESNO, fileId, line);
+                             platform::MB_ICONWARNING | platform::MB_YESNO, fileId, line, platform::IDNO);
   if (answer == platform::IDYES) {
     gFlags.loopSuppressed = true;
     return;
   }
   TerminateAfterRefusal("InfiniteLoop Error", fileId, line);
+}
+
+void EndLoopAtTermination() {
+  InvalidateMainWindow();
+  throw CException_Abort();
 }
 
 std::string GetSystemErrorText(std::uint32_t code) { return platform::SystemErrorText(code); }

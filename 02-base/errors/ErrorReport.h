@@ -86,6 +86,11 @@ void ReportLoadError(int fileId, int line, std::uint32_t systemError);
 // Returns when the player continues (or loop reports are suppressed); otherwise ends the run.
 void ReportInfiniteLoop(int fileId, int line, std::uint32_t systemError);
 
+// Ends a script's loop that holds the thread when the program is told to end (a logout): as the refusal of
+// ReportInfiniteLoop ends it, without a box, since nobody is there to read one. The program only unwinds to its end
+// from here (the error-shown flag: no script runs any more).
+[[noreturn]] void EndLoopAtTermination();
+
 // The system's text for an error code; empty when it has none.
 std::string GetSystemErrorText(std::uint32_t code);
 

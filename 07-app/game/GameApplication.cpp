@@ -78,11 +78,12 @@ int CGameApplication::OnInit() {
   const CPath path = ConfigPath();
   if (!path.GetFullPath().empty() && IsFile(path)) {
     if (ReadSystemConfig(path) != 0) {
+      // Told to end while it asks, the program ends as by No: the settings that did not read are not written over.
       const int answer =
           ShowShellBox(window,
                        Utf8ToCp932("設定データファイルを開けません。\n設定データを初期化して処理を続行しますか？\n"
                                    "処理を続けた場合、現在の設定情報は失われます。"),
-                       Utf8ToCp932("エラー"), MB_YESNO | MB_ICONERROR);
+                       Utf8ToCp932("エラー"), MB_YESNO | MB_ICONERROR, IDNO);
       if (answer != IDYES) {
         throw CException_Abort();
       }

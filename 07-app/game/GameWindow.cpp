@@ -285,7 +285,7 @@ int CGameWindow::ConfirmExit() {
     std::string text = Utf8ToCp932("%s を終了します。\nよろしいですか？");
     text.replace(text.find("%s"), 2, description != nullptr ? description->productTitle : std::string());
     const int answer = ShowShellBox(window_.GetHWND(), std::move(text), Utf8ToCp932("終了確認"),
-                                    MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+                                    MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDYES);
     if (answer != IDYES && !platform::IsTerminationRequested()) {
       return 1;
     }

@@ -39,11 +39,12 @@ void CMoonquillWindow::LoadDefinitions() {
   LoadShareDeclarationFile(runtime);
   const CPath share = ShareDataPath();
   if (IsFile(share) && runtime.ReadShareVariables(share) != 0) {
+    // Told to end while it asks, the program ends as by No, which keeps the player's file as it is.
     const int answer = ShowShellBox(
         nullptr,
         Utf8ToCp932("シェアデータファイルを開けません。\nファイルが壊れているか、バージョンが異なります。\n"
                     "シェアデータを初期化して処理を続行しますか？\n処理を続けた場合、現在のシェア情報は失われます。"),
-        Utf8ToCp932("エラー"), MB_YESNO | MB_ICONERROR);
+        Utf8ToCp932("エラー"), MB_YESNO | MB_ICONERROR, IDNO);
     if (answer != IDYES) {
       throw CException_Abort();
     }

@@ -127,11 +127,14 @@ std::optional<int> CSettingsDialog::Command(int id) {
 }
 
 void CSettingsDialog::ResetAll() {
-  const int answer = platform::ShowMessageBox(
-      {owner_, platform::Utf8ToCp932("すべての設定を初期設定に戻します。\nよろしいですか？"),
-       platform::Utf8ToCp932("初期化確認"),
-       platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2 | platform::MB_SETFOREGROUND});
-  if (answer != platform::IDYES) {
+  platform::BoxRequest request;
+  request.owner = owner_;
+  request.text = platform::Utf8ToCp932("すべての設定を初期設定に戻します。\nよろしいですか？");
+  request.title = platform::Utf8ToCp932("初期化確認");
+  request.style = platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2 | platform::MB_SETFOREGROUND;
+  // Told to end, nothing is reset.
+  request.terminationAnswer = platform::IDNO;
+  if (platform::ShowMessageBox(request) != platform::IDYES) {
     return;
   }
   const int screenMode = system_.ScreenMode;

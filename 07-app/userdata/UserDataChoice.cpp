@@ -170,6 +170,8 @@ bool CUserDataChoiceModel::ConfirmCancel() {
   request.text = FillPlaceholder(Sjis("%s の起動を中断しますか？"), productTitle_);
   request.title = Sjis("中断確認");
   request.style = platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2 | platform::MB_SETFOREGROUND;
+  // Told to end, the start stops: nothing has been written yet.
+  request.terminationAnswer = platform::IDYES;
   return platform::ShowMessageBox(request) == platform::IDYES;
 }
 

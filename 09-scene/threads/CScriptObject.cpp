@@ -1,5 +1,6 @@
 #include "09-scene/threads/CScriptObject.h"
 
+#include "02-base/errors/CInfiniteLoopWatch.h"
 #include "02-base/errors/ErrorReport.h"
 #include "05-script/CExprEnvironment.h"
 #include "05-script/CScriptClass.h"
@@ -33,7 +34,6 @@ constexpr int kBindModuleLine = 196;
 constexpr int kBindClassLine = 199;
 constexpr int kConstructModuleLine = 237;
 constexpr int kConstructLoopLine = 274;
-constexpr int kInfiniteLoopCount = 1000000;
 
 bool IsScriptKind(std::int32_t kind) { return kind == kChannelAll || kind == kChannelEffect; }
 
@@ -312,13 +312,10 @@ void CScriptObject::ConstructNow(const std::function<void(const CStatement&)>& p
   chain_.CallFar(CPath(), name);
   StartLabel(creation_);
   scriptStarted_ = true;
-  int counter = 0;
+  CInfiniteLoopWatch watch(kRunFileId, kConstructLoopLine);
   while (const CStatement* statement = FetchPassStatement()) {
     prepare(*statement);
-    if (++counter >= kInfiniteLoopCount) {
-      ReportInfiniteLoop(kRunFileId, kConstructLoopLine, 0);
-      counter = 0;
-    }
+    watch.Turn();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "02-base/errors/CInfiniteLoopWatch.h"
 #include "02-base/errors/ErrorReport.h"
 #include "05-script/CExprEnvironment.h"
 #include "05-script/CScriptClass.h"
@@ -172,7 +173,7 @@ void CScriptThread::Run(std::uint32_t ms) {
     ~CDepth() { --depth; }
   } depth{runDepth_};
   running_ = true;
-  int count = 0;
+  CInfiniteLoopWatch watch(kThreadFileId, kThreadInfiniteLoopLine);
   std::uint32_t budget = ms;
   while (IsRunning()) {
     const std::int32_t wait = std::max<std::int32_t>(position_.GetWaitCounter(), 0);
@@ -188,10 +189,7 @@ void CScriptThread::Run(std::uint32_t ms) {
     } else if (position_.IsDisabled() || budget == 0) {
       break;
     }
-    if (++count >= kInfiniteLoopCount) {
-      ReportInfiniteLoop(kThreadFileId, kThreadInfiniteLoopLine, 0);
-      count = 0;
-    }
+    watch.Turn();
   }
   if (running_) {
     waiter_.Step(budget);

@@ -19,8 +19,6 @@
 // thread list runs it once per frame with the frame's milliseconds as its budget and removes it when it is idle.
 class CScriptThread final : public CNestedScriptContext {
  public:
-  // Statements in one pass after which the endless-loop report is shown.
-  static constexpr int kInfiniteLoopCount = 1000000;
   // Passes that may run inside one another when labels call labels.
   static constexpr int kMaxNestedRuns = 64;
 

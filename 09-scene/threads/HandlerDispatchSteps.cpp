@@ -1,6 +1,6 @@
 #include "09-scene/threads/HandlerDispatchSteps.h"
 
-#include "02-base/errors/ErrorReport.h"
+#include "02-base/errors/CInfiniteLoopWatch.h"
 #include "05-script/CStatement.h"
 #include "09-scene/tasks/ActionCodes.h"
 #include "09-scene/tasks/IPendingLoad.h"
@@ -9,22 +9,18 @@
 namespace {
 constexpr int kHandlerDispatchStepsFileId = 20635;
 constexpr int kHandlerDispatchStepsInfiniteLoopLine = 332;
-constexpr int kHandlerDispatchStepsInfiniteLoopCount = 1000000;
 }  // namespace
 
 void DrainPendingCalls(CHandlerRef& chain, CScriptModuleSet& modules, const bool& dispatching,
                        const std::function<void(const CStatement&)>& prepare) {
-  int count = 0;
+  CInfiniteLoopWatch watch(kHandlerDispatchStepsFileId, kHandlerDispatchStepsInfiniteLoopLine);
   while (dispatching) {
     const CStatement* statement = chain.FetchStatement(modules);
     if (statement == nullptr) {
       return;
     }
     prepare(*statement);
-    if (++count >= kHandlerDispatchStepsInfiniteLoopCount) {
-      ReportInfiniteLoop(kHandlerDispatchStepsFileId, kHandlerDispatchStepsInfiniteLoopLine, 0);
-      count = 0;
-    }
+    watch.Turn();
   }
 }
 

@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
-#include "02-base/errors/ErrorReport.h"
+#include "02-base/errors/CInfiniteLoopWatch.h"
 #include "05-script/ScriptNesting.h"
 #include "09-scene/threads/CHandlerRef.h"
 #include "09-scene/threads/CNodeUpdateList.h"
-
-namespace {
-constexpr int kScriptRunPassInfiniteLoopCount = 1000000;
-}  // namespace
 
 std::uint32_t RunScriptPass(IScriptPassSteps& host, CHandlerRef& chain, const CNodeUpdateList& updates,
                             std::uint32_t ms, const CScriptPassLines& lines) {
@@ -18,7 +14,7 @@ std::uint32_t RunScriptPass(IScriptPassSteps& host, CHandlerRef& chain, const CN
   }
   const CScriptNestingGuard nesting(lines.fileId, lines.nestingLine);
   std::uint32_t remaining = ms;
-  int counter = 0;
+  CInfiniteLoopWatch watch(lines.fileId, lines.loopLine);
   while (host.IsPassRunning()) {
     // No slice passes the moment a thread next has something to do.
     const std::uint32_t eventLimit = updates.GetNextEventTime();
@@ -49,10 +45,7 @@ std::uint32_t RunScriptPass(IScriptPassSteps& host, CHandlerRef& chain, const CN
     if (!executed && (chain.IsDisabled() || remaining == 0)) {
       break;
     }
-    if (++counter >= kScriptRunPassInfiniteLoopCount) {
-      ReportInfiniteLoop(lines.fileId, lines.loopLine, 0);
-      counter = 0;
-    }
+    watch.Turn();
   }
   return remaining;
 }

@@ -54,7 +54,8 @@ CGameDataPaths GameDataPaths() {
           CPath(folder + "VPConfig.ini")};
 }
 
-// A file that exists but does not read asks whether to start it afresh; No ends the program.
+// A file that exists but does not read asks whether to start it afresh; No ends the program. Told to end while it
+// asks, the program ends as by No: the player's file stays as it is, not replaced by a fresh one at the end.
 template <typename Read, typename Reinitialise>
 void ReadUserFile(const CPath& path, std::string_view utf8Text, Read read, Reinitialise reinitialise) {
   if (!IsFile(path) || read(path) == 0) {
@@ -63,7 +64,7 @@ void ReadUserFile(const CPath& path, std::string_view utf8Text, Read read, Reini
   CWindow* window = GetCurrentWindow();
   const int answer =
       ShowShellBox(window != nullptr ? window->GetHWND() : nullptr, platform::Utf8ToCp932(std::string(utf8Text)),
-                   platform::Utf8ToCp932("エラー"), platform::MB_YESNO | platform::MB_ICONERROR);
+                   platform::Utf8ToCp932("エラー"), platform::MB_YESNO | platform::MB_ICONERROR, platform::IDNO);
   if (answer != platform::IDYES) {
     throw CException_Abort();
   }

@@ -1,5 +1,7 @@
 // The stage's frame loop: waits, thread events, frame breaks, label calls, the ready block, messages and the
 // end of a second activation.
+#include "01-platform/headless/HeadlessWindowSystem.h"
+#include "02-base/errors/CException.h"
 #include "07-app/diagnosis/Diagnosis.h"
 #include "08-media/CSoundManager.h"
 #include "08-media/channel/CSoundChannel.h"
@@ -113,6 +115,42 @@ TEST_F(StageTest, TheEndlessLoopReportComesEveryMillionStatements) {
   CStage& stage = Start("Main");
   EXPECT_EQ(Variable(stage, "i").GetInt(), 400000);
   EXPECT_EQ(BoxTitles(), (std::vector<std::string>{"InfiniteLoop Error 20580-1609"}));
+}
+
+// A logout while a script holds the thread in a loop (one that spins for ever, its reports stopped by the player,
+// stands here as one that would run 900,000 statements): the loop looks for the request itself, since nothing
+// takes the window system's events meanwhile, and ends with the run (no box: nobody is there to read it), wherever
+// the loop runs.
+TEST_F(StageTest, ALoopThatHoldsTheThreadEndsWhenTheProgramIsToldToEnd) {
+  const std::string loop = "while ($i < 300000) { operate $i = $i + 1; }";
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"statements", "motion Main() { " + loop + " }\n"},
+      {"function",
+       "function int F() { while ($i < 300000) { $i = $i + 1; } return $i; }\n"
+       "motion Main() { operate $i = F(); }\n"},
+      {"thread", "motion Spin() { " + loop + " }\nmotion Main() { ThreadCreate(name = \"t\", call = @Spin()); }\n"},
+      {"ready section", "motion Main() { ready(time = 500) { " + loop + " } }\n"},
+      {"constructor", "class S { method S() { " + loop +
+                          " } }\nmotion Main() { ready(time = 500) { CreateObject(name = \"s\", class = @S()); } }\n"},
+  };
+  GetSystemConfig().IsReadyable = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetErrorReportsForTest();
+    manager_ = std::make_unique<CSceneManager>();
+    GetSharedModuleCache().Purge();
+    GetPackTable().Clear();
+    WriteScript("int $i = 0;\n" + c.script);
+    platform::ScopedHeadlessWindowSystem system;
+    system.InjectQuitRequest();
+    EXPECT_THROW(Start("Main"), CException_Abort) << "the loop ran to its end";
+    EXPECT_TRUE(IsErrorShown());
+    EXPECT_EQ(BoxTitles(), std::vector<std::string>{});
+    boxes_.Clear();
+  }
 }
 
 // The ready section: a created node that loads for three polls, then the statement after the section.

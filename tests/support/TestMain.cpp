@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/SoftwareGlDriver.h"
+
 namespace {
 
 // GoogleTest has chosen this shard's cases before the first listener hears of the program. From then on the sharding
@@ -17,14 +19,10 @@ class ShardingEndsWithTheChoice : public testing::EmptyTestEventListener {
   }
 };
 
-// Mesa's software GL driver, which SDL's renderer loads with a window and unloads with it, leaves a few blocks behind
-// when it is unloaded, which a leak check then reports from a library it cannot name. A desktop child (run by
-// RunTestUnderXvfb) keeps it loaded for good: its blocks stay its own.
+// A desktop child (run by RunTestUnderXvfb) keeps Mesa's software GL driver loaded for good: its blocks stay its own.
 void KeepGlDriverLoaded() {
-  for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so"}) {
-    if (access(driver, R_OK) == 0) {
-      dlopen(driver, RTLD_LAZY | RTLD_NODELETE);
-    }
+  if (const char* driver = SoftwareGlDriver(); *driver != '\0') {
+    dlopen(driver, RTLD_LAZY | RTLD_NODELETE);
   }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "01-platform/headless/HeadlessMessageBoxSink.h"
+#include "01-platform/headless/HeadlessWindowSystem.h"
 #include "02-base/errors/CException.h"
 #include "02-base/errors/ErrorReport.h"
 #include "02-base/system/ShellServices.h"
+#include "support/ProgramEndRequest.h"
 #include "support/SjisLiteral.h"
 
 namespace {
@@ -164,6 +166,27 @@ TEST_F(ErrorReportTest, ContinuableReportsEndTheRunOnNo) {
     EXPECT_EQ(boxes_.Boxes()[1].text, Sjis("処理の続行が不可能なためプログラムを強制終了します。"));
     EXPECT_TRUE(IsErrorShown());
   }
+}
+
+// Told to end while a report asks (a logout): nobody is there to answer, so a report whose Yes goes on ends the run
+// as No does, and the save report does not stop the reports of the end's own writes.
+TEST_F(ErrorReportTest, ToldToEndWhileAReportAsksTheRunEndsAndNothingIsSilenced) {
+  for (void (*report)(int, int, std::uint32_t) : {&ReportLoadError, &ReportInfiniteLoop}) {
+    ResetErrorReportsForTest();
+    boxes_.Clear();
+    platform::ScopedHeadlessWindowSystem system;
+    EndTheProgramWhileTheNextBoxIsUp(system, boxes_);
+    EXPECT_THROW(report(10001, 3, 0), CException_Abort);
+    ASSERT_EQ(boxes_.Boxes().size(), 2u);
+    EXPECT_EQ(boxes_.Boxes()[1].text, Sjis("処理の続行が不可能なためプログラムを強制終了します。"));
+  }
+  ResetErrorReportsForTest();
+  boxes_.Clear();
+  platform::ScopedHeadlessWindowSystem system;
+  EndTheProgramWhileTheNextBoxIsUp(system, boxes_);
+  ReportSaveError(10157, 10, 0, "a");
+  ReportSaveError(10157, 11, 0, "b");
+  EXPECT_EQ(boxes_.Boxes().size(), 2u) << "the end silenced the save reports";
 }
 
 TEST_F(ErrorReportTest, LoadErrorTextsDifferBetweenContinuableAndFatal) {

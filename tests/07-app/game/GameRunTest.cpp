@@ -18,6 +18,7 @@
 #include "07-app/game/GameWindow.h"
 #include "GameTestSupport.h"
 #include "support/FifoWatchdog.h"
+#include "support/ProgramEndRequest.h"
 #include "support/SjisLiteral.h"
 
 namespace {
@@ -427,6 +428,33 @@ TEST_F(GameRunTest, AnUnreadableShareFileAsksWhetherToReset) {
   EXPECT_EQ(Scene().updates, 5);
   EXPECT_EQ(runtime.resets, 2) << "reset before reading and again after Yes";
   EXPECT_EQ(runtime.writes, 1) << "the share data is written at the end of a normal run only";
+}
+
+// Told to end (a logout) while the start asks whether to reset what did not read: the run ends as by No, and the
+// player's files stay as they are: the settings are not written over with the defaults; the share data is neither
+// reset nor written, while the settings, which read, are written back.
+TEST_F(GameRunTest, ToldToEndWhileTheStartAsksToResetTheSettingsTheyStayAsTheyAre) {
+  // Larger than any settings file the game writes, so it is not read.
+  std::string settings = ConfigText({"Width = 640", "Height = 480"});
+  settings.resize((std::size_t{1} << 20) + 1, '/');
+  temp.Write("bin/UserData/Config.ini", settings);
+  EndTheProgramWhileTheNextBoxIsUp(system, boxes);
+  EXPECT_THROW(Execute(), CException_Abort);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(Scene().updates, 0);
+  EXPECT_TRUE(temp.Read("bin/UserData/Config.ini") == settings) << "the settings were written over";
+}
+
+TEST_F(GameRunTest, ToldToEndWhileTheStartAsksToResetTheShareDataItIsKept) {
+  temp.Write("bin/UserData/Share.dat", "damaged");
+  runtime.readResult = 1;
+  EndTheProgramWhileTheNextBoxIsUp(system, boxes);
+  ASSERT_EQ(Execute(), 0);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(Scene().updates, 0);
+  EXPECT_EQ(runtime.resets, 1) << "reset after the question";
+  EXPECT_EQ(runtime.writes, 0) << "written at the end";
+  EXPECT_EQ(temp.Read("bin/UserData/Config.ini").rfind("// System Config\r\n", 0), 0u);
 }
 
 TEST_F(GameRunTest, AnInactiveWindowPausesTheSceneButKeepsThePace) {

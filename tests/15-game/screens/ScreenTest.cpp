@@ -1,12 +1,14 @@
 #include <filesystem>
 
 #include "01-platform/MessageBox.h"
+#include "01-platform/headless/HeadlessWindowSystem.h"
 #include "02-base/errors/CException.h"
 #include "13-stage/CCompiledModule.h"
 #include "14-compiler/CScriptCompiler.h"
 #include "15-game/data/CGameDatabase.h"
 #include "15-game/screens/ScreenCompiler.h"
 #include "15-game/screens/ScreenErrors.h"
+#include "support/ProgramEndRequest.h"
 #include "tests/15-game/screens/ScreenTestSupport.h"
 
 namespace screentest {
@@ -96,6 +98,33 @@ TEST_F(ScreenBaseTest, ADamagedUserFileAsks) {
       EXPECT_EQ(platform::Cp932ToUtf8(box.text).rfind(c.firstLine, 0), 0u);
       EXPECT_EQ(box.style & 0xFu, platform::MB_YESNO);
     }
+  }
+}
+
+// Told to end (a logout) while a user file of another version asks: the program ends as by No, and every file
+// stays as it was, not replaced by a fresh one at the end.
+TEST_F(ScreenBaseTest, ToldToEndWhileAUserFileOfAnotherVersionAsksEveryFileStaysAsItWas) {
+  WriteData();
+  MakeScreen().reset();
+  const std::map<std::string, std::string> good = UserFiles();
+  for (const char* file : {"VPKeyMap.dat", "VPPass.dat", "VPShare.dat"}) {
+    SCOPED_TRACE(file);
+    ResetGameState();
+    boxes_.Clear();
+    for (const auto& [name, bytes] : good) {
+      temp_.Write(UserFile(name), bytes);
+    }
+    // The version after the eight bytes of the magic, one above the game's.
+    std::string other = good.at(file);
+    ++other.at(8);
+    temp_.Write(UserFile(file), other);
+    platform::ScopedHeadlessWindowSystem system;
+    EndTheProgramWhileTheNextBoxIsUp(system, boxes_);
+    EXPECT_THROW(MakeScreen(), CException_Abort);
+    EXPECT_EQ(boxes_.Boxes().size(), 1u);
+    std::map<std::string, std::string> expected = good;
+    expected[file] = other;
+    EXPECT_TRUE(UserFiles() == expected) << "a file changed";
   }
 }
 

@@ -1,0 +1,184 @@
+// The game program on the demo data, on a desktop of its own (Xvfb), told to end by SIGTERM (as a logout ends it)
+// while one of its boxes asks: whatever the box asked, the program ends by itself, the player's files the box asked
+// about stay byte for byte as they were, and the settings the game read are written back. A script that loops for
+// ever cannot hold the end either, with its report up or after the player stopped its reports.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "14-compiler/CompilerTestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/SoftwareGlDriver.h"
+#include "support/TempFolder.h"
+#include "support/WindowManagerRun.h"
+#include "support/XTestInput.h"
+#include "support/XvfbRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kQuestionChild = "MQ_PROGRAM_END_QUESTION_CHILD";
+constexpr const char* kLoopChild = "MQ_PROGRAM_END_LOOP_CHILD";
+
+// Bounds a failure only: the end takes a moment, several on a busy machine under the sanitizers.
+constexpr std::chrono::seconds kEndGuard{90};
+constexpr std::chrono::seconds kBoxGuard{90};
+
+// The files of the player's user data that the game reads at its start and writes at its end.
+constexpr const char* kUserFiles[] = {"Config.ini", "VPShare.dat",  "VPPass.dat",
+                                      "Share.dat",  "VPConfig.ini", "VPKeyMap.dat"};
+
+// The game and a copy of the demo data in a folder of the test's own; its UserData lands beside the game.
+class GameFolder {
+ public:
+  GameFolder() {
+    fs::create_directories(Bin());
+    fs::copy(BuildFile("data/demo"), Bin(), fs::copy_options::recursive);
+    fs::copy_file(BuildFile("bin/moonquill"), Bin() / "moonquill");
+  }
+
+  fs::path Bin() const { return temp.Host() / "bin"; }
+  fs::path User(const std::string& name) const { return Bin() / "UserData" / name; }
+
+  // The game on the desktop (or headless, for that many frames). The game these tests end leaves the blocks of
+  // Mesa's software GL driver behind when the driver is unloaded at its end (SoftwareGlDriver.h), as the desktop
+  // children of the tests would: the driver is preloaded so that it stays, which the sanitizer build then allows
+  // before its own run time.
+  std::unique_ptr<ChildProcess> Start(bool desktop, int frames = 0) {
+    output_ = temp.Host() / ("game" + std::to_string(++runs_) + ".txt");
+    std::map<std::string, std::string> environment = {{"MOONQUILL_HEADLESS", desktop ? "0" : "1"},
+                                                      {"MOONQUILL_EXIT_AFTER_FRAMES", std::to_string(frames)}};
+    if (const std::string driver = SoftwareGlDriver(); desktop && !driver.empty()) {
+      environment["LD_PRELOAD"] = driver;
+      environment["ASAN_OPTIONS"] = "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0";
+    }
+    return std::make_unique<ChildProcess>(std::vector<std::string>{(Bin() / "moonquill").string()}, environment,
+                                          output_);
+  }
+  std::string Output() const { return ReadWhole(output_); }
+
+  std::map<std::string, std::string> UserFiles() const {
+    std::map<std::string, std::string> files;
+    for (const char* name : kUserFiles) {
+      files[name] = fs::exists(User(name)) ? ReadWhole(User(name)) : "(none)";
+    }
+    return files;
+  }
+
+  TempFolder temp;
+
+ private:
+  fs::path output_;
+  int runs_ = 0;
+};
+
+// SIGTERM to the game, as a logout sends it; its exit status, none when it did not end by itself.
+std::optional<int> EndAsALogoutDoes(ChildProcess& game) {
+  kill(game.Id(), SIGTERM);
+  return game.Wait(kEndGuard);
+}
+
+// A file that the game takes for another version of its own: the version after the eight bytes of its magic, one
+// above the game's.
+std::string AnotherVersion(std::string bytes) {
+  ++bytes.at(8);
+  return bytes;
+}
+
+// Each file that the game cannot read asks whether to start it afresh ("エラー"). Told to end then, the game ends as
+// by No (status 1): the files stay as they were; the settings, when they read, are written back whole.
+void RunQuestionChild() {
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"the settings, larger than any the game writes", "Config.ini"},
+      {"the share variables of another version", "Share.dat"},
+      {"the shared progress of another version", "VPShare.dat"},
+  };
+  XTestInput x;
+  ASSERT_TRUE(x.IsOpen());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder game;
+    // A first run makes the user files.
+    std::unique_ptr<ChildProcess> first = game.Start(false, 30);
+    ASSERT_TRUE(first->Started());
+    ASSERT_EQ(first->Wait(kEndGuard), 0) << game.Output();
+    std::string bytes = ReadWhole(game.User(c.file));
+    ASSERT_GT(bytes.size(), 8u) << c.file;
+    if (std::string(c.file) == "Config.ini") {
+      bytes.resize((std::size_t{1} << 20) + 1, '/');
+    } else {
+      bytes = AnotherVersion(bytes);
+    }
+    game.temp.Write("bin/UserData/" + std::string(c.file), bytes);
+    const std::map<std::string, std::string> before = game.UserFiles();
+
+    std::unique_ptr<ChildProcess> run = game.Start(true);
+    ASSERT_TRUE(run->Started());
+    ASSERT_NE(x.WaitForWindow("エラー", kBoxGuard), 0u) << "the game asked nothing\n" << game.Output();
+    EXPECT_EQ(EndAsALogoutDoes(*run), 1) << "the game did not end as by No\n" << game.Output();
+
+    std::map<std::string, std::string> after = game.UserFiles();
+    if (std::string(c.file) != "Config.ini") {
+      EXPECT_EQ(after["Config.ini"].rfind("// System Config\r\n", 0), 0u) << "the settings were not written back";
+      after["Config.ini"] = before.at("Config.ini");
+    }
+    for (const auto& [name, content] : before) {
+      EXPECT_TRUE(after[name] == content) << name << " changed";
+    }
+  }
+}
+
+TEST(ProgramEndDesktopTest, ALogoutWhileTheGameAsksToStartAFileAfreshKeepsThePlayersFiles) {
+  RunOnXvfb("ProgramEndDesktopTest.ALogoutWhileTheGameAsksToStartAFileAfreshKeepsThePlayersFiles", kQuestionChild,
+            RunQuestionChild);
+}
+
+// The title's first label loops for ever: its report ("InfiniteLoop Error") comes after a million statements.
+// Told to end while it is up, the game ends as by No (status 1); with the reports stopped by the player's Yes, the
+// loop spins on without a box, and the logout still ends the game. Either way the settings are written.
+void RunLoopChild() {
+  ScopedWindowManager manager;
+  ASSERT_TRUE(manager.IsRunning()) << manager.Output();
+  XTestInput x;
+  ASSERT_TRUE(x.IsOpen());
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "reports stopped" : "report up");
+    GameFolder game;
+    WritePack(game.temp, "bin/ZAZazadoz/Script",
+              {{"Title.txt", Crlf("int $i = 0;\nmotion Main() { }\n"
+                                  "motion Logo() { while ($i >= 0) { operate $i = $i + 1; } }\n")}});
+    std::unique_ptr<ChildProcess> run = game.Start(true);
+    ASSERT_TRUE(run->Started());
+    const XTestInput::WindowId box = x.WaitForWindow("InfiniteLoop Error", kBoxGuard);
+    ASSERT_NE(box, 0u) << "the loop was not reported\n" << game.Output();
+    if (stopped) {
+      // はい(Y): no more reports, the loop goes on.
+      x.Focus(box);
+      x.Key(XTestInput::kAltLeft, true);
+      x.Tap('y');
+      x.Key(XTestInput::kAltLeft, false);
+      x.Sync();
+      ASSERT_TRUE(XTestInput::WaitUntil([&] { return x.FindWindow("InfiniteLoop Error") == 0; }, kBoxGuard))
+          << "the report stayed";
+    }
+    EXPECT_EQ(EndAsALogoutDoes(*run), 1) << "the loop held the end\n" << game.Output();
+    EXPECT_EQ(ReadWhole(game.User("Config.ini")).rfind("// System Config\r\n", 0), 0u)
+        << "the settings were not written";
+  }
+}
+
+TEST(ProgramEndDesktopTest, ALogoutEndsAScriptThatLoopsForEver) {
+  RunOnXvfb("ProgramEndDesktopTest.ALogoutEndsAScriptThatLoopsForEver", kLoopChild, RunLoopChild);
+}
+
+}  // namespace
