@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "02-base/math/CMatrix3.h"
 #include "02-base/math/CRect.h"
 #include "05-script/CScriptValue.h"
 #include "09-scene/node/CDrawableNode.h"
@@ -28,9 +29,15 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   virtual CPixelBuffer* GetImage() = 0;
   // The full size of the picture; 0 x 0 without one.
   virtual void GetImageSize(std::int32_t* width, std::int32_t* height) = 0;
-  // An extra limit on the draw rectangle in the node's own space (the source rectangle as drawn: its top-left at the
-  // origin, mirrored by the flips), or null. The node paints nothing outside it.
-  virtual const CRect* GetClipRect() { return nullptr; }
+  // An extra limit on what the node shows of its picture (a layer's content), in the picture's own pixels, or null.
+  // Whoever draws the picture cuts it there: the node itself, its draw effect, another node's cross-fade.
+  virtual const CRect* GetPictureLimit() { return nullptr; }
+  // The limit where the node draws its picture itself (the source rectangle's top-left at the origin, mirrored by the
+  // flips), or null: a limit on its draw rectangle. The node paints nothing outside it.
+  virtual const CRect* GetClipRect();
+  // The limit where a draw effect draws the picture (the source rectangle's top-left at the origin, not mirrored: an
+  // effect draws instead of the node and gets no flips), or null.
+  const CRect* GetEffectClipRect();
   const CRect& GetSourceRect() const { return sourceRect_; }
 
   // ---- Node operations. ----
@@ -79,6 +86,13 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   // Where the node shows a rectangle of its picture's pixels, in its own space: the source rectangle's top-left at
   // the origin, mirrored by the flips (not cut to the source rectangle).
   CRect PictureToLocal(const CRect& picture) const;
+  // Where an effect draws a rectangle of the picture's pixels: moved by the source rectangle's top-left, not mirrored;
+  // and back.
+  CRect PictureToEffect(const CRect& picture) const;
+  CRect EffectToPicture(const CRect& shown) const;
+  // The picture's point shown at a point of the node's own space: the source rectangle's top-left at the origin,
+  // and, when mirrored, the pixel the point falls in mirrored (the point keeps its place inside that pixel).
+  CPoint2 LocalToPicture(double x, double y, bool mirrored) const;
   // The running effect receives the node's combined transform (layers prepare their children themselves).
   void PrepareEffect(const CTransform2D& parentMatrix) { effect_.Prepare(*this, parentMatrix); }
   // Finishes and drops the running effect.
@@ -98,6 +112,9 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   bool flipV_ = false;
   bool noCover_ = false;
   CRect sourceRect_;
+  // GetClipRect's and GetEffectClipRect's answers, kept for the pointers they hand out.
+  CRect shownLimit_;
+  CRect effectLimit_;
   CDrawEffectSlot effect_;
   std::unique_ptr<CFlipDirectionAction> flipDirection_;
 };

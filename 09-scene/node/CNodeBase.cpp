@@ -552,15 +552,21 @@ bool CNodeBase::PickNode(double x, double y, const CTransform2D& parentMatrix, b
   }
   if (!drawOrder_.empty()) {
     CTransform2D local;
-    const CTransform2D childMatrix = ThenTransform(ComputeLocalMatrix(local), parentMatrix);
-    for (auto it = drawOrder_.rbegin(); it != drawOrder_.rend(); ++it) {
-      if ((*it)->PickNode(x, y, childMatrix, force, path)) {
-        path = path.empty() ? (*it)->name_ : (*it)->name_ + "/" + path;
-        return true;
-      }
+    if (PickChild(x, y, ThenTransform(ComputeLocalMatrix(local), parentMatrix), force, path)) {
+      return true;
     }
   }
   return HitTestSelf(x, y, parentMatrix, force);
+}
+
+bool CNodeBase::PickChild(double x, double y, const CTransform2D& childMatrix, bool force, std::string& path) {
+  for (auto it = drawOrder_.rbegin(); it != drawOrder_.rend(); ++it) {
+    if ((*it)->PickNode(x, y, childMatrix, force, path)) {
+      path = path.empty() ? (*it)->name_ : (*it)->name_ + "/" + path;
+      return true;
+    }
+  }
+  return false;
 }
 
 // ---- Subtree action queries. ----

@@ -435,6 +435,8 @@ class CNodeBase : public IScriptNode {
   void GetPositionByPath(const std::string& path, double* x, double* y);
 
  protected:
+  // PickNode's walk of the children, topmost first, each under the child matrix; the path gains the child's name.
+  bool PickChild(double x, double y, const CTransform2D& childMatrix, bool force, std::string& path);
   // Takes the child out of the tree into the removed set, finalised and suspended; it is deleted at the next purge.
   void EraseChild(CNodeBase* child);
   // The child's areas go to this node's pending rects.
