@@ -62,6 +62,7 @@ class CBufferNode : public CImageNodeBase {
   // The content area; one pixel wider on every side when filtered, as filtering spreads each pixel of the content
   // into its neighbours.
   const CRect* GetPictureLimit() override;
+  bool IsPictureRepainted() const override { return !rendered_.empty(); }
 
   void SetMode(std::int32_t mode) { mode_ = mode; }
   std::int32_t GetMode() const { return mode_; }

@@ -39,6 +39,9 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   // effect draws instead of the node and gets no flips), or null.
   const CRect* GetEffectClipRect();
   const CRect& GetSourceRect() const { return sourceRect_; }
+  // Whether pixels of the picture changed in this frame though the node is not marked changed (a layer repaints the
+  // tiles its children changed in): whoever else draws the picture must draw it again.
+  virtual bool IsPictureRepainted() const { return false; }
 
   // ---- Node operations. ----
 

@@ -82,7 +82,7 @@ bool CTransitPicture::Prepare(const CTransform2D& transform) {
       throw;
     }
     preparing_ = false;
-    followedChanged = node_->IsChanged();
+    followedChanged = node_->IsChanged() || node_->IsPictureRepainted();
   }
   const CPixelBuffer* picture = Get();
   const CRect bounds = GetBounds();

@@ -12,6 +12,7 @@
 #include "03-image/core/Transform2D.h"
 #include "09-scene/animation/CAnimationDefCache.h"
 #include "09-scene/control/ControlStageTest.h"
+#include "09-scene/node/IColor.h"
 #include "09-scene/node/TestBitmaps.h"
 #include "tests/08-media/MovieFixtures.h"
 
@@ -396,8 +397,8 @@ TEST_F(NodeDrawingStageTest, AFlippedOrSourceCutLayerShowsAllItsChildren) {
 }
 
 // A cross-fade to a layer shows the layer's picture as the layer holds it, whole and unmirrored, whatever the
-// layer's own flips and source rectangle: a 64 x 32 layer holds a blue 12 x 10 square at (10, 8), and a picture at
-// (100, 100) changes into it.
+// layer's own flips and source rectangle, and shows what changes in it: a 64 x 32 layer holds a group with a blue
+// 12 x 10 square at (10, 8), and a picture at (100, 100) changes into it.
 TEST_F(NodeDrawingStageTest, ACrossFadeToAFlippedOrSourceCutLayerShowsAllOfItsPicture) {
   const struct {
     const char* what;
@@ -417,7 +418,8 @@ TEST_F(NodeDrawingStageTest, ACrossFadeToAFlippedOrSourceCutLayerShowsAllOfItsPi
       SCOPED_TRACE(std::string(entry.what) + ", " + transit);
       CStage& stage = Run(std::string("  CreateImage(name = \"picture\", x = 100, y = 100, image = \"green.bmp\");\n"
                                       "  CreateBuffer(name = \"layer\", x = 400, y = 400, w = 64, h = 32);\n"
-                                      "  CreateColor(name = \"layer/blue\", x = 10, y = 8, w = 12, h = 10, "
+                                      "  CreateNode(name = \"layer/group\");\n"
+                                      "  CreateColor(name = \"layer/group/blue\", x = 10, y = 8, w = 12, h = 10, "
                                       "color = #0000FFFF);\n") +
                           entry.statements + "  " + transit);
       Step(stage, 0);
@@ -428,6 +430,11 @@ TEST_F(NodeDrawingStageTest, ACrossFadeToAFlippedOrSourceCutLayerShowsAllOfItsPi
       EXPECT_EQ(Rows(121, kBlue), (Span{108, 117}));
       // The green picture is gone: the layer's clear pixels show the stage's white.
       EXPECT_EQ(Columns(104, kGreen), Span{});
+      // The square turns red in a later frame: the layer repaints the tile it lies in, and the cross-fade shows it.
+      Step(stage, 17);
+      stage.GetRoot().FindByPath("layer/group/blue")->GetColorInterface()->SetColor(0xFFFF0000u);
+      Step(stage, 17);
+      EXPECT_EQ(Columns(112, kRed, 0, 300), (Span{110, 121}));
       EXPECT_TRUE(BoxTitles().empty());
     }
   }

@@ -4,7 +4,8 @@
 // only the dirty runs repaint must equal a full redraw of the tree, byte for byte, after every frame. A third scene
 // holds the nodes that walk their own subtree (an off-screen layer, a copy of a group, a nested stage) among
 // pictures that stop or start covering without moving. A fourth holds pictures whose draw effects follow other
-// nodes or leave.
+// nodes or leave. The seed blocks run every kind of random scene, up to layers holding groups and windows, mirrored,
+// cut and zoomed, under draw effects and shown in other nodes' cross-fades.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -181,6 +182,11 @@ const RedrawSeedCase kRedrawSeedCases[] = {
     {"a layer rounds a line beyond its content", SceneKind::kEveryClass, 10u, 115},
     {"an opaque picture cut to a source rectangle past its edge hides what lies below the part it leaves unpainted",
      SceneKind::kMirrored, 1u, 0},
+    {"a mirrored or cut layer under a draw effect declares its content where the node shows it, not where the effect "
+     "draws it",
+     SceneKind::kLayered, 31u, 37},
+    {"a mirrored or cut layer under a draw effect paints beyond the area it declares", SceneKind::kLayered, 107u, 77},
+    {"a cross-fade to a layer misses the tiles the layer repaints for its children", SceneKind::kLayered, 125u, 136},
 };
 
 // Seeds in blocks, each block a test case of its own so that the shards share them out.
@@ -223,7 +229,8 @@ TEST_P(RedrawSeedBlockTest, RepaintsLikeAFullRedraw) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedBlockTest,
                          testing::Combine(testing::Values(SceneKind::kPlain, SceneKind::kWindows,
-                                                          SceneKind::kEveryClass, SceneKind::kMirrored),
+                                                          SceneKind::kEveryClass, SceneKind::kMirrored,
+                                                          SceneKind::kLayered),
                                           testing::Range(0, kRedrawSeedBlocks)),
                          [](const testing::TestParamInfo<std::tuple<SceneKind, int>>& info) {
                            return std::string(SceneKindName(std::get<0>(info.param))) + "_" +
