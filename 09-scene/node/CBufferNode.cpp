@@ -97,6 +97,18 @@ void CBufferNode::GetImageSize(std::int32_t* width, std::int32_t* height) {
 
 CTransform2D& CBufferNode::ComputeLocalMatrix(CTransform2D& out) { return ComputeContentMatrix(out); }
 
+void CBufferNode::UpdateActive(bool parentActive) {
+  const bool wasActive = IsActive();
+  CImageNodeBase::UpdateActive(parentActive);
+  // Nothing else marks them: a child changed while the layer was hidden was rendered as it showed then, which was
+  // nothing.
+  if (IsActive() != wasActive) {
+    for (CNodeBase* child : GetDrawOrder()) {
+      child->UpdateTransform();
+    }
+  }
+}
+
 void CBufferNode::Prepare(const CTransform2D& parentMatrix) {
   if (!preparedThisFrame_) {
     preparedThisFrame_ = true;

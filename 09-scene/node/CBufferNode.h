@@ -52,11 +52,18 @@ class CBufferNode : public CImageNodeBase {
   }
   // The children's space is the layer's pixels: a child's matrix is the layer's content matrix.
   CTransform2D& ComputeLocalMatrix(CTransform2D& out) override;
+  // The children are painted into the layer's picture, in its pixels.
+  CTransform2D& GetTargetMatrix(CTransform2D& out, CNodeBase* /*child*/) override {
+    out = CTransform2D();
+    return out;
+  }
   // The children paint into the surface, not onto the screen: the surface's next render needs their old areas, and
   // what the screen repaints for them is the buffer's own area.
   void Invalidate(const CRect* /*clip*/, bool /*take*/) override {}
   // A move of the layer changes only where its picture goes.
   void UpdateTransform() override { SetChanged(); }
+  // Children shown or hidden with the layer have their areas of the picture painted again.
+  void UpdateActive(bool parentActive) override;
   CPixelBuffer* GetImage() override;
   void GetImageSize(std::int32_t* width, std::int32_t* height) override;
   // The content area; one pixel wider on every side when filtered, as filtering spreads each pixel of the content

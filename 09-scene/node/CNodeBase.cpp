@@ -327,6 +327,17 @@ CTransform2D& CNodeBase::GetGlobalMatrix(CTransform2D& out, CNodeBase* /*child*/
   return out;
 }
 
+CTransform2D& CNodeBase::GetTargetMatrix(CTransform2D& out, CNodeBase* /*child*/) {
+  CTransform2D local;
+  ComputeLocalMatrix(local);
+  CTransform2D above;
+  if (parent_ != nullptr) {
+    parent_->GetTargetMatrix(above, this);
+  }
+  out = ThenTransform(local, above);
+  return out;
+}
+
 void CNodeBase::GetGlobalOpacity(double& inout, CNodeBase* /*child*/) {
   CTransform2D local;
   inout *= ComputeLocalMatrix(local).opacity;

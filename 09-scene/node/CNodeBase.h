@@ -157,6 +157,9 @@ class CNodeBase : public IScriptNode {
   // Maps a point of the node's child space to global coordinates.
   virtual void LocalToGlobal(double& x, double& y, CNodeBase* child);
   virtual CTransform2D& GetGlobalMatrix(CTransform2D& out, CNodeBase* child);
+  // The matrix from the node's child space to the pixels its children are painted into: those of the screen, or of
+  // the picture of the layer they are rendered into.
+  virtual CTransform2D& GetTargetMatrix(CTransform2D& out, CNodeBase* child);
   virtual void GetGlobalOpacity(double& inout, CNodeBase* child);
   // inout x= tempo, then the parent's when the node follows the tempo.
   virtual void GetGlobalTempo(double& inout);

@@ -440,6 +440,47 @@ TEST_F(NodeDrawingStageTest, ACrossFadeToAFlippedOrSourceCutLayerShowsAllOfItsPi
   }
 }
 
+// What a script puts into a hidden layer shows with the layer: a red square made while the layer (or the layer
+// around it) is away shows once it enters again.
+TEST_F(NodeDrawingStageTest, ALayerShowsWhatWasPutIntoItWhileItWasHidden) {
+  const struct {
+    const char* what;
+    const char* layer;  // the layer that holds the square
+    const char* hidden;
+  } cases[] = {
+      {"the layer", "layer", "layer"},
+      {"the layer around it", "layer/inner", "layer"},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.what);
+    const std::string layer = entry.layer;
+    const std::string hidden = entry.hidden;
+    CStage& stage =
+        Run("  CreateBuffer(name = \"layer\", x = 100, y = 100, w = 200, h = 100);\n"
+            "  CreateBuffer(name = \"layer/inner\", w = 200, h = 100);\n"
+            "  CreateColor(name = \"" +
+            layer +
+            "/green\", w = 10, h = 10, color = #00FF00FF);\n"
+            "  Exit(to = \"" +
+            hidden +
+            "\");\n"
+            "  wait 20;\n"
+            "  CreateColor(name = \"" +
+            layer +
+            "/red\", x = 20, y = 20, w = 30, h = 20, color = #FF0000FF);\n"
+            "  wait 20;\n"
+            "  Enter(to = \"" +
+            hidden + "\");\n");
+    for (int frame = 0; frame < 4; ++frame) {
+      Step(stage, frame == 0 ? 0 : 17);
+    }
+    EXPECT_EQ(At(100, 100), kGreen);
+    EXPECT_EQ(Columns(130, kRed), (Span{120, 149}));
+    EXPECT_EQ(Rows(130, kRed), (Span{120, 139}));
+    EXPECT_TRUE(BoxTitles().empty());
+  }
+}
+
 // A draw effect on a layer draws its picture unmirrored from the source rectangle's corner, and the layer declares
 // that area, so the stage's redraw repaints all of it while the layer moves: a 200 x 120 layer at (100, 100) holds a
 // square at (20, 20) to (60, 50) and fades out over a second while it moves.

@@ -551,8 +551,45 @@ inline std::string FirstDifference(const CPixelBuffer& a, const CPixelBuffer& b)
   return "none";
 }
 
-// Frames of changes; each frame the partial redraw must equal a full one. change(frame) changes the tree before
-// every frame but the first.
+// The first pixel where a shown layer of the tree, repainted where its children changed, differs from its children
+// drawn afresh into a clear picture; "none". (Both redraws of the screen show the layer's one picture: a pixel the
+// layer failed to repaint shows in both.)
+inline std::string FirstStaleLayerPixel(CNodeBase& node) {
+  auto* layer = dynamic_cast<CBufferNode*>(&node);
+  // A hidden layer keeps the picture it last showed.
+  if (layer != nullptr && layer->GetTypeCode() == CBufferNode::kTypeCode &&
+      layer->GetMode() == CBufferNode::kModeLayer && layer->IsActive()) {
+    const CPixelBuffer* picture = layer->GetImage();
+    CPixelBuffer fresh;
+    if (picture != nullptr && fresh.CreateFilled(picture->GetWidth(), picture->GetHeight(), 0u) == 0) {
+      fresh.SetHasAlpha(true);
+      const CRect bounds = fresh.GetBounds();
+      for (CNodeBase* child : layer->GetDrawOrder()) {
+        child->Draw(fresh, CTransform2D(), bounds, 4);
+      }
+      for (int y = 0; y < fresh.GetHeight(); ++y) {
+        for (int x = 0; x < fresh.GetWidth(); ++x) {
+          if (picture->Row(y)[x] != fresh.Row(y)[x]) {
+            char text[128];
+            std::snprintf(text, sizeof text, "layer '%s' (%d, %d): %08X instead of %08X", layer->GetPath().c_str(), x,
+                          y, picture->Row(y)[x], fresh.Row(y)[x]);
+            return text;
+          }
+        }
+      }
+    }
+  }
+  for (CNodeBase* child : node.GetDrawOrder()) {
+    const std::string inner = FirstStaleLayerPixel(*child);
+    if (inner != "none") {
+      return inner;
+    }
+  }
+  return "none";
+}
+
+// Frames of changes; each frame the partial redraw must equal a full one, and every layer's picture its children
+// drawn afresh. change(frame) changes the tree before every frame but the first.
 template <class Change>
 void ExpectPartialEqualsFull(CNodeBase& root, int frames, Change change) {
   CSceneRedraw redraw;
@@ -577,6 +614,7 @@ void ExpectPartialEqualsFull(CNodeBase& root, int frames, Change change) {
     redraw.ForEachDirtyRun(
         [&](const CRect& run) { repainted += std::int64_t{run.right - run.left} * (run.bottom - run.top); });
     ASSERT_EQ(FirstDifference(back, full), "none") << "frame " << frame;
+    ASSERT_EQ(FirstStaleLayerPixel(root), "none") << "frame " << frame;
   }
   // The runs repaint far less than whole screens.
   EXPECT_LT(repainted, std::int64_t{frames} * kWidth * kHeight / 2);
