@@ -21,6 +21,7 @@
 #include "09-scene/node/CImageNode.h"
 #include "09-scene/node/CWindowNode.h"
 #include "09-scene/redraw/CSceneRedraw.h"
+#include "10-action/transition/CTransformAction.h"
 #include "10-action/transition/CTransitAction.h"
 #include "tests/09-scene/redraw/RedrawEquivalence.h"
 
@@ -35,7 +36,8 @@ enum class LayerUse {
   kAlone,
   // The children lie in a window between pixels, in a group zoomed by factors that are not whole.
   kInWindow,
-  // The layer fades out half way through a cross-fade to nothing, which draws its picture unmirrored.
+  // The layer fades out half way through a cross-fade to nothing (mirrored upside down: wiped half away), which
+  // draws its picture unmirrored.
   kUnderEffect,
   // A clear 1 x 1 picture has changed into the layer (cross-fade at its end): the layer's picture shows whole and
   // unmirrored at an offset in the picture's space. The case's transform is the picture's.
@@ -125,7 +127,8 @@ class LimitScene {
       drawer_ = fading_;
     } else if (c.use == LayerUse::kUnderEffect) {
       CTransitAction transit(100, MakeStringValue(""), 0, 0, 0.0, 1.0, nullptr);
-      layer_->AddAction(&transit);
+      CTransformAction wipe("LinearUp", 100, 0.0, 1.0, nullptr);
+      layer_->AddAction(c.flipV ? static_cast<CAction*>(&wipe) : &transit);
       layer_->UpdateActions(50);
     }
     drawer_->SetPosition(110.5, 60.25);
