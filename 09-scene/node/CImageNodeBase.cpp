@@ -179,22 +179,17 @@ CPoint2 CImageNodeBase::LocalToPicture(double x, double y, bool mirrored) const 
   return CPoint2{x + sourceRect_.left, y + sourceRect_.top};
 }
 
-const CRect* CImageNodeBase::GetClipRect() {
-  const CRect* limit = GetPictureLimit();
-  if (limit == nullptr) {
-    return nullptr;
-  }
-  shownLimit_ = PictureToLocal(*limit);
-  return &shownLimit_;
-}
+const CRect* CImageNodeBase::GetClipRect() { return LimitIn(&CImageNodeBase::PictureToLocal, shownLimit_); }
 
-const CRect* CImageNodeBase::GetEffectClipRect() {
+const CRect* CImageNodeBase::GetEffectClipRect() { return LimitIn(&CImageNodeBase::PictureToEffect, effectLimit_); }
+
+const CRect* CImageNodeBase::LimitIn(CRect (CImageNodeBase::*toSpace)(const CRect&) const, CRect& kept) {
   const CRect* limit = GetPictureLimit();
   if (limit == nullptr) {
     return nullptr;
   }
-  effectLimit_ = PictureToEffect(*limit);
-  return &effectLimit_;
+  kept = (this->*toSpace)(*limit);
+  return &kept;
 }
 
 CRect CImageNodeBase::PictureToEffect(const CRect& picture) const {

@@ -102,6 +102,8 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   void StopEffect() { effect_.Stop(*this); }
 
  private:
+  // The picture's limit taken into another space, kept for the pointer handed out; null without a limit.
+  const CRect* LimitIn(CRect (CImageNodeBase::*toSpace)(const CRect&) const, CRect& kept);
   // The picture when the draw rectangle is large enough to count and the picture has no alpha; else null.
   const CPixelBuffer* CoveringPicture(const CRect& draw);
   // Whether the picture covers its area under the paint matrix: unrotated, fully opaque, no effect that objects.

@@ -316,26 +316,23 @@ void CNodeBase::LocalToGlobal(double& x, double& y, CNodeBase* /*child*/) {
   }
 }
 
-CTransform2D& CNodeBase::GetGlobalMatrix(CTransform2D& out, CNodeBase* /*child*/) {
+CTransform2D& CNodeBase::ThroughParent(CTransform2D& out, ParentMatrix parentMatrix) {
   CTransform2D local;
   ComputeLocalMatrix(local);
   CTransform2D above;
   if (parent_ != nullptr) {
-    parent_->GetGlobalMatrix(above, this);
+    (parent_->*parentMatrix)(above, this);
   }
   out = ThenTransform(local, above);
   return out;
 }
 
+CTransform2D& CNodeBase::GetGlobalMatrix(CTransform2D& out, CNodeBase* /*child*/) {
+  return ThroughParent(out, &CNodeBase::GetGlobalMatrix);
+}
+
 CTransform2D& CNodeBase::GetTargetMatrix(CTransform2D& out, CNodeBase* /*child*/) {
-  CTransform2D local;
-  ComputeLocalMatrix(local);
-  CTransform2D above;
-  if (parent_ != nullptr) {
-    parent_->GetTargetMatrix(above, this);
-  }
-  out = ThenTransform(local, above);
-  return out;
+  return ThroughParent(out, &CNodeBase::GetTargetMatrix);
 }
 
 void CNodeBase::GetGlobalOpacity(double& inout, CNodeBase* /*child*/) {
@@ -354,14 +351,7 @@ void CNodeBase::GetGlobalTempo(double& inout) {
 }
 
 CTransform2D& CNodeBase::ComputeGlobalMatrix(CTransform2D& out) {
-  CTransform2D local;
-  ComputeLocalMatrix(local);
-  CTransform2D above;
-  if (parent_ != nullptr) {
-    parent_->GetGlobalMatrix(above, this);
-  }
-  out = ThenTransform(local, above);
-  return out;
+  return ThroughParent(out, &CNodeBase::GetGlobalMatrix);
 }
 
 CTransform2D& CNodeBase::ComputeScreenMatrix(CTransform2D& out) {

@@ -457,6 +457,9 @@ class CNodeBase : public IScriptNode {
 
  private:
   using TreeQuery = bool (CNodeBase::*)(std::int32_t kind, bool honourSilent);
+  using ParentMatrix = CTransform2D& (CNodeBase::*)(CTransform2D& out, CNodeBase* child);
+  // The local matrix, then the parent's matrix of the kind asked for this node (the identity at the root).
+  CTransform2D& ThroughParent(CTransform2D& out, ParentMatrix parentMatrix);
   // GuardedWalk from the child at it.
   template <class Visit>
   void GuardedWalkFrom(ChildMap::iterator it, Visit visit);
