@@ -168,15 +168,17 @@ CRect CImageNodeBase::PictureToLocal(const CRect& picture) const {
 
 CPoint2 CImageNodeBase::LocalToPicture(double x, double y, bool mirrored) const {
   // Mirrored, the pixel column c shows the picture's column width - 1 - c.
+  const double left = sourceRect_.left;
+  const double top = sourceRect_.top;
   if (mirrored && flipH_) {
     const double column = std::floor(x);
-    x = (sourceRect_.right - sourceRect_.left - 1.0 - column) + (x - column);
+    x = (sourceRect_.right - left - 1.0 - column) + (x - column);
   }
   if (mirrored && flipV_) {
     const double row = std::floor(y);
-    y = (sourceRect_.bottom - sourceRect_.top - 1.0 - row) + (y - row);
+    y = (sourceRect_.bottom - top - 1.0 - row) + (y - row);
   }
-  return CPoint2{x + sourceRect_.left, y + sourceRect_.top};
+  return CPoint2{x + left, y + top};
 }
 
 const CRect* CImageNodeBase::GetClipRect() { return LimitIn(&CImageNodeBase::PictureToLocal, shownLimit_); }
