@@ -308,6 +308,14 @@ CTransform2D& CSubStage::GetGlobalMatrix(CTransform2D& out, CNodeBase* child) {
   return out;
 }
 
+CTransform2D& CSubStage::GetTargetMatrix(CTransform2D& out, CNodeBase* child) {
+  CNode::GetTargetMatrix(out, nullptr);
+  if (child != nullptr) {
+    out = ThenTransform(LayerOf(*child).GetTransform(), out);
+  }
+  return out;
+}
+
 void CSubStage::GetGlobalOpacity(double& inout, CNodeBase* child) {
   if (child != nullptr) {
     inout *= LayerOf(*child).GetOpacity();

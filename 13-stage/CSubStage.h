@@ -75,6 +75,7 @@ class CSubStage : public CNode,
   void Invalidate(const CRect* clip, bool take) override;
   void LocalToGlobal(double& x, double& y, CNodeBase* child) override;
   CTransform2D& GetGlobalMatrix(CTransform2D& out, CNodeBase* child) override;
+  CTransform2D& GetTargetMatrix(CTransform2D& out, CNodeBase* child) override;
   void GetGlobalOpacity(double& inout, CNodeBase* child) override;
   CScriptContext* GetChildOwnerHost() override { return this; }
   CScriptContext* GetNearestHost() override { return this; }

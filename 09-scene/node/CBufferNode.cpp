@@ -97,6 +97,18 @@ void CBufferNode::GetImageSize(std::int32_t* width, std::int32_t* height) {
 
 CTransform2D& CBufferNode::ComputeLocalMatrix(CTransform2D& out) { return ComputeContentMatrix(out); }
 
+void CBufferNode::UpdateActive(bool parentActive) {
+  const bool wasActive = IsActive();
+  CImageNodeBase::UpdateActive(parentActive);
+  // Nothing else marks them: a child changed while the layer was hidden was rendered as it showed then, which was
+  // nothing.
+  if (IsActive() != wasActive) {
+    for (CNodeBase* child : GetDrawOrder()) {
+      child->UpdateTransform();
+    }
+  }
+}
+
 void CBufferNode::Prepare(const CTransform2D& parentMatrix) {
   if (!preparedThisFrame_) {
     preparedThisFrame_ = true;
@@ -186,17 +198,16 @@ void CBufferNode::Draw(CPixelBuffer& target, const CTransform2D& parentMatrix, c
   }
 }
 
-const CRect* CBufferNode::GetClipRect() {
+const CRect* CBufferNode::GetPictureLimit() {
   if (!hasContentRect_) {
     return nullptr;
   }
-  CRect content = contentRect_;
+  pictureLimit_ = contentRect_;
   if (GetSampling() == kSamplingBilinear) {
-    content = CRect{content.left - 1, content.top - 1, content.right + 1, content.bottom + 1};
-    CRect::Intersect(content, surface_.GetBounds(), content);
+    pictureLimit_ = CRect{contentRect_.left - 1, contentRect_.top - 1, contentRect_.right + 1, contentRect_.bottom + 1};
+    CRect::Intersect(pictureLimit_, surface_.GetBounds(), pictureLimit_);
   }
-  shownContent_ = PictureToLocal(content);
-  return &shownContent_;
+  return &pictureLimit_;
 }
 
 void CBufferNode::CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatrix, const CRect* clip,
@@ -211,15 +222,17 @@ void CBufferNode::CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatr
     const CTransform2D paint = PaintMatrix(parentMatrix);
     CRect draw;
     GetDrawRect(&draw);
+    // A running effect draws the picture its own way (moved, spread, faded into another) over the area it declares:
+    // all of it may change.
+    const std::vector<CRect> whole{draw};
+    const bool effect = GetEffectAction() != nullptr;
     // Filtering spreads a repainted pixel into its neighbours.
     const std::int32_t spread = GetSampling() == kSamplingBilinear ? 1 : 0;
-    for (const CRect& tile : rendered_) {
-      // A running effect draws the picture its own way, over its own area.
+    for (const CRect& tile : effect ? whole : rendered_) {
       CRect rect = tile;
-      if (GetEffectAction() == nullptr &&
-          !CRect::Intersect(
-              PictureToLocal(CRect{tile.left - spread, tile.top - spread, tile.right + spread, tile.bottom + spread}),
-              draw, rect)) {
+      if (!effect && !CRect::Intersect(PictureToLocal(CRect{tile.left - spread, tile.top - spread, tile.right + spread,
+                                                            tile.bottom + spread}),
+                                       draw, rect)) {
         continue;
       }
       TransformRect(rect, paint);
@@ -254,25 +267,31 @@ bool CBufferNode::HitTest(double x, double y, const CTransform2D& parentMatrix, 
 }
 
 bool CBufferNode::PickNode(double x, double y, const CTransform2D& parentMatrix, bool force, std::string& path) {
+  if ((!force && GetHitMode() == kHitNone) || !IsActive()) {
+    return false;
+  }
+  const CTransform2D paint = PaintMatrix(parentMatrix);
+  CPoint2 picture;
+  return ScreenToPicture(x, y, paint, picture) && PickInPicture(picture, paint.opacity, force, path);
+}
+
+bool CBufferNode::ScreenToPicture(double x, double y, const CTransform2D& paint, CPoint2& picture) {
   double localX = x;
   double localY = y;
-  InverseTransformPoint(PaintMatrix(parentMatrix), localX, localY);
-  // The children are picked in the layer's own pixels, as they lie there (not mirrored, not offset by the source
-  // rectangle): the area asked is their content there.
+  InverseTransformPoint(paint, localX, localY);
   CRect draw;
-  if (GetEffectAction() != nullptr) {
-    GetDrawRect(&draw);
-  } else {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    GetSize(&width, &height);
-    draw = CRect{0, 0, width, height};
-    if (hasContentRect_ && !CRect::Intersect(draw, contentRect_, draw)) {
-      draw = CRect();
-    }
-  }
+  GetDrawRect(&draw);
   if (!(localX >= draw.left && localY >= draw.top && localX < draw.right && localY < draw.bottom)) {
     return false;
   }
-  return CImageNodeBase::PickNode(x, y, parentMatrix, force, path);
+  // The node draws its picture mirrored; an effect draws it as it lies.
+  picture = LocalToPicture(localX, localY, GetEffectAction() == nullptr);
+  return true;
+}
+
+bool CBufferNode::PickInPicture(const CPoint2& picture, double opacity, bool force, std::string& path) {
+  // The children lie in the picture's pixels; what they show there is drawn at the layer's opacity.
+  CTransform2D inPicture;
+  inPicture.opacity = opacity;
+  return PickChild(picture.x, picture.y, inPicture, force, path);
 }

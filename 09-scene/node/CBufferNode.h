@@ -43,7 +43,8 @@ class CBufferNode : public CImageNodeBase {
   bool HasOwnRedrawWalk() const override { return true; }
   void ClearDirty() override;
   void AddRedrawRects(CRectList& list, const CTransform2D& parentMatrix, const CRect* clip, bool take) override;
-  // The children are hit only inside the layer; the layer itself never is.
+  // The children are hit only inside the layer, where they show (mirrored, offset by the source rectangle; as the
+  // running effect draws them); the layer itself never is.
   bool HitTest(double x, double y, const CTransform2D& parentMatrix, bool force) override;
   bool PickNode(double x, double y, const CTransform2D& parentMatrix, bool force, std::string& path) override;
   bool HitTestSelf(double /*x*/, double /*y*/, const CTransform2D& /*parentMatrix*/, bool /*force*/) override {
@@ -51,16 +52,24 @@ class CBufferNode : public CImageNodeBase {
   }
   // The children's space is the layer's pixels: a child's matrix is the layer's content matrix.
   CTransform2D& ComputeLocalMatrix(CTransform2D& out) override;
+  // The children are painted into the layer's picture, in its pixels.
+  CTransform2D& GetTargetMatrix(CTransform2D& out, CNodeBase* /*child*/) override {
+    out = CTransform2D();
+    return out;
+  }
   // The children paint into the surface, not onto the screen: the surface's next render needs their old areas, and
   // what the screen repaints for them is the buffer's own area.
   void Invalidate(const CRect* /*clip*/, bool /*take*/) override {}
   // A move of the layer changes only where its picture goes.
   void UpdateTransform() override { SetChanged(); }
+  // Children shown or hidden with the layer have their areas of the picture painted again.
+  void UpdateActive(bool parentActive) override;
   CPixelBuffer* GetImage() override;
   void GetImageSize(std::int32_t* width, std::int32_t* height) override;
-  // The content area where the node shows it (mirrored, offset by the source rectangle); one pixel wider on every
-  // side when filtered, as filtering spreads each pixel of the content into its neighbours.
-  const CRect* GetClipRect() override;
+  // The content area; one pixel wider on every side when filtered, as filtering spreads each pixel of the content
+  // into its neighbours.
+  const CRect* GetPictureLimit() override;
+  bool IsPictureRepainted() const override { return !rendered_.empty(); }
 
   void SetMode(std::int32_t mode) { mode_ = mode; }
   std::int32_t GetMode() const { return mode_; }
@@ -86,6 +95,11 @@ class CBufferNode : public CImageNodeBase {
   }
   // The surface was just made: the next render paints all of it.
   void SurfaceCreated();
+  // The picture's point shown at a point of the screen, when it lies in what the layer draws; paint is the layer's
+  // paint matrix under the parent matrix.
+  bool ScreenToPicture(double x, double y, const CTransform2D& paint, CPoint2& picture);
+  // Picks among the children at a point of the picture, under the opacity the picture is drawn with.
+  bool PickInPicture(const CPoint2& picture, double opacity, bool force, std::string& path);
 
  private:
   std::int32_t width_;
@@ -98,8 +112,8 @@ class CBufferNode : public CImageNodeBase {
   bool hasContentRect_ = false;
   // In the layer's pixels.
   CRect contentRect_;
-  // contentRect_ where the node shows it, as GetClipRect last worked it out.
-  CRect shownContent_;
+  // contentRect_ as GetPictureLimit last widened it.
+  CRect pictureLimit_;
   bool preparedThisFrame_ = false;
   CDirtyGrid grid_;
   CNodeLinkSet drawList_;

@@ -155,8 +155,7 @@ void CImageNodeBase::UpdateSourceRect() {
 CRect CImageNodeBase::PictureToLocal(const CRect& picture) const {
   const std::int32_t width = sourceRect_.right - sourceRect_.left;
   const std::int32_t height = sourceRect_.bottom - sourceRect_.top;
-  CRect local{Difference(picture.left, sourceRect_.left), Difference(picture.top, sourceRect_.top),
-              Difference(picture.right, sourceRect_.left), Difference(picture.bottom, sourceRect_.top)};
+  CRect local = PictureToEffect(picture);
   // A mirrored picture shows its column c at width - 1 - c: the span [l, r) lands on [width - r, width - l).
   if (flipH_) {
     local = CRect{Difference(width, local.right), local.top, Difference(width, local.left), local.bottom};
@@ -165,6 +164,44 @@ CRect CImageNodeBase::PictureToLocal(const CRect& picture) const {
     local = CRect{local.left, Difference(height, local.bottom), local.right, Difference(height, local.top)};
   }
   return local;
+}
+
+CPoint2 CImageNodeBase::LocalToPicture(double x, double y, bool mirrored) const {
+  // Mirrored, the pixel column c shows the picture's column width - 1 - c.
+  const double left = sourceRect_.left;
+  const double top = sourceRect_.top;
+  if (mirrored && flipH_) {
+    const double column = std::floor(x);
+    x = (sourceRect_.right - left - 1.0 - column) + (x - column);
+  }
+  if (mirrored && flipV_) {
+    const double row = std::floor(y);
+    y = (sourceRect_.bottom - top - 1.0 - row) + (y - row);
+  }
+  return CPoint2{x + left, y + top};
+}
+
+const CRect* CImageNodeBase::GetClipRect() { return LimitIn(&CImageNodeBase::PictureToLocal, shownLimit_); }
+
+const CRect* CImageNodeBase::GetEffectClipRect() { return LimitIn(&CImageNodeBase::PictureToEffect, effectLimit_); }
+
+const CRect* CImageNodeBase::LimitIn(CRect (CImageNodeBase::*toSpace)(const CRect&) const, CRect& kept) {
+  const CRect* limit = GetPictureLimit();
+  if (limit == nullptr) {
+    return nullptr;
+  }
+  kept = (this->*toSpace)(*limit);
+  return &kept;
+}
+
+CRect CImageNodeBase::PictureToEffect(const CRect& picture) const {
+  return CRect{Difference(picture.left, sourceRect_.left), Difference(picture.top, sourceRect_.top),
+               Difference(picture.right, sourceRect_.left), Difference(picture.bottom, sourceRect_.top)};
+}
+
+CRect CImageNodeBase::EffectToPicture(const CRect& shown) const {
+  return CRect{Sum(shown.left, sourceRect_.left), Sum(shown.top, sourceRect_.top), Sum(shown.right, sourceRect_.left),
+               Sum(shown.bottom, sourceRect_.top)};
 }
 
 void CImageNodeBase::GetSize(std::int32_t* width, std::int32_t* height) {
@@ -273,12 +310,8 @@ bool CImageNodeBase::HitTestSelf(double x, double y, const CTransform2D& parentM
   if (picture == nullptr) {
     return false;
   }
-  // A mirrored picture shows column width - 1 - x at x (and likewise for rows).
-  const auto localX = static_cast<std::int32_t>(x);
-  const auto localY = static_cast<std::int32_t>(y);
-  const std::int32_t px = Sum(flipH_ ? width - 1 - localX : localX, sourceRect_.left);
-  const std::int32_t py = Sum(flipV_ ? height - 1 - localY : localY, sourceRect_.top);
-  return PixelHits(*picture, px, py, transform);
+  const CPoint2 at = LocalToPicture(x, y, true);
+  return PixelHits(*picture, static_cast<std::int64_t>(at.x), static_cast<std::int64_t>(at.y), transform);
 }
 
 void CImageNodeBase::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip,
@@ -288,21 +321,22 @@ void CImageNodeBase::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMa
     return;
   }
   const CTransform2D transform = PaintMatrix(parentMatrix);
-  if (CDrawEffectAction* effect = effect_.Get()) {
-    effect->DrawEffect(target, *picture, transform, sourceRect_, clip, GetBlendMode(),
-                       GetSampling() == kSamplingBilinear, GetColor(), GetDynamicBlend(), flags);
-    return;
-  }
-  // A limit on the draw rectangle (a layer's content) limits the painting too: the partial redraw repaints only
-  // the declared area, and the picture beyond it, though transparent, would still round the pixels under it.
+  // A limit on the draw rectangle (a layer's content) limits the painting too, the effect's as the node's own: the
+  // partial redraw repaints only the declared area, and the picture beyond it, though transparent, would still
+  // round the pixels under it.
   CRect limit = clip;
-  if (GetClipRect() != nullptr) {
+  if (GetPictureLimit() != nullptr) {
     CRect draw;
     GetDrawRect(&draw);
     TransformRect(draw, transform);
     if (!CRect::Intersect(draw, clip, limit)) {
       return;
     }
+  }
+  if (CDrawEffectAction* effect = effect_.Get()) {
+    effect->DrawEffect(target, *picture, transform, sourceRect_, limit, GetBlendMode(),
+                       GetSampling() == kSamplingBilinear, GetColor(), GetDynamicBlend(), flags);
+    return;
   }
   DrawImage(target, *picture, transform, &sourceRect_, GetBlendMode(), GetSampling() == kSamplingBilinear, flipH_,
             flipV_, GetColor(), GetDynamicBlend(), flags, &limit, nullptr);

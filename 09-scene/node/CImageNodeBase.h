@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "02-base/math/CMatrix3.h"
 #include "02-base/math/CRect.h"
 #include "05-script/CScriptValue.h"
 #include "09-scene/node/CDrawableNode.h"
@@ -28,10 +29,19 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   virtual CPixelBuffer* GetImage() = 0;
   // The full size of the picture; 0 x 0 without one.
   virtual void GetImageSize(std::int32_t* width, std::int32_t* height) = 0;
-  // An extra limit on the draw rectangle in the node's own space (the source rectangle as drawn: its top-left at the
-  // origin, mirrored by the flips), or null. The node paints nothing outside it.
-  virtual const CRect* GetClipRect() { return nullptr; }
+  // An extra limit on what the node shows of its picture (a layer's content), in the picture's own pixels, or null.
+  // Whoever draws the picture cuts it there: the node itself, its draw effect, another node's cross-fade.
+  virtual const CRect* GetPictureLimit() { return nullptr; }
+  // The limit where the node draws its picture itself (the source rectangle's top-left at the origin, mirrored by the
+  // flips), or null: a limit on its draw rectangle. The node paints nothing outside it.
+  virtual const CRect* GetClipRect();
+  // The limit where a draw effect draws the picture (the source rectangle's top-left at the origin, not mirrored: an
+  // effect draws instead of the node and gets no flips), or null.
+  const CRect* GetEffectClipRect();
   const CRect& GetSourceRect() const { return sourceRect_; }
+  // Whether pixels of the picture changed in this frame though the node is not marked changed (a layer repaints the
+  // tiles its children changed in): whoever else draws the picture must draw it again.
+  virtual bool IsPictureRepainted() const { return false; }
 
   // ---- Node operations. ----
 
@@ -79,12 +89,21 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   // Where the node shows a rectangle of its picture's pixels, in its own space: the source rectangle's top-left at
   // the origin, mirrored by the flips (not cut to the source rectangle).
   CRect PictureToLocal(const CRect& picture) const;
+  // Where an effect draws a rectangle of the picture's pixels: moved by the source rectangle's top-left, not mirrored;
+  // and back.
+  CRect PictureToEffect(const CRect& picture) const;
+  CRect EffectToPicture(const CRect& shown) const;
+  // The picture's point shown at a point of the node's own space: the source rectangle's top-left at the origin,
+  // and, when mirrored, the pixel the point falls in mirrored (the point keeps its place inside that pixel).
+  CPoint2 LocalToPicture(double x, double y, bool mirrored) const;
   // The running effect receives the node's combined transform (layers prepare their children themselves).
   void PrepareEffect(const CTransform2D& parentMatrix) { effect_.Prepare(*this, parentMatrix); }
   // Finishes and drops the running effect.
   void StopEffect() { effect_.Stop(*this); }
 
  private:
+  // The picture's limit taken into another space, kept for the pointer handed out; null without a limit.
+  const CRect* LimitIn(CRect (CImageNodeBase::*toSpace)(const CRect&) const, CRect& kept);
   // The picture when the draw rectangle is large enough to count and the picture has no alpha; else null.
   const CPixelBuffer* CoveringPicture(const CRect& draw);
   // Whether the picture covers its area under the paint matrix: unrotated, fully opaque, no effect that objects.
@@ -98,6 +117,9 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   bool flipV_ = false;
   bool noCover_ = false;
   CRect sourceRect_;
+  // GetClipRect's and GetEffectClipRect's answers, kept for the pointers they hand out.
+  CRect shownLimit_;
+  CRect effectLimit_;
   CDrawEffectSlot effect_;
   std::unique_ptr<CFlipDirectionAction> flipDirection_;
 };

@@ -123,22 +123,25 @@ void CMaskNode::FinishRects(const std::vector<CRect>& rects) {
 }
 
 bool CMaskNode::PickNode(double x, double y, const CTransform2D& parentMatrix, bool force, std::string& path) {
-  if (maskImage_ == nullptr) {
+  if (maskImage_ == nullptr || (!force && GetHitMode() == kHitNone) || !IsActive()) {
     return false;
   }
+  // The mask's pixel where the point shows it (mirrored, offset by the source rectangle), as for the children.
   const CTransform2D paint = PaintMatrix(parentMatrix);
-  double localX = x;
-  double localY = y;
-  InverseTransformPoint(paint, localX, localY);
-  const auto px = static_cast<std::int32_t>(std::floor(localX));
-  const auto py = static_cast<std::int32_t>(std::floor(localY));
-  if (!maskImage_->GetBounds().ContainsPoint(px, py)) {
+  CPoint2 picture;
+  if (!ScreenToPicture(x, y, paint, picture)) {
     return false;
   }
-  const std::uint32_t pixel = maskImage_->Row(py)[px];
+  const double px = std::floor(picture.x);
+  const double py = std::floor(picture.y);
+  const CRect bounds = maskImage_->GetBounds();
+  if (!(px >= bounds.left && py >= bounds.top && px < bounds.right && py < bounds.bottom)) {
+    return false;
+  }
+  const std::uint32_t pixel = maskImage_->Row(static_cast<int>(py))[static_cast<int>(px)];
   const double value = maskImage_->HasAlpha() ? pixel >> 24 : pixel & 0xFFu;
   if (!(std::floor(value * paint.opacity + 0.5) > kPassThreshold)) {
     return false;
   }
-  return CBufferNode::PickNode(x, y, parentMatrix, force, path);
+  return PickInPicture(picture, paint.opacity, force, path);
 }

@@ -24,7 +24,8 @@ class CMaskNode : public CBufferNode {
   void StopAllActions() override;
   std::int32_t GetTypeCode() const override { return kTypeCode; }
   bool PickNode(double x, double y, const CTransform2D& parentMatrix, bool force, std::string& path) override;
-  const CRect* GetClipRect() override { return nullptr; }
+  // The mask decides what shows, wherever the children are.
+  const CRect* GetPictureLimit() override { return nullptr; }
 
  protected:
   bool CreateSurface() override;

@@ -316,15 +316,23 @@ void CNodeBase::LocalToGlobal(double& x, double& y, CNodeBase* /*child*/) {
   }
 }
 
-CTransform2D& CNodeBase::GetGlobalMatrix(CTransform2D& out, CNodeBase* /*child*/) {
+CTransform2D& CNodeBase::ThroughParent(CTransform2D& out, ParentMatrix parentMatrix) {
   CTransform2D local;
   ComputeLocalMatrix(local);
   CTransform2D above;
   if (parent_ != nullptr) {
-    parent_->GetGlobalMatrix(above, this);
+    (parent_->*parentMatrix)(above, this);
   }
   out = ThenTransform(local, above);
   return out;
+}
+
+CTransform2D& CNodeBase::GetGlobalMatrix(CTransform2D& out, CNodeBase* /*child*/) {
+  return ThroughParent(out, &CNodeBase::GetGlobalMatrix);
+}
+
+CTransform2D& CNodeBase::GetTargetMatrix(CTransform2D& out, CNodeBase* /*child*/) {
+  return ThroughParent(out, &CNodeBase::GetTargetMatrix);
 }
 
 void CNodeBase::GetGlobalOpacity(double& inout, CNodeBase* /*child*/) {
@@ -343,14 +351,7 @@ void CNodeBase::GetGlobalTempo(double& inout) {
 }
 
 CTransform2D& CNodeBase::ComputeGlobalMatrix(CTransform2D& out) {
-  CTransform2D local;
-  ComputeLocalMatrix(local);
-  CTransform2D above;
-  if (parent_ != nullptr) {
-    parent_->GetGlobalMatrix(above, this);
-  }
-  out = ThenTransform(local, above);
-  return out;
+  return ThroughParent(out, &CNodeBase::GetGlobalMatrix);
 }
 
 CTransform2D& CNodeBase::ComputeScreenMatrix(CTransform2D& out) {
@@ -552,15 +553,21 @@ bool CNodeBase::PickNode(double x, double y, const CTransform2D& parentMatrix, b
   }
   if (!drawOrder_.empty()) {
     CTransform2D local;
-    const CTransform2D childMatrix = ThenTransform(ComputeLocalMatrix(local), parentMatrix);
-    for (auto it = drawOrder_.rbegin(); it != drawOrder_.rend(); ++it) {
-      if ((*it)->PickNode(x, y, childMatrix, force, path)) {
-        path = path.empty() ? (*it)->name_ : (*it)->name_ + "/" + path;
-        return true;
-      }
+    if (PickChild(x, y, ThenTransform(ComputeLocalMatrix(local), parentMatrix), force, path)) {
+      return true;
     }
   }
   return HitTestSelf(x, y, parentMatrix, force);
+}
+
+bool CNodeBase::PickChild(double x, double y, const CTransform2D& childMatrix, bool force, std::string& path) {
+  for (auto it = drawOrder_.rbegin(); it != drawOrder_.rend(); ++it) {
+    if ((*it)->PickNode(x, y, childMatrix, force, path)) {
+      path = path.empty() ? (*it)->name_ : (*it)->name_ + "/" + path;
+      return true;
+    }
+  }
+  return false;
 }
 
 // ---- Subtree action queries. ----

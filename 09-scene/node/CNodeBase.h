@@ -157,6 +157,9 @@ class CNodeBase : public IScriptNode {
   // Maps a point of the node's child space to global coordinates.
   virtual void LocalToGlobal(double& x, double& y, CNodeBase* child);
   virtual CTransform2D& GetGlobalMatrix(CTransform2D& out, CNodeBase* child);
+  // The matrix from the node's child space to the pixels its children are painted into: those of the screen, or of
+  // the picture of the layer they are rendered into.
+  virtual CTransform2D& GetTargetMatrix(CTransform2D& out, CNodeBase* child);
   virtual void GetGlobalOpacity(double& inout, CNodeBase* child);
   // inout x= tempo, then the parent's when the node follows the tempo.
   virtual void GetGlobalTempo(double& inout);
@@ -435,6 +438,8 @@ class CNodeBase : public IScriptNode {
   void GetPositionByPath(const std::string& path, double* x, double* y);
 
  protected:
+  // PickNode's walk of the children, topmost first, each under the child matrix; the path gains the child's name.
+  bool PickChild(double x, double y, const CTransform2D& childMatrix, bool force, std::string& path);
   // Takes the child out of the tree into the removed set, finalised and suspended; it is deleted at the next purge.
   void EraseChild(CNodeBase* child);
   // The child's areas go to this node's pending rects.
@@ -452,6 +457,9 @@ class CNodeBase : public IScriptNode {
 
  private:
   using TreeQuery = bool (CNodeBase::*)(std::int32_t kind, bool honourSilent);
+  using ParentMatrix = CTransform2D& (CNodeBase::*)(CTransform2D& out, CNodeBase* child);
+  // The local matrix, then the parent's matrix of the kind asked for this node (the identity at the root).
+  CTransform2D& ThroughParent(CTransform2D& out, ParentMatrix parentMatrix);
   // GuardedWalk from the child at it.
   template <class Visit>
   void GuardedWalkFrom(ChildMap::iterator it, Visit visit);

@@ -159,6 +159,14 @@ void CSnapshotNode::GetImageSize(std::int32_t* width, std::int32_t* height) {
   }
 }
 
+const CRect* CSnapshotNode::GetPictureLimit() {
+  if (clipRect_.IsEmpty()) {
+    return nullptr;
+  }
+  pictureClip_ = EffectToPicture(clipRect_);
+  return &pictureClip_;
+}
+
 void CSnapshotNode::GetDrawRect(CRect* rect) {
   if (capture_ == nullptr || capturing_) {
     *rect = CRect();

@@ -27,7 +27,9 @@ class CSnapshotNode : public CImageNodeBase {
   void DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, const CRect& clip, std::int32_t flags) override;
   CPixelBuffer* GetImage() override { return capture_.get(); }
   void GetImageSize(std::int32_t* width, std::int32_t* height) override;
+  // The clip is where the node shows its picture, from the source rectangle's corner, never mirrored.
   const CRect* GetClipRect() override { return clipRect_.IsEmpty() ? nullptr : &clipRect_; }
+  const CRect* GetPictureLimit() override;
 
   // An extra limit on what is drawn of the capture; all 0 for none.
   void SetClipRect(const CRect& rect) { SetMarking(clipRect_, rect); }
@@ -43,5 +45,7 @@ class CSnapshotNode : public CImageNodeBase {
   std::unique_ptr<CPixelBuffer> capture_;
   CRect captureRect_;
   CRect clipRect_;
+  // clipRect_ in the capture's pixels, as GetPictureLimit last worked it out.
+  CRect pictureClip_;
   bool capturing_ = false;
 };

@@ -44,11 +44,11 @@ CRect CWindowNode::ParentRect() {
   CRect rect = draw;
   TransformRect(rect, PaintMatrix(CTransform2D()));
   // The children show in the window's pixels, which reach past its edges where those fall between pixels: the area
-  // of a child in such a pixel is handed up too, though it lies outside the window. The pixels are those of the
-  // parent's space as it is drawn now (the screen or a layer's picture), mapped back into the parent's space.
+  // of a child in such a pixel is handed up too, though it lies outside the window. The pixels are those the parent's
+  // space is painted into now (the screen's, or a layer's picture's), mapped back into the parent's space.
   CTransform2D above;
   if (CNodeBase* parent = GetParent()) {
-    parent->GetGlobalMatrix(above, this);
+    parent->GetTargetMatrix(above, this);
   }
   CRect pixels = draw;
   TransformRect(pixels, PaintMatrix(above));

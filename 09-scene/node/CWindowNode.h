@@ -37,8 +37,8 @@ class CWindowNode : public CNode {
   // children show as they show alone.
   CRect ScreenRect(const CTransform2D& parentMatrix);
   // What the children's areas are cut to in the parent's space: the window's rectangle there, widened to whole units
-  // and to the window's pixels as the parent is drawn now (a child's edge in a pixel the window's edge crosses shows,
-  // and its area must reach that pixel).
+  // and to the window's pixels where the parent is painted now, on the screen or in a layer's picture (a child's edge
+  // in a pixel the window's edge crosses shows, and its area must reach that pixel).
   CRect ParentRect();
   // Whether the children can be shown under the parent matrix: visible, and both axes keep their directions.
   bool ClipsOnScreen(const CTransform2D& parentMatrix);

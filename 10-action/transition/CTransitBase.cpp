@@ -86,8 +86,9 @@ bool CTransitBase::KeepsHitArea(const CTransform2D&) { return picture_.IsPresent
 
 void CTransitBase::ExpandRect(CRect& out, std::int32_t width, std::int32_t height) {
   out = CRect{0, 0, width, height};
+  // The node's limit where this effect draws its picture: unmirrored, from the source rectangle's corner.
   if (auto* image = dynamic_cast<CImageNodeBase*>(node_)) {
-    if (const CRect* clip = image->GetClipRect()) {
+    if (const CRect* clip = image->GetEffectClipRect()) {
       CRect::Intersect(out, *clip, out);
     }
   }

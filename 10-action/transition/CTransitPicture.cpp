@@ -82,7 +82,7 @@ bool CTransitPicture::Prepare(const CTransform2D& transform) {
       throw;
     }
     preparing_ = false;
-    followedChanged = node_->IsChanged();
+    followedChanged = node_->IsChanged() || node_->IsPictureRepainted();
   }
   const CPixelBuffer* picture = Get();
   const CRect bounds = GetBounds();
@@ -117,8 +117,9 @@ CRect CTransitPicture::GetBounds() const {
     return CRect{};
   }
   CRect bounds = picture->GetBounds();
+  // The picture is drawn whole and unmirrored: the node's limit in the picture's own pixels cuts it.
   if (node_ != nullptr) {
-    if (const CRect* clip = node_->GetClipRect()) {
+    if (const CRect* clip = node_->GetPictureLimit()) {
       CRect::Intersect(bounds, *clip, bounds);
     }
   }

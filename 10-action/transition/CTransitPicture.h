@@ -38,8 +38,9 @@ class CTransitPicture final : private INodeListener {
   // the cache cannot load shows the load-error box and leaves no picture.
   void Resolve(CNodeBase& target);
   // Lets a followed node prepare its current frame under the transform. True when what it shows may differ from the
-  // last call: another picture, other bounds, or a followed node marked changed (a snapshot retakes into the same
-  // buffer). Nothing else tells the node that runs the action.
+  // last call: another picture, other bounds, a followed node marked changed (a snapshot retakes into the same
+  // buffer) or one whose pixels were repainted (a layer's children moved). Nothing else tells the node that runs the
+  // action.
   bool Prepare(const CTransform2D& transform);
   // Stops following the node, or gives the loaded picture back to the cache.
   void Release();

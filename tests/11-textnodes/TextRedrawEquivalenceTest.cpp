@@ -1,7 +1,8 @@
-// Partial redraw against a full one with text nodes: the scene test's random trees (plain, and windows in groups
-// zoomed unevenly) with texts and running texts mixed in: Latin and Japanese strings of several sizes, colours,
-// effects and boxes, typing while the tree changes, erased, typed again and typed out, with text added to the
-// running ones. After every frame the back buffer that only the dirty runs repaint must equal a full redraw.
+// Partial redraw against a full one with text nodes: the scene test's random trees (plain, windows in groups
+// zoomed unevenly, mirrored and cut pictures, layers holding windows under effects) with texts and running texts
+// mixed in: Latin and Japanese strings of several sizes, colours, effects and boxes, typing while the tree changes,
+// erased, typed again and typed out, with text added to the running ones. After every frame the back buffer that
+// only the dirty runs repaint must equal a full redraw.
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -167,12 +168,12 @@ TEST_P(TextRedrawEquivalenceTest, RepaintsLikeAFullRedraw) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TextRedrawEquivalenceTest,
-                         testing::Combine(testing::Values(redrawtest::SceneKind::kPlain,
-                                                          redrawtest::SceneKind::kWindows,
-                                                          redrawtest::SceneKind::kMirrored),
-                                          testing::Range(0, kTextSeedBlocks)),
-                         [](const testing::TestParamInfo<std::tuple<redrawtest::SceneKind, int>>& info) {
-                           return std::string(redrawtest::SceneKindName(std::get<0>(info.param))) + "_" +
-                                  std::to_string(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, TextRedrawEquivalenceTest,
+    testing::Combine(testing::Values(redrawtest::SceneKind::kPlain, redrawtest::SceneKind::kWindows,
+                                     redrawtest::SceneKind::kMirrored, redrawtest::SceneKind::kLayered),
+                     testing::Range(0, kTextSeedBlocks)),
+    [](const testing::TestParamInfo<std::tuple<redrawtest::SceneKind, int>>& info) {
+      return std::string(redrawtest::SceneKindName(std::get<0>(info.param))) + "_" +
+             std::to_string(std::get<1>(info.param));
+    });

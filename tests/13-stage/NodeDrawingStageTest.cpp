@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "03-image/cache/ImageCache.h"
@@ -11,6 +12,7 @@
 #include "03-image/core/Transform2D.h"
 #include "09-scene/animation/CAnimationDefCache.h"
 #include "09-scene/control/ControlStageTest.h"
+#include "09-scene/node/IColor.h"
 #include "09-scene/node/TestBitmaps.h"
 #include "tests/08-media/MovieFixtures.h"
 
@@ -307,7 +309,8 @@ TEST_F(NodeDrawingStageTest, ALineTakesItsColourTweenAndIsWaitedFor) {
 }
 
 // A layer shows all of its children wherever its picture lands: mirrored, cut to a source rectangle, zoomed. A
-// 200 x 100 layer at (100, 300) holds a red square.
+// 200 x 100 layer at (100, 300) holds a red square. A click reaches the square on its first and last pixels
+// where it shows, and misses it on the pixels beside them.
 TEST_F(NodeDrawingStageTest, AFlippedOrSourceCutLayerShowsAllItsChildren) {
   const struct {
     const char* what;
@@ -376,9 +379,139 @@ TEST_F(NodeDrawingStageTest, AFlippedOrSourceCutLayerShowsAllItsChildren) {
     Step(stage, 0);
     EXPECT_EQ(Columns(entry.row, kRed), entry.columns);
     EXPECT_EQ(Rows(entry.column, kRed), entry.rows);
+    const Span& across = entry.columns;
+    const Span& down = entry.rows;
+    for (const auto& [x, y] : {std::pair{across.first, entry.row}, std::pair{across.last, entry.row},
+                               std::pair{entry.column, down.first}, std::pair{entry.column, down.last}}) {
+      EXPECT_EQ(Picked(stage, x, y), "layer/red") << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{across.first - 1, entry.row}, std::pair{across.last + 1, entry.row},
+                               std::pair{entry.column, down.first - 1}, std::pair{entry.column, down.last + 1}}) {
+      EXPECT_EQ(Picked(stage, x, y), "") << x << "," << y;
+    }
     // The next frame changes nothing.
     Step(stage, 17);
     EXPECT_EQ(Columns(entry.row, kRed), entry.columns);
+    EXPECT_TRUE(BoxTitles().empty());
+  }
+}
+
+// A cross-fade to a layer shows the layer's picture as the layer holds it, whole and unmirrored, whatever the
+// layer's own flips and source rectangle, and shows what changes in it: a 64 x 32 layer holds a group with a blue
+// 12 x 10 square at (10, 8), and a picture at (100, 100) changes into it.
+TEST_F(NodeDrawingStageTest, ACrossFadeToAFlippedOrSourceCutLayerShowsAllOfItsPicture) {
+  const struct {
+    const char* what;
+    const char* statements;
+  } cases[] = {
+      {"as it is", ""},
+      {"mirrored left to right", "  SetFlip(to = \"layer\", flip_h = true);\n"},
+      {"mirrored both ways", "  SetFlip(to = \"layer\", flip_h = true, flip_v = true);\n"},
+      {"cut from x = 6", "  SetSource(to = \"layer\", x = 6, w = 58, h = 32);\n"},
+      {"cut and mirrored",
+       "  SetSource(to = \"layer\", x = 6, y = 4, w = 50, h = 20);\n"
+       "  SetFlip(to = \"layer\", flip_v = true);\n"},
+  };
+  for (const char* transit : {"Transit(to = \"picture\", image = \"layer\", time = 0);\n",
+                              "UniversalTransit(to = \"picture\", image = \"layer\", time = 0);\n"}) {
+    for (const auto& entry : cases) {
+      SCOPED_TRACE(std::string(entry.what) + ", " + transit);
+      CStage& stage = Run(std::string("  CreateImage(name = \"picture\", x = 100, y = 100, image = \"green.bmp\");\n"
+                                      "  CreateBuffer(name = \"layer\", x = 400, y = 400, w = 64, h = 32);\n"
+                                      "  CreateNode(name = \"layer/group\");\n"
+                                      "  CreateColor(name = \"layer/group/blue\", x = 10, y = 8, w = 12, h = 10, "
+                                      "color = #0000FFFF);\n") +
+                          entry.statements + "  " + transit);
+      Step(stage, 0);
+      EXPECT_EQ(Columns(112, kBlue, 0, 300), (Span{110, 121}));
+      EXPECT_EQ(Columns(108, kBlue, 0, 300), (Span{110, 121}));
+      EXPECT_EQ(Columns(117, kBlue, 0, 300), (Span{110, 121}));
+      EXPECT_EQ(Rows(110, kBlue), (Span{108, 117}));
+      EXPECT_EQ(Rows(121, kBlue), (Span{108, 117}));
+      // The green picture is gone: the layer's clear pixels show the stage's white.
+      EXPECT_EQ(Columns(104, kGreen), Span{});
+      // The square turns red in a later frame: the layer repaints the tile it lies in, and the cross-fade shows it.
+      Step(stage, 17);
+      stage.GetRoot().FindByPath("layer/group/blue")->GetColorInterface()->SetColor(0xFFFF0000u);
+      Step(stage, 17);
+      EXPECT_EQ(Columns(112, kRed, 0, 300), (Span{110, 121}));
+      EXPECT_TRUE(BoxTitles().empty());
+    }
+  }
+}
+
+// What a script puts into a hidden layer shows with the layer: a red square made while the layer (or the layer
+// around it) is away shows once it enters again.
+TEST_F(NodeDrawingStageTest, ALayerShowsWhatWasPutIntoItWhileItWasHidden) {
+  const struct {
+    const char* what;
+    const char* layer;  // the layer that holds the square
+    const char* hidden;
+  } cases[] = {
+      {"the layer", "layer", "layer"},
+      {"the layer around it", "layer/inner", "layer"},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.what);
+    const std::string layer = entry.layer;
+    const std::string hidden = entry.hidden;
+    CStage& stage =
+        Run("  CreateBuffer(name = \"layer\", x = 100, y = 100, w = 200, h = 100);\n"
+            "  CreateBuffer(name = \"layer/inner\", w = 200, h = 100);\n"
+            "  CreateColor(name = \"" +
+            layer +
+            "/green\", w = 10, h = 10, color = #00FF00FF);\n"
+            "  Exit(to = \"" +
+            hidden +
+            "\");\n"
+            "  wait 20;\n"
+            "  CreateColor(name = \"" +
+            layer +
+            "/red\", x = 20, y = 20, w = 30, h = 20, color = #FF0000FF);\n"
+            "  wait 20;\n"
+            "  Enter(to = \"" +
+            hidden + "\");\n");
+    for (int frame = 0; frame < 4; ++frame) {
+      Step(stage, frame == 0 ? 0 : 17);
+    }
+    EXPECT_EQ(At(100, 100), kGreen);
+    EXPECT_EQ(Columns(130, kRed), (Span{120, 149}));
+    EXPECT_EQ(Rows(130, kRed), (Span{120, 139}));
+    EXPECT_TRUE(BoxTitles().empty());
+  }
+}
+
+// A draw effect on a layer draws its picture unmirrored from the source rectangle's corner, and the layer declares
+// that area, so the stage's redraw repaints all of it while the layer moves: a 200 x 120 layer at (100, 100) holds a
+// square at (20, 20) to (60, 50) and fades out over a second while it moves.
+TEST_F(NodeDrawingStageTest, AFlippedOrSourceCutLayerFadingOutWhileItMovesRepaintsWhereItShows) {
+  const struct {
+    const char* what;
+    const char* statements;
+    int left;  // the square's first column while the effect draws the layer
+    int top;
+  } cases[] = {
+      {"mirrored left to right", "  SetFlip(to = \"layer\", flip_h = true);\n", 120, 120},
+      {"mirrored top to bottom", "  SetFlip(to = \"layer\", flip_v = true);\n", 120, 120},
+      {"cut from (10, 5) and mirrored both ways",
+       "  SetSource(to = \"layer\", x = 10, y = 5, w = 150, h = 100);\n"
+       "  SetFlip(to = \"layer\", flip_h = true, flip_v = true);\n",
+       110, 115},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.what);
+    CStage& stage = Run(std::string("  CreateBuffer(name = \"layer\", x = 100, y = 100, w = 200, h = 120);\n"
+                                    "  CreateColor(name = \"layer/square\", x = 20, y = 20, w = 40, h = 30, "
+                                    "color = #FF0000FF);\n") +
+                        entry.statements +
+                        "  Transit(to = \"layer\", time = 1000);\n"
+                        "  Move(to = \"layer\", x = 400, y = 300, time = 1000);\n");
+    Step(stage, 0);
+    EXPECT_EQ(Columns(entry.top + 5, kRed), (Span{entry.left, entry.left + 39}));
+    // Every frame's redraw is checked against the whole tree's drawing.
+    for (int frame = 0; frame < 12 && !HasFatalFailure(); ++frame) {
+      Step(stage, 17);
+    }
     EXPECT_TRUE(BoxTitles().empty());
   }
 }

@@ -1,19 +1,29 @@
 // A layer paints only inside the area its children cover, and everywhere in it exactly what its picture drawn
 // without that limit paints: mirrored either way, cut to a source rectangle, zoomed, rotated, in several blend modes,
-// sampled either way. Outside the area nothing changes, though the transparent rest of its picture would round the
-// pixels below in some modes.
+// sampled either way; alone, with its children inside a window in a zoomed group, under a draw effect, and shown as
+// the picture of another node's cross-fade. Outside the area nothing changes, though the transparent rest of its
+// picture would round the pixels below in some modes. Moved about, the partial redraw paints what a full one does.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "03-image/core/PixelBuffer.h"
 #include "03-image/core/Transform2D.h"
+#include "03-image/draw/CrossFade.h"
 #include "03-image/draw/DrawImage.h"
+#include "05-script/CDecorRef.h"
 #include "09-scene/SceneTestSupport.h"
 #include "09-scene/node/CBufferNode.h"
 #include "09-scene/node/CColorNode.h"
+#include "09-scene/node/CImageNode.h"
+#include "09-scene/node/CWindowNode.h"
+#include "09-scene/redraw/CSceneRedraw.h"
+#include "10-action/transition/CTransformAction.h"
+#include "10-action/transition/CTransitAction.h"
+#include "tests/09-scene/redraw/RedrawEquivalence.h"
 
 namespace {
 
@@ -21,7 +31,21 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 constexpr std::uint32_t kBackground = 0xFFE0B070u;
 
+// How the layer's picture reaches the screen.
+enum class LayerUse {
+  kAlone,
+  // The children lie in a window between pixels, in a group zoomed by factors that are not whole.
+  kInWindow,
+  // The layer fades out half way through a cross-fade to nothing (mirrored upside down: wiped half away), which
+  // draws its picture unmirrored.
+  kUnderEffect,
+  // A clear 1 x 1 picture has changed into the layer (cross-fade at its end): the layer's picture shows whole and
+  // unmirrored at an offset in the picture's space. The case's transform is the picture's.
+  kTransitPicture,
+};
+
 struct LimitCase {
+  LayerUse use;
   bool flipH;
   bool flipV;
   bool cut;  // source rectangle (20, 10, 130, 80) of the 160 x 100 picture, else the whole picture
@@ -33,84 +57,233 @@ struct LimitCase {
 };
 
 std::string Describe(const LimitCase& c) {
-  char text[160];
-  std::snprintf(text, sizeof text, "flip %d %d, %s, zoom %.2f x %.2f, angle %.0f, mode %d, sampling %d", c.flipH,
-                c.flipV, c.cut ? "cut" : "whole", c.scaleX, c.scaleY, c.angle, c.mode, int{c.sampling});
+  static const char* const kUses[] = {"alone", "in a window", "under an effect", "as a cross-fade's picture"};
+  char text[200];
+  std::snprintf(text, sizeof text, "%s, flip %d %d, %s, zoom %.2f x %.2f, angle %.0f, mode %d, sampling %d",
+                kUses[static_cast<int>(c.use)], c.flipH, c.flipV, c.cut ? "cut" : "whole", c.scaleX, c.scaleY, c.angle,
+                c.mode, int{c.sampling});
   return text;
 }
 
 std::uint32_t Rgb(const CPixelBuffer& picture, int x, int y) { return picture.Row(y)[x] & 0x00FFFFFFu; }
 
-// The first pixel where the case fails: inside the layer's declared area the layer must paint what its picture
-// drawn without a limit paints, outside it nothing; and every pixel the children's pixels change lies inside.
-std::string FirstFault(const LimitCase& c) {
-  CColorNode root(0, 0, 0, kWidth, kHeight, kBackground, 1);
-  root.Reset();
-  root.Start();
-  auto* layer = scenetest::AddStarted<CBufferNode>(root, "layer", 0, 0, 0, 160, 100, c.sampling, 0xFF000000u, c.mode);
-  scenetest::AddStarted<CColorNode>(*layer, "red", 30, 20, 0, 20, 20, 0xFFFF0000u, 1);
-  scenetest::AddStarted<CColorNode>(*layer, "glass", 105, 60, 0, 30, 10, 0x8000FF00u, 1);
-  layer->SetPosition(110.5, 60.25);
-  layer->SetScale(c.scaleX, c.scaleY);
-  layer->SetAngle(c.angle);
-  layer->SetFlipH(c.flipH);
-  layer->SetFlipV(c.flipV);
-  if (c.cut) {
-    layer->SetSourceRectValues(MakeIntValue(20), MakeIntValue(10), MakeIntValue(130), MakeIntValue(80));
-  }
-  const CTransform2D identity;
-  const CRect screen{0, 0, kWidth, kHeight};
-  root.Prepare(identity);
-  CPixelBuffer drawn;
-  if (drawn.Create(kWidth, kHeight) != 0) {
-    return "no picture";
-  }
-  root.Draw(drawn, identity, screen, 1);
-
-  // The same picture drawn without a limit, and a clear picture of its size drawn alike.
-  const CPixelBuffer* picture = layer->GetImage();
-  if (picture == nullptr) {
-    return "no layer picture";
-  }
-  CPixelBuffer clear;
-  CPixelBuffer unlimited;
-  CPixelBuffer rest;
-  if (clear.CreateFilled(picture->GetWidth(), picture->GetHeight(), 0u) != 0 ||
-      unlimited.CreateFilled(kWidth, kHeight, kBackground) != 0 ||
-      rest.CreateFilled(kWidth, kHeight, kBackground) != 0) {
-    return "no picture";
-  }
-  clear.SetHasAlpha(true);
-  const CTransform2D paint = layer->PaintMatrix(identity);
-  const CRect source = layer->GetSourceRect();
-  const bool smooth = c.sampling == CDrawableNode::kSamplingBilinear;
-  DrawImage(unlimited, *picture, paint, &source, c.mode, smooth, c.flipH, c.flipV, 0u, 1, 1, &screen, nullptr);
-  DrawImage(rest, clear, paint, &source, c.mode, smooth, c.flipH, c.flipV, 0u, 1, 1, &screen, nullptr);
-
-  CRect declared;
-  layer->GetDrawRect(&declared);
-  TransformRect(declared, paint);
-  int contentPixels = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const bool inside = x >= declared.left && x < declared.right && y >= declared.top && y < declared.bottom;
-      const std::uint32_t want = inside ? Rgb(unlimited, x, y) : kBackground & 0x00FFFFFFu;
-      const bool content = Rgb(unlimited, x, y) != Rgb(rest, x, y);
-      contentPixels += content ? 1 : 0;
-      if (Rgb(drawn, x, y) != want || (content && !inside)) {
-        char text[160];
-        std::snprintf(text, sizeof text, "(%d, %d): %06X instead of %06X%s", x, y, Rgb(drawn, x, y), want,
-                      content && !inside ? ", the children's pixel outside the declared area" : "");
-        return text;
-      }
+// Every channel within one unit.
+bool Near(std::uint32_t a, std::uint32_t b) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu);
+    if (d < -1 || d > 1) {
+      return false;
     }
   }
-  return contentPixels > 0 ? "none" : "the children show nowhere";
+  return true;
+}
+
+// The tree of a case: a layer holding a red square and a translucent green bar, and the node that draws the layer's
+// picture (the layer itself, or the picture whose cross-fade shows it) placed, zoomed and turned by the case.
+class LimitScene {
+ public:
+  static constexpr DrawPoint kOffset{12, -7};
+
+  explicit LimitScene(const LimitCase& c) : case_(c) {
+    root_.Reset();
+    root_.Start();
+    const bool elsewhere = c.use == LayerUse::kTransitPicture;
+    layer_ = scenetest::AddStarted<CBufferNode>(root_, "layer", elsewhere ? kWidth + 50 : 0, 0, 0, 160, 100, c.sampling,
+                                                0xFF000000u, c.mode);
+    CNodeBase* parent = layer_;
+    int shift = 0;
+    if (c.use == LayerUse::kInWindow) {
+      auto* group = scenetest::AddStarted<CNode>(*layer_, "group", 0, 0, 0);
+      group->SetPosition(-4.5, 2.25);
+      group->SetScale(1.25, 0.8);
+      auto* window = scenetest::AddStarted<CWindowNode>(*group, "window", 0, 0, 0, 120, 110);
+      window->SetPosition(3.5, 5.25);
+      parent = window;
+      shift = -2;
+    }
+    scenetest::AddStarted<CColorNode>(*parent, "red", 30 + shift, 20 + shift, 0, 20, 20, 0xFFFF0000u, 1);
+    scenetest::AddStarted<CColorNode>(*parent, "glass", 90 + shift, 60 + shift, 0, 30, 10, 0x8000FF00u, 1);
+    layer_->SetFlipH(c.flipH);
+    layer_->SetFlipV(c.flipV);
+    if (c.cut) {
+      layer_->SetSourceRectValues(MakeIntValue(20), MakeIntValue(10), MakeIntValue(130), MakeIntValue(80));
+    }
+    drawer_ = layer_;
+    if (elsewhere) {
+      auto owned = std::make_unique<CImageNode>(0, 0, 1, c.mode, c.sampling);
+      auto clear = std::make_unique<CPixelBuffer>();
+      clear->CreateFilled(1, 1, 0u);
+      clear->SetHasAlpha(true);
+      owned->SetImage(std::move(clear));
+      fading_ = owned.get();
+      root_.AddChildByPath("fading", std::move(owned));
+      fading_->Reset();
+      fading_->Start();
+      CScriptValue picture;
+      picture.SetDecor(CDecorRef(layer_));
+      CTransitAction transit(100, picture, kOffset.x, kOffset.y, 0.0, 1.0, nullptr);
+      fading_->AddAction(&transit);
+      fading_->UpdateActions(100);
+      drawer_ = fading_;
+    } else if (c.use == LayerUse::kUnderEffect) {
+      CTransitAction transit(100, MakeStringValue(""), 0, 0, 0.0, 1.0, nullptr);
+      CTransformAction wipe("LinearUp", 100, 0.0, 1.0, nullptr);
+      layer_->AddAction(c.flipV ? static_cast<CAction*>(&wipe) : &transit);
+      layer_->UpdateActions(50);
+    }
+    drawer_->SetPosition(110.5, 60.25);
+    drawer_->SetScale(c.scaleX, c.scaleY);
+    drawer_->SetAngle(c.angle);
+  }
+
+  CColorNode& Root() { return root_; }
+  CImageNodeBase& Drawer() { return *drawer_; }
+
+  // The first pixel where the case fails: inside the declared area the drawer must paint what the layer's picture
+  // drawn without a limit paints, outside it nothing; and every pixel the children's pixels change lies inside. (A
+  // cross-fade declares the rectangle around both pictures: between them it may leave a pixel as it is.)
+  std::string FirstFault() {
+    const CTransform2D identity;
+    const CRect screen{0, 0, kWidth, kHeight};
+    root_.Prepare(identity);
+    CPixelBuffer drawn;
+    if (drawn.Create(kWidth, kHeight) != 0) {
+      return "no picture";
+    }
+    root_.Draw(drawn, identity, screen, 1);
+
+    // A cross-fade draws its piece of a turned and filtered picture through a quad of the piece's own, whose steps
+    // round a unit apart from those of the whole picture's.
+    const bool rounding = case_.use == LayerUse::kTransitPicture && case_.angle != 0.0 &&
+                          case_.sampling == CDrawableNode::kSamplingBilinear;
+    // The same picture drawn without a limit, and a clear picture of its size drawn alike.
+    const CPixelBuffer* picture = layer_->GetImage();
+    if (picture == nullptr) {
+      return "no layer picture";
+    }
+    CPixelBuffer clear;
+    CPixelBuffer unlimited;
+    CPixelBuffer rest;
+    if (clear.CreateFilled(picture->GetWidth(), picture->GetHeight(), 0u) != 0 ||
+        unlimited.CreateFilled(kWidth, kHeight, kBackground) != 0 ||
+        rest.CreateFilled(kWidth, kHeight, kBackground) != 0) {
+      return "no picture";
+    }
+    clear.SetHasAlpha(true);
+    DrawUnlimited(unlimited, *picture);
+    DrawUnlimited(rest, clear);
+
+    CRect declared;
+    drawer_->GetDrawRect(&declared);
+    TransformRect(declared, drawer_->PaintMatrix(identity));
+    int contentPixels = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const bool inside = x >= declared.left && x < declared.right && y >= declared.top && y < declared.bottom;
+        const std::uint32_t want = inside ? Rgb(unlimited, x, y) : kBackground & 0x00FFFFFFu;
+        const bool content = Rgb(unlimited, x, y) != Rgb(rest, x, y);
+        contentPixels += content ? 1 : 0;
+        const bool between = case_.use == LayerUse::kTransitPicture && inside && !content &&
+                             Rgb(drawn, x, y) == (kBackground & 0x00FFFFFFu);
+        const bool same = Rgb(drawn, x, y) == want || (rounding && inside && Near(Rgb(drawn, x, y), want));
+        if ((!same && !between) || (content && !inside)) {
+          char text[160];
+          std::snprintf(text, sizeof text, "(%d, %d): %06X instead of %06X%s", x, y, Rgb(drawn, x, y), want,
+                        content && !inside ? ", the children's pixel outside the declared area" : "");
+          return text;
+        }
+      }
+    }
+    return contentPixels > 0 ? "none" : "the children show nowhere";
+  }
+
+ private:
+  // What the drawer paints of a picture in the layer's place, without the layer's limit.
+  void DrawUnlimited(CPixelBuffer& target, const CPixelBuffer& picture) {
+    const CTransform2D paint = drawer_->PaintMatrix(CTransform2D());
+    const CRect screen{0, 0, kWidth, kHeight};
+    const CRect source = layer_->GetSourceRect();
+    const bool smooth = case_.sampling == CDrawableNode::kSamplingBilinear;
+    switch (case_.use) {
+      case LayerUse::kUnderEffect:
+        layer_->GetEffectAction()->DrawEffect(target, picture, paint, source, screen, case_.mode, smooth, 0u, 1, 1);
+        break;
+      case LayerUse::kTransitPicture: {
+        // The fading picture at no opacity where the cross-fade draws it, then the other picture.
+        CTransform2D gone = paint;
+        gone.opacity = 0.0;
+        const CRect own = fading_->GetSourceRect();
+        DrawImage(target, *fading_->GetImage(), gone, &own, case_.mode, smooth, false, false, 0u, 1, 1, &screen,
+                  nullptr);
+        DrawSecondPicture(target, picture, paint, kOffset, case_.mode, smooth, 1, &screen, nullptr);
+        break;
+      }
+      default:
+        DrawImage(target, picture, paint, &source, case_.mode, smooth, case_.flipH, case_.flipV, 0u, 1, 1, &screen,
+                  nullptr);
+        break;
+    }
+  }
+
+  LimitCase case_;
+  CColorNode root_{0, 0, 0, kWidth, kHeight, kBackground, 1};
+  CBufferNode* layer_ = nullptr;
+  CImageNode* fading_ = nullptr;
+  CImageNodeBase* drawer_ = nullptr;
+};
+
+// The first difference between the partial redraw and a full one (or in the layer's picture, repainted where its
+// children changed, from its children drawn afresh) while the drawer moves between pixels and a child of the layer
+// moves; "none".
+std::string FirstRedrawFault(LimitScene& scene) {
+  CSceneRedraw redraw;
+  redraw.Init(kWidth, kHeight);
+  redraw.MarkAllDirty();
+  CPixelBuffer back;
+  CPixelBuffer full;
+  if (back.CreateFilled(kWidth, kHeight, 0xDEADBEEFu) != 0 || full.Create(kWidth, kHeight) != 0) {
+    return "no picture";
+  }
+  const CRect screen{0, 0, kWidth, kHeight};
+  const CTransform2D identity;
+  CImageNodeBase& drawer = scene.Drawer();
+  CNodeBase* red = scene.Root().FindByPath("layer/red");
+  if (red == nullptr) {
+    red = scene.Root().FindByPath("layer/group/window/red");
+  }
+  for (int frame = 0; frame < 4; ++frame) {
+    if (frame == 1 || frame == 3) {
+      drawer.SetPosition(drawer.GetPosX() + 13.25, drawer.GetPosY() - 7.5);
+    } else if (frame == 2) {
+      red->SetPosition(red->GetPosX() + 5, red->GetPosY() + 3);
+    }
+    scene.Root().Prepare(identity);
+    scene.Root().Draw(full, identity, screen, 1);
+    redraw.Draw(scene.Root(), back, screen);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (Rgb(back, x, y) != Rgb(full, x, y)) {
+          char text[128];
+          std::snprintf(text, sizeof text, "frame %d (%d, %d): %06X instead of %06X", frame, x, y, Rgb(back, x, y),
+                        Rgb(full, x, y));
+          return text;
+        }
+      }
+    }
+    const std::string stale = redrawtest::FirstStaleLayerPixel(scene.Root());
+    if (stale != "none") {
+      return "frame " + std::to_string(frame) + " " + stale;
+    }
+  }
+  return "none";
 }
 
 }  // namespace
 
-TEST(LayerContentLimitTest, ALayerPaintsWhatItsPictureShowsInsideItsContentAndNothingElse) {
+// One case per use, so that the shards share them out.
+class LayerContentLimitTest : public testing::TestWithParam<LayerUse> {};
+
+TEST_P(LayerContentLimitTest, ALayerPaintsWhatItsPictureShowsInsideItsContentAndNothingElse) {
   const double kZooms[][2] = {{1.0, 1.0}, {2.0, 2.0}, {0.6, 1.4}};
   for (const bool flipH : {false, true}) {
     for (const bool flipV : {false, true}) {
@@ -120,8 +293,13 @@ TEST(LayerContentLimitTest, ALayerPaintsWhatItsPictureShowsInsideItsContentAndNo
             // Normal, Multiply (the rest of the picture rounds the colours below), Screen, Darken.
             for (const int mode : {1, 4, 5, 18}) {
               for (const std::uint8_t sampling : {std::uint8_t{0}, std::uint8_t{1}}) {
-                const LimitCase c{flipH, flipV, cut, zoom[0], zoom[1], angle, mode, sampling};
-                EXPECT_EQ(FirstFault(c), "none") << Describe(c);
+                const LimitCase c{GetParam(), flipH, flipV, cut, zoom[0], zoom[1], angle, mode, sampling};
+                LimitScene scene(c);
+                EXPECT_EQ(scene.FirstFault(), "none") << Describe(c);
+                // The redraw, in the mode that rounds what the rest of the picture covers, zoomed unevenly.
+                if (mode == 4 && zoom[0] != zoom[1]) {
+                  EXPECT_EQ(FirstRedrawFault(scene), "none") << Describe(c);
+                }
               }
             }
           }
@@ -130,3 +308,13 @@ TEST(LayerContentLimitTest, ALayerPaintsWhatItsPictureShowsInsideItsContentAndNo
     }
   }
 }
+
+std::string UseName(const testing::TestParamInfo<LayerUse>& info) {
+  static const char* const kNames[] = {"Alone", "InWindow", "UnderEffect", "TransitPicture"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Uses, LayerContentLimitTest,
+                         testing::Values(LayerUse::kAlone, LayerUse::kInWindow, LayerUse::kUnderEffect,
+                                         LayerUse::kTransitPicture),
+                         UseName);

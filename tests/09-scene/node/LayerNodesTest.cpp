@@ -253,6 +253,16 @@ TEST_F(MaskNodeTest, GreyMaskSetsTheAlphaOfWhatIsRendered) {
   path.clear();
   EXPECT_TRUE(root_.PickNode(30, 5, CTransform2D(), false, path));
   EXPECT_EQ(path, "~screen");
+  // Mirrored, the mask's left half shows on the right, and clicks pass there.
+  mask->SetFlipH(true);
+  Frame();
+  EXPECT_NEAR(At(30, 5) & 0xFFu, 128, 1);
+  path.clear();
+  EXPECT_TRUE(root_.PickNode(30, 5, CTransform2D(), false, path));
+  EXPECT_EQ(path, "mask/fill");
+  path.clear();
+  EXPECT_TRUE(root_.PickNode(5, 5, CTransform2D(), false, path));
+  EXPECT_EQ(path, "~screen");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // Partial redraw against a full one, shared by the scene's and the text nodes' tests: a seeded random tree of
-// images, colour rectangles, groups, lines (and windows, layers, copies, nested stages) that changes every frame,
-// drawn with dirty runs and in full, compared after every frame. A test may mix nodes of its own in.
+// images, colour rectangles, groups, lines (and windows, layers, copies, nested stages, draw effects) that changes
+// every frame, drawn with dirty runs and in full, compared after every frame. A test may mix nodes of its own in.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "03-image/core/PixelBuffer.h"
+#include "05-script/CDecorRef.h"
 #include "05-script/CScriptCommand.h"
 #include "09-scene/SceneTestSupport.h"
 #include "09-scene/node/CBufferNode.h"
@@ -27,6 +28,10 @@
 #include "09-scene/node/ISampling.h"
 #include "09-scene/node/LineSegments.h"
 #include "09-scene/redraw/CSceneRedraw.h"
+#include "10-action/decor/CBlurAction.h"
+#include "10-action/transition/CTransformAction.h"
+#include "10-action/transition/CTransitAction.h"
+#include "10-action/transition/CUniversalTransitAction.h"
 #include "13-stage/CSubStage.h"
 
 namespace redrawtest {
@@ -60,6 +65,10 @@ enum class SceneKind {
   // Every class, and pictures and layers mirrored either way and cut to source rectangles; windows made between
   // pixels, moved between pixels and zoomed.
   kMirrored,
+  // All of that, with groups and windows inside layers (the groups zoomed), and draw effects on pictures and layers:
+  // cross-fades to other pictures and layers (mirrored, cut) and under them as masks, transitions and blurs, stepped
+  // on as the tree changes.
+  kLayered,
 };
 
 inline const char* SceneKindName(SceneKind kind) {
@@ -70,8 +79,10 @@ inline const char* SceneKindName(SceneKind kind) {
       return "Windows";
     case SceneKind::kEveryClass:
       return "EveryClass";
-    default:
+    case SceneKind::kMirrored:
       return "Mirrored";
+    default:
+      return "Layered";
   }
 }
 
@@ -98,8 +109,9 @@ class RandomScene {
         random_(seed),
         root_(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1),
         windows_(kind != SceneKind::kPlain),
-        everyClass_(kind == SceneKind::kEveryClass || kind == SceneKind::kMirrored),
-        mirrored_(kind == SceneKind::kMirrored) {
+        everyClass_(kind == SceneKind::kEveryClass || kind == SceneKind::kMirrored || kind == SceneKind::kLayered),
+        mirrored_(kind == SceneKind::kMirrored || kind == SceneKind::kLayered),
+        layered_(kind == SceneKind::kLayered) {
     // The copies find their targets from the host.
     host_.root = &root_;
     root_.SetStage(&host_);
@@ -140,7 +152,19 @@ class RandomScene {
         continue;
       }
       // The other kinds keep the random numbers they always drew: their seeds show the scenes they showed.
-      switch (Uniform(0, mirrored_ ? 15 : 12)) {
+      switch (Uniform(0, layered_ ? 18 : mirrored_ ? 15 : 12)) {
+        case 16:
+        case 17:
+          if (auto* image = dynamic_cast<CImageNodeBase*>(node)) {
+            AddEffect(*image);
+          }
+          break;
+        case 18:
+          // The effects step on.
+          if (auto* image = dynamic_cast<CImageNodeBase*>(node); image != nullptr && image->GetEffectAction()) {
+            image->UpdateActions(static_cast<std::uint32_t>(Uniform(1, 40)));
+          }
+          break;
         case 13:
         case 14:
           if (auto* image = dynamic_cast<CImageNodeBase*>(node)) {
@@ -264,6 +288,61 @@ class RandomScene {
     return node.GetParent()->GetTypeCode() == CLineNode::kTypeCode;
   }
 
+  // A draw effect on a picture or layer, stepped to a random point: a cross-fade to another picture or layer (or to
+  // nothing), one under a mask, a transition that keeps its pixels from frame to frame, or a blur.
+  void AddEffect(CImageNodeBase& image) {
+    static const char* const kTransitions[] = {"LinearUp", "CircleCenter", "TurnH",       "FatV",
+                                               "Wave",     "Mosaic",       "TensileLeft", "BlindSlant"};
+    std::unique_ptr<CDrawEffectAction> effect;
+    switch (Uniform(0, 4)) {
+      case 0:
+      case 1:
+        effect = std::make_unique<CTransitAction>(100, PictureFor(image), Uniform(-30, 30), Uniform(-30, 30), 0.0, 1.0,
+                                                  nullptr);
+        break;
+      case 2:
+        effect = std::make_unique<CUniversalTransitAction>(100, PictureFor(image), Uniform(-30, 30), Uniform(-30, 30),
+                                                           PictureFor(image), Uniform(-20, 20), Uniform(-20, 20), 0.0,
+                                                           1.0, nullptr, Uniform(1, 255));
+        break;
+      case 3:
+        effect = std::make_unique<CTransformAction>(kTransitions[Uniform(0, 7)], 100, 0.0, Uniform(0, 1) * 0.5 + 0.5,
+                                                    nullptr);
+        break;
+      default:
+        effect = std::make_unique<CBlurAction>(100, CBlurAction::kBox, Uniform(0, 1) == 0, 0, 0, Uniform(1, 6),
+                                               Uniform(1, 6), 0.0, 1.0, nullptr);
+        break;
+    }
+    image.AddAction(effect.get());
+    image.UpdateActions(static_cast<std::uint32_t>(Uniform(0, 100)));
+  }
+  // Another picture or layer of the scene, mostly a layer, neither the node nor above or below it; or none.
+  CScriptValue PictureFor(CImageNodeBase& image) {
+    std::vector<CNodeBase*> nodes;
+    for (CNodeBase* child : root_.GetDrawOrder()) {
+      Collect(*child, nodes);
+    }
+    std::vector<CNodeBase*> layers;
+    std::vector<CNodeBase*> pictures;
+    for (CNodeBase* node : nodes) {
+      if (node == &image || node->IsAncestorOf(&image) || image.IsAncestorOf(node)) {
+        continue;
+      }
+      if (node->GetTypeCode() == CBufferNode::kTypeCode) {
+        layers.push_back(node);
+      } else if (node->GetTypeCode() == CImageNode::kTypeCode) {
+        pictures.push_back(node);
+      }
+    }
+    const std::vector<CNodeBase*>& from = !layers.empty() && Uniform(0, 3) != 0 ? layers : pictures;
+    CScriptValue value = MakeStringValue("");
+    if (!from.empty() && Uniform(0, 5) != 0) {
+      value.SetDecor(CDecorRef(from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))]));
+    }
+    return value;
+  }
+
   static void Collect(CNodeBase& node, std::vector<CNodeBase*>& out) {
     out.push_back(&node);
     for (CNodeBase* child : node.GetDrawOrder()) {
@@ -283,16 +362,32 @@ class RandomScene {
     }
   }
 
+  // The nodes that hold others, from the root down to depth levels below it.
+  static void CollectHolders(CNodeBase& node, int depth, std::vector<CNodeBase*>& out) {
+    for (CNodeBase* child : node.GetDrawOrder()) {
+      if (HoldsChildren(*child)) {
+        out.push_back(child);
+        if (depth > 1) {
+          CollectHolders(*child, depth - 1, out);
+        }
+      }
+    }
+  }
+
   // A new image, colour rectangle or group under the root or a group (or a window, or a window in a group; or a
-  // layer or nested stage).
+  // layer or nested stage; or, in layered scenes, a group or window inside a layer, a window in such a group).
   void AddNode() {
     std::vector<CNodeBase*> groups{&root_};
-    for (CNodeBase* child : root_.GetDrawOrder()) {
-      if (HoldsChildren(*child)) {
-        groups.push_back(child);
-        for (CNodeBase* inner : child->GetDrawOrder()) {
-          if (inner->GetTypeCode() == CWindowNode::kTypeCode) {
-            groups.push_back(inner);
+    if (layered_) {
+      CollectHolders(root_, 3, groups);
+    } else {
+      for (CNodeBase* child : root_.GetDrawOrder()) {
+        if (HoldsChildren(*child)) {
+          groups.push_back(child);
+          for (CNodeBase* inner : child->GetDrawOrder()) {
+            if (inner->GetTypeCode() == CWindowNode::kTypeCode) {
+              groups.push_back(inner);
+            }
           }
         }
       }
@@ -350,7 +445,7 @@ class RandomScene {
       default:
         if (windows_ && parent->GetTypeCode() != CWindowNode::kTypeCode && Uniform(0, 1) == 0) {
           node = std::make_unique<CWindowNode>(x / 2, y / 2, depth, Uniform(30, 300), Uniform(30, 250));
-        } else if (parent == &root_) {
+        } else if (parent == &root_ || (layered_ && parent->GetTypeCode() == CBufferNode::kTypeCode)) {
           node = std::make_unique<CNode>(x, y, depth);
         } else {
           node = std::make_unique<CColorNode>(x, y, depth, 40, 40, 0xFF0000FFu, 1);
@@ -370,6 +465,28 @@ class RandomScene {
       } else if (added->GetTypeCode() == CWindowNode::kTypeCode) {
         added->SetPosition(added->GetPosX() + 0.5, added->GetPosY() + 0.25 * Uniform(0, 3));
       }
+    }
+    // Layers and the groups in them zoomed from the start, by factors that are not whole.
+    static const double kFactors[] = {1.0, 0.6, 1.4, 0.75, 2.0, 1.25};
+    if (layered_ && (added->GetTypeCode() == CBufferNode::kTypeCode ||
+                     (added->GetTypeCode() == CNode::kTypeCode && parent != &root_))) {
+      added->SetScale(kFactors[Uniform(0, 5)], kFactors[Uniform(0, 5)]);
+    }
+    // A group in a layer holds a window between pixels, which holds a colour rectangle reaching past its edges.
+    if (layered_ && added->GetTypeCode() == CNode::kTypeCode && parent != &root_) {
+      auto window = std::make_unique<CWindowNode>(Uniform(-20, 60), Uniform(-20, 60), Uniform(0, 9), Uniform(20, 120),
+                                                  Uniform(20, 100));
+      window->SetPosition(window->GetPosX() + 0.25 * Uniform(0, 3), window->GetPosY() + 0.25 * Uniform(0, 3));
+      CNodeBase* inner = window.get();
+      added->AddChildByPath("w" + std::to_string(next_++), std::move(window));
+      inner->Reset();
+      inner->Start();
+      auto colour = std::make_unique<CColorNode>(Uniform(-20, 40), Uniform(-20, 40), 0, Uniform(20, 90),
+                                                 Uniform(20, 90), Colour(), 1);
+      CNodeBase* painted = colour.get();
+      inner->AddChildByPath("c" + std::to_string(next_++), std::move(colour));
+      painted->Reset();
+      painted->Start();
     }
   }
 
@@ -415,6 +532,7 @@ class RandomScene {
   bool windows_;
   bool everyClass_;
   bool mirrored_;
+  bool layered_;
   int next_ = 0;
 };
 
@@ -433,8 +551,45 @@ inline std::string FirstDifference(const CPixelBuffer& a, const CPixelBuffer& b)
   return "none";
 }
 
-// Frames of changes; each frame the partial redraw must equal a full one. change(frame) changes the tree before
-// every frame but the first.
+// The first pixel where a shown layer of the tree, repainted where its children changed, differs from its children
+// drawn afresh into a clear picture; "none". (Both redraws of the screen show the layer's one picture: a pixel the
+// layer failed to repaint shows in both.)
+inline std::string FirstStaleLayerPixel(CNodeBase& node) {
+  auto* layer = dynamic_cast<CBufferNode*>(&node);
+  // A hidden layer keeps the picture it last showed.
+  if (layer != nullptr && layer->GetTypeCode() == CBufferNode::kTypeCode &&
+      layer->GetMode() == CBufferNode::kModeLayer && layer->IsActive()) {
+    const CPixelBuffer* picture = layer->GetImage();
+    CPixelBuffer fresh;
+    if (picture != nullptr && fresh.CreateFilled(picture->GetWidth(), picture->GetHeight(), 0u) == 0) {
+      fresh.SetHasAlpha(true);
+      const CRect bounds = fresh.GetBounds();
+      for (CNodeBase* child : layer->GetDrawOrder()) {
+        child->Draw(fresh, CTransform2D(), bounds, 4);
+      }
+      for (int y = 0; y < fresh.GetHeight(); ++y) {
+        for (int x = 0; x < fresh.GetWidth(); ++x) {
+          if (picture->Row(y)[x] != fresh.Row(y)[x]) {
+            char text[128];
+            std::snprintf(text, sizeof text, "layer '%s' (%d, %d): %08X instead of %08X", layer->GetPath().c_str(), x,
+                          y, picture->Row(y)[x], fresh.Row(y)[x]);
+            return text;
+          }
+        }
+      }
+    }
+  }
+  for (CNodeBase* child : node.GetDrawOrder()) {
+    const std::string inner = FirstStaleLayerPixel(*child);
+    if (inner != "none") {
+      return inner;
+    }
+  }
+  return "none";
+}
+
+// Frames of changes; each frame the partial redraw must equal a full one, and every layer's picture its children
+// drawn afresh. change(frame) changes the tree before every frame but the first.
 template <class Change>
 void ExpectPartialEqualsFull(CNodeBase& root, int frames, Change change) {
   CSceneRedraw redraw;
@@ -459,6 +614,7 @@ void ExpectPartialEqualsFull(CNodeBase& root, int frames, Change change) {
     redraw.ForEachDirtyRun(
         [&](const CRect& run) { repainted += std::int64_t{run.right - run.left} * (run.bottom - run.top); });
     ASSERT_EQ(FirstDifference(back, full), "none") << "frame " << frame;
+    ASSERT_EQ(FirstStaleLayerPixel(root), "none") << "frame " << frame;
   }
   // The runs repaint far less than whole screens.
   EXPECT_LT(repainted, std::int64_t{frames} * kWidth * kHeight / 2);

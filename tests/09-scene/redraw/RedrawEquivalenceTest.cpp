@@ -4,7 +4,8 @@
 // only the dirty runs repaint must equal a full redraw of the tree, byte for byte, after every frame. A third scene
 // holds the nodes that walk their own subtree (an off-screen layer, a copy of a group, a nested stage) among
 // pictures that stop or start covering without moving. A fourth holds pictures whose draw effects follow other
-// nodes or leave.
+// nodes or leave. The seed blocks run every kind of random scene, up to layers holding groups and windows, mirrored,
+// cut and zoomed, under draw effects and shown in other nodes' cross-fades.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -181,6 +182,12 @@ const RedrawSeedCase kRedrawSeedCases[] = {
     {"a layer rounds a line beyond its content", SceneKind::kEveryClass, 10u, 115},
     {"an opaque picture cut to a source rectangle past its edge hides what lies below the part it leaves unpainted",
      SceneKind::kMirrored, 1u, 0},
+    {"a mirrored or cut layer under a draw effect declares its content where the node shows it, not where the effect "
+     "draws it",
+     SceneKind::kLayered, 31u, 37},
+    {"a mirrored or cut layer under a draw effect paints beyond the area it declares", SceneKind::kLayered, 107u, 77},
+    {"a cross-fade to a layer misses the tiles the layer repaints for its children", SceneKind::kLayered, 125u, 136},
+    {"a layer shown again keeps what it rendered of its children while it was hidden", SceneKind::kLayered, 104u, 51},
 };
 
 // Seeds in blocks, each block a test case of its own so that the shards share them out.
@@ -223,7 +230,8 @@ TEST_P(RedrawSeedBlockTest, RepaintsLikeAFullRedraw) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedBlockTest,
                          testing::Combine(testing::Values(SceneKind::kPlain, SceneKind::kWindows,
-                                                          SceneKind::kEveryClass, SceneKind::kMirrored),
+                                                          SceneKind::kEveryClass, SceneKind::kMirrored,
+                                                          SceneKind::kLayered),
                                           testing::Range(0, kRedrawSeedBlocks)),
                          [](const testing::TestParamInfo<std::tuple<SceneKind, int>>& info) {
                            return std::string(SceneKindName(std::get<0>(info.param))) + "_" +
@@ -261,6 +269,34 @@ TEST(RedrawEquivalenceTest, AChildInTheEdgePixelOfItsWindowShowsThereAndLeavesNo
       group->SetPosition(groupAt[frame - 3].x, groupAt[frame - 3].y);
     }
   });
+}
+
+TEST(RedrawEquivalenceTest, AChildInTheEdgePixelOfAWindowInAZoomedLayerLeavesNoStalePixelInTheLayer) {
+  // A layer doubled in size holds a group zoomed to 0.3 at x = 0.5, which holds a window at x = 10: the window's left
+  // edge lies in the middle of column 3 of the layer's picture (on a whole pixel of the screen). A bar just left of
+  // the window ends in that column and shows there; its area handed up as the group moves must reach the column on
+  // the grid of the layer's picture, whatever the layer's zoom, flips and source rectangle.
+  for (const int variant : {0, 1, 2}) {
+    CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+    root.Reset();
+    root.Start();
+    auto* layer =
+        scenetest::AddStarted<CBufferNode>(root, "layer", 100, 100, 0, 200, 150, std::uint8_t{0}, 0xFF000000u, 1);
+    layer->SetScale(2.0, 2.0);
+    layer->SetFlipH(variant == 1);
+    if (variant == 2) {
+      layer->SetSourceRectValues(MakeIntValue(1), MakeIntValue(2), MakeIntValue(150), MakeIntValue(120));
+    }
+    auto* group = scenetest::AddStarted<CNode>(*layer, "group", 0, 0, 0);
+    group->SetPosition(0.5, 0);
+    group->SetScale(0.3, 0.3);
+    auto* window = scenetest::AddStarted<CWindowNode>(*group, "window", 10, 10, 0, 30, 30);
+    scenetest::AddStarted<CColorNode>(*window, "bar", -1, 10, 0, 1, 10, 0xFFFF0000u, 1);
+    root.Prepare(CTransform2D());
+    ASSERT_EQ(layer->GetImage()->Row(6)[3], 0xFFFF0000u) << "variant " << variant;
+    ExpectPartialEqualsFull(root, 3, [&](int frame) { group->SetPosition(frame == 1 ? 0 : 20, 20); });
+    ASSERT_FALSE(HasFatalFailure()) << "variant " << variant;
+  }
 }
 
 TEST(RedrawEquivalenceTest, ACopyStopsShowingItsTargetWhenANodeAboveTheTargetHides) {
