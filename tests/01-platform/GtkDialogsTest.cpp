@@ -14,6 +14,7 @@
 #include "01-platform/TextViewer.h"
 #include "01-platform/UserDataDialog.h"
 #include "01-platform/WindowSystem.h"
+#include "support/GtkLoopProbe.h"
 #include "support/SjisLiteral.h"
 #include "support/TempFolder.h"
 #include "support/XTestInput.h"
@@ -25,40 +26,139 @@ using namespace platform;
 
 constexpr const char* kDialogsChild = "MQ_GTK_DIALOGS_CHILD";
 
-// A player on a connection of its own: waits for the window of that title, gives it the focus and plays the keys.
-// The dialog runs on the test's thread meanwhile.
+// A player on a connection of its own, for the dialog of that title that runs on the test's thread meanwhile. Each
+// step waits for what the keys need (the dialog on the screen, holding the focus, ready) and for what each key did,
+// never for a time; a key that did nothing fails, named.
+class DialogPlayer {
+ public:
+  explicit DialogPlayer(std::string title) : title_(std::move(title)) {}
+
+  XTestInput& X() { return x_; }
+
+  // Waits until the dialog shows, gives it the focus and waits until GTK took the focus and `ready` holds of the
+  // dialog; false (a failure) when that did not come.
+  bool Open(const std::function<bool(const GtkWindowLook&)>& ready = {}) {
+    const XTestInput::WindowId shown = x_.WaitForWindow(title_, kWait);
+    if (shown == 0) {
+      ADD_FAILURE() << "\"" << title_ << "\" never showed";
+      return false;
+    }
+    x_.Focus(shown);
+    if (!XTestInput::WaitUntil([&] { return (last_ = Look()).active && (!ready || ready(last_)); }, kWait)) {
+      ADD_FAILURE() << "\"" << title_ << "\" was not ready for the keys: active " << last_.active << ", focus on "
+                    << last_.focusType << " \"" << last_.focusText << "\", folder \"" << last_.folder << "\"";
+      return false;
+    }
+    return true;
+  }
+
+  // Plays the key (with Alt held when asked) and checks, once GTK handled it, that the dialog is still there and
+  // `did` holds of it and of what the dialog's owner saw (both read on GTK's thread); false (a failure naming the
+  // key) when it does not.
+  bool Step(unsigned long key, const char* name,
+            const std::function<bool(const GtkWindowLook& before, const GtkWindowLook& now)>& did, bool alt = false) {
+    Play(key, alt);
+    return Shows(name, did);
+  }
+  // The same for keys played before.
+  bool Shows(const char* name, const std::function<bool(const GtkWindowLook& before, const GtkWindowLook& now)>& did) {
+    const GtkWindowLook before = last_;
+    // What the key sets off may come a turn of the dialog's loop later (a cancel asks once the loop returned): looked
+    // at again until it came, the dialog closed or no loop takes the look.
+    std::optional<bool> took = false;
+    XTestInput::WaitUntil(
+        [&] {
+          took = LookAfterGtkInput<bool>(
+              [&] {
+                last_ = LookAtGtkWindow(title_);
+                return last_.shown && did(before, last_);
+              },
+              kWait);
+          return took.value_or(true) || !last_.shown;
+        },
+        kWait);
+    if (!took.value_or(false)) {
+      ADD_FAILURE() << name << " in \"" << title_ << "\" did not do its work: "
+                    << (!took          ? "no dialog took a look"
+                        : !last_.shown ? "the dialog closed"
+                                       : "the key was lost");
+      return false;
+    }
+    return true;
+  }
+  // The key moves the focus to another widget.
+  bool MovesFocus(unsigned long key, const char* name) {
+    return Step(key, name, [](const GtkWindowLook& before, const GtkWindowLook& now) {
+      return now.focus != nullptr && now.focus != before.focus;
+    });
+  }
+  // The key leaves the dialog as it is (it is open once GTK handled it).
+  bool Leaves(unsigned long key, const char* name) {
+    return Step(key, name, [](const GtkWindowLook&, const GtkWindowLook&) { return true; });
+  }
+  // Plays the key, which ends the dialog: false (a failure naming the key) when it is still on the screen a minute
+  // later (a file chooser answers after a look at the file).
+  bool Closes(unsigned long key, const char* name, bool alt = false) {
+    Play(key, alt);
+    if (!XTestInput::WaitUntil([&] { return x_.FindWindow(title_) == 0; }, kWait)) {
+      ADD_FAILURE() << "\"" << title_ << "\" stayed open a minute after " << name;
+      return false;
+    }
+    return true;
+  }
+
+  // Waits until a text field's completion, which each change starts anew on a timer, has run since the last key.
+  bool CompletionRan() {
+    if (!GtkTimerRan(kGtkEntryCompletionDelay, kWait)) {
+      ADD_FAILURE() << "no completion ran in \"" << title_ << "\"";
+      return false;
+    }
+    return true;
+  }
+
+  static constexpr std::chrono::seconds kWait{60};
+
+ private:
+  GtkWindowLook Look() {
+    return LookAfterGtkInput<GtkWindowLook>([this] { return LookAtGtkWindow(title_); }, kWait)
+        .value_or(GtkWindowLook{});
+  }
+  void Play(unsigned long key, bool alt) {
+    if (alt) {
+      x_.Key(XTestInput::kAltLeft, true);
+    }
+    x_.Tap(key);
+    if (alt) {
+      x_.Key(XTestInput::kAltLeft, false);
+    }
+  }
+
+  std::string title_;
+  XTestInput x_;
+  GtkWindowLook last_;
+};
+
+// Shows the dialog on the test's thread while the player plays it (true when every step did its work). A dialog a
+// failed play left open is closed with Escape, so that the test fails with the play's message instead of waiting for
+// the child's time limit.
 template <class Result>
-Result Answered(const std::string& title, const std::function<void(XTestInput&)>& keys,
+Result Answered(const std::string& title, const std::function<bool(DialogPlayer&)>& play,
                 const std::function<Result()>& show) {
   std::thread player([&] {
-    XTestInput p;
-    const XTestInput::WindowId shown = p.WaitForWindow(title, std::chrono::seconds(30));
-    if (shown == 0) {
-      return;  // the dialog waits until the run's time is over: the child fails
+    DialogPlayer p(title);
+    if (play(p)) {
+      return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    p.Focus(shown);
-    keys(p);
-    // A dialog still open long after the keys did not take them: it is closed with Escape so that the test fails
-    // with a message instead of waiting for the child's time limit.
-    if (!XTestInput::WaitUntil([&] { return p.FindWindow(title) == 0; }, std::chrono::seconds(60))) {
-      ADD_FAILURE() << "\"" << title << "\" stayed open 60 s after the keys";
-      for (int i = 0; i < 20 && p.FindWindow(title) != 0; ++i) {
-        p.Focus(p.FindWindow(title));
-        p.Tap(XTestInput::kEscape);
-        XTestInput::WaitUntil([&] { return p.FindWindow(title) == 0; }, std::chrono::seconds(1));
-      }
+    XTestInput& x = p.X();
+    for (int i = 0; i < 20 && x.FindWindow(title) != 0; ++i) {
+      x.Focus(x.FindWindow(title));
+      x.Tap(XTestInput::kEscape);
+      XTestInput::WaitUntil([&] { return x.FindWindow(title) == 0; }, std::chrono::seconds(1));
     }
   });
   const Result result = show();
   player.join();
   return result;
-}
-
-void Chord(XTestInput& p, unsigned long modifier, unsigned long key) {
-  p.Key(modifier, true);
-  p.Tap(key);
-  p.Key(modifier, false);
 }
 
 // A user-data chooser of three locations whose answers are kept for the test.
@@ -98,12 +198,15 @@ void RunDialogsChild() {
 
   // Each button set with the answer of its keys: Enter takes the default button, Escape is the close box (the
   // cancel of a box that has one, the OK of a lone OK; a Yes/No box cannot be closed and waits for its answer).
-  const auto enter = [](XTestInput& p) { p.Tap(XTestInput::kReturn); };
-  const auto escape = [](XTestInput& p) { p.Tap(XTestInput::kEscape); };
+  const auto closes = [](unsigned long key, const char* name, bool alt = false) {
+    return [=](DialogPlayer& p) { return p.Open() && p.Closes(key, name, alt); };
+  };
+  const auto enter = closes(XTestInput::kReturn, "Return");
+  const auto escape = closes(XTestInput::kEscape, "Escape");
   const struct {
     const char* title;
     std::uint32_t style;
-    std::function<void(XTestInput&)> keys;
+    std::function<bool(DialogPlayer&)> play;
     int answer;
   } kBoxes[] = {
       {"Box OK", MB_OK | MB_ICONINFORMATION, enter, IDOK},
@@ -111,17 +214,15 @@ void RunDialogsChild() {
       {"Box OK user icon", MB_OK | MB_USERICON | MB_SETFOREGROUND, enter, IDOK},
       {"Box OKCANCEL closed", MB_OKCANCEL | MB_ICONWARNING, escape, IDCANCEL},
       {"Box OKCANCEL default", MB_OKCANCEL | MB_DEFBUTTON2, enter, IDCANCEL},
-      {"Box YESNO yes", MB_YESNO | MB_ICONQUESTION, [](XTestInput& p) { Chord(p, XTestInput::kAltLeft, 'y'); }, IDYES},
+      {"Box YESNO yes", MB_YESNO | MB_ICONQUESTION, closes('y', "Alt+Y", true), IDYES},
       {"Box YESNO default", MB_YESNO | MB_DEFBUTTON2, enter, IDNO},
       {"Box YESNO closed then yes", MB_YESNO,
-       [](XTestInput& p) {
-         p.Tap(XTestInput::kEscape);
-         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-         Chord(p, XTestInput::kAltLeft, 'y');
+       [](DialogPlayer& p) {
+         return p.Open() && p.Leaves(XTestInput::kEscape, "Escape") && p.Closes('y', "Alt+Y", true);
        },
        IDYES},
       {"Box YESNOCANCEL closed", MB_YESNOCANCEL | MB_ICONERROR, escape, IDCANCEL},
-      {"Box YESNOCANCEL no", MB_YESNOCANCEL, [](XTestInput& p) { Chord(p, XTestInput::kAltLeft, 'n'); }, IDNO},
+      {"Box YESNOCANCEL no", MB_YESNOCANCEL, closes('n', "Alt+N", true), IDNO},
   };
   for (const auto& box : kBoxes) {
     BoxRequest request;
@@ -129,24 +230,29 @@ void RunDialogsChild() {
     request.text = Sjis("よろしいですか？");
     request.style = box.style;
     request.userIcon = 186;
-    EXPECT_EQ(Answered<int>(box.title, box.keys, [&] { return ShowMessageBox(request); }), box.answer) << box.title;
+    EXPECT_EQ(Answered<int>(box.title, box.play, [&] { return ShowMessageBox(request); }), box.answer) << box.title;
   }
 
   // The user-data chooser opens on the default location; Down selects the next, the open button opens its folder;
-  // the first Cancel is refused by the question, the second taken. OK ends it as chosen.
-  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+  // the first Cancel is refused by the question, the second taken. OK ends it as chosen. What the chooser told its
+  // model is read on GTK's thread, where the chooser tells it.
+  const std::string chooserTitle = "ユーザーデータの選択";
+  const auto selects = [](ChooserModel& model, std::vector<int> selected) {
+    return [&model, selected](const GtkWindowLook&, const GtkWindowLook&) { return model.selected == selected; };
+  };
   {
     ChooserModel model;
     model.cancelAnswerYesAt = 2;
     const int result = Answered<int>(
-        "ユーザーデータの選択",
-        [&](XTestInput& p) {
-          for (const unsigned long key :
-               {XTestInput::kDown, XTestInput::kTab, XTestInput::kTab, XTestInput::kSpace, XTestInput::kEscape}) {
-            p.Tap(key);
-            pause();
-          }
-          p.Tap(XTestInput::kEscape);
+        chooserTitle,
+        [&](DialogPlayer& p) {
+          return p.Open() && p.Step(XTestInput::kDown, "Down", selects(model, {1, 2})) &&
+                 p.MovesFocus(XTestInput::kTab, "the first Tab") && p.MovesFocus(XTestInput::kTab, "the second Tab") &&
+                 p.Step(XTestInput::kSpace, "Space on the open button",
+                        [&model](const GtkWindowLook&, const GtkWindowLook&) { return model.opened == 1; }) &&
+                 p.Step(XTestInput::kEscape, "the refused Escape",
+                        [&model](const GtkWindowLook&, const GtkWindowLook&) { return model.cancelAsked == 1; }) &&
+                 p.Closes(XTestInput::kEscape, "the second Escape");
         },
         [&] { return RunUserDataDialog(nullptr, model); });
     EXPECT_EQ(result, kUserDataDialogCancel);
@@ -157,13 +263,11 @@ void RunDialogsChild() {
   {
     ChooserModel model;
     const int result = Answered<int>(
-        "ユーザーデータの選択",
-        [&](XTestInput& p) {
-          for (int i = 0; i < 3; ++i) {
-            p.Tap(XTestInput::kTab);
-            pause();
-          }
-          p.Tap(XTestInput::kReturn);
+        chooserTitle,
+        [&](DialogPlayer& p) {
+          return p.Open() && p.MovesFocus(XTestInput::kTab, "the first Tab") &&
+                 p.MovesFocus(XTestInput::kTab, "the second Tab") && p.MovesFocus(XTestInput::kTab, "the third Tab") &&
+                 p.Closes(XTestInput::kReturn, "Return");
         },
         [&] { return RunUserDataDialog(nullptr, model); });
     EXPECT_EQ(result, kUserDataDialogOk);
@@ -176,29 +280,23 @@ void RunDialogsChild() {
   {
     const struct {
       const char* what;
-      std::vector<unsigned long> keys;
+      std::function<bool(DialogPlayer&, ChooserModel&)> before;
       std::vector<int> selected;
     } kEnters[] = {
-        {"at once", {XTestInput::kReturn}, {1}},
-        {"after Down", {XTestInput::kDown, XTestInput::kReturn}, {1, 2}},
-        {"on the folder", {XTestInput::kTab, XTestInput::kReturn}, {1}},
+        {"at once", [](DialogPlayer&, ChooserModel&) { return true; }, {1}},
+        {"after Down",
+         [&](DialogPlayer& p, ChooserModel& model) {
+           return p.Step(XTestInput::kDown, "Down", selects(model, {1, 2}));
+         },
+         {1, 2}},
+        {"on the folder", [](DialogPlayer& p, ChooserModel&) { return p.MovesFocus(XTestInput::kTab, "Tab"); }, {1}},
     };
     for (const auto& enter : kEnters) {
       ChooserModel model;
       const int result = Answered<int>(
-          "ユーザーデータの選択",
-          [&](XTestInput& p) {
-            for (const unsigned long key : enter.keys) {
-              p.Tap(key);
-              pause();
-            }
-            // Should the dialog stay open, Escape and the question's Yes end it (and the test fails).
-            if (!XTestInput::WaitUntil([&] { return p.FindWindow("ユーザーデータの選択") == 0; },
-                                       std::chrono::seconds(30))) {
-              p.Tap(XTestInput::kEscape);
-              pause();
-              p.Tap(XTestInput::kEscape);
-            }
+          chooserTitle,
+          [&](DialogPlayer& p) {
+            return p.Open() && enter.before(p, model) && p.Closes(XTestInput::kReturn, "Return");
           },
           [&] { return RunUserDataDialog(nullptr, model); });
       EXPECT_EQ(result, kUserDataDialogOk) << enter.what;
@@ -221,12 +319,21 @@ void RunDialogsChild() {
   save.flags = OFN_LONGNAMES | OFN_HIDEREADONLY;
   temp.Write("shot.bmp", "BM");
   save.initialPath = *folder + "\\shot.bmp";
-  const FileDialogResult saved = Answered<FileDialogResult>("画面を保存", enter, [&] { return RunFileDialog(save); });
+  // The chooser fills in the name once it has read the folder: a key before that finds no file to take.
+  const auto onTheFile = [&](unsigned long key, const char* name) {
+    return [&temp, key, name](DialogPlayer& p) {
+      return p.Open([&](const GtkWindowLook& look) {
+        return look.folder == temp.Host().string() && look.focusText == "shot.bmp";
+      }) && p.Closes(key, name);
+    };
+  };
+  const FileDialogResult saved = Answered<FileDialogResult>("画面を保存", onTheFile(XTestInput::kReturn, "Return"),
+                                                            [&] { return RunFileDialog(save); });
   EXPECT_TRUE(saved.chosen);
   EXPECT_EQ(saved.path, *folder + "\\shot.bmp");
   EXPECT_EQ(saved.filterIndex, 2);
-  const FileDialogResult cancelled =
-      Answered<FileDialogResult>("画面を保存", escape, [&] { return RunFileDialog(save); });
+  const FileDialogResult cancelled = Answered<FileDialogResult>("画面を保存", onTheFile(XTestInput::kEscape, "Escape"),
+                                                                [&] { return RunFileDialog(save); });
   EXPECT_FALSE(cancelled.chosen);
   EXPECT_EQ(cancelled.filterIndex, 2);
 
@@ -293,13 +400,19 @@ void RunDialogsChild() {
     plain.initialPath.clear();
     const FileDialogResult typed = Answered<FileDialogResult>(
         "画面を保存",
-        [&](XTestInput& p) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(300));
-          for (const unsigned long key : {'c', 'a', 'p'}) {
-            p.Tap(key);
-          }
-          std::this_thread::sleep_for(std::chrono::milliseconds(300));
-          p.Tap(XTestInput::kReturn);
+        [&](DialogPlayer& p) {
+          // Each letter shows in the name; the last also makes it a file in the folder, once the chooser has set
+          // that up for its name field after it opened (Enter before that takes no file). Enter waits out the name
+          // field's completion, which each letter starts anew on a timer: an Enter before it ran is lost.
+          const std::string cap = (current.Host() / "cap").string();
+          const auto shows = [&cap](const char* text, bool file = false) {
+            return [&cap, text, file](const GtkWindowLook&, const GtkWindowLook& now) {
+              return now.focusText == text && (!file || now.file == cap);
+            };
+          };
+          return p.Open([&](const GtkWindowLook& look) { return look.focusType == "GtkFileChooserEntry"; }) &&
+                 p.Step('c', "c", shows("c")) && p.Step('a', "a", shows("ca")) &&
+                 p.Step('p', "p", shows("cap", true)) && p.CompletionRan() && p.Closes(XTestInput::kReturn, "Return");
         },
         [&] { return RunFileDialog(plain); });
     std::filesystem::current_path(before);
