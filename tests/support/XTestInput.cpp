@@ -394,6 +394,13 @@ void XTestInput::AskWindowManager(WindowId window, WindowRequest request) {
       event.xclient.message_type = calls_->internAtom(display, "_NET_ACTIVE_WINDOW", False);
       event.xclient.data.l[0] = 2;
       break;
+    case WindowRequest::kAbove:
+    case WindowRequest::kNotAbove:
+      event.xclient.message_type = calls_->internAtom(display, "_NET_WM_STATE", False);
+      event.xclient.data.l[0] = request == WindowRequest::kAbove ? 1 : 0;  // add or remove
+      event.xclient.data.l[1] = static_cast<long>(calls_->internAtom(display, "_NET_WM_STATE_ABOVE", False));
+      event.xclient.data.l[3] = 2;
+      break;
     case WindowRequest::kClose:
       event.xclient.message_type = calls_->internAtom(display, "_NET_CLOSE_WINDOW", False);
       event.xclient.data.l[0] = CurrentTime;
@@ -403,6 +410,19 @@ void XTestInput::AskWindowManager(WindowId window, WindowRequest request) {
   calls_->sendEvent(display, calls_->rootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                     &event);
   Sync();
+}
+
+bool XTestInput::WindowManagerRoundTrip(WindowId window, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  const auto left = [&end] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+  };
+  AskWindowManager(window, WindowRequest::kAbove);
+  if (!WaitUntil([&] { return HasWindowState(window, "_NET_WM_STATE_ABOVE"); }, left())) {
+    return false;
+  }
+  AskWindowManager(window, WindowRequest::kNotAbove);
+  return WaitUntil([&] { return !HasWindowState(window, "_NET_WM_STATE_ABOVE"); }, left());
 }
 
 void XTestInput::Resize(WindowId window, int width, int height) {

@@ -22,6 +22,7 @@ class XTestInput {
     kTab = 0xFF09,
     kDown = 0xFF54,
     kAltLeft = 0xFFE9,
+    kShiftLeft = 0xFFE1,
     kF4 = 0xFFC1,
     kF10 = 0xFFC7,
     kSpace = 0x20
@@ -70,9 +71,14 @@ class XTestInput {
 
   // Whether a window manager runs on the screen (it announces itself on the root window).
   bool HasWindowManager();
-  // What a player asks of the window manager through its title bar or a task bar.
-  enum class WindowRequest { kMinimise, kMaximise, kActivate, kClose };
+  // What a player asks of the window manager through its title bar or a task bar (kAbove and kNotAbove: its "always
+  // on top" item).
+  enum class WindowRequest { kMinimise, kMaximise, kActivate, kClose, kAbove, kNotAbove };
   void AskWindowManager(WindowId window, WindowRequest request);
+  // A round trip through the window manager: the window is put above the others and back, and each shows in its
+  // state. Once done, the window manager has handled every request made before (it takes them in order), and sent
+  // what came of them. False when that did not come within the time.
+  bool WindowManagerRoundTrip(WindowId window, std::chrono::milliseconds timeout);
   // Asks for the window's inside to take that size, as a player's drag of its frame does.
   void Resize(WindowId window, int width, int height);
   // Whether the window manager set that state on the window (_NET_WM_STATE_HIDDEN, _NET_WM_STATE_FULLSCREEN, ...).

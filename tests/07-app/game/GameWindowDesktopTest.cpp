@@ -73,8 +73,6 @@ class NoiseCutRuntime : public CGameRuntimeBase {
 // The game as the player meets it, with the test's hands on the main thread.
 using Session = GameHands;
 
-void Pause(int ms = 150) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 // The item a player picks from the menu F10 opens (the menu shows, and its choice is this command).
 std::atomic<int> gMenuChoice{0};
 
@@ -102,22 +100,43 @@ void Menu(XTestInput& p, XTestInput::WindowId game, int command) {
 // machine.
 bool ScreenComesTo(const std::function<bool()>& condition) { return XTestInput::WaitUntil(condition, kScreenWait); }
 
-// The game window once it shows and has settled; 0 (a failure) when it never did.
-XTestInput::WindowId WaitForGame(XTestInput& p) {
-  const XTestInput::WindowId game = p.WaitForWindow("Moonquill", std::chrono::seconds(30));
-  if (game == 0) {
-    ADD_FAILURE() << "the game window never showed";
-    return 0;
-  }
-  Pause(500);
-  return game;
-}
-
 // Whether the window manager holds the window neither at full screen nor maximised.
 bool IsPlainWindow(XTestInput& p, XTestInput::WindowId game) {
   return !p.HasWindowState(game, "_NET_WM_STATE_FULLSCREEN") &&
          !p.HasWindowState(game, "_NET_WM_STATE_MAXIMIZED_VERT") &&
          !p.HasWindowState(game, "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+// Waits until the window manager holds the window as a plain window again, after the game left a full screen.
+void ComesBackAsAWindow(XTestInput& p, XTestInput::WindowId game) {
+  EXPECT_TRUE(ScreenComesTo([&] { return IsPlainWindow(p, game); })) << "the window manager still holds a full screen";
+}
+
+// Waits until the window covers the 800x600 screen.
+void CoversTheScreen(XTestInput& p, XTestInput::WindowId game) {
+  EXPECT_TRUE(ScreenComesTo([&] {
+    return p.GetGeometry(game) == XTestInput::Geometry{0, 0, 800, 600};
+  })) << "the full screen covers the screen";
+}
+
+// Done once the game and the window manager have both handled everything before: two passes of the game (the second
+// began after the first was done, with what the desktop had sent taken), then a round trip through the window
+// manager, which takes requests in order (what the game asked of it in those passes too), then two passes again for
+// what the window manager sent back.
+void Settle(XTestInput& p, XTestInput::WindowId game, Session& session) {
+  session.OnGame([](CGameApplication&) {});
+  session.OnGame([](CGameApplication&) {});
+  EXPECT_TRUE(p.WindowManagerRoundTrip(game, kScreenWait)) << "no round trip through the window manager";
+  session.OnGame([](CGameApplication&) {});
+  session.OnGame([](CGameApplication&) {});
+}
+
+// Gives the game window the focus, as a player clicks into it, and waits until the game runs its passes: an inactive
+// game pauses, and keys typed before it is active again would find it asleep.
+void Activate(XTestInput& p, XTestInput::WindowId game, Session& session) {
+  p.Focus(game);
+  session.OnGame([](CGameApplication&) {});
+  session.OnGame([](CGameApplication&) {});
 }
 
 // Answers the window of that title (a box or a viewer) with the keys once it shows; false when it never did.
@@ -126,7 +145,6 @@ bool Answer(XTestInput& p, const std::string& title, std::initializer_list<unsig
   if (shown == 0) {
     return false;
   }
-  Pause(200);
   p.Focus(shown);
   if (alt) {
     p.Key(XTestInput::kAltLeft, true);
@@ -191,7 +209,7 @@ void RunDesktopSessionChild() {
 
   std::thread player([&] {
     XTestInput p;
-    const XTestInput::WindowId game = WaitForGame(p);
+    const XTestInput::WindowId game = WaitForGame(p, session);
     if (game == 0) {
       playerDone = true;
       return;
@@ -211,15 +229,15 @@ void RunDesktopSessionChild() {
     p.Tap(XTestInput::kReturn);
     p.Key(XTestInput::kAltLeft, false);
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.displayMode == kDisplayModeWindow; }));
-    Pause(300);
+    ComesBackAsAWindow(p, game);
 
     // The window manager's maximise stands for the full screen chosen last.
     p.AskWindowManager(game, XTestInput::WindowRequest::kMaximise);
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.screenMode == kScreenModeFull32; }));
-    Pause(300);
+    CoversTheScreen(p, game);
     Menu(p, game, kCmdWindow);
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.displayMode == kDisplayModeWindow; }));
-    Pause(300);
+    ComesBackAsAWindow(p, game);
 
     // The virtual full screen, then its placement changed while it runs: the picture lands where it says.
     Menu(p, game, kCmdVirtualFullScreen);
@@ -238,7 +256,7 @@ void RunDesktopSessionChild() {
     EXPECT_EQ(ShadesOfRow(100).light, 0) << "above the picture";
     Menu(p, game, kCmdWindow);
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.displayMode == kDisplayModeWindow; }));
-    Pause(300);
+    ComesBackAsAWindow(p, game);
 
     // The rate, the noise cut and the smoothing changed while it runs.
     session.OnGame([](CGameApplication& application) {
@@ -300,7 +318,6 @@ void RunDesktopSessionChild() {
       }
       answers.emplace_back(WM_SIZING + 1, proposed.Height() * 1000 / proposed.Width());
     });
-    Pause(300);
 
     // Exit from the menu, answered Yes, ends the run.
     Menu(p, game, kCmdExit);
@@ -332,19 +349,27 @@ void RunDesktopSessionChild() {
 
 constexpr const char* kLockedChild = "MQ_GAME_WINDOW_LOCKED_CHILD";
 
-// Keys as a player types them into the game window: Alt held over the letters when asked.
+// Keys as a player types them: Alt held over the letters when asked. Whoever takes them (the game window, a menu
+// that holds the keyboard) takes them in this order.
 void Type(XTestInput& p, std::initializer_list<unsigned long> keys, bool alt = false) {
   if (alt) {
     p.Key(XTestInput::kAltLeft, true);
   }
   for (const unsigned long key : keys) {
     p.Tap(key);
-    Pause(200);
   }
   if (alt) {
     p.Key(XTestInput::kAltLeft, false);
   }
-  Pause(300);
+}
+
+// Done once the game took every key typed before: it saw a Shift pressed and let go after them (no menu held the
+// keyboard meanwhile).
+bool GameTookTheKeys(XTestInput& p, Session& session) {
+  p.Key(XTestInput::kShiftLeft, true);
+  const bool down = GameSeesKey(session, VK_SHIFT, true);
+  p.Key(XTestInput::kShiftLeft, false);
+  return down && GameSeesKey(session, VK_SHIFT, false);
 }
 
 // The window's size fixed (and then free again): the window manager's maximise still stands for the full screen and
@@ -361,7 +386,7 @@ void RunLockedSessionChild() {
 
   std::thread player([&] {
     XTestInput p;
-    const XTestInput::WindowId game = WaitForGame(p);
+    const XTestInput::WindowId game = WaitForGame(p, session);
     if (game == 0) {
       playerDone = true;
       return;
@@ -374,7 +399,8 @@ void RunLockedSessionChild() {
         ApplySystemConfig(edited);
       });
       EXPECT_TRUE(ScreenComesTo([&] { return IsPlainWindow(p, game); })) << "the window is neither full nor maximised";
-      Pause(300);
+      // The window manager judges the drag by the size hints the game gave for the setting.
+      Settle(p, game, session);
       // Dragged to 700x400: a locked window keeps its size, a free one keeps 4:3 (the width drives the height).
       const XTestInput::Geometry given = p.GetGeometry(game);
       p.Resize(game, 700, 400);
@@ -382,7 +408,9 @@ void RunLockedSessionChild() {
       if (!locked) {
         EXPECT_TRUE(ScreenComesTo([&] { return p.GetGeometry(game) == expected; })) << "the drag to 700x400";
       } else {
-        Pause(500);  // nothing to wait for: the window is to stay as it is
+        // The window is to stay as it is: done once the window manager refused the drag, and what the game made of
+        // its answer came back through it.
+        Settle(p, game, session);
       }
       const XTestInput::Geometry before = p.GetGeometry(game);
       EXPECT_EQ(before, expected);
@@ -393,7 +421,7 @@ void RunLockedSessionChild() {
         ADD_FAILURE() << "the maximise box did not bring the full screen";
         continue;
       }
-      Pause(300);
+      CoversTheScreen(p, game);
       p.Focus(game);
       p.Key(XTestInput::kAltLeft, true);
       p.Tap(XTestInput::kReturn);
@@ -416,22 +444,27 @@ void RunLockedSessionChild() {
 
     // The menu left to the player's keys.
     session.OnGame([](CGameApplication&) { SetPopupMenuShownHook({}); });
-    p.Focus(game);
-    Pause(100);
+    Activate(p, game, session);
     Type(p, {0xFFC7});  // F10; the letters wait for its menu
     EXPECT_TRUE(p.WaitForMenu(std::chrono::seconds(30))) << "F10 opened no menu";
     Type(p, {'s', 'x'});  // システム(&S), 終了(&X)
     EXPECT_TRUE(Answer(p, "終了確認", {'n'}, true)) << "F10, S, X";
     // Alt with a letter no item has opens nothing; Alt with an item's letter drops that item down. No key stays
     // held after the menu had the keyboard.
-    p.Focus(game);
-    Pause(100);
+    Activate(p, game, session);
     Type(p, {'q'}, true);
     Type(p, {'x'});
+    EXPECT_TRUE(GameTookTheKeys(p, session)) << "Alt+Q opened a menu";
     EXPECT_EQ(p.FindWindow("終了確認"), 0u) << "Alt+Q opened a menu";
-    Type(p, {'s'}, true);  // システム(&S), Alt let go while the menu is open
+    // システム(&S), Alt let go while the menu is open.
+    p.Key(XTestInput::kAltLeft, true);
+    p.Tap('s');
     EXPECT_TRUE(p.WaitForMenu(std::chrono::seconds(30))) << "Alt+S opened no menu";
+    p.Key(XTestInput::kAltLeft, false);
     Type(p, {XTestInput::kEscape, XTestInput::kEscape});
+    // The desktop tells the game the keys' state when the menu lets go of the keyboard; read once the game took
+    // input that came after.
+    EXPECT_TRUE(GameTookTheKeys(p, session)) << "the keyboard after the menu";
     std::atomic<bool> held{true};
     session.OnGame([&held](CGameApplication&) { held = GetWindowSystem().IsKeyDown(VK_MENU); });
     EXPECT_FALSE(held) << "Alt stays held: the next key would be taken with it";
@@ -475,13 +508,12 @@ void RunSixteenBitSessionChild() {
 
   std::thread player([&] {
     XTestInput p;
-    const XTestInput::WindowId game = WaitForGame(p);
+    const XTestInput::WindowId game = WaitForGame(p, session);
     if (game == 0) {
       playerDone = true;
       return;
     }
-    p.Focus(game);
-    Pause(100);
+    Activate(p, game, session);
     CDisplayCapabilities offered;
     session.OnGame([&offered](CGameApplication&) { offered = GetDisplayCapabilities(); });
     EXPECT_TRUE(offered.full16);
@@ -511,7 +543,7 @@ void RunSixteenBitSessionChild() {
       EXPECT_TRUE(session.Until([](const Session::Seen& s) {
         return s.screenMode == kScreenModeWindow && s.displayMode == kDisplayModeWindow;
       }));
-      Pause(300);
+      ComesBackAsAWindow(p, game);
     }
     Menu(p, game, kCmdExit);
     EXPECT_TRUE(Answer(p, "終了確認", {'y'}, true));
