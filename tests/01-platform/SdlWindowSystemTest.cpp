@@ -95,9 +95,10 @@ void PumpFor(WindowSystem& system, std::chrono::milliseconds time) {
   } while (std::chrono::steady_clock::now() < end);
 }
 
-// Takes messages until the condition holds, for three seconds at the most; whether it came to hold.
+// Takes messages until the condition holds, for a minute at the most (a loaded machine may take long); whether it came
+// to hold.
 bool PumpUntil(WindowSystem& system, const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) {
       return false;
@@ -105,6 +106,20 @@ bool PumpUntil(WindowSystem& system, const std::function<bool()>& done) {
     PumpFor(system, std::chrono::milliseconds(20));
   }
   return true;
+}
+
+// Done once the window took a pointer move made after everything before (the X server keeps the order): what the
+// desktop sent it before has then been taken. A move with no button held is no input of the player's (InputAmong).
+void TakeAllBefore(WindowSystem& system, WindowHandle window, XTestInput& x, const std::vector<WindowMessage>& seen) {
+  static int moves = 0;
+  const ScreenPoint to{200 + moves++ % 100, 200};
+  const ScreenPoint origin = system.ClientToScreen(window, ScreenPoint{0, 0});
+  x.MoveTo(origin.x + to.x, origin.y + to.y);
+  EXPECT_TRUE(PumpUntil(system, [&] {
+    return std::any_of(seen.begin(), seen.end(), [&](const WindowMessage& m) {
+      return m.message == WM_MOUSEMOVE && m.lParam == MakeLParam(to.x, to.y);
+    });
+  })) << "the window took no pointer move";
 }
 
 // An SDL window system with one framed window of a class of its own, whose messages reach Proc.
@@ -159,15 +174,22 @@ void RunDesktopChild() {
   // The SDL window scales its pictures itself: a picture it refuses would show nothing here.
   ASSERT_TRUE(system->PresentPicture(window, 800, 600, 0, 0, picture, ScreenRect{0, 0, 800, 600}, true));
   system->FlushPresentation();
-  PumpFor(*system, std::chrono::milliseconds(300));
+  XTestInput x;
+  ASSERT_TRUE(x.IsOpen());
+  ASSERT_NE(x.WaitForWindow("Moonquill", std::chrono::seconds(60)), 0u);
+  std::vector<WindowMessage> seen;
+  gSeen = &seen;
+  TakeAllBefore(*system, window, x, seen);
+  gSeen = nullptr;
   EXPECT_EQ(system->GetWindowRect(window), (ScreenRect{112, 84, 912, 684}));
 
   // The virtual full screen: the window covers the screen and the picture fills it (4:3 on a 4:3 screen).
   ASSERT_TRUE(system->EnterDesktopFullScreen(window));
   system->SetStyle(window, WS_POPUP | WS_SYSMENU);
   system->SetWindowPos(window, ZOrder::Topmost, 0, 0, 1024, 768, SWP_FRAMECHANGED);
-  PumpFor(*system, std::chrono::milliseconds(300));
-  EXPECT_EQ(system->GetWindowRect(window), (ScreenRect{0, 0, 1024, 768}));
+  EXPECT_TRUE(PumpUntil(*system, [&] {
+    return system->GetWindowRect(window) == ScreenRect{0, 0, 1024, 768};
+  })) << "the window covers the screen";
   ASSERT_TRUE(system->PresentPicture(window, 800, 600, 0, 0, picture, ScreenRect{0, 0, 1024, 768}, true));
   system->FlushPresentation();
   const auto redToTheCorners = [] {
@@ -186,8 +208,6 @@ void RunDesktopChild() {
   EXPECT_TRUE(PumpUntil(*system, redToTheCorners)) << "the picture fills the screen";
 
   // Pointer jumps, as a remote desktop or a script makes them from another connection to the X server.
-  XTestInput x;
-  ASSERT_TRUE(x.IsOpen());
   for (const ScreenPoint to : {ScreenPoint{300, 200}, ScreenPoint{700, 500}, ScreenPoint{20, 30}}) {
     x.Warp(to.x, to.y);
     EXPECT_TRUE(PumpUntil(*system, [&] { return system->GetCursorPos() == to; })) << to.x << "," << to.y;
@@ -304,7 +324,6 @@ void RunRealInputChild() {
 
   // The cursor over the window shows no pixel while the program hides it, and its arrow again after.
   x.MoveTo(origin.x + 100, origin.y + 100);
-  PumpFor(*system, std::chrono::milliseconds(50));
   EXPECT_FALSE(x.IsCursorBlank());
   system->ShowCursor(false);
   EXPECT_TRUE(PumpUntil(*system, [&] { return x.IsCursorBlank(); }));
@@ -320,7 +339,7 @@ void RunRealInputChild() {
     ASSERT_TRUE(PumpUntil(*system, [&] {
       return std::count_if(taken.begin(), taken.end(), [](const Taken& t) { return t.message == WM_KEYUP; }) == 2;
     })) << on;
-    PumpFor(*system, std::chrono::milliseconds(50));
+    // A text comes with its key's press, before the release.
     std::string texts;
     for (const Taken& t : taken) {
       if (t.message == WM_IME_COMPOSITION && (t.lParam & GCS_RESULTSTR) != 0) {
@@ -444,7 +463,6 @@ void RunModalInputChild() {
   const std::vector<std::uint32_t> black(800 * 600, 0xFF000000u);
   system->PresentPixels(window, 0, 0, PixelBlock{black.data(), 800, 600, 800});
   system->FlushPresentation();
-  PumpFor(*system, std::chrono::milliseconds(300));
   XTestInput x;
   ASSERT_TRUE(x.IsOpen());
   const XTestInput::WindowId game = x.WaitForWindow("Moonquill", std::chrono::seconds(30));
@@ -462,7 +480,9 @@ void RunModalInputChild() {
       if (shown == 0) {
         return;  // the box stays up until the run's time is over: the child fails
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      // The box has its buttons before it is on the screen. What is played beside it reaches the game window's
+      // connection before the answer reaches the box's (the X server keeps the order): the window takes it while
+      // the box runs, at the latest as the box ends.
       if (playBeside) {
         p.Focus(game);
         p.MoveTo(100, 100);
@@ -475,8 +495,6 @@ void RunModalInputChild() {
              std::initializer_list<unsigned long>{XTestInput::kEscape, XTestInput::kReturn, XTestInput::kSpace, 'a'}) {
           p.Tap(key);
         }
-        // The modal loop takes the window's events every frame meanwhile.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
       }
       p.Focus(shown);
       answer(p);
@@ -485,7 +503,7 @@ void RunModalInputChild() {
     EXPECT_EQ(show(), expected) << title;
     player.join();
     seen.clear();
-    PumpFor(*system, std::chrono::milliseconds(300));
+    TakeAllBefore(*system, window, x, seen);
     return InputAmong(seen);
   };
 
