@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "01-platform/Clipboard.h"
 #include "01-platform/SleepInhibitor.h"
@@ -136,6 +137,28 @@ TEST_F(GameRunTest, TheClientSizeIsKeptInsideTheWorkAreaAndWrittenBackAsApplied)
     const std::string written = temp.Read("bin/UserData/Config.ini");
     EXPECT_NE(written.find("Width\t\t\t= " + std::to_string(c.expected.width) + "\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("Height\t\t\t= " + std::to_string(c.expected.height) + "\r\n"), std::string::npos);
+  }
+}
+
+// The window manager's frame takes room of the work area as well: the framed window fits, not the client alone.
+TEST_F(GameRunTest, TheFramedWindowIsKeptInsideTheWorkArea) {
+  system.SetWorkArea(ScreenRect{0, 0, 1024, 740});
+  system.SetFrameMargins(FrameMargins{5, 28, 5, 5});
+  const std::pair<const char*, ScreenSize> cases[] = {
+      {"Height = 9999", {1014, 707}},
+      {"Height = 707", {1014, 707}},
+      {"Height = 480", {1014, 480}},
+  };
+  for (const auto& [height, expected] : cases) {
+    SCOPED_TRACE(height);
+    temp.Write("bin/UserData/Config.ini", ConfigText({"Width = 9999", height}));
+    ScreenRect client;
+    NewScene().onUpdate = [&](int) {
+      client = system.GetClientRect(Hwnd());
+      app->SetRunning(false);
+    };
+    ASSERT_EQ(Execute(), 0);
+    EXPECT_EQ(client, (ScreenRect{0, 0, expected.width, expected.height}));
   }
 }
 
