@@ -18,6 +18,7 @@
 #include "07-app/game/GameClock.h"
 #include "07-app/game/GameWindow.h"
 #include "GameTestSupport.h"
+#include "support/AllocationMeter.h"
 #include "support/FifoWatchdog.h"
 #include "support/ProgramEndRequest.h"
 #include "support/SjisLiteral.h"
@@ -203,9 +204,10 @@ TEST_F(GameRunTest, AnUnloadableSettingsFileIsOfferedForAReset) {
     boxes.Clear();
     boxes.QueueAnswer(IDYES);
     NewScene();
-    const auto start = std::chrono::steady_clock::now();
+    const AllocationMeter meter;
     ASSERT_EQ(Execute(3), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, watchdog.Grace() / 2) << "the start waited";
+    EXPECT_LT(meter.PeakBytes(), std::size_t{512} << 20) << "the start read the whole file";
+    EXPECT_EQ(watchdog.Released(), 0) << "the start waited for a writer";
     EXPECT_EQ(Scene().updates, 3);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].title, Sjis("エラー"));
