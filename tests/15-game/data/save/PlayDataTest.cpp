@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -370,12 +371,13 @@ TEST_F(PlayDataTest, AHeaderLongerThanAnySaveHasIsRefusedUnread) {
   std::filesystem::resize_file(temp_.Host() / "h.dat", 300u << 20);
 
   const long before = PeakResidentKilobytes();
-  const auto start = std::chrono::steady_clock::now();
+  // The processor's time, which a busy machine does not stretch as it does the clock's.
+  const std::clock_t start = std::clock();
   CPlayData read(false);
   EXPECT_EQ(read.ReadHeader(File("h.dat")), CPlayData::kHeaderDamaged);
   EXPECT_EQ(read.Read(File("h.dat")), CPlayData::kHeaderDamaged);
   EXPECT_LT(PeakResidentKilobytes() - before, 32 * 1024) << "the reading took memory for the claimed length";
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(std::clock() - start, 2 * CLOCKS_PER_SEC) << "the reading went through the claimed length";
 
   // A sound header just under the bound reads; one just over it is never written (the "Save Error" box), so the
   // save before it stays.
