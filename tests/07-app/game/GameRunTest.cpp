@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -18,7 +19,7 @@
 #include "07-app/game/GameClock.h"
 #include "07-app/game/GameWindow.h"
 #include "GameTestSupport.h"
-#include "support/AllocationMeter.h"
+#include "support/BytesRead.h"
 #include "support/FifoWatchdog.h"
 #include "support/ProgramEndRequest.h"
 #include "support/SjisLiteral.h"
@@ -204,9 +205,9 @@ TEST_F(GameRunTest, AnUnloadableSettingsFileIsOfferedForAReset) {
     boxes.Clear();
     boxes.QueueAnswer(IDYES);
     NewScene();
-    const AllocationMeter meter;
+    const std::uint64_t before = BytesReadByThisProcess();
     ASSERT_EQ(Execute(3), 0);
-    EXPECT_LT(meter.PeakBytes(), std::size_t{512} << 20) << "the start read the whole file";
+    EXPECT_LT(BytesReadByThisProcess() - before, std::uint64_t{64} << 20) << "the start read the whole file";
     EXPECT_EQ(watchdog.Released(), 0) << "the start waited for a writer";
     EXPECT_EQ(Scene().updates, 3);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
