@@ -197,9 +197,21 @@ bool YesEndedTheRun(XTestInput& p, XTestInput::WindowId box, const RunEndRecorde
   return false;
 }
 
+// Closes the game, asks twice more once its quit box is up (waiting until those requests reached the game while the
+// box was up), and answers the box: the box, or 0 (a failure). `passes`: the game's passes while the box was up, as
+// it runs none then.
+XTestInput::WindowId CloseTwiceMoreAndAnswer(XTestInput& p, GameHands& hands, XTestInput::WindowId game,
+                                             unsigned long answer, int& passes) {
+  if (!AskToClose(p, game, 1)) {
+    return 0;
+  }
+  const XTestInput::WindowId box = WaitForQuitBox(p);
+  passes = hands.Now().passes;
+  return box != 0 && AskToClose(p, game, 2) && AnswerQuitBox(p, answer) ? box : 0;
+}
+
 // The window's close box asked again and again while the quit box is up: the window system drops those requests, so
-// いいえ leaves the game running with nothing more asked, and はい ends it once. Each round waits until the requests
-// reached the game while its box was up.
+// いいえ leaves the game running with nothing more asked, and はい ends it once.
 void RunCloseWhileAskingChild() {
   Desktop desktop("");
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
@@ -208,34 +220,25 @@ void RunCloseWhileAskingChild() {
   RunEndRecorder end;
   const int result = PlayUntilTheEnd(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
     end.Listen(hands);
-    for (const unsigned long answer : {'n', 'y'}) {
-      SCOPED_TRACE(answer == 'n' ? "いいえ" : "はい");
-      if (!AskToClose(p, game, 1)) {
-        return false;
-      }
-      const XTestInput::WindowId box = WaitForQuitBox(p);
-      // The game runs no pass while its box is up.
-      const int passes = hands.Now().passes;
-      if (box == 0 || !AskToClose(p, game, 2) || !AnswerQuitBox(p, answer)) {
-        return false;
-      }
-      if (answer == 'y') {
-        return YesEndedTheRun(p, box, end, "a close requested while the quit box was up asked again");
-      }
-      // Back in the game, a close taken while the box was up would ask again before the game's next pass.
-      EXPECT_TRUE(WaitUntil([&] { return p.FindWindow(kQuitBox) != box; })) << "the quit box stayed";
-      p.Focus(game);
-      const bool settled = WaitUntil([&] { return hands.Now().passes > passes || AnotherQuitBox(p, box) != 0; });
-      if (AnotherQuitBox(p, box) != 0) {
-        ADD_FAILURE() << "a close requested while the quit box was up asked again after いいえ";
-        return false;
-      }
-      if (!settled) {
-        ADD_FAILURE() << "the game ran no pass after いいえ";
-        return false;
-      }
+    int passes = 0;
+    const XTestInput::WindowId no = CloseTwiceMoreAndAnswer(p, hands, game, 'n', passes);
+    if (no == 0) {
+      return false;
     }
-    return false;
+    // Back in the game, a close taken while the box was up would ask again before the game's next pass.
+    EXPECT_TRUE(WaitUntil([&] { return p.FindWindow(kQuitBox) != no; })) << "the quit box stayed";
+    p.Focus(game);
+    const bool settled = WaitUntil([&] { return hands.Now().passes > passes || AnotherQuitBox(p, no) != 0; });
+    if (AnotherQuitBox(p, no) != 0) {
+      ADD_FAILURE() << "a close requested while the quit box was up asked again after いいえ";
+      return false;
+    }
+    if (!settled) {
+      ADD_FAILURE() << "the game ran no pass after いいえ";
+      return false;
+    }
+    const XTestInput::WindowId yes = CloseTwiceMoreAndAnswer(p, hands, game, 'y', passes);
+    return yes != 0 && YesEndedTheRun(p, yes, end, "a close requested while the quit box was up asked again");
   });
   SetCloseRequestHook({});
   EXPECT_EQ(result, 0);
