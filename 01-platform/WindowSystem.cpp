@@ -25,6 +25,12 @@ std::unique_ptr<WindowSystem>& ProcessWide() {
 // The installed window system, else the process-wide one when it has been made; none is made here.
 WindowSystem* InUseIfMade() { return gWindowSystemInstalled != nullptr ? gWindowSystemInstalled : ProcessWide().get(); }
 
+// Set by tests (SetCloseRequestHook).
+std::function<void()>& CloseRequestHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 }  // namespace
 
 WindowSystem::WindowSystem() = default;
@@ -586,6 +592,9 @@ void WindowSystem::OnResized(WindowHandle window, int width, int height) {
 // the window manager took between Alt's press and release (its Alt+F4) makes that Alt no lone Alt. While a modal
 // loop runs the window is disabled under its box, as on Windows: its close box does nothing then.
 void WindowSystem::OnCloseRequested(WindowHandle window) {
+  if (CloseRequestHook()) {
+    CloseRequestHook()();
+  }
   altAlone_ = false;
   if (!IsInModalLoop()) {
     PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -613,6 +622,8 @@ bool WindowSystem::PollTerminationRequest() {
 }
 
 void WindowSystem::OnExposed(WindowHandle window) { InvalidateRect(window, false); }
+
+void SetCloseRequestHook(std::function<void()> hook) { CloseRequestHook() = std::move(hook); }
 
 WindowSystem& GetWindowSystem() {
   if (gWindowSystemInstalled != nullptr) {

@@ -329,6 +329,9 @@ WindowSystem& GetWindowSystem();
 WindowSystem* SetWindowSystem(WindowSystem* system);
 // A turn of PumpWhileModal on the window system in use; none is made for it (a box before any window).
 void PumpWindowsWhileModal();
+// Tests: called on each close request from the desktop (the close box, the window manager's Alt+F4) as it reaches a
+// window system, whether a modal loop drops it or not, on the thread that takes the window system's events.
+void SetCloseRequestHook(std::function<void()> hook);
 // A modal loop on the window system in use for the object's lifetime; nothing when there is none yet.
 class ScopedModalLoop {
  public:

@@ -169,7 +169,6 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   platform::LPARAM ToLogical(platform::LPARAM lParam) const;
   bool IsIconic() const;
   platform::ScreenRect OuterRectFor(int clientWidth, int clientHeight) const;
-  // Limits the stored client size so that the framed window fits the desktop's work area.
   // The corner of the window's frame on the desktop now (the client area's corner less the desktop's frame).
   platform::ScreenPoint FrameCorner() const;
   // The frame the desktop draws around the window in the window mode. A full screen has none, and a window manager
@@ -187,6 +186,7 @@ class CWindow : public CWindowBase, public CDisplayWindow {
   void OnMaximisedByDesktop();
   bool FillsWorkArea(platform::ScreenSize client) const;
   void NoteUnmaximisedSize(platform::ScreenSize client);
+  // Limits the stored client size so that the framed window fits the desktop's work area.
   void FitClientSizeToWorkArea();
   // The output rectangle of the virtual full screen for the window's client area, placement kind and custom
   // rectangle.

@@ -228,9 +228,10 @@ void CWindow::FitClientSizeToWorkArea() {
   if (work.Width() <= 0 || work.Height() <= 0) {
     return;
   }
-  const ScreenRect outer = ComputeWindowRect();
-  const int frameWidth = outer.Width() - params_.clientWidth;
-  const int frameHeight = outer.Height() - params_.clientHeight;
+  // The frame the window manager draws takes room of the work area too.
+  const ScreenSize framed = FramedSize(ComputeWindowRect());
+  const int frameWidth = framed.width - params_.clientWidth;
+  const int frameHeight = framed.height - params_.clientHeight;
   params_.clientWidth = std::min(params_.clientWidth, std::max(work.Width() - frameWidth, 0));
   params_.clientHeight = std::min(params_.clientHeight, std::max(work.Height() - frameHeight, 0));
 }

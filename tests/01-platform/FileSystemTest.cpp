@@ -242,14 +242,12 @@ TEST(FileSystemTest, OnlyRegularFilesOpenAndNothingWaits) {
   for (const Call& call : calls) {
     for (const char* name : {"fifo", "folder", "zero", "null", "socket"}) {
       SCOPED_TRACE(std::string(call.name) + " " + name);
-      const std::optional<int> answer = CallInChild(
-          [&] {
-            const rlimit written{1 << 20, 1 << 20};  // a copy of /dev/zero ends at a megabyte
-            setrlimit(RLIMIT_FSIZE, &written);
-            errno = 0;
-            return call.opens(temp.Engine() + name, (temp.Host() / name).string()) ? 1 : errno == EACCES ? 0 : 2;
-          },
-          std::chrono::seconds(2));
+      const std::optional<int> answer = CallInChild([&] {
+        const rlimit written{1 << 20, 1 << 20};  // a copy of /dev/zero ends at a megabyte
+        setrlimit(RLIMIT_FSIZE, &written);
+        errno = 0;
+        return call.opens(temp.Engine() + name, (temp.Host() / name).string()) ? 1 : errno == EACCES ? 0 : 2;
+      });
       EXPECT_EQ(answer, 0) << "nothing: the call waited or never ended";
     }
     EXPECT_TRUE(call.opens(temp.Engine() + "file.txt", (temp.Host() / "file.txt").string())) << call.name;

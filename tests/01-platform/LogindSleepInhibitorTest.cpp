@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "01-platform/dbus/LogindSleepInhibitor.h"
+#include "support/NeededProgram.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SjisLiteral.h"
 #include "support/TempFolder.h"
@@ -241,9 +242,7 @@ bool ReadsEnd(int fd, int timeoutMs) {
 }
 
 TEST(LogindSleepInhibitorTest, HoldsTheLoginManagersSleepLockUntilReleased) {
-  if (std::system("command -v dbus-daemon >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "dbus-daemon is not installed";
-  }
+  SKIP_OR_FAIL_WITHOUT_PROGRAM("dbus-daemon");
   TempFolder temp;
   {
     // No system bus: nothing is held and sleep is left alone.

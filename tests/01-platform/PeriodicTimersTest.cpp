@@ -87,7 +87,7 @@ TEST(PeriodicTimersThreadTest, KillWaitsForTheRunningCallback) {
       finished = true;
     }
   });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!inside && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

@@ -318,7 +318,7 @@ TEST(SdlSoundOutputTest, TheMixerFeedsSdlAudio) {
   ASSERT_EQ(device->CreateVoice({0, 44100 * 2, Pcm(1, 44100, 16)}, voice), kSoundOk);
   voice->Play(kPlayLooping);
   std::uint32_t play = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (play == 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     voice->GetCurrentPosition(&play, nullptr);

@@ -103,11 +103,10 @@ TEST(SettingsStoreTest, AFifoInPlaceOfAFileReadsAsNoFileWithoutWaiting) {
       {{"MOONQUILL_HEADLESS", "0"}, {"DISPLAY", ":0"}, {"HOME", home}, {"XDG_CONFIG_HOME", home + "/cfg"}});
   platform::OverrideSettingsStoreFolder(home);
   const std::optional<int> documents = CallInChild(
-      [&] { return platform::GetSpecialFolderPath(platform::SpecialFolder::Documents) == home + "/Documents"; },
-      std::chrono::seconds(2));
+      [&] { return platform::GetSpecialFolderPath(platform::SpecialFolder::Documents) == home + "/Documents"; });
   EXPECT_EQ(documents, 1);
-  const std::optional<int> setting = CallInChild(
-      [] { return platform::ReadSettingString("Software\\A", "UserData") == std::nullopt; }, std::chrono::seconds(2));
+  const std::optional<int> setting =
+      CallInChild([] { return platform::ReadSettingString("Software\\A", "UserData") == std::nullopt; });
   EXPECT_EQ(setting, 1);
   platform::OverrideSettingsStoreFolder(std::nullopt);
 }

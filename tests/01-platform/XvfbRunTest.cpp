@@ -5,12 +5,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "support/NeededProgram.h"
+#include "support/TempFolder.h"
+#include "support/WindowManagerRun.h"
 #include "support/XTestInput.h"
 #include "support/XvfbRun.h"
 
 // The harness of the desktop tests: a child on an X server of its own counts only when it ran the one test it names
-// and passed it, and the tests' X reader survives windows that go while it reads.
+// and passed it, a program the desktop needs that is missing fails the test where MQ_REQUIRE_DESKTOP is set, and the
+// tests' X reader survives windows that go while it reads.
 
 namespace {
 
@@ -18,13 +23,10 @@ constexpr const char* kOwnChild = "MQ_XVFB_RUN_OWN_CHILD";
 constexpr const char* kFailingChild = "MQ_XVFB_RUN_FAILING_CHILD";
 constexpr const char* kNoTestChild = "MQ_XVFB_RUN_NO_TEST_CHILD";
 constexpr const char* kGoneChild = "MQ_XVFB_RUN_GONE_CHILD";
-
-bool HasXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
+constexpr const char* kWindowManagerChild = "MQ_XVFB_RUN_WINDOW_MANAGER_CHILD";
 
 TEST(XvfbRunTest, AChildWhoseFilterNamesNoTestFails) {
-  if (!HasXvfb()) {
-    GTEST_SKIP() << "Xvfb is not installed";
-  }
+  SKIP_OR_FAIL_WITHOUT_PROGRAM("Xvfb");
   // GoogleTest exits 0 when its filter names no test: one letter dropped from a name must not pass.
   EXPECT_NONFATAL_FAILURE(RunTestUnderXvfb("XvfbRunTest.TheChildRunsOnAnXServerAndAsAUserOfItsOw", kNoTestChild),
                           "the child ran 0 tests");
@@ -38,10 +40,70 @@ TEST(XvfbRunTest, FailsAsAChild) {
 }
 
 TEST(XvfbRunTest, AChildsFailureFailsTheTest) {
-  if (!HasXvfb()) {
-    GTEST_SKIP() << "Xvfb is not installed";
-  }
+  SKIP_OR_FAIL_WITHOUT_PROGRAM("Xvfb");
   EXPECT_NONFATAL_FAILURE(RunTestUnderXvfb("XvfbRunTest.FailsAsAChild", kFailingChild), "the child's failure");
+}
+
+// A filter that matches one test of another name (a pattern, a prefix) runs one test that passes: it still is not
+// the test named.
+TEST(XvfbRunTest, AChildThatRanAnotherTestThanTheOneNamedFails) {
+  SKIP_OR_FAIL_WITHOUT_PROGRAM("Xvfb");
+  for (const char* named : {"XvfbRunTest.TheXReaderTakesAGoneWindowAsGon?", "*.TheXReaderTakesAGoneWindowAsGone"}) {
+    SCOPED_TRACE(named);
+    EXPECT_NONFATAL_FAILURE(RunTestUnderXvfb(named, kGoneChild), "the child ran another test than");
+  }
+}
+
+// Runs the test in a child whose PATH holds only links to the programs given, with MQ_REQUIRE_DESKTOP set or not.
+ChildTestRun RunWithOnlyThesePrograms(const std::string& test, const std::vector<std::string>& programs, bool required,
+                                      const TempFolder& temp) {
+  const std::filesystem::path bin = temp.Host() / "bin";
+  std::filesystem::create_directories(bin);
+  for (const std::string& program : programs) {
+    std::filesystem::create_symlink(FindProgram(program), bin / program);
+  }
+  return RunTestInChild(test, {{"PATH", bin.string()}, {"MQ_REQUIRE_DESKTOP", required ? "1" : ""}}, temp.Host(),
+                        std::chrono::seconds(kChildTestSeconds));
+}
+
+// Without Xvfb a desktop test skips on a developer's own machine; where MQ_REQUIRE_DESKTOP is set it fails instead
+// and names what is missing.
+TEST(XvfbRunTest, WithoutXvfbADesktopTestSkipsUnlessTheDesktopIsRequired) {
+  const std::string test = "XvfbRunTest.TheChildRunsOnAnXServerAndAsAUserOfItsOwn";
+  for (const bool required : {false, true}) {
+    SCOPED_TRACE(required ? "required" : "not required");
+    const TempFolder temp;
+    const ChildTestRun run = RunWithOnlyThesePrograms(test, {}, required, temp);
+    ASSERT_TRUE(run.started);
+    if (required) {
+      EXPECT_EQ(CheckChildReport(run.report, test), "the child's test " + test + " failed") << run.output;
+      EXPECT_NE(run.output.find("Xvfb is not installed (MQ_REQUIRE_DESKTOP is set"), std::string::npos) << run.output;
+    } else {
+      EXPECT_EQ(CheckChildReport(run.report, test), "skipped") << run.output;
+      EXPECT_EQ(run.status, 0) << run.output;
+      EXPECT_NE(run.output.find("Xvfb is not installed"), std::string::npos) << run.output;
+    }
+  }
+}
+
+// An X server without the window manager: the desktop test fails and names it.
+TEST(XvfbRunTest, WithoutTheWindowManagerADesktopTestFailsAndNamesIt) {
+  SKIP_OR_FAIL_WITHOUT_PROGRAM("Xvfb");
+  const std::string test = "XvfbRunTest.AWindowManagerRunsOnTheChildsServer";
+  const TempFolder temp;
+  const ChildTestRun run = RunWithOnlyThesePrograms(test, {"Xvfb"}, true, temp);
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(CheckChildReport(run.report, test), "the child's test " + test + " failed") << run.output;
+  EXPECT_NE(run.output.find("jwm is not installed"), std::string::npos) << run.output;
+}
+
+TEST(XvfbRunTest, AWindowManagerRunsOnTheChildsServer) {
+  RunOnXvfb("XvfbRunTest.AWindowManagerRunsOnTheChildsServer", kWindowManagerChild, [] {
+    const ScopedWindowManager manager;
+    ASSERT_TRUE(manager.IsRunning()) << manager.Output();
+    XTestInput x;
+    EXPECT_TRUE(x.HasWindowManager());
+  });
 }
 
 TEST(XvfbRunTest, TheChildRunsOnAnXServerAndAsAUserOfItsOwn) {

@@ -1,15 +1,18 @@
 // The counts behind AllocationMeter. Under AddressSanitizer its own allocator serves every block (operator new and
 // the C library's malloc alike) and reports each one to hooks installed here, so its checks of new and delete stay
-// in force; otherwise the replaceable operators below count what passes through them.
+// in force. Otherwise the C library's allocation functions are replaced by ones that count each block and leave the
+// work to the C library's own allocator: operator new comes through them too, and so do the blocks the decoding
+// libraries take (libjpeg's whole-picture coefficients, zlib's windows), which are the reader's cost as much as its
+// own.
 #include "support/AllocationMeter.h"
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's allocator interface (g++ ships no header of it).
@@ -17,6 +20,15 @@ extern "C" {
 int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
                                               void (*freeHook)(const volatile void*));
 std::size_t __sanitizer_get_allocated_size(const volatile void* block);
+}
+#else
+// The C library's allocator under the names it keeps for programs that replace malloc.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* block);
 }
 #endif
 
@@ -55,28 +67,14 @@ void OnFree(const volatile void* block) {
 
 #else
 
-void* CountedBlock(void* block) {
-  if (block == nullptr) {
-    throw std::bad_alloc();
+void* Counted(void* block) {
+  if (block != nullptr) {
+    CountBlock(malloc_usable_size(block));
   }
-  CountBlock(malloc_usable_size(block));
   return block;
 }
 
-void* AllocateCounted(std::size_t size) { return CountedBlock(std::malloc(std::max<std::size_t>(size, 1))); }
-
-void* AllocateAlignedCounted(std::size_t size, std::align_val_t alignment) {
-  void* block = nullptr;
-  const std::size_t to = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
-  return CountedBlock(posix_memalign(&block, to, std::max<std::size_t>(size, 1)) == 0 ? block : nullptr);
-}
-
-void ReleaseCounted(void* block) noexcept {
-  if (block != nullptr) {
-    UncountBlock(malloc_usable_size(block));
-    std::free(block);
-  }
-}
+std::size_t UsableSize(void* block) { return block != nullptr ? malloc_usable_size(block) : 0; }
 
 #endif
 
@@ -98,45 +96,56 @@ std::size_t AllocationMeter::Allocations() const { return gAllocations.load() - 
 
 #if !defined(__SANITIZE_ADDRESS__)
 
-// Every form, so that no block passes from one allocator to another.
-void* operator new(std::size_t size) { return AllocateCounted(size); }
-void* operator new[](std::size_t size) { return AllocateCounted(size); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAlignedCounted(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAlignedCounted(size, alignment); }
+// Every form the C library has, so that each block is counted as it comes and as it goes.
+extern "C" {
 
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return AllocateCounted(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
+void* malloc(std::size_t size) noexcept { return Counted(__libc_malloc(size)); }
+
+void* calloc(std::size_t count, std::size_t size) noexcept { return Counted(__libc_calloc(count, size)); }
+
+void* realloc(void* block, std::size_t size) noexcept {
+  const std::size_t before = UsableSize(block);
+  void* moved = __libc_realloc(block, size);
+  // A failed move leaves the block as it was; a size of 0 frees it.
+  if (moved != nullptr || size == 0) {
+    UncountBlock(before);
+    Counted(moved);
   }
+  return moved;
 }
 
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void free(void* block) noexcept {
+  UncountBlock(UsableSize(block));
+  __libc_free(block);
+}
 
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  try {
-    return AllocateAlignedCounted(size, alignment);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
+void* memalign(std::size_t alignment, std::size_t size) noexcept { return Counted(__libc_memalign(alignment, size)); }
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+  return Counted(__libc_memalign(alignment, size));
+}
+
+int posix_memalign(void** block, std::size_t alignment, std::size_t size) noexcept {
+  if (alignment == 0 || alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) {
+    return EINVAL;
   }
+  void* made = Counted(__libc_memalign(alignment, size));
+  if (made == nullptr) {
+    return ENOMEM;
+  }
+  *block = made;
+  return 0;
 }
 
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t& tag) noexcept {
-  return operator new(size, alignment, tag);
+void* valloc(std::size_t size) noexcept {
+  return Counted(__libc_memalign(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), size));
 }
 
-void operator delete(void* block) noexcept { ReleaseCounted(block); }
-void operator delete[](void* block) noexcept { ReleaseCounted(block); }
-void operator delete(void* block, std::size_t) noexcept { ReleaseCounted(block); }
-void operator delete[](void* block, std::size_t) noexcept { ReleaseCounted(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { ReleaseCounted(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { ReleaseCounted(block); }
-void operator delete(void* block, std::align_val_t) noexcept { ReleaseCounted(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { ReleaseCounted(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { ReleaseCounted(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { ReleaseCounted(block); }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { ReleaseCounted(block); }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { ReleaseCounted(block); }
+void* pvalloc(std::size_t size) noexcept {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return Counted(__libc_memalign(page, (std::max<std::size_t>(size, 1) + page - 1) / page * page));
+}
+
+}  // extern "C"
 
 #endif

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// What the test program allocates through operator new, every form of it (the pixel buffers' aligned blocks
-// included): AllocationMeter.cpp replaces the operators in the programs that link it and counts the bytes as they
-// come and go. A meter measures from its construction: the most bytes live at once above those live then, and the
-// bytes and blocks allocated since. One meter at a time; blocks of the C library's malloc (inside libjpeg, libogg
-// and the like) are not seen.
+// What the test program allocates on the heap: operator new in every form (the pixel buffers' aligned blocks
+// included) and the C library's malloc family, which the libraries a reader uses (libjpeg, zlib, libogg and the like)
+// allocate through. AllocationMeter.cpp replaces the allocation functions in the programs that link it and counts the
+// bytes as they come and go. A meter measures from its construction: the most bytes live at once above those live
+// then, and the bytes and blocks allocated since. One meter at a time.
 class AllocationMeter {
  public:
   AllocationMeter();

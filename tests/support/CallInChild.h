@@ -11,8 +11,10 @@
 
 // Runs the call in a child process of the test and gives its result (0 to 255), or nothing when it did not end
 // within the limit (it is killed then) or did not end normally. A call that waits for good, or reads without end,
-// fails the test instead of hanging it.
-inline std::optional<int> CallInChild(const std::function<int()>& call, std::chrono::milliseconds limit) {
+// fails the test instead of hanging it. The limit is there for such a call alone: a call that ends, however busy the
+// machine, ends long before it.
+inline std::optional<int> CallInChild(const std::function<int()>& call,
+                                      std::chrono::milliseconds limit = std::chrono::seconds(60)) {
   const pid_t child = fork();
   if (child < 0) {
     return std::nullopt;

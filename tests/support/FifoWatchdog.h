@@ -14,12 +14,13 @@
 
 // FIFOs for a test that must not wait on them, and a watchdog that ends any wait after a grace time: it keeps
 // opening each FIFO's two ends without blocking and closing them again, which lets a blocked open or read go on (a
-// read then meets the end of the file). A test that measures its calls against the grace time therefore fails
-// instead of hanging when a call waits; Released() counts the writer ends it opened, each for a reader that had the
-// FIFO open (a blocked open of another process among them).
+// read then meets the end of the file). A test whose call waits therefore fails instead of hanging: Released()
+// counts the writer ends it opened, each for a reader that had the FIFO open (a blocked open of another process among
+// them). The grace is long past what any call that does not wait takes on a busy machine, so that a reader that only
+// looks at the FIFO is not counted.
 class FifoWatchdog {
  public:
-  explicit FifoWatchdog(std::chrono::milliseconds grace = std::chrono::milliseconds(3000)) : grace_(grace) {}
+  explicit FifoWatchdog(std::chrono::milliseconds grace = std::chrono::seconds(20)) : grace_(grace) {}
   ~FifoWatchdog() {
     done_ = true;
     if (thread_.joinable()) {
@@ -42,7 +43,6 @@ class FifoWatchdog {
     return true;
   }
 
-  std::chrono::milliseconds Grace() const { return grace_; }
   int Released() const { return released_; }
 
  private:

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "support/ChildProcess.h"
+#include "support/NeededProgram.h"
 #include "support/TempFolder.h"
 #include "support/XTestInput.h"
 
@@ -21,19 +22,34 @@ class ScopedWindowManager {
                                               std::map<std::string, std::string>{{"HOME", temp_.Host().string()}},
                                               temp_.Host() / "jwm.txt");
     XTestInput x;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    constexpr int kSeconds = 30;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
     while (process_->Started() && x.IsOpen() && !x.HasWindowManager() && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     running_ = x.HasWindowManager();
+    if (running_) {
+      return;
+    }
+    if (!IsProgramInstalled("jwm")) {
+      problem_ = "jwm is not installed";
+    } else if (!process_->Started()) {
+      problem_ = "jwm did not start";
+    } else if (!x.IsOpen()) {
+      problem_ = "no X server to run jwm on";
+    } else {
+      problem_ = "jwm did not take the screen within " + std::to_string(kSeconds) + " s";
+    }
   }
 
   // False when jwm is not installed or did not take the screen.
   bool IsRunning() const { return running_; }
-  std::string Output() const { return ReadWhole(temp_.Host() / "jwm.txt"); }
+  // Why it is not running (empty when it is), then jwm's own words.
+  std::string Output() const { return problem_ + "\n" + ReadWhole(temp_.Host() / "jwm.txt"); }
 
  private:
   TempFolder temp_;
   std::unique_ptr<ChildProcess> process_;
   bool running_ = false;
+  std::string problem_;
 };

@@ -21,6 +21,7 @@
 #include "03-image/codecs/ImageFormat.h"
 #include "03-image/core/PixelBuffer.h"
 #include "support/ChildProcess.h"
+#include "support/NeededProgram.h"
 #include "support/TempFolder.h"
 #include "support/TestSourceDir.h"
 #include "support/UserEnvironment.h"
@@ -183,13 +184,51 @@ inline std::map<std::string, std::string> DesktopChildEnvironment(const ScopedXv
                     {"MQ_DESKTOP_CHILD", "1"}});
 }
 
+// How long a child test may take: within ctest's limit for the whole program; the sanitizer build on a busy machine
+// is several times slower.
+#if defined(MQ_SANITIZE)
+constexpr int kChildTestSeconds = 540;
+#else
+constexpr int kChildTestSeconds = 240;
+#endif
+
+// One test of this very program (its full gtest name, or a filter) run again in a child with the variables given
+// over the test's own, until it ends or the time is up.
+struct ChildTestRun {
+  bool started = false;
+  // The exit code; nothing when it died by a signal or was killed at the time limit (late).
+  std::optional<int> status;
+  bool late = false;
+  // Its GoogleTest report (--gtest_output=json) and its output.
+  std::string report;
+  std::string output;
+};
+
+inline ChildTestRun RunTestInChild(const std::string& test, const std::map<std::string, std::string>& environment,
+                                   const std::filesystem::path& folder, std::chrono::seconds limit) {
+  // This very program, even when a new build has replaced its file meanwhile.
+  const std::string self = "/proc/self/exe";
+  const std::filesystem::path report = folder / "report.json";
+  const std::filesystem::path output = folder / "child.txt";
+  ChildTestRun run;
+  ChildProcess child({self, "--gtest_filter=" + test, "--gtest_output=json:" + report.string()}, environment, output);
+  run.started = child.Started();
+  if (run.started) {
+    const auto start = std::chrono::steady_clock::now();
+    run.status = child.Wait(limit);
+    run.late = std::chrono::steady_clock::now() - start >= limit;
+  }
+  run.report = ReadWhole(report);
+  run.output = ReadWhole(output);
+  return run;
+}
+
 // Runs the test (its full gtest name) as a child on an X server of its own with the variable set, on a screen of
-// that size and depth, as a user of its own; skips without Xvfb. The child must run that one test and pass it.
+// that size and depth, as a user of its own; skips without Xvfb, but fails where MQ_REQUIRE_DESKTOP is set. The
+// child must run that one test and pass it.
 inline void RunTestUnderXvfb(const std::string& test, const char* childVariable,
                              const std::string& screen = "1024x768x24") {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "Xvfb is not installed";
-  }
+  SKIP_OR_FAIL_WITHOUT_PROGRAM("Xvfb");
   TempFolder temp;
   const ScopedXvfb server(screen, temp.Host());
   ASSERT_TRUE(server.IsRunning()) << server.Problem();
@@ -197,35 +236,23 @@ inline void RunTestUnderXvfb(const std::string& test, const char* childVariable,
   ASSERT_FALSE(user.Variables().empty()) << "no folder for the child's user";
   std::map<std::string, std::string> environment = DesktopChildEnvironment(server, user);
   environment[childVariable] = "1";
-  // This very program, even when a new build has replaced its file meanwhile.
-  const std::string self = "/proc/self/exe";
-  const std::filesystem::path report = temp.Host() / "report.json";
-  const std::filesystem::path output = temp.Host() / "child.txt";
-  // Within ctest's limit for the whole program; the sanitizer build on a busy machine is several times slower.
-#if defined(MQ_SANITIZE)
-  constexpr int kSeconds = 540;
-#else
-  constexpr int kSeconds = 240;
-#endif
-  ChildProcess child({self, "--gtest_filter=" + test, "--gtest_output=json:" + report.string()}, environment, output);
-  ASSERT_TRUE(child.Started());
-  const auto start = std::chrono::steady_clock::now();
-  const std::optional<int> result = child.Wait(std::chrono::seconds(kSeconds));
-  const bool late = std::chrono::steady_clock::now() - start >= std::chrono::seconds(kSeconds);
-  ASSERT_TRUE(result.has_value()) << "the child test " << test
-                                  << (late ? " did not end within " + std::to_string(kSeconds) + " s (it is killed)"
-                                           : std::string(" died by a signal"))
-                                  << "\n"
-                                  << ReadWhole(output);
-  std::string problem = CheckChildReport(ReadWhole(report), test);
-  if (problem == "skipped" && *result == 0) {
-    GTEST_SKIP() << ReadWhole(output);
+  const ChildTestRun run = RunTestInChild(test, environment, temp.Host(), std::chrono::seconds(kChildTestSeconds));
+  ASSERT_TRUE(run.started);
+  ASSERT_TRUE(run.status.has_value()) << "the child test " << test
+                                      << (run.late ? " did not end within " + std::to_string(kChildTestSeconds) +
+                                                         " s (it is killed)"
+                                                   : std::string(" died by a signal"))
+                                      << "\n"
+                                      << run.output;
+  std::string problem = CheckChildReport(run.report, test);
+  if (problem == "skipped" && *run.status == 0) {
+    GTEST_SKIP() << run.output;
   }
-  if ((problem.empty() || problem == "skipped") && *result != 0) {
-    problem = "the child's test " + test + " passed, then the child ended with status " + std::to_string(*result) +
+  if ((problem.empty() || problem == "skipped") && *run.status != 0) {
+    problem = "the child's test " + test + " passed, then the child ended with status " + std::to_string(*run.status) +
               " (a leak report, a fault at its end)";
   }
-  EXPECT_EQ(problem, "") << ReadWhole(output);
+  EXPECT_EQ(problem, "") << run.output;
 }
 
 // A desktop test's body: run in the child under Xvfb (which finds the variable set), else the test starts that child.

@@ -319,20 +319,35 @@ printf '%s\n' 'until title 104' 'answer yes' 'click Loop' 'frames 10' > "$work/h
 expect_failure $? "^demowalk: $work/hang.txt:[34]: the game hangs: no frame for 10 s$" "a hang did not fail the walk"
 
 # Save data that savedump cannot read fails the walk: a file put into the run's user data while the game runs (the
-# run's folder lies in the test's own temporary folder).
+# run's folder lies in the test's own temporary folder). The walk outlasts any machine's load (it would take hours),
+# so that the file lands while the game runs: the watcher's check of the save data is what ends it.
 mkdir -p "$work/tmp"
-printf '%s\n' 'until title 104' 'frames 30000' > "$work/long.txt"
+{
+  echo 'until title 104'
+  for _ in $(seq 100); do echo 'frames 1000000'; done
+} > "$work/long.txt"
 TMPDIR="$work/tmp" "$demowalk" "$work/tree" "$work/long.txt" > "$work/stdout" 2> "$work/stderr" &
 walker=$!
 folder=""
 for _ in $(seq 600); do
   folder=$(ls -d "$work"/tmp/demowalk-*/game/UserData 2> /dev/null | head -n 1)
   [ -n "$folder" ] && break
+  kill -0 $walker 2> /dev/null || break
   sleep 0.1
 done
-if [ -n "$folder" ]; then printf 'not a save' > "$folder/VPPlay0001.dat"; else kill $walker; fi
+if [ -n "$folder" ]; then
+  printf 'not a save' > "$folder/VPPlay0001.dat"
+  # A watcher that never reads the file would walk on for hours: it has a minute to end.
+  for _ in $(seq 600); do
+    kill -0 $walker 2> /dev/null || break
+    sleep 0.1
+  done
+else
+  echo "the run's user data folder did not show while the walk ran"
+fi
+kill $walker 2> /dev/null
 wait $walker
-expect_failure $? "^demowalk: $work/long.txt:[12]: savedump cannot read the save data VPPlay0001.dat: " \
+expect_failure $? "^demowalk: $work/long.txt:[0-9]*: savedump cannot read the save data VPPlay0001.dat: " \
   "save data that cannot be read did not fail the walk"
 
 # A box fails the walk: a title script that does not compile.

@@ -37,7 +37,7 @@ message=$("$tool" "$corpus/lwob.lwo" 2>&1 >/dev/null); status=$?
 mkfifo "$work/fifo.lwo"
 ln -s /dev/zero "$work/zero.lwo"
 for entry in "$work" "$work/fifo.lwo" "$work/zero.lwo"; do
-  message=$(timeout 20 "$tool" "$entry" 2>&1 >/dev/null); status=$?
+  message=$(timeout 120 "$tool" "$entry" 2>&1 >/dev/null); status=$?
   [[ $status == 1 && $message == *"not a regular file"* ]] || fail "$entry: $status $message"
 done
 "$tool" 2>/dev/null; [[ $? == 2 ]] || fail "usage"

@@ -47,7 +47,7 @@ done <<<"$listing"
 # Each run is limited in time: one that waits (on a FIFO) fails instead of hanging the test.
 expect_error() {
   local out rc=0
-  out=$(timeout 20 "$tool" "$@" 2>&1 >/dev/null) || rc=$?
+  out=$(timeout 120 "$tool" "$@" 2>&1 >/dev/null) || rc=$?
   ((rc == 1)) || fail "packtool $* exited $rc"
   [[ $(wc -l <<<"$out") -eq 1 && $out == packtool:* ]] || fail "packtool $* said: $out"
 }
@@ -66,7 +66,7 @@ ln -s /dev/zero "$work/zero.dat"
 for pack in "$work/data" "$work/fifo.dat" "$work/zero.dat"; do
   expect_error list "$pack"
   expect_error cat "$pack" a.txt
-  [[ $(timeout 20 "$tool" list "$pack" 2>&1) == *"not a regular file"* ]] || fail "list $pack: no reason"
+  [[ $(timeout 120 "$tool" list "$pack" 2>&1) == *"not a regular file"* ]] || fail "list $pack: no reason"
 done
 expect_error frobnicate
 expect_error

@@ -40,7 +40,7 @@ has "$pass" 'script "scenario\a.txt" version 100 block "Main" pages 1 3'
 expect_refused() {
   local file=$1 text=$2 message status
   set +e
-  message=$(timeout 20 "$tool" "$file" 2>&1 >/dev/null); status=$?
+  message=$(timeout 120 "$tool" "$file" 2>&1 >/dev/null); status=$?
   set -e
   [[ $status == 1 && $message == *"$text"* ]] || fail "$file: $status $message"
 }

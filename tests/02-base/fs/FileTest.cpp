@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 
 #include "01-platform/AtomicFileWriter.h"
@@ -97,7 +96,6 @@ TEST_F(FileTest, LoadsOnlyFilesUpToTheLargestAndNothingThatWaits) {
   std::filesystem::resize_file(temp.Host() / "huge.ini", std::uint64_t{3} << 30);
   FifoWatchdog watchdog;
   ASSERT_TRUE(watchdog.Make(temp.Host() / "fifo.ini"));
-  const auto start = std::chrono::steady_clock::now();
 
   std::vector<std::uint8_t> bytes;
   EXPECT_EQ(LoadFile(CPath("small.ini"), bytes, true, 11), 0);
@@ -110,7 +108,7 @@ TEST_F(FileTest, LoadsOnlyFilesUpToTheLargestAndNothingThatWaits) {
   EXPECT_EQ(file.Load(CPath("fifo.ini"), true), 1101);
   EXPECT_EQ(file.Open("rb", CPath("fifo.ini"), true), 1101);
   EXPECT_FALSE(file.IsStreamOpen());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, watchdog.Grace() / 2) << "a call waited";
+  EXPECT_EQ(watchdog.Released(), 0) << "a call waited for a writer";
 }
 
 TEST_F(FileTest, WritesTextToDisk) {

@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "01-platform/PopupMenu.h"
+#include "01-platform/WindowSystem.h"
 #include "07-app/MessageListener.h"
 #include "07-app/game/ScreenModes.h"
 #include "support/WindowManagerRun.h"
@@ -21,6 +23,7 @@ using namespace platform;
 
 constexpr const char* kAltCloseChild = "MQ_CLOSE_PATHS_ALT_CLOSE_CHILD";
 constexpr const char* kCloseWhileAskingChild = "MQ_CLOSE_PATHS_WHILE_ASKING_CHILD";
+constexpr const char* kTwoClosesChild = "MQ_CLOSE_PATHS_TWO_CLOSES_CHILD";
 constexpr const char* kTerminateBoxChild = "MQ_CLOSE_PATHS_TERMINATE_BOX_CHILD";
 constexpr const char* kTerminateMenuChild = "MQ_CLOSE_PATHS_TERMINATE_MENU_CHILD";
 constexpr const char* kVirtualNoChild = "MQ_CLOSE_PATHS_VIRTUAL_NO_CHILD";
@@ -29,6 +32,8 @@ constexpr const char* kQuitBox = "終了確認";
 
 // Counts the window menus that opened (a menu the player never asked for shows here).
 std::atomic<int> gMenusShown{0};
+// Counts the close requests from the desktop that reached the game's window system.
+std::atomic<int> gCloseRequests{0};
 
 // Records the game's activation messages: WM_ACTIVATEAPP with 0 says the game lost the desktop.
 class ActivationRecorder : public CMessageListener {
@@ -40,6 +45,22 @@ class ActivationRecorder : public CMessageListener {
     return 0;
   }
   std::atomic<int> deactivations{0};
+};
+
+// Learns that the run ended from the game's last message to its window (WM_DESTROY), without waiting for it.
+class RunEndRecorder : public CMessageListener {
+ public:
+  int HandleMessage(WindowHandle, std::uint32_t message, WPARAM, LPARAM) override {
+    if (message == WM_DESTROY) {
+      ended = true;
+    }
+    return 0;
+  }
+  // Ahead of the game's own listeners.
+  void Listen(GameHands& hands) {
+    hands.OnGame([this](CGameApplication& application) { application.GetWindow().GetListenerChain().Add(100, this); });
+  }
+  std::atomic<bool> ended{false};
 };
 
 // A child's start: its own user environment, a window manager, the settings given, the game in its window.
@@ -127,33 +148,130 @@ TEST(ClosePathsDesktopTest, AltF4TakenByTheWindowManagerAsksAndOpensNoWindowMenu
             RunAltCloseChild, "800x600x24");
 }
 
-// The window's close box asked again and again while the quit box is up: nothing more is asked; はい ends the game
-// once, with no second box.
+// PlayTheGame with a player that returns false when a failure left the run going (a quit box up, the game running
+// on): a logout then ends it without asking.
+int PlayUntilTheEnd(const TempFolder& folder, GameHands& hands,
+                    const std::function<bool(XTestInput&, XTestInput::WindowId)>& play) {
+  return PlayTheGame(folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
+    if (!play(p, game)) {
+      kill(getpid(), SIGTERM);
+      EXPECT_TRUE(hands.UntilEnded()) << "the logout did not end the game either";
+    }
+  });
+}
+
+// Asks the window manager to close the game that many times, as the player's clicks on the close box do; false (a
+// failure) when the requests did not all reach the game.
+bool AskToClose(XTestInput& p, XTestInput::WindowId game, int times) {
+  const int before = gCloseRequests;
+  for (int i = 0; i < times; ++i) {
+    p.AskWindowManager(game, XTestInput::WindowRequest::kClose);
+  }
+  p.Sync();
+  const bool reached = WaitUntil([&] { return gCloseRequests >= before + times; });
+  EXPECT_TRUE(reached) << "the close requests did not reach the game: " << gCloseRequests - before << " of " << times;
+  return reached;
+}
+
+// The quit box; 0 (a failure) when it never showed.
+XTestInput::WindowId WaitForQuitBox(XTestInput& p) {
+  const XTestInput::WindowId box = p.WaitForWindow(kQuitBox, std::chrono::seconds(60));
+  EXPECT_NE(box, 0u) << "the close asked nothing";
+  return box;
+}
+
+// A quit box other than the one given; 0 when there is none.
+XTestInput::WindowId AnotherQuitBox(XTestInput& p, XTestInput::WindowId box) {
+  const XTestInput::WindowId now = p.FindWindow(kQuitBox);
+  return now != box ? now : 0;
+}
+
+// After はい answered the quit box: true once the run ended; a failure that names what came instead (another quit
+// box: `again`) when it did not.
+bool YesEndedTheRun(XTestInput& p, XTestInput::WindowId box, const RunEndRecorder& end, const char* again) {
+  WaitUntil([&] { return end.ended || AnotherQuitBox(p, box) != 0; });
+  if (end.ended) {
+    return true;
+  }
+  ADD_FAILURE() << "はい did not end the game" << (AnotherQuitBox(p, box) != 0 ? std::string(": ") + again : "");
+  return false;
+}
+
+// Closes the game, asks twice more once its quit box is up (waiting until those requests reached the game while the
+// box was up), and answers the box: the box, or 0 (a failure). `passes`: the game's passes while the box was up, as
+// it runs none then.
+XTestInput::WindowId CloseTwiceMoreAndAnswer(XTestInput& p, GameHands& hands, XTestInput::WindowId game,
+                                             unsigned long answer, int& passes) {
+  if (!AskToClose(p, game, 1)) {
+    return 0;
+  }
+  const XTestInput::WindowId box = WaitForQuitBox(p);
+  passes = hands.Now().passes;
+  return box != 0 && AskToClose(p, game, 2) && AnswerQuitBox(p, answer) ? box : 0;
+}
+
+// The window's close box asked again and again while the quit box is up: the window system drops those requests, so
+// いいえ leaves the game running with nothing more asked, and はい ends it once.
 void RunCloseWhileAskingChild() {
   Desktop desktop("");
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
+  SetCloseRequestHook([] { ++gCloseRequests; });
   GameHands hands;
-  std::atomic<int> boxesAfterYes{0};
-  const int result = PlayTheGame(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
-    p.AskWindowManager(game, XTestInput::WindowRequest::kClose);
-    ASSERT_NE(p.WaitForWindow(kQuitBox, std::chrono::seconds(60)), 0u);
-    p.AskWindowManager(game, XTestInput::WindowRequest::kClose);
-    p.AskWindowManager(game, XTestInput::WindowRequest::kClose);
-    p.Sync();
-    EXPECT_TRUE(AnswerQuitBox(p, 'y'));
-    // A second box would hold the run.
-    if (!hands.UntilEnded()) {
-      ++boxesAfterYes;
-      AnswerQuitBox(p, 'y');
+  RunEndRecorder end;
+  const int result = PlayUntilTheEnd(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
+    end.Listen(hands);
+    int passes = 0;
+    const XTestInput::WindowId no = CloseTwiceMoreAndAnswer(p, hands, game, 'n', passes);
+    if (no == 0) {
+      return false;
     }
+    // Back in the game, a close taken while the box was up would ask again before the game's next pass.
+    EXPECT_TRUE(WaitUntil([&] { return p.FindWindow(kQuitBox) != no; })) << "the quit box stayed";
+    p.Focus(game);
+    const bool settled = WaitUntil([&] { return hands.Now().passes > passes || AnotherQuitBox(p, no) != 0; });
+    if (AnotherQuitBox(p, no) != 0) {
+      ADD_FAILURE() << "a close requested while the quit box was up asked again after いいえ";
+      return false;
+    }
+    if (!settled) {
+      ADD_FAILURE() << "the game ran no pass after いいえ";
+      return false;
+    }
+    const XTestInput::WindowId yes = CloseTwiceMoreAndAnswer(p, hands, game, 'y', passes);
+    return yes != 0 && YesEndedTheRun(p, yes, end, "a close requested while the quit box was up asked again");
   });
+  SetCloseRequestHook({});
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(boxesAfterYes, 0) << "はい was asked again";
 }
 
-TEST(ClosePathsDesktopTest, ClosesWhileTheQuitBoxIsUpDoNothingAndYesEndsOnce) {
-  RunOnXvfb("ClosePathsDesktopTest.ClosesWhileTheQuitBoxIsUpDoNothingAndYesEndsOnce", kCloseWhileAskingChild,
+TEST(ClosePathsDesktopTest, ClosesWhileTheQuitBoxIsUpAskNothingMoreAfterNoOrYes) {
+  RunOnXvfb("ClosePathsDesktopTest.ClosesWhileTheQuitBoxIsUpAskNothingMoreAfterNoOrYes", kCloseWhileAskingChild,
             RunCloseWhileAskingChild, "800x600x24");
+}
+
+// Two close requests the game takes in one pass (the window system posts each as the close box's command): the first
+// asks, and once はい answered it the run is ending, so the second asks nothing.
+void RunTwoClosesChild() {
+  Desktop desktop("");
+  ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
+  GameHands hands;
+  RunEndRecorder end;
+  const int result = PlayUntilTheEnd(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId) {
+    end.Listen(hands);
+    hands.OnGame([](CGameApplication& application) {
+      for (int i = 0; i < 2; ++i) {
+        GetWindowSystem().PostMessage(application.GetWindow().GetHWND(), WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+    });
+    const XTestInput::WindowId box = WaitForQuitBox(p);
+    return box != 0 && AnswerQuitBox(p, 'y') && YesEndedTheRun(p, box, end, "the second close asked again");
+  });
+  EXPECT_EQ(result, 0);
+}
+
+TEST(ClosePathsDesktopTest, TwoClosesInOnePassAskOnceAndYesEndsTheGame) {
+  RunOnXvfb("ClosePathsDesktopTest.TwoClosesInOnePassAskOnceAndYesEndsTheGame", kTwoClosesChild, RunTwoClosesChild,
+            "800x600x24");
 }
 
 // A logout (SIGTERM) while the game holds a modal loop: the program ends without asking and writes its settings.

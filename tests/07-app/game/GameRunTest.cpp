@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "01-platform/Clipboard.h"
 #include "01-platform/SleepInhibitor.h"
@@ -17,6 +19,7 @@
 #include "07-app/game/GameClock.h"
 #include "07-app/game/GameWindow.h"
 #include "GameTestSupport.h"
+#include "support/BytesRead.h"
 #include "support/FifoWatchdog.h"
 #include "support/ProgramEndRequest.h"
 #include "support/SjisLiteral.h"
@@ -139,6 +142,28 @@ TEST_F(GameRunTest, TheClientSizeIsKeptInsideTheWorkAreaAndWrittenBackAsApplied)
   }
 }
 
+// The window manager's frame takes room of the work area as well: the framed window fits, not the client alone.
+TEST_F(GameRunTest, TheFramedWindowIsKeptInsideTheWorkArea) {
+  system.SetWorkArea(ScreenRect{0, 0, 1024, 740});
+  system.SetFrameMargins(FrameMargins{5, 28, 5, 5});
+  const std::pair<const char*, ScreenSize> cases[] = {
+      {"Height = 9999", {1014, 707}},
+      {"Height = 707", {1014, 707}},
+      {"Height = 480", {1014, 480}},
+  };
+  for (const auto& [height, expected] : cases) {
+    SCOPED_TRACE(height);
+    temp.Write("bin/UserData/Config.ini", ConfigText({"Width = 9999", height}));
+    ScreenRect client;
+    NewScene().onUpdate = [&](int) {
+      client = system.GetClientRect(Hwnd());
+      app->SetRunning(false);
+    };
+    ASSERT_EQ(Execute(), 0);
+    EXPECT_EQ(client, (ScreenRect{0, 0, expected.width, expected.height}));
+  }
+}
+
 // A size entered in the settings dialog under a tenth of the picture's gives the picture's own, as a stored one does.
 TEST_F(GameRunTest, AnUnusableSizeFromTheSettingsGivesThePicturesOwnSize) {
   temp.Write("bin/UserData/Config.ini", ConfigText({"Width = 640", "Height = 480", "IsLockWindowSize = false"}));
@@ -180,9 +205,10 @@ TEST_F(GameRunTest, AnUnloadableSettingsFileIsOfferedForAReset) {
     boxes.Clear();
     boxes.QueueAnswer(IDYES);
     NewScene();
-    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t before = BytesReadByThisProcess();
     ASSERT_EQ(Execute(3), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, watchdog.Grace() / 2) << "the start waited";
+    EXPECT_LT(BytesReadByThisProcess() - before, std::uint64_t{64} << 20) << "the start read the whole file";
+    EXPECT_EQ(watchdog.Released(), 0) << "the start waited for a writer";
     EXPECT_EQ(Scene().updates, 3);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].title, Sjis("エラー"));

@@ -14,6 +14,7 @@
 #include "15-game/data/save/ByteScrambler.h"
 #include "15-game/data/save/CPlayData.h"
 #include "15-game/data/save/SaveStreams.h"
+#include "support/BytesRead.h"
 #include "support/ChildProcess.h"
 #include "tests/15-game/data/save/SaveTestSupport.h"
 
@@ -370,12 +371,13 @@ TEST_F(PlayDataTest, AHeaderLongerThanAnySaveHasIsRefusedUnread) {
   std::filesystem::resize_file(temp_.Host() / "h.dat", 300u << 20);
 
   const long before = PeakResidentKilobytes();
-  const auto start = std::chrono::steady_clock::now();
+  const std::uint64_t bytesBefore = BytesReadByThisProcess();
   CPlayData read(false);
   EXPECT_EQ(read.ReadHeader(File("h.dat")), CPlayData::kHeaderDamaged);
   EXPECT_EQ(read.Read(File("h.dat")), CPlayData::kHeaderDamaged);
   EXPECT_LT(PeakResidentKilobytes() - before, 32 * 1024) << "the reading took memory for the claimed length";
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(BytesReadByThisProcess() - bytesBefore, std::uint64_t{1} << 20)
+      << "the reading went through the claimed length";
 
   // A sound header just under the bound reads; one just over it is never written (the "Save Error" box), so the
   // save before it stays.
