@@ -113,7 +113,9 @@ void ChooseAboutWithF10(GtkWindow* window, const platform::HeadlessMessageBoxSin
   gtk_menu_item_activate(GTK_MENU_ITEM(items->data));
   g_list_free(items);
   gtk_menu_shell_cancel(GTK_MENU_SHELL(menu));
-  for (int turn = 0; turn < 200 && boxes.Boxes().empty(); ++turn) {
+  // The box comes from a later turn of the loop; a loaded machine may take long to get there.
+  const gint64 deadline = g_get_monotonic_time() + 60 * G_USEC_PER_SEC;
+  while (boxes.Boxes().empty() && g_get_monotonic_time() < deadline) {
     if (!g_main_context_iteration(nullptr, FALSE)) {
       g_usleep(10000);
     }

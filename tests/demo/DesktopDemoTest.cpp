@@ -65,8 +65,8 @@ class XDesktop {
     return display_ != nullptr && XTestQueryExtension(display_, &event, &error, &major, &minor);
   }
 
-  // The mapped windows at the top of the screen, with their places and whether the window system leaves them
-  // alone (menus).
+  // The mapped windows at the top of the screen that show on it, with their places and whether the window system
+  // leaves them alone (menus). The toolkit keeps a small mapped window of its own off the screen: no menu.
   struct TopWindow {
     Window window;
     int x, y, width, height;
@@ -83,7 +83,9 @@ class XDesktop {
     }
     for (unsigned i = 0; i < count; ++i) {
       XWindowAttributes attributes;
-      if (XGetWindowAttributes(display_, children[i], &attributes) != 0 && attributes.map_state == IsViewable) {
+      if (XGetWindowAttributes(display_, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+          attributes.x + attributes.width > 0 && attributes.y + attributes.height > 0 && attributes.x < Width() &&
+          attributes.y < Height()) {
         found.push_back(TopWindow{children[i], attributes.x, attributes.y, attributes.width, attributes.height,
                                   attributes.override_redirect != 0});
       }
@@ -126,12 +128,10 @@ class XDesktop {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
     XFlush(display_);
   }
+  // The server keeps the order of the move, the press and the release, and the game reads them in that order.
   void Click(int x, int y) {
     MoveTo(x, y);
-    Pause();
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-    XFlush(display_);
-    Pause();
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
     XFlush(display_);
   }
@@ -151,15 +151,46 @@ class XDesktop {
   void Press(KeySym key, bool down) {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), down ? True : False, CurrentTime);
     XFlush(display_);
-    Pause();
   }
-  // Input a person gives takes a moment; the game reads its events once a frame.
-  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
 
   Display* display_;
 };
 
 Colour At(const CPixelBuffer& picture, int x, int y) { return picture.Row(y)[x] & 0xFFFFFFu; }
+
+// Whether a menu or box the game's toolkit mapped over its picture is drawn: a window shows what lay under it, or
+// its bare background, until then. Drawn, the patch inside its top left corner is its background, unlike what the
+// screen showed there before (before: the whole screen), and something other than that background (its text) shows
+// inside. The toolkit takes the keyboard for a menu before it draws it.
+bool IsDrawn(XDesktop& desktop, const XDesktop::TopWindow& window, const CPixelBuffer& before) {
+  constexpr int kInset = 3;
+  constexpr int kPatch = 12;
+  CPixelBuffer shown;
+  if (window.width <= 2 * (kInset + kPatch) || window.height <= 2 * (kInset + kPatch) ||
+      !desktop.Capture(window.x, window.y, window.width, window.height, shown)) {
+    return false;
+  }
+  const Colour background = At(shown, kInset, kInset);
+  if (window.x + kInset >= before.GetWidth() || window.y + kInset >= before.GetHeight() ||
+      At(before, window.x + kInset, window.y + kInset) == background) {
+    return false;
+  }
+  for (int y = kInset; y < kInset + kPatch; ++y) {
+    for (int x = kInset; x < kInset + kPatch; ++x) {
+      if (At(shown, x, y) != background) {
+        return false;
+      }
+    }
+  }
+  for (int y = kInset; y < window.height - kInset; ++y) {
+    for (int x = kInset; x < window.width - kInset; ++x) {
+      if (At(shown, x, y) != background) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
 
 // Waits until the condition holds, checking it a few times a second; false when the time ran out first.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit = kScreenWait) {
@@ -259,8 +290,22 @@ void PlayTheDemoOnTheDesktop() {
   desktop.MoveTo(left + 10, top + 10);
   // The prologue: the control bar's AUTO button.
   ASSERT_TRUE(Reach(desktop, [&] { return shows(301, 586, kButtonEdge); })) << "no game screen\n" << ReadWhole(output);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  desktop.Capture(left, top, kGameWidth, kGameHeight, picture);
+  // The prologue's first words: light letters in the message window's first line.
+  const auto speaks = [&] {
+    if (!desktop.Capture(left, top, kGameWidth, kGameHeight, picture)) {
+      return false;
+    }
+    for (int y = 430; y < 470; ++y) {
+      for (int x = 60; x < 400; ++x) {
+        const Colour colour = At(picture, x, y);
+        if ((colour >> 16) >= 0xD0 && ((colour >> 8) & 0xFF) >= 0xD0 && (colour & 0xFF) >= 0xD0) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(Reach(desktop, speaks)) << "the prologue says nothing\n" << ReadWhole(output);
   SavePicture(picture, "game");
 
   // The windows of menus (the window system leaves them alone) and the others but the game's.
@@ -270,6 +315,14 @@ void PlayTheDemoOnTheDesktop() {
       count += each.popup ? 1 : 0;
     }
     return count;
+  };
+  const auto firstPopup = [&]() -> std::optional<XDesktop::TopWindow> {
+    for (const XDesktop::TopWindow& each : desktop.TopWindows()) {
+      if (each.popup) {
+        return each;
+      }
+    }
+    return std::nullopt;
   };
   std::optional<XDesktop::TopWindow> box;
   const auto asked = [&] {
@@ -281,17 +334,24 @@ void PlayTheDemoOnTheDesktop() {
     }
     return false;
   };
+  CPixelBuffer before;
+  ASSERT_TRUE(desktop.Capture(0, 0, desktop.Width(), desktop.Height(), before));
   desktop.MoveTo(left + 400, top + 300);
   desktop.Key(XK_F10);
-  ASSERT_TRUE(Reach(desktop, [&] { return popups() >= 1; })) << "F10 dropped no menu down\n" << ReadWhole(output);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::optional<XDesktop::TopWindow> menu;
+  ASSERT_TRUE(Reach(desktop, [&] { return (menu = firstPopup()).has_value(); })) << "F10 dropped no menu down\n"
+                                                                                 << ReadWhole(output);
+  // A key typed before the menu holds the keyboard would go to the game's window.
+  ASSERT_TRUE(Reach(desktop, [&] { return IsDrawn(desktop, *menu, before); })) << "the menu was never drawn\n"
+                                                                               << ReadWhole(output);
   SaveScreen(desktop, "menu");
   // システム(S) opens its menu, whose 終了(X) asks the end box.
   desktop.Key(XK_s);
   ASSERT_TRUE(Reach(desktop, [&] { return popups() >= 2; })) << "no システム menu\n" << ReadWhole(output);
   desktop.Key(XK_x);
   ASSERT_TRUE(Reach(desktop, asked)) << "the menu's 終了 asked nothing\n" << ReadWhole(output);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Reach(desktop, [&] { return IsDrawn(desktop, *box, before); })) << "the end box was never drawn\n"
+                                                                              << ReadWhole(output);
   SaveScreen(desktop, "end-box");
   // はい(Y), the left of the box's two buttons along its bottom (No is its default button). A click: with no window
   // manager the box gets no keyboard focus.
