@@ -66,7 +66,8 @@ class XDesktop {
   }
 
   // The mapped windows at the top of the screen that show on it, with their places and whether the window system
-  // leaves them alone (menus). The toolkit keeps a small mapped window of its own off the screen: no menu.
+  // leaves them alone (menus). With a menu open the toolkit maps a small window off the screen that holds the keyboard:
+  // no menu.
   struct TopWindow {
     Window window;
     int x, y, width, height;
