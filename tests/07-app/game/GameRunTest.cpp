@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include "01-platform/Clipboard.h"
@@ -12,6 +13,7 @@
 #include "01-platform/headless/HeadlessFileDialogSink.h"
 #include "01-platform/headless/HeadlessPopupMenu.h"
 #include "01-platform/headless/HeadlessTextViewer.h"
+#include "01-platform/headless/HeadlessUserDataDialog.h"
 #include "02-base/errors/CException.h"
 #include "07-app/Window.h"
 #include "07-app/config/ConfigChange.h"
@@ -481,6 +483,27 @@ TEST_F(GameRunTest, ToldToEndWhileTheStartAsksToResetTheShareDataItIsKept) {
   EXPECT_EQ(runtime.resets, 1) << "reset after the question";
   EXPECT_EQ(runtime.writes, 0) << "written at the end";
   EXPECT_EQ(temp.Read("bin/UserData/Config.ini").rfind("// System Config\r\n", 0), 0u);
+}
+
+// Told to end (a logout) while the start asks whether to stop, once the player cancelled the choice between two
+// folders of user data: nobody is there to answer, so the start stops as by Yes, before the game's first screen and
+// before a file is written in either folder.
+TEST_F(GameRunTest, ToldToEndWhileTheUserDataChoiceAsksToStopTheStartStops) {
+  const std::string savedGames = "home/SavedGames/Thornbeacon cobalt/ヴェスプリン 体験版/UserData/";
+  temp.Write("bin/UserData/VPShare.dat", "");
+  temp.Write(savedGames + "VPShare.dat", "");
+  ScopedHeadlessUserDataDialog dialog;
+  dialog.QueueAction(HeadlessUserDataDialog::Action::Cancel);
+  EndTheProgramWhileTheNextBoxIsUp(system, boxes);
+  EXPECT_NE(Execute(), 0);
+  EXPECT_EQ(dialog.RunCount(), 1);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].title, Sjis("中断確認"));
+  EXPECT_EQ(description.firstScreens, 0);
+  EXPECT_EQ(runtime.writes, 0);
+  for (const std::string& folder : {std::string("bin/UserData/"), savedGames}) {
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.Host() / folder), fs::directory_iterator()), 1) << folder;
+  }
 }
 
 TEST_F(GameRunTest, AnInactiveWindowPausesTheSceneButKeepsThePace) {
