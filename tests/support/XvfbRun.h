@@ -202,12 +202,13 @@ inline std::map<std::string, std::string> DesktopChildEnvironment(const ScopedXv
                     {"MQ_DESKTOP_CHILD", "1"}});
 }
 
-// How long a child test may take: within ctest's limit for the whole program; the sanitizer build on a busy machine
-// is several times slower.
+// How long a child test may take, a hang guard: a few times what the slowest takes on a machine three times
+// overloaded, and well within the timeout of its ctest (cmake/MoonquillTargets.cmake), so that a hang is named with
+// the child's output before ctest ends the whole entry. The sanitizer build is several times slower.
 #if defined(MQ_SANITIZE)
-constexpr int kChildTestSeconds = 540;
+constexpr int kChildTestSeconds = 300;
 #else
-constexpr int kChildTestSeconds = 240;
+constexpr int kChildTestSeconds = 120;
 #endif
 
 // One test of this very program (its full gtest name, or a filter) run again in a child with the variables given
