@@ -147,6 +147,11 @@ class SdlWindowSystem : public WindowSystem {
     return RequestX11FrameExtents(w->window);
   }
 
+  std::uint64_t GetNativeWindowId(WindowHandle handle) const override {
+    const SdlWindow* w = Get(handle);
+    return w != nullptr ? X11WindowId(w->window) : 0;
+  }
+
   bool SetWindowPos(WindowHandle handle, ZOrder order, int x, int y, int cx, int cy, std::uint32_t flags) override {
     SdlWindow* w = Get(handle);
     if (w == nullptr) {

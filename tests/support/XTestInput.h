@@ -69,6 +69,9 @@ class XTestInput {
   // Waits until the server has taken everything sent.
   void Sync();
 
+  // From now on Alt with the left button on the window goes to this connection, as a window manager's passive grab on
+  // the window itself takes its Alt+drag: the window sees neither the press nor the grab.
+  void TakeAltClicks(WindowId window);
   // Whether a window manager runs on the screen (it announces itself on the root window).
   bool HasWindowManager();
   // What a player asks of the window manager through its title bar or a task bar (kAbove and kNotAbove: its "always
@@ -96,6 +99,12 @@ class XTestInput {
   Geometry GetGeometry(WindowId window);
   // The window with the frame the window manager drew around it (its _NET_FRAME_EXTENTS); all 0 when it is unknown.
   Geometry GetFramedGeometry(WindowId window);
+  // A panel along the screen's bottom edge, that many pixels high, as a desktop's task bar: a dock window that asks
+  // the window manager to keep the windows clear of it. It stays until this object goes.
+  void AddPanel(int height);
+  // The screen's work area (the part the window manager keeps free of panels) as the window manager announces it;
+  // all 0 when it announces none.
+  Geometry GetWorkArea();
   // Whether a program owns that selection ("CLIPBOARD"): something was copied.
   bool HasSelectionOwner(const char* selection);
   // Whether the pointer shows no pixel where it is (the cursor is hidden); false when that cannot be read.

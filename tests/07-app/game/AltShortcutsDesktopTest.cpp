@@ -18,6 +18,7 @@ using namespace platform;
 
 constexpr const char* kTakenChild = "MQ_ALT_SHORTCUTS_TAKEN_CHILD";
 constexpr const char* kChordsChild = "MQ_ALT_SHORTCUTS_CHORDS_CHILD";
+constexpr const char* kUnseenChild = "MQ_ALT_SHORTCUTS_UNSEEN_CHILD";
 
 // The window manager's Alt shortcuts as desktops commonly bind them (jwm moves a window on Alt+drag by itself).
 constexpr const char* kAltBindings =
@@ -95,6 +96,45 @@ void RunTakenChild() {
 TEST(AltShortcutsDesktopTest, AltShortcutsTheWindowManagerTakesOpenNoWindowMenuALoneAltDoes) {
   RunOnXvfb("AltShortcutsDesktopTest.AltShortcutsTheWindowManagerTakesOpenNoWindowMenuALoneAltDoes", kTakenChild,
             RunTakenChild);
+}
+
+// A window manager whose Alt+click is a passive grab on the window itself (as some take their Alt+drag): the window
+// sees neither the press nor a grab, only the press the server reports to every listener. Alt held across such a
+// click opens no window menu; a lone Alt after it does.
+void RunUnseenChild() {
+  AltDesktop desktop;
+  ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
+  GameHands hands;
+  const int result = PlayTheGame(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
+    XTestInput taker;
+    taker.TakeAltClicks(game);
+    p.Focus(game);
+    const XTestInput::Geometry at = p.GetGeometry(game);
+    p.MoveTo(at.x + at.width / 2, at.y + at.height / 2);
+    for (const bool released : {true, false}) {
+      SCOPED_TRACE(released ? "the button let go before Alt" : "Alt let go before the button");
+      p.Key(XTestInput::kAltLeft, true);
+      EXPECT_TRUE(GameSeesKey(hands, VK_MENU, true)) << "the game never saw Alt";
+      p.Button(XTestInput::kLeftButton, true);
+      if (released) {
+        p.Button(XTestInput::kLeftButton, false);
+      }
+      p.Key(XTestInput::kAltLeft, false);
+      EXPECT_TRUE(GameSeesKey(hands, VK_MENU, false));
+      p.Button(XTestInput::kLeftButton, false);
+      EXPECT_EQ(gKeyMenusOpened, 0) << "an Alt+click the window never saw opened the window menu";
+    }
+
+    p.Tap(XTestInput::kAltLeft);
+    EXPECT_TRUE(WaitUntil([] { return gKeyMenusOpened == 1; })) << "a lone Alt opened no window menu";
+    EXPECT_TRUE(p.WaitForNoMenu(std::chrono::seconds(60)));
+    hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
+  });
+  EXPECT_EQ(result, 0);
+}
+
+TEST(AltShortcutsDesktopTest, AnAltClickTheWindowNeverSawOpensNoWindowMenu) {
+  RunOnXvfb("AltShortcutsDesktopTest.AnAltClickTheWindowNeverSawOpensNoWindowMenu", kUnseenChild, RunUnseenChild);
 }
 
 // Alt shortcuts sent as one chord (all their key events at once, as automation and remote desktops send them):
