@@ -81,8 +81,7 @@ platform::ScreenPoint ClampWindowPosition(platform::ScreenPoint saved, int windo
 platform::ScreenPoint PlaceStoredWindowPosition(platform::ScreenPoint stored, int windowWidth, int windowHeight,
                                                 const platform::ScreenRect& area) {
   auto place = [](int at, int size, int first, int end) {
-    const std::int64_t placed =
-        end > static_cast<std::int64_t>(at) + size ? at : static_cast<std::int64_t>(end) - size;
+    const std::int64_t placed = end > static_cast<std::int64_t>(at) + size ? at : static_cast<std::int64_t>(end) - size;
     return placed > first ? static_cast<int>(placed) : first;
   };
   return platform::ScreenPoint{place(stored.x, windowWidth, area.left, area.right),

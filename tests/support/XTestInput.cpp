@@ -44,6 +44,9 @@ struct XTestInput::Calls {
   decltype(&XChangeProperty) changeProperty = nullptr;
   decltype(&XMapWindow) mapWindow = nullptr;
   decltype(&XGrabButton) grabButton = nullptr;
+  decltype(&XSelectInput) selectInput = nullptr;
+  decltype(&XPending) pending = nullptr;
+  decltype(&XNextEvent) nextEvent = nullptr;
   // Optional: without it the cursor cannot be read.
   void* xfixes = nullptr;
   decltype(&XFixesGetCursorImage) getCursorImage = nullptr;
@@ -71,7 +74,8 @@ struct XTestInput::Calls {
            Take(xlib, "XGetSelectionOwner", getSelectionOwner) && Take(xlib, "XResizeWindow", resizeWindow) &&
            Take(xlib, "XSetErrorHandler", setErrorHandler) && Take(xlib, "XCreateSimpleWindow", createSimpleWindow) &&
            Take(xlib, "XChangeProperty", changeProperty) && Take(xlib, "XMapWindow", mapWindow) &&
-           Take(xlib, "XGrabButton", grabButton);
+           Take(xlib, "XGrabButton", grabButton) && Take(xlib, "XSelectInput", selectInput) &&
+           Take(xlib, "XPending", pending) && Take(xlib, "XNextEvent", nextEvent);
   }
 
   void LoadFixes() {
@@ -504,9 +508,9 @@ void XTestInput::AddPanel(int height) {
   if (calls_->getWindowAttributes(display, root, &screen) == 0) {
     return;
   }
-  const Window panel = calls_->createSimpleWindow(display, root, 0, screen.height - height,
-                                                  static_cast<unsigned>(screen.width), static_cast<unsigned>(height),
-                                                  0, 0, 0x404040);
+  const Window panel =
+      calls_->createSimpleWindow(display, root, 0, screen.height - height, static_cast<unsigned>(screen.width),
+                                 static_cast<unsigned>(height), 0, 0, 0x404040);
   const auto setAtoms = [&](const char* name, unsigned long type, std::vector<long> values) {
     calls_->changeProperty(display, panel, calls_->internAtom(display, name, False), type, 32, PropModeReplace,
                            reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
@@ -532,6 +536,49 @@ XTestInput::Geometry XTestInput::GetWorkArea() {
   }
   return Geometry{static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
                   static_cast<int>(area[3])};
+}
+
+void XTestInput::WatchUnframedPlaces() {
+  if (display_ != nullptr) {
+    Display* display = AsDisplay(display_);
+    // The root window hears of every change to its children, which the windows no window manager frames are.
+    calls_->selectInput(display, calls_->rootWindow(display), SubstructureNotifyMask);
+    Sync();
+  }
+}
+
+std::vector<XTestInput::Geometry> XTestInput::PlacesWhenFramed(WindowId window) {
+  std::vector<Geometry> places;
+  if (display_ == nullptr) {
+    return places;
+  }
+  Display* display = AsDisplay(display_);
+  const Window root = calls_->rootWindow(display);
+  const auto unframed = [this](Window w) -> Geometry& {
+    for (auto& [id, place] : unframedPlaces_) {
+      if (id == w) {
+        return place;
+      }
+    }
+    return unframedPlaces_.emplace_back(w, Geometry{}).second;
+  };
+  Sync();
+  while (calls_->pending(display) > 0) {
+    XEvent event{};
+    calls_->nextEvent(display, &event);
+    if (event.type == ConfigureNotify && event.xconfigure.event == root) {
+      const XConfigureEvent& c = event.xconfigure;
+      unframed(c.window) = Geometry{c.x, c.y, c.width, c.height};
+    } else if (event.type == ReparentNotify && event.xreparent.event == root && event.xreparent.parent != root) {
+      framedPlaces_.emplace_back(event.xreparent.window, unframed(event.xreparent.window));
+    }
+  }
+  for (const auto& [id, place] : framedPlaces_) {
+    if (id == window) {
+      places.push_back(place);
+    }
+  }
+  return places;
 }
 
 bool XTestInput::IsCursorBlank() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Real input and window look-ups on the X server, through a connection of the test's own: input made with the
@@ -105,6 +106,12 @@ class XTestInput {
   // The screen's work area (the part the window manager keeps free of panels) as the window manager announces it;
   // all 0 when it announces none.
   Geometry GetWorkArea();
+  // From now on, the places of the windows no window manager frames (a window before it shows, or off the screen
+  // and moved before it shows again) are followed.
+  void WatchUnframedPlaces();
+  // The place the window had (its top-left corner and size, without a frame) each time a window manager framed it
+  // since the watch began: where its program put it, which a window manager may change as it frames it.
+  std::vector<Geometry> PlacesWhenFramed(WindowId window);
   // Whether a program owns that selection ("CLIPBOARD"): something was copied.
   bool HasSelectionOwner(const char* selection);
   // Whether the pointer shows no pixel where it is (the cursor is hidden); false when that cannot be read.
@@ -128,5 +135,8 @@ class XTestInput {
   void KeepErrorHandler();
   struct Calls;
   std::unique_ptr<Calls> calls_;
+  // Each followed window's last unframed place, and its places when framed.
+  std::vector<std::pair<WindowId, Geometry>> unframedPlaces_;
+  std::vector<std::pair<WindowId, Geometry>> framedPlaces_;
   void* display_ = nullptr;
 };

@@ -118,12 +118,13 @@ TEST(DiagnosisLogoutTest, ALogoutEndsThePausesOfTheCheck) {
   for (const std::uint32_t ms : clock.sleeps) {
     paused += ms;
   }
-  // The test clock sleeps each piece of a pause whole: the one the logout came in.
+  // A test clock sleeps a pause whole: the one the logout came in is all.
   EXPECT_LE(paused, 1000u) << "the check paused on after the logout";
   EXPECT_TRUE(system.IsTerminationRequested());
-  EXPECT_NE(std::find_if(diagnosis.Log().begin(), diagnosis.Log().end(),
-                         [](const CDiagnosis::Line& line) { return line.kind == CDiagnosis::kHeader && line.text.empty(); }),
-            diagnosis.Log().end())
+  EXPECT_NE(
+      std::find_if(diagnosis.Log().begin(), diagnosis.Log().end(),
+                   [](const CDiagnosis::Line& line) { return line.kind == CDiagnosis::kHeader && line.text.empty(); }),
+      diagnosis.Log().end())
       << "the check ran to its summary";
   GetSystemConfig().Reset();
 }
