@@ -28,6 +28,9 @@ constexpr const char* kQuitQuestion = "終了確認";
 // The window menus that opened from the keyboard (each is dismissed at once).
 std::atomic<int> gKeyMenusOpened{0};
 
+// The desktop's screen: one with full screens at a resolution, so that the window offers a maximise box.
+constexpr const char* kScreen = "800x600x24";
+
 // A child's desktop: its own user, the window manager with the Alt shortcuts, a 640x480 window whose maximise goes
 // to the virtual full screen, and the window menus counted.
 struct AltDesktop {
@@ -95,17 +98,24 @@ void RunTakenChild() {
 
 TEST(AltShortcutsDesktopTest, AltShortcutsTheWindowManagerTakesOpenNoWindowMenuALoneAltDoes) {
   RunOnXvfb("AltShortcutsDesktopTest.AltShortcutsTheWindowManagerTakesOpenNoWindowMenuALoneAltDoes", kTakenChild,
-            RunTakenChild);
+            RunTakenChild, kScreen);
 }
 
-// A window manager whose Alt+click is a passive grab on the window itself (as some take their Alt+drag): the window
-// sees neither the press nor a grab, only the press the server reports to every listener. Alt held across such a
-// click opens no window menu; a lone Alt after it does.
+// A client that takes Alt+click by a passive grab on the window itself (as some window managers take their
+// Alt+drag; here the test's, on a desktop without one): the window sees neither the press nor a grab, only the press
+// the server reports to every listener. Alt held across such a click opens no window menu; a lone Alt after it does.
 void RunUnseenChild() {
-  AltDesktop desktop;
-  ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
+  unsetenv("SDL_VIDEODRIVER");
+  ScopedUserEnvironment user;
+  TempFolder folder;
+  folder.Write("bin/UserData/Config.ini", "Width\t= 640\r\nHeight\t= 480\r\n");
+  gKeyMenusOpened = 0;
+  SetPopupMenuShownHook([] {
+    ++gKeyMenusOpened;
+    return 0;
+  });
   GameHands hands;
-  const int result = PlayTheGame(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
+  const int result = PlayTheGame(folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
     XTestInput taker;
     taker.TakeAltClicks(game);
     p.Focus(game);
@@ -113,6 +123,7 @@ void RunUnseenChild() {
     p.MoveTo(at.x + at.width / 2, at.y + at.height / 2);
     for (const bool released : {true, false}) {
       SCOPED_TRACE(released ? "the button let go before Alt" : "Alt let go before the button");
+      const int menus = gKeyMenusOpened;
       p.Key(XTestInput::kAltLeft, true);
       EXPECT_TRUE(GameSeesKey(hands, VK_MENU, true)) << "the game never saw Alt";
       p.Button(XTestInput::kLeftButton, true);
@@ -122,15 +133,17 @@ void RunUnseenChild() {
       p.Key(XTestInput::kAltLeft, false);
       EXPECT_TRUE(GameSeesKey(hands, VK_MENU, false));
       p.Button(XTestInput::kLeftButton, false);
-      EXPECT_EQ(gKeyMenusOpened, 0) << "an Alt+click the window never saw opened the window menu";
+      EXPECT_EQ(gKeyMenusOpened, menus) << "an Alt+click the window never saw opened the window menu";
     }
 
+    const int menus = gKeyMenusOpened;
     p.Tap(XTestInput::kAltLeft);
-    EXPECT_TRUE(WaitUntil([] { return gKeyMenusOpened == 1; })) << "a lone Alt opened no window menu";
+    EXPECT_TRUE(WaitUntil([menus] { return gKeyMenusOpened == menus + 1; })) << "a lone Alt opened no window menu";
     EXPECT_TRUE(p.WaitForNoMenu(std::chrono::seconds(60)));
     hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
   });
   EXPECT_EQ(result, 0);
+  SetPopupMenuShownHook({});
 }
 
 TEST(AltShortcutsDesktopTest, AnAltClickTheWindowNeverSawOpensNoWindowMenu) {
@@ -180,7 +193,8 @@ void RunChordsChild() {
 }
 
 TEST(AltShortcutsDesktopTest, AltShortcutsSentAsOneChordWorkAndOpenNoWindowMenu) {
-  RunOnXvfb("AltShortcutsDesktopTest.AltShortcutsSentAsOneChordWorkAndOpenNoWindowMenu", kChordsChild, RunChordsChild);
+  RunOnXvfb("AltShortcutsDesktopTest.AltShortcutsSentAsOneChordWorkAndOpenNoWindowMenu", kChordsChild, RunChordsChild,
+            kScreen);
 }
 
 }  // namespace
