@@ -465,6 +465,14 @@ bool XTestInput::HasWindowState(WindowId window, const char* state) {
   return ListsAtom(window, "_NET_WM_STATE", state);
 }
 
+XTestInput::WindowId XTestInput::OwnerOf(WindowId window) {
+  if (display_ == nullptr || window == 0) {
+    return 0;
+  }
+  const std::vector<unsigned long> owner = ReadList(window, "WM_TRANSIENT_FOR", XA_WINDOW, 1);
+  return owner.size() == 1 ? owner[0] : 0;
+}
+
 bool XTestInput::AllowsWindowAction(WindowId window, const char* action) {
   return ListsAtom(window, "_NET_WM_ALLOWED_ACTIONS", action);
 }

@@ -87,6 +87,8 @@ class XTestInput {
   void Resize(WindowId window, int width, int height);
   // Whether the window manager set that state on the window (_NET_WM_STATE_HIDDEN, _NET_WM_STATE_FULLSCREEN, ...).
   bool HasWindowState(WindowId window, const char* state);
+  // The window the window belongs to, as a box to the window it asks for (WM_TRANSIENT_FOR); 0 when it has none.
+  WindowId OwnerOf(WindowId window);
   // Whether the window manager offers that action for the window (_NET_WM_ACTION_CLOSE: its close button, ...).
   bool AllowsWindowAction(WindowId window, const char* action);
   // The window's inside (without the frame) in screen pixels: x, y, width, height; all 0 when it is unknown.

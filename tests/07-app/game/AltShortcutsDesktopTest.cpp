@@ -153,7 +153,7 @@ TEST(AltShortcutsDesktopTest, AnAltClickTheWindowNeverSawOpensNoWindowMenu) {
 // Alt shortcuts sent as one chord (all their key events at once, as automation and remote desktops send them):
 // Alt+F10 goes to full screen through the window manager without the window menu, Alt+Enter goes back to the window
 // (its keys let go in the order they went down, as xdotool sends it) and again to full screen (let go the other way),
-// Alt+F4 asks the quit question, which offers no close button, and no menu opened.
+// Alt+F4 asks the quit question, which offers no close button and belongs to the game's window, and no menu opened.
 void RunChordsChild() {
   AltDesktop desktop;
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
@@ -178,6 +178,9 @@ void RunChordsChild() {
     ASSERT_NE(box, 0u) << "Alt+F4 asked nothing";
     EXPECT_FALSE(p.AllowsWindowAction(box, "_NET_WM_ACTION_CLOSE")) << "the quit question offers a close button";
     EXPECT_TRUE(p.AllowsWindowAction(box, "_NET_WM_ACTION_MOVE"));
+    // It belongs to the game's window: the window manager keeps it in front of the full screen, and the desktop's
+    // panels behind both.
+    EXPECT_EQ(p.OwnerOf(box), game) << "the quit question is not tied to the game's window";
     p.Focus(box);
     p.Key(XTestInput::kAltLeft, true);
     p.Tap('y');
