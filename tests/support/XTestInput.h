@@ -21,6 +21,7 @@ class XTestInput {
     kEscape = 0xFF1B,
     kReturn = 0xFF0D,
     kTab = 0xFF09,
+    kRight = 0xFF53,
     kDown = 0xFF54,
     kAltLeft = 0xFFE9,
     kShiftLeft = 0xFFE1,

@@ -78,19 +78,6 @@ std::atomic<int> gMenuChoice{0};
 
 constexpr std::chrono::seconds kScreenWait{30};
 
-// Done once the keys reach the game: it saw a Shift go down (pressed again until it did: a menu that closes lets go
-// of the keyboard a moment after it left the screen, and keys before that go to it) and come up.
-bool KeysReachTheGame(XTestInput& p, XTestInput::WindowId game, Session& session) {
-  p.Focus(game);
-  const bool down = WaitUntil([&] {
-    p.Key(XTestInput::kShiftLeft, true);
-    std::atomic<bool> held{false};
-    return session.OnGame([&held](CGameApplication&) { held = GetWindowSystem().IsKeyDown(VK_SHIFT); }) && held;
-  });
-  p.Key(XTestInput::kShiftLeft, false);
-  return down && GameSeesKey(session, VK_SHIFT, false);
-}
-
 // F10 in the game window, once keys reach it, and the player's pick from the menu that drops down: done once the
 // menu took the pick and closed.
 void Menu(XTestInput& p, XTestInput::WindowId game, Session& session, int command) {
@@ -143,29 +130,6 @@ void Activate(XTestInput& p, XTestInput::WindowId game, Session& session) {
   p.Focus(game);
   session.OnGame([](CGameApplication&) {});
   session.OnGame([](CGameApplication&) {});
-}
-
-// Answers the window of that title (a box or a viewer) with the keys once it shows; false when it never did.
-bool Answer(XTestInput& p, const std::string& title, std::initializer_list<unsigned long> keys, bool alt = false) {
-  const XTestInput::WindowId shown = p.WaitForWindow(title, std::chrono::seconds(30));
-  if (shown == 0) {
-    return false;
-  }
-  p.Focus(shown);
-  if (alt) {
-    p.Key(XTestInput::kAltLeft, true);
-  }
-  for (const unsigned long key : keys) {
-    p.Tap(key);
-  }
-  if (alt) {
-    p.Key(XTestInput::kAltLeft, false);
-  }
-  if (!XTestInput::WaitUntil([&] { return p.FindWindow(title) == 0; }, kScreenWait)) {
-    ADD_FAILURE() << "\"" << title << "\" stayed open 30 s after the keys";
-    return false;
-  }
-  return true;
 }
 
 // The picture: white up to x = 400, black from 401 on (scaled to 640 pixels, the edge falls between two samples).
@@ -354,20 +318,6 @@ void RunDesktopSessionChild() {
 }
 
 constexpr const char* kLockedChild = "MQ_GAME_WINDOW_LOCKED_CHILD";
-
-// Keys as a player types them: Alt held over the letters when asked. Whoever takes them (the game window, a menu
-// that holds the keyboard) takes them in this order.
-void Type(XTestInput& p, std::initializer_list<unsigned long> keys, bool alt = false) {
-  if (alt) {
-    p.Key(XTestInput::kAltLeft, true);
-  }
-  for (const unsigned long key : keys) {
-    p.Tap(key);
-  }
-  if (alt) {
-    p.Key(XTestInput::kAltLeft, false);
-  }
-}
 
 // Done once the game took every key typed before: it saw a Shift pressed and let go after them (no menu held the
 // keyboard meanwhile).
