@@ -107,6 +107,38 @@ TEST_F(GameRunTest, AStoredPositionIsKeptOnTheScreen) {
   }
 }
 
+// Panels take parts of the screen (the work area is what they leave): a stored place keeps the whole framed window
+// clear of them.
+TEST_F(GameRunTest, AStoredPositionIsKeptInsideTheWorkArea) {
+  system.SetFrameMargins(FrameMargins{5, 28, 5, 5});
+  struct Case {
+    ScreenRect work;
+    const char* posX;
+    const char* posY;
+    ScreenPoint frame;
+  };
+  const Case cases[] = {
+      // A panel along the bottom: a window left near the bottom comes back above it.
+      {{0, 0, 1024, 728}, "PosX = 100", "PosY = 200", {100, 95}},
+      {{0, 0, 1024, 728}, "PosX = 100", "PosY = 90", {100, 90}},
+      // Panels along the top and the left: nothing starts under them.
+      {{40, 30, 1024, 768}, "PosX = 10", "PosY = -20", {40, 30}},
+      {{40, 30, 1024, 768}, "PosX = 5000", "PosY = 5000", {214, 135}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.posX) + " " + c.posY);
+    system.SetWorkArea(c.work);
+    temp.Write("bin/UserData/Config.ini", ConfigText({c.posX, c.posY, "Width = 800", "Height = 600"}));
+    ScreenRect seen;
+    NewScene().onUpdate = [&](int) {
+      seen = system.GetWindowRect(Hwnd());
+      app->SetRunning(false);
+    };
+    ASSERT_EQ(Execute(), 0);
+    EXPECT_EQ(seen, (ScreenRect{c.frame.x + 5, c.frame.y + 28, c.frame.x + 805, c.frame.y + 628}));
+  }
+}
+
 TEST_F(GameRunTest, TheClientSizeIsKeptInsideTheWorkAreaAndWrittenBackAsApplied) {
   system.SetWorkArea(ScreenRect{0, 0, 1024, 740});  // a panel takes the bottom 28 rows
   struct Case {
