@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "01-platform/VideoDecoder.h"
 #include "02-base/fs/CFile.h"
 
 namespace {
@@ -113,8 +114,7 @@ bool CTheoraDecoding::Start() {
     return false;
   }
   // A frame of no size or beyond the bound is damage, not a movie: its buffers would cost what no screen shows.
-  if (info_.width == 0 || info_.height == 0 || info_.width > kMaxFrameSide || info_.height > kMaxFrameSide ||
-      std::uint64_t{info_.width} * info_.height > kMaxFramePixels || info_.fps_numerator == 0 ||
+  if (!platform::IsVideoFrameSizeTaken(info_.width, info_.height) || info_.fps_numerator == 0 ||
       info_.fps_denominator == 0) {
     return false;
   }

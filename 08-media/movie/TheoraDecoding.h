@@ -13,11 +13,6 @@ class CFile;
 class CTheoraDecoding {
  public:
   static constexpr int kReadSize = 4096;
-  // The largest coded frame taken: 4096 a side and the pixels of 4096 x 2304, which holds every movie size up to the
-  // widest 4K. A frame costs its decoder about nine bytes a pixel and the picture four more, so a larger one is a
-  // damaged header (a few kilobytes asking for gigabytes) rather than a movie a screen of 800 x 600 shows.
-  static constexpr ogg_uint32_t kMaxFrameSide = 4096;
-  static constexpr std::uint64_t kMaxFramePixels = std::uint64_t{4096} * 2304;
 
   explicit CTheoraDecoding(CFile& file);
   ~CTheoraDecoding();
@@ -25,8 +20,9 @@ class CTheoraDecoding {
   CTheoraDecoding& operator=(const CTheoraDecoding&) = delete;
 
   // Finds the Theora stream and takes its three headers; then starts the decoder (post-processing off) and moves
-  // the pages already read into the stream. False when there is no Theora stream, a header is damaged or the file
-  // ends before the third header.
+  // the pages already read into the stream. False when there is no Theora stream, a header is damaged, the file
+  // ends before the third header or the coded frame is past the bound of movie frames (IsVideoFrameSizeTaken: a
+  // frame costs its decoder about nine bytes a pixel).
   bool Start();
 
   // Reads the next piece of the file into the sync layer: the bytes read.

@@ -89,6 +89,24 @@ inline std::string AviMovie(int width, int height, std::uint32_t rate, std::uint
   return Riff("AVI ", {hdrl, Chunk("LIST", movi), Chunk("idx1", index)});
 }
 
+// The movie with its main header and its video stream's picture header made to claim another frame size: a file of
+// a few hundred bytes whose pictures are far larger.
+inline std::string AviClaimingFrame(std::string movie, int width, int height) {
+  const auto put = [&](std::size_t at, int value) { movie.replace(at, 4, Le32(static_cast<std::uint32_t>(value))); };
+  const std::size_t avih = movie.find("avih");
+  const std::size_t strf = movie.find("strf");
+  if (avih == std::string::npos || strf == std::string::npos) {
+    return movie;
+  }
+  // After each chunk's id and size: the main header's width and height follow eight other fields, the picture
+  // header's its size.
+  put(avih + 8 + 32, width);
+  put(avih + 8 + 36, height);
+  put(strf + 8 + 4, width);
+  put(strf + 8 + 8, height);
+  return movie;
+}
+
 // The luma levels of frame f of the Theora fixtures (chroma neutral): the left half counts frames modulo 40, the
 // right half the forties, so frames tell themselves apart by brightness.
 inline int TheoraLeftLuma(int frame) { return 24 + (frame % 40) * 5; }

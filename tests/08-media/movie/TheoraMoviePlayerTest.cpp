@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "01-platform/VideoDecoder.h"
 #include "02-base/errors/CException.h"
 #include "03-image/core/PixelBuffer.h"
 #include "08-media/movie/CTheoraMoviePlayer.h"
-#include "08-media/movie/TheoraDecoding.h"
 #include "08-media/movie/YuvToPixels.h"
 #include "fuzz/support/OggPageChecksums.h"
 #include "support/AllocationMeter.h"
@@ -221,8 +221,8 @@ TEST_F(TheoraMoviePlayerTest, AFrameBeyondTheBoundIsRefusedAndTheLengthComesFrom
   clip.fpsNumerator = 10;
   clip.frames = 10;
   const std::string movie = EncodeTheora(clip);
-  const int side = static_cast<int>(CTheoraDecoding::kMaxFrameSide);
-  const int largestHeight = static_cast<int>(CTheoraDecoding::kMaxFramePixels / CTheoraDecoding::kMaxFrameSide);
+  const int side = platform::kMaxVideoFrameSide;
+  const int largestHeight = static_cast<int>(platform::kMaxVideoFramePixels / platform::kMaxVideoFrameSide);
   const struct {
     const char* name;
     int width, height;
@@ -281,8 +281,8 @@ TEST_F(TheoraMoviePlayerTest, SeekingThroughADamagedLengthTakesAFewGuesses) {
   clip.frames = 10;
   clip.keyInterval = 64;
   std::string movie =
-      TheoraClaimingFrame(EncodeTheora(clip), static_cast<int>(CTheoraDecoding::kMaxFrameSide),
-                          static_cast<int>(CTheoraDecoding::kMaxFramePixels / CTheoraDecoding::kMaxFrameSide));
+      TheoraClaimingFrame(EncodeTheora(clip), platform::kMaxVideoFrameSide,
+                          static_cast<int>(platform::kMaxVideoFramePixels / platform::kMaxVideoFrameSide));
   const std::size_t last = movie.rfind("OggS");
   for (int i = 0; i < 8; ++i) {
     movie[last + 6 + i] = static_cast<char>(i == 6 ? 0x10 : 0);  // granule position 2^52
