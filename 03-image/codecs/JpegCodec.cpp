@@ -21,12 +21,16 @@
 namespace {
 
 constexpr std::size_t kSourceBufferBytes = 10240;
-// Pixels that a picture whose data ended early may still be missing and have the library fill in (a cut-off
-// photo's last rows); a larger remainder is no picture of the file's but a damaged size over a few bytes.
+// Pixels that a Huffman-coded picture whose data ended early may still be missing and have the library fill in (a
+// cut-off photo's last rows); a larger remainder is no picture of the file's but a damaged size over a few bytes.
 constexpr std::uint64_t kLargestMissingPixels = std::uint64_t{2048} * 2048;
-// A picture of several scans is kept as coefficients (two bytes a pixel and component) until its last scan: at
-// most this much, or kCoefficientBytesPerFileByte times the file (each 8 x 8 block of a scan takes at least one
-// bit of a coded file), so that a small file cannot ask for gigabytes.
+// Any picture of up to this many pixels may code in next to nothing: an arithmetic-coded flat picture does, and a
+// picture of several scans may skip runs of blocks in each. It is taken whatever the file's size (filling it costs
+// 64 MB, its coefficients at most 100 MB more); past it the file's bytes pay for the rest.
+constexpr std::uint64_t kAnySizePixels = std::uint64_t{4096} * 4096;
+// A picture of several scans is kept as coefficients (two bytes a pixel and component) until its last scan: past
+// kAnySizePixels at most this much, or kCoefficientBytesPerFileByte times the file (each 8 x 8 block of a scan
+// takes at least one bit of a coded file), so that a small file cannot ask for gigabytes.
 constexpr long kSmallestCoefficientLimit = 16L << 20;
 constexpr std::uint64_t kCoefficientBytesPerFileByte = 4096;
 
@@ -149,7 +153,9 @@ void StoreRow(const JSAMPLE* samples, std::uint32_t* row, JDIMENSION width, bool
 
 // The picture's rows, after the header: 0 or a reader result. Runs under the caller's jump buffer.
 int ReadPixels(jpeg_decompress_struct& cinfo, CPixelBuffer& buffer) {
-  if (cinfo.out_color_space == JCS_CMYK) {
+  // Colour (three components) or grey (one); CMYK and pictures of other component counts are refused before their
+  // scans are read.
+  if (cinfo.out_color_space != JCS_RGB && cinfo.out_color_space != JCS_GRAYSCALE) {
     return kJpegLibraryError;
   }
   if (!CPixelBuffer::IsAllowedSize(cinfo.image_width, cinfo.image_height)) {
@@ -163,14 +169,16 @@ int ReadPixels(jpeg_decompress_struct& cinfo, CPixelBuffer& buffer) {
   }
   const bool singleScan = !jpeg_has_multiple_scans(&cinfo);
   // A Huffman-coded scan spends at least two bits (a DC code and an end-of-block code) on every 8 x 8 block of its
-  // full-resolution component: a file far shorter than that for its size is mostly missing. An arithmetic-coded scan
-  // has no such floor (a flat picture codes in next to nothing), but its pictures are held to the same rule: a real
-  // photograph spends far more than that, and a damaged size over a few bytes would otherwise cost gigabytes.
+  // full-resolution component, a byte for 256 pixels: a file far shorter than that for its size is mostly missing.
+  // An arithmetic-coded scan has no such floor (a flat picture codes in next to nothing): any picture up to
+  // kAnySizePixels is taken, and past it the file pays for the rest at the Huffman floor's rate.
+  const bool huffman = cinfo.arith_code == FALSE;
   const std::uint64_t pixels = std::uint64_t{cinfo.image_width} * cinfo.image_height;
-  if (singleScan && pixels > kLargestMissingPixels + std::uint64_t{SourceSize(cinfo)} * 256) {
+  const std::uint64_t paidFor = std::uint64_t{SourceSize(cinfo)} * 256;
+  if (singleScan && pixels > (huffman ? kLargestMissingPixels : kAnySizePixels) + paidFor) {
     return kJpegLibraryError;
   }
-  if (!singleScan) {
+  if (!singleScan && pixels > kAnySizePixels) {
     // The library fails when the coefficients need more; it has no other store to fall back on.
     const std::uint64_t tied = std::uint64_t{SourceSize(cinfo)} * kCoefficientBytesPerFileByte;
     cinfo.mem->max_memory_to_use =
@@ -190,10 +198,11 @@ int ReadPixels(jpeg_decompress_struct& cinfo, CPixelBuffer& buffer) {
       return kJpegLibraryError;
     }
     StoreRow(rowBuffer[0], buffer.Row(static_cast<int>(y)), cinfo.output_width, grey);
-    // Rows past the data's end come from nothing; a few are a cut-off picture's, millions a damaged size's.
+    // Huffman-coded rows past the data's end come from nothing; a few are a cut-off picture's, millions a damaged
+    // size's. Arithmetic-coded data may end before its picture by the standard's rule (the rest decodes from zeros).
     const std::uint64_t missing =
         std::uint64_t{cinfo.output_height - cinfo.output_scanline} * std::uint64_t{cinfo.output_width};
-    if (singleScan && DataEnded(cinfo) && missing > kLargestMissingPixels) {
+    if (singleScan && huffman && DataEnded(cinfo) && missing > kLargestMissingPixels) {
       return kJpegLibraryError;
     }
   }
