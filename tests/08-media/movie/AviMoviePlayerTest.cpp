@@ -9,6 +9,7 @@
 #include "support/AllocationMeter.h"
 #include "tests/08-media/MovieFixtures.h"
 #include "tests/08-media/SoundClockFixture.h"
+#include "tests/support/CorpusSeeds.h"
 
 namespace {
 
@@ -170,6 +171,8 @@ TEST_F(AviMoviePlayerTest, AFrameBeyondTheBoundIsRefusedBeforeItsPictureIsMade) 
     const AllocationMeter meter;
     if (c.width == 0) {
       ASSERT_LT(c.bytes.size(), 400u);
+      // A seed of the fuzz target.
+      WriteCorpusSeed("AviMovie", c.name, c.bytes);
       EXPECT_THROW(player_.Open(path), CException_Movie);
       EXPECT_LT(meter.PeakBytes(), std::size_t{16} << 20);
       continue;

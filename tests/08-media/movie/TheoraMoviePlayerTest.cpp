@@ -445,7 +445,6 @@ TEST_F(TheoraMoviePlayerTest, SeeksKeepTheirDecoder) {
   std::vector<std::uint8_t> bytes(movie.begin(), movie.end());
   FixOggPageChecksums(bytes);
   ASSERT_LT(bytes.size(), 4096u);
-  WriteCorpusSeed("TheoraMovie", "years-at-the-bound-444.ogv", bytes);
   ASSERT_EQ(player_.Open(Write("years.ogv", std::string(bytes.begin(), bytes.end()))), 0);
   ASSERT_EQ(player_.GetDuration(), INT32_MAX);
   player_.Play();
