@@ -6,10 +6,9 @@
 #include "02-base/errors/CException.h"
 #include "03-image/core/PixelBuffer.h"
 #include "08-media/movie/CAviMoviePlayer.h"
-#include "support/AllocationMeter.h"
 #include "tests/08-media/MovieFixtures.h"
 #include "tests/08-media/SoundClockFixture.h"
-#include "tests/support/CorpusSeeds.h"
+#include "tests/08-media/movie/FrameBoundCases.h"
 
 namespace {
 
@@ -151,45 +150,19 @@ TEST_F(AviMoviePlayerTest, RefusesWhatIsNoAviMovie) {
 // refused, before a picture of the claimed size is made; movies at the bound play.
 TEST_F(AviMoviePlayerTest, AFrameBeyondTheBoundIsRefusedBeforeItsPictureIsMade) {
   const std::string small = AviMovie(2, 2, 25, 1, 1);
+  std::vector<FrameBoundCase> cases =
+      ClaimsPastTheBound("avi", 1, [&](int width, int height) { return AviClaimingFrame(small, width, height); });
   const int side = platform::kMaxVideoFrameSide;
-  const int largestHeight = static_cast<int>(platform::kMaxVideoFramePixels / platform::kMaxVideoFrameSide);
-  const struct {
-    const char* name;
-    std::string bytes;
-    int width, height;  // 0: refused
-  } cases[] = {
-      {"claiming-16000-squared.avi", AviClaimingFrame(small, 16000, 16000), 0, 0},
-      {"claiming-a-wide-strip.avi", AviClaimingFrame(small, side + 1, 16), 0, 0},
-      {"claiming-a-tall-strip.avi", AviClaimingFrame(small, 16, side + 1), 0, 0},
-      {"claiming-sides-at-the-bound.avi", AviClaimingFrame(small, side, side), 0, 0},
-      {"a-wide-strip-at-the-bound.avi", AviMovie(side, 2, 25, 1, 2), side, 2},
-      {"at-the-bound.avi", AviMovie(side, largestHeight, 25, 1, 1), side, largestHeight},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const CPath path = Write(c.name, c.bytes);
-    const AllocationMeter meter;
-    if (c.width == 0) {
-      ASSERT_LT(c.bytes.size(), 400u);
-      // A seed of the fuzz target.
-      WriteCorpusSeed("AviMovie", c.name, c.bytes);
-      EXPECT_THROW(player_.Open(path), CException_Movie);
-      EXPECT_LT(meter.PeakBytes(), std::size_t{16} << 20);
-      continue;
-    }
-    ASSERT_EQ(player_.Open(path), 0);
-    int w = 0, h = 0;
-    player_.GetSize(&w, &h);
-    EXPECT_EQ(w, c.width);
-    EXPECT_EQ(h, c.height);
-    player_.Play();
-    EXPECT_EQ(player_.Update(), 0);
-    EXPECT_EQ(player_.GetFrameBuffer()->Row(c.height - 1)[side - 1] & 0xFFFFFF,
-              AviFrameColour(0, side - 1, c.height - 1));
-    // The picture and the decoder's frame: a fraction of the gigabyte such files once cost.
-    EXPECT_LT(meter.PeakBytes(), std::size_t{200} << 20);
-    player_.Close();
-  }
+  const int largestHeight = static_cast<int>(platform::kMaxVideoFramePixels / side);
+  cases.push_back({"a-wide-strip-at-the-bound.avi", AviMovie(side, 2, 25, 1, 2), side, 2});
+  cases.push_back({"at-the-bound.avi", AviMovie(side, largestHeight, 25, 1, 1), side, largestHeight});
+  ExpectFrameBoundKept(
+      player_, cases, "AviMovie", [&](const std::string& name, const std::string& bytes) { return Write(name, bytes); },
+      [&](const FrameBoundCase& c) {
+        EXPECT_EQ(player_.Update(), 0);
+        EXPECT_EQ(player_.GetFrameBuffer()->Row(c.height - 1)[side - 1] & 0xFFFFFF,
+                  AviFrameColour(0, side - 1, c.height - 1));
+      });
 }
 
 TEST_F(AviMoviePlayerTest, DrawsIntoATargetWithinItsClip) {

@@ -6,10 +6,10 @@
 #include "02-base/errors/CException.h"
 #include "03-image/core/PixelBuffer.h"
 #include "08-media/movie/CDirectShowMoviePlayer.h"
-#include "support/AllocationMeter.h"
 #include "tests/08-media/MovieFixtures.h"
 #include "tests/08-media/MpegFixtures.h"
 #include "tests/08-media/SoundClockFixture.h"
+#include "tests/08-media/movie/FrameBoundCases.h"
 #include "tests/support/CorpusSeeds.h"
 
 namespace {
@@ -104,46 +104,24 @@ TEST_F(MpegMoviePlayerTest, AnAbsurdLengthIsRefused) {
 TEST_F(MpegMoviePlayerTest, AFrameBeyondTheBoundIsRefusedBeforeItsPictureIsMade) {
   const std::string small = EncodeMpeg(MpegClip{AV_CODEC_ID_MPEG2VIDEO, 2, 25, 0, false});
   ASSERT_FALSE(small.empty());
+  // Macroblocks of 16.
+  std::vector<FrameBoundCase> cases =
+      ClaimsPastTheBound("mpg", 16, [&](int width, int height) { return MpegClaimingFrame(small, width, height); });
   const int side = platform::kMaxVideoFrameSide;
-  const int largestHeight = static_cast<int>(platform::kMaxVideoFramePixels / platform::kMaxVideoFrameSide);
-  const struct {
-    const char* name;
-    std::string bytes;
-    int width, height;  // 0: refused
-  } cases[] = {
-      {"claiming-16000-squared.mpg", MpegClaimingFrame(small, 16000, 16000), 0, 0},
-      {"claiming-a-wide-strip.mpg", MpegClaimingFrame(small, side + 16, 16), 0, 0},
-      {"claiming-sides-at-the-bound.mpg", MpegClaimingFrame(small, side, side), 0, 0},
-      {"at-the-bound.mpg", EncodeMpeg(MpegClip{AV_CODEC_ID_MPEG2VIDEO, 2, 25, 0, false, side, largestHeight}), side,
-       largestHeight},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const CPath path = Write(c.name, c.bytes);
-    const AllocationMeter meter;
-    if (c.width == 0) {
-      ASSERT_LT(c.bytes.size(), 400u);
-      // A seed of the fuzz target.
-      WriteCorpusSeed("MpegMovie", c.name, c.bytes);
-      EXPECT_THROW(player_.Open(path), CException_Movie);
-      EXPECT_LT(meter.PeakBytes(), std::size_t{16} << 20);
-      continue;
-    }
-    ASSERT_EQ(player_.Open(path), 0);
-    int w = 0, h = 0;
-    player_.GetSize(&w, &h);
-    EXPECT_EQ(w, c.width);
-    EXPECT_EQ(h, c.height);
-    ASSERT_EQ(player_.Play(), 0);
-    player_.Update();
-    EXPECT_EQ(Shown(2), 0);
-    clock_.Advance(40);
-    player_.Update();
-    EXPECT_EQ(Shown(2), 1);
-    // The picture and the decoder's frames: a fraction of the gigabyte such files once cost.
-    EXPECT_LT(meter.PeakBytes(), std::size_t{200} << 20);
-    player_.Close();
-  }
+  const int largestHeight = static_cast<int>(platform::kMaxVideoFramePixels / side);
+  cases.push_back({"at-the-bound.mpg",
+                   EncodeMpeg(MpegClip{AV_CODEC_ID_MPEG2VIDEO, 2, 25, 0, false, side, largestHeight}), side,
+                   largestHeight});
+  ExpectFrameBoundKept(
+      player_, cases, "MpegMovie",
+      [&](const std::string& name, const std::string& bytes) { return Write(name, bytes); },
+      [&](const FrameBoundCase&) {
+        player_.Update();
+        EXPECT_EQ(Shown(2), 0);
+        clock_.Advance(40);
+        player_.Update();
+        EXPECT_EQ(Shown(2), 1);
+      });
 }
 
 TEST(MpegMovieFuzzSeeds, WritesFuzzSeedsWhenAsked) {

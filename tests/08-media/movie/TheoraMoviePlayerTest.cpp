@@ -40,6 +40,28 @@ class TheoraMoviePlayerTest : public SoundClockFixture {
   CTheoraMoviePlayer player_;
 };
 
+// Ten frames at 10 per second, one key frame first, claiming the frame bound: a movie of a few kilobytes.
+std::string TenFramesAtTheBound() {
+  TheoraClip clip;
+  clip.fpsNumerator = 10;
+  clip.frames = 10;
+  clip.keyInterval = 64;
+  return TheoraClaimingFrame(EncodeTheora(clip), platform::kMaxVideoFrameSide,
+                             static_cast<int>(platform::kMaxVideoFramePixels / platform::kMaxVideoFrameSide));
+}
+
+// The movie with its last page's granule position made 2^52 (its checksum right again): its length is past what an
+// int holds.
+std::string WithAFarLastGranule(std::string movie) {
+  const std::size_t last = movie.rfind("OggS");
+  for (int i = 0; i < 8; ++i) {
+    movie[last + 6 + i] = static_cast<char>(i == 6 ? 0x10 : 0);
+  }
+  std::vector<std::uint8_t> bytes(movie.begin(), movie.end());
+  FixOggPageChecksums(bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 TEST_F(TheoraMoviePlayerTest, ReportsItsStreamFacts) {
   const struct {
     std::uint32_t numerator, denominator;
@@ -276,20 +298,7 @@ TEST_F(TheoraMoviePlayerTest, AFrameBeyondTheBoundIsRefusedAndTheLengthComesFrom
 // length at a time (a million of them). Seeking now halves the file's span a few times and decodes from the key
 // frame; the child that seeks runs under a ceiling of processor time far above what that needs.
 TEST_F(TheoraMoviePlayerTest, SeekingThroughADamagedLengthTakesAFewGuesses) {
-  TheoraClip clip;
-  clip.fpsNumerator = 10;
-  clip.frames = 10;
-  clip.keyInterval = 64;
-  std::string movie =
-      TheoraClaimingFrame(EncodeTheora(clip), platform::kMaxVideoFrameSide,
-                          static_cast<int>(platform::kMaxVideoFramePixels / platform::kMaxVideoFrameSide));
-  const std::size_t last = movie.rfind("OggS");
-  for (int i = 0; i < 8; ++i) {
-    movie[last + 6 + i] = static_cast<char>(i == 6 ? 0x10 : 0);  // granule position 2^52
-  }
-  std::vector<std::uint8_t> bytes(movie.begin(), movie.end());
-  FixOggPageChecksums(bytes);
-  const CPath path = Write("weeks.ogv", std::string(bytes.begin(), bytes.end()));
+  const CPath path = Write("weeks.ogv", WithAFarLastGranule(TenFramesAtTheBound()));
   const std::optional<int> ended = CallInChild(
       [&] {
         const rlimit cpu{60, 60};
@@ -370,25 +379,22 @@ TEST_F(TheoraMoviePlayerTest, AfterASeekThePictureIsTheClocksFrame) {
       player_.Update();
       EXPECT_NEAR(shown(), player_.GetCurrentFrame(), 1);
     }
-    // Falling 7 s behind: the debt passes its bound and decoding is re-positioned at the clock.
-    player_.Seek(2000);
-    player_.Update();
-    clock_.Advance(7000);
-    player_.Update();
+    // Falling 7 s behind from a place: the debt passes its bound and decoding is re-positioned at the clock.
+    const auto fallBehindFrom = [&](int at) {
+      player_.Seek(at);
+      player_.Update();
+      clock_.Advance(7000);
+      player_.Update();
+    };
+    fallBehindFrom(2000);
     EXPECT_EQ(player_.GetCurrentFrame(), 90);
     EXPECT_NEAR(shown(), 90, 1);
     // Not looping, a clock far past the end keeps the last picture.
-    player_.Seek(20000);
-    player_.Update();
-    clock_.Advance(7000);
-    player_.Update();
+    fallBehindFrom(20000);
     EXPECT_EQ(shown(), 239);
     // Looping, the clock passes the end: the picture is the frame of the clock's place in the movie.
     player_.SetLoop(true);
-    player_.Seek(20000);
-    player_.Update();
-    clock_.Advance(7000);
-    player_.Update();
+    fallBehindFrom(20000);
     EXPECT_EQ(player_.GetCurrentFrame(), 30);
     EXPECT_NEAR(shown(), 30, 1);
     player_.SetLoop(false);
@@ -405,14 +411,7 @@ TEST_F(TheoraMoviePlayerTest, AClockNearTheIntRangeFindsItsFrame) {
   TheoraClip clip;
   clip.fpsNumerator = 10;
   clip.frames = 120;
-  std::string movie = EncodeTheora(clip);
-  const std::size_t last = movie.rfind("OggS");
-  for (int i = 0; i < 8; ++i) {
-    movie[last + 6 + i] = static_cast<char>(i == 6 ? 0x10 : 0);  // granule position 2^52
-  }
-  std::vector<std::uint8_t> bytes(movie.begin(), movie.end());
-  FixOggPageChecksums(bytes);
-  ASSERT_EQ(player_.Open(Write("long.ogv", std::string(bytes.begin(), bytes.end()))), 0);
+  ASSERT_EQ(player_.Open(Write("long.ogv", WithAFarLastGranule(EncodeTheora(clip)))), 0);
   ASSERT_EQ(player_.GetDuration(), INT32_MAX);
   for (const bool loop : {false, true}) {
     SCOPED_TRACE(loop);
@@ -430,13 +429,7 @@ TEST_F(TheoraMoviePlayerTest, AClockNearTheIntRangeFindsItsFrame) {
 // guess of a seek made its decoder afresh (a few dozen a seek, about a hundred megabytes each). Seeks now read pages
 // to find their place and keep the decoder: three of them allocate a small part of one decoder's size.
 TEST_F(TheoraMoviePlayerTest, SeeksKeepTheirDecoder) {
-  TheoraClip clip;
-  clip.fpsNumerator = 10;
-  clip.frames = 10;
-  clip.keyInterval = 64;
-  std::string movie =
-      TheoraClaimingFrame(EncodeTheora(clip), platform::kMaxVideoFrameSide,
-                          static_cast<int>(platform::kMaxVideoFramePixels / platform::kMaxVideoFrameSide));
+  std::string movie = TenFramesAtTheBound();
   const std::size_t header = movie.find("\x80theora");
   ASSERT_NE(header, std::string::npos);
   // A frame rate of one frame in 2^32 - 1 seconds, and the pixel format's two bits 4:4:4.
