@@ -33,6 +33,12 @@ constexpr std::uint64_t kAnySizePixels = std::uint64_t{4096} * 4096;
 // takes at least one bit of a coded file), so that a small file cannot ask for gigabytes.
 constexpr long kSmallestCoefficientLimit = 16L << 20;
 constexpr std::uint64_t kCoefficientBytesPerFileByte = 4096;
+// Every scan of a picture of several scans visits the blocks of its components. A real progression visits the
+// picture's blocks a few times over (libjpeg's own about five times); visits past kFreeScanPasses times are paid
+// for by the file, kScanBlocksPerFileByte a byte, so that a small file repeating a scan cannot keep the decoder busy
+// for seconds.
+constexpr std::uint64_t kFreeScanPasses = 16;
+constexpr std::uint64_t kScanBlocksPerFileByte = 64;
 
 struct ErrorManager {
   jpeg_error_mgr pub;
@@ -130,6 +136,47 @@ bool DataEnded(const jpeg_decompress_struct& cinfo) {
   return reinterpret_cast<MemorySource*>(cinfo.src)->ended || (marker != 0 && !restart);
 }
 
+// The blocks the scans read so far have visited, against what the picture and its file allow. The library calls the
+// monitor before each piece of input it reads, so each scan is counted as it begins.
+struct ScanWork {
+  jpeg_progress_mgr pub;
+  int scan;
+  std::uint64_t visited;
+  std::uint64_t allowed;
+};
+
+void CountScanWork(j_common_ptr common) {
+  auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  auto* work = reinterpret_cast<ScanWork*>(cinfo->progress);
+  if (cinfo->input_scan_number == work->scan) {
+    return;
+  }
+  work->scan = cinfo->input_scan_number;
+  for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+    work->visited +=
+        std::uint64_t{cinfo->cur_comp_info[i]->width_in_blocks} * cinfo->cur_comp_info[i]->height_in_blocks;
+  }
+  if (work->visited > work->allowed) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+  }
+}
+
+// Watches the scans of a picture of several scans (CountScanWork).
+void WatchScanWork(jpeg_decompress_struct& cinfo) {
+  auto* work = static_cast<ScanWork*>(
+      (*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, sizeof(ScanWork)));
+  std::uint64_t blocks = 0;
+  for (int i = 0; i < cinfo.num_components; ++i) {
+    blocks += std::uint64_t{cinfo.comp_info[i].width_in_blocks} * cinfo.comp_info[i].height_in_blocks;
+  }
+  work->pub = {};
+  work->pub.progress_monitor = &CountScanWork;
+  work->scan = 0;
+  work->visited = 0;
+  work->allowed = blocks * kFreeScanPasses + std::uint64_t{SourceSize(cinfo)} * kScanBlocksPerFileByte;
+  cinfo.progress = &work->pub;
+}
+
 // Creates the decompressor over the file and reads its header: true when a picture header was read.
 bool StartReading(jpeg_decompress_struct& cinfo, std::span<const std::uint8_t> file) {
   jpeg_create_decompress(&cinfo);
@@ -177,6 +224,9 @@ int ReadPixels(jpeg_decompress_struct& cinfo, CPixelBuffer& buffer) {
   const std::uint64_t paidFor = std::uint64_t{SourceSize(cinfo)} * 256;
   if (singleScan && pixels > (huffman ? kLargestMissingPixels : kAnySizePixels) + paidFor) {
     return kJpegLibraryError;
+  }
+  if (!singleScan) {
+    WatchScanWork(cinfo);
   }
   if (!singleScan && pixels > kAnySizePixels) {
     // The library fails when the coefficients need more; it has no other store to fall back on.

@@ -119,6 +119,22 @@ Bytes JpegClaiming(int width, int height, bool progressive, bool arithmetic = fa
   return file;
 }
 
+// The picture with its last scan (its header and coded data, up to the end-of-image marker) repeated: each repeat a
+// dozen bytes that make the decoder visit the scan's blocks again.
+Bytes RepeatingTheLastScan(Bytes file, int times) {
+  std::size_t last = 0;
+  for (std::size_t at = 2; at + 1 < file.size(); ++at) {
+    if (file[at] == 0xFF && file[at + 1] == 0xDA) {
+      last = at;
+    }
+  }
+  const Bytes scan(file.begin() + static_cast<std::ptrdiff_t>(last), file.end() - 2);
+  for (int i = 0; i < times; ++i) {
+    file.insert(file.end() - 2, scan.begin(), scan.end());
+  }
+  return file;
+}
+
 // A 4 x 3 RGBA PNG whose header (its checksum made to match) claims the given size.
 Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
   PngLayout layout{.width = 4, .height = 3, .colourType = 6, .bitDepth = 8};
@@ -202,6 +218,11 @@ const std::vector<PictureCase>& Cases() {
          std::size_t{7} * 4000 * 3000},
         {"arithmetic-jpeg-claiming-4096-squared", JpegClaiming(4096, 4096, false, true), "jpg", 4096, 4096},
         {"arithmetic-jpeg-claiming-8192-by-4096", JpegClaiming(8192, 4096, false, true), "jpg", 0, 0},
+        // 18 KB repeating a scan 300 times over a picture of 4096 x 4096 (seconds of decoding): the visits past a few
+        // passes over the picture are the file's to pay for. The reader meets them after it made the coefficients
+        // (three bytes a pixel).
+        {"arithmetic-progressive-jpeg-repeating-a-scan-300-times-claiming-4096-squared",
+         RepeatingTheLastScan(JpegClaiming(4096, 4096, true, true), 300), "jpg", 0, 0, std::size_t{3} * 4096 * 4096},
         {"png-claiming-16384-squared", PngClaiming(16384, 16384), "png", 0, 0},
         // Zeros compress about as far as deflate goes; the picture still loads.
         {"png-of-zeros-2048-squared",
