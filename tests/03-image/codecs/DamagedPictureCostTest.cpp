@@ -256,9 +256,10 @@ constexpr std::size_t kReaderWorkingBytes = 4 << 20;
 TEST(DamagedPictureCostTest, ReadersRefuseSizesTheirFilesCannotHold) {
   for (const PictureCase& c : Cases()) {
     // The small ones seed the readers' fuzz targets (the bitmap and PNG seeds are all pictures that load, which the
-    // tool's test reads).
+    // tool's test reads), but for pictures past 4000 x 2000, whose filling would slow every run of the fuzzer.
     const std::string extension = c.extension;
-    if (c.file.size() < 16384 && (extension == "jpg" || c.width != 0)) {
+    const bool seeds = std::int64_t{c.width} * c.height <= std::int64_t{4000} * 2000;
+    if (c.file.size() < 16384 && (extension == "jpg" || c.width != 0) && seeds) {
       WriteCorpusSeeds(extension == "bmp"   ? "Bmp"
                        : extension == "jpg" ? "Jpeg"
                                             : "Png",
