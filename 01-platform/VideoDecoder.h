@@ -9,6 +9,18 @@ namespace platform {
 // The first video stream of a movie file (AVI, MPEG, whatever the decoding library reads), decoded frame by frame
 // to 32-bit pixels. Files are opened from disk by their engine path, never from a pack.
 
+// The largest movie frame taken, here and by the engine's own movie decoding: 4096 a side and the pixels of
+// 4096 x 2304, which holds every movie size up to the widest 4K. A frame costs its decoder several bytes a pixel and
+// its picture four more, so a larger one is a damaged header (a few hundred bytes asking for gigabytes) rather than
+// a movie that a screen of 800 x 600 shows.
+inline constexpr int kMaxVideoFrameSide = 4096;
+inline constexpr std::int64_t kMaxVideoFramePixels = std::int64_t{4096} * 2304;
+
+constexpr bool IsVideoFrameSizeTaken(std::int64_t width, std::int64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxVideoFrameSide && height <= kMaxVideoFrameSide &&
+         width * height <= kMaxVideoFramePixels;
+}
+
 struct VideoStreamFacts {
   int width = 0;
   int height = 0;
@@ -36,7 +48,8 @@ class VideoDecoder {
   virtual std::int64_t GetEndFrame() const = 0;
 };
 
-// Null with the reason when the file cannot be opened, has no video stream or no decoder for it.
+// Null with the reason when the file cannot be opened, has no video stream or no decoder for it, or its frames are
+// past the bound (kUnsupported; the library's look at the streams decodes no frame past it either).
 std::unique_ptr<VideoDecoder> OpenVideoDecoder(std::string_view enginePath, VideoDecoderError& error);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -23,7 +24,17 @@ FormatContext OpenInput(const std::string& hostPath) {
     return nullptr;
   }
   FormatContext input(context);
-  if (avformat_find_stream_info(context, nullptr) < 0) {
+  // The library decodes a few frames of each stream to describe it: none past the bound of a movie's frames, so
+  // that a header claiming gigapixels costs nothing before it is refused.
+  std::vector<AVDictionary*> streamOptions(context->nb_streams, nullptr);
+  for (AVDictionary*& streamOption : streamOptions) {
+    av_dict_set_int(&streamOption, "max_pixels", kMaxVideoFramePixels, 0);
+  }
+  const int described = avformat_find_stream_info(context, streamOptions.empty() ? nullptr : streamOptions.data());
+  for (AVDictionary*& streamOption : streamOptions) {
+    av_dict_free(&streamOption);
+  }
+  if (described < 0) {
     return nullptr;
   }
   return input;
@@ -35,6 +46,9 @@ CodecContext OpenDecoder(const AVStream& stream) {
     return nullptr;
   }
   CodecContext context(avcodec_alloc_context3(codec));
+  if (context != nullptr) {
+    context->max_pixels = kMaxVideoFramePixels;
+  }
   if (context == nullptr || avcodec_parameters_to_context(context.get(), stream.codecpar) < 0 ||
       avcodec_open2(context.get(), codec, nullptr) < 0) {
     return nullptr;

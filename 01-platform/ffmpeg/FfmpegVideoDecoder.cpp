@@ -42,7 +42,7 @@ class FfmpegVideoDecoder : public VideoDecoder {
       return VideoDecoderError::kNoVideoStream;
     }
     const AVCodecParameters& parameters = *stream_->codecpar;
-    if (parameters.width <= 0 || parameters.height <= 0 || parameters.width > 32767 || parameters.height > 32767) {
+    if (!IsVideoFrameSizeTaken(parameters.width, parameters.height)) {
       return VideoDecoderError::kUnsupported;
     }
     codec_ = OpenDecoder(*stream_);

@@ -21,9 +21,9 @@ constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitFields = 3;
 // Offset of the three bit-field masks: right after a 40-byte info header, or inside the later headers.
 constexpr std::size_t kMaskOffset = 54;
-// A run-length picture of at most this many pixels may be blank beyond what its codes reach; a larger one must reach
-// the rest (CodesReach).
-constexpr std::uint64_t kBlankRlePixels = std::uint64_t{2048} * 2048;
+// A run-length picture of at most this many pixels (64 MB to fill) may be blank beyond what its codes reach, as the
+// end of the bitmap leaves it; a larger one must reach the rest (CodesReach).
+constexpr std::uint64_t kBlankRlePixels = std::uint64_t{4096} * 4096;
 // The most pixels a byte of run-length codes is taken to reach: an end of line skips the rest of its row in two
 // bytes, so rows of up to 16384 pixels may be left blank that way, but no more, however far the moves reach.
 constexpr std::uint64_t kRlePixelsPerCodeByte = 8192;

@@ -21,14 +21,24 @@
 namespace {
 
 constexpr std::size_t kSourceBufferBytes = 10240;
-// Pixels that a picture whose data ended early may still be missing and have the library fill in (a cut-off
-// photo's last rows); a larger remainder is no picture of the file's but a damaged size over a few bytes.
+// Pixels that a Huffman-coded picture whose data ended early may still be missing and have the library fill in (a
+// cut-off photo's last rows); a larger remainder is no picture of the file's but a damaged size over a few bytes.
 constexpr std::uint64_t kLargestMissingPixels = std::uint64_t{2048} * 2048;
-// A picture of several scans is kept as coefficients (two bytes a pixel and component) until its last scan: at
-// most this much, or kCoefficientBytesPerFileByte times the file (each 8 x 8 block of a scan takes at least one
-// bit of a coded file), so that a small file cannot ask for gigabytes.
+// Any picture of up to this many pixels may code in next to nothing: an arithmetic-coded flat picture does, and a
+// picture of several scans may skip runs of blocks in each. It is taken whatever the file's size (filling it costs
+// 64 MB, its coefficients at most 100 MB more); past it the file's bytes pay for the rest.
+constexpr std::uint64_t kAnySizePixels = std::uint64_t{4096} * 4096;
+// A picture of several scans is kept as coefficients (two bytes a pixel and component) until its last scan: past
+// kAnySizePixels at most this much, or kCoefficientBytesPerFileByte times the file (each 8 x 8 block of a scan
+// takes at least one bit of a coded file), so that a small file cannot ask for gigabytes.
 constexpr long kSmallestCoefficientLimit = 16L << 20;
 constexpr std::uint64_t kCoefficientBytesPerFileByte = 4096;
+// Every scan of a picture of several scans visits the blocks of its components. A real progression visits the
+// picture's blocks a few times over (libjpeg's own about five times); visits past kFreeScanPasses times are paid
+// for by the file, kScanBlocksPerFileByte a byte, so that a small file repeating a scan cannot keep the decoder busy
+// for seconds.
+constexpr std::uint64_t kFreeScanPasses = 16;
+constexpr std::uint64_t kScanBlocksPerFileByte = 64;
 
 struct ErrorManager {
   jpeg_error_mgr pub;
@@ -126,6 +136,47 @@ bool DataEnded(const jpeg_decompress_struct& cinfo) {
   return reinterpret_cast<MemorySource*>(cinfo.src)->ended || (marker != 0 && !restart);
 }
 
+// The blocks the scans read so far have visited, against what the picture and its file allow. The library calls the
+// monitor before each piece of input it reads, so each scan is counted as it begins.
+struct ScanWork {
+  jpeg_progress_mgr pub;
+  int scan;
+  std::uint64_t visited;
+  std::uint64_t allowed;
+};
+
+void CountScanWork(j_common_ptr common) {
+  auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  auto* work = reinterpret_cast<ScanWork*>(cinfo->progress);
+  if (cinfo->input_scan_number == work->scan) {
+    return;
+  }
+  work->scan = cinfo->input_scan_number;
+  for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+    work->visited +=
+        std::uint64_t{cinfo->cur_comp_info[i]->width_in_blocks} * cinfo->cur_comp_info[i]->height_in_blocks;
+  }
+  if (work->visited > work->allowed) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+  }
+}
+
+// Watches the scans of a picture of several scans (CountScanWork).
+void WatchScanWork(jpeg_decompress_struct& cinfo) {
+  auto* work = static_cast<ScanWork*>(
+      (*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, sizeof(ScanWork)));
+  std::uint64_t blocks = 0;
+  for (int i = 0; i < cinfo.num_components; ++i) {
+    blocks += std::uint64_t{cinfo.comp_info[i].width_in_blocks} * cinfo.comp_info[i].height_in_blocks;
+  }
+  work->pub = {};
+  work->pub.progress_monitor = &CountScanWork;
+  work->scan = 0;
+  work->visited = 0;
+  work->allowed = blocks * kFreeScanPasses + std::uint64_t{SourceSize(cinfo)} * kScanBlocksPerFileByte;
+  cinfo.progress = &work->pub;
+}
+
 // Creates the decompressor over the file and reads its header: true when a picture header was read.
 bool StartReading(jpeg_decompress_struct& cinfo, std::span<const std::uint8_t> file) {
   jpeg_create_decompress(&cinfo);
@@ -149,7 +200,9 @@ void StoreRow(const JSAMPLE* samples, std::uint32_t* row, JDIMENSION width, bool
 
 // The picture's rows, after the header: 0 or a reader result. Runs under the caller's jump buffer.
 int ReadPixels(jpeg_decompress_struct& cinfo, CPixelBuffer& buffer) {
-  if (cinfo.out_color_space == JCS_CMYK) {
+  // Colour (three components) or grey (one); CMYK and pictures of other component counts are refused before their
+  // scans are read.
+  if (cinfo.out_color_space != JCS_RGB && cinfo.out_color_space != JCS_GRAYSCALE) {
     return kJpegLibraryError;
   }
   if (!CPixelBuffer::IsAllowedSize(cinfo.image_width, cinfo.image_height)) {
@@ -163,14 +216,19 @@ int ReadPixels(jpeg_decompress_struct& cinfo, CPixelBuffer& buffer) {
   }
   const bool singleScan = !jpeg_has_multiple_scans(&cinfo);
   // A Huffman-coded scan spends at least two bits (a DC code and an end-of-block code) on every 8 x 8 block of its
-  // full-resolution component: a file far shorter than that for its size is mostly missing. An arithmetic-coded scan
-  // has no such floor (a flat picture codes in next to nothing), but its pictures are held to the same rule: a real
-  // photograph spends far more than that, and a damaged size over a few bytes would otherwise cost gigabytes.
+  // full-resolution component, a byte for 256 pixels: a file far shorter than that for its size is mostly missing.
+  // An arithmetic-coded scan has no such floor (a flat picture codes in next to nothing): any picture up to
+  // kAnySizePixels is taken, and past it the file pays for the rest at the Huffman floor's rate.
+  const bool huffman = cinfo.arith_code == FALSE;
   const std::uint64_t pixels = std::uint64_t{cinfo.image_width} * cinfo.image_height;
-  if (singleScan && pixels > kLargestMissingPixels + std::uint64_t{SourceSize(cinfo)} * 256) {
+  const std::uint64_t paidFor = std::uint64_t{SourceSize(cinfo)} * 256;
+  if (singleScan && pixels > (huffman ? kLargestMissingPixels : kAnySizePixels) + paidFor) {
     return kJpegLibraryError;
   }
   if (!singleScan) {
+    WatchScanWork(cinfo);
+  }
+  if (!singleScan && pixels > kAnySizePixels) {
     // The library fails when the coefficients need more; it has no other store to fall back on.
     const std::uint64_t tied = std::uint64_t{SourceSize(cinfo)} * kCoefficientBytesPerFileByte;
     cinfo.mem->max_memory_to_use =
@@ -190,10 +248,11 @@ int ReadPixels(jpeg_decompress_struct& cinfo, CPixelBuffer& buffer) {
       return kJpegLibraryError;
     }
     StoreRow(rowBuffer[0], buffer.Row(static_cast<int>(y)), cinfo.output_width, grey);
-    // Rows past the data's end come from nothing; a few are a cut-off picture's, millions a damaged size's.
+    // Huffman-coded rows past the data's end come from nothing; a few are a cut-off picture's, millions a damaged
+    // size's. Arithmetic-coded data may end before its picture by the standard's rule (the rest decodes from zeros).
     const std::uint64_t missing =
         std::uint64_t{cinfo.output_height - cinfo.output_scanline} * std::uint64_t{cinfo.output_width};
-    if (singleScan && DataEnded(cinfo) && missing > kLargestMissingPixels) {
+    if (singleScan && huffman && DataEnded(cinfo) && missing > kLargestMissingPixels) {
       return kJpegLibraryError;
     }
   }

@@ -13,9 +13,6 @@
 
 namespace {
 constexpr int kTheoraMoviePlayerFileId = 10308;
-// Guesses of the decoder seek: each one moves back at least twice as far as the one before, which ends any seek
-// within about twenty; this only guards the arithmetic.
-constexpr int kMaxSeekGuesses = 64;
 }  // namespace
 
 CTheoraMoviePlayer::CTheoraMoviePlayer() = default;
@@ -85,6 +82,7 @@ void CTheoraMoviePlayer::MeasureDuration() {
     throw CException_Movie();
   }
   duration_ = static_cast<int>(std::min(ms, 2147483647.0));
+  lastMovieFrame_ = std::max<std::int64_t>(decoding_->GetGranuleFrame(granule), 0);
 }
 
 int CTheoraMoviePlayer::Close() {
@@ -115,6 +113,7 @@ int CTheoraMoviePlayer::Play() {
     sound_->GetBuffer().Play();
     clock_.Restart();
   }
+  ShowClockFrameNext();
   return 0;
 }
 
@@ -176,7 +175,34 @@ int CTheoraMoviePlayer::Seek(int ms) {
   }
   // The stopwatch keeps pace with a sound track too, to take over should the sound end first.
   clock_.Restart(ms);
+  ShowClockFrameNext();
   return 0;
+}
+
+std::int64_t CTheoraMoviePlayer::ClockNow(bool followsSound) const {
+  return followsSound ? std::int64_t{sound_->GetBuffer().GetElapsed()} : clock_.GetMs();
+}
+
+int CTheoraMoviePlayer::PlaceInMovie(std::int64_t ms, bool followsSound) const {
+  const std::int64_t length = followsSound ? std::int64_t{sound_->GetBuffer().GetLength()} : duration_;
+  if (length <= 0) {
+    return 0;
+  }
+  // A looping movie's clock wraps; one that does not loop stays on its last picture past the end.
+  const std::int64_t place = loop_ ? (ms % length + length) % length : std::clamp<std::int64_t>(ms, 0, length);
+  return static_cast<int>(std::min<std::int64_t>(place, duration_));
+}
+
+void CTheoraMoviePlayer::ShowClockFrameNext() {
+  if (!playerOpen_ || !videoOpen_) {
+    return;
+  }
+  const bool followsSound = FollowsSound();
+  const std::int64_t t = ClockNow(followsSound);
+  SeekDecoder(PlaceInMovie(t, followsSound));
+  // The next Update decodes the one frame of the clock.
+  lastFrame_ = static_cast<int>(std::max<std::int64_t>(std::int64_t{FrameAt(static_cast<double>(t))} - 1, INT32_MIN));
+  debt_ = 0;
 }
 
 bool CTheoraMoviePlayer::FollowsSound() {
@@ -249,31 +275,25 @@ void CTheoraMoviePlayer::SetTarget(CPixelBuffer* target, int x, int y) {
 }
 
 int CTheoraMoviePlayer::DecodeFrame(CPixelBuffer* target) {
-  for (;;) {
-    bool ready = false;
-    ogg_packet packet;
-    while (!ready && decoding_->NextPacket(packet)) {
-      if (postProcessingChange_ != 0) {
-        postProcessing_ += postProcessingChange_;
-        decoding_->SetPostProcessingLevel(postProcessing_);
-        postProcessingChange_ = 0;
-      }
-      ready = decoding_->DecodePacket(packet);
+  ogg_packet packet;
+  while (decoding_->NextPacket(packet)) {
+    if (postProcessingChange_ != 0) {
+      postProcessing_ += postProcessingChange_;
+      decoding_->SetPostProcessingLevel(postProcessing_);
+      postProcessingChange_ = 0;
     }
-    if (ready) {
-      if (target != nullptr) {
-        ConvertFrame(*target);
-      } else {
-        // A dropped frame: decoding lags, so lighter post-processing would help.
-        postProcessingChange_ = postProcessing_ > 0 ? -1 : 0;
-      }
-      return 0;
+    if (!decoding_->DecodePacket(packet)) {
+      continue;
     }
-    if (decoding_->AtEnd() || decoding_->ReadMore() == 0) {
-      return 1;
+    if (target != nullptr) {
+      ConvertFrame(*target);
+    } else {
+      // A dropped frame: decoding lags, so lighter post-processing would help.
+      postProcessingChange_ = postProcessing_ > 0 ? -1 : 0;
     }
-    decoding_->QueuePages();
+    return 0;
   }
+  return 1;
 }
 
 int CTheoraMoviePlayer::DecodeFrameLooping(CPixelBuffer* target) {
@@ -302,8 +322,8 @@ int CTheoraMoviePlayer::Update() {
     return lastFrame_;
   }
   const bool followsSound = FollowsSound();
-  const int t = followsSound ? static_cast<int>(sound_->GetBuffer().GetElapsed()) : ClockMs();
-  const int targetFrame = FrameAt(t);
+  const std::int64_t t = ClockNow(followsSound);
+  const int targetFrame = FrameAt(static_cast<double>(t));
   const std::int64_t ahead = std::int64_t{targetFrame} - lastFrame_;
   if (ahead > 0) {
     int skip = 0;
@@ -316,8 +336,7 @@ int CTheoraMoviePlayer::Update() {
     skip += now;
     debt_ = static_cast<int>(std::min<std::int64_t>(std::int64_t{debt_} + owed - now, INT32_MAX));
     if (debt_ > kMaxFrameDebt) {
-      const int length = followsSound ? static_cast<int>(sound_->GetBuffer().GetLength()) : duration_;
-      SeekDecoder(length == 0 ? 0 : (t % length + length) % length);
+      SeekDecoder(PlaceInMovie(t, followsSound));
       debt_ = 0;
     } else {
       for (int i = 0; i < skip; ++i) {
@@ -334,64 +353,11 @@ int CTheoraMoviePlayer::Update() {
 }
 
 bool CTheoraMoviePlayer::SeekDecoder(int ms) {
-  if (!playerOpen_ && decoding_ == nullptr) {
+  if (decoding_ == nullptr || ms < 0 || ms > duration_) {
     return false;
   }
-  if (ms > duration_ || ms < 0) {
-    return false;
-  }
-  const double target = ms * 0.001;
-  const std::int64_t size = file_.GetSize();
-  std::int64_t guess = ms;
-  // The least a guess moves back: a second at first, doubled after every guess. A length far beyond what the file
-  // holds (a damaged granule position) then costs a few dozen guesses instead of one for every second of it, each
-  // making a decoder; a real movie still lands on a key frame before the target, from which the walk below reaches
-  // the same frame.
-  std::int64_t least = 1000;
-  double keyTime = 0.0;
-  for (int tries = 0;; ++tries) {
-    if (tries == kMaxSeekGuesses) {
-      return false;
-    }
-    const std::int64_t offset =
-        duration_ > 0 ? static_cast<std::int64_t>(static_cast<double>(size) * static_cast<double>(guess) / duration_)
-                      : 0;
-    decoding_->ResetAt(offset);
-    if (!decoding_->NextFrame(true)) {
-      if (guess == 0) {
-        return false;
-      }
-      guess = std::max<std::int64_t>(guess - least, 0);
-    } else {
-      keyTime = decoding_->GetFrameTime();
-      if (keyTime <= target || guess == 0) {
-        break;
-      }
-      // Back by as much as the key frame lies beyond the target.
-      const double corrected = std::max(static_cast<double>(guess) - (keyTime - target) * 1000.0, 0.0);
-      guess = std::max<std::int64_t>(std::min(static_cast<std::int64_t>(corrected), guess - least), 0);
-    }
-    least = std::min<std::int64_t>(least * 2, std::int64_t{1} << 40);
-  }
-  while (target - keyTime > 1.0) {
-    const std::int64_t remembered = file_.Tell();
-    if (!decoding_->NextFrame(true) || decoding_->GetFrameTime() > target) {
-      decoding_->ResetAt(remembered);
-      decoding_->NextFrame(true);
-      break;
-    }
-    keyTime = decoding_->GetFrameTime();
-  }
-  const theora_info& info = decoding_->Info();
-  const double frameDuration = static_cast<double>(info.fps_denominator) / info.fps_numerator;
-  double frameTime = decoding_->GetFrameTime();
-  while (target - frameTime > frameDuration) {
-    if (!decoding_->NextFrame(false)) {
-      return false;
-    }
-    frameTime = decoding_->GetFrameTime();
-  }
-  return true;
+  // The frame of the time, the last one at the movie's end.
+  return decoding_->SeekToFrame(std::min<std::int64_t>(FrameAt(ms), lastMovieFrame_));
 }
 
 void CTheoraMoviePlayer::DrawToDC(CPixelBuffer& target, int x, int y, int width, int height, const CRect* clip) {

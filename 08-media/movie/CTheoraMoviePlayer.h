@@ -50,7 +50,8 @@ class CTheoraMoviePlayer final : public CMovieFilePlayer {
   // The pacing state, for the scene's diagnosis and the tests.
   int GetFrameDebt() const { return debt_; }
 
-  // Re-positions decoding (not the clock) at ms; false when it cannot.
+  // Re-positions decoding (not the clock) at the frame of ms, so that the next frame decoded is that one (the last at
+  // the movie's end); false when it cannot.
   bool SeekDecoder(int ms);
 
  private:
@@ -61,6 +62,12 @@ class CTheoraMoviePlayer final : public CMovieFilePlayer {
   void ConvertFrame(CPixelBuffer& target);
   // The silent clock, unwrapped.
   int ClockMs() const;
+  // The clock of the pictures: the sound's time played when it leads, else the silent clock.
+  std::int64_t ClockNow(bool followsSound) const;
+  // Where in the movie the clock's time is: wrapped at the length when looping, else at most the length.
+  int PlaceInMovie(std::int64_t ms, bool followsSound) const;
+  // Re-positions decoding at the clock, so that the next Update shows the clock's frame.
+  void ShowClockFrameNext();
   int FrameAt(double ms) const;
   bool HasSound() const { return hasAudio_ && sound_ != nullptr; }
   // Whether the sound track leads the clock: there is one, and it has not ended before the pictures. Once it has,
@@ -82,6 +89,8 @@ class CTheoraMoviePlayer final : public CMovieFilePlayer {
   int targetX_ = 0;
   int targetY_ = 0;
   int duration_ = 0;
+  // The index of the movie's last frame.
+  std::int64_t lastMovieFrame_ = 0;
   int lastFrame_ = -1;
   int debt_ = 0;
   CMovieClock clock_;

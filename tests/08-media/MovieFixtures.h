@@ -89,6 +89,24 @@ inline std::string AviMovie(int width, int height, std::uint32_t rate, std::uint
   return Riff("AVI ", {hdrl, Chunk("LIST", movi), Chunk("idx1", index)});
 }
 
+// The movie with its main header and its video stream's picture header made to claim another frame size: a file of
+// a few hundred bytes whose pictures are far larger.
+inline std::string AviClaimingFrame(std::string movie, int width, int height) {
+  const auto put = [&](std::size_t at, int value) { movie.replace(at, 4, Le32(static_cast<std::uint32_t>(value))); };
+  const std::size_t avih = movie.find("avih");
+  const std::size_t strf = movie.find("strf");
+  if (avih == std::string::npos || strf == std::string::npos) {
+    return movie;
+  }
+  // After each chunk's id and size: the main header's width and height follow eight other fields, the picture
+  // header's its size.
+  put(avih + 8 + 32, width);
+  put(avih + 8 + 36, height);
+  put(strf + 8 + 4, width);
+  put(strf + 8 + 8, height);
+  return movie;
+}
+
 // The luma levels of frame f of the Theora fixtures (chroma neutral): the left half counts frames modulo 40, the
 // right half the forties, so frames tell themselves apart by brightness.
 inline int TheoraLeftLuma(int frame) { return 24 + (frame % 40) * 5; }
@@ -124,6 +142,12 @@ struct TheoraClip {
   std::uint32_t fpsDenominator = 1;
   int frames = 30;
   int keyInterval = 8;
+  // How the frames lie on the pages: each on a page of its own, as movie encoders write large pictures; several to a
+  // page, as libogg fills pages of about 4096 bytes; or on pages of at most four segments (1020 bytes), small frames
+  // several to a page and large ones each over several, as the frames of a 4K movie lie on pages of 64 KB.
+  enum class Pages { kOnePerFrame, kShared, kSmall } pages = Pages::kOnePerFrame;
+  // The top rows of this many are the same noise in every frame, which makes the key frames large.
+  int noiseRows = 0;
 };
 
 // An Ogg Theora file of grey frames, two flat halves each (TheoraLeftLuma, TheoraRightLuma).
@@ -157,6 +181,49 @@ inline std::string EncodeTheora(const TheoraClip& clip) {
       out.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
     }
   };
+  // The small pages are made here: libogg ends a page only after four packets or 255 segments.
+  struct Piece {
+    std::uint8_t lacing;
+    bool ends;  // the last segment of its packet
+    std::int64_t granule;
+    std::string bytes;
+  };
+  std::vector<Piece> pieces;
+  std::uint32_t sequence = 3;  // after the three header pages
+  const auto writeSmallPages = [&](bool lastIsEnd) {
+    for (std::size_t first = 0; first < pieces.size(); first += 4) {
+      const std::size_t end = std::min(first + 4, pieces.size());
+      std::int64_t granule = -1;
+      std::string body;
+      std::string lacing;
+      for (std::size_t i = first; i < end; ++i) {
+        granule = pieces[i].ends ? pieces[i].granule : granule;
+        body += pieces[i].bytes;
+        lacing += static_cast<char>(pieces[i].lacing);
+      }
+      const bool continued = first > 0 && !pieces[first - 1].ends;
+      const bool last = end == pieces.size() && lastIsEnd;
+      std::string header = "OggS";
+      header += '\0';
+      header += static_cast<char>((continued ? 1 : 0) | (last ? 4 : 0));
+      for (int i = 0; i < 8; ++i) {
+        header += static_cast<char>(static_cast<std::uint64_t>(granule) >> (8 * i));
+      }
+      for (const std::uint32_t value : {0x5EEDu, sequence++, 0u}) {
+        for (int i = 0; i < 4; ++i) {
+          header += static_cast<char>(value >> (8 * i));
+        }
+      }
+      header += static_cast<char>(lacing.size());
+      std::string pageBytes = header + lacing + body;
+      const std::uint32_t crc =
+          OggPageChecksum(std::span(reinterpret_cast<const std::uint8_t*>(pageBytes.data()), pageBytes.size()));
+      for (int i = 0; i < 4; ++i) {
+        pageBytes[22 + i] = static_cast<char>(crc >> (8 * i));
+      }
+      out += pageBytes;
+    }
+  };
   th_comment comment;
   th_comment_init(&comment);
   ogg_packet packet;
@@ -168,10 +235,15 @@ inline std::string EncodeTheora(const TheoraClip& clip) {
   std::vector<unsigned char> y(static_cast<std::size_t>(clip.width * clip.height));
   std::vector<unsigned char> chroma(static_cast<std::size_t>(clip.width * clip.height / 4), 128);
   for (int f = 0; f < clip.frames; ++f) {
+    std::uint32_t noise = 12345;
     for (int row = 0; row < clip.height; ++row) {
       unsigned char* line = y.data() + static_cast<std::ptrdiff_t>(row) * clip.width;
       std::fill(line, line + clip.width / 2, static_cast<unsigned char>(TheoraLeftLuma(f)));
       std::fill(line + clip.width / 2, line + clip.width, static_cast<unsigned char>(TheoraRightLuma(f)));
+      for (int x = 0; row < clip.noiseRows && x < clip.width; ++x) {
+        noise = noise * 1103515245u + 12345u;
+        line[x] = static_cast<unsigned char>(noise >> 24);
+      }
     }
     th_ycbcr_buffer planes;
     planes[0] = {clip.width, clip.height, clip.width, y.data()};
@@ -179,12 +251,25 @@ inline std::string EncodeTheora(const TheoraClip& clip) {
     planes[2] = {clip.width / 2, clip.height / 2, clip.width / 2, chroma.data()};
     th_encode_ycbcr_in(encoder, planes);
     const bool last = f + 1 == clip.frames;
-    // One page per frame, as movie encoders write pictures of any size: every packet carries its granule.
     while (th_encode_packetout(encoder, last ? 1 : 0, &packet) > 0) {
-      ogg_stream_packetin(&stream, &packet);
-      takePages(true);
+      if (clip.pages != TheoraClip::Pages::kSmall) {
+        ogg_stream_packetin(&stream, &packet);
+        takePages(clip.pages == TheoraClip::Pages::kOnePerFrame);
+        continue;
+      }
+      // Segments of 255 bytes, and a shorter one (maybe empty) that ends the packet.
+      const auto bytes = static_cast<std::size_t>(packet.bytes);
+      for (std::size_t at = 0;; at += 255) {
+        const std::size_t length = std::min<std::size_t>(255, bytes - at);
+        pieces.push_back({static_cast<std::uint8_t>(length), length < 255, packet.granulepos,
+                          std::string(reinterpret_cast<const char*>(packet.packet) + at, length)});
+        if (length < 255) {
+          break;
+        }
+      }
     }
   }
+  writeSmallPages(true);
   takePages(true);
   ogg_stream_clear(&stream);
   th_encode_free(encoder);

@@ -44,6 +44,8 @@ struct MpegClip {
   int bitRate = 0;
   // An MPEG-1 program stream with an MPEG audio track of the movie's length, instead of the bare video stream.
   bool withSound = false;
+  int width = 32;
+  int height = 32;
 };
 
 namespace mpeg_fixture {
@@ -59,11 +61,14 @@ inline Encoder OpenVideoEncoder(const MpegClip& clip) {
   if (context == nullptr) {
     return nullptr;
   }
-  context->width = 32;
-  context->height = 32;
+  context->width = clip.width;
+  context->height = clip.height;
   context->time_base = {1, clip.rate};
   context->framerate = {clip.rate, 1};
   context->pix_fmt = AV_PIX_FMT_YUV420P;
+  // A side of 4096 writes 0 in the sequence header's twelve bits, the rest in MPEG-2's extension: allowed, but
+  // only when asked.
+  context->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
   context->gop_size = 5;
   context->max_b_frames = 0;
   if (clip.bitRate > 0) {
@@ -227,4 +232,31 @@ inline std::string EncodeMpeg(const MpegClip& clip) {
     });
   }
   return out;
+}
+
+// The stream with its sequence headers (and an MPEG-2 stream's sequence extensions) made to claim another frame
+// size, up to 16383 a side: a few hundred bytes whose pictures are far larger.
+inline std::string MpegClaimingFrame(std::string stream, int width, int height) {
+  for (std::size_t at = stream.find(std::string("\0\0\1\xB3", 4)); at != std::string::npos && at + 7 < stream.size();
+       at = stream.find(std::string("\0\0\1\xB3", 4), at + 4)) {
+    // Twelve bits of width and twelve of height.
+    stream[at + 4] = static_cast<char>((width >> 4) & 0xFF);
+    stream[at + 5] = static_cast<char>(((width & 0x0F) << 4) | ((height >> 8) & 0x0F));
+    stream[at + 6] = static_cast<char>(height & 0xFF);
+  }
+  for (std::size_t at = stream.find(std::string("\0\0\1\xB5", 4)); at != std::string::npos && at + 7 < stream.size();
+       at = stream.find(std::string("\0\0\1\xB5", 4), at + 4)) {
+    // A sequence extension (identifier 1) holds the two bits above each: after the identifier, the profile and level
+    // (8 bits), progressive (1) and chroma format (2) come the width's two bits, then the height's.
+    if ((static_cast<unsigned char>(stream[at + 4]) >> 4) != 1) {
+      continue;
+    }
+    const std::uint32_t bits = (static_cast<std::uint32_t>(static_cast<unsigned char>(stream[at + 5])) << 8) |
+                               static_cast<unsigned char>(stream[at + 6]);
+    const std::uint32_t patched = (bits & ~0x01E0u) | ((static_cast<std::uint32_t>(width >> 12) & 3) << 7) |
+                                  ((static_cast<std::uint32_t>(height >> 12) & 3) << 5);
+    stream[at + 5] = static_cast<char>(patched >> 8);
+    stream[at + 6] = static_cast<char>(patched & 0xFF);
+  }
+  return stream;
 }

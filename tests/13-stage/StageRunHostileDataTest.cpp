@@ -19,6 +19,7 @@
 #include "support/TempFolder.h"
 #include "tests/02-base/pack/PackTestSupport.h"
 #include "tests/08-media/MovieFixtures.h"
+#include "tests/08-media/MpegFixtures.h"
 
 namespace {
 
@@ -99,9 +100,12 @@ std::vector<TestPackEntry> CaseScripts() {
               ".psx\"); Wait(time = 100000); }\n";
   }
   std::string movies;
-  for (const char* label : {"Huge", "Bound"}) {
-    movies += std::string("motion ") + label + "() { CreateMovie(name = \"m\", movie = \"../Movie/" + label +
-              ".ogv\", audio = false); Wait(time = 100000); }\n";
+  for (const char* label : {"Huge", "Bound", "HugeAvi", "HugeMpeg"}) {
+    const std::string file = label == std::string("HugeAvi")    ? "Huge.avi"
+                             : label == std::string("HugeMpeg") ? "Huge.mpg"
+                                                                : std::string(label) + ".ogv";
+    movies += std::string("motion ") + label + "() { CreateMovie(name = \"m\", movie = \"../Movie/" + file +
+              "\", audio = false); Wait(time = 100000); }\n";
   }
   const auto message = [](std::size_t n) {
     return "motion Main() { CreateDynamicText(name = \"m\", x = 0, y = 0, w = 800, h = 600, text = \"" + MessageOf(n) +
@@ -138,6 +142,10 @@ class StageRunHostileDataTest : public testing::Test {
     const std::string movie = EncodeTheora(clip);
     temp_.Write("Movie/Huge.ogv", TheoraClaimingFrame(movie, 16384, 16384));
     temp_.Write("Movie/Bound.ogv", TheoraClaimingFrame(movie, 4096, 2304));
+    // An AVI and an MPEG stream of a few hundred bytes claiming 16000 a side.
+    temp_.Write("Movie/Huge.avi", AviClaimingFrame(AviMovie(2, 2, 25, 1, 1), 16000, 16000));
+    temp_.Write("Movie/Huge.mpg",
+                MpegClaimingFrame(EncodeMpeg(MpegClip{AV_CODEC_ID_MPEG2VIDEO, 2, 25, 0, false}), 16000, 16000));
   }
 
   LimitedRun Play(const std::string& script, const std::string& label, int frames,
@@ -236,8 +244,9 @@ TEST_F(StageRunHostileDataTest, EachCaseEndsInItsBoxOrPlaysWithinTheCeiling) {
 }
 
 // Files of a few hundred bytes or a few kilobytes cost at most 200 MB above a plain run: layers whose rectangles
-// claim 256 MB of blank (refused by the reader), a movie claiming pictures of 16384 a side (refused, once 1.4 GB and
-// most of a minute to open) and one at the bound of 4096 x 2304 (it plays). The instrumented build's quarantine of
+// claim 256 MB of blank (refused by the reader), a Theora movie claiming pictures of 16384 a side (refused, once
+// 1.4 GB and most of a minute to open) and one at the bound of 4096 x 2304 (it plays), an AVI and an MPEG stream
+// claiming 16000 a side (refused). The instrumented build's quarantine of
 // freed blocks is off for the measure.
 TEST_F(StageRunHostileDataTest, SmallHostileFilesCostLittleAboveAPlainRun) {
   const std::map<std::string, std::string> measured = {{"ASAN_OPTIONS", "quarantine_size_mb=0"}};
@@ -251,6 +260,9 @@ TEST_F(StageRunHostileDataTest, SmallHostileFilesCostLittleAboveAPlainRun) {
       {"Images.txt", "Dots", "Load Error"},
       {"Movies.txt", "Huge", "予期せぬエラー"},
       {"Movies.txt", "Bound", nullptr},
+      // Once a gigabyte each, the MPEG stream playing on with it.
+      {"Movies.txt", "HugeAvi", "予期せぬエラー"},
+      {"Movies.txt", "HugeMpeg", "予期せぬエラー"},
   };
   for (const auto& c : cases) {
     const LimitedRun run = Play(c.script, c.label, 3, measured);

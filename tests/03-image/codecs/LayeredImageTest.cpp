@@ -257,6 +257,8 @@ TEST_F(LayeredImageTest, LayerRectanglesOfAnotherSizeLoadWithinTheirBounds) {
     const char* name;
     std::vector<CRect> rects;  // one 2 x 1 picture layer per rectangle
     bool loads;
+    // A first layer with a picture of this side in a rectangle of its size: its bytes pay for as many blank pixels.
+    int payingSide = 0;
   } cases[] = {
       {"the picture's size", {{5, 6, 7, 7}}, true},
       {"the picture's size at the ends of the int range", {{INT32_MAX - 2, INT32_MIN, INT32_MAX, INT32_MIN + 1}}, true},
@@ -270,6 +272,8 @@ TEST_F(LayeredImageTest, LayerRectanglesOfAnotherSizeLoadWithinTheirBounds) {
       {"spanning the int range", {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}, false},
       {"blank pixels at their bound", blankLayers(fitting), true},
       {"blank pixels past their bound", blankLayers(fitting + 1), false},
+      // A megabyte of picture pays for the blank of one layer more: the same layers load only beside it.
+      {"blank pixels past their fixed bound, paid for by the file's bytes", blankLayers(fitting + 1), true, 512},
       // 220 bytes asking for 256 MB of blank.
       {"four pictures in 4096 x 4096 rectangles", blankLayers(4, {0, 0, 4096, 4096}), false},
   };
@@ -277,6 +281,10 @@ TEST_F(LayeredImageTest, LayerRectanglesOfAnotherSizeLoadWithinTheirBounds) {
   for (const auto& c : cases) {
     CLayeredImage written;
     written.version = 100;
+    if (c.payingSide > 0) {
+      written.layers.push_back(Layer(1, "paying", c.payingSide, c.payingSide));
+      written.layers.back()->rect = {0, 0, c.payingSide, c.payingSide};
+    }
     for (const CRect& rect : c.rects) {
       written.layers.push_back(Layer(1, "layer", 2, 1, true));
       written.layers.back()->rect = rect;
@@ -287,12 +295,14 @@ TEST_F(LayeredImageTest, LayerRectanglesOfAnotherSizeLoadWithinTheirBounds) {
     if (!c.loads) {
       continue;
     }
-    ASSERT_EQ(image.layers.size(), c.rects.size()) << c.name;
+    const std::size_t first = c.payingSide > 0 ? 1 : 0;
+    ASSERT_EQ(image.layers.size(), first + c.rects.size()) << c.name;
     for (std::size_t i = 0; i < c.rects.size(); ++i) {
-      EXPECT_EQ(image.layers[i]->rect, c.rects[i]) << c.name;
-      ASSERT_NE(image.layers[i]->picture, nullptr) << c.name;
-      EXPECT_EQ(image.layers[i]->picture->GetWidth(), 2) << c.name << ": the picture keeps its own size";
-      EXPECT_EQ(image.layers[i]->picture->GetPixels()[1], written.layers[i]->picture->GetPixels()[1]) << c.name;
+      const CLayeredImageLayer& layer = *image.layers[first + i];
+      EXPECT_EQ(layer.rect, c.rects[i]) << c.name;
+      ASSERT_NE(layer.picture, nullptr) << c.name;
+      EXPECT_EQ(layer.picture->GetWidth(), 2) << c.name << ": the picture keeps its own size";
+      EXPECT_EQ(layer.picture->GetPixels()[1], written.layers[first + i]->picture->GetPixels()[1]) << c.name;
     }
   }
   // A seed for the tools: imgtool lists it.

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "01-platform/VideoDecoder.h"
 #include "02-base/errors/CException.h"
 #include "03-image/core/PixelBuffer.h"
 #include "08-media/movie/CAviMoviePlayer.h"
 #include "tests/08-media/MovieFixtures.h"
 #include "tests/08-media/SoundClockFixture.h"
+#include "tests/08-media/movie/FrameBoundCases.h"
 
 namespace {
 
@@ -142,6 +144,25 @@ TEST_F(AviMoviePlayerTest, RefusesWhatIsNoAviMovie) {
   }
   EXPECT_THROW(player_.Open(CPath(temp_.Engine() + "missing.avi")), CException_Movie);
   EXPECT_THROW(player_.Open(CPath()), CException_Movie);
+}
+
+// A file of a few hundred bytes whose headers claim pictures past the bound has no video, and without sound is
+// refused, before a picture of the claimed size is made; movies at the bound play.
+TEST_F(AviMoviePlayerTest, AFrameBeyondTheBoundIsRefusedBeforeItsPictureIsMade) {
+  const std::string small = AviMovie(2, 2, 25, 1, 1);
+  std::vector<FrameBoundCase> cases =
+      ClaimsPastTheBound("avi", 1, [&](int width, int height) { return AviClaimingFrame(small, width, height); });
+  const int side = platform::kMaxVideoFrameSide;
+  const int largestHeight = static_cast<int>(platform::kMaxVideoFramePixels / side);
+  cases.push_back({"a-wide-strip-at-the-bound.avi", AviMovie(side, 2, 25, 1, 2), side, 2});
+  cases.push_back({"at-the-bound.avi", AviMovie(side, largestHeight, 25, 1, 1), side, largestHeight});
+  ExpectFrameBoundKept(
+      player_, cases, "AviMovie", [&](const std::string& name, const std::string& bytes) { return Write(name, bytes); },
+      [&](const FrameBoundCase& c) {
+        EXPECT_EQ(player_.Update(), 0);
+        EXPECT_EQ(player_.GetFrameBuffer()->Row(c.height - 1)[side - 1] & 0xFFFFFF,
+                  AviFrameColour(0, side - 1, c.height - 1));
+      });
 }
 
 TEST_F(AviMoviePlayerTest, DrawsIntoATargetWithinItsClip) {

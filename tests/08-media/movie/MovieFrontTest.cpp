@@ -176,6 +176,16 @@ TEST(MovieFuzzSeeds, WritesFuzzSeedsWhenAsked) {
   ntsc.frames = 5;
   ntsc.keyInterval = 2;
   WriteCorpusSeed("TheoraMovie", "ntsc-5.ogv", EncodeTheora(ntsc));
+  // Frames several to a page, and key frames over several small pages: the seeks number the packets by the pages
+  // they end on and place them by the pages they begin on.
+  TheoraClip shared = flat;
+  shared.frames = 24;
+  shared.pages = TheoraClip::Pages::kShared;
+  WriteCorpusSeed("TheoraMovie", "frames-sharing-pages.ogv", EncodeTheora(shared));
+  TheoraClip small = shared;
+  small.pages = TheoraClip::Pages::kSmall;
+  small.noiseRows = 8;
+  WriteCorpusSeed("TheoraMovie", "frames-over-small-pages.ogv", EncodeTheora(small));
   const std::string avi = AviMovie(4, 3, 25, 1, 6);
   WriteCorpusSeed("AviMovie", "rgb-4x3.avi", avi);
   WriteCorpusSeed("AviMovie", "cut.avi", avi.substr(0, 400));

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "01-platform/VideoDecoder.h"
 #include "02-base/errors/CException.h"
 #include "03-image/core/PixelBuffer.h"
 #include "08-media/movie/CDirectShowMoviePlayer.h"
 #include "tests/08-media/MovieFixtures.h"
 #include "tests/08-media/MpegFixtures.h"
 #include "tests/08-media/SoundClockFixture.h"
+#include "tests/08-media/movie/FrameBoundCases.h"
 #include "tests/support/CorpusSeeds.h"
 
 namespace {
@@ -94,6 +96,32 @@ TEST_F(MpegMoviePlayerTest, AnAbsurdLengthIsRefused) {
   ASSERT_NE(strh, std::string::npos);
   avi.replace(strh + 32, 4, Le32(1567948800));
   EXPECT_THROW(player_.Open(Write("m.mpg", avi)), CException_Movie);
+}
+
+// A stream of a few hundred bytes whose headers claim pictures past the bound has no video, and without sound is
+// refused, before a picture of the claimed size is made (it once held a gigabyte while it played on); streams at the
+// bound play.
+TEST_F(MpegMoviePlayerTest, AFrameBeyondTheBoundIsRefusedBeforeItsPictureIsMade) {
+  const std::string small = EncodeMpeg(MpegClip{AV_CODEC_ID_MPEG2VIDEO, 2, 25, 0, false});
+  ASSERT_FALSE(small.empty());
+  // Macroblocks of 16.
+  std::vector<FrameBoundCase> cases =
+      ClaimsPastTheBound("mpg", 16, [&](int width, int height) { return MpegClaimingFrame(small, width, height); });
+  const int side = platform::kMaxVideoFrameSide;
+  const int largestHeight = static_cast<int>(platform::kMaxVideoFramePixels / side);
+  cases.push_back({"at-the-bound.mpg",
+                   EncodeMpeg(MpegClip{AV_CODEC_ID_MPEG2VIDEO, 2, 25, 0, false, side, largestHeight}), side,
+                   largestHeight});
+  ExpectFrameBoundKept(
+      player_, cases, "MpegMovie",
+      [&](const std::string& name, const std::string& bytes) { return Write(name, bytes); },
+      [&](const FrameBoundCase&) {
+        player_.Update();
+        EXPECT_EQ(Shown(2), 0);
+        clock_.Advance(40);
+        player_.Update();
+        EXPECT_EQ(Shown(2), 1);
+      });
 }
 
 TEST(MpegMovieFuzzSeeds, WritesFuzzSeedsWhenAsked) {

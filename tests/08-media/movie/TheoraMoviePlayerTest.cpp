@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "01-platform/VideoDecoder.h"
 #include "02-base/errors/CException.h"
 #include "03-image/core/PixelBuffer.h"
 #include "08-media/movie/CTheoraMoviePlayer.h"
-#include "08-media/movie/TheoraDecoding.h"
 #include "08-media/movie/YuvToPixels.h"
 #include "fuzz/support/OggPageChecksums.h"
 #include "support/AllocationMeter.h"
@@ -39,6 +39,28 @@ class TheoraMoviePlayerTest : public SoundClockFixture {
 
   CTheoraMoviePlayer player_;
 };
+
+// Ten frames at 10 per second, one key frame first, claiming the frame bound: a movie of a few kilobytes.
+std::string TenFramesAtTheBound() {
+  TheoraClip clip;
+  clip.fpsNumerator = 10;
+  clip.frames = 10;
+  clip.keyInterval = 64;
+  return TheoraClaimingFrame(EncodeTheora(clip), platform::kMaxVideoFrameSide,
+                             static_cast<int>(platform::kMaxVideoFramePixels / platform::kMaxVideoFrameSide));
+}
+
+// The movie with its last page's granule position made 2^52 (its checksum right again): its length is past what an
+// int holds.
+std::string WithAFarLastGranule(std::string movie) {
+  const std::size_t last = movie.rfind("OggS");
+  for (int i = 0; i < 8; ++i) {
+    movie[last + 6 + i] = static_cast<char>(i == 6 ? 0x10 : 0);
+  }
+  std::vector<std::uint8_t> bytes(movie.begin(), movie.end());
+  FixOggPageChecksums(bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 TEST_F(TheoraMoviePlayerTest, ReportsItsStreamFacts) {
   const struct {
@@ -221,8 +243,8 @@ TEST_F(TheoraMoviePlayerTest, AFrameBeyondTheBoundIsRefusedAndTheLengthComesFrom
   clip.fpsNumerator = 10;
   clip.frames = 10;
   const std::string movie = EncodeTheora(clip);
-  const int side = static_cast<int>(CTheoraDecoding::kMaxFrameSide);
-  const int largestHeight = static_cast<int>(CTheoraDecoding::kMaxFramePixels / CTheoraDecoding::kMaxFrameSide);
+  const int side = platform::kMaxVideoFrameSide;
+  const int largestHeight = static_cast<int>(platform::kMaxVideoFramePixels / platform::kMaxVideoFrameSide);
   const struct {
     const char* name;
     int width, height;
@@ -272,24 +294,11 @@ TEST_F(TheoraMoviePlayerTest, AFrameBeyondTheBoundIsRefusedAndTheLengthComesFrom
 }
 
 // A movie of a few kilobytes at the frame bound, with its one key frame first and a last granule position that
-// claims weeks: each guess of a seek makes a decoder of that size, and they once went back a second of the claimed
-// length at a time (a million of them). Seeking now takes a few dozen guesses; the child that seeks runs under a
-// ceiling of processor time far above what that needs.
+// claims weeks: each guess of a seek made a decoder of that size, and they once went back a second of the claimed
+// length at a time (a million of them). Seeking now halves the file's span a few times and decodes from the key
+// frame; the child that seeks runs under a ceiling of processor time far above what that needs.
 TEST_F(TheoraMoviePlayerTest, SeekingThroughADamagedLengthTakesAFewGuesses) {
-  TheoraClip clip;
-  clip.fpsNumerator = 10;
-  clip.frames = 10;
-  clip.keyInterval = 64;
-  std::string movie =
-      TheoraClaimingFrame(EncodeTheora(clip), static_cast<int>(CTheoraDecoding::kMaxFrameSide),
-                          static_cast<int>(CTheoraDecoding::kMaxFramePixels / CTheoraDecoding::kMaxFrameSide));
-  const std::size_t last = movie.rfind("OggS");
-  for (int i = 0; i < 8; ++i) {
-    movie[last + 6 + i] = static_cast<char>(i == 6 ? 0x10 : 0);  // granule position 2^52
-  }
-  std::vector<std::uint8_t> bytes(movie.begin(), movie.end());
-  FixOggPageChecksums(bytes);
-  const CPath path = Write("weeks.ogv", std::string(bytes.begin(), bytes.end()));
+  const CPath path = Write("weeks.ogv", WithAFarLastGranule(TenFramesAtTheBound()));
   const std::optional<int> ended = CallInChild(
       [&] {
         const rlimit cpu{60, 60};
@@ -299,12 +308,146 @@ TEST_F(TheoraMoviePlayerTest, SeekingThroughADamagedLengthTakesAFewGuesses) {
         if (player.Open(path) != 0 || player.GetDuration() != INT32_MAX) {
           return 1;
         }
-        // Past the only key frame there is none to land on: both seeks end at the start and fail.
-        return player.SeekDecoder(INT32_MAX) || player.SeekDecoder(INT32_MAX / 2) ? 2 : 0;
+        // Both land on the last packet, whose damaged granule position names a frame past both times.
+        return player.SeekDecoder(INT32_MAX) && player.SeekDecoder(INT32_MAX / 2) ? 0 : 2;
       },
       std::chrono::minutes(10));
   ASSERT_TRUE(ended.has_value()) << "the seeks did not end within a minute of processor time";
   EXPECT_EQ(*ended, 0);
+}
+
+// After a seek, after a play from the start and after the player fell so far behind that it re-positioned its
+// decoding, the picture is the clock's frame, whatever the distance between key frames and however the frames lie on
+// the pages: the re-positioning once walked on from the read-ahead position, past the key frame it was to land on,
+// and a seek only moved the clock, so that the picture held still after a seek back and lagged after one forward.
+TEST_F(TheoraMoviePlayerTest, AfterASeekThePictureIsTheClocksFrame) {
+  using Pages = TheoraClip::Pages;
+  const auto clipOf = [](int interval, Pages pages, int noiseRows = 0, int width = 64, int height = 48) {
+    TheoraClip clip;
+    clip.fpsNumerator = 10;
+    clip.frames = 240;
+    clip.keyInterval = interval;
+    clip.pages = pages;
+    clip.noiseRows = noiseRows;
+    clip.width = width;
+    clip.height = height;
+    return clip;
+  };
+  const std::string sound = EncodeVorbis(1, 8000, 8000 * 24, [](int frame, int) { return Sine(frame, 440, 8000); });
+  const struct {
+    const char* name;
+    TheoraClip clip;
+    bool withSound;  // pages of a sound track between the pictures' (not played)
+  } cases[] = {
+      {"a page a frame, every frame a key frame", clipOf(1, Pages::kOnePerFrame), false},
+      {"a page a frame, a key every 3", clipOf(3, Pages::kOnePerFrame), false},
+      {"a page a frame, a key every 16", clipOf(16, Pages::kOnePerFrame), false},
+      {"a page a frame, a key every 64", clipOf(64, Pages::kOnePerFrame), false},
+      {"pages of several frames, a key every 3", clipOf(3, Pages::kShared), false},
+      {"pages of several frames, a key every 64", clipOf(64, Pages::kShared), false},
+      {"frames over several pages, a key every 16", clipOf(16, Pages::kSmall, 24), false},
+      // Key frames of 25 KB, the frames after them a few kilobytes.
+      {"large key frames, a key every 64", clipOf(64, Pages::kOnePerFrame, 100, 320, 240), false},
+      {"beside a sound track, a key every 16", clipOf(16, Pages::kShared), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string movie = EncodeTheora(c.clip);
+    // The pages past the three headers' against the frames, and those that go on with a frame begun before.
+    const std::vector<std::string> pages = OggPages(movie);
+    const auto continuing =
+        std::count_if(pages.begin(), pages.end(), [](const std::string& page) { return (page[5] & 1) != 0; });
+    if (c.clip.pages == Pages::kOnePerFrame) {
+      ASSERT_EQ(pages.size(), 243u);
+    } else if (c.clip.pages == Pages::kSmall) {
+      ASSERT_GE(continuing, 15);
+    } else {
+      ASSERT_LT(pages.size(), 24u);
+    }
+    ASSERT_EQ(player_.Open(Write("m.ogv", c.withSound ? MultiplexOgg(movie, sound) : movie)), 0);
+    ASSERT_EQ(player_.GetDuration(), 24000);
+    const auto shown = [&] { return TheoraFrameShown(*player_.GetFrameBuffer(), 0, 0, c.clip.width, c.clip.height); };
+    player_.Play();
+    player_.Update();
+    for (const int at : {1190, 23000, 5000, 0, 12345, 23900, 650, 6350}) {
+      SCOPED_TRACE(at);
+      ASSERT_EQ(player_.Seek(at), 0);
+      player_.Update();
+      EXPECT_NEAR(shown(), player_.GetCurrentFrame(), 1);
+      // On from there, a frame a step.
+      clock_.Advance(100);
+      player_.Update();
+      EXPECT_NEAR(shown(), player_.GetCurrentFrame(), 1);
+    }
+    // Falling 7 s behind from a place: the debt passes its bound and decoding is re-positioned at the clock.
+    const auto fallBehindFrom = [&](int at) {
+      player_.Seek(at);
+      player_.Update();
+      clock_.Advance(7000);
+      player_.Update();
+    };
+    fallBehindFrom(2000);
+    EXPECT_EQ(player_.GetCurrentFrame(), 90);
+    EXPECT_NEAR(shown(), 90, 1);
+    // Not looping, a clock far past the end keeps the last picture.
+    fallBehindFrom(20000);
+    EXPECT_EQ(shown(), 239);
+    // Looping, the clock passes the end: the picture is the frame of the clock's place in the movie.
+    player_.SetLoop(true);
+    fallBehindFrom(20000);
+    EXPECT_EQ(player_.GetCurrentFrame(), 30);
+    EXPECT_NEAR(shown(), 30, 1);
+    player_.SetLoop(false);
+    // Playing again starts from the first picture at once.
+    player_.Play();
+    player_.Update();
+    EXPECT_EQ(shown(), 0);
+  }
+}
+
+// A last granule position that makes the movie nearly as long as an int counts: falling behind, the clock's place in
+// the movie is taken in 64 bits (in 32 the sum overflowed and the decoder stayed where it was).
+TEST_F(TheoraMoviePlayerTest, AClockNearTheIntRangeFindsItsFrame) {
+  TheoraClip clip;
+  clip.fpsNumerator = 10;
+  clip.frames = 120;
+  ASSERT_EQ(player_.Open(Write("long.ogv", WithAFarLastGranule(EncodeTheora(clip)))), 0);
+  ASSERT_EQ(player_.GetDuration(), INT32_MAX);
+  for (const bool loop : {false, true}) {
+    SCOPED_TRACE(loop);
+    player_.SetLoop(loop);
+    player_.Play();
+    player_.Update();
+    clock_.Advance(7000);
+    player_.Update();
+    EXPECT_EQ(player_.GetCurrentFrame(), 70);
+    EXPECT_NEAR(Shown(), 70, 1);
+  }
+}
+
+// A movie of a few kilobytes at the frame bound in 4:4:4 whose frame rate makes its ten frames last years: each
+// guess of a seek made its decoder afresh (a few dozen a seek, about a hundred megabytes each). Seeks now read pages
+// to find their place and keep the decoder: three of them allocate a small part of one decoder's size.
+TEST_F(TheoraMoviePlayerTest, SeeksKeepTheirDecoder) {
+  std::string movie = TenFramesAtTheBound();
+  const std::size_t header = movie.find("\x80theora");
+  ASSERT_NE(header, std::string::npos);
+  // A frame rate of one frame in 2^32 - 1 seconds, and the pixel format's two bits 4:4:4.
+  movie.replace(header + 22, 8, std::string("\0\0\0\1\xFF\xFF\xFF\xFF", 8));
+  movie[header + 41] = static_cast<char>(movie[header + 41] | 0x18);
+  std::vector<std::uint8_t> bytes(movie.begin(), movie.end());
+  FixOggPageChecksums(bytes);
+  ASSERT_LT(bytes.size(), 4096u);
+  ASSERT_EQ(player_.Open(Write("years.ogv", std::string(bytes.begin(), bytes.end()))), 0);
+  ASSERT_EQ(player_.GetDuration(), INT32_MAX);
+  player_.Play();
+  player_.Update();
+  const AllocationMeter meter;
+  const int duration = player_.GetDuration();
+  for (const int at : {duration / 2, duration, 0}) {
+    EXPECT_TRUE(player_.SeekDecoder(at)) << at;
+  }
+  EXPECT_LT(meter.AllocatedBytes(), std::size_t{16} << 20);
 }
 
 TEST_F(TheoraMoviePlayerTest, ASoundTrackLeadsTheClock) {
