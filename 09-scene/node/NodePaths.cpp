@@ -275,6 +275,7 @@ void CNodeBase::InvalidateChild(CNodeBase* child) {
   if (pendingRects_.size() != before) {
     pendingGrown_ = true;
   }
+  childRemoved_ = true;
 }
 
 void CNodeBase::EraseChild(CNodeBase* child) {

@@ -318,6 +318,77 @@ TEST(RedrawEquivalenceTest, ACopyStopsShowingItsTargetWhenANodeAboveTheTargetHid
   root.DeleteRemoved();
 }
 
+TEST(RedrawEquivalenceTest, ACopyRepaintsWhereAChildLeftItsTargetThatShowsOnlyInTheCopy) {
+  // The copy shows a group on the screen that shows nothing where it lies itself: its window is off the screen or
+  // beyond its layer's picture, or its parent is transparent. Deleting a square from the group (or the window that
+  // holds it) hands up no area there, yet the copy's picture changes.
+  const struct {
+    const char* what;
+    const char* deleted;  // under "holder/group"
+    bool transparent;
+    bool inLayer;
+  } cases[] = {
+      {"a square in a window off the screen", "window/square", false, false},
+      {"the window off the screen that holds a square", "window", false, false},
+      {"a square in a window beyond its layer's picture", "window/square", false, true},
+      {"a square in a group under a transparent node", "window/square", true, false},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.what);
+    scenetest::Host host;
+    CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+    host.root = &root;
+    root.SetStage(&host);
+    root.SetNearestHost(&host);
+    root.SetOwner(&host);
+    root.Reset();
+    root.Start();
+    CNodeBase* holder = nullptr;
+    if (entry.inLayer) {
+      holder = scenetest::AddStarted<CBufferNode>(root, "holder", 100, 100, 0, 60, 40, std::uint8_t{0}, 0xFF000000u, 1);
+    } else {
+      holder = scenetest::AddStarted<CNode>(root, "holder", 0, 0, 0);
+    }
+    holder->SetOpacity(entry.transparent ? 0.0 : 1.0);
+    // Off the screen, or beyond the layer's 60 x 40 picture, unless the parent hides it anyway.
+    auto* group = scenetest::AddStarted<CNode>(*holder, "group", entry.transparent ? 10 : 900, 10, 0);
+    auto* window = scenetest::AddStarted<CWindowNode>(*group, "window", 0, 0, 0, 60, 50);
+    window->SetPosition(0.5, 0.25);
+    scenetest::AddStarted<CColorNode>(*window, "square", 10, 10, 0, 30, 20, 0xFFFF0000u, 1);
+    scenetest::AddStarted<CCopyNode>(root, "copy", 300, 200, 1, std::string("holder/group"));
+    CPixelBuffer full;
+    ASSERT_EQ(full.Create(kWidth, kHeight), 0);
+    root.Prepare(CTransform2D());
+    root.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
+    ASSERT_EQ(full.Row(225)[320] & 0x00FFFFFFu, 0x00FF0000u);
+    ExpectPartialEqualsFull(root, 3, [&](int frame) {
+      if (frame == 2) {
+        group->DeleteByPath(entry.deleted);
+      }
+    });
+    root.RemoveAllChildren();
+    root.DeleteRemoved();
+  }
+}
+
+TEST(RedrawEquivalenceTest, ALineRedrawsWhenAPointLeaves) {
+  CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+  root.Reset();
+  root.Start();
+  auto* line = scenetest::AddStarted<CLineNode>(root, "line", 0, 0, 0, line_segments::kLinear, line_segments::kNormal,
+                                                0xFF20A040u, false, 1);
+  const CPoint2 points[] = {{100, 100}, {400, 300}, {100, 500}};
+  for (int i = 0; i < 3; ++i) {
+    scenetest::AddStarted<CNode>(*line, "p" + std::to_string(i), static_cast<int>(points[i].x),
+                                 static_cast<int>(points[i].y), i);
+  }
+  ExpectPartialEqualsFull(root, 3, [&](int frame) {
+    if (frame == 2) {
+      line->DeleteByPath("p1");
+    }
+  });
+}
+
 TEST(RedrawEquivalenceTest, ALayerPaintsNothingBeyondItsContent) {
   // A layer declares only the area its children cover; the rest of its picture is transparent, yet drawing it in
   // some blend modes rounded the white under it, which no partial redraw repainted.
