@@ -441,6 +441,9 @@ class CNodeBase : public IScriptNode {
   void GetPositionByPath(const std::string& path, double* x, double* y);
 
  protected:
+  // The matrix a child receives, from the matrix of the node's child space (a class that places its children through
+  // layers of its own gives the child's layer too).
+  virtual CTransform2D ChildMatrix(const CNodeBase& /*child*/, const CTransform2D& childSpace) { return childSpace; }
   // PickNode's walk of the children, topmost first, each under the child matrix; the path gains the child's name.
   bool PickChild(double x, double y, const CTransform2D& childMatrix, bool force, std::string& path);
   // Takes the child out of the tree into the removed set, finalised and suspended; it is deleted at the next purge.

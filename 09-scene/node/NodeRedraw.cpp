@@ -46,7 +46,7 @@ void CNodeBase::Invalidate(const CRect* clip, bool take) {
   CTransform2D local;
   GetLocalMatrix(local);
   for (auto& [name, child] : children_) {
-    child->AddRedrawRects(pendingRects_, local, clip, take);
+    child->AddRedrawRects(pendingRects_, ChildMatrix(*child, local), clip, take);
   }
 }
 

@@ -299,6 +299,62 @@ TEST(RedrawEquivalenceTest, AChildInTheEdgePixelOfAWindowInAZoomedLayerLeavesNoS
   }
 }
 
+TEST(RedrawEquivalenceTest, AChildInTheEdgePixelOfAWindowInANestedStagesPlacedLayerLeavesNoStalePixel) {
+  // A nested stage at (100, 100) places the layer of its children at x = 0.5, zoomed by 2 (the front layer for a
+  // group of depth 0, the back one for a group of depth -1). The group, zoomed to a half, holds a window at x = 10: its
+  // left edge lies in the middle of screen column 110, though on a whole unit of the group's space. A bar just left
+  // of the window ends in that column and shows there; its area handed up as the group moves must reach the column
+  // on the screen, through the layer's placement.
+  for (const int depth : {0, -1}) {
+    SCOPED_TRACE(depth == 0 ? "front layer" : "back layer");
+    CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+    root.Reset();
+    root.Start();
+    auto* nested = scenetest::AddStarted<CSubStage>(root, "nested", 100, 100, 0, 300, 200, CPath(), CScriptCommand());
+    CPlacement2D& layer = depth == 0 ? nested->GetFrontPlacement() : nested->GetBackPlacement();
+    layer.SetPosition(0.5, 0);
+    layer.SetScale(2.0, 2.0);
+    auto* group = scenetest::AddStarted<CNode>(*nested, "group", 0, 0, depth);
+    group->SetScale(0.5, 0.5);
+    auto* window = scenetest::AddStarted<CWindowNode>(*group, "window", 10, 10, 0, 30, 30);
+    scenetest::AddStarted<CColorNode>(*window, "bar", -1, 10, 0, 1, 10, 0xFFFF0000u, 1);
+    CPixelBuffer full;
+    ASSERT_EQ(full.Create(kWidth, kHeight), 0);
+    root.Prepare(CTransform2D());
+    root.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
+    ASSERT_EQ(full.Row(125)[110] & 0x00FFFFFFu, 0x00FF0000u);
+    ASSERT_EQ(full.Row(125)[109] & 0x00FFFFFFu, 0x00FFFFFFu);
+    ExpectPartialEqualsFull(root, 3, [&](int frame) { group->SetPosition(frame == 1 ? 0 : 20, 20); });
+  }
+}
+
+TEST(RedrawEquivalenceTest, AChildLeavingANestedStageRepaintsWhereItsLayerShowedIt) {
+  // The layers of a nested stage are placed away from the stage's own space: a square deleted from either layer, or
+  // gone with all the stage's children, is repainted where the layer showed it.
+  for (const int depth : {0, -1}) {
+    for (const bool all : {false, true}) {
+      SCOPED_TRACE(std::string(depth == 0 ? "front layer" : "back layer") + (all ? ", all children" : ""));
+      CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+      root.Reset();
+      root.Start();
+      auto* nested = scenetest::AddStarted<CSubStage>(root, "nested", 100, 100, 0, 300, 200, CPath(), CScriptCommand());
+      CPlacement2D& layer = depth == 0 ? nested->GetFrontPlacement() : nested->GetBackPlacement();
+      layer.SetPosition(150.5, 40);
+      layer.SetScale(2.0, 1.5);
+      scenetest::AddStarted<CColorNode>(*nested, "square", 10, 10, depth, 40, 30, 0xFFFF0000u, 1);
+      ExpectPartialEqualsFull(root, 3, [&](int frame) {
+        if (frame == 2) {
+          if (all) {
+            nested->RemoveAllChildren();
+          } else {
+            nested->DeleteByPath("square");
+          }
+        }
+      });
+    }
+  }
+}
+
 TEST(RedrawEquivalenceTest, ACopyStopsShowingItsTargetWhenANodeAboveTheTargetHides) {
   // The copy shows a square that lies in a layer; hiding the layer hides the square and so the copy's picture,
   // though neither the square nor the copy changed (a random scene with text left the copy's picture behind).
