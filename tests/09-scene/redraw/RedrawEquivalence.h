@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -624,6 +625,18 @@ void ExpectPartialEqualsFull(CNodeBase& root, int frames, Change change) {
 // Frames of random changes.
 inline void ExpectPartialEqualsFull(RandomScene& scene, int frames) {
   ExpectPartialEqualsFull(scene.Root(), frames, [&scene](int) { scene.Change(); });
+}
+
+// How many blocks of seeds of each kind the seed tests run: usual, or the count MQ_REDRAW_SEED_BLOCKS names (the
+// long run outside the suite sets it). Each block is a test case of its own, so that shards share them out.
+inline int SeedBlocks(int usual) {
+  const char* value = std::getenv("MQ_REDRAW_SEED_BLOCKS");
+  if (value == nullptr) {
+    return usual;
+  }
+  char* end = nullptr;
+  const long blocks = std::strtol(value, &end, 10);
+  return end != value && *end == '\0' && blocks > 0 && blocks <= 1000000 ? static_cast<int>(blocks) : usual;
 }
 
 }  // namespace redrawtest

@@ -188,14 +188,27 @@ const RedrawSeedCase kRedrawSeedCases[] = {
     {"a mirrored or cut layer under a draw effect paints beyond the area it declares", SceneKind::kLayered, 107u, 77},
     {"a cross-fade to a layer misses the tiles the layer repaints for its children", SceneKind::kLayered, 125u, 136},
     {"a layer shown again keeps what it rendered of its children while it was hidden", SceneKind::kLayered, 104u, 51},
+    {"a child deleted from a window off the screen, shown on it by a copy, hands up no area and is left behind",
+     SceneKind::kMirrored, 312u, 68},
+    {"a child deleted from a window past the screen's right edge, shown on it by a copy, is left behind",
+     SceneKind::kMirrored, 529u, 128},
+    {"a child deleted from a window off the screen in a layer's group, shown by a copy, is left behind",
+     SceneKind::kLayered, 681u, 137},
+    {"a child deleted from a window beyond its layer's picture, shown by a copy, is left behind", SceneKind::kLayered,
+     3937u, 2},
+    {"a window deleted from a group beyond its layer's picture, shown by a copy, leaves its children behind",
+     SceneKind::kLayered, 3988u, 30},
+    {"a smeared wipe on a rotated picture is stepped from where the redraw starts and differs by a unit",
+     SceneKind::kLayered, 1315u, 61},
 };
 
-// Seeds in blocks, each block a test case of its own so that the shards share them out.
+// Seeds in blocks, each block a test case of its own so that the shards share them out: a few hundred seeds of each
+// kind (the long run outside the suite sets a count of its own, redrawtest::SeedBlocks).
 #if defined(MQ_SANITIZE)
 constexpr int kRedrawSeedBlocks = 1;
 constexpr int kRedrawSeedsPerBlock = 4;
 #else
-constexpr int kRedrawSeedBlocks = 8;
+constexpr int kRedrawSeedBlocks = 20;
 constexpr int kRedrawSeedsPerBlock = 16;
 #endif
 constexpr int kRedrawSeedFrames = 150;
@@ -232,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedBlockTest,
                          testing::Combine(testing::Values(SceneKind::kPlain, SceneKind::kWindows,
                                                           SceneKind::kEveryClass, SceneKind::kMirrored,
                                                           SceneKind::kLayered),
-                                          testing::Range(0, kRedrawSeedBlocks)),
+                                          testing::Range(0, redrawtest::SeedBlocks(kRedrawSeedBlocks))),
                          [](const testing::TestParamInfo<std::tuple<SceneKind, int>>& info) {
                            return std::string(SceneKindName(std::get<0>(info.param))) + "_" +
                                   std::to_string(std::get<1>(info.param));
