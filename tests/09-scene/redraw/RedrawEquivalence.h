@@ -87,6 +87,28 @@ inline const char* SceneKindName(SceneKind kind) {
   }
 }
 
+// The white screen under everything: the root of a tree whose host copies find their targets from. The tree goes
+// before the host.
+struct HostedScreen {
+  HostedScreen() : root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1) {
+    host.root = &root;
+    root.SetStage(&host);
+    root.SetNearestHost(&host);
+    root.SetOwner(&host);
+    root.Reset();
+    root.Start();
+  }
+  HostedScreen(const HostedScreen&) = delete;
+  HostedScreen& operator=(const HostedScreen&) = delete;
+  ~HostedScreen() {
+    root.RemoveAllChildren();
+    root.DeleteRemoved();
+  }
+
+  scenetest::Host host;
+  CColorNode root;
+};
+
 // Nodes of a test's own mixed into a random scene, drawing on the scene's random numbers.
 class SceneExtras {
  public:
@@ -108,28 +130,15 @@ class RandomScene {
   RandomScene(std::uint32_t seed, SceneKind kind, SceneExtras* extras = nullptr)
       : extras_(extras),
         random_(seed),
-        root_(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1),
         windows_(kind != SceneKind::kPlain),
         everyClass_(kind == SceneKind::kEveryClass || kind == SceneKind::kMirrored || kind == SceneKind::kLayered),
         mirrored_(kind == SceneKind::kMirrored || kind == SceneKind::kLayered),
         layered_(kind == SceneKind::kLayered) {
-    // The copies find their targets from the host.
-    host_.root = &root_;
-    root_.SetStage(&host_);
-    root_.SetNearestHost(&host_);
-    root_.SetOwner(&host_);
-    root_.Reset();
-    root_.Start();
     for (int i = 0; i < 40; ++i) {
       AddNode();
     }
     AddLine(line_segments::kLinear, false);
     AddLine(line_segments::kBezier, true);
-  }
-  ~RandomScene() {
-    // Before the host: the nested stages and copies leave it on their way out.
-    root_.RemoveAllChildren();
-    root_.DeleteRemoved();
   }
 
   CColorNode& Root() { return root_; }
@@ -528,8 +537,9 @@ class RandomScene {
 
   SceneExtras* extras_;
   std::mt19937 random_;
-  scenetest::Host host_;
-  CColorNode root_;
+  // The copies find their targets from the host; the nested stages and copies leave it on their way out.
+  HostedScreen screen_;
+  CColorNode& root_ = screen_.root;
   bool windows_;
   bool everyClass_;
   bool mirrored_;

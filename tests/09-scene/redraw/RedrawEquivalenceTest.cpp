@@ -312,6 +312,20 @@ TEST(RedrawEquivalenceTest, AChildInTheEdgePixelOfAWindowInAZoomedLayerLeavesNoS
   }
 }
 
+namespace {
+
+// A 300 x 200 nested stage at (100, 100) whose layer for children of the depth (the front one for 0 and above, the
+// back one below 0) is placed at (x, y) and zoomed.
+CSubStage* AddPlacedNestedStage(CNodeBase& root, int depth, double x, double y, double scaleX, double scaleY) {
+  auto* nested = scenetest::AddStarted<CSubStage>(root, "nested", 100, 100, 0, 300, 200, CPath(), CScriptCommand());
+  CPlacement2D& layer = depth >= 0 ? nested->GetFrontPlacement() : nested->GetBackPlacement();
+  layer.SetPosition(x, y);
+  layer.SetScale(scaleX, scaleY);
+  return nested;
+}
+
+}  // namespace
+
 TEST(RedrawEquivalenceTest, AChildInTheEdgePixelOfAWindowInANestedStagesPlacedLayerLeavesNoStalePixel) {
   // A nested stage at (100, 100) places the layer of its children at x = 0.5, zoomed by 2 (the front layer for a
   // group of depth 0, the back one for a group of depth -1). The group, zoomed to a half, holds a window at x = 10: its
@@ -323,10 +337,7 @@ TEST(RedrawEquivalenceTest, AChildInTheEdgePixelOfAWindowInANestedStagesPlacedLa
     CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
     root.Reset();
     root.Start();
-    auto* nested = scenetest::AddStarted<CSubStage>(root, "nested", 100, 100, 0, 300, 200, CPath(), CScriptCommand());
-    CPlacement2D& layer = depth == 0 ? nested->GetFrontPlacement() : nested->GetBackPlacement();
-    layer.SetPosition(0.5, 0);
-    layer.SetScale(2.0, 2.0);
+    CSubStage* nested = AddPlacedNestedStage(root, depth, 0.5, 0, 2.0, 2.0);
     auto* group = scenetest::AddStarted<CNode>(*nested, "group", 0, 0, depth);
     group->SetScale(0.5, 0.5);
     auto* window = scenetest::AddStarted<CWindowNode>(*group, "window", 10, 10, 0, 30, 30);
@@ -350,10 +361,7 @@ TEST(RedrawEquivalenceTest, AChildLeavingANestedStageRepaintsWhereItsLayerShowed
       CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
       root.Reset();
       root.Start();
-      auto* nested = scenetest::AddStarted<CSubStage>(root, "nested", 100, 100, 0, 300, 200, CPath(), CScriptCommand());
-      CPlacement2D& layer = depth == 0 ? nested->GetFrontPlacement() : nested->GetBackPlacement();
-      layer.SetPosition(150.5, 40);
-      layer.SetScale(2.0, 1.5);
+      CSubStage* nested = AddPlacedNestedStage(root, depth, 150.5, 40, 2.0, 1.5);
       scenetest::AddStarted<CColorNode>(*nested, "square", 10, 10, depth, 40, 30, 0xFFFF0000u, 1);
       ExpectPartialEqualsFull(root, 3, [&](int frame) {
         if (frame == 2) {
@@ -371,20 +379,12 @@ TEST(RedrawEquivalenceTest, AChildLeavingANestedStageRepaintsWhereItsLayerShowed
 TEST(RedrawEquivalenceTest, ACopyStopsShowingItsTargetWhenANodeAboveTheTargetHides) {
   // The copy shows a square that lies in a layer; hiding the layer hides the square and so the copy's picture,
   // though neither the square nor the copy changed (a random scene with text left the copy's picture behind).
-  scenetest::Host host;
-  CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
-  host.root = &root;
-  root.SetStage(&host);
-  root.SetNearestHost(&host);
-  root.SetOwner(&host);
-  root.Reset();
-  root.Start();
+  redrawtest::HostedScreen screen;
+  CColorNode& root = screen.root;
   auto* layer = scenetest::AddStarted<CBufferNode>(root, "layer", 20, 30, 0, 200, 150, std::uint8_t{0}, 0xFF000000u, 1);
   scenetest::AddStarted<CColorNode>(*layer, "square", 10, 10, 0, 40, 30, 0xFF3060C0u, 1);
   scenetest::AddStarted<CCopyNode>(root, "copy", 300, 200, 1, std::string("layer/square"));
   ExpectPartialEqualsFull(root, 4, [&](int frame) { layer->SetStarted(frame == 2, false); });
-  root.RemoveAllChildren();
-  root.DeleteRemoved();
 }
 
 TEST(RedrawEquivalenceTest, ACopyRepaintsWhereAChildLeftItsTargetThatShowsOnlyInTheCopy) {
@@ -404,14 +404,8 @@ TEST(RedrawEquivalenceTest, ACopyRepaintsWhereAChildLeftItsTargetThatShowsOnlyIn
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.what);
-    scenetest::Host host;
-    CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
-    host.root = &root;
-    root.SetStage(&host);
-    root.SetNearestHost(&host);
-    root.SetOwner(&host);
-    root.Reset();
-    root.Start();
+    redrawtest::HostedScreen screen;
+    CColorNode& root = screen.root;
     CNodeBase* holder = nullptr;
     if (entry.inLayer) {
       holder = scenetest::AddStarted<CBufferNode>(root, "holder", 100, 100, 0, 60, 40, std::uint8_t{0}, 0xFF000000u, 1);
@@ -435,8 +429,6 @@ TEST(RedrawEquivalenceTest, ACopyRepaintsWhereAChildLeftItsTargetThatShowsOnlyIn
         group->DeleteByPath(entry.deleted);
       }
     });
-    root.RemoveAllChildren();
-    root.DeleteRemoved();
   }
 }
 
