@@ -161,7 +161,7 @@ TEST_P(TextRedrawEquivalenceTest, RepaintsLikeAFullRedraw) {
   for (int i = 0; i < kTextSeedsPerBlock; ++i) {
     const auto seed = static_cast<std::uint32_t>(1 + block * kTextSeedsPerBlock + i);
     ExpectSeedRepaintsLikeAFullRedraw(seed, kind, kTextSeedFrames);
-    if (HasFatalFailure()) {
+    if (HasFailure()) {
       ADD_FAILURE() << redrawtest::SceneKindName(kind) << " seed " << seed;
       return;
     }

@@ -152,7 +152,7 @@ TEST(RedrawEquivalenceTest, WindowsUnderGroupsZoomedByUnequalFactorsRepaintLikeA
   for (const std::uint32_t seed : {7u, 1103u, 90210u, 424242u}) {
     RandomScene scene(seed, true);
     ExpectPartialEqualsFull(scene, 150);
-    if (HasFatalFailure()) {
+    if (HasFailure()) {
       ADD_FAILURE() << "seed " << seed;
       return;
     }
@@ -221,7 +221,7 @@ TEST(RedrawEquivalenceTest, SeedsThatOnceDifferedRepaintLikeAFullRedraw) {
   for (const RedrawSeedCase& c : kRedrawSeedCases) {
     RandomScene scene(c.seed, c.kind);
     ExpectPartialEqualsFull(scene, c.frame + 10);
-    if (HasFatalFailure()) {
+    if (HasFailure()) {
       ADD_FAILURE() << c.what << " (" << SceneKindName(c.kind) << " seed " << c.seed << ")";
       return;
     }
@@ -234,7 +234,7 @@ TEST_P(RedrawSeedBlockTest, RepaintsLikeAFullRedraw) {
     const auto seed = static_cast<std::uint32_t>(1 + block * kRedrawSeedsPerBlock + i);
     RandomScene scene(seed, kind);
     ExpectPartialEqualsFull(scene, kRedrawSeedFrames);
-    if (HasFatalFailure()) {
+    if (HasFailure()) {
       ADD_FAILURE() << SceneKindName(kind) << " seed " << seed;
       return;
     }
