@@ -31,7 +31,7 @@ std::int32_t Advance(std::int32_t value, std::int32_t step) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(step));
 }
 
-// count steps at once, wrapping as Advance does.
+// The sum of count steps, wrapping as Advance does.
 std::int32_t Skip(std::int32_t step, int count) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(step) * static_cast<std::uint32_t>(count));
 }

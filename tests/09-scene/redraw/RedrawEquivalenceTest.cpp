@@ -97,7 +97,7 @@ std::string FirstStateDifference(CNodeBase& a, CNodeBase& b) {
   if (a.IsChanged() != b.IsChanged() || a.IsTransformChanged() != b.IsTransformChanged() ||
       !(a.GetCurrentRect() == b.GetCurrentRect()) || !(a.GetLastRect() == b.GetLastRect()) ||
       a.GetPendingRects() != b.GetPendingRects() || a.IsPendingGrown() != b.IsPendingGrown() ||
-      a.GetDrawOrder().size() != b.GetDrawOrder().size()) {
+      a.IsChildRemoved() != b.IsChildRemoved() || a.GetDrawOrder().size() != b.GetDrawOrder().size()) {
     return "'" + a.GetPath() + "'";
   }
   for (std::size_t i = 0; i < a.GetDrawOrder().size(); ++i) {
