@@ -285,14 +285,6 @@ void CSubStage::CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& 
   CollectOwnDrawList(parentMatrix, set, clip);
 }
 
-void CSubStage::Invalidate(const CRect* clip, bool take) {
-  CTransform2D local;
-  GetLocalMatrix(local);
-  for (const auto& [name, child] : GetChildren()) {
-    child->AddRedrawRects(GetPendingRects(), ChildMatrix(*child, local), clip, take);
-  }
-}
-
 void CSubStage::LocalToGlobal(double& x, double& y, CNodeBase* child) {
   if (child != nullptr) {
     LayerOf(*child).GetTransform().TransformPoint(x, y);

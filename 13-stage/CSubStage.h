@@ -72,7 +72,6 @@ class CSubStage : public CNode,
                              bool opaquePass) override;
   void CollectDrawList(const CTransform2D& parentMatrix, CNodeLinkSet& set, const CRect* clip) override;
   bool HasOwnRedrawWalk() const override { return true; }
-  void Invalidate(const CRect* clip, bool take) override;
   void LocalToGlobal(double& x, double& y, CNodeBase* child) override;
   CTransform2D& GetGlobalMatrix(CTransform2D& out, CNodeBase* child) override;
   CTransform2D& GetTargetMatrix(CTransform2D& out, CNodeBase* child) override;
@@ -192,7 +191,7 @@ class CSubStage : public CNode,
   void LeaveOwnerInput();
   // The layer a child is placed through, and the matrix it receives under the parent matrix.
   CPlacement2D& LayerOf(const CNodeBase& child) { return child.GetDepth() < 0 ? back_ : front_; }
-  CTransform2D ChildMatrix(const CNodeBase& child, const CTransform2D& childSpace) {
+  CTransform2D ChildMatrix(const CNodeBase& child, const CTransform2D& childSpace) override {
     return ThenTransform(LayerOf(child).GetTransform(), childSpace);
   }
   CTransform2D ChildSpace(const CTransform2D& parentMatrix) {

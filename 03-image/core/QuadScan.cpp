@@ -31,6 +31,11 @@ std::int32_t Advance(std::int32_t value, std::int32_t step) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(step));
 }
 
+// The sum of count steps, wrapping as Advance does.
+std::int32_t Skip(std::int32_t step, int count) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(step) * static_cast<std::uint32_t>(count));
+}
+
 std::int32_t Channel(std::uint32_t colour, int index) {
   return static_cast<std::int32_t>((colour >> kChannelShifts[index]) & 0xFF);
 }
@@ -54,15 +59,20 @@ void Walk(EdgeEnd a, EdgeEnd b, const CRect& clip) {
   const double yb = b.p.y / kScanFixedOne;
   const double dy = yb - ya;
   const bool flat = dy < kFlat;
-  const int first = std::max({RoundRow(ya), clip.top, 0});
+  // The edge is stepped from its first row on the destination, wherever the clip starts: the values of a row are the
+  // same in every clip that holds it.
+  const int start = std::max(RoundRow(ya), 0);
+  const int first = std::max(start, clip.top);
   const int end = std::min({RoundRow(yb), clip.bottom, Tables().Capacity()});
   if (end <= first) {
     return;
   }
   // Steps per row, and the values at the centre of the first row.
-  const double lead = first - ya + 0.5;
+  const double lead = start - ya + 0.5;
   auto stepOf = [&](double delta) { return flat ? 0 : SaturateToInt32(delta / dy); };
-  auto startOf = [&](std::int32_t step, double base) { return SaturateToInt32(lead * step + base); };
+  auto startOf = [&](std::int32_t step, double base) {
+    return Advance(SaturateToInt32(lead * step + base), Skip(step, first - start));
+  };
 
   const std::int32_t step = stepOf(static_cast<double>(b.p.x) - a.p.x);
   std::int32_t x = startOf(step, a.p.x);
@@ -141,14 +151,18 @@ bool ScanRowSpan(int row, const CRect& clip, ScanSpan& s) {
   const ScanlineTables& t = Tables();
   const std::int32_t minX = t.minX[row];
   const std::int32_t maxX = t.maxX[row];
-  s.x0 = std::max(RoundRow(minX / kScanFixedOne), clip.left);
+  // As the edges: the span is stepped from its first pixel on the destination, wherever the clip starts.
+  const int start = std::max(RoundRow(minX / kScanFixedOne), 0);
+  s.x0 = std::max(start, clip.left);
   s.x1 = std::min(RoundRow(maxX / kScanFixedOne), clip.right);
   s.count = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{s.x1} - s.x0, INT32_MIN, INT32_MAX));
   const double width = (static_cast<double>(maxX) - minX) / kScanFixedOne;
   const bool flat = width < kFlat;
-  const double lead = s.x0 - minX / kScanFixedOne + 0.5;
+  const double lead = start - minX / kScanFixedOne + 0.5;
   auto stepOf = [&](double delta) { return flat ? 0 : SaturateToInt32(delta / width); };
-  auto startOf = [&](std::int32_t step, double base) { return SaturateToInt32(lead * step + base); };
+  auto startOf = [&](std::int32_t step, double base) {
+    return Advance(SaturateToInt32(lead * step + base), Skip(step, s.x0 - start));
+  };
   if constexpr (kUV) {
     const TexturePoint& tMin = t.textureAtMin[row];
     const TexturePoint& tMax = t.textureAtMax[row];

@@ -57,6 +57,7 @@ CNodeBase::CNodeBase(const CNodeBase& other)
       lastRect_(other.lastRect_),
       pendingRects_(other.pendingRects_),
       pendingGrown_(other.pendingGrown_),
+      childRemoved_(other.childRemoved_),
       creatorHost_(other.creatorHost_),
       stage_(other.stage_),
       ownerHost_(other.ownerHost_),
@@ -144,10 +145,6 @@ void CNodeBase::RemoveAllChildren() {
   if (children_.empty()) {
     return;
   }
-  CRect clipRect;
-  const bool clipped = GetChildClip(&clipRect);
-  CTransform2D local;
-  GetLocalMatrix(local);
   // The children leave both containers first, so that code run by their finalisation sees a consistent tree.
   std::vector<std::unique_ptr<CNodeBase>> taken;
   taken.reserve(children_.size());
@@ -161,12 +158,7 @@ void CNodeBase::RemoveAllChildren() {
     CNodeBase* node = child.get();
     node->erased_ = true;
     removed_.push_back(std::move(child));
-    node->NotifyListeners();
-    const std::size_t before = pendingRects_.size();
-    node->AddRedrawRects(pendingRects_, local, clipped ? &clipRect : nullptr, true);
-    if (pendingRects_.size() != before) {
-      pendingGrown_ = true;
-    }
+    InvalidateChild(node);
     if (!node->finalized_) {
       node->Finalize();
     }
@@ -200,6 +192,7 @@ void CNodeBase::ResetState() {
   lastRect_ = CRect();
   pendingRects_.clear();
   pendingGrown_ = false;
+  childRemoved_ = false;
   UpdateTransform();
   if (ownerHost_ != nullptr) {
     ownerHost_->RegisterNode(this);

@@ -277,6 +277,7 @@ class CNodeBase : public IScriptNode {
   const CRect& GetLastRect() const { return lastRect_; }
   CRectList& GetPendingRects() { return pendingRects_; }
   bool IsPendingGrown() const { return pendingGrown_; }
+  bool IsChildRemoved() const { return childRemoved_; }
   CScriptContext* GetCreatorHost() const { return creatorHost_; }
   // The stage the subtree belongs to, through its host interface.
   CScriptContext* GetStage() const { return stage_; }
@@ -371,6 +372,8 @@ class CNodeBase : public IScriptNode {
   void GetScreenBounds(const CTransform2D& parentMatrix, CRect* acc, bool force);
   void GetHitBounds(const CTransform2D& parentMatrix, CRect* acc);
   bool AnyVisibleUnder(const CTransform2D& parentMatrix);
+  // Whether anything below the node changed since the last ClearDirty: pending rects, a child removed, a changed
+  // descendant or one with a current rect.
   bool IsAnyChildDirty() const;
 
   // ---- Pieces of the redraw operations, for a walk that visits the children itself (the stage's frame walk,
@@ -438,11 +441,14 @@ class CNodeBase : public IScriptNode {
   void GetPositionByPath(const std::string& path, double* x, double* y);
 
  protected:
+  // The matrix a child receives, from the matrix of the node's child space (a class that places its children through
+  // layers of its own gives the child's layer too).
+  virtual CTransform2D ChildMatrix(const CNodeBase& /*child*/, const CTransform2D& childSpace) { return childSpace; }
   // PickNode's walk of the children, topmost first, each under the child matrix; the path gains the child's name.
   bool PickChild(double x, double y, const CTransform2D& childMatrix, bool force, std::string& path);
   // Takes the child out of the tree into the removed set, finalised and suspended; it is deleted at the next purge.
   void EraseChild(CNodeBase* child);
-  // The child's areas go to this node's pending rects.
+  // The child's areas go to this node's pending rects (cut to the child clip), and the node counts a child removed.
   void InvalidateChild(CNodeBase* child);
   // Walks the children in name order calling visit on each; a visit may erase, detach or add siblings: an erased
   // next sibling ends the walk, any other change finds the next sibling again by name.
@@ -530,6 +536,10 @@ class CNodeBase : public IScriptNode {
   const CTransform2D* paintParent_ = nullptr;
   const CTransform2D* paintInHand_ = nullptr;
   bool pendingGrown_ = false;
+  // A child left since the last ClearDirty. Its areas say where it was drawn here, which is nothing where the node
+  // does not show (outside a window's or a layer's pixels, under a transparent parent), though a copy of the node
+  // may show it elsewhere, and a line's shape follows its points, which paint nothing.
+  bool childRemoved_ = false;
   CScriptContext* creatorHost_ = nullptr;
   CScriptContext* stage_ = nullptr;
   CScriptContext* ownerHost_ = nullptr;

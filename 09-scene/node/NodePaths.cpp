@@ -271,10 +271,11 @@ void CNodeBase::InvalidateChild(CNodeBase* child) {
   CTransform2D local;
   GetLocalMatrix(local);
   const std::size_t before = pendingRects_.size();
-  child->AddRedrawRects(pendingRects_, local, clipped ? &clipRect : nullptr, true);
+  child->AddRedrawRects(pendingRects_, ChildMatrix(*child, local), clipped ? &clipRect : nullptr, true);
   if (pendingRects_.size() != before) {
     pendingGrown_ = true;
   }
+  childRemoved_ = true;
 }
 
 void CNodeBase::EraseChild(CNodeBase* child) {

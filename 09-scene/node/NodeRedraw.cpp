@@ -46,7 +46,7 @@ void CNodeBase::Invalidate(const CRect* clip, bool take) {
   CTransform2D local;
   GetLocalMatrix(local);
   for (auto& [name, child] : children_) {
-    child->AddRedrawRects(pendingRects_, local, clip, take);
+    child->AddRedrawRects(pendingRects_, ChildMatrix(*child, local), clip, take);
   }
 }
 
@@ -76,6 +76,7 @@ void CNodeBase::ClearOwnDirty() {
   changed_ = false;
   transformChanged_ = false;
   pendingGrown_ = false;
+  childRemoved_ = false;
 }
 
 void CNodeBase::ClearDirty() {
@@ -87,7 +88,7 @@ void CNodeBase::ClearDirty() {
 }
 
 bool CNodeBase::IsAnyChildDirty() const {
-  if (!pendingRects_.empty()) {
+  if (!pendingRects_.empty() || childRemoved_) {
     return true;
   }
   for (const auto& [name, child] : children_) {

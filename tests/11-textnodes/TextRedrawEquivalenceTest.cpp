@@ -161,7 +161,7 @@ TEST_P(TextRedrawEquivalenceTest, RepaintsLikeAFullRedraw) {
   for (int i = 0; i < kTextSeedsPerBlock; ++i) {
     const auto seed = static_cast<std::uint32_t>(1 + block * kTextSeedsPerBlock + i);
     ExpectSeedRepaintsLikeAFullRedraw(seed, kind, kTextSeedFrames);
-    if (HasFatalFailure()) {
+    if (HasFailure()) {
       ADD_FAILURE() << redrawtest::SceneKindName(kind) << " seed " << seed;
       return;
     }
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     Seeds, TextRedrawEquivalenceTest,
     testing::Combine(testing::Values(redrawtest::SceneKind::kPlain, redrawtest::SceneKind::kWindows,
                                      redrawtest::SceneKind::kMirrored, redrawtest::SceneKind::kLayered),
-                     testing::Range(0, kTextSeedBlocks)),
+                     testing::Range(0, redrawtest::SeedBlocks(kTextSeedBlocks))),
     [](const testing::TestParamInfo<std::tuple<redrawtest::SceneKind, int>>& info) {
       return std::string(redrawtest::SceneKindName(std::get<0>(info.param))) + "_" +
              std::to_string(std::get<1>(info.param));

@@ -99,6 +99,25 @@ class NodeDrawingStageTest : public controltest::ControlStageTest {
   }
 
   std::uint32_t At(int x, int y) const { return screen_.Row(y)[x] & 0xFFFFFFu; }
+  // The screen's colours, to compare with a later frame's.
+  std::vector<std::uint32_t> Colours() const {
+    std::vector<std::uint32_t> colours;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        colours.push_back(At(x, y));
+      }
+    }
+    return colours;
+  }
+  // How many pixels show another colour than they showed in the colours taken.
+  int ChangedPixels(const std::vector<std::uint32_t>& before) const {
+    const std::vector<std::uint32_t> now = Colours();
+    int changed = 0;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      changed += now[i] != before[i] ? 1 : 0;
+    }
+    return changed;
+  }
   // The first and last column of the row in [from, to) that show the colour.
   Span Columns(int y, std::uint32_t colour, int from = 0, int to = kWidth) const {
     Span span;
@@ -483,7 +502,10 @@ TEST_F(NodeDrawingStageTest, ALayerShowsWhatWasPutIntoItWhileItWasHidden) {
 
 // A draw effect on a layer draws its picture unmirrored from the source rectangle's corner, and the layer declares
 // that area, so the stage's redraw repaints all of it while the layer moves: a 200 x 120 layer at (100, 100) holds a
-// square at (20, 20) to (60, 50) and fades out over a second while it moves.
+// square at (20, 20) to (60, 50) and fades out (or is wiped away, its edge column smeared to the left) over a second
+// while it moves. Then the effect holds still and the square turns blue: the layer repaints the square's area of its
+// picture, and the stage repaints all the effect draws, wherever it shows that area (the fade shows it unmirrored, the
+// smear far beyond it).
 TEST_F(NodeDrawingStageTest, AFlippedOrSourceCutLayerFadingOutWhileItMovesRepaintsWhereItShows) {
   const struct {
     const char* what;
@@ -498,21 +520,28 @@ TEST_F(NodeDrawingStageTest, AFlippedOrSourceCutLayerFadingOutWhileItMovesRepain
        "  SetFlip(to = \"layer\", flip_h = true, flip_v = true);\n",
        110, 115},
   };
-  for (const auto& entry : cases) {
-    SCOPED_TRACE(entry.what);
-    CStage& stage = Run(std::string("  CreateBuffer(name = \"layer\", x = 100, y = 100, w = 200, h = 120);\n"
-                                    "  CreateColor(name = \"layer/square\", x = 20, y = 20, w = 40, h = 30, "
-                                    "color = #FF0000FF);\n") +
-                        entry.statements +
-                        "  Transit(to = \"layer\", time = 1000);\n"
-                        "  Move(to = \"layer\", x = 400, y = 300, time = 1000);\n");
-    Step(stage, 0);
-    EXPECT_EQ(Columns(entry.top + 5, kRed), (Span{entry.left, entry.left + 39}));
-    // Every frame's redraw is checked against the whole tree's drawing.
-    for (int frame = 0; frame < 12 && !HasFatalFailure(); ++frame) {
-      Step(stage, 17);
+  for (const char* effect : {"Transit(to = \"layer\", time = 1000);\n",
+                             "Transform(to = \"layer\", effect = \"TensileLeft\", time = 1000);\n"}) {
+    for (const auto& entry : cases) {
+      SCOPED_TRACE(std::string(entry.what) + ", " + effect);
+      CStage& stage =
+          Run(std::string("  CreateBuffer(name = \"layer\", x = 100, y = 100, w = 200, h = 120);\n"
+                          "  CreateColor(name = \"layer/square\", x = 20, y = 20, w = 40, h = 30, "
+                          "color = #FF0000FF);\n") +
+              entry.statements + "  " + effect + "  Move(to = \"layer\", x = 400, y = 300, time = 1000);\n");
+      Step(stage, 0);
+      EXPECT_EQ(Columns(entry.top + 5, kRed), (Span{entry.left, entry.left + 39}));
+      // Every frame's redraw is checked against the whole tree's drawing.
+      for (int frame = 0; frame < 12 && !HasFatalFailure(); ++frame) {
+        Step(stage, 17);
+      }
+      // No time passes: the effect and the layer hold still while the square changes.
+      const std::vector<std::uint32_t> before = Colours();
+      stage.GetRoot().FindByPath("layer/square")->GetColorInterface()->SetColor(0xFF0000FFu);
+      Step(stage, 0);
+      EXPECT_GE(ChangedPixels(before), 1000);
+      EXPECT_TRUE(BoxTitles().empty());
     }
-    EXPECT_TRUE(BoxTitles().empty());
   }
 }
 

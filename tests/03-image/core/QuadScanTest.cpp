@@ -137,6 +137,60 @@ TEST(QuadScanTest, FarOffGeometryStaysDefined) {
   EXPECT_EQ(span.count, 10);
 }
 
+// The values at one pixel of a span: those of its first pixel stepped on, wrapping as the kernels step.
+TexturePoint TextureAt(const ScanSpan& span, int x) {
+  const auto steps = static_cast<std::uint32_t>(x - span.x0);
+  return TexturePoint{static_cast<std::int32_t>(static_cast<std::uint32_t>(span.u) + steps * span.du),
+                      static_cast<std::int32_t>(static_cast<std::uint32_t>(span.v) + steps * span.dv)};
+}
+
+TEST(QuadScanTest, AClipLeavesTheValuesOfThePixelsItKeeps) {
+  // A partial redraw paints a node again inside a piece of the screen: every pixel of the piece must get what it
+  // got when the node was drawn whole. Long rotated quads whose corners lie far off the destination (a picture
+  // column stretched thousands of times, as a smearing wipe draws it) step their edges and spans across many rows
+  // and pixels before they reach the clip.
+  const struct {
+    QuadPoint p[4];
+  } quads[] = {
+      {{P(-9000.3, 4989.6), P(559.75, -318.2), P(562.1, -312.4), P(-8997.9, 4995.4)}},
+      {{P(-20000.55, -11000.3), P(90.5, 80.25), P(88.4, 84.1), P(-20002.65, -10996.45)}},
+      {{P(37.2, -7000.9), P(41.7, -7001.3), P(52.3, 95.5), P(47.8, 95.9)}},
+  };
+  const TexturePoint t[4] = {
+      {39 * kOne, 23 * kOne}, {40 * kOne, 23 * kOne}, {40 * kOne, 135 * kOne}, {39 * kOne, 135 * kOne}};
+  const CRect whole{0, 0, 100, 100};
+  int mismatches = 0;
+  for (const auto& quad : quads) {
+    int first = -1;
+    int last = -1;
+    ScanQuadUV(first, last, whole, quad.p[0], quad.p[1], quad.p[2], quad.p[3], t[0], t[1], t[2], t[3]);
+    std::vector<ScanSpan> spans(100);
+    std::vector<bool> drawn(100, false);
+    for (int row = first; row <= last; ++row) {
+      drawn[static_cast<std::size_t>(row)] = GetSpanUV(row, whole, spans[static_cast<std::size_t>(row)]);
+    }
+    for (int top = 0; top < 60; top += 3) {
+      for (int left = 0; left < 60; left += 7) {
+        const CRect clip{left, top, 100, 100};
+        ScanQuadUV(first, last, clip, quad.p[0], quad.p[1], quad.p[2], quad.p[3], t[0], t[1], t[2], t[3]);
+        for (int row = first; row <= last; ++row) {
+          ScanSpan span;
+          const ScanSpan& full = spans[static_cast<std::size_t>(row)];
+          if (!GetSpanUV(row, clip, span)) {
+            continue;
+          }
+          ASSERT_TRUE(drawn[static_cast<std::size_t>(row)]) << "row " << row;
+          const TexturePoint kept = TextureAt(full, span.x0);
+          if (span.du != full.du || span.dv != full.dv || span.u != kept.u || span.v != kept.v) {
+            ++mismatches;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST(QuadScanTest, TablesOnlyGrow) {
   EnsureScanlineBuffers(600);
   EXPECT_GE(GetScanlineTables().Capacity(), 600);

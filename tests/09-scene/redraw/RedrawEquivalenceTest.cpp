@@ -97,7 +97,7 @@ std::string FirstStateDifference(CNodeBase& a, CNodeBase& b) {
   if (a.IsChanged() != b.IsChanged() || a.IsTransformChanged() != b.IsTransformChanged() ||
       !(a.GetCurrentRect() == b.GetCurrentRect()) || !(a.GetLastRect() == b.GetLastRect()) ||
       a.GetPendingRects() != b.GetPendingRects() || a.IsPendingGrown() != b.IsPendingGrown() ||
-      a.GetDrawOrder().size() != b.GetDrawOrder().size()) {
+      a.IsChildRemoved() != b.IsChildRemoved() || a.GetDrawOrder().size() != b.GetDrawOrder().size()) {
     return "'" + a.GetPath() + "'";
   }
   for (std::size_t i = 0; i < a.GetDrawOrder().size(); ++i) {
@@ -152,7 +152,7 @@ TEST(RedrawEquivalenceTest, WindowsUnderGroupsZoomedByUnequalFactorsRepaintLikeA
   for (const std::uint32_t seed : {7u, 1103u, 90210u, 424242u}) {
     RandomScene scene(seed, true);
     ExpectPartialEqualsFull(scene, 150);
-    if (HasFatalFailure()) {
+    if (HasFailure()) {
       ADD_FAILURE() << "seed " << seed;
       return;
     }
@@ -188,14 +188,27 @@ const RedrawSeedCase kRedrawSeedCases[] = {
     {"a mirrored or cut layer under a draw effect paints beyond the area it declares", SceneKind::kLayered, 107u, 77},
     {"a cross-fade to a layer misses the tiles the layer repaints for its children", SceneKind::kLayered, 125u, 136},
     {"a layer shown again keeps what it rendered of its children while it was hidden", SceneKind::kLayered, 104u, 51},
+    {"a child deleted from a window off the screen, shown on it by a copy, hands up no area and is left behind",
+     SceneKind::kMirrored, 312u, 68},
+    {"a child deleted from a window past the screen's right edge, shown on it by a copy, is left behind",
+     SceneKind::kMirrored, 529u, 128},
+    {"a child deleted from a window off the screen in a layer's group, shown by a copy, is left behind",
+     SceneKind::kLayered, 681u, 137},
+    {"a child deleted from a window beyond its layer's picture, shown by a copy, is left behind", SceneKind::kLayered,
+     3937u, 2},
+    {"a window deleted from a group beyond its layer's picture, shown by a copy, leaves its children behind",
+     SceneKind::kLayered, 3988u, 30},
+    {"a smeared wipe on a rotated picture is stepped from where the redraw starts and differs by a unit",
+     SceneKind::kLayered, 1315u, 61},
 };
 
-// Seeds in blocks, each block a test case of its own so that the shards share them out.
+// Seeds in blocks, each block a test case of its own so that the shards share them out: a few hundred seeds of each
+// kind (the long run outside the suite sets a count of its own, redrawtest::SeedBlocks).
 #if defined(MQ_SANITIZE)
 constexpr int kRedrawSeedBlocks = 1;
 constexpr int kRedrawSeedsPerBlock = 4;
 #else
-constexpr int kRedrawSeedBlocks = 8;
+constexpr int kRedrawSeedBlocks = 20;
 constexpr int kRedrawSeedsPerBlock = 16;
 #endif
 constexpr int kRedrawSeedFrames = 150;
@@ -208,7 +221,7 @@ TEST(RedrawEquivalenceTest, SeedsThatOnceDifferedRepaintLikeAFullRedraw) {
   for (const RedrawSeedCase& c : kRedrawSeedCases) {
     RandomScene scene(c.seed, c.kind);
     ExpectPartialEqualsFull(scene, c.frame + 10);
-    if (HasFatalFailure()) {
+    if (HasFailure()) {
       ADD_FAILURE() << c.what << " (" << SceneKindName(c.kind) << " seed " << c.seed << ")";
       return;
     }
@@ -221,7 +234,7 @@ TEST_P(RedrawSeedBlockTest, RepaintsLikeAFullRedraw) {
     const auto seed = static_cast<std::uint32_t>(1 + block * kRedrawSeedsPerBlock + i);
     RandomScene scene(seed, kind);
     ExpectPartialEqualsFull(scene, kRedrawSeedFrames);
-    if (HasFatalFailure()) {
+    if (HasFailure()) {
       ADD_FAILURE() << SceneKindName(kind) << " seed " << seed;
       return;
     }
@@ -232,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedBlockTest,
                          testing::Combine(testing::Values(SceneKind::kPlain, SceneKind::kWindows,
                                                           SceneKind::kEveryClass, SceneKind::kMirrored,
                                                           SceneKind::kLayered),
-                                          testing::Range(0, kRedrawSeedBlocks)),
+                                          testing::Range(0, redrawtest::SeedBlocks(kRedrawSeedBlocks))),
                          [](const testing::TestParamInfo<std::tuple<SceneKind, int>>& info) {
                            return std::string(SceneKindName(std::get<0>(info.param))) + "_" +
                                   std::to_string(std::get<1>(info.param));
@@ -299,23 +312,142 @@ TEST(RedrawEquivalenceTest, AChildInTheEdgePixelOfAWindowInAZoomedLayerLeavesNoS
   }
 }
 
+namespace {
+
+// A 300 x 200 nested stage at (100, 100) whose layer for children of the depth (the front one for 0 and above, the
+// back one below 0) is placed at (x, y) and zoomed.
+CSubStage* AddPlacedNestedStage(CNodeBase& root, int depth, double x, double y, double scaleX, double scaleY) {
+  auto* nested = scenetest::AddStarted<CSubStage>(root, "nested", 100, 100, 0, 300, 200, CPath(), CScriptCommand());
+  CPlacement2D& layer = depth >= 0 ? nested->GetFrontPlacement() : nested->GetBackPlacement();
+  layer.SetPosition(x, y);
+  layer.SetScale(scaleX, scaleY);
+  return nested;
+}
+
+}  // namespace
+
+TEST(RedrawEquivalenceTest, AChildInTheEdgePixelOfAWindowInANestedStagesPlacedLayerLeavesNoStalePixel) {
+  // A nested stage at (100, 100) places the layer of its children at x = 0.5, zoomed by 2 (the front layer for a
+  // group of depth 0, the back one for a group of depth -1). The group, zoomed to a half, holds a window at x = 10: its
+  // left edge lies in the middle of screen column 110, though on a whole unit of the group's space. A bar just left
+  // of the window ends in that column and shows there; its area handed up as the group moves must reach the column
+  // on the screen, through the layer's placement.
+  for (const int depth : {0, -1}) {
+    SCOPED_TRACE(depth == 0 ? "front layer" : "back layer");
+    CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+    root.Reset();
+    root.Start();
+    CSubStage* nested = AddPlacedNestedStage(root, depth, 0.5, 0, 2.0, 2.0);
+    auto* group = scenetest::AddStarted<CNode>(*nested, "group", 0, 0, depth);
+    group->SetScale(0.5, 0.5);
+    auto* window = scenetest::AddStarted<CWindowNode>(*group, "window", 10, 10, 0, 30, 30);
+    scenetest::AddStarted<CColorNode>(*window, "bar", -1, 10, 0, 1, 10, 0xFFFF0000u, 1);
+    CPixelBuffer full;
+    ASSERT_EQ(full.Create(kWidth, kHeight), 0);
+    root.Prepare(CTransform2D());
+    root.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
+    ASSERT_EQ(full.Row(125)[110] & 0x00FFFFFFu, 0x00FF0000u);
+    ASSERT_EQ(full.Row(125)[109] & 0x00FFFFFFu, 0x00FFFFFFu);
+    ExpectPartialEqualsFull(root, 3, [&](int frame) { group->SetPosition(frame == 1 ? 0 : 20, 20); });
+  }
+}
+
+TEST(RedrawEquivalenceTest, AChildLeavingANestedStageRepaintsWhereItsLayerShowedIt) {
+  // The layers of a nested stage are placed away from the stage's own space: a square deleted from either layer, or
+  // gone with all the stage's children, is repainted where the layer showed it.
+  for (const int depth : {0, -1}) {
+    for (const bool all : {false, true}) {
+      SCOPED_TRACE(std::string(depth == 0 ? "front layer" : "back layer") + (all ? ", all children" : ""));
+      CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+      root.Reset();
+      root.Start();
+      CSubStage* nested = AddPlacedNestedStage(root, depth, 150.5, 40, 2.0, 1.5);
+      scenetest::AddStarted<CColorNode>(*nested, "square", 10, 10, depth, 40, 30, 0xFFFF0000u, 1);
+      ExpectPartialEqualsFull(root, 3, [&](int frame) {
+        if (frame == 2) {
+          if (all) {
+            nested->RemoveAllChildren();
+          } else {
+            nested->DeleteByPath("square");
+          }
+        }
+      });
+    }
+  }
+}
+
 TEST(RedrawEquivalenceTest, ACopyStopsShowingItsTargetWhenANodeAboveTheTargetHides) {
   // The copy shows a square that lies in a layer; hiding the layer hides the square and so the copy's picture,
   // though neither the square nor the copy changed (a random scene with text left the copy's picture behind).
-  scenetest::Host host;
-  CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
-  host.root = &root;
-  root.SetStage(&host);
-  root.SetNearestHost(&host);
-  root.SetOwner(&host);
-  root.Reset();
-  root.Start();
+  redrawtest::HostedScreen screen;
+  CColorNode& root = screen.root;
   auto* layer = scenetest::AddStarted<CBufferNode>(root, "layer", 20, 30, 0, 200, 150, std::uint8_t{0}, 0xFF000000u, 1);
   scenetest::AddStarted<CColorNode>(*layer, "square", 10, 10, 0, 40, 30, 0xFF3060C0u, 1);
   scenetest::AddStarted<CCopyNode>(root, "copy", 300, 200, 1, std::string("layer/square"));
   ExpectPartialEqualsFull(root, 4, [&](int frame) { layer->SetStarted(frame == 2, false); });
-  root.RemoveAllChildren();
-  root.DeleteRemoved();
+}
+
+TEST(RedrawEquivalenceTest, ACopyRepaintsWhereAChildLeftItsTargetThatShowsOnlyInTheCopy) {
+  // The copy shows a group on the screen that shows nothing where it lies itself: its window is off the screen or
+  // beyond its layer's picture, or its parent is transparent. Deleting a square from the group (or the window that
+  // holds it) hands up no area there, yet the copy's picture changes.
+  const struct {
+    const char* what;
+    const char* deleted;  // under "holder/group"
+    bool transparent;
+    bool inLayer;
+  } cases[] = {
+      {"a square in a window off the screen", "window/square", false, false},
+      {"the window off the screen that holds a square", "window", false, false},
+      {"a square in a window beyond its layer's picture", "window/square", false, true},
+      {"a square in a group under a transparent node", "window/square", true, false},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.what);
+    redrawtest::HostedScreen screen;
+    CColorNode& root = screen.root;
+    CNodeBase* holder = nullptr;
+    if (entry.inLayer) {
+      holder = scenetest::AddStarted<CBufferNode>(root, "holder", 100, 100, 0, 60, 40, std::uint8_t{0}, 0xFF000000u, 1);
+    } else {
+      holder = scenetest::AddStarted<CNode>(root, "holder", 0, 0, 0);
+    }
+    holder->SetOpacity(entry.transparent ? 0.0 : 1.0);
+    // Off the screen, or beyond the layer's 60 x 40 picture, unless the parent hides it anyway.
+    auto* group = scenetest::AddStarted<CNode>(*holder, "group", entry.transparent ? 10 : 900, 10, 0);
+    auto* window = scenetest::AddStarted<CWindowNode>(*group, "window", 0, 0, 0, 60, 50);
+    window->SetPosition(0.5, 0.25);
+    scenetest::AddStarted<CColorNode>(*window, "square", 10, 10, 0, 30, 20, 0xFFFF0000u, 1);
+    scenetest::AddStarted<CCopyNode>(root, "copy", 300, 200, 1, std::string("holder/group"));
+    CPixelBuffer full;
+    ASSERT_EQ(full.Create(kWidth, kHeight), 0);
+    root.Prepare(CTransform2D());
+    root.Draw(full, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
+    ASSERT_EQ(full.Row(225)[320] & 0x00FFFFFFu, 0x00FF0000u);
+    ExpectPartialEqualsFull(root, 3, [&](int frame) {
+      if (frame == 2) {
+        group->DeleteByPath(entry.deleted);
+      }
+    });
+  }
+}
+
+TEST(RedrawEquivalenceTest, ALineRedrawsWhenAPointLeaves) {
+  CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+  root.Reset();
+  root.Start();
+  auto* line = scenetest::AddStarted<CLineNode>(root, "line", 0, 0, 0, line_segments::kLinear, line_segments::kNormal,
+                                                0xFF20A040u, false, 1);
+  const CPoint2 points[] = {{100, 100}, {400, 300}, {100, 500}};
+  for (int i = 0; i < 3; ++i) {
+    scenetest::AddStarted<CNode>(*line, "p" + std::to_string(i), static_cast<int>(points[i].x),
+                                 static_cast<int>(points[i].y), i);
+  }
+  ExpectPartialEqualsFull(root, 3, [&](int frame) {
+    if (frame == 2) {
+      line->DeleteByPath("p1");
+    }
+  });
 }
 
 TEST(RedrawEquivalenceTest, ALayerPaintsNothingBeyondItsContent) {
