@@ -206,7 +206,8 @@ class LimitScene {
     const bool smooth = case_.sampling == CDrawableNode::kSamplingBilinear;
     switch (case_.use) {
       case LayerUse::kUnderEffect:
-        layer_->GetEffectAction()->DrawEffect(target, picture, paint, source, screen, case_.mode, smooth, 0u, 1, 1);
+        layer_->GetEffectAction()->DrawEffect(target, CShownPicture{picture, source, case_.flipH, case_.flipV}, paint,
+                                              screen, case_.mode, smooth, 0u, 1, 1);
         break;
       case LayerUse::kTransitPicture: {
         // The fading picture at no opacity where the cross-fade draws it, then the other picture.
