@@ -24,6 +24,11 @@ void CTransitAction::DrawEffect(CPixelBuffer& target, const CShownPicture& shown
   const CRect area = DrawnArea(shown.picture, shown.source);
   const CRect otherArea = other != nullptr ? picture_.GetBounds() : CRect{};
   const DrawPoint offset = picture_.GetOffset();
+  if (x <= 0.0) {
+    // The node's picture alone, whole, as the node draws it: nothing jumps when the cross-fade starts or ends there.
+    DrawOwnPiece(target, shown, transform, area, clip, blendMode, blendFlag, drawMode);
+    return;
+  }
   CRect pieces[4];
 
   CTransform2D fading = transform;
@@ -41,11 +46,6 @@ void CTransitAction::DrawEffect(CPixelBuffer& target, const CShownPicture& shown
   }
   CRect both;
   if (!CRect::Intersect(area, otherArea, both)) {
-    return;
-  }
-  if (x <= 0.0) {
-    // The node's picture alone, as the node draws it.
-    DrawOwnPiece(target, shown, transform, both, clip, blendMode, blendFlag, drawMode);
     return;
   }
   CRect source = shown.source;

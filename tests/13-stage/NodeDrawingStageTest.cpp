@@ -481,9 +481,9 @@ TEST_F(NodeDrawingStageTest, ALayerShowsWhatWasPutIntoItWhileItWasHidden) {
   }
 }
 
-// A draw effect on a layer draws its picture unmirrored from the source rectangle's corner, and the layer declares
-// that area, so the stage's redraw repaints all of it while the layer moves: a 200 x 120 layer at (100, 100) holds a
-// square at (20, 20) to (60, 50) and fades out over a second while it moves.
+// A draw effect on a layer draws its picture as the layer shows it, mirrored, from the source rectangle's corner, and
+// the layer declares that area, so the stage's redraw repaints all of it while the layer moves: a 200 x 120 layer at
+// (100, 100) holds a square at (20, 20) to (60, 50) and fades out over a second while it moves.
 TEST_F(NodeDrawingStageTest, AFlippedOrSourceCutLayerFadingOutWhileItMovesRepaintsWhereItShows) {
   const struct {
     const char* what;
@@ -491,12 +491,12 @@ TEST_F(NodeDrawingStageTest, AFlippedOrSourceCutLayerFadingOutWhileItMovesRepain
     int left;  // the square's first column while the effect draws the layer
     int top;
   } cases[] = {
-      {"mirrored left to right", "  SetFlip(to = \"layer\", flip_h = true);\n", 120, 120},
-      {"mirrored top to bottom", "  SetFlip(to = \"layer\", flip_v = true);\n", 120, 120},
+      {"mirrored left to right", "  SetFlip(to = \"layer\", flip_h = true);\n", 240, 120},
+      {"mirrored top to bottom", "  SetFlip(to = \"layer\", flip_v = true);\n", 120, 170},
       {"cut from (10, 5) and mirrored both ways",
        "  SetSource(to = \"layer\", x = 10, y = 5, w = 150, h = 100);\n"
        "  SetFlip(to = \"layer\", flip_h = true, flip_v = true);\n",
-       110, 115},
+       200, 155},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.what);
