@@ -202,8 +202,8 @@ std::string TitleVisits(const GameFolder& game) {
 // A logout while the title shows: the game's end runs the destroy label of a button on the title, which counts to
 // 100,000 (past the turns after which a script that plays is cut once the game is told to end) and then sets a
 // share variable. It runs to its end and the share data the game saves at its end holds the variable (status 0).
-// A destroy label that sets it and then loops for ever, with the reports stopped by the player, is cut: the game
-// still ends, and still saves the share data (status 1, as an end by error).
+// A destroy label that sets it and then loops for ever is cut at its report: the game still ends, and still saves
+// the share data (status 1, as an end by error).
 void RunShutdownChild() {
   ScopedWindowManager manager;
   ASSERT_TRUE(manager.IsRunning()) << manager.Output();
@@ -223,25 +223,25 @@ void RunShutdownChild() {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GameFolder game;
-    // The title's opening label makes the button, then runs a loop just long enough to be reported: the report is
-    // the sign that the button is there, and the player's Yes stops the reports for the rest of the run.
+    // The title's opening label makes the button, then a picture of a file that is not there: the box that says so
+    // is the sign that the button is there, and the player's Yes lets the title go on.
     WritePack(game.temp, "bin/ZAZazadoz/Script",
-              {{"Title.txt", Crlf(std::string("int $i = 0;\nint $k = 0;\n") + "class K { method OnButton_Destroy() { " +
-                                  c.destroy + " } }\n" +
-                                  "motion Main() { }\n"
-                                  "motion Logo() { CreateButton(name = \"k\", class = @K()); "
-                                  "while ($i < 1000010) { operate $i = $i + 1; } wait 1000000; }\n")}});
+              {{"Title.txt",
+                Crlf(std::string("int $k = 0;\n") + "class K { method OnButton_Destroy() { " + c.destroy + " } }\n" +
+                     "motion Main() { }\n"
+                     "motion Logo() { CreateButton(name = \"k\", class = @K()); "
+                     "CreateImage(name = \"gone\", image = \"../../System/Gone.png\"); "
+                     "wait 1000000; }\n")}});
     std::unique_ptr<ChildProcess> run = game.Start(true);
     ASSERT_TRUE(run->Started());
-    const XTestInput::WindowId box = x.WaitForWindow("InfiniteLoop Error", kBoxGuard);
+    const XTestInput::WindowId box = x.WaitForWindow("Load Error", kBoxGuard);
     ASSERT_NE(box, 0u) << "the title did not come\n" << game.Output();
     x.Focus(box);
     x.Key(XTestInput::kAltLeft, true);
     x.Tap('y');
     x.Key(XTestInput::kAltLeft, false);
     x.Sync();
-    ASSERT_TRUE(XTestInput::WaitUntil([&] { return x.FindWindow("InfiniteLoop Error") == 0; }, kBoxGuard))
-        << "the report stayed";
+    ASSERT_TRUE(XTestInput::WaitUntil([&] { return x.FindWindow("Load Error") == 0; }, kBoxGuard)) << "the box stayed";
     EXPECT_EQ(EndAsALogoutDoes(*run), c.status) << game.Output();
     EXPECT_EQ(TitleVisits(game), c.visits) << "the share data the game's end saves";
     EXPECT_EQ(ReadWhole(game.User("Config.ini")).rfind("// System Config\r\n", 0), 0u)

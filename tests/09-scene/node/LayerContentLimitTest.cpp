@@ -28,6 +28,7 @@
 #include "10-action/decor/CMapTransformAction.h"
 #include "10-action/transition/CTransformAction.h"
 #include "10-action/transition/CTransitAction.h"
+#include "10-action/transition/TransitionTable.h"
 #include "support/TempFolder.h"
 #include "tests/09-scene/redraw/RedrawEquivalence.h"
 
@@ -58,6 +59,7 @@ enum class LayerEffect {
   kBlur,          // radii 3 and 2, kept inside the picture
   kSpillingBlur,  // radii 3 and 2, spilling out of it
   kWarp,          // a mesh of 20 x 20 cells whose points move by up to 2 pixels
+  kTransition,    // the named transition at the given time of 100 ms
 };
 
 struct LimitCase {
@@ -73,6 +75,8 @@ struct LimitCase {
   std::uint8_t sampling;
   // The layer's own sampling, which may differ from that of the node whose cross-fade shows it.
   std::uint8_t layerSampling;
+  const char* transition = "";
+  std::uint32_t elapsed = 50;
 };
 
 // The map files of the warp: a 9 x 6 point mesh over the layer, flat and bent.
@@ -98,7 +102,7 @@ struct WarpMaps {
 std::string Describe(const LimitCase& c) {
   static const char* const kUses[] = {"alone", "in a window", "under an effect", "as a cross-fade's picture"};
   static const char* const kEffects[] = {"",          " (a fade)",          " (a wipe)", " (a wave)",
-                                         " (a blur)", " (a spilling blur)", " (a warp)"};
+                                         " (a blur)", " (a spilling blur)", " (a warp)", " (a transition)"};
   char text[240];
   std::snprintf(text, sizeof text,
                 "%s%s, flip %d %d, %s, zoom %.2f x %.2f, angle %.0f, mode %d, sampling %d, layer sampling %d",
@@ -119,6 +123,9 @@ CRect EffectSpread(LayerEffect effect) {
     case LayerEffect::kWarp:
       // A cell holding a pixel of the children is drawn whole, its points moved.
       return CRect{22, 22, 22, 22};
+    case LayerEffect::kTransition:
+      // Anywhere: the transition's own reach is what is checked.
+      return CRect{1 << 20, 1 << 20, 1 << 20, 1 << 20};
     default:
       return CRect{};
   }
@@ -204,12 +211,15 @@ class LimitScene {
         case LayerEffect::kWarp:
           effect = std::make_unique<CMapTransformAction>(CPath(maps.Flat()), CPath(maps.Bent()), 100, nullptr);
           break;
+        case LayerEffect::kTransition:
+          effect = std::make_unique<CTransformAction>(c.transition, 100, 0.0, 1.0, nullptr);
+          break;
         default:
           effect = std::make_unique<CTransitAction>(100, MakeStringValue(""), 0, 0, 0.0, 1.0, nullptr);
           break;
       }
       layer_->AddAction(effect.get());
-      layer_->UpdateActions(50);
+      layer_->UpdateActions(c.elapsed);
     }
     drawer_->SetPosition(110.5, 60.25);
     drawer_->SetScale(c.scaleX, c.scaleY);
@@ -466,3 +476,39 @@ INSTANTIATE_TEST_SUITE_P(Uses, LayerContentLimitTest,
                                          UseCase{"UnderWarp", LayerUse::kUnderEffect, LayerEffect::kWarp},
                                          UseCase{"TransitPicture", LayerUse::kTransitPicture, LayerEffect::kNone}),
                          [](const testing::TestParamInfo<UseCase>& info) { return std::string(info.param.name); });
+
+// Every transition on the layer, at two moments: the area the layer declares for it holds every pixel the children
+// bring, wherever the transition takes them, and inside it the layer paints what its picture drawn without the limit
+// paints.
+TEST(LayerContentLimitTransitionsTest, EveryTransitionTakesTheChildrensPixelsOnlyWhereTheLayerDeclares) {
+  const WarpMaps maps;
+  for (const CTransitionEntry& entry : GetTransitions()) {
+    for (const std::uint32_t elapsed : {25u, 60u}) {
+      for (const bool flip : {false, true}) {
+        for (const double angle : {0.0, 30.0}) {
+          for (const std::uint8_t sampling : {std::uint8_t{0}, std::uint8_t{1}}) {
+            const std::string name(entry.name);
+            LimitCase c{LayerUse::kUnderEffect,
+                        LayerEffect::kTransition,
+                        flip,
+                        flip,
+                        true,
+                        0.6,
+                        1.4,
+                        angle,
+                        4,
+                        sampling,
+                        sampling};
+            c.transition = name.c_str();
+            c.elapsed = elapsed;
+            LimitScene scene(c, maps);
+            // Some transitions show nothing at some moments (a turn edge on): there is then nothing to keep.
+            const std::string fault = scene.FirstFault();
+            EXPECT_TRUE(fault == "none" || fault == "the children show nowhere")
+                << name << " at " << elapsed << " ms, " << Describe(c) << ": " << fault;
+          }
+        }
+      }
+    }
+  }
+}
