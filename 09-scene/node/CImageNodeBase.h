@@ -34,8 +34,9 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   // effect, another node's cross-fade), and the sampling of that drawing decides.
   virtual const CRect* GetPictureLimit(bool /*filtered*/) { return nullptr; }
   // The limit where the node shows its picture (the source rectangle's top-left at the origin, mirrored by the flips),
-  // taken for the node's own sampling, or null: a limit on its draw rectangle. The node paints nothing outside it,
-  // and its draw effect, which draws the picture as the node shows it, none of the picture's pixels outside it.
+  // taken for the node's own sampling, or null: a limit on its draw rectangle. The node paints nothing outside it;
+  // with a draw effect, which draws the picture as the node shows it, nothing beyond where the effect can take the
+  // pixels inside it.
   virtual const CRect* GetClipRect();
   const CRect& GetSourceRect() const { return sourceRect_; }
   // Whether pixels of the picture changed in this frame though the node is not marked changed (a layer repaints the
