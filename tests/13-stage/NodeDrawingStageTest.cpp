@@ -516,6 +516,22 @@ TEST_F(NodeDrawingStageTest, AFlippedOrSourceCutLayerFadingOutWhileItMovesRepain
   }
 }
 
+// A mirrored logo under a wipe reads mirrored for the whole wipe, as before and after it: a picture whose right half is
+// red, mirrored and zoomed four times at (100, 100), shows red in its left 20 columns, and a LinearLeft wipe that
+// has taken its right half away half way through still shows them.
+TEST_F(NodeDrawingStageTest, AMirroredPictureUnderAWipeReadsMirroredThroughout) {
+  CStage& stage = Run(
+      "  CreateImage(name = \"logo\", image = \"half.tga\", x = 100, y = 100, sx = 400%, sy = 400%, flip_h = true);\n"
+      "  Transform(to = \"logo\", effect = \"LinearLeft\", time = 1500);\n");
+  Step(stage, 0);
+  EXPECT_EQ(Columns(110, kRed), (Span{100, 119}));
+  for (int frame = 0; frame < 44 && !HasFatalFailure(); ++frame) {
+    Step(stage, 17);
+  }
+  EXPECT_EQ(Columns(110, kRed), (Span{100, 119})) << "half way through the wipe";
+  EXPECT_TRUE(BoxTitles().empty());
+}
+
 // A window's child shows as it shows alone wherever it lies in the window's pixels, also where the window's edges
 // fall between pixels: a 20 x 20 window at x = 10.5 shows all 20 columns of its 20 x 20 child, as the same colour
 // shows alone at x = 50.5; zoomed by 150 % at x = 10.25 as alone at 50.25.
