@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "02-base/math/CRandom.h"
 #include "02-base/path/CPath.h"
 #include "03-image/core/PixelBuffer.h"
 #include "03-image/core/Transform2D.h"
@@ -483,29 +484,34 @@ INSTANTIATE_TEST_SUITE_P(Uses, LayerContentLimitTest,
 TEST(LayerContentLimitTransitionsTest, EveryTransitionTakesTheChildrensPixelsOnlyWhereTheLayerDeclares) {
   const WarpMaps maps;
   for (const CTransitionEntry& entry : GetTransitions()) {
-    for (const std::uint32_t elapsed : {25u, 60u}) {
-      for (const bool flip : {false, true}) {
-        for (const double angle : {0.0, 30.0}) {
-          for (const std::uint8_t sampling : {std::uint8_t{0}, std::uint8_t{1}}) {
-            const std::string name(entry.name);
-            LimitCase c{LayerUse::kUnderEffect,
-                        LayerEffect::kTransition,
-                        flip,
-                        flip,
-                        true,
-                        0.6,
-                        1.4,
-                        angle,
-                        4,
-                        sampling,
-                        sampling};
-            c.transition = name.c_str();
-            c.elapsed = elapsed;
-            LimitScene scene(c, maps);
-            // Some transitions show nothing at some moments (a turn edge on): there is then nothing to keep.
-            const std::string fault = scene.FirstFault();
-            EXPECT_TRUE(fault == "none" || fault == "the children show nowhere")
-                << name << " at " << elapsed << " ms, " << Describe(c) << ": " << fault;
+    // The random patterns from two seeds.
+    const std::uint32_t seeds = entry.redraw == TransitionRedraw::kOnChange ? 1 : 2;
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+      for (const std::uint32_t elapsed : {25u, 60u}) {
+        for (const bool flip : {false, true}) {
+          for (const double angle : {0.0, 30.0}) {
+            for (const std::uint8_t sampling : {std::uint8_t{0}, std::uint8_t{1}}) {
+              RuntimeSrand(seed);
+              const std::string name(entry.name);
+              LimitCase c{LayerUse::kUnderEffect,
+                          LayerEffect::kTransition,
+                          flip,
+                          flip,
+                          true,
+                          0.6,
+                          1.4,
+                          angle,
+                          4,
+                          sampling,
+                          sampling};
+              c.transition = name.c_str();
+              c.elapsed = elapsed;
+              LimitScene scene(c, maps);
+              // Some transitions show nothing at some moments (a turn edge on): there is then nothing to keep.
+              const std::string fault = scene.FirstFault();
+              EXPECT_TRUE(fault == "none" || fault == "the children show nowhere")
+                  << name << " at " << elapsed << " ms, seed " << seed << ", " << Describe(c) << ": " << fault;
+            }
           }
         }
       }
