@@ -273,8 +273,8 @@ void CBalloon::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, 
   const bool smooth = GetSampling() == kSamplingBilinear;
   const CRect whole = picture_.GetBounds();
   if (CDrawEffectAction* effect = effect_.Get()) {
-    effect->DrawEffect(target, picture_, matrix, whole, clip, GetBlendMode(), smooth, GetColor(), GetDynamicBlend(),
-                       flags);
+    effect->DrawEffect(target, CShownPicture{picture_, whole}, matrix, clip, GetBlendMode(), smooth, GetColor(),
+                       GetDynamicBlend(), flags);
     return;
   }
   DrawImage(target, picture_, matrix, &whole, GetBlendMode(), smooth, false, false, GetColor(), GetDynamicBlend(),
@@ -293,7 +293,7 @@ void CBalloon::GetDrawRect(CRect* rect) {
   }
   BuildPicture();
   if (CDrawEffectAction* effect = effect_.Get()) {
-    effect->ExpandRect(*rect, width_, height_);
+    effect->ExpandRect(*rect, width_, height_, nullptr);
   } else if (regions_.boundsMode == 1) {
     *rect = regions_.bounds;
   } else {

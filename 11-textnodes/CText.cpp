@@ -565,7 +565,7 @@ void CText::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMatrix, con
   const CTransform2D matrix = ThenTransform(TranslationMatrix(content_.left, content_.top), node);
   const CRect whole = picture_.GetBounds();
   if (state_ == kEffect && effect_.Get() != nullptr) {
-    effect_.Get()->DrawEffect(target, picture_, matrix, whole, clip, GetBlendMode(), smooth, GetColor(),
+    effect_.Get()->DrawEffect(target, CShownPicture{picture_, whole}, matrix, clip, GetBlendMode(), smooth, GetColor(),
                               GetDynamicBlend(), flags);
     return;
   }
@@ -615,7 +615,7 @@ void CText::GetDrawRect(CRect* rect) {
     case kEffect:
       if (CDrawEffectAction* effect = effect_.Get()) {
         CRect source;
-        effect->ExpandRect(source, RectWidth(content_), RectHeight(content_));
+        effect->ExpandRect(source, RectWidth(content_), RectHeight(content_), nullptr);
         *rect = OffsetRect(source, content_.left, content_.top);
       } else {
         *rect = content_;

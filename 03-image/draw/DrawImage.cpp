@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "02-base/math/NumberConversion.h"
 #include "03-image/blend/BlendMode.h"
 #include "03-image/blend/BlendOperatorSet.h"
 #include "03-image/blend/CAlphaSource.h"
@@ -133,6 +134,43 @@ void DrawImage(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& t
   }
   DrawImageThroughOperator(GetBlendOperatorForTarget(kind, mode), smooth, dst, src, transform, srcRect, flipX, flipY,
                            clip, localClip);
+}
+
+CRect MirrorInArea(const CRect& rect, std::int64_t w, std::int64_t h, bool flipX, bool flipY) {
+  CRect mirrored = rect;
+  if (flipX) {
+    mirrored.left = ClampToInt32(w - rect.right);
+    mirrored.right = ClampToInt32(w - rect.left);
+  }
+  if (flipY) {
+    mirrored.top = ClampToInt32(h - rect.bottom);
+    mirrored.bottom = ClampToInt32(h - rect.top);
+  }
+  return mirrored;
+}
+
+void DrawImagePiece(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                    const CRect* piece, int mode, bool smooth, bool flipX, bool flipY, std::uint32_t tintColor,
+                    int tintMode, int kind, const CRect* clip) {
+  if ((!flipX && !flipY) || piece == nullptr) {
+    DrawImage(dst, src, transform, srcRect, mode, smooth, flipX, flipY, tintColor, tintMode, kind, clip, piece);
+    return;
+  }
+  if (piece->IsEmpty()) {
+    return;
+  }
+  // The mirrored piece of the source, drawn mirrored within itself, moved to where the piece shows.
+  const CRect source = srcRect != nullptr ? *srcRect : src.GetBounds();
+  const CRect mirrored = MirrorInArea(*piece, std::int64_t{source.right} - source.left,
+                                      std::int64_t{source.bottom} - source.top, flipX, flipY);
+  CTransform2D moved = transform;
+  CTransform2D shift;
+  shift.m20 = static_cast<double>(piece->left) - mirrored.left;
+  shift.m21 = static_cast<double>(piece->top) - mirrored.top;
+  if (shift.m20 != 0.0 || shift.m21 != 0.0) {
+    moved.Compose(shift);
+  }
+  DrawImage(dst, src, moved, srcRect, mode, smooth, flipX, flipY, tintColor, tintMode, kind, clip, &mirrored);
 }
 
 void DrawImagePixel(CPixelBuffer& dst, int dx, int dy, const CPixelBuffer& src, int sx, int sy, int mode, int kind,

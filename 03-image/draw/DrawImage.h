@@ -20,6 +20,16 @@ void DrawImage(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& t
                int mode, bool smooth, bool flipX, bool flipY, std::uint32_t tintColor, int tintMode, int kind,
                const CRect* clip, const CRect* localClip);
 
+// The part `piece` of what DrawImage draws of the source rectangle, mirrored by the flips (null: all of it): the piece
+// lies in the local space where the picture shows (source-rectangle coordinates, mirrored when flipped), and its
+// pixels are those the whole drawing puts there. (DrawImage's own localClip lies in the source's coordinates: flipped,
+// it mirrors each piece within itself.)
+void DrawImagePiece(CPixelBuffer& dst, const CPixelBuffer& src, const CTransform2D& transform, const CRect* srcRect,
+                    const CRect* piece, int mode, bool smooth, bool flipX, bool flipY, std::uint32_t tintColor,
+                    int tintMode, int kind, const CRect* clip);
+// A rectangle of a w x h area mirrored within the area by the flips.
+CRect MirrorInArea(const CRect& rect, std::int64_t w, std::int64_t h, bool flipX, bool flipY);
+
 // The kernel families an untinted DrawImage of this mode, filter and draw kind takes (translations through their
 // unscaled members, scales through the stretch members), and the handler name it records; no families where it
 // takes the operator loops.

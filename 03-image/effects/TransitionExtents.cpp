@@ -60,7 +60,8 @@ void ExtentShakeRect(CRect& out, int w, int h, double p) {
 
 void ExtentScratchV(CRect& out, int w, int h, double) { GrowH(out, w, h, Ceil(w * 0.25)); }
 
-void ExtentScratchH(CRect& out, int w, int h, double) { GrowV(out, w, h, Ceil(h * 0.25)); }
+// ScratchLeft moves its columns by up to a quarter of the width, ScratchRight by up to a quarter of the height.
+void ExtentScratchH(CRect& out, int w, int h, double) { GrowV(out, w, h, Ceil(std::max(w, h) * 0.25)); }
 
 void ExtentFatH(CRect& out, int w, int h, double p) { GrowH(out, w, h, Ceil(w * p * 0.5)); }
 

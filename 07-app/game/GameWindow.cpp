@@ -7,6 +7,7 @@
 #include "01-platform/HeadlessRun.h"
 #include "01-platform/WindowSystem.h"
 #include "02-base/errors/CException.h"
+#include "02-base/errors/CInfiniteLoopWatch.h"
 #include "02-base/errors/ErrorReport.h"
 #include "02-base/path/CPath.h"
 #include "02-base/system/CFrameTimer.h"
@@ -228,7 +229,7 @@ void CGameWindow::RedrawAll() {
 }
 
 void CGameWindow::Shutdown() {
-  scenes_->EndAll();
+  EndScenes();
   CGameTimeFlags& flags = GetGameTimeFlags();
   flags.moviePlaying = false;
   flags.soundSync = false;
@@ -239,6 +240,21 @@ void CGameWindow::Shutdown() {
   runtime_.ClearTextDefinition(TextDefinition::kFontList);
   runtime_.ClearTextDefinition(TextDefinition::kTextStyles);
   runtime_.ClearModuleCache();
+}
+
+void CGameWindow::EndScenes() {
+  try {
+    // The scripts the scenes' end runs (destroy labels) belong to the program's end: a logout lets them finish.
+    const CInfiniteLoopWatch::ProgramEndScope programEnd;
+    scenes_->EndAll();
+  } catch (const CException_Abort&) {
+    if (!IsTerminationRequested()) {
+      throw;
+    }
+    // Told to end, a script of the scenes' end that would not finish was cut (and no script runs any more): the
+    // other scenes end without theirs, and the end goes on to save what it saves.
+    scenes_->EndAll();
+  }
 }
 
 void CGameWindow::ReleaseNoiseCut() {

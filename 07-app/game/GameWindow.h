@@ -71,6 +71,8 @@ class CGameWindow : public CMessageListener {
   // The steps of one active pass after the input step: deletions, idle cursor, update.
   void UpdateScene(std::uint32_t ms);
   void DrawScene();
+  // Ends the scenes, whose end runs their scripts, at shutdown.
+  void EndScenes();
   void FillClientBlack();
   int OnActivate(platform::WPARAM wParam);
   int OnPaint();

@@ -198,12 +198,12 @@ void CBufferNode::Draw(CPixelBuffer& target, const CTransform2D& parentMatrix, c
   }
 }
 
-const CRect* CBufferNode::GetPictureLimit() {
+const CRect* CBufferNode::GetPictureLimit(bool filtered) {
   if (!hasContentRect_) {
     return nullptr;
   }
   pictureLimit_ = contentRect_;
-  if (GetSampling() == kSamplingBilinear) {
+  if (filtered) {
     pictureLimit_ = CRect{contentRect_.left - 1, contentRect_.top - 1, contentRect_.right + 1, contentRect_.bottom + 1};
     CRect::Intersect(pictureLimit_, surface_.GetBounds(), pictureLimit_);
   }
@@ -284,8 +284,8 @@ bool CBufferNode::ScreenToPicture(double x, double y, const CTransform2D& paint,
   if (!(localX >= draw.left && localY >= draw.top && localX < draw.right && localY < draw.bottom)) {
     return false;
   }
-  // The node draws its picture mirrored; an effect draws it as it lies.
-  picture = LocalToPicture(localX, localY, GetEffectAction() == nullptr);
+  // The node draws its picture mirrored, and so does its effect.
+  picture = LocalToPicture(localX, localY);
   return true;
 }
 

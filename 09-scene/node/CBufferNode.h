@@ -66,9 +66,9 @@ class CBufferNode : public CImageNodeBase {
   void UpdateActive(bool parentActive) override;
   CPixelBuffer* GetImage() override;
   void GetImageSize(std::int32_t* width, std::int32_t* height) override;
-  // The content area; one pixel wider on every side when filtered, as filtering spreads each pixel of the content
+  // The content area; one pixel wider on every side for a filtered drawing, which spreads each pixel of the content
   // into its neighbours.
-  const CRect* GetPictureLimit() override;
+  const CRect* GetPictureLimit(bool filtered) override;
   bool IsPictureRepainted() const override { return !rendered_.empty(); }
 
   void SetMode(std::int32_t mode) { mode_ = mode; }

@@ -74,7 +74,7 @@ void CColorNode::GetSize(std::int32_t* width, std::int32_t* height) {
 
 void CColorNode::GetDrawRect(CRect* rect) {
   if (CDrawEffectAction* effect = effect_.Get()) {
-    effect->ExpandRect(*rect, width_, height_);
+    effect->ExpandRect(*rect, width_, height_, nullptr);
     return;
   }
   *rect = CRect{0, 0, width_, height_};

@@ -155,7 +155,7 @@ void CImageNodeBase::UpdateSourceRect() {
 CRect CImageNodeBase::PictureToLocal(const CRect& picture) const {
   const std::int32_t width = sourceRect_.right - sourceRect_.left;
   const std::int32_t height = sourceRect_.bottom - sourceRect_.top;
-  CRect local = PictureToEffect(picture);
+  CRect local = PictureToSource(picture);
   // A mirrored picture shows its column c at width - 1 - c: the span [l, r) lands on [width - r, width - l).
   if (flipH_) {
     local = CRect{Difference(width, local.right), local.top, Difference(width, local.left), local.bottom};
@@ -166,40 +166,36 @@ CRect CImageNodeBase::PictureToLocal(const CRect& picture) const {
   return local;
 }
 
-CPoint2 CImageNodeBase::LocalToPicture(double x, double y, bool mirrored) const {
+CPoint2 CImageNodeBase::LocalToPicture(double x, double y) const {
   // Mirrored, the pixel column c shows the picture's column width - 1 - c.
   const double left = sourceRect_.left;
   const double top = sourceRect_.top;
-  if (mirrored && flipH_) {
+  if (flipH_) {
     const double column = std::floor(x);
     x = (sourceRect_.right - left - 1.0 - column) + (x - column);
   }
-  if (mirrored && flipV_) {
+  if (flipV_) {
     const double row = std::floor(y);
     y = (sourceRect_.bottom - top - 1.0 - row) + (y - row);
   }
   return CPoint2{x + left, y + top};
 }
 
-const CRect* CImageNodeBase::GetClipRect() { return LimitIn(&CImageNodeBase::PictureToLocal, shownLimit_); }
-
-const CRect* CImageNodeBase::GetEffectClipRect() { return LimitIn(&CImageNodeBase::PictureToEffect, effectLimit_); }
-
-const CRect* CImageNodeBase::LimitIn(CRect (CImageNodeBase::*toSpace)(const CRect&) const, CRect& kept) {
-  const CRect* limit = GetPictureLimit();
+const CRect* CImageNodeBase::GetClipRect() {
+  const CRect* limit = GetPictureLimit(GetSampling() == kSamplingBilinear);
   if (limit == nullptr) {
     return nullptr;
   }
-  kept = (this->*toSpace)(*limit);
-  return &kept;
+  shownLimit_ = PictureToLocal(*limit);
+  return &shownLimit_;
 }
 
-CRect CImageNodeBase::PictureToEffect(const CRect& picture) const {
+CRect CImageNodeBase::PictureToSource(const CRect& picture) const {
   return CRect{Difference(picture.left, sourceRect_.left), Difference(picture.top, sourceRect_.top),
                Difference(picture.right, sourceRect_.left), Difference(picture.bottom, sourceRect_.top)};
 }
 
-CRect CImageNodeBase::EffectToPicture(const CRect& shown) const {
+CRect CImageNodeBase::SourceToPicture(const CRect& shown) const {
   return CRect{Sum(shown.left, sourceRect_.left), Sum(shown.top, sourceRect_.top), Sum(shown.right, sourceRect_.left),
                Sum(shown.bottom, sourceRect_.top)};
 }
@@ -213,12 +209,13 @@ void CImageNodeBase::GetDrawRect(CRect* rect) {
   std::int32_t width = 0;
   std::int32_t height = 0;
   GetSize(&width, &height);
+  const CRect* clip = GetClipRect();
   if (CDrawEffectAction* effect = effect_.Get()) {
-    effect->ExpandRect(*rect, width, height);
+    effect->ExpandRect(*rect, width, height, clip);
     return;
   }
   *rect = CRect{0, 0, width, height};
-  if (const CRect* clip = GetClipRect()) {
+  if (clip != nullptr) {
     CRect::Intersect(*rect, *clip, *rect);
   }
 }
@@ -310,7 +307,7 @@ bool CImageNodeBase::HitTestSelf(double x, double y, const CTransform2D& parentM
   if (picture == nullptr) {
     return false;
   }
-  const CPoint2 at = LocalToPicture(x, y, true);
+  const CPoint2 at = LocalToPicture(x, y);
   return PixelHits(*picture, static_cast<std::int64_t>(at.x), static_cast<std::int64_t>(at.y), transform);
 }
 
@@ -325,7 +322,7 @@ void CImageNodeBase::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMa
   // partial redraw repaints only the declared area, and the picture beyond it, though transparent, would still
   // round the pixels under it.
   CRect limit = clip;
-  if (GetPictureLimit() != nullptr) {
+  if (GetClipRect() != nullptr) {
     CRect draw;
     GetDrawRect(&draw);
     TransformRect(draw, transform);
@@ -334,8 +331,10 @@ void CImageNodeBase::DrawSelf(CPixelBuffer& target, const CTransform2D& parentMa
     }
   }
   if (CDrawEffectAction* effect = effect_.Get()) {
-    effect->DrawEffect(target, *picture, transform, sourceRect_, limit, GetBlendMode(),
-                       GetSampling() == kSamplingBilinear, GetColor(), GetDynamicBlend(), flags);
+    // The effect draws the picture as the node shows it, mirrored, so that nothing jumps when it ends.
+    const bool flips = ShowsFlips();
+    effect->DrawEffect(target, CShownPicture{*picture, sourceRect_, flips && flipH_, flips && flipV_}, transform, limit,
+                       GetBlendMode(), GetSampling() == kSamplingBilinear, GetColor(), GetDynamicBlend(), flags);
     return;
   }
   DrawImage(target, *picture, transform, &sourceRect_, GetBlendMode(), GetSampling() == kSamplingBilinear, flipH_,

@@ -29,15 +29,15 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   virtual CPixelBuffer* GetImage() = 0;
   // The full size of the picture; 0 x 0 without one.
   virtual void GetImageSize(std::int32_t* width, std::int32_t* height) = 0;
-  // An extra limit on what the node shows of its picture (a layer's content), in the picture's own pixels, or null.
-  // Whoever draws the picture cuts it there: the node itself, its draw effect, another node's cross-fade.
-  virtual const CRect* GetPictureLimit() { return nullptr; }
-  // The limit where the node draws its picture itself (the source rectangle's top-left at the origin, mirrored by the
-  // flips), or null: a limit on its draw rectangle. The node paints nothing outside it.
+  // An extra limit on what the node shows of its picture (a layer's content), in the picture's own pixels, or null,
+  // for a drawing of the picture filtered or not: whoever draws the picture cuts it there (the node itself, its draw
+  // effect, another node's cross-fade), and the sampling of that drawing decides.
+  virtual const CRect* GetPictureLimit(bool /*filtered*/) { return nullptr; }
+  // The limit where the node shows its picture (the source rectangle's top-left at the origin, mirrored by the flips),
+  // taken for the node's own sampling, or null: a limit on its draw rectangle. The node paints nothing outside it;
+  // with a draw effect, which draws the picture as the node shows it, nothing beyond where the effect can take the
+  // pixels inside it.
   virtual const CRect* GetClipRect();
-  // The limit where a draw effect draws the picture (the source rectangle's top-left at the origin, not mirrored: an
-  // effect draws instead of the node and gets no flips), or null.
-  const CRect* GetEffectClipRect();
   const CRect& GetSourceRect() const { return sourceRect_; }
   // Whether pixels of the picture changed in this frame though the node is not marked changed (a layer repaints the
   // tiles its children changed in): whoever else draws the picture must draw it again.
@@ -89,21 +89,20 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   // Where the node shows a rectangle of its picture's pixels, in its own space: the source rectangle's top-left at
   // the origin, mirrored by the flips (not cut to the source rectangle).
   CRect PictureToLocal(const CRect& picture) const;
-  // Where an effect draws a rectangle of the picture's pixels: moved by the source rectangle's top-left, not mirrored;
-  // and back.
-  CRect PictureToEffect(const CRect& picture) const;
-  CRect EffectToPicture(const CRect& shown) const;
+  // A rectangle of the picture's pixels moved by the source rectangle's top-left, not mirrored; and back.
+  CRect PictureToSource(const CRect& picture) const;
+  CRect SourceToPicture(const CRect& shown) const;
   // The picture's point shown at a point of the node's own space: the source rectangle's top-left at the origin,
   // and, when mirrored, the pixel the point falls in mirrored (the point keeps its place inside that pixel).
-  CPoint2 LocalToPicture(double x, double y, bool mirrored) const;
+  CPoint2 LocalToPicture(double x, double y) const;
+  // Whether the node shows its picture mirrored by its flips (a snapshot never does), and so hands it its effect.
+  virtual bool ShowsFlips() const { return true; }
   // The running effect receives the node's combined transform (layers prepare their children themselves).
   void PrepareEffect(const CTransform2D& parentMatrix) { effect_.Prepare(*this, parentMatrix); }
   // Finishes and drops the running effect.
   void StopEffect() { effect_.Stop(*this); }
 
  private:
-  // The picture's limit taken into another space, kept for the pointer handed out; null without a limit.
-  const CRect* LimitIn(CRect (CImageNodeBase::*toSpace)(const CRect&) const, CRect& kept);
   // The picture when the draw rectangle is large enough to count and the picture has no alpha; else null.
   const CPixelBuffer* CoveringPicture(const CRect& draw);
   // Whether the picture covers its area under the paint matrix: unrotated, fully opaque, no effect that objects.
@@ -117,9 +116,8 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   bool flipV_ = false;
   bool noCover_ = false;
   CRect sourceRect_;
-  // GetClipRect's and GetEffectClipRect's answers, kept for the pointers they hand out.
+  // GetClipRect's answer, kept for the pointer it hands out.
   CRect shownLimit_;
-  CRect effectLimit_;
   CDrawEffectSlot effect_;
   std::unique_ptr<CFlipDirectionAction> flipDirection_;
 };

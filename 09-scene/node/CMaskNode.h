@@ -25,7 +25,7 @@ class CMaskNode : public CBufferNode {
   std::int32_t GetTypeCode() const override { return kTypeCode; }
   bool PickNode(double x, double y, const CTransform2D& parentMatrix, bool force, std::string& path) override;
   // The mask decides what shows, wherever the children are.
-  const CRect* GetPictureLimit() override { return nullptr; }
+  const CRect* GetPictureLimit(bool /*filtered*/) override { return nullptr; }
 
  protected:
   bool CreateSurface() override;

@@ -159,11 +159,11 @@ void CSnapshotNode::GetImageSize(std::int32_t* width, std::int32_t* height) {
   }
 }
 
-const CRect* CSnapshotNode::GetPictureLimit() {
+const CRect* CSnapshotNode::GetPictureLimit(bool /*filtered*/) {
   if (clipRect_.IsEmpty()) {
     return nullptr;
   }
-  pictureClip_ = EffectToPicture(clipRect_);
+  pictureClip_ = SourceToPicture(clipRect_);
   return &pictureClip_;
 }
 

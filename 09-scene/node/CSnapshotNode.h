@@ -29,7 +29,7 @@ class CSnapshotNode : public CImageNodeBase {
   void GetImageSize(std::int32_t* width, std::int32_t* height) override;
   // The clip is where the node shows its picture, from the source rectangle's corner, never mirrored.
   const CRect* GetClipRect() override { return clipRect_.IsEmpty() ? nullptr : &clipRect_; }
-  const CRect* GetPictureLimit() override;
+  const CRect* GetPictureLimit(bool filtered) override;
 
   // An extra limit on what is drawn of the capture; all 0 for none.
   void SetClipRect(const CRect& rect) { SetMarking(clipRect_, rect); }
@@ -38,6 +38,10 @@ class CSnapshotNode : public CImageNodeBase {
   // the stage root) or a decor value; select, a comma list of child names, captures only those children. An
   // area of 0 or less on a side captures nothing; a target that cannot be found is an internal error.
   void TakeSnapshot(const CRect& rect, const CScriptValue& target, const std::string& select);
+
+ protected:
+  // The capture is drawn as it was taken: the flips mirror neither it nor its effect's drawing.
+  bool ShowsFlips() const override { return false; }
 
  private:
   CNodeBase* ResolveTarget(const CScriptValue& target);

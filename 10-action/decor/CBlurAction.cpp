@@ -4,6 +4,7 @@
 
 #include "02-base/errors/ErrorReport.h"
 #include "02-base/math/Fraction.h"
+#include "02-base/math/NumberConversion.h"
 #include "03-image/blend/BlendMode.h"
 #include "03-image/draw/DrawImage.h"
 #include "03-image/draw/FillRectTransformed.h"
@@ -186,24 +187,32 @@ bool CBlurAction::KeepsOpaqueArea(const CPixelBuffer&, const CRect&, const CTran
   return !overflow_ || IsEmpty();
 }
 
-void CBlurAction::ExpandRect(CRect& out, std::int32_t width, std::int32_t height) {
+CRect CBlurAction::Spread(const CRect& limit) const {
+  return CRect{ClampToInt32(std::int64_t{limit.left} - radiusX_), ClampToInt32(std::int64_t{limit.top} - radiusY_),
+               ClampToInt32(std::int64_t{limit.right} + radiusX_), ClampToInt32(std::int64_t{limit.bottom} + radiusY_)};
+}
+
+void CBlurAction::ExpandRect(CRect& out, std::int32_t width, std::int32_t height, const CRect* limit) {
   out = overflow_ ? CRect{-radiusX_, -radiusY_, width + radiusX_, height + radiusY_} : CRect{0, 0, width, height};
+  if (limit != nullptr) {
+    CRect::Intersect(out, Spread(*limit), out);
+  }
 }
 
 void CBlurAction::GetSourceRect(CRect& out, const CPixelBuffer& picture, const CRect& source) {
   if (!source.IsEmpty()) {
-    ExpandRect(out, source.right - source.left, source.bottom - source.top);
+    ExpandRect(out, source.right - source.left, source.bottom - source.top, nullptr);
   } else {
-    ExpandRect(out, picture.GetWidth(), picture.GetHeight());
+    ExpandRect(out, picture.GetWidth(), picture.GetHeight(), nullptr);
   }
 }
 
-void CBlurAction::DrawEffect(CPixelBuffer& target, const CPixelBuffer& picture, const CTransform2D& transform,
-                             const CRect& source, const CRect& clip, int blendMode, bool blendFlag,
-                             std::uint32_t tintColor, int tintMode, int drawMode) {
+void CBlurAction::DrawEffect(CPixelBuffer& target, const CShownPicture& shown, const CTransform2D& transform,
+                             const CRect& clip, int blendMode, bool blendFlag, std::uint32_t tintColor, int tintMode,
+                             int drawMode) {
   if (IsEmpty() || built_.IsEmpty() || !final_.IsCreated()) {
-    DrawImage(target, picture, transform, &source, blendMode, blendFlag, false, false, tintColor, tintMode, drawMode,
-              &clip, nullptr);
+    DrawImage(target, shown.picture, transform, &shown.source, blendMode, blendFlag, shown.flipH, shown.flipV,
+              tintColor, tintMode, drawMode, &clip, nullptr);
     return;
   }
   CTransform2D shifted = transform;
@@ -213,8 +222,8 @@ void CBlurAction::DrawEffect(CPixelBuffer& target, const CPixelBuffer& picture, 
     back.m21 = -radiusY_;
     shifted.Compose(back);
   }
-  DrawImage(target, final_, shifted, &built_, blendMode, blendFlag, false, false, tintColor, tintMode, drawMode, &clip,
-            nullptr);
+  DrawImage(target, final_, shifted, &built_, blendMode, blendFlag, shown.flipH, shown.flipV, tintColor, tintMode,
+            drawMode, &clip, nullptr);
 }
 
 void CBlurAction::DrawEffectFill(CPixelBuffer& target, std::uint32_t color, const CTransform2D& transform,

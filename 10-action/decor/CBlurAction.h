@@ -39,17 +39,21 @@ class CBlurAction final : public CDrawEffectAction {
   bool KeepsHitArea(const CTransform2D&) override { return true; }
   bool IsDone() const override { return !IsRunning() && value_ == 0.0; }
   double GetValue() const override { return value_; }
-  void ExpandRect(CRect& out, std::int32_t width, std::int32_t height) override;
+  // Spilling, the area grows by the radii; with a limit, the limit grown by the radii, as far as the blur spreads
+  // the pixels inside it.
+  void ExpandRect(CRect& out, std::int32_t width, std::int32_t height, const CRect* limit) override;
   void GetSourceRect(CRect& out, const CPixelBuffer& picture, const CRect& source) override;
-  void DrawEffect(CPixelBuffer& target, const CPixelBuffer& picture, const CTransform2D& transform, const CRect& source,
-                  const CRect& clip, int blendMode, bool blendFlag, std::uint32_t tintColor, int tintMode,
-                  int drawMode) override;
+  // The blurred picture mirrored as the node shows it (blurring and mirroring may come in either order).
+  void DrawEffect(CPixelBuffer& target, const CShownPicture& shown, const CTransform2D& transform, const CRect& clip,
+                  int blendMode, bool blendFlag, std::uint32_t tintColor, int tintMode, int drawMode) override;
   // The fill unblurred.
   void DrawEffectFill(CPixelBuffer& target, std::uint32_t color, const CTransform2D& transform, std::int32_t width,
                       std::int32_t height, const CRect& clip, int blendMode, int drawMode) override;
 
  private:
   bool IsEmpty() const { return radiusX_ == 0 && radiusY_ == 0; }
+  // The limit grown by the current radii.
+  CRect Spread(const CRect& limit) const;
   void Rebuild(const CPixelBuffer& image, const CRect& source);
 
   std::int32_t type_;

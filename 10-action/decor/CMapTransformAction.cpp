@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "02-base/errors/ErrorReport.h"
 #include "02-base/math/NumberConversion.h"
@@ -32,6 +33,11 @@ void CellCorners(const std::vector<CMapTransformAction::Point>& grid, std::int32
   corners[1] = ToQuadPoint(transform, at(column + 1, row));
   corners[2] = ToQuadPoint(transform, at(column + 1, row + 1));
   corners[3] = ToQuadPoint(transform, at(column, row + 1));
+}
+
+// A cell from 64-bit sides held inside the int range.
+CRect MakeCell(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+  return CRect{ClampToInt32(left), ClampToInt32(top), ClampToInt32(right), ClampToInt32(bottom)};
 }
 
 }  // namespace
@@ -115,22 +121,51 @@ const std::vector<CMapTransformAction::Point>& CMapTransformAction::GetGrid(std:
   return grid_;
 }
 
-void CMapTransformAction::ExpandRect(CRect& out, std::int32_t width, std::int32_t height) {
-  GetGrid(width, height);
+CRect CMapTransformAction::Cell(std::int32_t column, std::int32_t row, std::int32_t width, std::int32_t height) const {
+  const std::int64_t columns = begin_.columns - 1;
+  const std::int64_t rows = begin_.rows - 1;
+  return MakeCell(column * std::int64_t{width} / columns, row * std::int64_t{height} / rows,
+                  (column + 1) * std::int64_t{width} / columns, (row + 1) * std::int64_t{height} / rows);
+}
+
+void CMapTransformAction::ExpandRect(CRect& out, std::int32_t width, std::int32_t height, const CRect* limit) {
+  const std::vector<Point>& grid = GetGrid(width, height);
   out = gridBounds_;
+  if (limit == nullptr || grid.empty()) {
+    return;
+  }
+  const std::int32_t columns = begin_.columns;
+  CRect bounds;
+  for (std::int32_t r = 0; r + 1 < begin_.rows; ++r) {
+    for (std::int32_t c = 0; c + 1 < columns; ++c) {
+      CRect inside;
+      if (!CRect::Intersect(Cell(c, r, width, height), *limit, inside)) {
+        continue;
+      }
+      // Each moved corner counts as one pixel.
+      for (const auto& [i, j] : {std::pair{c, r}, std::pair{c + 1, r}, std::pair{c + 1, r + 1}, std::pair{c, r + 1}}) {
+        const Point& point =
+            grid[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(i)];
+        bounds = CRect::Union(bounds, MakeCell(point.x, point.y, std::int64_t{point.x} + 1, std::int64_t{point.y} + 1));
+      }
+    }
+  }
+  out = bounds;
 }
 
 void CMapTransformAction::GetSourceRect(CRect& out, const CPixelBuffer& picture, const CRect& source) {
   if (!source.IsEmpty()) {
-    ExpandRect(out, source.right - source.left, source.bottom - source.top);
+    ExpandRect(out, source.right - source.left, source.bottom - source.top, nullptr);
   } else {
-    ExpandRect(out, picture.GetWidth(), picture.GetHeight());
+    ExpandRect(out, picture.GetWidth(), picture.GetHeight(), nullptr);
   }
 }
 
-void CMapTransformAction::DrawEffect(CPixelBuffer& target, const CPixelBuffer& picture, const CTransform2D& transform,
-                                     const CRect& source, const CRect& clip, int blendMode, bool blendFlag,
-                                     std::uint32_t, int, int drawMode) {
+void CMapTransformAction::DrawEffect(CPixelBuffer& target, const CShownPicture& shown, const CTransform2D& transform,
+                                     const CRect& clip, int blendMode, bool blendFlag, std::uint32_t, int,
+                                     int drawMode) {
+  const CPixelBuffer& picture = shown.picture;
+  const CRect& source = shown.source;
   if (!picture.IsCreated()) {
     RaiseInternalError(kMapTransformActionFileId, kPictureLine);
   }
@@ -143,23 +178,20 @@ void CMapTransformAction::DrawEffect(CPixelBuffer& target, const CPixelBuffer& p
   if (rows < 2 || alpha <= 0) {
     return;
   }
-  // The regular cell of the picture, in 16.16 texels: the far edges end inside their last texel. The cells lie
-  // in the node's source rectangle.
-  const auto texel = [](std::int64_t origin, std::int64_t k, std::int64_t side, std::int32_t cells) {
-    return origin + k * side / cells;
+  // The texels of a side [low, high) of a cell, in 16.16: the far edge ends inside its last texel. Mirrored, the
+  // side shows the picture's texels from the other end, the first edge inside its texel.
+  const auto texels = [](std::int64_t origin, std::int64_t low, std::int64_t high, std::int64_t side, bool mirrored) {
+    if (!mirrored) {
+      return std::pair{ClampToInt32((origin + low) * 65536), ClampToInt32((origin + high) * 65536 - 1)};
+    }
+    return std::pair{ClampToInt32((origin + side - low) * 65536 - 1), ClampToInt32((origin + side - high) * 65536)};
   };
   for (std::int32_t r = 0; r + 1 < rows; ++r) {
-    const std::int64_t top = texel(source.top, r, height, rows - 1);
-    const std::int64_t bottom = texel(source.top, r + 1, height, rows - 1);
     for (std::int32_t c = 0; c + 1 < columns; ++c) {
-      const std::int64_t left = texel(source.left, c, width, columns - 1);
-      const std::int64_t right = texel(source.left, c + 1, width, columns - 1);
-      const TexturePoint q[4] = {
-          {ClampToInt32(left * 65536), ClampToInt32(top * 65536)},
-          {ClampToInt32(right * 65536 - 1), ClampToInt32(top * 65536)},
-          {ClampToInt32(right * 65536 - 1), ClampToInt32(bottom * 65536 - 1)},
-          {ClampToInt32(left * 65536), ClampToInt32(bottom * 65536 - 1)},
-      };
+      const CRect cell = Cell(c, r, width, height);
+      const auto [left, right] = texels(source.left, cell.left, cell.right, width, shown.flipH);
+      const auto [top, bottom] = texels(source.top, cell.top, cell.bottom, height, shown.flipV);
+      const TexturePoint q[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
       QuadPoint p[4];
       CellCorners(grid, columns, c, r, transform, p);
       if (blendFlag) {

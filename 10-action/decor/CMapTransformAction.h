@@ -36,12 +36,12 @@ class CMapTransformAction final : public CDrawEffectAction {
   bool KeepsHitArea(const CTransform2D&) override { return true; }
   bool IsDone() const override { return false; }
   double GetValue() const override { return value_; }
-  // The bounds of the moved grid over an area of width x height.
-  void ExpandRect(CRect& out, std::int32_t width, std::int32_t height) override;
+  // The bounds of the moved grid over an area of width x height; with a limit, of the cells that hold pixels of it.
+  void ExpandRect(CRect& out, std::int32_t width, std::int32_t height, const CRect* limit) override;
   void GetSourceRect(CRect& out, const CPixelBuffer& picture, const CRect& source) override;
-  void DrawEffect(CPixelBuffer& target, const CPixelBuffer& picture, const CTransform2D& transform, const CRect& source,
-                  const CRect& clip, int blendMode, bool blendFlag, std::uint32_t tintColor, int tintMode,
-                  int drawMode) override;
+  // The grid lies on the picture as it shows (mirrored).
+  void DrawEffect(CPixelBuffer& target, const CShownPicture& shown, const CTransform2D& transform, const CRect& clip,
+                  int blendMode, bool blendFlag, std::uint32_t tintColor, int tintMode, int drawMode) override;
   // Each cell filled with the colour.
   void DrawEffectFill(CPixelBuffer& target, std::uint32_t color, const CTransform2D& transform, std::int32_t width,
                       std::int32_t height, const CRect& clip, int blendMode, int drawMode) override;
@@ -55,6 +55,9 @@ class CMapTransformAction final : public CDrawEffectAction {
   const std::vector<Point>& GetGrid(std::int32_t width, std::int32_t height);
 
  private:
+  // The regular cell (column, row) of an area of width x height, in its pixels.
+  CRect Cell(std::int32_t column, std::int32_t row, std::int32_t width, std::int32_t height) const;
+
   CPath beginPath_;
   CPath endPath_;
   CEasingProgress progress_;

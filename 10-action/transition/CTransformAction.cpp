@@ -47,6 +47,7 @@ bool CTransformAction::Begin(CNodeBase& node) {
   node_ = &node;
   redraw_ = GetTransitionRedrawClass(function_);
   extent_ = GetTransitionExtentFunc(function_);
+  reach_ = GetTransitionReach(function_);
   lastValue_ = -1.0;
   node.SetChanged();
   return true;
@@ -77,20 +78,26 @@ bool CTransformAction::KeepsOpaqueArea(const CPixelBuffer&, const CRect&, const 
   return transform.IsTranslationOnly() && GetValue() == 0.0;
 }
 
-void CTransformAction::ExpandRect(CRect& out, std::int32_t width, std::int32_t height) {
+void CTransformAction::ExpandRect(CRect& out, std::int32_t width, std::int32_t height, const CRect* limit) {
   const double value = GetValue();
-  if (extent_ != nullptr && value != 0.0) {
+  const bool moves = value != 0.0;
+  if (extent_ != nullptr && moves) {
     extent_(out, width, height, value);
-    return;
+  } else {
+    out = CRect{0, 0, width, height};
   }
-  out = CRect{0, 0, width, height};
+  if (limit != nullptr) {
+    // Where the transition can take the limit's pixels: the limit itself for one that draws them in place.
+    const CRect reach = moves ? ReachOfPart(reach_, extent_, *limit, width, height, value) : *limit;
+    CRect::Intersect(out, reach, out);
+  }
 }
 
 void CTransformAction::GetSourceRect(CRect& out, const CPixelBuffer& picture, const CRect&) {
   if (picture.IsCreated()) {
-    ExpandRect(out, picture.GetWidth(), picture.GetHeight());
+    ExpandRect(out, picture.GetWidth(), picture.GetHeight(), nullptr);
   } else {
-    ExpandRect(out, 0, 0);
+    ExpandRect(out, 0, 0, nullptr);
   }
 }
 
@@ -99,13 +106,15 @@ void CTransformAction::Draw(CTransitionRequest& request) {
   function_(context_, request);
 }
 
-void CTransformAction::DrawEffect(CPixelBuffer& target, const CPixelBuffer& picture, const CTransform2D& transform,
-                                  const CRect& source, const CRect& clip, int blendMode, bool blendFlag,
-                                  std::uint32_t tintColor, int tintMode, int drawMode) {
+void CTransformAction::DrawEffect(CPixelBuffer& target, const CShownPicture& shown, const CTransform2D& transform,
+                                  const CRect& clip, int blendMode, bool blendFlag, std::uint32_t tintColor,
+                                  int tintMode, int drawMode) {
   CTransitionRequest request;
   request.destination = &target;
-  request.picture = &picture;
-  request.sourceRect = &source;
+  request.picture = &shown.picture;
+  request.sourceRect = &shown.source;
+  request.flipH = shown.flipH;
+  request.flipV = shown.flipV;
   request.clip = &clip;
   request.blendMode = blendMode;
   request.blendFlag = blendFlag;

@@ -38,11 +38,13 @@ class CTransformAction final : public CDrawEffectAction {
   bool KeepsHitArea(const CTransform2D&) override { return true; }
   bool IsDone() const override { return !IsRunning() && GetValue() == 0.0; }
   double GetValue() const override { return progress_.TweenReal(begin_, end_); }
-  void ExpandRect(CRect& out, std::int32_t width, std::int32_t height) override;
+  // With a limit, only where the transition can take the limit's pixels (its reach): the transitions that draw the
+  // pixels in place keep them inside the limit.
+  void ExpandRect(CRect& out, std::int32_t width, std::int32_t height, const CRect* limit) override;
   void GetSourceRect(CRect& out, const CPixelBuffer& picture, const CRect& source) override;
-  void DrawEffect(CPixelBuffer& target, const CPixelBuffer& picture, const CTransform2D& transform, const CRect& source,
-                  const CRect& clip, int blendMode, bool blendFlag, std::uint32_t tintColor, int tintMode,
-                  int drawMode) override;
+  // The transition works on the picture as it shows (mirrored): a left wipe of a mirrored picture still goes left.
+  void DrawEffect(CPixelBuffer& target, const CShownPicture& shown, const CTransform2D& transform, const CRect& clip,
+                  int blendMode, bool blendFlag, std::uint32_t tintColor, int tintMode, int drawMode) override;
   void DrawEffectFill(CPixelBuffer& target, std::uint32_t color, const CTransform2D& transform, std::int32_t width,
                       std::int32_t height, const CRect& clip, int blendMode, int drawMode) override;
 
@@ -58,6 +60,7 @@ class CTransformAction final : public CDrawEffectAction {
   CEasingProgress progress_;
   TransitionFunc function_;
   TransitionExtentFunction extent_ = nullptr;
+  TransitionReach reach_ = TransitionReach::kInPlace;
   TransitionRedraw redraw_ = TransitionRedraw::kOnChange;
   CNodeBase* node_ = nullptr;
   CTransitionContext context_;

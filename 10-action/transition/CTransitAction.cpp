@@ -17,21 +17,24 @@ CTransitAction::CTransitAction(std::uint32_t time, CScriptValue picture, std::in
     : CTransitBase(time, std::move(picture), DrawPoint{imageX, imageY}, begin, end, curve, kLines,
                    kTransitActionRangeLine) {}
 
-void CTransitAction::DrawEffect(CPixelBuffer& target, const CPixelBuffer& picture, const CTransform2D& transform,
-                                const CRect& source, const CRect& clip, int blendMode, bool blendFlag, std::uint32_t,
-                                int, int drawMode) {
+void CTransitAction::DrawEffect(CPixelBuffer& target, const CShownPicture& shown, const CTransform2D& transform,
+                                const CRect& clip, int blendMode, bool blendFlag, std::uint32_t, int, int drawMode) {
   const double x = GetValue();
   const CPixelBuffer* other = picture_.Get();
-  const CRect area = DrawnArea(picture, source);
+  const CRect area = DrawnArea(shown.picture, shown.source);
   const CRect otherArea = other != nullptr ? picture_.GetBounds() : CRect{};
   const DrawPoint offset = picture_.GetOffset();
+  if (x <= 0.0) {
+    // The node's picture alone, whole, as the node draws it: nothing jumps when the cross-fade starts or ends there.
+    DrawOwnPiece(target, shown, transform, area, clip, blendMode, blendFlag, drawMode);
+    return;
+  }
   CRect pieces[4];
 
   CTransform2D fading = transform;
   fading.opacity *= 1.0 - x;
   for (int i = 0, n = SubtractRectPieces(area, otherArea, pieces); i < n; ++i) {
-    DrawImage(target, picture, fading, &source, blendMode, blendFlag, false, false, 0, kBlendNormal, drawMode, &clip,
-              &pieces[i]);
+    DrawOwnPiece(target, shown, fading, pieces[i], clip, blendMode, blendFlag, drawMode);
   }
   if (other == nullptr) {
     return;
@@ -42,9 +45,12 @@ void CTransitAction::DrawEffect(CPixelBuffer& target, const CPixelBuffer& pictur
     DrawSecondPicture(target, *other, appearing, offset, blendMode, blendFlag, drawMode, &clip, &pieces[i]);
   }
   CRect both;
-  if (CRect::Intersect(area, otherArea, both)) {
-    DrawCrossFade(target, picture, &source, &both, &clip, blendMode, blendFlag, *other, drawMode, x, transform, offset);
+  if (!CRect::Intersect(area, otherArea, both)) {
+    return;
   }
+  CRect source = shown.source;
+  const CPixelBuffer& picture = x < 1.0 ? Unmirrored(shown, source) : shown.picture;
+  DrawCrossFade(target, picture, &source, &both, &clip, blendMode, blendFlag, *other, drawMode, x, transform, offset);
 }
 
 void CTransitAction::DrawEffectFill(CPixelBuffer& target, std::uint32_t color, const CTransform2D& transform,

@@ -14,9 +14,8 @@ class CTransitAction final : public CTransitBase {
   std::string DescribeFields() const override { return DescribeTransit(); }
   std::unique_ptr<CTimedAction> Copy() const override { return std::make_unique<CTransitAction>(*this); }
 
-  void DrawEffect(CPixelBuffer& target, const CPixelBuffer& picture, const CTransform2D& transform, const CRect& source,
-                  const CRect& clip, int blendMode, bool blendFlag, std::uint32_t tintColor, int tintMode,
-                  int drawMode) override;
+  void DrawEffect(CPixelBuffer& target, const CShownPicture& shown, const CTransform2D& transform, const CRect& clip,
+                  int blendMode, bool blendFlag, std::uint32_t tintColor, int tintMode, int drawMode) override;
   // Only with a second picture: the fill fading into it.
   void DrawEffectFill(CPixelBuffer& target, std::uint32_t color, const CTransform2D& transform, std::int32_t width,
                       std::int32_t height, const CRect& clip, int blendMode, int drawMode) override;

@@ -2,7 +2,9 @@
 
 #include "02-base/errors/ErrorReport.h"
 #include "02-base/math/Fraction.h"
+#include "03-image/blend/BlendMode.h"
 #include "03-image/core/PixelBuffer.h"
+#include "03-image/draw/DrawImage.h"
 #include "09-scene/node/CImageNodeBase.h"
 
 CTransitBase::CTransitBase(std::uint32_t time, CScriptValue picture, DrawPoint offset, double begin, double end,
@@ -84,20 +86,52 @@ bool CTransitBase::KeepsOpaqueArea(const CPixelBuffer& picture, const CRect& sou
 
 bool CTransitBase::KeepsHitArea(const CTransform2D&) { return picture_.IsPresent() || GetValue() < 1.0; }
 
-void CTransitBase::ExpandRect(CRect& out, std::int32_t width, std::int32_t height) {
+void CTransitBase::ExpandRect(CRect& out, std::int32_t width, std::int32_t height, const CRect* limit) {
   out = CRect{0, 0, width, height};
-  // The node's limit where this effect draws its picture: unmirrored, from the source rectangle's corner.
-  if (auto* image = dynamic_cast<CImageNodeBase*>(node_)) {
-    if (const CRect* clip = image->GetEffectClipRect()) {
-      CRect::Intersect(out, *clip, out);
-    }
+  if (limit != nullptr) {
+    CRect::Intersect(out, *limit, out);
   }
   if (picture_.Get() != nullptr) {
     out = CRect::Union(out, picture_.GetBounds());
   }
 }
 
+void CTransitBase::DrawOwnPiece(CPixelBuffer& target, const CShownPicture& shown, const CTransform2D& transform,
+                                const CRect& piece, const CRect& clip, int blendMode, bool blendFlag, int drawMode) {
+  DrawImagePiece(target, shown.picture, transform, &shown.source, &piece, blendMode, blendFlag, shown.flipH,
+                 shown.flipV, 0, kBlendNormal, drawMode, &clip);
+}
+
+const CPixelBuffer& CTransitBase::Unmirrored(const CShownPicture& shown, CRect& source) {
+  if (!shown.flipH && !shown.flipV) {
+    source = shown.source;
+    return shown.picture;
+  }
+  const CRect area = DrawnArea(shown.picture, shown.source);
+  source = area;
+  if (area.IsEmpty() || mirrored_.Create(area.right, area.bottom) != CPixelBuffer::kCreateOk) {
+    source = CRect{};
+    return shown.picture;
+  }
+  // A source rectangle reaching past the picture shows nothing there.
+  const CPixelBuffer& picture = shown.picture;
+  const CRect bounds = picture.GetBounds();
+  bool partial = false;
+  for (int y = 0; y < area.bottom; ++y) {
+    const std::int64_t sy = std::int64_t{shown.source.top} + (shown.flipV ? area.bottom - 1 - y : y);
+    std::uint32_t* row = mirrored_.Row(y);
+    for (int x = 0; x < area.right; ++x) {
+      const std::int64_t sx = std::int64_t{shown.source.left} + (shown.flipH ? area.right - 1 - x : x);
+      const bool inside = sx >= bounds.left && sx < bounds.right && sy >= bounds.top && sy < bounds.bottom;
+      row[x] = inside ? picture.Row(static_cast<int>(sy))[sx] : 0u;
+      partial = partial || !inside;
+    }
+  }
+  mirrored_.SetHasAlpha(picture.HasAlpha() || partial);
+  return mirrored_;
+}
+
 void CTransitBase::GetSourceRect(CRect& out, const CPixelBuffer& picture, const CRect& source) {
   const CRect area = DrawnArea(picture, source);
-  ExpandRect(out, area.right, area.bottom);
+  ExpandRect(out, area.right, area.bottom, nullptr);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "03-image/core/PixelBuffer.h"
 #include "09-scene/tasks/CDrawEffectAction.h"
 #include "10-action/CEasingProgress.h"
 #include "10-action/transition/CTransitPicture.h"
@@ -26,8 +27,8 @@ class CTransitBase : public CDrawEffectAction {
   bool KeepsHitArea(const CTransform2D& transform) override;
   bool IsDone() const override { return !IsRunning() && GetValue() == 0.0; }
   double GetValue() const override { return progress_.TweenReal(begin_, end_); }
-  // The node's area (cut by its own clip) united with the second picture's.
-  void ExpandRect(CRect& out, std::int32_t width, std::int32_t height) override;
+  // The node's area (cut by the limit) united with the second picture's.
+  void ExpandRect(CRect& out, std::int32_t width, std::int32_t height, const CRect* limit) override;
   void GetSourceRect(CRect& out, const CPixelBuffer& picture, const CRect& source) override;
 
   const CTransitPicture& GetPicture() const { return picture_; }
@@ -47,6 +48,13 @@ class CTransitBase : public CDrawEffectAction {
 
   // The node's drawn area: the source rectangle's size, or the picture's.
   static CRect DrawnArea(const CPixelBuffer& picture, const CRect& source);
+  // A piece of the node's own picture, as the node shows it (mirrored).
+  static void DrawOwnPiece(CPixelBuffer& target, const CShownPicture& shown, const CTransform2D& transform,
+                           const CRect& piece, const CRect& clip, int blendMode, bool blendFlag, int drawMode);
+  // The node's picture as it shows, for the drawers that take no flips (those that mix it with the second picture or
+  // a mask): the picture and its source rectangle as they are, or the shown part copied mirrored, kept until the
+  // next call.
+  const CPixelBuffer& Unmirrored(const CShownPicture& shown, CRect& source);
 
   CTransitPicture picture_;
   double begin_;
@@ -54,4 +62,7 @@ class CTransitBase : public CDrawEffectAction {
   CEasingProgress progress_;
   CNodeBase* node_ = nullptr;
   double lastValue_;
+
+ private:
+  CPixelBuffer mirrored_;
 };

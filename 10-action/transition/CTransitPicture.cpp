@@ -9,6 +9,7 @@
 #include "03-image/core/PixelBuffer.h"
 #include "05-script/CDecorRef.h"
 #include "09-scene/node/CImageNodeBase.h"
+#include "09-scene/node/ISampling.h"
 #include "10-action/PictureNodeTypes.h"
 
 namespace {
@@ -117,9 +118,12 @@ CRect CTransitPicture::GetBounds() const {
     return CRect{};
   }
   CRect bounds = picture->GetBounds();
-  // The picture is drawn whole and unmirrored: the node's limit in the picture's own pixels cuts it.
+  // The picture is drawn whole and unmirrored, with the sampling of the node that runs the action: the followed
+  // node's limit for that drawing, in the picture's own pixels, cuts it.
   if (node_ != nullptr) {
-    if (const CRect* clip = node_->GetPictureLimit()) {
+    const ISampling* sampling = target_ != nullptr ? target_->GetSamplingInterface() : nullptr;
+    const bool filtered = sampling != nullptr && sampling->GetSampling() == CDrawableNode::kSamplingBilinear;
+    if (const CRect* clip = node_->GetPictureLimit(filtered)) {
       CRect::Intersect(bounds, *clip, bounds);
     }
   }

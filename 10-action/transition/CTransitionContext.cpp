@@ -194,8 +194,8 @@ void CTransitionContext::DrawPiece(const CRect& piece, std::int64_t dx, std::int
          std::int64_t{piece.bottom} - piece.top);
     return;
   }
-  DrawImage(*r.destination, *r.picture, MovedBy(dx, dy), r.sourceRect, r.blendMode, r.blendFlag, false, false,
-            r.tintColor, r.tintMode, r.drawMode, r.clip, &piece);
+  DrawImagePiece(*r.destination, *r.picture, MovedBy(dx, dy), r.sourceRect, &piece, r.blendMode, r.blendFlag, r.flipH,
+                 r.flipV, r.tintColor, r.tintMode, r.drawMode, r.clip);
 }
 
 void CTransitionContext::DrawPieceScaled(std::int64_t width, std::int64_t height, const CRect& piece, std::int64_t x,
@@ -210,8 +210,8 @@ void CTransitionContext::DrawPieceScaled(std::int64_t width, std::int64_t height
     Fill(MovedBy(x + piece.left, y + piece.top), width, height);
     return;
   }
-  DrawImage(*r.destination, *r.picture, ScaledTo(width, height, pieceWidth, pieceHeight, x, y), r.sourceRect,
-            r.blendMode, r.blendFlag, false, false, r.tintColor, r.tintMode, r.drawMode, r.clip, &piece);
+  DrawImagePiece(*r.destination, *r.picture, ScaledTo(width, height, pieceWidth, pieceHeight, x, y), r.sourceRect,
+                 &piece, r.blendMode, r.blendFlag, r.flipH, r.flipV, r.tintColor, r.tintMode, r.drawMode, r.clip);
 }
 
 void CTransitionContext::DrawRectStretched(const CRect& source, std::int64_t width, std::int64_t height, std::int64_t x,
@@ -226,8 +226,14 @@ void CTransitionContext::DrawRectStretched(const CRect& source, std::int64_t wid
   if (sourceWidth <= 0 || sourceHeight <= 0 || width <= 0 || height <= 0) {
     return;
   }
-  DrawImage(*r.destination, *r.picture, ScaledTo(width, height, sourceWidth, sourceHeight, x, y), &source, r.blendMode,
-            r.blendFlag, false, false, r.tintColor, r.tintMode, r.drawMode, r.clip, nullptr);
+  // Mirrored, the rectangle the picture shows there, drawn mirrored.
+  const CRect shown = MakePiece(std::int64_t{source.left} - srcL, std::int64_t{source.top} - srcT,
+                                std::int64_t{source.right} - srcL, std::int64_t{source.bottom} - srcT);
+  const CRect mirrored = MirrorInArea(shown, W, H, r.flipH, r.flipV);
+  const CRect pictureRect = MakePiece(std::int64_t{mirrored.left} + srcL, std::int64_t{mirrored.top} + srcT,
+                                      std::int64_t{mirrored.right} + srcL, std::int64_t{mirrored.bottom} + srcT);
+  DrawImage(*r.destination, *r.picture, ScaledTo(width, height, sourceWidth, sourceHeight, x, y), &pictureRect,
+            r.blendMode, r.blendFlag, r.flipH, r.flipV, r.tintColor, r.tintMode, r.drawMode, r.clip, nullptr);
 }
 
 void CTransitionContext::DrawClippedPiece(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
@@ -274,8 +280,11 @@ void CTransitionContext::DrawSourcePixel(int x, int y) {
   if (r.clip != nullptr && !r.clip->ContainsPoint(static_cast<int>(dx), static_cast<int>(dy))) {
     return;
   }
-  DrawImagePixel(*r.destination, static_cast<int>(dx), static_cast<int>(dy), *r.picture, srcL + x, srcT + y,
-                 r.blendMode, r.drawMode, r.transform.opacity, r.tintColor, r.tintMode);
+  // The pixel that shows there.
+  const int sx = srcL + (r.flipH ? W - 1 - x : x);
+  const int sy = srcT + (r.flipV ? H - 1 - y : y);
+  DrawImagePixel(*r.destination, static_cast<int>(dx), static_cast<int>(dy), *r.picture, sx, sy, r.blendMode,
+                 r.drawMode, r.transform.opacity, r.tintColor, r.tintMode);
 }
 
 void CTransitionContext::DrawRowScaled(double f, int row) {
@@ -293,7 +302,8 @@ void CTransitionContext::DrawColumnScaled(double f, int column) {
 void CTransitionContext::DrawSourcePixels(int y, std::int64_t* columns, std::int64_t count) {
   const CTransitionRequest& r = *request;
   const int kind = r.drawMode;
-  if (piecewise || !axisAligned || r.picture == nullptr || kind < kDrawKindKernels || kind > kDrawKindTarget) {
+  if (piecewise || !axisAligned || r.picture == nullptr || kind < kDrawKindKernels || kind > kDrawKindTarget ||
+      r.flipH || r.flipV) {
     for (std::int64_t k = 0; k < count; ++k) {
       DrawSourcePixel(static_cast<int>(columns[k]), y);
     }
@@ -342,7 +352,8 @@ void CTransitionContext::DrawSourcePixels(int y, std::int64_t* columns, std::int
 bool CTransitionContext::CanBatchPieces() {
   const CTransitionRequest& r = *request;
   const CTransform2D& t = r.transform;
-  if (piecewise || r.picture == nullptr || !t.translationOnly || t.m20 != std::floor(t.m20) ||
+  // Mirrored pictures take the piecewise road.
+  if (piecewise || r.picture == nullptr || r.flipH || r.flipV || !t.translationOnly || t.m20 != std::floor(t.m20) ||
       t.m21 != std::floor(t.m21) || !(std::fabs(t.m20) < kBatchReach) || !(std::fabs(t.m21) < kBatchReach) ||
       r.drawMode < kDrawKindKernels || r.drawMode > kDrawKindTarget || IsBlendColorEffective(r.tintMode, r.tintColor)) {
     return false;

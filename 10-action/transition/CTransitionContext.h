@@ -54,13 +54,14 @@ class CTransitionContext {
   CRect Column(int i) const { return CRect{i, 0, i + 1, H}; }
 
   // The piece displaced by (dx, dy): the whole picture placed there, only the piece drawn; without a picture the
-  // piece's rectangle filled at its displaced place.
+  // piece's rectangle filled at its displaced place. Pieces lie in the drawn area where the picture shows: mirrored,
+  // a piece holds the mirrored picture's pixels.
   void DrawPiece(const CRect& piece, std::int64_t dx, std::int64_t dy);
   // The whole drawn area scaled about the origin so that the piece takes width x height, moved to (x, y), and only
   // the piece drawn. An empty piece draws nothing.
   void DrawPieceScaled(std::int64_t width, std::int64_t height, const CRect& piece, std::int64_t x, std::int64_t y);
-  // A rectangle of the picture in its own coordinates (source origin included) stretched to width x height with its
-  // top-left at (x, y); without a picture that rectangle is filled.
+  // A rectangle of the picture in its own coordinates (source origin included; mirrored as the picture shows)
+  // stretched to width x height with its top-left at (x, y); without a picture that rectangle is filled.
   void DrawRectStretched(const CRect& source, std::int64_t width, std::int64_t height, std::int64_t x, std::int64_t y);
   // The piece (x, y, x + w, y + h) in place, cut at the drawn area's edges; nothing when empty.
   void DrawClippedPiece(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h);

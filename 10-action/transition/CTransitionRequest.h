@@ -26,4 +26,7 @@ struct CTransitionRequest {
   double progress = 0.0;
   int tintMode = 1;
   int drawMode = 1;
+  // The picture shows mirrored (the node's flips): the transition works on the picture as it shows.
+  bool flipH = false;
+  bool flipV = false;
 };

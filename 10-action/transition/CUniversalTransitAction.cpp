@@ -83,13 +83,16 @@ void CUniversalTransitAction::Prepare(const CTransform2D& transform) {
   MarkIfPicturesChanged(mask_.Prepare(transform) || pictureChanged);
 }
 
-void CUniversalTransitAction::DrawEffect(CPixelBuffer& target, const CPixelBuffer& picture,
-                                         const CTransform2D& transform, const CRect& source, const CRect& clip,
-                                         int blendMode, bool blendFlag, std::uint32_t, int, int drawMode) {
+void CUniversalTransitAction::DrawEffect(CPixelBuffer& target, const CShownPicture& shown,
+                                         const CTransform2D& transform, const CRect& clip, int blendMode,
+                                         bool blendFlag, std::uint32_t, int, int drawMode) {
   const double p = GetValue();
   const CPixelBuffer* other = picture_.Get();
   const CPixelBuffer* mask = mask_.Get();
-  const CRect own = DrawnArea(picture, source);
+  const CRect own = DrawnArea(shown.picture, shown.source);
+  // The drawers that mix the node's picture with another take it as it shows.
+  CRect source;
+  const CPixelBuffer& picture = mask != nullptr || other != nullptr ? Unmirrored(shown, source) : shown.picture;
   const CRect otherArea = other != nullptr ? picture_.GetBounds() : CRect{};
   const CRect maskArea = mask != nullptr ? mask_.GetBounds() : CRect{};
   const DrawPoint offset = picture_.GetOffset();
@@ -129,8 +132,7 @@ void CUniversalTransitAction::DrawEffect(CPixelBuffer& target, const CPixelBuffe
   CTransform2D fading = transform;
   fading.opacity *= weights.own;
   ForEachPieceOutside(own, otherArea, maskArea, [&](const CRect& piece) {
-    DrawImage(target, picture, fading, &source, blendMode, blendFlag, false, false, 0, kBlendNormal, drawMode, &clip,
-              &piece);
+    DrawOwnPiece(target, shown, fading, piece, clip, blendMode, blendFlag, drawMode);
   });
   if (other != nullptr) {
     CTransform2D appearing = transform;

@@ -17,9 +17,8 @@ class CUniversalTransitAction final : public CTransitBase {
   std::unique_ptr<CTimedAction> Copy() const override { return std::make_unique<CUniversalTransitAction>(*this); }
 
   void Prepare(const CTransform2D& transform) override;
-  void DrawEffect(CPixelBuffer& target, const CPixelBuffer& picture, const CTransform2D& transform, const CRect& source,
-                  const CRect& clip, int blendMode, bool blendFlag, std::uint32_t tintColor, int tintMode,
-                  int drawMode) override;
+  void DrawEffect(CPixelBuffer& target, const CShownPicture& shown, const CTransform2D& transform, const CRect& clip,
+                  int blendMode, bool blendFlag, std::uint32_t tintColor, int tintMode, int drawMode) override;
   // Only with a mask: the fill drawn through it.
   void DrawEffectFill(CPixelBuffer& target, std::uint32_t color, const CTransform2D& transform, std::int32_t width,
                       std::int32_t height, const CRect& clip, int blendMode, int drawMode) override;

@@ -1,6 +1,11 @@
 #include "10-action/transition/TransitionTable.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "10-action/transition/CTransitionContext.h"
 
 namespace {
 
@@ -9,28 +14,29 @@ using namespace transitions;
 constexpr TransitionRedraw k1 = TransitionRedraw::kOnChange;
 constexpr TransitionRedraw k2 = TransitionRedraw::kInBetween;
 constexpr TransitionRedraw k3 = TransitionRedraw::kWhileOn;
+constexpr TransitionReach kShift = TransitionReach::kWithinExtent;
 
 constexpr std::array<CTransitionEntry, 79> kTransitions = {{
-    {"TurnH", TurnH, k1, ExtentTurnH, true},
-    {"TurnV", TurnV, k1, ExtentTurnV, true},
-    {"FatH", FatH, k1, ExtentFatH, true},
-    {"FatV", FatV, k1, ExtentFatV, true},
-    {"SlimH", SlimH, k1, ExtentSame, true},
-    {"SlimV", SlimV, k1, ExtentSame, true},
-    {"ShakeHLine", ShakeHLine, k3, ExtentShakeHLine, true},
-    {"ShakeVLine", ShakeVLine, k3, ExtentShakeVLine, true},
-    {"ShakeRect", ShakeRect, k3, ExtentShakeRect, true},
-    {"ScratchUp", ScratchUp, k2, ExtentScratchV, false},
-    {"ScratchDown", ScratchDown, k2, ExtentScratchV, false},
-    {"ScratchLeft", ScratchLeft, k2, ExtentScratchH, false},
-    {"ScratchRight", ScratchRight, k2, ExtentScratchH, false},
-    {"TensileRight", TensileRight, k1, ExtentTensileRight, false},
-    {"TensileLeft", TensileLeft, k1, ExtentTensileLeft, false},
-    {"TensileDown", TensileDown, k1, ExtentTensileDown, false},
-    {"TensileUp", TensileUp, k1, ExtentTensileUp, false},
-    {"Wave", Wave, k1, ExtentWave, true},
-    {"WaveSmall", WaveSmall, k1, ExtentWave, true},
-    {"Mosaic", Mosaic, k1, ExtentSame, true},
+    {"TurnH", TurnH, k1, ExtentTurnH, true, TransitionReach::kAlongRows},
+    {"TurnV", TurnV, k1, ExtentTurnV, true, TransitionReach::kAlongColumns},
+    {"FatH", FatH, k1, ExtentFatH, true, kShift},
+    {"FatV", FatV, k1, ExtentFatV, true, kShift},
+    {"SlimH", SlimH, k1, ExtentSame, true, TransitionReach::kSlimH},
+    {"SlimV", SlimV, k1, ExtentSame, true, TransitionReach::kSlimV},
+    {"ShakeHLine", ShakeHLine, k3, ExtentShakeHLine, true, kShift},
+    {"ShakeVLine", ShakeVLine, k3, ExtentShakeVLine, true, kShift},
+    {"ShakeRect", ShakeRect, k3, ExtentShakeRect, true, kShift},
+    {"ScratchUp", ScratchUp, k2, ExtentScratchV, false, kShift},
+    {"ScratchDown", ScratchDown, k2, ExtentScratchV, false, kShift},
+    {"ScratchLeft", ScratchLeft, k2, ExtentScratchH, false, kShift},
+    {"ScratchRight", ScratchRight, k2, ExtentScratchH, false, kShift},
+    {"TensileRight", TensileRight, k1, ExtentTensileRight, false, TransitionReach::kPullRight},
+    {"TensileLeft", TensileLeft, k1, ExtentTensileLeft, false, TransitionReach::kPullLeft},
+    {"TensileDown", TensileDown, k1, ExtentTensileDown, false, TransitionReach::kPullDown},
+    {"TensileUp", TensileUp, k1, ExtentTensileUp, false, TransitionReach::kPullUp},
+    {"Wave", Wave, k1, ExtentWave, true, kShift},
+    {"WaveSmall", WaveSmall, k1, ExtentWave, true, kShift},
+    {"Mosaic", Mosaic, k1, ExtentSame, true, TransitionReach::kBlocks},
     {"LinearUp", LinearUp, k1, nullptr, false},
     {"LinearDown", LinearDown, k1, nullptr, false},
     {"LinearLeft", LinearLeft, k1, nullptr, false},
@@ -122,4 +128,65 @@ TransitionRedraw GetTransitionRedrawClass(TransitionFunc function) {
 TransitionExtentFunction GetTransitionExtentFunc(TransitionFunc function) {
   const CTransitionEntry* entry = FindTransitionEntry(function);
   return entry != nullptr ? entry->extent : nullptr;
+}
+
+TransitionReach GetTransitionReach(TransitionFunc function) {
+  const CTransitionEntry* entry = FindTransitionEntry(function);
+  return entry != nullptr ? entry->reach : TransitionReach::kInPlace;
+}
+
+CRect ReachOfPart(TransitionReach reach, TransitionExtentFunction extent, const CRect& part, int w, int h, double p) {
+  CRect area{0, 0, w, h};
+  if (extent != nullptr) {
+    extent(area, w, h, p);
+  }
+  // Far enough to meet any side of the extent.
+  constexpr std::int64_t kFar = std::int64_t{1} << 40;
+  // How far the part grows on each side, a pixel of rounding included.
+  std::int64_t left = 1;
+  std::int64_t top = 1;
+  std::int64_t right = 1;
+  std::int64_t bottom = 1;
+  switch (reach) {
+    case TransitionReach::kInPlace:
+      return part;
+    case TransitionReach::kWithinExtent:
+      left += std::max<std::int64_t>(0, -std::int64_t{area.left});
+      top += std::max<std::int64_t>(0, -std::int64_t{area.top});
+      right += std::max<std::int64_t>(0, std::int64_t{area.right} - w);
+      bottom += std::max<std::int64_t>(0, std::int64_t{area.bottom} - h);
+      break;
+    case TransitionReach::kSlimH:
+      left = right = 1 + static_cast<std::int64_t>(std::ceil(w * p * 0.5));
+      break;
+    case TransitionReach::kSlimV:
+      top = bottom = 1 + static_cast<std::int64_t>(std::ceil(h * p * 0.5));
+      break;
+    case TransitionReach::kAlongRows:
+      left = right = kFar;
+      break;
+    case TransitionReach::kAlongColumns:
+      top = bottom = kFar;
+      break;
+    case TransitionReach::kPullLeft:
+      left = kFar;
+      break;
+    case TransitionReach::kPullRight:
+      right = kFar;
+      break;
+    case TransitionReach::kPullUp:
+      top = kFar;
+      break;
+    case TransitionReach::kPullDown:
+      bottom = kFar;
+      break;
+    case TransitionReach::kBlocks:
+      // Blocks of 2 + trunc(62 p) pixels take the colour of a pixel inside them.
+      left = top = right = bottom = 3 + static_cast<std::int64_t>(62.0 * p);
+      break;
+  }
+  const CRect grown = MakePiece(part.left - left, part.top - top, part.right + right, part.bottom + bottom);
+  CRect out;
+  CRect::Intersect(grown, area, out);
+  return out;
 }

@@ -500,12 +500,12 @@ TEST_F(NodeDrawingStageTest, ALayerShowsWhatWasPutIntoItWhileItWasHidden) {
   }
 }
 
-// A draw effect on a layer draws its picture unmirrored from the source rectangle's corner, and the layer declares
-// that area, so the stage's redraw repaints all of it while the layer moves: a 200 x 120 layer at (100, 100) holds a
-// square at (20, 20) to (60, 50) and fades out (or is wiped away, its edge column smeared to the left) over a second
-// while it moves. Then the effect holds still and the square turns blue: the layer repaints the square's area of its
-// picture, and the stage repaints all the effect draws, wherever it shows that area (the fade shows it unmirrored, the
-// smear far beyond it).
+// A draw effect on a layer draws its picture as the layer shows it, mirrored, from the source rectangle's corner, and
+// the layer declares that area, so the stage's redraw repaints all of it while the layer moves: a 200 x 120 layer at
+// (100, 100) holds a square at (20, 20) to (60, 50) and fades out (or is wiped away, its edge column smeared to the
+// left) over a second while it moves. Then the effect holds still and the square turns blue: the layer repaints the
+// square's area of its picture, and the stage repaints all the effect draws, wherever it shows that area (the smear
+// far beyond it).
 TEST_F(NodeDrawingStageTest, AFlippedOrSourceCutLayerFadingOutWhileItMovesRepaintsWhereItShows) {
   const struct {
     const char* what;
@@ -513,12 +513,12 @@ TEST_F(NodeDrawingStageTest, AFlippedOrSourceCutLayerFadingOutWhileItMovesRepain
     int left;  // the square's first column while the effect draws the layer
     int top;
   } cases[] = {
-      {"mirrored left to right", "  SetFlip(to = \"layer\", flip_h = true);\n", 120, 120},
-      {"mirrored top to bottom", "  SetFlip(to = \"layer\", flip_v = true);\n", 120, 120},
+      {"mirrored left to right", "  SetFlip(to = \"layer\", flip_h = true);\n", 240, 120},
+      {"mirrored top to bottom", "  SetFlip(to = \"layer\", flip_v = true);\n", 120, 170},
       {"cut from (10, 5) and mirrored both ways",
        "  SetSource(to = \"layer\", x = 10, y = 5, w = 150, h = 100);\n"
        "  SetFlip(to = \"layer\", flip_h = true, flip_v = true);\n",
-       110, 115},
+       200, 155},
   };
   for (const char* effect : {"Transit(to = \"layer\", time = 1000);\n",
                              "Transform(to = \"layer\", effect = \"TensileLeft\", time = 1000);\n"}) {
@@ -543,6 +543,22 @@ TEST_F(NodeDrawingStageTest, AFlippedOrSourceCutLayerFadingOutWhileItMovesRepain
       EXPECT_TRUE(BoxTitles().empty());
     }
   }
+}
+
+// A mirrored logo under a wipe reads mirrored for the whole wipe, as before and after it: a picture whose right half is
+// red, mirrored and zoomed four times at (100, 100), shows red in its left 20 columns, and a LinearLeft wipe that
+// has taken its right half away half way through still shows them.
+TEST_F(NodeDrawingStageTest, AMirroredPictureUnderAWipeReadsMirroredThroughout) {
+  CStage& stage = Run(
+      "  CreateImage(name = \"logo\", image = \"half.tga\", x = 100, y = 100, sx = 400%, sy = 400%, flip_h = true);\n"
+      "  Transform(to = \"logo\", effect = \"LinearLeft\", time = 1500);\n");
+  Step(stage, 0);
+  EXPECT_EQ(Columns(110, kRed), (Span{100, 119}));
+  for (int frame = 0; frame < 44 && !HasFatalFailure(); ++frame) {
+    Step(stage, 17);
+  }
+  EXPECT_EQ(Columns(110, kRed), (Span{100, 119})) << "half way through the wipe";
+  EXPECT_TRUE(BoxTitles().empty());
 }
 
 // A window's child shows as it shows alone wherever it lies in the window's pixels, also where the window's edges

@@ -1,7 +1,8 @@
 // The game program on the demo data, on a desktop of its own (Xvfb), told to end by SIGTERM (as a logout ends it)
 // while one of its boxes asks: whatever the box asked, the program ends by itself, the player's files the box asked
 // about stay byte for byte as they were, and the settings the game read are written back. A script that loops for
-// ever cannot hold the end either, with its report up or after the player stopped its reports.
+// ever cannot hold the end either, with its report up or after the player stopped its reports; the game's own end
+// (the scenes' destroy labels) runs to its end and saves the share data.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kQuestionChild = "MQ_PROGRAM_END_QUESTION_CHILD";
 constexpr const char* kLoopChild = "MQ_PROGRAM_END_LOOP_CHILD";
+constexpr const char* kShutdownChild = "MQ_PROGRAM_END_SHUTDOWN_CHILD";
 
 // Bounds a failure only: the end takes a moment, several on a busy machine under the sanitizers.
 constexpr std::chrono::seconds kEndGuard{90};
@@ -179,6 +181,76 @@ void RunLoopChild() {
 
 TEST(ProgramEndDesktopTest, ALogoutEndsAScriptThatLoopsForEver) {
   RunOnXvfb("ProgramEndDesktopTest.ALogoutEndsAScriptThatLoopsForEver", kLoopChild, RunLoopChild);
+}
+
+// The share variable of the demo data as the game's last share data holds it; "(none)" without the file.
+std::string TitleVisits(const GameFolder& game) {
+  const fs::path share = game.User("Share.dat");
+  if (!fs::exists(share)) {
+    return "(none)";
+  }
+  const fs::path output = game.temp.Host() / "savedump.txt";
+  ChildProcess dump({BuildFile("bin/savedump").string(), share.string()}, {}, output);
+  if (!dump.Started() || dump.Wait(kEndGuard) != 0) {
+    return "(unreadable) " + ReadWhole(output);
+  }
+  const std::string text = ReadWhole(output);
+  const std::size_t at = text.find("variable TitleVisits ");
+  return at == std::string::npos ? "(missing) " + text : text.substr(at, text.find('\n', at) - at);
+}
+
+// A logout while the title shows: the game's end runs the destroy label of a button on the title, which counts to
+// 100,000 (past the turns after which a script that plays is cut once the game is told to end) and then sets a
+// share variable. It runs to its end and the share data the game saves at its end holds the variable (status 0).
+// A destroy label that sets it and then loops for ever is cut at its report: the game still ends, and still saves
+// the share data (status 1, as an end by error).
+void RunShutdownChild() {
+  ScopedWindowManager manager;
+  ASSERT_TRUE(manager.IsRunning()) << manager.Output();
+  XTestInput x;
+  ASSERT_TRUE(x.IsOpen());
+  const struct {
+    const char* name;
+    const char* destroy;
+    int status;
+    const char* visits;
+  } cases[] = {
+      {"a long destroy label", "while ($k < 100000) { operate $k = $k + 1; } operate $TitleVisits = 1000;", 0,
+       "variable TitleVisits int 1000"},
+      {"a destroy label that never ends", "operate $TitleVisits = 2000; while ($k >= 0) { operate $k = $k + 1; }", 1,
+       "variable TitleVisits int 2000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder game;
+    // The title's opening label makes the button, then a picture of a file that is not there: the box that says so
+    // is the sign that the button is there, and the player's Yes lets the title go on.
+    WritePack(game.temp, "bin/ZAZazadoz/Script",
+              {{"Title.txt",
+                Crlf(std::string("int $k = 0;\n") + "class K { method OnButton_Destroy() { " + c.destroy + " } }\n" +
+                     "motion Main() { }\n"
+                     "motion Logo() { CreateButton(name = \"k\", class = @K()); "
+                     "CreateImage(name = \"gone\", image = \"../../System/Gone.png\"); "
+                     "wait 1000000; }\n")}});
+    std::unique_ptr<ChildProcess> run = game.Start(true);
+    ASSERT_TRUE(run->Started());
+    const XTestInput::WindowId box = x.WaitForWindow("Load Error", kBoxGuard);
+    ASSERT_NE(box, 0u) << "the title did not come\n" << game.Output();
+    x.Focus(box);
+    x.Key(XTestInput::kAltLeft, true);
+    x.Tap('y');
+    x.Key(XTestInput::kAltLeft, false);
+    x.Sync();
+    ASSERT_TRUE(XTestInput::WaitUntil([&] { return x.FindWindow("Load Error") == 0; }, kBoxGuard)) << "the box stayed";
+    EXPECT_EQ(EndAsALogoutDoes(*run), c.status) << game.Output();
+    EXPECT_EQ(TitleVisits(game), c.visits) << "the share data the game's end saves";
+    EXPECT_EQ(ReadWhole(game.User("Config.ini")).rfind("// System Config\r\n", 0), 0u)
+        << "the settings were not written";
+  }
+}
+
+TEST(ProgramEndDesktopTest, ALogoutRunsTheScenesEndAndSavesTheShareData) {
+  RunOnXvfb("ProgramEndDesktopTest.ALogoutRunsTheScenesEndAndSavesTheShareData", kShutdownChild, RunShutdownChild);
 }
 
 }  // namespace

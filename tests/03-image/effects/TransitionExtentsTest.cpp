@@ -28,7 +28,9 @@ TEST(TransitionExtentsTest, Rectangles) {
       {"vertical line shake", ExtentShakeVLine, 10, 20, 0.5, {0, -17, 10, 37}},
       {"rectangle shake", ExtentShakeRect, 10, 20, 0.5, {-8, -8, 18, 28}},
       {"vertical scratch", ExtentScratchV, 10, 20, 0.3, {-3, 0, 13, 20}},
-      {"horizontal scratch", ExtentScratchH, 10, 7, 0.3, {0, -2, 10, 9}},
+      // A quarter of the larger side: ScratchLeft moves columns by up to a quarter of the width.
+      {"horizontal scratch", ExtentScratchH, 10, 7, 0.3, {0, -3, 10, 10}},
+      {"horizontal scratch, tall", ExtentScratchH, 7, 10, 0.3, {0, -3, 7, 13}},
       {"fat", ExtentFatH, 100, 20, 0.5, {-25, 0, 125, 20}},
       {"vertical fat", ExtentFatV, 10, 60, 1.0, {0, -30, 10, 90}},
       {"same", ExtentSame, 10, 60, 0.7, {0, 0, 10, 60}},

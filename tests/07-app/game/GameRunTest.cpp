@@ -15,6 +15,7 @@
 #include "01-platform/headless/HeadlessTextViewer.h"
 #include "01-platform/headless/HeadlessUserDataDialog.h"
 #include "02-base/errors/CException.h"
+#include "02-base/errors/CInfiniteLoopWatch.h"
 #include "07-app/Window.h"
 #include "07-app/config/ConfigChange.h"
 #include "07-app/config/SystemConfig.h"
@@ -537,6 +538,60 @@ TEST_F(GameRunTest, ToldToEndWhileTheUserDataChoiceAsksToStopTheStartStops) {
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.Host() / folder), fs::directory_iterator()), 1) << folder;
   }
 }
+
+// A logout while the game plays: the main loop ends, and the scenes' end runs their scripts (here a destroy label
+// that counts to 100,000, past the turns after which a script that plays is cut once the program is told to end)
+// to their end, as after an ordinary close; the share data is then saved. One that never ends is cut when it comes
+// to its report, whether the player stopped the reports or not, and the end still goes on to save the share data;
+// the run then ends as by an error (no box: nobody is there to read it).
+struct LogoutCase {
+  const char* name;
+  int turns;  // kForEver: a loop that never ends
+  bool reportsStopped;
+};
+constexpr int kForEver = -1;
+
+class LogoutTest : public GameRunTest, public testing::WithParamInterface<LogoutCase> {};
+
+TEST_P(LogoutTest, TheScenesEndRunsToItsEndOrIsCutAndTheShareDataIsSaved) {
+  const LogoutCase& c = GetParam();
+  if (c.reportsStopped) {
+    boxes.QueueAnswer(platform::IDYES);
+    ReportInfiniteLoop(1, 1, 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    boxes.Clear();
+  }
+  int counted = 0;
+  runtime.onScenesEnd = [&counted, &c] {
+    CInfiniteLoopWatch watch(1, 1);
+    while (c.turns == kForEver || counted < c.turns) {
+      watch.Turn();
+      ++counted;
+    }
+  };
+  Scene().onUpdate = [this](int pass) {
+    if (pass == 2) {
+      system.InjectQuitRequest();
+    }
+  };
+  EXPECT_EQ(Execute(), 0);
+  EXPECT_EQ(Scene().updates, 2);
+  if (c.turns == kForEver) {
+    EXPECT_EQ(counted, CInfiniteLoopWatch::kReportTurns - 1) << "cut elsewhere than at its report";
+    EXPECT_TRUE(IsErrorShown());
+  } else {
+    EXPECT_EQ(counted, c.turns) << "the destroy label was cut";
+    EXPECT_FALSE(IsErrorShown());
+  }
+  EXPECT_EQ(runtime.writes, 1) << "the share data was not saved";
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].title;
+  EXPECT_EQ(temp.Read("bin/UserData/Config.ini").rfind("// System Config\r\n", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LogoutTest,
+                         testing::Values(LogoutCase{"Finite", 100000, false}, LogoutCase{"ForEver", kForEver, false},
+                                         LogoutCase{"ForEverReportsStopped", kForEver, true}),
+                         [](const testing::TestParamInfo<LogoutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameRunTest, AnInactiveWindowPausesTheSceneButKeepsThePace) {
   std::uint32_t pausedAt = 0;

@@ -19,6 +19,7 @@
 #include "07-app/game/GameDescription.h"
 #include "07-app/game/GameRuntimeBase.h"
 #include "07-app/game/MainMenu.h"
+#include "07-app/game/SingleSceneManager.h"
 #include "support/TempFolder.h"
 
 // A scene whose frames run the test's steps: each update calls the step with the number of the pass (from 1).
@@ -47,6 +48,22 @@ class ScriptedScene : public CEmptyScene {
   }
 };
 
+// The shell's scene manager whose end first runs the test's step, as the game's scenes run their scripts (destroy
+// labels) when they end. As those scripts do, the step runs no more once a terminating box is up.
+class EndStepSceneManager : public CSingleSceneManager {
+ public:
+  explicit EndStepSceneManager(const std::function<void()>& onEnd) : onEnd_(onEnd) {}
+  void EndAll() override {
+    if (onEnd_ && !IsErrorShown()) {
+      onEnd_();
+    }
+    CSingleSceneManager::EndAll();
+  }
+
+ private:
+  const std::function<void()>& onEnd_;
+};
+
 // The base runtime with share data the test controls.
 class TestRuntime : public CGameRuntimeBase {
  public:
@@ -55,6 +72,12 @@ class TestRuntime : public CGameRuntimeBase {
   int reads = 0;
   int writes = 0;
   int resets = 0;
+  // Run when the scenes end at shutdown.
+  std::function<void()> onScenesEnd;
+
+  std::unique_ptr<ISceneManager> CreateSceneManager() override {
+    return std::make_unique<EndStepSceneManager>(onScenesEnd);
+  }
 
   void ResetShareVariables() override { ++resets; }
   int ReadShareVariables(const CPath&) override {

@@ -1,0 +1,296 @@
+// Every draw effect on a mirrored picture draws it mirrored, as the node shows it: a flipped node under an effect
+// paints what an unflipped node showing the mirrored picture paints under the same effect, with source rectangles,
+// zoomed, turned and between pixels; and an effect at its start (nothing changed yet) paints exactly what the node
+// paints without it, so that the picture never jumps when an effect begins or ends.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "02-base/math/CRandom.h"
+#include "02-base/path/CPath.h"
+#include "03-image/core/PixelBuffer.h"
+#include "05-script/CDecorRef.h"
+#include "10-action/ImageNodeActionTest.h"
+#include "10-action/decor/CBlurAction.h"
+#include "10-action/decor/CMapTransformAction.h"
+#include "10-action/transition/CTransformAction.h"
+#include "10-action/transition/CTransitAction.h"
+#include "10-action/transition/CUniversalTransitAction.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr int kFlipsFrameWidth = 160;
+constexpr int kFlipsFrameHeight = 120;
+constexpr std::uint32_t kEffectFlipsBackground = 0xFF204060u;
+constexpr int kFlipsPictureWidth = 40;
+constexpr int kFlipsPictureHeight = 24;
+// The part of the picture a cut node shows.
+constexpr CRect kFlipsCut{5, 3, 33, 21};
+
+// A picture whose every pixel differs from its mirror images, partly translucent.
+std::unique_ptr<CPixelBuffer> FlipsPattern() {
+  auto picture = std::make_unique<CPixelBuffer>();
+  picture->Create(kFlipsPictureWidth, kFlipsPictureHeight);
+  picture->SetHasAlpha(true);
+  for (int y = 0; y < kFlipsPictureHeight; ++y) {
+    for (int x = 0; x < kFlipsPictureWidth; ++x) {
+      const std::uint32_t alpha = x < 4 ? 0x80u : 0xFFu;
+      picture->Row(y)[x] = alpha << 24 | static_cast<std::uint32_t>(x * 6) << 16 |
+                           static_cast<std::uint32_t>(y * 10) << 8 | static_cast<std::uint32_t>((x * y) & 0xFF);
+    }
+  }
+  return picture;
+}
+
+// The part of the picture mirrored as a flipped node shows it.
+std::unique_ptr<CPixelBuffer> Mirrored(const CPixelBuffer& picture, const CRect& part, bool flipH, bool flipV) {
+  const int width = part.right - part.left;
+  const int height = part.bottom - part.top;
+  auto mirrored = std::make_unique<CPixelBuffer>();
+  mirrored->Create(width, height);
+  mirrored->SetHasAlpha(picture.HasAlpha());
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      mirrored->Row(y)[x] =
+          picture.Row(part.top + (flipV ? height - 1 - y : y))[part.left + (flipH ? width - 1 - x : x)];
+    }
+  }
+  return mirrored;
+}
+
+struct FlipsPlacement {
+  const char* name;
+  double x;
+  double y;
+  double scaleX;
+  double scaleY;
+  double angle;
+};
+
+constexpr FlipsPlacement kFlipsPlacements[] = {
+    {"at whole pixels", 30, 20, 1.0, 1.0, 0.0}, {"between pixels", 30.5, 20.25, 1.0, 1.0, 0.0},
+    {"zoomed", 20.25, 10.5, 2.0, 2.0, 0.0},     {"zoomed unevenly", 30, 20, 0.6, 1.4, 0.0},
+    {"turned", 60.5, 10.25, 1.0, 1.0, 30.0},    {"turned and zoomed", 70, 5, 1.5, 1.25, 30.0},
+};
+
+// An effect to put on a node: made afresh for each node, from the same seed.
+struct EffectCase {
+  const char* name;
+  std::function<std::unique_ptr<CAction>()> make;
+  // Time the effect runs before the nodes are drawn.
+  std::uint32_t elapsed;
+  // Stretches or squeezes the picture: a mirrored drawing samples the stretched rows or columns from the other end,
+  // where a sample may fall a pixel apart from the mirrored picture's own.
+  bool resamples = false;
+};
+
+class EffectFlipsTest : public actiontest::ImageNodeActionTest {
+ protected:
+  EffectFlipsTest() {
+    picture_ = FlipsPattern();
+    other_ = AddPicture("other", FlipsPattern());
+    other_->SetFlipH(true);
+    mask_ = AddPicture("mask", Mask());
+    folder_.Write("flat.map", "map 3, 3 { (0,0) (0,0) (0,0) (0,0) (0,0) (0,0) (0,0) (0,0) (0,0) }");
+    folder_.Write("bent.map", "map 3, 3 { (0,0) (3,-2) (0,0) (-4,0) (5,3) (4,0) (0,0) (-3,2) (0,0) }");
+  }
+
+  // A grey ramp along x.
+  static std::unique_ptr<CPixelBuffer> Mask() {
+    auto mask = actiontest::Picture(kFlipsPictureWidth, kFlipsPictureHeight, 0);
+    for (int y = 0; y < kFlipsPictureHeight; ++y) {
+      for (int x = 0; x < kFlipsPictureWidth; ++x) {
+        mask->Row(y)[x] = 0xFF000000u | static_cast<std::uint32_t>(255 * x / (kFlipsPictureWidth - 1)) * 0x010101u;
+      }
+    }
+    return mask;
+  }
+
+  std::vector<EffectCase> Effects() {
+    CScriptValue other;
+    other.SetDecor(CDecorRef(other_));
+    CScriptValue mask;
+    mask.SetDecor(CDecorRef(mask_));
+    std::vector<EffectCase> effects;
+    // Transitions that keep pixels in place, move rows and columns, scatter blocks, stretch and squeeze.
+    for (const char* name : {"LinearLeft", "CircleCenter", "BlindSlant", "DitherRandom", "ShaveAll", "Wave",
+                             "ShakeRect", "ScratchDown", "Mosaic"}) {
+      effects.push_back(
+          {name, [name] { return std::make_unique<CTransformAction>(name, 100, 0.0, 1.0, nullptr); }, 40});
+    }
+    for (const char* name : {"TurnH", "FatV", "SlimH", "TensileRight", "TensileUp"}) {
+      effects.push_back(
+          {name, [name] { return std::make_unique<CTransformAction>(name, 100, 0.0, 1.0, nullptr); }, 40, true});
+    }
+    effects.push_back(
+        {"Transit", [other] { return std::make_unique<CTransitAction>(100, other, 9, -5, 0.0, 1.0, nullptr); }, 40});
+    effects.push_back({"UniversalTransit",
+                       [other, mask] {
+                         return std::make_unique<CUniversalTransitAction>(100, other, 9, -5, mask, -6, 2, 0.0, 1.0,
+                                                                          nullptr, 40);
+                       },
+                       40});
+    effects.push_back(
+        {"Blur",
+         [] { return std::make_unique<CBlurAction>(100, CBlurAction::kStack, false, 0, 0, 3, 2, 0.0, 1.0, nullptr); },
+         100});
+    effects.push_back(
+        {"Blur spilling",
+         [] { return std::make_unique<CBlurAction>(100, CBlurAction::kBox, true, 0, 0, 4, 3, 0.0, 1.0, nullptr); },
+         100});
+    const std::string flat = folder_.Engine() + "flat.map";
+    const std::string bent = folder_.Engine() + "bent.map";
+    effects.push_back(
+        {"MapTransform",
+         [flat, bent] { return std::make_unique<CMapTransformAction>(CPath(flat), CPath(bent), 100, nullptr); }, 60,
+         true});
+    return effects;
+  }
+
+  // A node showing the picture (or a part of it), placed, with the effect run for its time from the seed.
+  CImageNode* Shown(const std::string& name, std::unique_ptr<CPixelBuffer> picture, const CRect* part, bool flipH,
+                    bool flipV, const FlipsPlacement& at, std::uint8_t sampling, const EffectCase* effect) {
+    CImageNode* node = AddPicture(name, std::move(picture));
+    node->SetSampling(sampling);
+    if (part != nullptr) {
+      node->SetSourceRectValues(MakeIntValue(part->left), MakeIntValue(part->top),
+                                MakeIntValue(part->right - part->left), MakeIntValue(part->bottom - part->top));
+    }
+    node->SetFlipH(flipH);
+    node->SetFlipV(flipV);
+    node->SetPosition(at.x, at.y);
+    node->SetScale(at.scaleX, at.scaleY);
+    node->SetAngle(at.angle);
+    if (effect != nullptr) {
+      RuntimeSrand(1234);
+      const std::unique_ptr<CAction> action = effect->make();
+      node->AddAction(action.get());
+      node->UpdateActions(effect->elapsed);
+    }
+    return node;
+  }
+
+  void Remove(const std::string& paths) {
+    root_.DeleteByPath(paths);
+    root_.PurgeRemoved();
+  }
+
+  // The node prepared and drawn alone; the first pixel where two drawings differ, or "none".
+  static CPixelBuffer Draw(CImageNode& node) {
+    CPixelBuffer frame;
+    frame.CreateFilled(kFlipsFrameWidth, kFlipsFrameHeight, kEffectFlipsBackground);
+    node.Prepare(CTransform2D());
+    node.DrawSelf(frame, CTransform2D(), CRect{0, 0, kFlipsFrameWidth, kFlipsFrameHeight}, 1);
+    return frame;
+  }
+  // The first pixel where two drawings differ, or "none"; with `apart`, a pixel may show a picture pixel next to the
+  // one wanted (the picture's red grows by 6 a column, its green by 10 a row).
+  static std::string FirstDifference(const CPixelBuffer& drawn, const CPixelBuffer& wanted, bool apart = false) {
+    const auto same = [&](int x, int y) {
+      const std::uint32_t a = drawn.Row(y)[x];
+      const std::uint32_t b = wanted.Row(y)[x];
+      if (((a ^ b) & 0x00FFFFFFu) == 0) {
+        return true;
+      }
+      const int red = static_cast<int>((a >> 16) & 0xFFu) - static_cast<int>((b >> 16) & 0xFFu);
+      const int green = static_cast<int>((a >> 8) & 0xFFu) - static_cast<int>((b >> 8) & 0xFFu);
+      return apart && red >= -6 && red <= 6 && green >= -10 && green <= 10;
+    };
+    for (int y = 0; y < kFlipsFrameHeight; ++y) {
+      for (int x = 0; x < kFlipsFrameWidth; ++x) {
+        if (!same(x, y)) {
+          char text[96];
+          std::snprintf(text, sizeof text, "(%d, %d): %06X instead of %06X", x, y, drawn.Row(y)[x] & 0xFFFFFFu,
+                        wanted.Row(y)[x] & 0xFFFFFFu);
+          return text;
+        }
+      }
+    }
+    return "none";
+  }
+  static bool Paints(const CPixelBuffer& drawn) {
+    for (int y = 0; y < kFlipsFrameHeight; ++y) {
+      for (int x = 0; x < kFlipsFrameWidth; ++x) {
+        if (((drawn.Row(y)[x] ^ kEffectFlipsBackground) & 0x00FFFFFFu) != 0) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  std::unique_ptr<CPixelBuffer> picture_;
+  CImageNode* other_ = nullptr;
+  CImageNode* mask_ = nullptr;
+  TempFolder folder_;
+};
+
+struct Flips {
+  bool h;
+  bool v;
+};
+constexpr Flips kFlips[] = {{true, false}, {false, true}, {true, true}};
+
+// Drawn by the nearest pixel, the mirrored picture under the effect is the mirrored picture's own, pixel for pixel
+// (where the effect stretches the picture, up to a pixel apart).
+TEST_F(EffectFlipsTest, AnEffectOnAMirroredPictureDrawsItMirrored) {
+  for (const EffectCase& effect : Effects()) {
+    for (const Flips& flips : kFlips) {
+      for (const bool cut : {false, true}) {
+        for (const FlipsPlacement& at : kFlipsPlacements) {
+          SCOPED_TRACE(std::string(effect.name) + ", flip " + std::to_string(flips.h) + " " + std::to_string(flips.v) +
+                       (cut ? ", cut, " : ", whole, ") + at.name);
+          const CRect part = cut ? kFlipsCut : picture_->GetBounds();
+          CImageNode* flipped =
+              Shown("flipped", FlipsPattern(), cut ? &kFlipsCut : nullptr, flips.h, flips.v, at, 0, &effect);
+          CImageNode* mirrored =
+              Shown("mirrored", Mirrored(*picture_, part, flips.h, flips.v), nullptr, false, false, at, 0, &effect);
+          const CPixelBuffer wanted = Draw(*mirrored);
+          ASSERT_TRUE(Paints(wanted));
+          EXPECT_EQ(FirstDifference(Draw(*flipped), wanted, effect.resamples), "none");
+          Remove("flipped,mirrored");
+        }
+      }
+    }
+  }
+}
+
+// At its start an effect paints what the node paints alone, either sampling: nothing jumps when it begins, nor when
+// it ends there (a wipe that shows the picture up again, a cross-fade back, a blur back to nothing).
+TEST_F(EffectFlipsTest, AnEffectAtItsStartPaintsWhatTheMirroredNodePaintsAlone) {
+  for (EffectCase effect : Effects()) {
+    effect.elapsed = 0;
+    for (const Flips& flips : kFlips) {
+      for (const bool cut : {false, true}) {
+        for (const FlipsPlacement& at : kFlipsPlacements) {
+          for (const std::uint8_t sampling : {std::uint8_t{0}, std::uint8_t{1}}) {
+            const std::string name = effect.name;
+            // A warp draws cell by cell; a cross-fade into a picture that overlaps draws the overlap through
+            // another drawer: neither is the node's own drawing at its start.
+            if (name == "MapTransform" || name == "UniversalTransit") {
+              continue;
+            }
+            SCOPED_TRACE(name + ", flip " + std::to_string(flips.h) + " " + std::to_string(flips.v) +
+                         (cut ? ", cut, " : ", whole, ") + at.name + ", sampling " + std::to_string(sampling));
+            CImageNode* alone =
+                Shown("alone", FlipsPattern(), cut ? &kFlipsCut : nullptr, flips.h, flips.v, at, sampling, nullptr);
+            CImageNode* started =
+                Shown("started", FlipsPattern(), cut ? &kFlipsCut : nullptr, flips.h, flips.v, at, sampling, &effect);
+            const CPixelBuffer wanted = Draw(*alone);
+            ASSERT_TRUE(Paints(wanted));
+            EXPECT_EQ(FirstDifference(Draw(*started), wanted), "none");
+            Remove("alone,started");
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
