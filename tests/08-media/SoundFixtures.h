@@ -116,11 +116,12 @@ inline std::uint8_t MuLaw(std::int16_t sample) {
   return static_cast<std::uint8_t>(~(sign | exponent << 4 | mantissa));
 }
 
-// Ogg Vorbis of frames sample frames, sample(frame, channel) in -1..1.
-inline std::string EncodeVorbis(int channels, long rate, int frames, const std::function<float(int, int)>& sample) {
+// Ogg Vorbis of frames sample frames, sample(frame, channel) in -1..1, at the encoder's quality (-0.1 to 1).
+inline std::string EncodeVorbis(int channels, long rate, int frames, const std::function<float(int, int)>& sample,
+                                float quality = 0.3f) {
   vorbis_info info;
   vorbis_info_init(&info);
-  vorbis_encode_init_vbr(&info, channels, rate, 0.3f);
+  vorbis_encode_init_vbr(&info, channels, rate, quality);
   vorbis_comment comment;
   vorbis_comment_init(&comment);
   vorbis_dsp_state dsp;
