@@ -281,9 +281,11 @@ class COggPageScan {
   bool ended_ = false;
 };
 
-// Every walk from a page that begins a Vorbis stream anywhere in the file. A real file has a few such pages and each
-// walk ends within a few pages; a file that keeps more walks going, or makes them take more than a few visits for
-// each of its pages, is refused rather than read at a cost that grows with the square of its pages.
+// Every walk from a page that begins a Vorbis stream anywhere in the file must come to a setup header that passes:
+// vorbisfile fails to open a file at a link whose headers it cannot read, and keeps a little memory each time it
+// does. A real file has a few such pages and each walk ends within a few pages; a file that keeps more walks going,
+// or makes them take more than a few visits for each of its pages, is refused rather than read at a cost that grows
+// with the square of its pages.
 bool EveryLinkPasses(CFile& file, VorbisSetupCost& cost) {
   constexpr std::size_t kWalksMax = 64;
   COggPageScan scan(file);
@@ -299,9 +301,10 @@ bool EveryLinkPasses(CFile& file, VorbisSetupCost& cost) {
     if (state == CVorbisHeaderWalk::State::kRead) {
       return SetupPasses(*walk, cost);
     }
-    if (state == CVorbisHeaderWalk::State::kReading) {
-      waiting.emplace(offset + static_cast<std::uint64_t>(page.header_len + page.body_len), std::move(walk));
+    if (state == CVorbisHeaderWalk::State::kFailed) {
+      return false;
     }
+    waiting.emplace(offset + static_cast<std::uint64_t>(page.header_len + page.body_len), std::move(walk));
     return true;
   };
   ogg_page page;
@@ -333,7 +336,7 @@ bool EveryLinkPasses(CFile& file, VorbisSetupCost& cost) {
       return false;
     }
   }
-  return true;
+  return waiting.empty();
 }
 
 }  // namespace

@@ -5,8 +5,8 @@ class CFile;
 // What vorbisfile may be given of an Ogg file. It reads a setup header wherever a stream of the file begins: the
 // first at the start, and when the file's last page belongs to none of the streams that begin there (a chain of
 // files, or damage), those of the later links it looks for by bisection, which may land on a page anywhere, even
-// inside another. Each header it could read there must pass CheckVorbisSetupHeader, and together they must cost no
-// more than one header's bounds or a value for each byte of the file.
+// inside another. Each header it could read there must be whole and pass CheckVorbisSetupHeader, and together they
+// must cost no more than one header's bounds or a value for each byte of the file.
 enum class OggVorbisHeaders {
   kRefused,
   // The headers at the start are the only ones vorbisfile reads: it must find a single link.

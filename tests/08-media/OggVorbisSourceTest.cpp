@@ -16,6 +16,7 @@
 #include "tests/08-media/VorbisFixtures.h"
 #include "tests/support/AllocationMeter.h"
 #include "tests/support/CallInChild.h"
+#include "tests/support/CorpusSeeds.h"
 
 namespace {
 
@@ -163,6 +164,9 @@ TEST_F(OggVorbisSourceTest, StreamsOfTheTestsOwnHeadersPlay) {
   for (std::uint32_t residueType = 0; residueType < 3; ++residueType) {
     for (const bool loud : {false, true}) {
       const std::string ogg = VorbisTestStream(PlainSetup(residueType), 2, 8000, kFifthOf8k, 11, loud);
+      if (loud) {
+        WriteCorpusSeed("OggVorbis", "own-residue" + std::to_string(residueType) + ".ogg", ogg);
+      }
       ASSERT_EQ(Open("own.ogg", ogg), 0) << "residue " << residueType;
       EXPECT_EQ(source_.GetTotalBytes(), kFifthOf8k * 4u);
       EXPECT_EQ(ReadAll(4096).size(), kFifthOf8k * 4u) << "residue " << residueType;
@@ -260,17 +264,40 @@ TEST_F(OggVorbisSourceTest, HostileSetupHeadersAreRefused) {
 }
 
 // A file of two streams one after the other: vorbisfile reads the second's headers when it opens the file, so they
-// are checked as the first's are; two good ones play one after the other.
+// are checked as the first's are; good ones play one after the other.
 TEST_F(OggVorbisSourceTest, EveryLinkOfAChainIsChecked) {
   const std::string first = EncodeVorbis(1, 8000, kFifthOf8k, [](int frame, int) { return Sine(frame, 440, 8000); });
-  ASSERT_EQ(Open("chain.ogg", first + VorbisTestStream(PlainSetup(0), 1, 8000, kFifthOf8k, 11)), 0);
+  const std::string second = EncodeVorbis(
+      1, 8000, kFifthOf8k, [](int frame, int) { return Sine(frame, 660, 8000); }, 0.3f, 9);
+  ASSERT_EQ(Open("chain.ogg", first + second), 0);
   EXPECT_EQ(source_.GetTotalBytes(), kFifthOf8k * 4u);
-  EXPECT_EQ(ReadAll(4096).size(), kFifthOf8k * 4u);
+  const std::string pcm = ReadAll(4096);
+  ASSERT_EQ(pcm.size(), kFifthOf8k * 4u);
   EXPECT_EQ(source_.GetReadStatus(), 0);
+  for (const int link : {0, 1}) {
+    std::int16_t peak = 0;
+    for (int frame = kFifthOf8k * link + 400; frame < kFifthOf8k * link + 1200; ++frame) {
+      std::int16_t v;
+      std::memcpy(&v, &pcm[static_cast<std::size_t>(frame) * 2], 2);
+      peak = std::max(peak, v);
+    }
+    EXPECT_GT(peak, 10000) << "link " << link;
+  }
+  const std::string withOwn = first + VorbisTestStream(PlainSetup(0), 1, 8000, kFifthOf8k, 11);
+  WriteCorpusSeed("OggVorbis", "chain.ogg", withOwn);
+  ASSERT_EQ(Open("chain.ogg", withOwn), 0);
+  EXPECT_EQ(ReadAll(4096).size(), kFifthOf8k * 4u);
 
   VorbisTestSetup hostile = PlainSetup(0);
   hostile.books.push_back(OrderedVorbisBook(20));
   EXPECT_EQ(RefusedInChild(temp_, "chain.ogg", first + VorbisTestStream(hostile, 1, 8000, kFifthOf8k, 11)), 0);
+
+  // A second link cut inside its headers: vorbisfile would fail on it, keeping a little memory each time.
+  const std::string cut = first + withOwn.substr(first.size(), OggPages(withOwn.substr(first.size())).at(0).size() + 9);
+  ASSERT_EQ(Open("cut.ogg", cut), COggVorbisSource::kNotVorbis);
+  const AllocationMeter meter;
+  EXPECT_EQ(Open("cut.ogg", cut), COggVorbisSource::kNotVorbis);
+  EXPECT_EQ(meter.LiveBytes(), 0);
 }
 
 }  // namespace

@@ -116,9 +116,10 @@ inline std::uint8_t MuLaw(std::int16_t sample) {
   return static_cast<std::uint8_t>(~(sign | exponent << 4 | mantissa));
 }
 
-// Ogg Vorbis of frames sample frames, sample(frame, channel) in -1..1, at the encoder's quality (-0.1 to 1).
+// Ogg Vorbis of frames sample frames, sample(frame, channel) in -1..1, at the encoder's quality (-0.1 to 1), on
+// pages of the serial number.
 inline std::string EncodeVorbis(int channels, long rate, int frames, const std::function<float(int, int)>& sample,
-                                float quality = 0.3f) {
+                                float quality = 0.3f, int serial = 7) {
   vorbis_info info;
   vorbis_info_init(&info);
   vorbis_encode_init_vbr(&info, channels, rate, quality);
@@ -129,7 +130,7 @@ inline std::string EncodeVorbis(int channels, long rate, int frames, const std::
   vorbis_block block;
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 7);
+  ogg_stream_init(&stream, serial);
   std::string out;
   ogg_page page;
   auto takePages = [&](bool flush) {
