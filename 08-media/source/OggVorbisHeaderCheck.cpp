@@ -66,9 +66,9 @@ class COggSync {
 
 // vorbisfile's reading of a link's headers from a page on: the pages that begin streams, the first of them whose
 // first packet is a Vorbis identification header choosing the stream; then that stream's pages until its comment
-// and setup headers are whole. It gives up where vorbisfile does (a serial number twice among the beginning pages, a
-// broken packet, a second beginning page after them) and goes on where vorbisfile would not (a damaged comment
-// header, a long gap between pages), so that it reads at least every setup header vorbisfile reads.
+// and setup headers are whole. It fails where vorbisfile fails (a serial number twice among the beginning pages, no
+// Vorbis stream among them, a broken packet or header, a second beginning page after them); the pages it is given
+// are the caller's to find.
 class CVorbisHeaderWalk {
  public:
   enum class State { kReading, kRead, kFailed };
@@ -113,8 +113,6 @@ class CVorbisHeaderWalk {
     return state_;
   }
 
-  // Whether a Vorbis stream was chosen among the beginning pages so far.
-  bool Chosen() const { return chosen_; }
   // The serial numbers of the beginning pages taken.
   const std::vector<int>& BeginningSerials() const { return serials_; }
   // Once read: the stream's channels and its setup header.
@@ -154,11 +152,15 @@ class CVorbisHeaderWalk {
       if (got < 0) {
         return state_ = State::kFailed;
       }
-      if (++packets_ == 3) {
-        const std::span<const std::uint8_t> bytes = Bytes(packet);
-        setup_.assign(bytes.begin(), bytes.end());
-        return state_ = State::kRead;
+      if (++packets_ == 2) {
+        if (!IsVorbisCommentHeader(Bytes(packet))) {
+          return state_ = State::kFailed;
+        }
+        continue;
       }
+      const std::span<const std::uint8_t> bytes = Bytes(packet);
+      setup_.assign(bytes.begin(), bytes.end());
+      return state_ = State::kRead;
     }
   }
 
@@ -281,11 +283,12 @@ class COggPageScan {
   bool ended_ = false;
 };
 
-// Every walk from a page that begins a Vorbis stream anywhere in the file must come to a setup header that passes:
+// Every walk from a page that begins a stream anywhere in the file must come to a setup header that passes:
 // vorbisfile fails to open a file at a link whose headers it cannot read, and keeps a little memory each time it
-// does. A real file has a few such pages and each walk ends within a few pages; a file that keeps more walks going,
-// or makes them take more than a few visits for each of its pages, is refused rather than read at a cost that grows
-// with the square of its pages.
+// does. As vorbisfile, a walk fails when its next page starts a chunk or more after the last. A real file has a few
+// beginning pages and each walk ends within a few pages; a file that keeps more walks going, or makes them take more
+// than a few visits for each of its pages, is refused rather than read at a cost that grows with the square of its
+// pages.
 bool EveryLinkPasses(CFile& file, VorbisSetupCost& cost) {
   constexpr std::size_t kWalksMax = 64;
   COggPageScan scan(file);
@@ -313,6 +316,9 @@ bool EveryLinkPasses(CFile& file, VorbisSetupCost& cost) {
     ++pages;
     std::vector<std::unique_ptr<CVorbisHeaderWalk>> due;
     for (auto it = waiting.begin(); it != waiting.end() && it->first <= offset; it = waiting.erase(it)) {
+      if (offset - it->first >= kChunkBytes) {
+        return false;
+      }
       due.push_back(std::move(it->second));
     }
     for (std::unique_ptr<CVorbisHeaderWalk>& walk : due) {
@@ -323,12 +329,10 @@ bool EveryLinkPasses(CFile& file, VorbisSetupCost& cost) {
       }
     }
     if (ogg_page_bos(&page) != 0) {
-      // A walk from a beginning page of another kind only comes to the Vorbis ones after it, each of which starts
-      // its own walk.
       auto walk = std::make_unique<CVorbisHeaderWalk>();
       ++visits;
       const CVorbisHeaderWalk::State state = walk->Take(page);
-      if (walk->Chosen() && !settle(std::move(walk), state, page, offset)) {
+      if (!settle(std::move(walk), state, page, offset)) {
         return false;
       }
     }

@@ -299,6 +299,38 @@ int VorbisHeaderChannels(std::span<const std::uint8_t> packet) {
   return static_cast<int>(channels);
 }
 
+bool IsVorbisCommentHeader(std::span<const std::uint8_t> packet) {
+  CVorbisBits bits(packet);
+  if (!ReadPacketStart(bits, 3)) {
+    return false;
+  }
+  // Each length is a signed 32-bit count no greater than the bytes left (the vendor's: than the packet less 8), and
+  // there are no more comments than words left.
+  const auto size = static_cast<std::int64_t>(packet.size());
+  std::int64_t at = 7;
+  auto length = [&](std::int64_t most) {
+    const auto value = static_cast<std::int32_t>(bits.Read(32));
+    at += 4;
+    return bits.Ok() && value >= 0 && value <= most ? value : -1;
+  };
+  const std::int32_t vendor = length(size - 8);
+  if (vendor < 0) {
+    return false;
+  }
+  bits.Skip(static_cast<std::uint64_t>(vendor) * 8);
+  at += vendor;
+  const std::int32_t comments = length((size - at - 4) >> 2);
+  for (std::int32_t i = 0; i < comments; ++i) {
+    const std::int32_t bytes = length(size - at - 4);
+    if (bytes < 0) {
+      return false;
+    }
+    bits.Skip(static_cast<std::uint64_t>(bytes) * 8);
+    at += bytes;
+  }
+  return comments >= 0 && bits.Read(1) == 1 && bits.Ok();
+}
+
 bool CheckVorbisSetupHeader(std::span<const std::uint8_t> packet, int channels, VorbisSetupCost& cost) {
   CVorbisBits bits(packet);
   if (channels < 1 || !ReadPacketStart(bits, 5)) {

@@ -26,6 +26,9 @@ inline constexpr std::uint64_t kVorbisSetupValuesMax = 1u << 20;
 // The channels of the identification header (the first packet of a stream), or 0 when the library would refuse it.
 int VorbisHeaderChannels(std::span<const std::uint8_t> packet);
 
+// Whether the library takes the comment header (the second packet): its lengths within the packet, its closing bit.
+bool IsVorbisCommentHeader(std::span<const std::uint8_t> packet);
+
 // Whether the library may be given the setup header (the third packet) of a stream of that many channels. On true
 // the cost holds what it builds.
 bool CheckVorbisSetupHeader(std::span<const std::uint8_t> packet, int channels, VorbisSetupCost& cost);

@@ -292,12 +292,26 @@ TEST_F(OggVorbisSourceTest, EveryLinkOfAChainIsChecked) {
   hostile.books.push_back(OrderedVorbisBook(20));
   EXPECT_EQ(RefusedInChild(temp_, "chain.ogg", first + VorbisTestStream(hostile, 1, 8000, kFifthOf8k, 11)), 0);
 
-  // A second link cut inside its headers: vorbisfile would fail on it, keeping a little memory each time.
-  const std::string cut = first + withOwn.substr(first.size(), OggPages(withOwn.substr(first.size())).at(0).size() + 9);
-  ASSERT_EQ(Open("cut.ogg", cut), COggVorbisSource::kNotVorbis);
-  const AllocationMeter meter;
-  EXPECT_EQ(Open("cut.ogg", cut), COggVorbisSource::kNotVorbis);
-  EXPECT_EQ(meter.LiveBytes(), 0);
+  // Second links vorbisfile would fail on, keeping a little memory each time: cut inside their headers, a comment
+  // header longer than its packet, a beginning page of no Vorbis stream.
+  const std::string cut = withOwn.substr(first.size(), OggPages(withOwn.substr(first.size())).at(0).size() + 9);
+  VorbisBitWriter longComment;
+  longComment.Put(3, 8).Text("vorbis").Put(4000, 32).Text("test").Put(0, 32).Put(1, 1);
+  VorbisBitWriter notVorbis;
+  notVorbis.Put(1, 8).Text("vorbiz").Put(0, 64);
+  const std::vector<std::pair<const char*, std::string>> damaged = {
+      {"cut inside its headers", cut},
+      {"a comment header longer than its packet",
+       VorbisTestStream({VorbisIdHeader(1, 8000), longComment.Bytes(), VorbisSetupHeader(PlainSetup(0))}, 1, kFifthOf8k,
+                        11)},
+      {"no Vorbis stream", VorbisTestStream({notVorbis.Bytes()}, 1, kFifthOf8k, 11)},
+  };
+  for (const auto& [name, second] : damaged) {
+    ASSERT_EQ(Open("damaged.ogg", first + second), COggVorbisSource::kNotVorbis) << name;
+    const AllocationMeter meter;
+    EXPECT_EQ(Open("damaged.ogg", first + second), COggVorbisSource::kNotVorbis) << name;
+    EXPECT_EQ(meter.LiveBytes(), 0) << name;
+  }
 }
 
 }  // namespace
