@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/08-media/SoundFixtures.h"
+
 // Bits as Vorbis packs them, least significant first.
 class VorbisBitWriter {
  public:
@@ -184,13 +186,7 @@ inline std::string VorbisTestStream(const std::vector<std::string>& headers, int
   ogg_stream_state stream;
   ogg_stream_init(&stream, serial);
   std::string out;
-  ogg_page page;
-  auto take = [&](bool flush) {
-    while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-      out.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
-      out.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
-    }
-  };
+  auto take = [&](bool flush) { AppendOggPages(stream, out, flush); };
   auto put = [&](const std::string& bytes, ogg_int64_t granule, long number, bool last) {
     ogg_packet packet{};
     packet.packet = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data()));
