@@ -110,7 +110,9 @@ bool ReadBook(CVorbisBits& bits, Book& book, VorbisSetupCost& cost) {
   auto add = [&](std::uint32_t length, std::uint64_t count) {
     fill += count << (32 - length);
     used += static_cast<std::uint32_t>(count);
-    lastLength = length;
+    if (count != 0) {
+      lastLength = length;
+    }
   };
   if (bits.Read(1) == 0) {
     const bool sparse = bits.Read(1) != 0;
