@@ -140,6 +140,11 @@ TEST_F(OggVorbisSourceTest, EveryQualityOfTheEncoderPlays) {
       const std::string ogg = EncodeVorbis(
           channels, 44100, kTenth, [](int frame, int channel) { return Sine(frame, 220.0 * (channel + 1), 44100); },
           quality / 10.0f);
+      if (quality == -1 || quality == 10) {
+        // The encoder's blocks at this rate: 256 and 2048 samples.
+        WriteCorpusSeed("VorbisSetup", std::to_string(channels) + "ch-q" + std::to_string(quality),
+                        VorbisSetupSeed(channels, 2, 3, OggPackets(ogg, 3).at(2)));
+      }
       ASSERT_EQ(Open("q.ogg", ogg), 0) << channels << " channels, quality " << quality;
       EXPECT_EQ(ReadAll(4096).size(), kTenth * 2u * channels) << channels << " channels, quality " << quality;
       EXPECT_EQ(source_.GetReadStatus(), 0);
@@ -166,6 +171,8 @@ TEST_F(OggVorbisSourceTest, StreamsOfTheTestsOwnHeadersPlay) {
       const std::string ogg = VorbisTestStream(PlainSetup(residueType), 2, 8000, kFifthOf8k, 11, loud);
       if (loud) {
         WriteCorpusSeed("OggVorbis", "own-residue" + std::to_string(residueType) + ".ogg", ogg);
+        WriteCorpusSeed("VorbisSetup", "own-residue" + std::to_string(residueType),
+                        VorbisSetupSeed(2, 2, 0, VorbisSetupHeader(PlainSetup(residueType))));
       }
       ASSERT_EQ(Open("own.ogg", ogg), 0) << "residue " << residueType;
       EXPECT_EQ(source_.GetTotalBytes(), kFifthOf8k * 4u);

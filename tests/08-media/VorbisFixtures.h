@@ -220,3 +220,35 @@ inline std::string VorbisTestStream(const VorbisTestSetup& setup, int channels, 
   return VorbisTestStream({VorbisIdHeader(channels, rate), VorbisCommentHeader(), VorbisSetupHeader(setup)}, channels,
                           frames, serial, loud);
 }
+
+// The first packets of an Ogg file's first stream, at most count.
+inline std::vector<std::string> OggPackets(const std::string& file, std::size_t count) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(file.size()));
+  std::copy(file.begin(), file.end(), buffer);
+  ogg_sync_wrote(&sync, static_cast<long>(file.size()));
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 0);
+  std::vector<std::string> packets;
+  ogg_page page;
+  for (bool first = true; packets.size() < count && ogg_sync_pageout(&sync, &page) > 0; first = false) {
+    if (first) {
+      ogg_stream_reset_serialno(&stream, ogg_page_serialno(&page));
+    }
+    ogg_stream_pagein(&stream, &page);
+    ogg_packet packet;
+    while (packets.size() < count && ogg_stream_packetout(&stream, &packet) > 0) {
+      packets.emplace_back(reinterpret_cast<const char*>(packet.packet), static_cast<std::size_t>(packet.bytes));
+    }
+  }
+  ogg_stream_clear(&stream);
+  ogg_sync_clear(&sync);
+  return packets;
+}
+
+// A seed of the setup header target: the channels and block sizes (2^(6 + shortStep) and 2^(6 + shortStep +
+// longStep) samples), then the setup header.
+inline std::string VorbisSetupSeed(int channels, int shortStep, int longStep, const std::string& setup) {
+  return static_cast<char>((channels - 1) | shortStep << 3 | longStep << 5) + setup;
+}
