@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -283,64 +282,64 @@ class COggPageScan {
   bool ended_ = false;
 };
 
-// Every walk from a page that begins a stream anywhere in the file must come to a setup header that passes:
-// vorbisfile fails to open a file at a link whose headers it cannot read, and keeps a little memory each time it
-// does. As vorbisfile, a walk fails when its next page starts a chunk or more after the last. A real file has a few
-// beginning pages and each walk ends within a few pages; a file that keeps more walks going, or makes them take more
-// than a few visits for each of its pages, is refused rather than read at a cost that grows with the square of its
-// pages.
+// A file of several links, read whole. vorbisfile looks for the links by bisection and reads the headers where a
+// page of a stream the link before did not begin lies: the file must be a plain sequence of pages (no page inside
+// another, where a search that starts in the middle of one may land), each page of a stream its link began, and
+// every walk from a beginning page must come to a setup header that passes. vorbisfile fails to open a file at a
+// link whose headers it cannot read, and keeps a little memory each time it does; as vorbisfile, a walk fails when
+// its next page starts a chunk or more after the last. A real chain ends each walk within a few pages; a file that
+// keeps more walks going, or makes them take more than a few visits for each of its pages, is refused rather than
+// read at a cost that grows with the square of its pages.
 bool EveryLinkPasses(CFile& file, VorbisSetupCost& cost) {
   constexpr std::size_t kWalksMax = 64;
   COggPageScan scan(file);
   if (!scan.Start()) {
     return false;
   }
-  // Each walk waits for the first page at or after the end of the last page it took.
-  std::multimap<std::uint64_t, std::unique_ptr<CVorbisHeaderWalk>> waiting;
+  std::vector<std::unique_ptr<CVorbisHeaderWalk>> walks;
+  // The streams the current link began.
+  std::vector<int> serials;
+  bool lastBegan = false;
+  std::uint64_t end = 0;
   std::uint64_t pages = 0;
   std::uint64_t visits = 0;
-  auto settle = [&](std::unique_ptr<CVorbisHeaderWalk> walk, CVorbisHeaderWalk::State state, const ogg_page& page,
-                    std::uint64_t offset) {
-    if (state == CVorbisHeaderWalk::State::kRead) {
-      return SetupPasses(*walk, cost);
-    }
-    if (state == CVorbisHeaderWalk::State::kFailed) {
-      return false;
-    }
-    waiting.emplace(offset + static_cast<std::uint64_t>(page.header_len + page.body_len), std::move(walk));
-    return true;
-  };
   ogg_page page;
   std::uint64_t offset = 0;
   while (scan.Next(page, offset)) {
+    if (offset < end || (!walks.empty() && offset - end >= kChunkBytes)) {
+      return false;
+    }
+    const int serial = ogg_page_serialno(&page);
+    const bool known = std::find(serials.begin(), serials.end(), serial) != serials.end();
+    const bool begins = ogg_page_bos(&page) != 0;
+    if (begins) {
+      if (!lastBegan) {
+        serials.clear();
+      } else if (known) {
+        return false;
+      }
+      serials.push_back(serial);
+      walks.push_back(std::make_unique<CVorbisHeaderWalk>());
+    } else if (!known) {
+      return false;
+    }
+    lastBegan = begins;
+    end = offset + static_cast<std::uint64_t>(page.header_len + page.body_len);
     ++pages;
-    std::vector<std::unique_ptr<CVorbisHeaderWalk>> due;
-    for (auto it = waiting.begin(); it != waiting.end() && it->first <= offset; it = waiting.erase(it)) {
-      if (offset - it->first >= kChunkBytes) {
-        return false;
-      }
-      due.push_back(std::move(it->second));
-    }
-    for (std::unique_ptr<CVorbisHeaderWalk>& walk : due) {
+    for (auto it = walks.begin(); it != walks.end();) {
       ++visits;
-      const CVorbisHeaderWalk::State state = walk->Take(page);
-      if (!settle(std::move(walk), state, page, offset)) {
+      const CVorbisHeaderWalk::State state = (*it)->Take(page);
+      if (state == CVorbisHeaderWalk::State::kFailed ||
+          (state == CVorbisHeaderWalk::State::kRead && !SetupPasses(**it, cost))) {
         return false;
       }
+      it = state == CVorbisHeaderWalk::State::kRead ? walks.erase(it) : it + 1;
     }
-    if (ogg_page_bos(&page) != 0) {
-      auto walk = std::make_unique<CVorbisHeaderWalk>();
-      ++visits;
-      const CVorbisHeaderWalk::State state = walk->Take(page);
-      if (!settle(std::move(walk), state, page, offset)) {
-        return false;
-      }
-    }
-    if (visits > 4 * pages + 256 || waiting.size() > kWalksMax) {
+    if (visits > 4 * pages + 256 || walks.size() > kWalksMax) {
       return false;
     }
   }
-  return waiting.empty();
+  return walks.empty();
 }
 
 }  // namespace

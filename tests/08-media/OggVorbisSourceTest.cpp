@@ -300,7 +300,8 @@ TEST_F(OggVorbisSourceTest, EveryLinkOfAChainIsChecked) {
   EXPECT_EQ(RefusedInChild(temp_, "chain.ogg", first + VorbisTestStream(hostile, 1, 8000, kFifthOf8k, 11)), 0);
 
   // Second links vorbisfile would fail on, keeping a little memory each time: cut inside their headers, a comment
-  // header longer than its packet, a beginning page of no Vorbis stream.
+  // header longer than its packet, a beginning page of no Vorbis stream, a page after a whole link of a stream that
+  // no link began (vorbisfile's search for the next link lands on it).
   const std::string cut = withOwn.substr(first.size(), OggPages(withOwn.substr(first.size())).at(0).size() + 9);
   VorbisBitWriter longComment;
   longComment.Put(3, 8).Text("vorbis").Put(4000, 32).Text("test").Put(0, 32).Put(1, 1);
@@ -312,6 +313,8 @@ TEST_F(OggVorbisSourceTest, EveryLinkOfAChainIsChecked) {
        VorbisTestStream({VorbisIdHeader(1, 8000), longComment.Bytes(), VorbisSetupHeader(PlainSetup(0))}, 1, kFifthOf8k,
                         11)},
       {"no Vorbis stream", VorbisTestStream({notVorbis.Bytes()}, 1, kFifthOf8k, 11)},
+      {"a page of no stream begun", VorbisTestStream(PlainSetup(0), 1, 8000, kFifthOf8k, 11) +
+                                        OggPages(VorbisTestStream(PlainSetup(0), 1, 8000, kFifthOf8k, 12)).back()},
   };
   for (const auto& [name, second] : damaged) {
     ASSERT_EQ(Open("damaged.ogg", first + second), COggVorbisSource::kNotVorbis) << name;
