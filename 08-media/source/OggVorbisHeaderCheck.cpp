@@ -203,6 +203,10 @@ class COggPageScan {
 
   bool Start() { return file_.Seek(0, SEEK_SET) == 0; }
 
+  // Whether the scan passed a capture pattern whose page would run past the end of the file: libogg, reading on
+  // from before it, waits there for the rest and finds no page after it.
+  bool Cut() const { return cut_; }
+
   // The next page; false at the end of the file.
   bool Next(ogg_page& page, std::uint64_t& offset) {
     constexpr std::string_view kCapture = "OggS";
@@ -253,8 +257,10 @@ class COggPageScan {
   bool PageAt(std::size_t start, ogg_page& page) {
     std::uint8_t* bytes = window_.data() + start;
     const std::size_t left = window_.size() - start;
+    // The window holds the longest page, or all the rest of the file.
     const std::size_t headerBytes = kPageHeaderBytes + bytes[26];
     if (headerBytes > left) {
+      cut_ = true;
       return false;
     }
     std::size_t bodyBytes = 0;
@@ -262,6 +268,7 @@ class COggPageScan {
       bodyBytes += bytes[i];
     }
     if (headerBytes + bodyBytes > left) {
+      cut_ = true;
       return false;
     }
     std::array<std::uint8_t, kPageHeaderBytes + 255> header{};
@@ -280,16 +287,18 @@ class COggPageScan {
   std::uint64_t base_ = 0;
   std::uint64_t at_ = 0;
   bool ended_ = false;
+  bool cut_ = false;
 };
 
 // A file of several links, read whole. vorbisfile looks for the links by bisection and reads the headers where a
-// page of a stream the link before did not begin lies: the file must be a plain sequence of pages (no page inside
-// another, where a search that starts in the middle of one may land), each page of a stream its link began, and
-// every walk from a beginning page must come to a setup header that passes. vorbisfile fails to open a file at a
-// link whose headers it cannot read, and keeps a little memory each time it does; as vorbisfile, a walk fails when
-// its next page starts a chunk or more after the last. A real chain ends each walk within a few pages; a file that
-// keeps more walks going, or makes them take more than a few visits for each of its pages, is refused rather than
-// read at a cost that grows with the square of its pages.
+// page of a stream the link before did not begin lies. The file must be a plain sequence of pages: no page inside
+// another, where a search that starts in the middle of one may land, nor after a page cut off by the end of the file,
+// which hides the pages after it from a reading that comes from before; each page of a stream its link began. Every
+// walk from a beginning page must come to a setup header that passes: vorbisfile fails to open a file at a link
+// whose headers it cannot read, and keeps a little memory each time it does. As vorbisfile, a walk fails when its
+// next page starts a chunk or more after the last. A real chain ends each walk within a few pages; a file that keeps
+// more walks going, or makes them take more than a few visits for each of its pages, is refused rather than read at
+// a cost that grows with the square of its pages.
 bool EveryLinkPasses(CFile& file, VorbisSetupCost& cost) {
   constexpr std::size_t kWalksMax = 64;
   COggPageScan scan(file);
@@ -306,7 +315,7 @@ bool EveryLinkPasses(CFile& file, VorbisSetupCost& cost) {
   ogg_page page;
   std::uint64_t offset = 0;
   while (scan.Next(page, offset)) {
-    if (offset < end || (!walks.empty() && offset - end >= kChunkBytes)) {
+    if (offset < end || scan.Cut() || (!walks.empty() && offset - end >= kChunkBytes)) {
       return false;
     }
     const int serial = ogg_page_serialno(&page);

@@ -301,8 +301,11 @@ TEST_F(OggVorbisSourceTest, EveryLinkOfAChainIsChecked) {
 
   // Second links vorbisfile would fail on, keeping a little memory each time: cut inside their headers, a comment
   // header longer than its packet, a beginning page of no Vorbis stream, a page after a whole link of a stream that
-  // no link began (vorbisfile's search for the next link lands on it).
-  const std::string cut = withOwn.substr(first.size(), OggPages(withOwn.substr(first.size())).at(0).size() + 9);
+  // no link began (vorbisfile's search for the next link lands on it), a page cut off by the end of the file between
+  // a link's beginning pages and the rest of its headers (libogg waits there for the rest of the cut page).
+  const std::string own = withOwn.substr(first.size());
+  const std::vector<std::string> ownPages = OggPages(own);
+  const std::string cut = own.substr(0, ownPages.at(0).size() + 9);
   VorbisBitWriter longComment;
   longComment.Put(3, 8).Text("vorbis").Put(4000, 32).Text("test").Put(0, 32).Put(1, 1);
   VorbisBitWriter notVorbis;
@@ -315,6 +318,8 @@ TEST_F(OggVorbisSourceTest, EveryLinkOfAChainIsChecked) {
       {"no Vorbis stream", VorbisTestStream({notVorbis.Bytes()}, 1, kFifthOf8k, 11)},
       {"a page of no stream begun", VorbisTestStream(PlainSetup(0), 1, 8000, kFifthOf8k, 11) +
                                         OggPages(VorbisTestStream(PlainSetup(0), 1, 8000, kFifthOf8k, 12)).back()},
+      {"a cut page among its headers",
+       ownPages.at(0) + "OggS" + std::string(22, '\0') + std::string(256, '\xFF') + own.substr(ownPages.at(0).size())},
   };
   for (const auto& [name, second] : damaged) {
     ASSERT_EQ(Open("damaged.ogg", first + second), COggVorbisSource::kNotVorbis) << name;
