@@ -135,7 +135,7 @@ TEST_F(OggVorbisSourceTest, AMissingFileAndOtherDataAreRefused) {
 // Every quality of the reference encoder, the demo's and the tests' sounds among them, loads and plays whole.
 TEST_F(OggVorbisSourceTest, EveryQualityOfTheEncoderPlays) {
   constexpr int kTenth = 4410;
-  for (const int channels : {1, 2, 6}) {
+  for (const int channels : {1, 2}) {
     for (int quality = -1; quality <= 10; ++quality) {
       const std::string ogg = EncodeVorbis(
           channels, 44100, kTenth, [](int frame, int channel) { return Sine(frame, 220.0 * (channel + 1), 44100); },

@@ -18,12 +18,13 @@
 // Bits as Vorbis packs them, least significant first.
 class VorbisBitWriter {
  public:
+  // The low bits of the value; past its 64 bits, zeros.
   VorbisBitWriter& Put(std::uint64_t value, int bits) {
     for (int i = 0; i < bits; ++i, ++at_) {
       if (at_ % 8 == 0) {
         bytes_ += '\0';
       }
-      if (((value >> i) & 1u) != 0) {
+      if (i < 64 && ((value >> i) & 1u) != 0) {
         bytes_.back() = static_cast<char>(bytes_.back() | (1 << (at_ % 8)));
       }
     }
