@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "08-media/source/OggVorbisHeaderCheck.h"
+
 namespace {
 
 std::size_t ReadFromFile(void* destination, std::size_t size, std::size_t count, void* file) {
@@ -57,13 +59,20 @@ int COggVorbisSource::Open(const CPath& path) {
   if (file_.Open("rb", CPath(path.GetFullPath()), true) != 0) {
     return kCannotOpen;
   }
+  // vorbisfile trusts the setup headers it reads: each one it could read is checked first.
+  const OggVorbisHeaders headers = CheckOggVorbisHeaders(file_);
   auto decoder = std::make_unique<OggVorbis_File>();
-  if (ov_open_callbacks(&file_, decoder.get(), nullptr, 0, kCallbacks) != 0) {
+  if (headers == OggVorbisHeaders::kRefused || file_.Seek(0, SEEK_SET) != 0 ||
+      ov_open_callbacks(&file_, decoder.get(), nullptr, 0, kCallbacks) != 0) {
     // A failed open leaves the file to its owner.
     file_.Close();
     return kNotVorbis;
   }
   decoder_ = std::move(decoder);
+  if (headers == OggVorbisHeaders::kOneLink && ov_streams(decoder_.get()) != 1) {
+    Close();
+    return kNotVorbis;
+  }
   const vorbis_info* info = ov_info(decoder_.get(), -1);
   if (info == nullptr || info->channels <= 0 || info->channels > 255 || info->rate <= 0 || info->rate > INT32_MAX) {
     Close();

@@ -8,10 +8,15 @@
 
 #include "02-base/pack/PackTable.h"
 #include "08-media/source/OggVorbisSource.h"
+#include "08-media/source/VorbisSetupHeader.h"
 #include "tests/02-base/pack/PackTestSupport.h"
 #include "tests/08-media/MovieFixtures.h"
 #include "tests/08-media/SoundFixtures.h"
 #include "tests/08-media/SourceTestSupport.h"
+#include "tests/08-media/VorbisFixtures.h"
+#include "tests/support/AllocationMeter.h"
+#include "tests/support/CallInChild.h"
+#include "tests/support/CorpusSeeds.h"
 
 namespace {
 
@@ -125,6 +130,203 @@ TEST_F(OggVorbisSourceTest, AMissingFileAndOtherDataAreRefused) {
   EXPECT_EQ(Open("text.ogg", "OggS but not really a stream"), COggVorbisSource::kNotVorbis);
   // A stream cut inside its headers.
   EXPECT_EQ(Open("cut.ogg", HalfSecondStereo().substr(0, 200)), COggVorbisSource::kNotVorbis);
+}
+
+// Every quality of the reference encoder, the demo's and the tests' sounds among them, loads and plays whole.
+TEST_F(OggVorbisSourceTest, EveryQualityOfTheEncoderPlays) {
+  constexpr int kTenth = 4410;
+  for (const int channels : {1, 2}) {
+    for (int quality = -1; quality <= 10; ++quality) {
+      const std::string ogg = EncodeVorbis(
+          channels, 44100, kTenth, [](int frame, int channel) { return Sine(frame, 220.0 * (channel + 1), 44100); },
+          quality / 10.0f);
+      if (quality == -1 || quality == 10) {
+        // The encoder's blocks at this rate: 256 and 2048 samples.
+        WriteCorpusSeed("VorbisSetup", std::to_string(channels) + "ch-q" + std::to_string(quality),
+                        VorbisSetupSeed(channels, 2, 3, OggPackets(ogg, 3).at(2)));
+      }
+      ASSERT_EQ(Open("q.ogg", ogg), 0) << channels << " channels, quality " << quality;
+      EXPECT_EQ(ReadAll(4096).size(), kTenth * 2u * channels) << channels << " channels, quality " << quality;
+      EXPECT_EQ(source_.GetReadStatus(), 0);
+    }
+  }
+}
+
+constexpr int kFifthOf8k = 1600;
+
+// A class book and a stage book of values under one residue of the type, for the test's own streams.
+VorbisTestSetup PlainSetup(std::uint32_t residueType) {
+  VorbisTestSetup setup;
+  setup.books = {VorbisBook({1, 1}), VorbisBook({1, 1}, true)};
+  setup.residueType = residueType;
+  setup.classBook = 0;
+  setup.stageBook = 1;
+  return setup;
+}
+
+// The test's own streams play: the hostile ones below differ from them only where they name.
+TEST_F(OggVorbisSourceTest, StreamsOfTheTestsOwnHeadersPlay) {
+  for (std::uint32_t residueType = 0; residueType < 3; ++residueType) {
+    for (const bool loud : {false, true}) {
+      const std::string ogg = VorbisTestStream(PlainSetup(residueType), 2, 8000, kFifthOf8k, 11, loud);
+      if (loud) {
+        WriteCorpusSeed("OggVorbis", "own-residue" + std::to_string(residueType) + ".ogg", ogg);
+        WriteCorpusSeed("VorbisSetup", "own-residue" + std::to_string(residueType),
+                        VorbisSetupSeed(2, 2, 0, VorbisSetupHeader(PlainSetup(residueType))));
+      }
+      ASSERT_EQ(Open("own.ogg", ogg), 0) << "residue " << residueType;
+      EXPECT_EQ(source_.GetTotalBytes(), kFifthOf8k * 4u);
+      EXPECT_EQ(ReadAll(4096).size(), kFifthOf8k * 4u) << "residue " << residueType;
+      EXPECT_EQ(source_.GetReadStatus(), 0);
+    }
+  }
+}
+
+// Books the library builds whatever their shape: a lone code of one bit, a tree of codes of several lengths, and
+// a book of as many codes as a header may hold.
+TEST_F(OggVorbisSourceTest, BooksThatFillTheirTreesAreTaken) {
+  VorbisTestBook largest;
+  largest.firstLength = 16;
+  largest.runs = {1u << 16};
+  ASSERT_EQ(largest.Entries(), kVorbisBookEntriesMax);
+  const std::vector<std::pair<const char*, VorbisTestBook>> books = {
+      {"a lone code of one bit", VorbisBook({1}, true)},
+      {"codes of one, two and three bits", VorbisBook({3, 1, 3, 2}, true)},
+      {"as many codes as a book may have", largest},
+  };
+  for (const auto& [name, book] : books) {
+    VorbisTestSetup setup = PlainSetup(0);
+    setup.books.push_back(book);
+    if (book.lattice) {
+      setup.stageBook = 2;
+    }
+    ASSERT_EQ(Open("taken.ogg", VorbisTestStream(setup, 1, 8000, kFifthOf8k, 11, true)), 0) << name;
+    EXPECT_EQ(ReadAll(4096).size(), kFifthOf8k * 2u) << name;
+  }
+}
+
+// Opens the file in a child process, so that a file that ends the process fails the case rather than the test
+// program. 0: refused as no Vorbis stream, holding under 16 MB at once; 1: opened (then read whole); 2: refused
+// otherwise, or at a greater cost.
+std::optional<int> RefusedInChild(const TempFolder& folder, const std::string& name, const std::string& bytes) {
+  folder.Write(name, bytes);
+  const CPath path(folder.Engine() + name);
+  return CallInChild([&] {
+    const AllocationMeter meter;
+    COggVorbisSource source;
+    const int opened = source.Open(path);
+    if (opened == 0) {
+      ReadAllPcm(source, 4096);
+      return 1;
+    }
+    return opened == COggVorbisSource::kNotVorbis && meter.PeakBytes() < (std::size_t{16} << 20) ? 0 : 2;
+  });
+}
+
+// Setup headers the library would build into a crash or at a cost no sound is worth are refused with the load's own
+// error before it sees them: books too large to build on the stack or too many large ones (a few kilobytes of
+// file, seconds and hundreds of megabytes before), a book whose codes over- or under-fill its tree (the library
+// leaves the books after it empty, and the residue divides by the empty class book's dimensions), a residue stage
+// book of no dimensions (a division by zero).
+TEST_F(OggVorbisSourceTest, HostileSetupHeadersAreRefused) {
+  struct Case {
+    std::string name;
+    VorbisTestSetup setup;
+    int channels = 1;
+    bool loud = false;
+  };
+  std::vector<Case> cases;
+  for (const std::uint32_t length : {20u, 21u, 22u, 23u}) {
+    Case c{"an unused book of 2^" + std::to_string(length) + "-1 codes", PlainSetup(0)};
+    c.setup.books.push_back(OrderedVorbisBook(length));
+    cases.push_back(c);
+  }
+  Case tooLong{"a book of 2^17-1 codes", PlainSetup(0)};
+  tooLong.setup.books.push_back(OrderedVorbisBook(17));
+  cases.push_back(tooLong);
+  Case many{"64 books of 2^19-1 codes", PlainSetup(0)};
+  many.setup.books.insert(many.setup.books.end(), 64, OrderedVorbisBook(19));
+  cases.push_back(many);
+  Case manyAtBound{"5 books of 2^16-1 codes", PlainSetup(0)};
+  manyAtBound.setup.books.insert(manyAtBound.setup.books.end(), 5, OrderedVorbisBook(16));
+  cases.push_back(manyAtBound);
+  const std::vector<std::pair<std::string, std::vector<std::uint32_t>>> trees = {
+      {"over-full", {1, 1, 1}}, {"under-full", {1, 2}}, {"a lone code of two bits", {2}}};
+  for (const auto& [name, lengths] : trees) {
+    Case c{"a book whose tree is " + name + ", before the class book of a residue 2", PlainSetup(2), 2};
+    c.setup.books.insert(c.setup.books.begin(), VorbisBook(lengths));
+    c.setup.classBook = 1;
+    c.setup.stageBook = 2;
+    cases.push_back(c);
+  }
+  Case flat{"a residue stage book of no dimensions", PlainSetup(0), 1, true};
+  flat.setup.books[1] = VorbisBook({1, 1}, true, 0);
+  cases.push_back(flat);
+
+  for (const Case& c : cases) {
+    EXPECT_EQ(RefusedInChild(temp_, "hostile.ogg", VorbisTestStream(c.setup, c.channels, 8000, kFifthOf8k, 11, c.loud)),
+              0)
+        << c.name;
+  }
+}
+
+// A file of two streams one after the other: vorbisfile reads the second's headers when it opens the file, so they
+// are checked as the first's are; good ones play one after the other.
+TEST_F(OggVorbisSourceTest, EveryLinkOfAChainIsChecked) {
+  const std::string first = EncodeVorbis(1, 8000, kFifthOf8k, [](int frame, int) { return Sine(frame, 440, 8000); });
+  const std::string second = EncodeVorbis(
+      1, 8000, kFifthOf8k, [](int frame, int) { return Sine(frame, 660, 8000); }, 0.3f, 9);
+  ASSERT_EQ(Open("chain.ogg", first + second), 0);
+  EXPECT_EQ(source_.GetTotalBytes(), kFifthOf8k * 4u);
+  const std::string pcm = ReadAll(4096);
+  ASSERT_EQ(pcm.size(), kFifthOf8k * 4u);
+  EXPECT_EQ(source_.GetReadStatus(), 0);
+  for (const int link : {0, 1}) {
+    std::int16_t peak = 0;
+    for (int frame = kFifthOf8k * link + 400; frame < kFifthOf8k * link + 1200; ++frame) {
+      std::int16_t v;
+      std::memcpy(&v, &pcm[static_cast<std::size_t>(frame) * 2], 2);
+      peak = std::max(peak, v);
+    }
+    EXPECT_GT(peak, 10000) << "link " << link;
+  }
+  const std::string withOwn = first + VorbisTestStream(PlainSetup(0), 1, 8000, kFifthOf8k, 11);
+  WriteCorpusSeed("OggVorbis", "chain.ogg", withOwn);
+  ASSERT_EQ(Open("chain.ogg", withOwn), 0);
+  EXPECT_EQ(ReadAll(4096).size(), kFifthOf8k * 4u);
+
+  VorbisTestSetup hostile = PlainSetup(0);
+  hostile.books.push_back(OrderedVorbisBook(20));
+  EXPECT_EQ(RefusedInChild(temp_, "chain.ogg", first + VorbisTestStream(hostile, 1, 8000, kFifthOf8k, 11)), 0);
+
+  // Second links vorbisfile would fail on, keeping a little memory each time: cut inside their headers, a comment
+  // header longer than its packet, a beginning page of no Vorbis stream, a page after a whole link of a stream that
+  // no link began (vorbisfile's search for the next link lands on it), a page cut off by the end of the file between
+  // a link's beginning pages and the rest of its headers (libogg waits there for the rest of the cut page).
+  const std::string own = withOwn.substr(first.size());
+  const std::vector<std::string> ownPages = OggPages(own);
+  const std::string cut = own.substr(0, ownPages.at(0).size() + 9);
+  VorbisBitWriter longComment;
+  longComment.Put(3, 8).Text("vorbis").Put(4000, 32).Text("test").Put(0, 32).Put(1, 1);
+  VorbisBitWriter notVorbis;
+  notVorbis.Put(1, 8).Text("vorbiz").Put(0, 64);
+  const std::vector<std::pair<const char*, std::string>> damaged = {
+      {"cut inside its headers", cut},
+      {"a comment header longer than its packet",
+       VorbisTestStream({VorbisIdHeader(1, 8000), longComment.Bytes(), VorbisSetupHeader(PlainSetup(0))}, 1, kFifthOf8k,
+                        11)},
+      {"no Vorbis stream", VorbisTestStream({notVorbis.Bytes()}, 1, kFifthOf8k, 11)},
+      {"a page of no stream begun", VorbisTestStream(PlainSetup(0), 1, 8000, kFifthOf8k, 11) +
+                                        OggPages(VorbisTestStream(PlainSetup(0), 1, 8000, kFifthOf8k, 12)).back()},
+      {"a cut page among its headers",
+       ownPages.at(0) + "OggS" + std::string(22, '\0') + std::string(256, '\xFF') + own.substr(ownPages.at(0).size())},
+  };
+  for (const auto& [name, second] : damaged) {
+    ASSERT_EQ(Open("damaged.ogg", first + second), COggVorbisSource::kNotVorbis) << name;
+    const AllocationMeter meter;
+    EXPECT_EQ(Open("damaged.ogg", first + second), COggVorbisSource::kNotVorbis) << name;
+    EXPECT_EQ(meter.LiveBytes(), 0) << name;
+  }
 }
 
 }  // namespace

@@ -116,11 +116,22 @@ inline std::uint8_t MuLaw(std::int16_t sample) {
   return static_cast<std::uint8_t>(~(sign | exponent << 4 | mantissa));
 }
 
-// Ogg Vorbis of frames sample frames, sample(frame, channel) in -1..1.
-inline std::string EncodeVorbis(int channels, long rate, int frames, const std::function<float(int, int)>& sample) {
+// Appends the pages the stream has ready (with flush, also the one it is filling) to the bytes.
+inline void AppendOggPages(ogg_stream_state& stream, std::string& out, bool flush) {
+  ogg_page page;
+  while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+    out.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
+    out.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
+  }
+}
+
+// Ogg Vorbis of frames sample frames, sample(frame, channel) in -1..1, at the encoder's quality (-0.1 to 1), on
+// pages of the serial number.
+inline std::string EncodeVorbis(int channels, long rate, int frames, const std::function<float(int, int)>& sample,
+                                float quality = 0.3f, int serial = 7) {
   vorbis_info info;
   vorbis_info_init(&info);
-  vorbis_encode_init_vbr(&info, channels, rate, 0.3f);
+  vorbis_encode_init_vbr(&info, channels, rate, quality);
   vorbis_comment comment;
   vorbis_comment_init(&comment);
   vorbis_dsp_state dsp;
@@ -128,15 +139,9 @@ inline std::string EncodeVorbis(int channels, long rate, int frames, const std::
   vorbis_block block;
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 7);
+  ogg_stream_init(&stream, serial);
   std::string out;
-  ogg_page page;
-  auto takePages = [&](bool flush) {
-    while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-      out.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
-      out.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
-    }
-  };
+  auto takePages = [&](bool flush) { AppendOggPages(stream, out, flush); };
   ogg_packet header;
   ogg_packet headerComment;
   ogg_packet headerCode;

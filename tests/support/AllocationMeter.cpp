@@ -90,6 +90,8 @@ std::size_t AllocationMeter::PeakBytes() const {
   return peak > liveAtStart_ ? static_cast<std::size_t>(peak - liveAtStart_) : 0;
 }
 
+std::int64_t AllocationMeter::LiveBytes() const { return gLiveBytes.load() - liveAtStart_; }
+
 std::size_t AllocationMeter::AllocatedBytes() const { return gAllocatedBytes.load() - allocatedAtStart_; }
 
 std::size_t AllocationMeter::Allocations() const { return gAllocations.load() - allocationsAtStart_; }

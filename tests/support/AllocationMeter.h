@@ -15,6 +15,8 @@ class AllocationMeter {
   // The highest count of live bytes since the start, less the count at the start.
   std::size_t PeakBytes() const;
   std::size_t AllocatedBytes() const;
+  // The live bytes now less those at the start: what stayed allocated since (negative when more was freed).
+  std::int64_t LiveBytes() const;
   std::size_t Allocations() const;
 
  private:
