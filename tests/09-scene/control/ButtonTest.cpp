@@ -175,7 +175,8 @@ TEST_F(ButtonTest, AKeyHeldOnAButtonIsItsUntilReleasedWhateverOtherKeysDo) {
 
 TEST_F(ButtonTest, ButtonsMovedWithTheirBranchKeepTheFocusOrderTheyWereMadeIn) {
   // Made in the order z, a, m: not the order of their names.
-  CStage& stage = StartButtons(MakeButton("menu/z", "A", 100, 100) + MakeButton("menu/a", "B", 100, 140) +
+  CStage& stage = StartButtons("  CreateNode(name = \"menu\");\n" + MakeButton("menu/z", "A", 100, 100) +
+                               MakeButton("menu/a", "B", 100, 140) +
                                MakeButton("menu/m", "A", 100, 180) + MakeButton("after", "B", 100, 220));
   const auto order = [&stage] {
     std::string names;
@@ -188,7 +189,9 @@ TEST_F(ButtonTest, ButtonsMovedWithTheirBranchKeepTheFocusOrderTheyWereMadeIn) {
   // The branch travels out of the stage and back, as shared decor does over a sub-screen.
   std::unique_ptr<CNodeBase> menu = stage.GetRoot().DetachByPath("menu");
   EXPECT_EQ(order(), "after ");
+  CNodeBase* placed = menu.get();
   stage.GetRoot().AddChildByPath("menu", std::move(menu));
+  placed->OnAttach();
   EXPECT_EQ(order(), "menu/z menu/a menu/m after ");
   Log(stage);
   Key(stage, platform::VK_TAB);
