@@ -108,8 +108,8 @@ std::uint64_t CFocusManager::NewPlace() {
 void CFocusManager::RegisterControl(IControl* control, std::uint64_t place) {
   const std::int32_t order = control->GetTabOrder();
   std::size_t at = 0;
-  while (at < controls_.size() && (controls_[at]->GetTabOrder() < order ||
-                                   (controls_[at]->GetTabOrder() == order && places_[at] < place))) {
+  while (at < controls_.size() &&
+         (controls_[at]->GetTabOrder() < order || (controls_[at]->GetTabOrder() == order && places_[at] < place))) {
     ++at;
   }
   controls_.insert(controls_.begin() + static_cast<std::ptrdiff_t>(at), control);
@@ -331,8 +331,8 @@ void CFocusManager::MoveByArrow(double angle) {
 }
 
 IControl* CFocusManager::TakeHolder(platform::WPARAM key, bool release) {
-  auto held = std::find_if(keyHolders_.begin(), keyHolders_.end(),
-                           [key](const auto& entry) { return entry.first == key; });
+  auto held =
+      std::find_if(keyHolders_.begin(), keyHolders_.end(), [key](const auto& entry) { return entry.first == key; });
   if (held == keyHolders_.end()) {
     return nullptr;
   }

@@ -141,8 +141,8 @@ TEST_F(StageFocusTest, TheNavigationKeysOfAControlTheKeyboardLitMoveItsFocusAndA
   EXPECT_EQ(key(platform::VK_UP), 1);
   EXPECT_EQ(FocusName(stage), "a");
   EXPECT_EQ(stage.late, std::vector<int>{});
-  EXPECT_EQ(TakeLog(), (Log{"a:key 40", "a:unfocus", "b:focus", "b:key 16", "b:key 9", "b:unfocus", "a:focus",
-                            "a:key 38"}));
+  EXPECT_EQ(TakeLog(),
+            (Log{"a:key 40", "a:unfocus", "b:focus", "b:key 16", "b:key 9", "b:unfocus", "a:focus", "a:key 38"}));
   // Every other key is the screen's when the control leaves it.
   EXPECT_EQ(key(platform::VK_RETURN), 0);
   EXPECT_EQ(stage.late, std::vector<int>{platform::VK_RETURN});

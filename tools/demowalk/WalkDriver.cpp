@@ -1,7 +1,6 @@
 #include "tools/demowalk/WalkDriver.h"
 
 #include <algorithm>
-
 #include <cinttypes>
 #include <fstream>
 #include <utility>

@@ -176,8 +176,8 @@ TEST_F(ButtonTest, AKeyHeldOnAButtonIsItsUntilReleasedWhateverOtherKeysDo) {
 TEST_F(ButtonTest, ButtonsMovedWithTheirBranchKeepTheFocusOrderTheyWereMadeIn) {
   // Made in the order z, a, m: not the order of their names.
   CStage& stage = StartButtons("  CreateNode(name = \"menu\");\n" + MakeButton("menu/z", "A", 100, 100) +
-                               MakeButton("menu/a", "B", 100, 140) +
-                               MakeButton("menu/m", "A", 100, 180) + MakeButton("after", "B", 100, 220));
+                               MakeButton("menu/a", "B", 100, 140) + MakeButton("menu/m", "A", 100, 180) +
+                               MakeButton("after", "B", 100, 220));
   const auto order = [&stage] {
     std::string names;
     for (IControl* control : stage.GetFocusNavigator()->GetControls()) {
