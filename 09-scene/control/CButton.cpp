@@ -271,7 +271,7 @@ void CButton::KillFocus() {
 }
 
 bool CButton::OnKeyDown(CFocusManager& manager, std::int32_t key) {
-  if (IsFocusable() && !held_ && IsDecideKey(key)) {
+  if (IsFocusable() && !held_ && IsPressKey(key)) {
     Down();
     return true;
   }
@@ -279,7 +279,7 @@ bool CButton::OnKeyDown(CFocusManager& manager, std::int32_t key) {
 }
 
 bool CButton::OnKeyUp(std::int32_t key) {
-  if (held_ && IsDecideKey(key)) {
+  if (held_ && IsPressKey(key)) {
     Up();
   }
   return false;

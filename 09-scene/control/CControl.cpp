@@ -37,7 +37,10 @@ void CControl::JoinGroups() {
   joinedFocus_ = focus;
   joinedGroups_ = groups;
   joinedNames_ = groupNames_;
-  focus->RegisterControl(this);
+  if (focusPlace_ == 0) {
+    focusPlace_ = CFocusManager::NewPlace();
+  }
+  focus->RegisterControl(this, focusPlace_);
   if (joinedNames_.empty()) {
     groups->AddDefaultMember(this);
   } else {
@@ -45,7 +48,10 @@ void CControl::JoinGroups() {
   }
 }
 
-void CControl::LeaveGroups() {
+void CControl::LeaveGroups(bool keepPlace) {
+  if (!keepPlace) {
+    focusPlace_ = 0;
+  }
   if (joinedFocus_ == nullptr) {
     return;
   }
@@ -79,7 +85,7 @@ void CControl::StopAllActions() {
 }
 
 void CControl::OnDetach() {
-  LeaveGroups();
+  LeaveGroups(true);
   CObjectNode::OnDetach();
 }
 
@@ -181,6 +187,8 @@ bool CControl::FollowNeighbours(CFocusManager& manager, std::int32_t key) {
   manager.MoveFocus(*list, GetRelative(relativeBase_), angle);
   return true;
 }
+
+bool CControl::IsPressKey(std::int32_t key) { return !CFocusManager::IsNavigationKey(key) && IsDecideKey(key); }
 
 void CControl::SendEvent(const std::string& name) { Request(CScriptCommand(name)); }
 

@@ -64,6 +64,9 @@ class CControl : public CObjectNode, public IControl, public IControlGroupMember
  protected:
   // An arrow key with a neighbour list moves the focus along the list and is consumed, whatever the move found.
   bool FollowNeighbours(CFocusManager& manager, std::int32_t key);
+  // A key that presses the control: a decision key of the stage that does not move the focus (the game's Down reads
+  // on, but on a lit control it moves the focus).
+  bool IsPressKey(std::int32_t key);
   // Taking part in groups and not switched off by them: the control reacts to the mouse and keys.
   bool IsTakingInput() const { return inGroups_ && !deactivated_; }
   // The script version of the stage the control runs in.
@@ -75,7 +78,8 @@ class CControl : public CObjectNode, public IControl, public IControlGroupMember
 
  private:
   void JoinGroups();
-  void LeaveGroups();
+  // keepPlace: the control comes back (moved with its branch) and takes its place in the focus order again.
+  void LeaveGroups(bool keepPlace = false);
 
   bool inGroups_ = true;
   std::string groupNames_;
@@ -91,4 +95,6 @@ class CControl : public CObjectNode, public IControl, public IControlGroupMember
   CFocusManager* joinedFocus_ = nullptr;
   CControlGroupStack* joinedGroups_ = nullptr;
   std::string joinedNames_;
+  // The place among controls of equal order, from the first registration until the control leaves for good.
+  std::uint64_t focusPlace_ = 0;
 };

@@ -86,21 +86,47 @@ bool CFocusManager::IsRegistered(const IControl* control) const {
   return control != nullptr && std::find(controls_.begin(), controls_.end(), control) != controls_.end();
 }
 
-void CFocusManager::RegisterControl(IControl* control) {
+bool CFocusManager::IsNavigationKey(std::int32_t key) {
+  switch (key) {
+    case platform::VK_TAB:
+    case platform::VK_SHIFT:
+    case platform::VK_LEFT:
+    case platform::VK_UP:
+    case platform::VK_RIGHT:
+    case platform::VK_DOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::uint64_t CFocusManager::NewPlace() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+void CFocusManager::RegisterControl(IControl* control, std::uint64_t place) {
   const std::int32_t order = control->GetTabOrder();
-  auto place = std::find_if(controls_.begin(), controls_.end(),
-                            [order](IControl* other) { return other->GetTabOrder() > order; });
-  controls_.insert(place, control);
+  std::size_t at = 0;
+  while (at < controls_.size() &&
+         (controls_[at]->GetTabOrder() < order || (controls_[at]->GetTabOrder() == order && places_[at] < place))) {
+    ++at;
+  }
+  controls_.insert(controls_.begin() + static_cast<std::ptrdiff_t>(at), control);
+  places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(at), place);
 }
 
 void CFocusManager::UnregisterControl(IControl* control) {
-  std::erase(controls_, control);
+  for (std::size_t at = controls_.size(); at-- > 0;) {
+    if (controls_[at] == control) {
+      controls_.erase(controls_.begin() + static_cast<std::ptrdiff_t>(at));
+      places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+  }
   if (focus_ == control) {
     focus_ = nullptr;
   }
-  if (keyHolder_ == control) {
-    keyHolder_ = nullptr;
-  }
+  std::erase_if(keyHolders_, [control](const auto& held) { return held.second == control; });
 }
 
 void CFocusManager::ChangeFocus(IControl* control, bool notify) {
@@ -286,8 +312,9 @@ void CFocusManager::RestoreFocus() {
 
 void CFocusManager::Clear() {
   focus_ = nullptr;
-  keyHolder_ = nullptr;
+  keyHolders_.clear();
   controls_.clear();
+  places_.clear();
 }
 
 bool CFocusManager::IsInputPaused() const { return !windowActive_ && GetScriptEngineServices().IsAutoPause(); }
@@ -303,30 +330,44 @@ void CFocusManager::MoveByArrow(double angle) {
   }
 }
 
+IControl* CFocusManager::TakeHolder(platform::WPARAM key, bool release) {
+  auto held =
+      std::find_if(keyHolders_.begin(), keyHolders_.end(), [key](const auto& entry) { return entry.first == key; });
+  if (held == keyHolders_.end()) {
+    return nullptr;
+  }
+  IControl* holder = held->second;
+  if (release) {
+    keyHolders_.erase(held);
+  }
+  return holder;
+}
+
 bool CFocusManager::GiveKey(std::uint32_t message, platform::WPARAM key) {
   if (IsInputPaused()) {
     return false;
   }
   const auto code = static_cast<std::int32_t>(key);
   if (message == kMsgKeyPressed || message == kMsgKeyRepeated) {
-    IControl* taker = focus_;
+    // A key held down belongs to the control that took its press, also when another key moved the focus on since:
+    // its repeats do not press the new focus.
+    IControl* holder = message == kMsgKeyRepeated ? TakeHolder(key, false) : nullptr;
+    IControl* taker = holder != nullptr ? holder : focus_;
     if (taker == nullptr || !taker->OnKeyDown(*this, code)) {
       return false;
     }
     // A press may end the control's life (an answer that closes its question): one that left is not told.
     if (message == kMsgKeyPressed && IsRegistered(taker)) {
-      keyHolder_ = taker;
-      heldKey_ = key;
+      TakeHolder(key, true);
+      keyHolders_.emplace_back(key, taker);
     }
     return true;
   }
   if (message == kMsgKeyReleased) {
-    // The release goes to the control that took the key down, also when the press moved the focus on: a button
-    // held by a key is let go by it.
-    IControl* to = focus_;
-    if (keyHolder_ != nullptr && key == heldKey_) {
-      to = std::exchange(keyHolder_, nullptr);
-    }
+    // The release goes to the control that took the key down, also when the press or another key moved the focus
+    // on: a button held by a key is let go by it.
+    IControl* holder = TakeHolder(key, true);
+    IControl* to = holder != nullptr ? holder : focus_;
     if (to != nullptr) {
       to->OnKeyUp(code);
     }
@@ -337,7 +378,20 @@ bool CFocusManager::GiveKey(std::uint32_t message, platform::WPARAM key) {
 bool CFocusManager::OfferKey(std::uint32_t message, platform::WPARAM key) {
   // A control the pointer lit gets its keys in the manager's place in the chain, after the scene's own takers: a
   // player who leaves the mouse on a button still reads on with Enter.
-  return keyboardFocus_ && GiveKey(message, key);
+  if (!keyboardFocus_) {
+    return false;
+  }
+  if (GiveKey(message, key)) {
+    return true;
+  }
+  // The keyboard lit a control the player sees lit: its navigation keys move the focus and reach no screen key.
+  const bool navigation = (message == kMsgKeyPressed || message == kMsgKeyRepeated) &&
+                          IsNavigationKey(static_cast<std::int32_t>(key)) && focus_ != nullptr &&
+                          focus_->IsFocusable() && !IsInputPaused();
+  if (navigation) {
+    MoveByKey(message, key);
+  }
+  return navigation;
 }
 
 void CFocusManager::MoveByKey(std::uint32_t message, platform::WPARAM key) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "07-app/MessageListener.h"
@@ -14,13 +15,23 @@ class IControl;
 // The stage hands it each key in three places: before the stage's other takers, the key goes to a control that the
 // keyboard gave the focus (OfferKey); as a listener of the stage's own chain, to a control the pointer lit; and a
 // key that nothing of the stage took moves the focus (MoveByKey). A key a control took goes no further: not to a key
-// wait, a choice or the screen's own keys.
+// wait, a choice or the screen's own keys. While the keyboard holds a control, the keys that move the focus are the
+// focus's before they are the screen's: an arrow that reads on, or the Shift of Shift+Tab that skips, moves the focus
+// (or nothing) instead.
 class CFocusManager final : public CMessageListener {
  public:
   CFocusManager();
 
+  // Tab, Shift and the arrows: the keys that move the focus.
+  static bool IsNavigationKey(std::int32_t key);
+  // A place among controls of equal order, later than every place handed out before.
+  static std::uint64_t NewPlace();
+
   // Inserted before the first control of a greater order: equal orders keep their registration order.
-  void RegisterControl(IControl* control);
+  void RegisterControl(IControl* control) { RegisterControl(control, NewPlace()); }
+  // The same with a place kept from an earlier registration: a control that leaves and comes back (moved in the
+  // tree with its branch) goes back among equal orders where it was, whatever order the branch comes back in.
+  void RegisterControl(IControl* control, std::uint64_t place);
   // Out of the list; a control that had the focus loses it without notice.
   void UnregisterControl(IControl* control);
   // The quiet change of controls that raise their own focus event: nothing when the control has the focus
@@ -49,7 +60,8 @@ class CFocusManager final : public CMessageListener {
   void Clear();
 
   // A key pressed, repeated or released, offered before the stage's other takers: it reaches the focused control
-  // when the keyboard (or the script) gave it the focus. True when the control took the key.
+  // when the keyboard (or the script) gave it the focus; a navigation key the control left moves the focus. True
+  // when the key was taken.
   bool OfferKey(std::uint32_t message, platform::WPARAM key);
   // Tab, Shift+Tab and the arrows, for a pressed or repeated key that nothing of the stage took.
   void MoveByKey(std::uint32_t message, platform::WPARAM key);
@@ -68,9 +80,10 @@ class CFocusManager final : public CMessageListener {
   // notified change is a move by key or by the script.
   void ChangeFocus(IControl* control, bool notify);
   bool FocusByOrder(bool backward);
-  // The key to the focused control: pressed or repeated to OnKeyDown (true when taken), released to OnKeyUp (of
-  // the control that took that key down, if one did).
+  // The key to the focused control: pressed to OnKeyDown (true when taken), repeated and released to the control
+  // that took that key down if one did (OnKeyDown, OnKeyUp), else to the focused control.
   bool GiveKey(std::uint32_t message, platform::WPARAM key);
+  IControl* TakeHolder(platform::WPARAM key, bool release);
   void MoveByArrow(double angle);
   bool IsInputPaused() const;
 
@@ -78,9 +91,10 @@ class CFocusManager final : public CMessageListener {
   IControl* focus_ = nullptr;
   bool keyboardFocus_ = false;
   bool pendingKeyboardFocus_ = false;
-  // The control that took the last first press, and its key, until the key is released.
-  IControl* keyHolder_ = nullptr;
-  platform::WPARAM heldKey_ = 0;
+  // Each key a control took down, with that control, until the key is released.
+  std::vector<std::pair<platform::WPARAM, IControl*>> keyHolders_;
   std::vector<IControl*> controls_;
+  // The place of each control in controls_, in the same order.
+  std::vector<std::uint64_t> places_;
   std::string pendingPath_;
 };

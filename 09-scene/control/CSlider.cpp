@@ -408,7 +408,7 @@ bool CSlider::OnKeyDown(CFocusManager& manager, std::int32_t key) {
     return true;
   }
   // Enter and Space change nothing here but are swallowed.
-  return IsDecideKey(key);
+  return IsPressKey(key);
 }
 
 // ---- Groups and node. ----

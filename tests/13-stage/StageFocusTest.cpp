@@ -117,6 +117,44 @@ TEST_F(StageFocusTest, AKeyAControlTookGoesNoFurtherAndOnlyAKeyNothingTookMovesT
   EXPECT_EQ(stage.late, (std::vector<int>{platform::VK_DOWN, platform::VK_LEFT}));
 }
 
+TEST_F(StageFocusTest, TheNavigationKeysOfAControlTheKeyboardLitMoveItsFocusAndAreNoScreenKeys) {
+  WriteScript("motion Main() { wait 100000; }\n");
+  LateHookStage& stage = Start<LateHookStage>("Main");
+  FakeControl a(log_, "a");
+  FakeControl b(log_, "b");
+  a.At(100, 100, 80, 20);
+  b.At(100, 200, 80, 20);
+  Join(stage, a);
+  Join(stage, b);
+  auto key = [&stage](std::int32_t code) {
+    return stage.HandleMessage(nullptr, kMsgKeyPressed, static_cast<platform::WPARAM>(code), 0);
+  };
+  stage.GetFocusNavigator()->FocusControl(&a);
+  TakeLog();
+  // Down (the screen's key that reads on) goes down to b; the Shift of Shift+Tab is no screen key either; Up at the
+  // top finds nothing and is taken all the same.
+  EXPECT_EQ(key(platform::VK_DOWN), 1);
+  EXPECT_EQ(key(platform::VK_SHIFT), 1);
+  services_.shift = true;
+  EXPECT_EQ(key(platform::VK_TAB), 1);
+  services_.shift = false;
+  EXPECT_EQ(key(platform::VK_UP), 1);
+  EXPECT_EQ(FocusName(stage), "a");
+  EXPECT_EQ(stage.late, std::vector<int>{});
+  EXPECT_EQ(TakeLog(),
+            (Log{"a:key 40", "a:unfocus", "b:focus", "b:key 16", "b:key 9", "b:unfocus", "a:focus", "a:key 38"}));
+  // Every other key is the screen's when the control leaves it.
+  EXPECT_EQ(key(platform::VK_RETURN), 0);
+  EXPECT_EQ(stage.late, std::vector<int>{platform::VK_RETURN});
+  // A control that cannot be lit any more (a closed menu's entry) and one the pointer lit leave Down to the screen.
+  a.focusable_ = false;
+  EXPECT_EQ(key(platform::VK_DOWN), 1);
+  a.focusable_ = true;
+  stage.GetFocusNavigator()->SetFocus(&b);
+  EXPECT_EQ(key(platform::VK_DOWN), 1);
+  EXPECT_EQ(stage.late, (std::vector<int>{platform::VK_RETURN, platform::VK_DOWN, platform::VK_DOWN}));
+}
+
 TEST_F(StageFocusTest, ScriptStatementsSwitchGroupsAndMoveTheFocus) {
   WriteScript(
       "motion Main() {\n"

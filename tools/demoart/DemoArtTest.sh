@@ -37,6 +37,8 @@ expect_size System/NextNormal.png "24 20 1"
 expect_size System/LogHead.png "24 16 1"
 # The config screen's lit slider head stands 4 pixels up and left of the 24 x 24 head, around it.
 expect_size System/SliderHeadFocus.png "32 32 1"
+# So does the back log's around its 24 x 16 head.
+expect_size System/LogHeadFocus.png "32 24 1"
 
 # Each button has its four states.
 for state in Normal Focus Down Invalid; do

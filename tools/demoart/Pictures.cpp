@@ -20,7 +20,9 @@ constexpr std::uint32_t kEdge = 0xFFB8A8E0;
 
 void Put(DemoFiles& files, const std::string& path, const CCanvas& canvas) { files[path] = canvas.Png(); }
 
-// The four states a button shows: normal, focus (under the cursor), down (pressed) and invalid (disabled).
+// The four states a button shows: normal, focus (under the cursor or the keys), down (pressed, or held pressed as
+// the current page is) and invalid (disabled). Only the focus look wears the light ring: a pressed button shows
+// sunk and dark, so that one ring shows on a screen, the focus's.
 struct ButtonLook {
   const char* suffix;
   std::uint32_t fill;
@@ -31,7 +33,7 @@ struct ButtonLook {
 constexpr ButtonLook kButtonLooks[] = {
     {"Normal", 0xD0203060, 0xFF8090C8, kInk, 0},
     {"Focus", 0xE0384C90, 0xFFE8D890, 0xFFFFF4C0, 0},
-    {"Down", 0xF0101C40, 0xFFE8D890, 0xFFE8D890, 1},
+    {"Down", 0xF0101C40, 0xFF485890, 0xFFE8D890, 1},
     {"Invalid", 0x80202838, 0x80606878, 0x80A0A0B0, 0},
 };
 
@@ -210,7 +212,14 @@ void Buttons(DemoFiles& files) {
   Button(files, "System/Next", 24, 20, "▼", 12);
   Button(files, "System/PageBefore", 24, 20, "△", 12);
   Button(files, "System/PageNext", 24, 20, "▽", 12);
-  Button(files, "System/Favor", 44, 44, "", 0);
+  // The favor marks stand on the light map: each look keeps a dark outline around its own border, so that the lit
+  // mark's light ring does not fade into the paper.
+  for (const ButtonLook& look : kButtonLooks) {
+    CCanvas c(44, 44);
+    c.RoundRect(0, look.dy, 44, 43, 16, 0, 2, 0xFF2A2038);
+    c.RoundRect(2, 2 + look.dy, 40, 39, 13, look.fill, 2, look.border);
+    Put(files, std::string("System/Favor") + look.suffix + ".png", c);
+  }
 }
 
 void GamePictures(DemoFiles& files) {
@@ -285,6 +294,12 @@ void SystemScreenPictures(DemoFiles& files) {
   CCanvas logHead(24, 16);
   logHead.RoundRect(1, 1, 22, 14, 5, 0xFF203060, 2, 0xFF8090C8);
   Put(files, "System/LogHead.png", logHead);
+  // The same head while the slider has the focus: ringed in the focus look's gold a little apart from it, drawn
+  // over the head from 4 pixels up and left.
+  CCanvas logHeadFocus(32, 24);
+  logHeadFocus.RoundRect(1, 1, 30, 22, 8, 0, 2, lit);
+  logHeadFocus.RoundRect(5, 5, 22, 14, 5, 0xFF203060, 2, 0xFF8090C8);
+  Put(files, "System/LogHeadFocus.png", logHeadFocus);
   // Borders within the log's view: the scene's from 408, the episode's from 204, the view ending at 730.
   CCanvas border(300, 12);
   border.Rect(0, 5, 300, 2, 0xFFB0A080);

@@ -1,5 +1,6 @@
 #include "tools/demowalk/WalkDriver.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <fstream>
 #include <utility>
@@ -236,13 +237,28 @@ CWalkDriver::Step CWalkDriver::Click(const WalkCommand& command, CSceneManager& 
 
 CWalkDriver::Step CWalkDriver::Key(const WalkCommand& command, std::int64_t& progress) {
   const platform::WindowHandle window = MainWindow();
-  if (progress == 0) {
-    windows_.InjectKey(window, command.virtualKey, true);
-    progress = 1;
-    return Step::kWait;
+  // With a modifier: it goes down, the key down, the key up, and it up, one pass each.
+  const std::int64_t first = command.modifierKey != 0 ? 0 : 1;
+  switch (std::max(progress, first)) {
+    case 0:
+      windows_.InjectKey(window, command.modifierKey, true);
+      progress = 1;
+      return Step::kWait;
+    case 1:
+      windows_.InjectKey(window, command.virtualKey, true);
+      progress = 2;
+      return Step::kWait;
+    case 2:
+      windows_.InjectKey(window, command.virtualKey, false);
+      if (command.modifierKey == 0) {
+        return Step::kDoneNextPass;
+      }
+      progress = 3;
+      return Step::kWait;
+    default:
+      windows_.InjectKey(window, command.modifierKey, false);
+      return Step::kDoneNextPass;
   }
-  windows_.InjectKey(window, command.virtualKey, false);
-  return Step::kDoneNextPass;
 }
 
 CWalkDriver::Step CWalkDriver::Hold(const WalkCommand& command, std::int64_t& progress) {

@@ -28,12 +28,12 @@ class HeadlessWindowSystem;
 // the run state says and leaves the state for the next run. At the start of a pass the clock moves on one frame and
 // the due timers run; the first pass of a run only draws the first frame. From then on the walk runs its lines in
 // order as far as it can in this pass: "frames", "hold", the clicks (the mouse moves, then the button goes down,
-// then up, one pass each) and "key" (down, then up) wait for later passes; "wheel", "close", "shot", "between",
-// "expect-file" and "answer" act at once. Input given in one pass reaches the game at the next pass's window
-// messages. A pass sees the scene and the picture as the previous pass left them: an "until" is done when its screen
-// has stayed current through one more drawn frame, so that a shot after it shows that screen. "explore" plays the
-// explorer's steps (WalkExplorer.h) as lines of their own, each written to the run's journal as it begins, until the
-// line's frames have passed at the end of a step.
+// then up, one pass each) and "key" (down, then up; a chord's first key down before and up after) wait for later
+// passes; "wheel", "close", "shot", "between", "expect-file" and "answer" act at once. Input given in one pass reaches
+// the game at the next pass's window messages. A pass sees the scene and the picture as the previous pass left them: an
+// "until" is done when its screen has stayed current through one more drawn frame, so that a shot after it shows that
+// screen. "explore" plays the explorer's steps (WalkExplorer.h) as lines of their own, each written to the run's
+// journal as it begins, until the line's frames have passed at the end of a step.
 //
 // Printed on stdout as each line is done: "frame <frames drawn> line <n>: <line>", a shot with its colour CRC; the
 // explorer's steps are not printed. When the last line is done the main loop is asked to end, as the player's close

@@ -22,13 +22,14 @@ constexpr std::array<std::string_view, 9> kOtherMappedKeys = {"backspace", "shif
 
 // Chances of the inputs, per thousand, in the order Input draws them.
 enum : std::uint32_t {
-  kChanceTarget = 430,
+  kChanceTarget = 400,
   kChancePoint = 60,
   kChanceRightClick = 30,
   kChanceReturn = 70,
   kChanceSpace = 50,
   kChanceEscape = 50,
   kChanceArrow = 80,
+  kChanceTab = 30,
   kChanceHoldCtrl = 30,
   kChanceCtrl = 10,
   kChanceFunctionKey = 50,
@@ -122,6 +123,10 @@ std::string CWalkExplorer::Input(CScene* scene) {
   if (take(kChanceArrow)) {
     static constexpr std::array<const char*, 4> kArrows = {"up", "down", "left", "right"};
     return std::string("key ") + kArrows[Below(4)];
+  }
+  if (take(kChanceTab)) {
+    // Forward mostly, and back as Shift+Tab, with the Shift pressed first as a player's.
+    return Below(3) == 0 ? "key shift+tab" : "key tab";
   }
   if (take(kChanceHoldCtrl)) {
     return "hold ctrl " + std::to_string(Between(10, 240));

@@ -90,10 +90,16 @@ bool ParseCommand(const std::vector<std::string>& words, WalkCommand& command) {
     return ParsePosition(words[1], words[2], command);
   }
   if ((verb == "key" && arguments == 1) || (verb == "hold" && arguments == 2)) {
-    const std::optional<int> code = WalkKeyCode(words[1]);
+    const std::size_t plus = verb == "key" ? words[1].find('+') : std::string::npos;
+    const std::optional<int> code = WalkKeyCode(plus == std::string::npos ? words[1] : words[1].substr(plus + 1));
     command.kind = verb == "key" ? WalkCommand::Kind::kKey : WalkCommand::Kind::kHold;
     command.name = words[1];
     command.virtualKey = code.value_or(0);
+    if (plus != std::string::npos) {
+      const std::optional<int> modifier = WalkKeyCode(words[1].substr(0, plus));
+      command.modifierKey = modifier.value_or(0);
+      return code && modifier;
+    }
     if (arguments == 2) {
       const std::optional<std::int64_t> count = Number(words[2], 1, kMostFrames);
       command.count = count.value_or(0);

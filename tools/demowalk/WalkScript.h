@@ -45,6 +45,8 @@ struct WalkCommand {
   std::array<std::string, 2> ends;
   // key and hold: the virtual-key code.
   int virtualKey = 0;
+  // key: the key held down around it (shift in "shift+tab"); 0 for none.
+  int modifierKey = 0;
   // explore: the explorer's seed.
   std::uint64_t seed = 1;
   // until: the state waited for; nothing for any state.
@@ -64,6 +66,8 @@ struct WalkCommand {
 //                                          what a screen's root does not hold, such as the page and its choices)
 //   right-click X Y                        the same with the right button
 //   key <name>                             a key is pressed and released (WalkKeys.h)
+//   key <name>+<name>                      the first key goes down, the second is pressed and released, and the
+//                                          first comes up (shift+tab)
 //   hold <name> N                          a key goes down, N frames pass (1 to 1000000), and it comes up
 //   wheel up|down                          one notch of the wheel, away from or toward the player
 //   close                                  the player closes the window (the game may ask first)

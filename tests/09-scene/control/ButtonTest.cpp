@@ -153,6 +153,55 @@ TEST_F(ButtonTest, KeyboardOnlyPlayReachesAndPressesEveryButton) {
   EXPECT_EQ(Log(stage), "A.Disable,A.Enable,A.Focus,");
 }
 
+TEST_F(ButtonTest, AKeyHeldOnAButtonIsItsUntilReleasedWhateverOtherKeysDo) {
+  // a's right list takes Right itself, as a slider takes its arrows.
+  CStage& stage = StartButtons(MakeButton("a", "A", 100, 100, ", key_right = \"*\"") + MakeButton("b", "B", 300, 100));
+  Log(stage);
+  Key(stage, platform::VK_TAB);
+  Key(stage, platform::VK_RETURN);
+  Key(stage, platform::VK_RIGHT);
+  EXPECT_EQ(Log(stage), "A.Focus,A.Down,A.UnFocus,B.Focus,");
+  // Enter's repeats and its release are a's: b is not pressed, and a is let go.
+  Key(stage, platform::VK_RETURN, kMsgKeyRepeated);
+  Key(stage, platform::VK_RIGHT, kMsgKeyReleased);
+  Key(stage, platform::VK_RETURN, kMsgKeyReleased);
+  EXPECT_EQ(Log(stage), "A.Up,");
+  EXPECT_FALSE(dynamic_cast<CButton*>(stage.GetRoot().FindByPath("a"))->IsHeld());
+  // The next press of Enter is the new focus's.
+  Key(stage, platform::VK_RETURN);
+  Key(stage, platform::VK_RETURN, kMsgKeyReleased);
+  EXPECT_EQ(Log(stage), "B.Down,B.Up,");
+}
+
+TEST_F(ButtonTest, ButtonsMovedWithTheirBranchKeepTheFocusOrderTheyWereMadeIn) {
+  // Made in the order z, a, m: not the order of their names.
+  CStage& stage = StartButtons("  CreateNode(name = \"menu\");\n" + MakeButton("menu/z", "A", 100, 100) +
+                               MakeButton("menu/a", "B", 100, 140) + MakeButton("menu/m", "A", 100, 180) +
+                               MakeButton("after", "B", 100, 220));
+  const auto order = [&stage] {
+    std::string names;
+    for (IControl* control : stage.GetFocusNavigator()->GetControls()) {
+      names += control->GetPath() + " ";
+    }
+    return names;
+  };
+  ASSERT_EQ(order(), "menu/z menu/a menu/m after ");
+  // The branch travels out of the stage and back, as shared decor does over a sub-screen.
+  std::unique_ptr<CNodeBase> menu = stage.GetRoot().DetachByPath("menu");
+  EXPECT_EQ(order(), "after ");
+  CNodeBase* placed = menu.get();
+  stage.GetRoot().AddChildByPath("menu", std::move(menu));
+  placed->OnAttach();
+  EXPECT_EQ(order(), "menu/z menu/a menu/m after ");
+  Log(stage);
+  Key(stage, platform::VK_TAB);
+  Key(stage, platform::VK_TAB);
+  EXPECT_EQ(Log(stage), "A.Focus,A.UnFocus,B.Focus,");
+  // A new tab order is a new registration: the button goes after those of its order.
+  dynamic_cast<CButton*>(stage.GetRoot().FindByPath("menu/z"))->SetTabStop(true, 0);
+  EXPECT_EQ(order(), "menu/a menu/m after menu/z ");
+}
+
 TEST_F(ButtonTest, ButtonsOutsideTheCurrentGroupIgnoreInput) {
   CStage& stage =
       StartButtons(MakeButton("a", "A", 100, 100, ", group = \"Menu\"") +
