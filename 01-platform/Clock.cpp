@@ -29,6 +29,14 @@ void IClockSource::SleepUntilMs(std::uint32_t targetMs) {
   }
 }
 
+bool IClockSource::SleepMsUnless(std::uint32_t ms, const std::function<bool()>& stop) {
+  if (stop()) {
+    return false;
+  }
+  SleepMs(ms);
+  return true;
+}
+
 std::uint32_t MonotonicMs() {
   if (IClockSource* source = gSource.load(std::memory_order_acquire)) {
     return source->NowMs();
@@ -45,6 +53,25 @@ void SleepMs(std::uint32_t ms) {
   timespec rem{};
   while (nanosleep(&req, &rem) != 0 && errno == EINTR) {
     req = rem;
+  }
+}
+
+bool SleepMsUnless(std::uint32_t ms, const std::function<bool()>& stop) {
+  if (IClockSource* source = gSource.load(std::memory_order_acquire)) {
+    return source->SleepMsUnless(ms, stop);
+  }
+  // What stops the sleep (a request from outside to end the program) is looked for this often.
+  constexpr std::uint32_t kLookEveryMs = 10;
+  const std::uint32_t start = MonotonicMs();
+  for (;;) {
+    if (stop()) {
+      return false;
+    }
+    const std::uint32_t slept = MonotonicMs() - start;
+    if (slept >= ms) {
+      return true;
+    }
+    SleepMs(std::min(ms - slept, kLookEveryMs));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -14,10 +15,15 @@ class IClockSource {
   virtual void SleepUntilMs(std::uint32_t targetMs);
   // One turn of a busy wait on the clock.
   virtual void SpinPause() {}
+  // Sleeps ms unless `stop` holds first; false when it did. A clock that moves only when told to asks once.
+  virtual bool SleepMsUnless(std::uint32_t ms, const std::function<bool()>& stop);
 };
 
 std::uint32_t MonotonicMs();
 void SleepMs(std::uint32_t ms);
+// Sleeps ms, or less when `stop` comes to hold: it is asked at once and again every few milliseconds. False when it
+// ended the sleep early.
+bool SleepMsUnless(std::uint32_t ms, const std::function<bool()>& stop);
 // Sleeps until MonotonicMs reads targetMs, waking up to earlyUs microseconds before that moment so that the caller
 // can spin the rest on the clock: the real clock sleeps to an absolute deadline (clock_nanosleep with
 // TIMER_ABSTIME), so neither the time spent before the call nor a signal makes it sleep too long or too short.

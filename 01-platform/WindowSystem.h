@@ -126,6 +126,9 @@ class WindowSystem {
   // The frame a window manager will draw around a window it has not shown yet, as it tells when asked (GetFrameMargins
   // does not know it before the first show); for a window it shows, GetFrameMargins.
   virtual FrameMargins PredictFrameMargins(WindowHandle window) const { return GetFrameMargins(window); }
+  // The desktop's own id of the window (an X11 window), for a box of another toolkit that belongs to it; 0 when it
+  // has none.
+  virtual std::uint64_t GetNativeWindowId(WindowHandle /*window*/) const { return 0; }
   // Moves and sizes the window (cx, cy: the client size); flags are SWP_*.
   virtual bool SetWindowPos(WindowHandle window, ZOrder order, int x, int y, int cx, int cy, std::uint32_t flags) = 0;
   // SW_HIDE, SW_SHOW, SW_MINIMIZE, SW_RESTORE, ...; returns whether the window was visible before.

@@ -79,14 +79,13 @@ platform::ScreenPoint ClampWindowPosition(platform::ScreenPoint saved, int windo
 }
 
 platform::ScreenPoint PlaceStoredWindowPosition(platform::ScreenPoint stored, int windowWidth, int windowHeight,
-                                                platform::ScreenSize screen) {
-  auto place = [](int at, int size, int screenSize) {
-    const std::int64_t end = static_cast<std::int64_t>(at) + size;
-    const std::int64_t placed = screenSize > end ? at : static_cast<std::int64_t>(screenSize) - size;
-    return placed > 0 ? static_cast<int>(placed) : 0;
+                                                const platform::ScreenRect& area) {
+  auto place = [](int at, int size, int first, int end) {
+    const std::int64_t placed = end > static_cast<std::int64_t>(at) + size ? at : static_cast<std::int64_t>(end) - size;
+    return placed > first ? static_cast<int>(placed) : first;
   };
-  return platform::ScreenPoint{place(stored.x, windowWidth, screen.width),
-                               place(stored.y, windowHeight, screen.height)};
+  return platform::ScreenPoint{place(stored.x, windowWidth, area.left, area.right),
+                               place(stored.y, windowHeight, area.top, area.bottom)};
 }
 
 platform::ScreenSize UsableStoredClientSize(int width, int height, int logicalWidth, int logicalHeight) {

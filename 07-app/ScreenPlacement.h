@@ -23,11 +23,12 @@ platform::ScreenRect ComputeVirtualOutput(int kind, const platform::ScreenRect& 
 platform::ScreenPoint ClampWindowPosition(platform::ScreenPoint saved, int windowWidth, int windowHeight,
                                           platform::ScreenSize screen);
 
-// Keeps a window of ww x wh at a position stored in the configuration on a screen of sw x sh: a window that would
-// pass the right or bottom edge has that edge put on the screen's edge, and nothing starts left of or above the
-// screen. Computed in 64 bits, so any stored value gives a place on the screen.
+// Keeps a window of ww x wh (its frame included) at a position stored in the configuration inside the area (the
+// desktop's work area, the screen less its panels): a window that would pass the area's right or bottom edge has that
+// edge put on the area's, and nothing starts left of or above the area. Computed in 64 bits, so any stored value
+// gives a place in the area.
 platform::ScreenPoint PlaceStoredWindowPosition(platform::ScreenPoint stored, int windowWidth, int windowHeight,
-                                                platform::ScreenSize screen);
+                                                const platform::ScreenRect& area);
 
 // The client size for a size stored in the configuration, with the game's picture of lw x lh. A side under a tenth
 // of the picture's (80 x 60 for 800 x 600) shows nothing a player can use, and with the size locked the window

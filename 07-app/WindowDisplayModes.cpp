@@ -390,7 +390,9 @@ void CWindow::SetLockWindowSize(bool lock) {
 void CWindow::SetWindowStyle(std::uint32_t style) {
   params_.style = style;
   if (currentDisplayMode_ == kDisplayModeWindow && hwnd_ != nullptr) {
+    // The frame shows the new style's boxes at once.
     System().SetStyle(hwnd_, style);
+    System().SetWindowPos(hwnd_, ZOrder::Keep, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
   }
 }
 

@@ -53,15 +53,59 @@ function(mq_write_library_graph file)
   file(GENERATE OUTPUT ${file} CONTENT "${graph}")
 endfunction()
 
-# mq_test_shards(<label> <shards> <sanitizer shards>)
+# The desktop cases of a test program: those whose full name (Suite.Case) holds "Desktop" or "Xvfb". A program given
+# DESKTOP shards runs them apart from its other cases, and RunTestUnderXvfb fails a case that starts a desktop child
+# among the other cases (a case whose name does not say that it runs on a desktop).
+set(MQ_DESKTOP_TEST_FILTER "*Desktop*:*Xvfb*")
+
+# mq_test_shards(<label> <shards> <sanitizer shards> [DESKTOP <desktop shards> <sanitizer desktop shards>])
 # A long test program runs as that many ctests side by side (in the normal build, or under the sanitizers), each
-# taking every n-th case by GoogleTest's sharding, so that one program does not hold up the end of a test run. Call it
-# before the program's mq_test_suite.
+# taking every n-th case by GoogleTest's sharding, so that no ctest takes minutes and one program does not hold up the
+# end of a test run. With DESKTOP its desktop cases run in shards of their own (tests.<label>.desktop...), labelled
+# "desktop" too, and the other shards take the rest: the two filters are each other's complement, so a case added
+# anywhere runs in exactly one ctest. Call it before the program's mq_test_suite.
 function(mq_test_shards label shards sanitizerShards)
+  cmake_parse_arguments(ARG "" "" "DESKTOP" ${ARGN})
   if(MQ_SANITIZE)
     set(shards ${sanitizerShards})
   endif()
   set(MQ_TEST_SHARDS_${label} ${shards} PARENT_SCOPE)
+  if(ARG_DESKTOP)
+    list(GET ARG_DESKTOP 0 desktopShards)
+    if(MQ_SANITIZE)
+      list(GET ARG_DESKTOP 1 desktopShards)
+    endif()
+    set(MQ_TEST_DESKTOP_SHARDS_${label} ${desktopShards} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The timeout of every test program's ctests: a hang guard with room for a machine three times overloaded, as no
+# ctest takes more than about a minute (two under the sanitizers) on a quiet one.
+if(MQ_SANITIZE)
+  set(MQ_TEST_TIMEOUT 600)
+else()
+  set(MQ_TEST_TIMEOUT 300)
+endif()
+
+# mq_add_test_shards(<name> <target> <shards> <labels> <environment> [<gtest filter>])
+# The ctest <name> running the program, or <shards> ctests <name>.shard<i>of<n> each running every n-th case.
+function(mq_add_test_shards name target shards labels environment)
+  set(command ${target} --gtest_brief=1)
+  if(ARGC GREATER 5)
+    list(APPEND command "--gtest_filter=${ARGV5}")
+  endif()
+  if(shards LESS_EQUAL 1)
+    add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" TIMEOUT ${MQ_TEST_TIMEOUT})
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(test ${name}.shard${index}of${shards})
+    add_test(NAME ${test} COMMAND ${command} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${test} PROPERTIES LABELS "${labels}" TIMEOUT ${MQ_TEST_TIMEOUT} ENVIRONMENT
+                         "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # mq_test_suite(<label> <folder> DEPS <libs...>)
@@ -98,18 +142,14 @@ function(mq_test_suite label folder)
   if(DEFINED MQ_TEST_SHARDS_${label})
     set(shards ${MQ_TEST_SHARDS_${label}})
   endif()
-  if(shards LESS_EQUAL 1)
-    add_test(NAME tests.${label} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(tests.${label} PROPERTIES LABELS ${label} ENVIRONMENT "MOONQUILL_HEADLESS=1")
+  if(NOT DEFINED MQ_TEST_DESKTOP_SHARDS_${label})
+    mq_add_test_shards(tests.${label} ${target} ${shards} ${label} "MOONQUILL_HEADLESS=1")
     return()
   endif()
-  math(EXPR last "${shards} - 1")
-  foreach(index RANGE ${last})
-    set(test tests.${label}.shard${index}of${shards})
-    add_test(NAME ${test} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${test} PROPERTIES LABELS ${label} ENVIRONMENT
-                         "MOONQUILL_HEADLESS=1;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
-  endforeach()
+  mq_add_test_shards(tests.${label} ${target} ${shards} ${label} "MOONQUILL_HEADLESS=1;MQ_TEST_ENTRY=headless"
+                     "-${MQ_DESKTOP_TEST_FILTER}")
+  mq_add_test_shards(tests.${label}.desktop ${target} ${MQ_TEST_DESKTOP_SHARDS_${label}} "${label};desktop"
+                     "MOONQUILL_HEADLESS=1;MQ_TEST_ENTRY=desktop" "${MQ_DESKTOP_TEST_FILTER}")
 endfunction()
 
 # Adds every direct sub-folder that has a CMakeLists.txt (tools/, programs/).

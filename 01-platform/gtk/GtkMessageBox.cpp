@@ -6,6 +6,7 @@
 #include "01-platform/WindowSystem.h"
 #include "01-platform/gtk/GtkBoxIcon.h"
 #include "01-platform/gtk/GtkIcon.h"
+#include "01-platform/gtk/GtkOwnerTie.h"
 #include "01-platform/gtk/GtkSession.h"
 
 namespace platform {
@@ -74,8 +75,10 @@ int GtkMessageBoxSink::Show(const BoxRequest& request) {
   GtkWindow* window = GTK_WINDOW(widget);
   gtk_window_set_title(window, Cp932ToUtf8(request.title).c_str());
   gtk_window_set_position(window, GTK_WIN_POS_CENTER);
-  // The game window belongs to another toolkit, so a box cannot be its child; it stays above instead.
+  // The game window belongs to another toolkit, so a box cannot be its GTK child: it stays above, and a box with an
+  // owner belongs to it on the desktop.
   gtk_window_set_keep_above(window, TRUE);
+  const gtk::OwnerTie tie(window, request.owner);
   AddButtons(dialog, request.style);
   gtk_dialog_set_default_response(dialog, DefaultAnswer(request.style));
   const int closeAnswer = CloseAnswer(request.style);

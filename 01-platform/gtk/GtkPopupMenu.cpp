@@ -91,6 +91,41 @@ void PlaceAtAnchor(GtkMenu* /*menu*/, gint* x, gint* y, gboolean* pushIn, gpoint
   *pushIn = TRUE;
 }
 
+// The item's sub-menu drops down with its first item selected, as the item's own letter typed in the menu does: the
+// letter's key event goes to the menu, which the sub-menu takes as the event that opened it (GTK warns of a menu
+// opened without one). An item without a letter, or a menu that did not take it, is opened as by its letter.
+void OpenByItsLetter(GtkMenuShell* menu, GtkWidget* item) {
+  GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+  const guint keyval = GTK_IS_LABEL(label) ? gtk_label_get_mnemonic_keyval(GTK_LABEL(label)) : GDK_KEY_VoidSymbol;
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(menu));
+  GdkWindow* window = gtk_widget_get_window(toplevel);
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(toplevel));
+  GdkDevice* keyboard = seat != nullptr ? gdk_seat_get_keyboard(seat) : nullptr;
+  if (keyval != GDK_KEY_VoidSymbol && window != nullptr && keyboard != nullptr) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(window));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gtk_widget_get_display(toplevel)), keyval, &keys,
+                                          &count) &&
+        count > 0) {
+      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+      event->key.group = static_cast<guint8>(keys[0].group);
+    }
+    g_free(keys);
+    gdk_event_set_device(event, keyboard);
+    gdk_event_set_source_device(event, keyboard);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  if (gtk_menu_shell_get_selected_item(menu) != item) {
+    gtk_widget_mnemonic_activate(item, FALSE);
+  }
+}
+
 }  // namespace
 
 std::string GtkMnemonicCaption(const std::string& utf8) {
@@ -140,10 +175,9 @@ int GtkPopupMenu::Track(WindowHandle owner, const std::vector<MenuItem>& items, 
   // A menu that could not take the pointer and keyboard is not shown and would never close.
   if (gtk_widget_get_visible(state.menu)) {
     if (opened >= 0) {
-      // As the item's own letter typed in the menu: its sub-menu drops down with its first item selected.
       GList* children = gtk_container_get_children(GTK_CONTAINER(state.menu));
       if (GList* item = g_list_nth(children, static_cast<guint>(opened))) {
-        gtk_widget_mnemonic_activate(GTK_WIDGET(item->data), FALSE);
+        OpenByItsLetter(GTK_MENU_SHELL(state.menu), GTK_WIDGET(item->data));
       }
       g_list_free(children);
     }

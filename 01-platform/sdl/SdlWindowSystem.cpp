@@ -42,6 +42,11 @@ struct SdlWindow : PlatformWindow {
   int givenWidth = 0;
   int givenHeight = 0;
   bool sizingFrame = false;
+  // Whether the window manager may resize (and so maximise) the window, as the style asks and as the window manager
+  // took it when it last put the window on the screen: some (jwm) read the functions of a frame only then.
+  bool resizable = false;
+  bool shownResizable = false;
+  bool framed = false;
   std::uint32_t fill = 0xFF000000u;
   bool dirty = false;
 
@@ -147,6 +152,11 @@ class SdlWindowSystem : public WindowSystem {
     return RequestX11FrameExtents(w->window);
   }
 
+  std::uint64_t GetNativeWindowId(WindowHandle handle) const override {
+    const SdlWindow* w = Get(handle);
+    return w != nullptr ? X11WindowId(w->window) : 0;
+  }
+
   bool SetWindowPos(WindowHandle handle, ZOrder order, int x, int y, int cx, int cy, std::uint32_t flags) override {
     SdlWindow* w = Get(handle);
     if (w == nullptr) {
@@ -154,6 +164,9 @@ class SdlWindowSystem : public WindowSystem {
     }
     if (order != ZOrder::Keep) {
       SDL_SetWindowAlwaysOnTop(w->window, order == ZOrder::Topmost ? SDL_TRUE : SDL_FALSE);
+    }
+    if ((flags & SWP_FRAMECHANGED) != 0) {
+      RenewFrame(*w);
     }
     // A full-screen window takes the screen's geometry from SDL.
     if ((SDL_GetWindowFlags(w->window) & SDL_WINDOW_FULLSCREEN) != 0) {
@@ -176,6 +189,9 @@ class SdlWindowSystem : public WindowSystem {
       return false;
     }
     const bool wasVisible = IsVisible(handle);
+    if (!wasVisible && command != SW_HIDE) {
+      w->shownResizable = w->resizable;
+    }
     switch (command) {
       case SW_HIDE:
         SDL_HideWindow(w->window);
@@ -437,13 +453,13 @@ class SdlWindowSystem : public WindowSystem {
 
   void ApplyStyle(PlatformWindow* window, std::uint32_t style) override {
     SdlWindow* w = static_cast<SdlWindow*>(window);
-    const bool framed = (style & WS_CAPTION) != 0 && (style & WS_POPUP) == 0;
-    SDL_SetWindowBordered(w->window, framed ? SDL_TRUE : SDL_FALSE);
+    w->framed = (style & WS_CAPTION) != 0 && (style & WS_POPUP) == 0;
+    SDL_SetWindowBordered(w->window, w->framed ? SDL_TRUE : SDL_FALSE);
     // A window manager offers no maximise for a window of fixed size, so a window with a maximise box stays
     // resizable for it, and a size the desktop gives it otherwise is undone (KeepGivenSize).
     w->sizingFrame = (style & WS_THICKFRAME) != 0;
-    const bool resizable = w->sizingFrame || (framed && (style & WS_MAXIMIZEBOX) != 0);
-    SDL_SetWindowResizable(w->window, resizable ? SDL_TRUE : SDL_FALSE);
+    w->resizable = w->sizingFrame || (w->framed && (style & WS_MAXIMIZEBOX) != 0);
+    SDL_SetWindowResizable(w->window, w->resizable ? SDL_TRUE : SDL_FALSE);
   }
 
   void ApplyCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -729,6 +745,26 @@ class SdlWindowSystem : public WindowSystem {
         break;
       default:
         break;
+    }
+  }
+
+  // A window on the screen whose style changed what its frame offers (the maximise box) since the window manager
+  // framed it goes off the screen and back at the same place, for the window manager to frame it anew: the title bar
+  // offers what the style says, the same before and after a trip to the full screen.
+  static void RenewFrame(SdlWindow& w) {
+    const Uint32 flags = SDL_GetWindowFlags(w.window);
+    if (!w.framed || w.resizable == w.shownResizable || (flags & SDL_WINDOW_SHOWN) == 0 ||
+        (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) {
+      return;
+    }
+    w.shownResizable = w.resizable;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(w.window, &x, &y);
+    SDL_HideWindow(w.window);
+    SDL_SetWindowPosition(w.window, x, y);
+    SDL_ShowWindow(w.window);
+    if ((flags & SDL_WINDOW_INPUT_FOCUS) != 0) {
+      SDL_RaiseWindow(w.window);
     }
   }
 

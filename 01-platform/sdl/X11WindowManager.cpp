@@ -137,6 +137,19 @@ bool LacksX11WindowManager(SDL_Window* window) {
 #endif
 }
 
+std::uint64_t X11WindowId(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    return info.info.x11.window;
+  }
+#else
+  (void)window;
+#endif
+  return 0;
+}
+
 FrameMargins RequestX11FrameExtents(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   X11Target x;

@@ -12,6 +12,9 @@ namespace platform {
 // any other desktop and when it cannot be told.
 bool LacksX11WindowManager(SDL_Window* window);
 
+// The window's X11 id; 0 when it does not live on X11.
+std::uint64_t X11WindowId(SDL_Window* window);
+
 // The frame the window manager will draw around the window, asked of it (_NET_REQUEST_FRAME_EXTENTS) for a window
 // it has not framed yet; zeros when it does not offer that or did not answer.
 FrameMargins RequestX11FrameExtents(SDL_Window* window);

@@ -299,9 +299,10 @@ const DiagnosisFacts& CDiagnosis::Facts() {
   return facts_;
 }
 
+// A logout or another request to end the program ends the pause: nobody is left to read the log.
 void CDiagnosis::Pause(std::uint32_t ms) const {
   if (readingPauses_) {
-    platform::SleepMs(ms);
+    platform::SleepMsUnless(ms, [] { return platform::PollTerminationRequest(); });
   }
 }
 

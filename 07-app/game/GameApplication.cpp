@@ -94,7 +94,8 @@ int CGameApplication::OnInit() {
   return 0;
 }
 
-// The stored size (the picture's own when it is unusable), and the stored position kept on the primary screen.
+// The stored size (the picture's own when it is unusable), and the stored position kept inside the work area, frame
+// and all: a place under a panel would hide the bottom of the picture.
 void CGameApplication::PlaceWindowFromConfig() {
   CWindow& window = GetWindow();
   const CSystemConfig& config = GetSystemConfig();
@@ -106,7 +107,7 @@ void CGameApplication::PlaceWindowFromConfig() {
   }
   const ScreenSize outer = window.GetWindowSize();
   const ScreenPoint at = PlaceStoredWindowPosition(ScreenPoint{config.PosX, config.PosY}, outer.width, outer.height,
-                                                   window.GetScreenSize());
+                                                   GetWindowSystem().GetWorkArea());
   window.SetWindowPosition(at.x, at.y);
 }
 

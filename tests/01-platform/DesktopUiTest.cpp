@@ -129,9 +129,9 @@ constexpr const char* kTextViewerChild = "MQ_TEXT_VIEWER_CHILD";
 
 // The read-me's lines are as long as their authors make them: the viewer wraps them at its width (640 pixels when
 // it opens) instead of cutting them at its edge.
-TEST(TextViewerTest, ALongLineWrapsInsteadOfWideningTheView) {
+TEST(TextViewerDesktopTest, ALongLineWrapsInsteadOfWideningTheView) {
   if (std::getenv(kTextViewerChild) == nullptr) {
-    RunTestUnderXvfb("TextViewerTest.ALongLineWrapsInsteadOfWideningTheView", kTextViewerChild);
+    RunTestUnderXvfb("TextViewerDesktopTest.ALongLineWrapsInsteadOfWideningTheView", kTextViewerChild);
     return;
   }
   std::string line;

@@ -437,8 +437,8 @@ void RunDialogsChild() {
   EXPECT_TRUE(x.HasSelectionOwner("CLIPBOARD"));
 }
 
-TEST(GtkDialogsTest, BoxesChoosersViewerAndClipboardAnswerAPlayersKeys) {
-  RunOnXvfb("GtkDialogsTest.BoxesChoosersViewerAndClipboardAnswerAPlayersKeys", kDialogsChild, RunDialogsChild);
+TEST(GtkDialogsDesktopTest, BoxesChoosersViewerAndClipboardAnswerAPlayersKeys) {
+  RunOnXvfb("GtkDialogsDesktopTest.BoxesChoosersViewerAndClipboardAnswerAPlayersKeys", kDialogsChild, RunDialogsChild);
 }
 
 }  // namespace

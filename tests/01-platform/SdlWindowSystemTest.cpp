@@ -216,8 +216,8 @@ void RunDesktopChild() {
   gSystem = nullptr;
 }
 
-TEST(SdlWindowSystemTest, OnABareXServerPlacementFullScreenAndPointerFollowTheDesktop) {
-  RunOnXvfb("SdlWindowSystemTest.OnABareXServerPlacementFullScreenAndPointerFollowTheDesktop", kDesktopChild,
+TEST(SdlWindowSystemDesktopTest, OnABareXServerPlacementFullScreenAndPointerFollowTheDesktop) {
+  RunOnXvfb("SdlWindowSystemDesktopTest.OnABareXServerPlacementFullScreenAndPointerFollowTheDesktop", kDesktopChild,
             RunDesktopChild);
 }
 
@@ -393,8 +393,9 @@ void RunRealInputChild() {
   gSystem = nullptr;
 }
 
-TEST(SdlWindowSystemTest, RealInputAndTheWindowManagerReachTheWindowAsMessages) {
-  RunOnXvfb("SdlWindowSystemTest.RealInputAndTheWindowManagerReachTheWindowAsMessages", kInputChild, RunRealInputChild);
+TEST(SdlWindowSystemDesktopTest, RealInputAndTheWindowManagerReachTheWindowAsMessages) {
+  RunOnXvfb("SdlWindowSystemDesktopTest.RealInputAndTheWindowManagerReachTheWindowAsMessages", kInputChild,
+            RunRealInputChild);
 }
 
 constexpr const char* kModalChild = "MQ_SDL_MODAL_CHILD";
@@ -546,8 +547,8 @@ void RunModalInputChild() {
   gSystem = nullptr;
 }
 
-TEST(SdlWindowSystemTest, InputBesideABoxOrDialogIsGoneWhenItCloses) {
-  RunOnXvfb("SdlWindowSystemTest.InputBesideABoxOrDialogIsGoneWhenItCloses", kModalChild, RunModalInputChild);
+TEST(SdlWindowSystemDesktopTest, InputBesideABoxOrDialogIsGoneWhenItCloses) {
+  RunOnXvfb("SdlWindowSystemDesktopTest.InputBesideABoxOrDialogIsGoneWhenItCloses", kModalChild, RunModalInputChild);
 }
 
 }  // namespace

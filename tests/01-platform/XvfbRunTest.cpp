@@ -24,6 +24,8 @@ constexpr const char* kFailingChild = "MQ_XVFB_RUN_FAILING_CHILD";
 constexpr const char* kNoTestChild = "MQ_XVFB_RUN_NO_TEST_CHILD";
 constexpr const char* kGoneChild = "MQ_XVFB_RUN_GONE_CHILD";
 constexpr const char* kWindowManagerChild = "MQ_XVFB_RUN_WINDOW_MANAGER_CHILD";
+constexpr const char* kSkippingChild = "MQ_XVFB_RUN_SKIPPING_CHILD";
+constexpr const char* kSkippingChildsParent = "MQ_XVFB_RUN_SKIPPING_CHILDS_PARENT";
 
 TEST(XvfbRunTest, AChildWhoseFilterNamesNoTestFails) {
   SKIP_OR_FAIL_WITHOUT_PROGRAM("Xvfb");
@@ -42,6 +44,58 @@ TEST(XvfbRunTest, FailsAsAChild) {
 TEST(XvfbRunTest, AChildsFailureFailsTheTest) {
   SKIP_OR_FAIL_WITHOUT_PROGRAM("Xvfb");
   EXPECT_NONFATAL_FAILURE(RunTestUnderXvfb("XvfbRunTest.FailsAsAChild", kFailingChild), "the child's failure");
+}
+
+// Skips in the child alone, as a test does on a desktop that lacks something it needs.
+TEST(XvfbRunTest, SkipsAsAChild) {
+  if (std::getenv(kSkippingChild) != nullptr) {
+    GTEST_SKIP() << "this desktop lacks what the test needs";
+  }
+}
+
+// Runs the skipping child under Xvfb in a process of its own, whose result the next test reads.
+TEST(XvfbRunTest, RunsTheSkippingChild) {
+  if (std::getenv(kSkippingChildsParent) != nullptr) {
+    RunTestUnderXvfb("XvfbRunTest.SkipsAsAChild", kSkippingChild);
+  }
+}
+
+// A child that skips for any other reason than a missing program skips the test on a developer's own machine; where
+// MQ_REQUIRE_DESKTOP is set it fails the test and names the reason, as ctest would count the skip as a pass.
+TEST(XvfbRunTest, AChildsSkipFailsTheTestWhereTheDesktopIsRequired) {
+  SKIP_OR_FAIL_WITHOUT_PROGRAM("Xvfb");
+  const std::string test = "XvfbRunTest.RunsTheSkippingChild";
+  for (const bool required : {false, true}) {
+    SCOPED_TRACE(required ? "required" : "not required");
+    const TempFolder temp;
+    const ChildTestRun run =
+        RunTestInChild(test, {{kSkippingChildsParent, "1"}, {"MQ_REQUIRE_DESKTOP", required ? "1" : ""}}, temp.Host(),
+                       std::chrono::seconds(kChildTestSeconds));
+    ASSERT_TRUE(run.started);
+    if (required) {
+      EXPECT_EQ(CheckChildReport(run.report, test), "the child's test " + test + " failed") << run.output;
+      EXPECT_NE(run.output.find("the child's test XvfbRunTest.SkipsAsAChild skipped (MQ_REQUIRE_DESKTOP is set: the "
+                                "test may not skip): this desktop lacks what the test needs"),
+                std::string::npos)
+          << run.output;
+    } else {
+      EXPECT_EQ(CheckChildReport(run.report, test), "skipped") << run.output;
+      EXPECT_EQ(run.status, 0) << run.output;
+    }
+  }
+}
+
+// ctest gives the desktop cases entries of their own by their names: one whose name does not say so, found among the
+// headless cases, fails and says how a desktop case is named.
+TEST(XvfbRunTest, ADesktopCaseAmongTheHeadlessCasesFailsAndSaysWhy) {
+  const std::string test = "XvfbRunTest.RunsTheSkippingChild";
+  const TempFolder temp;
+  const ChildTestRun run = RunTestInChild(test, {{kSkippingChildsParent, "1"}, {"MQ_TEST_ENTRY", "headless"}},
+                                          temp.Host(), std::chrono::seconds(kChildTestSeconds));
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(CheckChildReport(run.report, test), "the child's test " + test + " failed") << run.output;
+  EXPECT_NE(run.output.find("the name of a desktop case holds \"Desktop\" or \"Xvfb\""), std::string::npos)
+      << run.output;
 }
 
 // A filter that matches one test of another name (a pattern, a prefix) runs one test that passes: it still is not

@@ -40,6 +40,13 @@ struct XTestInput::Calls {
   decltype(&XGetSelectionOwner) getSelectionOwner = nullptr;
   decltype(&XResizeWindow) resizeWindow = nullptr;
   decltype(&XSetErrorHandler) setErrorHandler = nullptr;
+  decltype(&XCreateSimpleWindow) createSimpleWindow = nullptr;
+  decltype(&XChangeProperty) changeProperty = nullptr;
+  decltype(&XMapWindow) mapWindow = nullptr;
+  decltype(&XGrabButton) grabButton = nullptr;
+  decltype(&XSelectInput) selectInput = nullptr;
+  decltype(&XPending) pending = nullptr;
+  decltype(&XNextEvent) nextEvent = nullptr;
   // Optional: without it the cursor cannot be read.
   void* xfixes = nullptr;
   decltype(&XFixesGetCursorImage) getCursorImage = nullptr;
@@ -65,7 +72,10 @@ struct XTestInput::Calls {
            Take(xtst, "XTestFakeButtonEvent", fakeButton) && Take(xtst, "XTestFakeKeyEvent", fakeKey) &&
            Take(xlib, "XSendEvent", sendEvent) && Take(xlib, "XTranslateCoordinates", translateCoordinates) &&
            Take(xlib, "XGetSelectionOwner", getSelectionOwner) && Take(xlib, "XResizeWindow", resizeWindow) &&
-           Take(xlib, "XSetErrorHandler", setErrorHandler);
+           Take(xlib, "XSetErrorHandler", setErrorHandler) && Take(xlib, "XCreateSimpleWindow", createSimpleWindow) &&
+           Take(xlib, "XChangeProperty", changeProperty) && Take(xlib, "XMapWindow", mapWindow) &&
+           Take(xlib, "XGrabButton", grabButton) && Take(xlib, "XSelectInput", selectInput) &&
+           Take(xlib, "XPending", pending) && Take(xlib, "XNextEvent", nextEvent);
   }
 
   void LoadFixes() {
@@ -360,6 +370,15 @@ void XTestInput::Sync() {
   }
 }
 
+void XTestInput::TakeAltClicks(WindowId window) {
+  if (display_ == nullptr || window == 0) {
+    return;
+  }
+  calls_->grabButton(AsDisplay(display_), Button1, Mod1Mask, window, False,
+                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None, None);
+  Sync();
+}
+
 bool XTestInput::HasWindowManager() {
   if (display_ == nullptr) {
     return false;
@@ -446,6 +465,14 @@ bool XTestInput::HasWindowState(WindowId window, const char* state) {
   return ListsAtom(window, "_NET_WM_STATE", state);
 }
 
+XTestInput::WindowId XTestInput::OwnerOf(WindowId window) {
+  if (display_ == nullptr || window == 0) {
+    return 0;
+  }
+  const std::vector<unsigned long> owner = ReadList(window, "WM_TRANSIENT_FOR", XA_WINDOW, 1);
+  return owner.size() == 1 ? owner[0] : 0;
+}
+
 bool XTestInput::AllowsWindowAction(WindowId window, const char* action) {
   return ListsAtom(window, "_NET_WM_ALLOWED_ACTIONS", action);
 }
@@ -477,6 +504,89 @@ XTestInput::Geometry XTestInput::GetFramedGeometry(WindowId window) {
   }
   const auto at = [&extents](std::size_t i) { return static_cast<int>(extents[i]); };
   return Geometry{inside.x - at(0), inside.y - at(2), inside.width + at(0) + at(1), inside.height + at(2) + at(3)};
+}
+
+void XTestInput::AddPanel(int height) {
+  if (display_ == nullptr || height <= 0) {
+    return;
+  }
+  Display* display = AsDisplay(display_);
+  const Window root = calls_->rootWindow(display);
+  XWindowAttributes screen{};
+  if (calls_->getWindowAttributes(display, root, &screen) == 0) {
+    return;
+  }
+  const Window panel =
+      calls_->createSimpleWindow(display, root, 0, screen.height - height, static_cast<unsigned>(screen.width),
+                                 static_cast<unsigned>(height), 0, 0, 0x404040);
+  const auto setAtoms = [&](const char* name, unsigned long type, std::vector<long> values) {
+    calls_->changeProperty(display, panel, calls_->internAtom(display, name, False), type, 32, PropModeReplace,
+                           reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+  };
+  setAtoms("_NET_WM_WINDOW_TYPE", XA_ATOM,
+           {static_cast<long>(calls_->internAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False))});
+  // Left, right, top and bottom; then the ranges along each edge the panel takes.
+  setAtoms("_NET_WM_STRUT", XA_CARDINAL, {0, 0, 0, height});
+  setAtoms("_NET_WM_STRUT_PARTIAL", XA_CARDINAL, {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, screen.width - 1});
+  calls_->mapWindow(display, panel);
+  Sync();
+}
+
+XTestInput::Geometry XTestInput::GetWorkArea() {
+  if (display_ == nullptr) {
+    return Geometry{};
+  }
+  // x, y, width and height of each desktop.
+  const std::vector<unsigned long> area =
+      ReadList(calls_->rootWindow(AsDisplay(display_)), "_NET_WORKAREA", XA_CARDINAL, 4);
+  if (area.size() != 4) {
+    return Geometry{};
+  }
+  return Geometry{static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+                  static_cast<int>(area[3])};
+}
+
+void XTestInput::WatchUnframedPlaces() {
+  if (display_ != nullptr) {
+    Display* display = AsDisplay(display_);
+    // The root window hears of every change to its children, which the windows no window manager frames are.
+    calls_->selectInput(display, calls_->rootWindow(display), SubstructureNotifyMask);
+    Sync();
+  }
+}
+
+std::vector<XTestInput::Geometry> XTestInput::PlacesWhenFramed(WindowId window) {
+  std::vector<Geometry> places;
+  if (display_ == nullptr) {
+    return places;
+  }
+  Display* display = AsDisplay(display_);
+  const Window root = calls_->rootWindow(display);
+  const auto unframed = [this](Window w) -> Geometry& {
+    for (auto& [id, place] : unframedPlaces_) {
+      if (id == w) {
+        return place;
+      }
+    }
+    return unframedPlaces_.emplace_back(w, Geometry{}).second;
+  };
+  Sync();
+  while (calls_->pending(display) > 0) {
+    XEvent event{};
+    calls_->nextEvent(display, &event);
+    if (event.type == ConfigureNotify && event.xconfigure.event == root) {
+      const XConfigureEvent& c = event.xconfigure;
+      unframed(c.window) = Geometry{c.x, c.y, c.width, c.height};
+    } else if (event.type == ReparentNotify && event.xreparent.event == root && event.xreparent.parent != root) {
+      framedPlaces_.emplace_back(event.xreparent.window, unframed(event.xreparent.window));
+    }
+  }
+  for (const auto& [id, place] : framedPlaces_) {
+    if (id == window) {
+      places.push_back(place);
+    }
+  }
+  return places;
 }
 
 bool XTestInput::IsCursorBlank() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Real input and window look-ups on the X server, through a connection of the test's own: input made with the
@@ -20,6 +21,7 @@ class XTestInput {
     kEscape = 0xFF1B,
     kReturn = 0xFF0D,
     kTab = 0xFF09,
+    kRight = 0xFF53,
     kDown = 0xFF54,
     kAltLeft = 0xFFE9,
     kShiftLeft = 0xFFE1,
@@ -69,6 +71,9 @@ class XTestInput {
   // Waits until the server has taken everything sent.
   void Sync();
 
+  // From now on Alt with the left button on the window goes to this connection, as a window manager's passive grab on
+  // the window itself takes its Alt+drag: the window sees neither the press nor the grab.
+  void TakeAltClicks(WindowId window);
   // Whether a window manager runs on the screen (it announces itself on the root window).
   bool HasWindowManager();
   // What a player asks of the window manager through its title bar or a task bar (kAbove and kNotAbove: its "always
@@ -83,6 +88,8 @@ class XTestInput {
   void Resize(WindowId window, int width, int height);
   // Whether the window manager set that state on the window (_NET_WM_STATE_HIDDEN, _NET_WM_STATE_FULLSCREEN, ...).
   bool HasWindowState(WindowId window, const char* state);
+  // The window the window belongs to, as a box to the window it asks for (WM_TRANSIENT_FOR); 0 when it has none.
+  WindowId OwnerOf(WindowId window);
   // Whether the window manager offers that action for the window (_NET_WM_ACTION_CLOSE: its close button, ...).
   bool AllowsWindowAction(WindowId window, const char* action);
   // The window's inside (without the frame) in screen pixels: x, y, width, height; all 0 when it is unknown.
@@ -96,6 +103,18 @@ class XTestInput {
   Geometry GetGeometry(WindowId window);
   // The window with the frame the window manager drew around it (its _NET_FRAME_EXTENTS); all 0 when it is unknown.
   Geometry GetFramedGeometry(WindowId window);
+  // A panel along the screen's bottom edge, that many pixels high, as a desktop's task bar: a dock window that asks
+  // the window manager to keep the windows clear of it. It stays until this object goes.
+  void AddPanel(int height);
+  // The screen's work area (the part the window manager keeps free of panels) as the window manager announces it;
+  // all 0 when it announces none.
+  Geometry GetWorkArea();
+  // From now on, the places of the windows no window manager frames (a window before it shows, or off the screen
+  // and moved before it shows again) are followed.
+  void WatchUnframedPlaces();
+  // The place the window had (its top-left corner and size, without a frame) each time a window manager framed it
+  // since the watch began: where its program put it, which a window manager may change as it frames it.
+  std::vector<Geometry> PlacesWhenFramed(WindowId window);
   // Whether a program owns that selection ("CLIPBOARD"): something was copied.
   bool HasSelectionOwner(const char* selection);
   // Whether the pointer shows no pixel where it is (the cursor is hidden); false when that cannot be read.
@@ -119,5 +138,8 @@ class XTestInput {
   void KeepErrorHandler();
   struct Calls;
   std::unique_ptr<Calls> calls_;
+  // Each followed window's last unframed place, and its places when framed.
+  std::vector<std::pair<WindowId, Geometry>> unframedPlaces_;
+  std::vector<std::pair<WindowId, Geometry>> framedPlaces_;
   void* display_ = nullptr;
 };

@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "01-platform/WindowSystem.h"
@@ -170,6 +171,23 @@ inline std::string CheckChildReport(const std::string& report, const std::string
   return {};
 }
 
+// Why the child's test skipped, from GoogleTest's "<file>:<line>: Skipped" lines of its output (the report holds no
+// reason).
+inline std::string ChildSkipReason(const std::string& output) {
+  const std::string mark = ": Skipped\n";
+  const std::size_t at = output.find(mark);
+  if (at == std::string::npos) {
+    return "no reason given";
+  }
+  const std::size_t start = at + mark.size();
+  const std::size_t end = output.find("\n[  SKIPPED ]", start);
+  std::string reason = output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  while (!reason.empty() && reason.back() == '\n') {
+    reason.pop_back();
+  }
+  return reason.empty() ? "no reason given" : reason;
+}
+
 // The environment of a desktop child: its own X server and user, leak checks on in the sanitizer build (with the
 // desktop libraries' own keeps suppressed), no accessibility bus.
 inline std::map<std::string, std::string> DesktopChildEnvironment(const ScopedXvfb& server,
@@ -184,12 +202,13 @@ inline std::map<std::string, std::string> DesktopChildEnvironment(const ScopedXv
                     {"MQ_DESKTOP_CHILD", "1"}});
 }
 
-// How long a child test may take: within ctest's limit for the whole program; the sanitizer build on a busy machine
-// is several times slower.
+// How long a child test may take, a hang guard: a few times what the slowest takes on a machine three times
+// overloaded, and well within the timeout of its ctest (cmake/MoonquillTargets.cmake), so that a hang is named with
+// the child's output before ctest ends the whole entry. The sanitizer build is several times slower.
 #if defined(MQ_SANITIZE)
-constexpr int kChildTestSeconds = 540;
+constexpr int kChildTestSeconds = 300;
 #else
-constexpr int kChildTestSeconds = 240;
+constexpr int kChildTestSeconds = 120;
 #endif
 
 // One test of this very program (its full gtest name, or a filter) run again in a child with the variables given
@@ -228,6 +247,12 @@ inline ChildTestRun RunTestInChild(const std::string& test, const std::map<std::
 // child must run that one test and pass it.
 inline void RunTestUnderXvfb(const std::string& test, const char* childVariable,
                              const std::string& screen = "1024x768x24") {
+  // ctest runs the desktop cases of a long program in entries of their own, by their names; one among the headless
+  // cases would hold up their entry by the time a desktop takes.
+  if (const char* entry = std::getenv("MQ_TEST_ENTRY"); entry != nullptr && std::string_view(entry) == "headless") {
+    FAIL() << "this case runs a desktop test among the headless cases: the name of a desktop case holds \"Desktop\" "
+              "or \"Xvfb\" (MQ_DESKTOP_TEST_FILTER in cmake/MoonquillTargets.cmake)";
+  }
   SKIP_OR_FAIL_WITHOUT_PROGRAM("Xvfb");
   TempFolder temp;
   const ScopedXvfb server(screen, temp.Host());
@@ -246,7 +271,13 @@ inline void RunTestUnderXvfb(const std::string& test, const char* childVariable,
                                       << run.output;
   std::string problem = CheckChildReport(run.report, test);
   if (problem == "skipped" && *run.status == 0) {
-    GTEST_SKIP() << run.output;
+    // A program the desktop needs that is missing fails the child itself where the desktop is required; a skip for
+    // any other reason must not pass unseen there either.
+    if (!IsDesktopRequired()) {
+      GTEST_SKIP() << run.output;
+    }
+    problem = "the child's test " + test +
+              " skipped (MQ_REQUIRE_DESKTOP is set: the test may not skip): " + ChildSkipReason(run.output);
   }
   if ((problem.empty() || problem == "skipped") && *run.status != 0) {
     problem = "the child's test " + test + " passed, then the child ended with status " + std::to_string(*run.status) +

@@ -134,4 +134,22 @@ TEST_F(TimingTest, StopwatchPausesNest) {
   EXPECT_EQ(watch.GetElapsed(), 107u);
 }
 
+// A sleep on the real clock that something may end (a request to end the program) asks again every few milliseconds:
+// it ends once the stop holds, long before its time; a test clock asks once and sleeps the whole time.
+TEST(SleepUnlessTest, ASleepEndsOnceItsStopHolds) {
+  int asked = 0;
+  EXPECT_FALSE(platform::SleepMsUnless(60000, [&asked] { return ++asked == 3; }));
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(platform::SleepMsUnless(0, [] { return false; }));
+
+  platform::ManualClock clock(100);
+  platform::IClockSource* previous = platform::SetClockSource(&clock);
+  asked = 0;
+  EXPECT_TRUE(platform::SleepMsUnless(3000, [&asked] { return ++asked > 1; }));
+  EXPECT_EQ(clock.NowMs(), 3100u);
+  EXPECT_FALSE(platform::SleepMsUnless(3000, [] { return true; }));
+  EXPECT_EQ(clock.NowMs(), 3100u);
+  platform::SetClockSource(previous);
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "01-platform/headless/HeadlessWindowSystem.h"
 #include "02-base/system/ShellServices.h"
 #include "07-app/config/SystemConfig.h"
 #include "07-app/diagnosis/Diagnosis.h"
@@ -71,6 +73,60 @@ TEST_F(DiagnosisTest, WithoutReadingPausesTheSameLogComesAtOnce) {
   Run(WorkingComputer());
   EXPECT_EQ(Lines(CDiagnosis::kText).size(), 7u);
   EXPECT_TRUE(clock.sleeps.empty());
+}
+
+// A logout (or another request to end the program) that comes while the check pauses for the player: that pause and
+// the later ones end at once, and the check still runs through to its summary.
+class LogoutClock : public RecordingClock {
+ public:
+  explicit LogoutClock(platform::HeadlessWindowSystem& system) : system_(system) {}
+  void SleepMs(std::uint32_t ms) override {
+    if (sleeps.empty()) {
+      system_.InjectQuitRequest();
+    }
+    RecordingClock::SleepMs(ms);
+  }
+
+ private:
+  platform::HeadlessWindowSystem& system_;
+};
+
+TEST(DiagnosisLogoutTest, ALogoutEndsThePausesOfTheCheck) {
+  platform::ScopedHeadlessWindowSystem system;
+  GetSystemConfig().Reset();
+  DiagnosisFacts facts = WorkingComputer();
+  facts.totalMemory = 32ull << 20;
+  facts.freeMemory = 8ull << 20;
+  facts.osSupported = false;
+  std::uint32_t wholePause = 0;
+  {
+    RecordingClock clock;
+    CDiagnosis diagnosis;
+    diagnosis.SetFacts(facts);
+    RunDiagnosis(diagnosis);
+    for (const std::uint32_t ms : clock.sleeps) {
+      wholePause += ms;
+    }
+  }
+  ASSERT_GT(wholePause, 3000u) << "the warnings make long pauses";
+
+  LogoutClock clock(system);
+  CDiagnosis diagnosis;
+  diagnosis.SetFacts(facts);
+  EXPECT_TRUE(RunDiagnosis(diagnosis));
+  std::uint32_t paused = 0;
+  for (const std::uint32_t ms : clock.sleeps) {
+    paused += ms;
+  }
+  // A test clock sleeps a pause whole: the one the logout came in is all.
+  EXPECT_LE(paused, 1000u) << "the check paused on after the logout";
+  EXPECT_TRUE(system.IsTerminationRequested());
+  EXPECT_NE(
+      std::find_if(diagnosis.Log().begin(), diagnosis.Log().end(),
+                   [](const CDiagnosis::Line& line) { return line.kind == CDiagnosis::kHeader && line.text.empty(); }),
+      diagnosis.Log().end())
+      << "the check ran to its summary";
+  GetSystemConfig().Reset();
 }
 
 TEST_F(DiagnosisTest, ShortMemoryIsWarned) {

@@ -19,6 +19,7 @@
 #include "01-platform/HeadlessRun.h"
 #include "01-platform/PopupMenu.h"
 #include "01-platform/SpecialFolders.h"
+#include "01-platform/WindowMessages.h"
 #include "01-platform/headless/HeadlessWindowSystem.h"
 #include "02-base/path/ProgramFolder.h"
 #include "02-base/system/CFrameTimer.h"
@@ -196,4 +197,48 @@ inline int PlayTheGame(const TempFolder& folder, GameHands& hands,
   const int result = StartGameOnTheDesktop(folder, hands);
   player.join();
   return result;
+}
+
+// Keys as a player types them: Alt held over the letters when asked. Whoever takes them (the game window, a menu
+// that holds the keyboard) takes them in this order.
+inline void Type(XTestInput& p, const std::vector<unsigned long>& keys, bool alt = false) {
+  if (alt) {
+    p.Key(XTestInput::kAltLeft, true);
+  }
+  for (const unsigned long key : keys) {
+    p.Tap(key);
+  }
+  if (alt) {
+    p.Key(XTestInput::kAltLeft, false);
+  }
+}
+
+// Done once the keys reach the game: it saw a Shift go down (pressed again until it did: a menu that closes lets go
+// of the keyboard a moment after it left the screen, and keys before that go to it) and come up.
+inline bool KeysReachTheGame(XTestInput& p, XTestInput::WindowId game, GameHands& hands) {
+  p.Focus(game);
+  const bool down = WaitUntil([&] {
+    p.Key(XTestInput::kShiftLeft, true);
+    std::atomic<bool> held{false};
+    return hands.OnGame([&held](CGameApplication&) {
+      held = platform::GetWindowSystem().IsKeyDown(platform::VK_SHIFT);
+    }) && held;
+  });
+  p.Key(XTestInput::kShiftLeft, false);
+  return down && GameSeesKey(hands, platform::VK_SHIFT, false);
+}
+
+// Answers the window of that title (a box or a viewer) with the keys once it shows; false when it never did.
+inline bool Answer(XTestInput& p, const std::string& title, const std::vector<unsigned long>& keys, bool alt = false) {
+  const XTestInput::WindowId shown = p.WaitForWindow(title, std::chrono::seconds(30));
+  if (shown == 0) {
+    return false;
+  }
+  p.Focus(shown);
+  Type(p, keys, alt);
+  if (!XTestInput::WaitUntil([&] { return p.FindWindow(title) == 0; }, std::chrono::seconds(30))) {
+    ADD_FAILURE() << "\"" << title << "\" stayed open 30 s after the keys";
+    return false;
+  }
+  return true;
 }

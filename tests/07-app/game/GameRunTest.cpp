@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include "01-platform/Clipboard.h"
@@ -12,6 +13,7 @@
 #include "01-platform/headless/HeadlessFileDialogSink.h"
 #include "01-platform/headless/HeadlessPopupMenu.h"
 #include "01-platform/headless/HeadlessTextViewer.h"
+#include "01-platform/headless/HeadlessUserDataDialog.h"
 #include "02-base/errors/CException.h"
 #include "07-app/Window.h"
 #include "07-app/config/ConfigChange.h"
@@ -102,6 +104,38 @@ TEST_F(GameRunTest, AStoredPositionIsKeptOnTheScreen) {
     const std::string written = temp.Read("bin/UserData/Config.ini");
     EXPECT_NE(written.find("PosX\t\t\t= " + std::to_string(c.expected.left) + "\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("PosY\t\t\t= " + std::to_string(c.expected.top) + "\r\n"), std::string::npos);
+  }
+}
+
+// Panels take parts of the screen (the work area is what they leave): a stored place keeps the whole framed window
+// clear of them.
+TEST_F(GameRunTest, AStoredPositionIsKeptInsideTheWorkArea) {
+  system.SetFrameMargins(FrameMargins{5, 28, 5, 5});
+  struct Case {
+    ScreenRect work;
+    const char* posX;
+    const char* posY;
+    ScreenPoint frame;
+  };
+  const Case cases[] = {
+      // A panel along the bottom: a window left near the bottom comes back above it.
+      {{0, 0, 1024, 728}, "PosX = 100", "PosY = 200", {100, 95}},
+      {{0, 0, 1024, 728}, "PosX = 100", "PosY = 90", {100, 90}},
+      // Panels along the top and the left: nothing starts under them.
+      {{40, 30, 1024, 768}, "PosX = 10", "PosY = -20", {40, 30}},
+      {{40, 30, 1024, 768}, "PosX = 5000", "PosY = 5000", {214, 135}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.posX) + " " + c.posY);
+    system.SetWorkArea(c.work);
+    temp.Write("bin/UserData/Config.ini", ConfigText({c.posX, c.posY, "Width = 800", "Height = 600"}));
+    ScreenRect seen;
+    NewScene().onUpdate = [&](int) {
+      seen = system.GetWindowRect(Hwnd());
+      app->SetRunning(false);
+    };
+    ASSERT_EQ(Execute(), 0);
+    EXPECT_EQ(seen, (ScreenRect{c.frame.x + 5, c.frame.y + 28, c.frame.x + 805, c.frame.y + 628}));
   }
 }
 
@@ -481,6 +515,27 @@ TEST_F(GameRunTest, ToldToEndWhileTheStartAsksToResetTheShareDataItIsKept) {
   EXPECT_EQ(runtime.resets, 1) << "reset after the question";
   EXPECT_EQ(runtime.writes, 0) << "written at the end";
   EXPECT_EQ(temp.Read("bin/UserData/Config.ini").rfind("// System Config\r\n", 0), 0u);
+}
+
+// Told to end (a logout) while the start asks whether to stop, once the player cancelled the choice between two
+// folders of user data: nobody is there to answer, so the start stops as by Yes, before the game's first screen and
+// before a file is written in either folder.
+TEST_F(GameRunTest, ToldToEndWhileTheUserDataChoiceAsksToStopTheStartStops) {
+  const std::string savedGames = "home/SavedGames/Thornbeacon cobalt/ヴェスプリン 体験版/UserData/";
+  temp.Write("bin/UserData/VPShare.dat", "");
+  temp.Write(savedGames + "VPShare.dat", "");
+  ScopedHeadlessUserDataDialog dialog;
+  dialog.QueueAction(HeadlessUserDataDialog::Action::Cancel);
+  EndTheProgramWhileTheNextBoxIsUp(system, boxes);
+  EXPECT_NE(Execute(), 0);
+  EXPECT_EQ(dialog.RunCount(), 1);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].title, Sjis("中断確認"));
+  EXPECT_EQ(description.firstScreens, 0);
+  EXPECT_EQ(runtime.writes, 0);
+  for (const std::string& folder : {std::string("bin/UserData/"), savedGames}) {
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.Host() / folder), fs::directory_iterator()), 1) << folder;
+  }
 }
 
 TEST_F(GameRunTest, AnInactiveWindowPausesTheSceneButKeepsThePace) {

@@ -78,21 +78,14 @@ std::atomic<int> gMenuChoice{0};
 
 constexpr std::chrono::seconds kScreenWait{30};
 
-// F10 in the game window and the player's pick from the menu that drops down: done once the menu took the pick and
-// closed (a next F10 before that would go to this menu and change its pick).
-void Menu(XTestInput& p, XTestInput::WindowId game, int command) {
+// F10 in the game window, once keys reach it, and the player's pick from the menu that drops down: done once the
+// menu took the pick and closed.
+void Menu(XTestInput& p, XTestInput::WindowId game, Session& session, int command) {
   gMenuChoice = command;
-  // An F10 that comes while the menu before lets go of the keyboard is lost, as a player's would be: pressed again
-  // when no menu came.
-  const auto end = std::chrono::steady_clock::now() + kScreenWait;
-  bool taken = false;
-  while (!taken && std::chrono::steady_clock::now() < end) {
-    p.Focus(game);
-    p.Tap(0xFFC7);  // F10
-    XTestInput::WaitUntil([&p] { return gMenuChoice == 0 || p.IsMenuShown(); }, std::chrono::seconds(5));
-    taken = XTestInput::WaitUntil([] { return gMenuChoice == 0; }, std::chrono::seconds(p.IsMenuShown() ? 30 : 0));
-  }
-  EXPECT_TRUE(taken) << "F10 opened no menu within 30 s for the command " << command;
+  EXPECT_TRUE(KeysReachTheGame(p, game, session)) << "no key reaches the game for the command " << command;
+  p.Tap(0xFFC7);  // F10
+  EXPECT_TRUE(XTestInput::WaitUntil([] { return gMenuChoice == 0; }, kScreenWait))
+      << "F10 opened no menu within 30 s for the command " << command;
   EXPECT_TRUE(p.WaitForNoMenu(kScreenWait)) << "the menu stayed open 30 s after its pick " << command;
 }
 
@@ -137,29 +130,6 @@ void Activate(XTestInput& p, XTestInput::WindowId game, Session& session) {
   p.Focus(game);
   session.OnGame([](CGameApplication&) {});
   session.OnGame([](CGameApplication&) {});
-}
-
-// Answers the window of that title (a box or a viewer) with the keys once it shows; false when it never did.
-bool Answer(XTestInput& p, const std::string& title, std::initializer_list<unsigned long> keys, bool alt = false) {
-  const XTestInput::WindowId shown = p.WaitForWindow(title, std::chrono::seconds(30));
-  if (shown == 0) {
-    return false;
-  }
-  p.Focus(shown);
-  if (alt) {
-    p.Key(XTestInput::kAltLeft, true);
-  }
-  for (const unsigned long key : keys) {
-    p.Tap(key);
-  }
-  if (alt) {
-    p.Key(XTestInput::kAltLeft, false);
-  }
-  if (!XTestInput::WaitUntil([&] { return p.FindWindow(title) == 0; }, kScreenWait)) {
-    ADD_FAILURE() << "\"" << title << "\" stayed open 30 s after the keys";
-    return false;
-  }
-  return true;
 }
 
 // The picture: white up to x = 400, black from 401 on (scaled to 640 pixels, the edge falls between two samples).
@@ -216,11 +186,11 @@ void RunDesktopSessionChild() {
     }
 
     // Exit asked for and refused: the game goes on.
-    Menu(p, game, kCmdExit);
+    Menu(p, game, session, kCmdExit);
     EXPECT_TRUE(Answer(p, "終了確認", {'n'}, true)) << "the exit confirmation";
 
     // The full screen at 32 bits: the window covers the screen; Alt+Enter brings the window back.
-    Menu(p, game, kCmdFullScreen32);
+    Menu(p, game, session, kCmdFullScreen32);
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.displayMode == kDisplayModeFullScreen; }));
     EXPECT_TRUE(ScreenComesTo([&] {
       return p.GetGeometry(game) == XTestInput::Geometry{0, 0, 800, 600};
@@ -235,12 +205,12 @@ void RunDesktopSessionChild() {
     p.AskWindowManager(game, XTestInput::WindowRequest::kMaximise);
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.screenMode == kScreenModeFull32; }));
     CoversTheScreen(p, game);
-    Menu(p, game, kCmdWindow);
+    Menu(p, game, session, kCmdWindow);
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.displayMode == kDisplayModeWindow; }));
     ComesBackAsAWindow(p, game);
 
     // The virtual full screen, then its placement changed while it runs: the picture lands where it says.
-    Menu(p, game, kCmdVirtualFullScreen);
+    Menu(p, game, session, kCmdVirtualFullScreen);
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.displayMode == kDisplayModeVirtualFullScreen; }));
     session.OnGame([](CGameApplication&) {
       CSystemConfig edited = GetSystemConfig();
@@ -254,7 +224,7 @@ void RunDesktopSessionChild() {
     EXPECT_TRUE(ScreenComesTo([] { return ShadesOfRow(300).light == 200; }))
         << "half of the 400 pixels the picture is wide: " << ShadesOfRow(300).light;
     EXPECT_EQ(ShadesOfRow(100).light, 0) << "above the picture";
-    Menu(p, game, kCmdWindow);
+    Menu(p, game, session, kCmdWindow);
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.displayMode == kDisplayModeWindow; }));
     ComesBackAsAWindow(p, game);
 
@@ -288,16 +258,16 @@ void RunDesktopSessionChild() {
                                  << window.x << "," << window.y << " " << window.width << "x" << window.height;
 
     // The standard size, then the commands that open something of the desktop's: recorded, nothing starts.
-    Menu(p, game, kCmdStandardSize);
+    Menu(p, game, session, kCmdStandardSize);
     // The framed window cannot be larger than this screen: it grows as far as the desktop lets it.
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.clientWidth > 700 && s.clientHeight > 500; }));
-    Menu(p, game, kCmdVolumeControl);
-    Menu(p, game, kCmdWebSite);
-    Menu(p, game, kCmdOpenInstallFolder);
-    Menu(p, game, kCmdOpenUserDataFolder);
-    Menu(p, game, kCmdDiagnosis);
+    Menu(p, game, session, kCmdVolumeControl);
+    Menu(p, game, session, kCmdWebSite);
+    Menu(p, game, session, kCmdOpenInstallFolder);
+    Menu(p, game, session, kCmdOpenUserDataFolder);
+    Menu(p, game, session, kCmdDiagnosis);
     EXPECT_TRUE(Answer(p, "診断情報", {XTestInput::kEscape})) << "the diagnosis viewer";
-    Menu(p, game, kCmdAbout);
+    Menu(p, game, session, kCmdAbout);
     EXPECT_TRUE(Answer(p, "バージョン情報", {XTestInput::kReturn})) << "the about box";
     // Back to the game, as a player clicks into it: jwm leaves the focus nowhere when the box closes, and an
     // inactive game pauses, running none of the work below.
@@ -320,7 +290,7 @@ void RunDesktopSessionChild() {
     });
 
     // Exit from the menu, answered Yes, ends the run.
-    Menu(p, game, kCmdExit);
+    Menu(p, game, session, kCmdExit);
     EXPECT_TRUE(Answer(p, "終了確認", {'y'}, true));
     playerDone = true;
   });
@@ -348,20 +318,6 @@ void RunDesktopSessionChild() {
 }
 
 constexpr const char* kLockedChild = "MQ_GAME_WINDOW_LOCKED_CHILD";
-
-// Keys as a player types them: Alt held over the letters when asked. Whoever takes them (the game window, a menu
-// that holds the keyboard) takes them in this order.
-void Type(XTestInput& p, std::initializer_list<unsigned long> keys, bool alt = false) {
-  if (alt) {
-    p.Key(XTestInput::kAltLeft, true);
-  }
-  for (const unsigned long key : keys) {
-    p.Tap(key);
-  }
-  if (alt) {
-    p.Key(XTestInput::kAltLeft, false);
-  }
-}
 
 // Done once the game took every key typed before: it saw a Shift pressed and let go after them (no menu held the
 // keyboard meanwhile).
@@ -524,7 +480,7 @@ void RunSixteenBitSessionChild() {
     EXPECT_EQ(session.Now().displayMode, kDisplayModeWindow);
     for (const bool fromMenu : {false, true}) {
       if (fromMenu) {
-        Menu(p, game, kCmdFullScreen16);
+        Menu(p, game, session, kCmdFullScreen16);
       } else {
         p.Focus(game);
         Type(p, {XTestInput::kReturn}, true);
@@ -545,7 +501,7 @@ void RunSixteenBitSessionChild() {
       }));
       ComesBackAsAWindow(p, game);
     }
-    Menu(p, game, kCmdExit);
+    Menu(p, game, session, kCmdExit);
     EXPECT_TRUE(Answer(p, "終了確認", {'y'}, true));
     playerDone = true;
   });
