@@ -1,19 +1,21 @@
 #include "tools/demowalk/WalkSaveCheck.h"
 
-#include <array>
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <fstream>
 
 #include "01-platform/FileSystem.h"
+#include "01-platform/SystemError.h"
 #include "01-platform/headless/HeadlessMessageBoxSink.h"
 #include "02-base/path/CPath.h"
 #include "15-game/data/save/CPlayData.h"
 #include "15-game/data/save/CShareData.h"
 #include "15-game/data/save/CShareVariables.h"
 #include "15-game/data/save/PassData.h"
-#include "15-game/story/CGameProgress.h"
+#include "tools/ToolPlaySave.h"
 
 namespace {
+
+constexpr std::size_t kMagicBytes = 8;
 
 bool IsSaveDataName(const std::string& name) {
   const auto numbered = [&name](const std::string& family) {
@@ -23,41 +25,31 @@ bool IsSaveDataName(const std::string& name) {
          name == "VPPass.dat" || name == "Share.dat";
 }
 
-// A save as savedump reads it: with the game's progress, or else as the engine alone writes one.
-int ReadPlay(const CPath& path) {
-  SetGameProgressFactory([]() -> std::unique_ptr<IGameProgress> { return std::make_unique<CGameProgress>(); });
-  CPlayData play(false);
-  const int result = play.Read(path);
-  if (result == 0) {
-    return 0;
-  }
-  SetGameProgressFactory(nullptr);
-  CPlayData plain(false);
-  return plain.Read(path);
-}
-
 }  // namespace
 
-std::optional<std::string> SaveFileFault(const std::filesystem::path& file) {
+std::optional<std::string> CWalkSaveWatch::Fault(const std::string& name, const std::string& bytes) {
+  if (bytes.size() < kMagicBytes) {
+    return "cannot be read";
+  }
+  if (copies_.Path().empty()) {
+    return "cannot be copied aside to be read: no folder for the copies";
+  }
+  const std::filesystem::path copy = copies_.Path() / name;
+  std::ofstream(copy, std::ios::binary | std::ios::trunc) << bytes;
+  std::error_code error;
+  const std::optional<std::string> engine = platform::ToEnginePath(copy.string());
+  if (std::filesystem::file_size(copy, error) != bytes.size() || error || !engine) {
+    return "cannot be copied aside to be read";
+  }
   // The readers report nothing themselves; a box of theirs stays quiet here all the same.
   platform::ScopedHeadlessMessageBoxes boxes;
   boxes.SetEcho(false);
-  // As the game reads it: only a regular file (a FIFO in its place would hold the check for good).
-  std::array<char, 8> magic{};
-  std::FILE* in = platform::OpenRegularHostFile(file.string());
-  const bool read = in != nullptr && std::fread(magic.data(), 1, magic.size(), in) == magic.size();
-  if (in != nullptr) {
-    std::fclose(in);
-  }
-  const std::optional<std::string> engine = platform::ToEnginePath(std::filesystem::absolute(file).string());
-  if (!read || !engine) {
-    return "cannot be read";
-  }
   const CPath path(*engine);
-  const std::string kind(magic.data(), magic.size());
+  const std::string kind = bytes.substr(0, kMagicBytes);
   int result = 0;
   if (kind == "KZD01PLY") {
-    result = ReadPlay(path);
+    CPlayData play(false);
+    result = ReadPlaySave(path, play);
   } else if (kind == "KZD01SHR") {
     result = CShareData().Read(path);
   } else if (kind == "SharData") {
@@ -90,8 +82,23 @@ std::optional<std::string> CWalkSaveWatch::Check(const std::filesystem::path& fo
     if (where != seen_.end() && where->second == stamp) {
       continue;
     }
-    // A file that cannot be read stays unseen: every check reports it.
-    if (std::optional<std::string> fault = SaveFileFault(entry.path())) {
+    if (beforeRead_) {
+      beforeRead_(entry.path());
+    }
+    // One open, as the game's reading of the file at this moment would take it: only a regular file (a FIFO in its
+    // place would hold the check for good).
+    bool notRegular = false;
+    const std::optional<std::string> bytes = platform::ReadRegularHostFile(entry.path().string(), &notRegular);
+    if (!bytes && !notRegular && platform::LastSystemError() == ENOENT) {
+      // Moved away since we looked: the next check reads what the name stands for then.
+      continue;
+    }
+    // A file that cannot be read stays unseen: every check reports it. The stamp is the one from before the read:
+    // a file that replaced it meanwhile differs from it and is read again.
+    if (!bytes) {
+      return name + ": cannot be read";
+    }
+    if (std::optional<std::string> fault = Fault(name, *bytes)) {
       return name + ": " + *fault;
     }
     seen_[entry.path()] = stamp;

@@ -27,6 +27,7 @@
 #include "15-game/data/save/PassData.h"
 #include "15-game/story/CGameProgress.h"
 #include "15-game/story/HeroineTable.h"
+#include "tools/ToolPlaySave.h"
 
 namespace {
 
@@ -244,22 +245,8 @@ int main(int argc, char** argv) {
   if (magic == "KZD01PLY") {
     static const char* reasons[] = {
         "", "not a save file", "of a newer version", "a section runs past the end", "damaged header", "damaged body"};
-    SetGameProgressFactory([]() -> std::unique_ptr<IGameProgress> { return std::make_unique<CGameProgress>(); });
     CPlayData play(false);
-    int result = play.Read(path);
-    if (result != 0) {
-      // Perhaps a save without game progress.
-      SetGameProgressFactory(nullptr);
-      CPlayData plain(false);
-      const int plainResult = plain.Read(path);
-      if (plainResult == 0) {
-        play.AssignFrom(plain);
-      }
-      // Damaged data inside a section says least: the framing fault the plain reading met says more.
-      if (plainResult == 0 || result == CPlayData::kReadError) {
-        result = plainResult;
-      }
-    }
+    const int result = ReadPlaySave(path, play);
     if (result != 0) {
       return Fail(name, result < 6 ? reasons[result] : "damaged data", result);
     }
