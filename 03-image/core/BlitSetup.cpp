@@ -33,7 +33,7 @@ void HoldSamplesInside(std::int64_t& start, std::int32_t& step, int count, int l
 }
 
 // What both stretch setups share: the destination rectangle R, the source rectangle S, their sizes, the clipped
-// destination area A (unrounded) and its rounded form.
+// destination area A (unrounded) and its rounded form, and the first pixel of the area before the clip.
 struct StretchGeometry {
   CRectF r;
   CRectF s;
@@ -42,7 +42,16 @@ struct StretchGeometry {
   std::int64_t sw = 0;
   std::int64_t sh = 0;
   CRectF a;
+  std::int32_t firstX = 0;
+  std::int32_t firstY = 0;
 };
+
+// The 16.16 source coordinate of destination column (or row) `at`: worked out in doubles for the area's first one
+// and stepped on from there, so that a pixel samples the same wherever a clip lets the drawing start (the product
+// rounded at each start could land a unit apart, and a filtered sample then differs).
+std::int64_t SteppedStart(std::int32_t first, std::int32_t at, double rectStart, std::int32_t step, double origin) {
+  return std::int64_t{FloorStart((first - rectStart + 0.5) * step + origin)} + (std::int64_t{at} - first) * step;
+}
 
 // Steps 1 to 7 of both setups; `c` is the source rectangle clipped to the source's bounds.
 bool ComputeArea(const CPixelBuffer& dst, const CRect* clip, const CRectF& c, StretchGeometry& g, CRect& outDst) {
@@ -61,6 +70,8 @@ bool ComputeArea(const CPixelBuffer& dst, const CRect* clip, const CRectF& c, St
     g.a.top = g.r.top + (c.top - g.s.top) * g.dh / static_cast<double>(g.sh);
     g.a.bottom = g.r.top + (c.bottom - g.s.top) * g.dh / static_cast<double>(g.sh);
   }
+  g.firstX = RoundToPixel(g.a.left);
+  g.firstY = RoundToPixel(g.a.top);
   if (!g.a.IntersectInPlace(d) || g.a.IsEmpty()) {
     return false;
   }
@@ -144,16 +155,13 @@ bool SetupStretchNearest(const CRectF* dstRectF, const CRect* srcRect, const CPi
   // One unit less keeps the last sample of a row inside the source.
   out.stepX = g.dw >= 1.0 ? SaturateToInt32((sw * kOne - 1) / g.dw) : 0;
   out.stepY = g.dh >= 1.0 ? SaturateToInt32((sh * kOne - 1) / g.dh) : 0;
-  out.startX = g.dw >= 1.0 ? FloorStart((out.dstRect.left - g.r.left + 0.5) * out.stepX -
-                                        (static_cast<double>(out.srcRect.left) - s.left) * kOne)
-                           : 0;
-  out.startY = g.dh >= 1.0 ? FloorStart((out.dstRect.top - g.r.top + 0.5) * out.stepY + s.top * kOne)
-                           : SaturateToInt32(out.srcRect.top * kOne);
   // Every sampled column and row stays inside the part of the source rectangle that lies on the picture, so that
   // no consumer of the setup needs a clamp of its own.
-  std::int64_t column = std::int64_t{out.srcRect.left} * 0x10000 + out.startX;
+  std::int64_t column = g.dw >= 1.0 ? SteppedStart(g.firstX, out.dstRect.left, g.r.left, out.stepX, s.left * kOne)
+                                    : std::int64_t{out.srcRect.left} * 0x10000;
   HoldSamplesInside(column, out.stepX, out.dstRect.right - out.dstRect.left, c.left, c.right);
-  std::int64_t row = out.startY;
+  std::int64_t row = g.dh >= 1.0 ? SteppedStart(g.firstY, out.dstRect.top, g.r.top, out.stepY, s.top * kOne)
+                                 : std::int64_t{out.srcRect.top} * 0x10000;
   HoldSamplesInside(row, out.stepY, out.dstRect.bottom - out.dstRect.top, c.top, c.bottom);
   out.startY = static_cast<std::int32_t>(row);
   // The integer part of the start column moves into the rectangle.
@@ -184,9 +192,11 @@ bool SetupStretchBilinear(const CRectF* dstRectF, const CRect* srcRect, const CP
   out.srcRect.bottom = SaturateToInt32(g.s.top - 0.5 + (g.a.bottom - g.r.top + 0.5) * sh / g.dh);
   out.stepX = g.dw >= 1.0 ? SaturateToInt32(sw * kOne / g.dw) : 0;
   out.stepY = g.dh >= 1.0 ? SaturateToInt32(sh * kOne / g.dh) : 0;
-  out.startX = g.dw >= 1.0 ? FloorStart((out.dstRect.left - g.r.left + 0.5) * out.stepX + (g.s.left - 0.5) * kOne)
-                           : SaturateToInt32(out.srcRect.left * kOne);
-  out.startY = g.dh >= 1.0 ? FloorStart((out.dstRect.top - g.r.top + 0.5) * out.stepY + (g.s.top - 0.5) * kOne)
-                           : SaturateToInt32(out.srcRect.top * kOne);
+  out.startX =
+      g.dw >= 1.0 ? ClampToInt32(SteppedStart(g.firstX, out.dstRect.left, g.r.left, out.stepX, (g.s.left - 0.5) * kOne))
+                  : SaturateToInt32(out.srcRect.left * kOne);
+  out.startY = g.dh >= 1.0
+                   ? ClampToInt32(SteppedStart(g.firstY, out.dstRect.top, g.r.top, out.stepY, (g.s.top - 0.5) * kOne))
+                   : SaturateToInt32(out.srcRect.top * kOne);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "09-scene/node/CBufferNode.h"
 
+#include <algorithm>
+
 #include "02-base/errors/ErrorReport.h"
 #include "03-image/kernels/ColourFillKernels.h"
 #include "09-scene/node/DeferImageLoading.h"
@@ -222,21 +224,30 @@ void CBufferNode::CollectRedraw(CDirtyGrid& grid, const CTransform2D& parentMatr
     const CTransform2D paint = PaintMatrix(parentMatrix);
     CRect draw;
     GetDrawRect(&draw);
+    // The node paints within its draw rectangle's bounds on the target (all of them where it is turned).
+    CRect painted = draw;
+    TransformRect(painted, paint);
     // A running effect draws the picture its own way (moved, spread, faded into another) over the area it declares:
     // all of it may change.
-    const std::vector<CRect> whole{draw};
     const bool effect = GetEffectAction() != nullptr;
+    const std::vector<CRect> whole{draw};
     // Filtering spreads a repainted pixel into its neighbours.
     const std::int32_t spread = GetSampling() == kSamplingBilinear ? 1 : 0;
+    const CRect picture = surface_.GetBounds();
+    const CRect& source = GetSourceRect();
     for (const CRect& tile : effect ? whole : rendered_) {
       CRect rect = tile;
-      if (!effect && !CRect::Intersect(PictureToLocal(CRect{tile.left - spread, tile.top - spread, tile.right + spread,
-                                                            tile.bottom + spread}),
-                                       draw, rect)) {
-        continue;
+      if (!effect) {
+        // Where the source rectangle reaches past the picture, a turned drawing repeats the picture's edge pixels
+        // there: a tile on the edge reaches as far.
+        rect = PictureToLocal(
+            CRect{tile.left > picture.left ? tile.left - spread : std::min(tile.left, source.left),
+                  tile.top > picture.top ? tile.top - spread : std::min(tile.top, source.top),
+                  tile.right < picture.right ? tile.right + spread : std::max(tile.right, source.right),
+                  tile.bottom < picture.bottom ? tile.bottom + spread : std::max(tile.bottom, source.bottom)});
       }
       TransformRect(rect, paint);
-      if (clip == nullptr || CRect::Intersect(rect, *clip, rect)) {
+      if (CRect::Intersect(rect, painted, rect) && (clip == nullptr || CRect::Intersect(rect, *clip, rect))) {
         grid.AddRect(rect);
       }
     }

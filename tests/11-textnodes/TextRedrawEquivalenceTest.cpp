@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     Seeds, TextRedrawEquivalenceTest,
     testing::Combine(testing::Values(redrawtest::SceneKind::kPlain, redrawtest::SceneKind::kWindows,
                                      redrawtest::SceneKind::kMirrored, redrawtest::SceneKind::kLayered),
-                     testing::Range(0, redrawtest::SeedBlocks(kTextSeedBlocks))),
+                     redrawtest::SeedBlocks(kTextSeedBlocks)),
     [](const testing::TestParamInfo<std::tuple<redrawtest::SceneKind, int>>& info) {
       return std::string(redrawtest::SceneKindName(std::get<0>(info.param))) + "_" +
              std::to_string(std::get<1>(info.param));

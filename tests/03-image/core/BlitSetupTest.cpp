@@ -186,29 +186,44 @@ TEST(BlitSetupTest, AClipKeepsTheSamplesOfTheColumnsItLeaves) {
   const auto sampleY = [](const StretchSetup& s, int j) {
     return s.startY + std::int64_t{j - s.dstRect.top} * s.stepY;
   };
-  for (const double scale : {0.6, 1.15, 1.4, 2.3}) {
-    for (const double left : {20.0, 12.25, 31.5}) {
-      const CRectF place{left, left - 4, left + 64 * scale, left - 4 + 64 * 1.4};
-      for (const bool nearest : {true, false}) {
-        auto* setup = nearest ? &SetupStretchNearest : &SetupStretchBilinear;
-        StretchSetup whole;
-        ASSERT_TRUE(setup(&place, nullptr, dst, src, nullptr, whole));
-        for (const int from : {2, 17, 33}) {
-          const int x = static_cast<int>(left) + from;
-          const int y = static_cast<int>(left) - 4 + from;
-          const CRect clip{x, y, x + 9, y + 9};
-          StretchSetup part;
-          ASSERT_TRUE(setup(&place, nullptr, dst, src, &clip, part));
-          for (int i = part.dstRect.left; i < part.dstRect.right; ++i) {
-            EXPECT_EQ(sampleX(part, nearest, i), sampleX(whole, nearest, i))
-                << "scale " << scale << " left " << left << (nearest ? " nearest" : " bilinear") << " column " << i;
-          }
-          for (int j = part.dstRect.top; j < part.dstRect.bottom; ++j) {
-            EXPECT_EQ(sampleY(part, j), sampleY(whole, j)) << "scale " << scale << " row " << j;
-          }
+  const auto expectSameSamples = [&](const CRectF& place, const std::string& what) {
+    for (const bool nearest : {true, false}) {
+      auto* setup = nearest ? &SetupStretchNearest : &SetupStretchBilinear;
+      StretchSetup whole;
+      ASSERT_TRUE(setup(&place, nullptr, dst, src, nullptr, whole));
+      for (const int from : {2, 17, 33}) {
+        const int x = static_cast<int>(place.left) + from;
+        const int y = static_cast<int>(place.top) + from;
+        const CRect clip{x, y, x + 9, y + 9};
+        StretchSetup part;
+        ASSERT_TRUE(setup(&place, nullptr, dst, src, &clip, part));
+        for (int i = part.dstRect.left; i < part.dstRect.right; ++i) {
+          EXPECT_EQ(sampleX(part, nearest, i), sampleX(whole, nearest, i))
+              << what << (nearest ? " nearest" : " bilinear") << " column " << i;
+        }
+        for (int j = part.dstRect.top; j < part.dstRect.bottom; ++j) {
+          EXPECT_EQ(sampleY(part, j), sampleY(whole, j))
+              << what << (nearest ? " nearest" : " bilinear") << " row " << j;
         }
       }
     }
+  };
+  for (const double scale : {0.6, 1.15, 1.4, 2.3}) {
+    for (const double left : {20.0, 12.25, 31.5}) {
+      expectSameSamples(CRectF{left, left - 4, left + 64 * scale, left - 4 + 64 * 1.4},
+                        "scale " + std::to_string(scale) + " left " + std::to_string(left));
+    }
+  }
+  // A zoom undone (a copy shows a zoomed group's picture as it lies in the group) leaves the picture a hair off
+  // whole pixels and its size a hair off: the sample of a pixel worked out where the clip starts could land a unit
+  // off the one the steps reach, which filtering shows.
+  const double zoom = 0.85;
+  for (int at = 0; at < 40; ++at) {
+    const double left = (at * zoom + 23.0) / zoom - 23.0 / zoom;
+    const double top = ((at - 8) * 1.15 + 3.0) / 1.15 - 3.0 / 1.15 + 8.0;
+    const double side = 64 * zoom / zoom;
+    expectSameSamples(CRectF{left + 20, top + 20, left + 20 + side * (1 - 0x1p-52), top + 20 + side * (1 + 0x1p-52)},
+                      "a hair off, at " + std::to_string(at));
   }
 }
 

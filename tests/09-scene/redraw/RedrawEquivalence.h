@@ -5,12 +5,14 @@
 // every frame, drawn with dirty runs and in full, compared after every frame. A test may mix nodes of its own in.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "03-image/core/PixelBuffer.h"
@@ -638,16 +640,33 @@ inline void ExpectPartialEqualsFull(RandomScene& scene, int frames) {
   ExpectPartialEqualsFull(scene.Root(), frames, [&scene](int) { scene.Change(); });
 }
 
-// How many blocks of seeds of each kind the seed tests run: usual, or the count MQ_REDRAW_SEED_BLOCKS names (the
-// long run outside the suite sets it). Each block is a test case of its own, so that shards share them out.
-inline int SeedBlocks(int usual) {
-  const char* value = std::getenv("MQ_REDRAW_SEED_BLOCKS");
-  if (value == nullptr) {
-    return usual;
+// The blocks of seeds of each kind the seed tests run: the usual count from the first, or what MQ_REDRAW_SEED_BLOCKS
+// names (the long run outside the suite sets it): "N", the first N blocks, or "A-B", blocks A to B, both included, so
+// that a run can go on where another stopped. Each block is a test case of its own, so that shards share them out.
+inline auto SeedBlocks(int usual) {
+  constexpr int kMostBlocks = 1000000;
+  const auto whole = [](std::string_view text, int& number) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    return !text.empty() && error == std::errc() && stop == end && number >= 0 && number < kMostBlocks;
+  };
+  int first = 0;
+  int last = usual - 1;
+  if (const char* value = std::getenv("MQ_REDRAW_SEED_BLOCKS")) {
+    const std::string_view text(value);
+    const std::size_t dash = text.find('-');
+    int a = 0;
+    int b = 0;
+    if (dash == std::string_view::npos) {
+      if (whole(text, a) && a > 0) {
+        last = a - 1;
+      }
+    } else if (whole(text.substr(0, dash), a) && whole(text.substr(dash + 1), b) && a <= b) {
+      first = a;
+      last = b;
+    }
   }
-  char* end = nullptr;
-  const long blocks = std::strtol(value, &end, 10);
-  return end != value && *end == '\0' && blocks > 0 && blocks <= 1000000 ? static_cast<int>(blocks) : usual;
+  return testing::Range(first, last + 1);
 }
 
 }  // namespace redrawtest

@@ -200,10 +200,23 @@ const RedrawSeedCase kRedrawSeedCases[] = {
      SceneKind::kLayered, 3988u, 30},
     {"a smeared wipe on a rotated picture is stepped from where the redraw starts and differs by a unit",
      SceneKind::kLayered, 1315u, 61},
+    {"a turned layer cut past its picture repeats its edge pixels beyond the tiles it repaints", SceneKind::kMirrored,
+     4663u, 51},
+    {"a turned layer cut past its picture repeats its edge pixels beyond the tiles it repaints", SceneKind::kMirrored,
+     5078u, 138},
+    {"a turned layer cut past its picture repeats its edge pixels beyond the tiles it repaints", SceneKind::kMirrored,
+     7124u, 92},
+    {"a turned layer cut past its picture repeats its edge pixels beyond the tiles it repaints", SceneKind::kMirrored,
+     8205u, 136},
+    {"a turned layer cut past its picture repeats its edge pixels beyond the tiles it repaints", SceneKind::kLayered,
+     5053u, 122},
+    {"a copy undoing a zoom stretches a filtered picture a hair off whole pixels, sampled from where the redraw "
+     "starts",
+     SceneKind::kMirrored, 4743u, 15},
 };
 
 // Seeds in blocks, each block a test case of its own so that the shards share them out: a few hundred seeds of each
-// kind (the long run outside the suite sets a count of its own, redrawtest::SeedBlocks).
+// kind (the long run outside the suite names blocks of its own, redrawtest::SeedBlocks).
 #if defined(MQ_SANITIZE)
 constexpr int kRedrawSeedBlocks = 1;
 constexpr int kRedrawSeedsPerBlock = 4;
@@ -245,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedBlockTest,
                          testing::Combine(testing::Values(SceneKind::kPlain, SceneKind::kWindows,
                                                           SceneKind::kEveryClass, SceneKind::kMirrored,
                                                           SceneKind::kLayered),
-                                          testing::Range(0, redrawtest::SeedBlocks(kRedrawSeedBlocks))),
+                                          redrawtest::SeedBlocks(kRedrawSeedBlocks)),
                          [](const testing::TestParamInfo<std::tuple<SceneKind, int>>& info) {
                            return std::string(SceneKindName(std::get<0>(info.param))) + "_" +
                                   std::to_string(std::get<1>(info.param));
@@ -472,6 +485,35 @@ TEST(RedrawEquivalenceTest, ALayerPaintsNothingBeyondItsContent) {
         layer->SetPosition(to.x, to.y);
       });
       ASSERT_FALSE(HasFatalFailure()) << "mode " << mode << " sampling " << int{sampling};
+    }
+  }
+}
+
+TEST(RedrawEquivalenceTest, ATurnedLayerCutPastItsPictureRepaintsTheEdgeItRepeats) {
+  // A turned layer whose source rectangle reaches past its picture repeats the picture's edge pixels there, as far
+  // as the bounds of what it shows: a child that comes onto the edge changes all of them, mirrored or not, beyond
+  // the pixels it covers (they were left as they were).
+  for (const int flips : {0, 1, 2, 3}) {
+    for (const std::uint8_t sampling : {std::uint8_t{0}, std::uint8_t{1}}) {
+      SCOPED_TRACE("flips " + std::to_string(flips) + " sampling " + std::to_string(sampling));
+      CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+      root.Reset();
+      root.Start();
+      auto* layer = scenetest::AddStarted<CBufferNode>(root, "layer", 300, 300, 0, 51, 20, sampling, 0xFF000000u, 1);
+      layer->SetAngle(20);
+      layer->SetFlipH((flips & 1) != 0);
+      layer->SetFlipV((flips & 2) != 0);
+      layer->SetSourceRectValues(MakeIntValue(8), MakeIntValue(11), MakeIntValue(177), MakeIntValue(41));
+      // Children off the picture at either corner: the layer's content is the whole picture.
+      scenetest::AddStarted<CColorNode>(*layer, "before", -20, -20, 0, 5, 5, 0xFF0000FFu, 1);
+      scenetest::AddStarted<CColorNode>(*layer, "after", 60, 30, 0, 5, 5, 0xFF0000FFu, 1);
+      auto* bar = scenetest::AddStarted<CColorNode>(*layer, "bar", 200, 200, 1, 17, 81, 0x807C9C01u, 1);
+      const CPoint2 moves[] = {{16, 18.25}, {40, 2}, {49, -70}};
+      ExpectPartialEqualsFull(root, 4, [&](int frame) {
+        const CPoint2& to = moves[static_cast<std::size_t>(frame - 1)];
+        bar->SetPosition(to.x, to.y);
+      });
+      ASSERT_FALSE(HasFatalFailure());
     }
   }
 }
