@@ -5,6 +5,7 @@
 // every frame, drawn with dirty runs and in full, compared after every frame. A test may mix nodes of its own in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -329,7 +330,9 @@ class RandomScene {
     image.AddAction(effect.get());
     image.UpdateActions(static_cast<std::uint32_t>(Uniform(0, 100)));
   }
-  // Another picture or layer of the scene, mostly a layer, neither the node nor above or below it; or none.
+  // Another picture or layer of the scene, mostly a layer, neither the node nor above or below it; or none. A layer
+  // whose picture already shows one that holds the node is left out: a layer's picture is rendered once a frame, so
+  // two layers showing each other's pictures in a ring see one of them a frame late.
   CScriptValue PictureFor(CImageNodeBase& image) {
     std::vector<CNodeBase*> nodes;
     for (CNodeBase* child : root_.GetDrawOrder()) {
@@ -342,7 +345,9 @@ class RandomScene {
         continue;
       }
       if (node->GetTypeCode() == CBufferNode::kTypeCode) {
-        layers.push_back(node);
+        if (!ShowsLayerAbove(*node, image, nodes)) {
+          layers.push_back(node);
+        }
       } else if (node->GetTypeCode() == CImageNode::kTypeCode) {
         pictures.push_back(node);
       }
@@ -350,9 +355,41 @@ class RandomScene {
     const std::vector<CNodeBase*>& from = !layers.empty() && Uniform(0, 3) != 0 ? layers : pictures;
     CScriptValue value = MakeStringValue("");
     if (!from.empty() && Uniform(0, 5) != 0) {
-      value.SetDecor(CDecorRef(from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))]));
+      CNodeBase* shown = from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))];
+      value.SetDecor(CDecorRef(shown));
+      shows_.push_back({&image, image.GetName(), shown, shown->GetName()});
     }
     return value;
+  }
+
+  // Whether the picture of the layer shows, through the effects of the nodes in it and at any remove, the picture
+  // of a layer that holds the image. nodes: the scene's nodes now (a node of a record that is gone counts no more).
+  bool ShowsLayerAbove(CNodeBase& layer, const CNodeBase& image, const std::vector<CNodeBase*>& nodes) const {
+    // By name too: names are never given again, addresses are.
+    const auto alive = [&nodes](const CNodeBase* node, const std::string& name) {
+      return std::find(nodes.begin(), nodes.end(), node) != nodes.end() && node->GetName() == name;
+    };
+    std::vector<CNodeBase*> pending{&layer};
+    std::vector<CNodeBase*> seen;
+    while (!pending.empty()) {
+      CNodeBase* showing = pending.back();
+      pending.pop_back();
+      if (std::find(seen.begin(), seen.end(), showing) != seen.end()) {
+        continue;
+      }
+      seen.push_back(showing);
+      for (const auto& [follower, followerName, shown, shownName] : shows_) {
+        if (alive(follower, followerName) && alive(shown, shownName) &&
+            (follower == showing || showing->IsAncestorOf(follower)) && follower->GetEffectAction() != nullptr &&
+            shown->GetTypeCode() == CBufferNode::kTypeCode) {
+          if (shown->IsAncestorOf(&image)) {
+            return true;
+          }
+          pending.push_back(shown);
+        }
+      }
+    }
+    return false;
   }
 
   static void Collect(CNodeBase& node, std::vector<CNodeBase*>& out) {
@@ -547,6 +584,14 @@ class RandomScene {
   bool mirrored_;
   bool layered_;
   int next_ = 0;
+  // The pictures and layers the effects given to images show, as (image, shown).
+  struct Shows {
+    CImageNodeBase* follower;
+    std::string followerName;
+    CNodeBase* shown;
+    std::string shownName;
+  };
+  std::vector<Shows> shows_;
 };
 
 // The first pixel whose colour differs. A screen buffer carries no alpha (its alpha bytes are undefined): an

@@ -210,6 +210,9 @@ const RedrawSeedCase kRedrawSeedCases[] = {
      8205u, 136},
     {"a turned layer cut past its picture repeats its edge pixels beyond the tiles it repaints", SceneKind::kLayered,
      5053u, 122},
+    {"two layers show each other's pictures in cross-fades, and one sees the other's a frame late (the scenes build "
+     "no such ring)",
+     SceneKind::kLayered, 9396u, 123},
     {"a copy undoing a zoom stretches a filtered picture a hair off whole pixels, sampled from where the redraw "
      "starts",
      SceneKind::kMirrored, 4743u, 15},
