@@ -654,7 +654,7 @@ TEST_F(NodeDrawingStageTest, AnEffectHoldingStillShowsWhatChangesBeneathItAsAFre
   const std::string movie =
       "  CreateMovie(name = \"v\", x = 200, y = 200, sx = 800%, sy = 800%, movie = \"m.avi\");\n"
       "  Enter(to = \"v\");\n";
-  using Change = void (*)(CNodeBase& root);
+  using Change = void (*)(CNodeBase & root);
   const Change recolour = [](CNodeBase& root) {
     root.FindByPath("layer/red")->GetColorInterface()->SetColor(0xFF0000FFu);
   };
@@ -679,7 +679,7 @@ TEST_F(NodeDrawingStageTest, AnEffectHoldingStillShowsWhatChangesBeneathItAsAFre
     const char* what;
     const std::string& statements;
     const char* node;
-    Change change;   // with no time passing; none: the time passes
+    Change change;  // with no time passing; none: the time passes
     std::uint32_t ms;
   } cases[] = {
       {"a layer's child recoloured", layer, "layer", recolour, 0},
