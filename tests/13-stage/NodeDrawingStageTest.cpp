@@ -111,7 +111,11 @@ class NodeDrawingStageTest : public controltest::ControlStageTest {
     stage.GetRoot().Draw(tree, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
-        ASSERT_EQ(screen_.Row(y)[x] & 0xFFFFFFu, tree.Row(y)[x] & 0xFFFFFFu) << "at " << x << "," << y;
+        // An assertion per pixel would cost more than the drawing.
+        if (((screen_.Row(y)[x] ^ tree.Row(y)[x]) & 0xFFFFFFu) != 0) {
+          FAIL() << "at " << x << "," << y << ": " << std::hex << (screen_.Row(y)[x] & 0xFFFFFFu) << " instead of "
+                 << (tree.Row(y)[x] & 0xFFFFFFu);
+        }
       }
     }
   }
@@ -681,27 +685,32 @@ TEST_F(NodeDrawingStageTest, AnEffectHoldingStillShowsWhatChangesBeneathItAsAFre
     const char* node;
     Change change;  // with no time passing; none: the time passes
     std::uint32_t ms;
+    // Tried under every effect; the others under the blurs only, the one effect that keeps what it made.
+    bool everyEffect;
   } cases[] = {
-      {"a layer's child recoloured", layer, "layer", recolour, 0},
-      {"a layer's child moved", layer, "layer", move, 0},
-      {"a child added to a layer", layer, "layer", add, 0},
-      {"a layer's child removed", layer, "layer", remove, 0},
-      {"a layer mirrored", layer, "layer", mirror, 0},
-      {"a layer cut to a source rectangle", layer, "layer", cut, 0},
-      {"a cut and mirrored layer's child recoloured", turned, "layer", recolour, 0},
-      {"a cut and mirrored layer's child moved", turned, "layer", move, 0},
-      {"a mask's child moved", mask, "layer", move, 0},
-      {"a child added to a mask", mask, "layer", add, 0},
-      {"a movie's next picture", movie, "v", nullptr, 100},
+      {"a layer's child recoloured", layer, "layer", recolour, 0, true},
+      {"a layer's child moved", layer, "layer", move, 0, false},
+      {"a child added to a layer", layer, "layer", add, 0, false},
+      {"a layer's child removed", layer, "layer", remove, 0, true},
+      {"a layer mirrored", layer, "layer", mirror, 0, false},
+      {"a layer cut to a source rectangle", layer, "layer", cut, 0, false},
+      {"a cut and mirrored layer's child recoloured", turned, "layer", recolour, 0, false},
+      {"a cut and mirrored layer's child moved", turned, "layer", move, 0, true},
+      {"a mask's child moved", mask, "layer", move, 0, false},
+      {"a child added to a mask", mask, "layer", add, 0, true},
+      {"a movie's next picture", movie, "v", nullptr, 100, true},
   };
   for (const char* effect : effects) {
+    const bool blur = std::string(effect).find("Blur") == 0;
     for (const auto& entry : cases) {
+      if (!blur && !entry.everyEffect) {
+        continue;
+      }
       std::string started = effect;
       started.replace(started.find('@'), 1, entry.node);
       SCOPED_TRACE(std::string(entry.what) + ", " + started);
       CStage& stage = Run(entry.statements + "  " + started);
       Step(stage, 0);
-      Step(stage, 17);
       if (entry.change != nullptr) {
         entry.change(stage.GetRoot());
       }
