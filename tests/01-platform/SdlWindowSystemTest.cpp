@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -396,6 +397,45 @@ void RunRealInputChild() {
 TEST(SdlWindowSystemDesktopTest, RealInputAndTheWindowManagerReachTheWindowAsMessages) {
   RunOnXvfb("SdlWindowSystemDesktopTest.RealInputAndTheWindowManagerReachTheWindowAsMessages", kInputChild,
             RunRealInputChild);
+}
+
+constexpr const char* kReframedChild = "MQ_SDL_REFRAMED_CHILD";
+
+// A window manager frames the window anew over and over while the program takes the desktop's events, as one does
+// when the program takes the window off the screen and back: SDL asks the X server about frames that are gone by the
+// time it asks. The program goes on, and the window goes where it is put next.
+void RunReframedChild() {
+  unsetenv("SDL_VIDEODRIVER");
+  setenv("MOONQUILL_HEADLESS", "0", 1);
+  std::unique_ptr<WindowSystem> system;
+  WindowHandle window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartSdlWindow("SDLREFRAMED", system, window));
+  system->SetWindowPos(window, ZOrder::Keep, 100, 80, 400, 300, SWP_NOZORDER);
+  system->ShowWindow(window, SW_SHOW);
+  XTestInput x;
+  ASSERT_TRUE(x.IsOpen());
+  const XTestInput::WindowId game = x.WaitForWindow("Moonquill", std::chrono::seconds(60));
+  ASSERT_NE(game, 0u);
+  std::atomic<bool> done = false;
+  std::thread manager([&] {
+    XTestInput m;
+    m.ReframeOverAndOver(game, 2000);
+    done = true;
+  });
+  const bool ended = PumpUntil(*system, [&] { return done.load(); });
+  manager.join();
+  ASSERT_TRUE(ended);
+  system->SetWindowPos(window, ZOrder::Keep, 250, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_TRUE(PumpUntil(*system, [&] {
+    return x.GetGeometry(game) == XTestInput::Geometry{250, 150, 400, 300} &&
+           system->GetWindowRect(window) == ScreenRect{250, 150, 650, 450};
+  })) << "the window is not where it was put";
+  system->DestroyWindow(window);
+  gSystem = nullptr;
+}
+
+TEST(SdlWindowSystemDesktopTest, AWindowFramedAnewOverAndOverEndsNothing) {
+  RunOnXvfb("SdlWindowSystemDesktopTest.AWindowFramedAnewOverAndOverEndsNothing", kReframedChild, RunReframedChild);
 }
 
 constexpr const char* kModalChild = "MQ_SDL_MODAL_CHILD";
