@@ -15,6 +15,19 @@ constexpr guint kModalPumpIntervalMs = 16;
 // How often a dialog looks for a request to end the program.
 constexpr guint kTerminationWatchMs = 50;
 
+// GTK hides the focus look of a new window until a key is pressed in it, so a box or dialog opened before the player
+// touched the keyboard shows no button that Enter would take. Every window shows its focus from the start (a window
+// is mapped anew when shown again, which hides it once more).
+gboolean ShowFocusOnMap(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+  if (count > 0) {
+    GObject* object = static_cast<GObject*>(g_value_get_object(&values[0]));
+    if (GTK_IS_WINDOW(object) && gtk_window_get_window_type(GTK_WINDOW(object)) == GTK_WINDOW_TOPLEVEL) {
+      gtk_window_set_focus_visible(GTK_WINDOW(object), TRUE);
+    }
+  }
+  return TRUE;  // the hook stays for the next window
+}
+
 }  // namespace
 
 bool EnsureGtkStarted() {
@@ -24,6 +37,10 @@ bool EnsureGtkStarted() {
     // placed by screen position and kept above it need the same server.
     gdk_set_allowed_backends("x11,*");
     gStarted = gtk_init_check(nullptr, nullptr) != FALSE;
+    if (gStarted) {
+      // Runs after the window's own handling of the map, which hides the focus.
+      g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, &ShowFocusOnMap, nullptr, nullptr);
+    }
     return gStarted;
   }();
   return started;

@@ -96,6 +96,12 @@ class CDrawEffectSlot : public CActionSlot<CDrawEffectAction> {
       action_->Prepare(node.PaintMatrix(parentMatrix));
     }
   }
+  // The node's picture changed: the effect makes again what it keeps of it.
+  void Invalidate() {
+    if (action_ != nullptr) {
+      action_->Invalidate();
+    }
+  }
   // Steps the effect; it leaves once it reports that it is done.
   void Advance(CNodeBase& node, std::uint32_t ms) {
     CDrawEffectAction* action = action_.get();

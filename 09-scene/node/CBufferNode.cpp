@@ -186,6 +186,7 @@ void CBufferNode::Render(bool full) {
   }
   drawList_.DrawEntries(surface_, GetDrawKind());
   FinishRects(rendered_);
+  PicturePixelsChanged();
   needsFullRender_ = false;
   if (full) {
     SetChanged();

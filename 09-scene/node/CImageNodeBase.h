@@ -101,6 +101,9 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   void PrepareEffect(const CTransform2D& parentMatrix) { effect_.Prepare(*this, parentMatrix); }
   // Finishes and drops the running effect.
   void StopEffect() { effect_.Stop(*this); }
+  // Whoever changes the pixels of the node's picture in place (the same buffer) says so here, before the effect is
+  // prepared again: an effect that keeps what it made of the picture (a blur) cannot see the change by itself.
+  void PicturePixelsChanged() { effect_.Invalidate(); }
 
  private:
   // The picture when the draw rectangle is large enough to count and the picture has no alpha; else null.

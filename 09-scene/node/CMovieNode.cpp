@@ -108,6 +108,8 @@ void CMovieNode::DecodePendingFrame() {
   if (opened_ && framePending_) {
     player_.Update();
     framePending_ = false;
+    // Into the same buffer.
+    PicturePixelsChanged();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "03-image/kernels/BlurKernels.h"
 #include "09-scene/node/CImageNodeBase.h"
 #include "10-action/PictureNodeTypes.h"
+#include "10-action/ShownPictureCopy.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ void CBlurAction::Step(CNodeBase& node, std::uint32_t ms) {
 void CBlurAction::Finish(CNodeBase& node) {
   intermediate_.Destroy();
   final_.Destroy();
+  shown_.Destroy();
   hasBuilt_ = false;
   builtImage_ = nullptr;
   node_ = nullptr;
@@ -155,6 +157,20 @@ void CBlurAction::Rebuild(const CPixelBuffer& image, const CRect& source) {
   }
   const std::int64_t outWidth = width + 2 * std::int64_t{marginX_};
   const std::int64_t outHeight = height + 2 * std::int64_t{marginY_};
+  // A source rectangle reaching past the picture shows nothing there: the blur spreads the picture into that
+  // clear part as into the margins (the passes read only inside the picture).
+  const CPixelBuffer* from = &image;
+  CRect fromRect = source;
+  CRect inside;
+  if (CRect::Intersect(source, image.GetBounds(), inside) && inside == source) {
+    shown_.Destroy();
+  } else {
+    if (!CopyShownPicture(CShownPicture{image, source}, shown_)) {
+      RaiseGraphicError(kBlurActionFileId, kBufferLine);
+    }
+    from = &shown_;
+    fromRect = shown_.GetBounds();
+  }
   const bool twoPasses = radiusX_ >= 1 && radiusY_ >= 1;
   if (!twoPasses) {
     intermediate_.Destroy();
@@ -162,7 +178,7 @@ void CBlurAction::Rebuild(const CPixelBuffer& image, const CRect& source) {
   if (!EnsureSize(final_, outWidth, outHeight) || (twoPasses && !EnsureSize(intermediate_, outWidth, outHeight))) {
     RaiseGraphicError(kBlurActionFileId, kBufferLine);
   }
-  const bool alpha = overflow_ || image.HasAlpha();
+  const bool alpha = overflow_ || from->HasAlpha();
   final_.SetHasAlpha(alpha);
   intermediate_.SetHasAlpha(alpha);
   // A spilling blur grows by the current radius on each side: the picture's origin lies at the radii.
@@ -172,13 +188,13 @@ void CBlurAction::Rebuild(const CPixelBuffer& image, const CRect& source) {
   const int builtWidth = static_cast<int>(width) + 2 * x;
   const int builtHeight = static_cast<int>(height) + 2 * y;
   if (twoPasses) {
-    passes.horizontal(intermediate_, x, y, image, &source, radiusX_, flags);
+    passes.horizontal(intermediate_, x, y, *from, &fromRect, radiusX_, flags);
     const CRect across{0, y, builtWidth, y + static_cast<int>(height)};
     passes.vertical(final_, 0, y, intermediate_, &across, radiusY_, flags);
   } else if (radiusX_ >= 1) {
-    passes.horizontal(final_, x, y, image, &source, radiusX_, flags);
+    passes.horizontal(final_, x, y, *from, &fromRect, radiusX_, flags);
   } else {
-    passes.vertical(final_, x, y, image, &source, radiusY_, flags);
+    passes.vertical(final_, x, y, *from, &fromRect, radiusY_, flags);
   }
   built_ = CRect{0, 0, builtWidth, builtHeight};
 }

@@ -74,6 +74,8 @@ class CBlurAction final : public CDrawEffectAction {
   std::int32_t marginY_ = 0;
   CPixelBuffer intermediate_;
   CPixelBuffer final_;
+  // The picture as the node shows it, when its source rectangle reaches past it.
+  CPixelBuffer shown_;
   // The part of final_ that holds the blurred picture.
   CRect built_;
   // The inputs of the last build.

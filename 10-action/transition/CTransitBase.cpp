@@ -6,6 +6,7 @@
 #include "03-image/core/PixelBuffer.h"
 #include "03-image/draw/DrawImage.h"
 #include "09-scene/node/CImageNodeBase.h"
+#include "10-action/ShownPictureCopy.h"
 
 CTransitBase::CTransitBase(std::uint32_t time, CScriptValue picture, DrawPoint offset, double begin, double end,
                            EasingCurve curve, const CTransitPicture::ErrorLines& lines, int rangeLine)
@@ -107,27 +108,12 @@ const CPixelBuffer& CTransitBase::Unmirrored(const CShownPicture& shown, CRect& 
     source = shown.source;
     return shown.picture;
   }
-  const CRect area = DrawnArea(shown.picture, shown.source);
-  source = area;
-  if (area.IsEmpty() || mirrored_.Create(area.right, area.bottom) != CPixelBuffer::kCreateOk) {
+  const CRect whole = shown.source.IsEmpty() ? shown.picture.GetBounds() : shown.source;
+  if (!CopyShownPicture(CShownPicture{shown.picture, whole, shown.flipH, shown.flipV}, mirrored_)) {
     source = CRect{};
     return shown.picture;
   }
-  // A source rectangle reaching past the picture shows nothing there.
-  const CPixelBuffer& picture = shown.picture;
-  const CRect bounds = picture.GetBounds();
-  bool partial = false;
-  for (int y = 0; y < area.bottom; ++y) {
-    const std::int64_t sy = std::int64_t{shown.source.top} + (shown.flipV ? area.bottom - 1 - y : y);
-    std::uint32_t* row = mirrored_.Row(y);
-    for (int x = 0; x < area.right; ++x) {
-      const std::int64_t sx = std::int64_t{shown.source.left} + (shown.flipH ? area.right - 1 - x : x);
-      const bool inside = sx >= bounds.left && sx < bounds.right && sy >= bounds.top && sy < bounds.bottom;
-      row[x] = inside ? picture.Row(static_cast<int>(sy))[sx] : 0u;
-      partial = partial || !inside;
-    }
-  }
-  mirrored_.SetHasAlpha(picture.HasAlpha() || partial);
+  source = mirrored_.GetBounds();
   return mirrored_;
 }
 

@@ -464,6 +464,9 @@ bool CSaveLoadScreen::OnChooseEvent(const CScriptCommand& event, std::int32_t sl
       return true;
     }
     SaveToSlotFile(slot);
+    // The screen stays in the state whose entry releases the panels: the saved one comes out of its pressed look
+    // here, as it does after a question, or it would take no click and no focus any more.
+    GetRoot().RequestByPath(GetPanelName(slot), CScriptCommand("ButtonPressRelease"));
     CScriptCommand done("Action_SaveEnd");
     done.AddString("target", GetPanelName(slot));
     RunStateLabel(done);

@@ -36,7 +36,7 @@ class DialogPlayer {
   XTestInput& X() { return x_; }
 
   // Waits until the dialog shows, gives it the focus and waits until GTK took the focus and `ready` holds of the
-  // dialog; false (a failure) when that did not come.
+  // dialog; false (a failure) when that did not come. Before any key, the widget holding the focus shows it.
   bool Open(const std::function<bool(const GtkWindowLook&)>& ready = {}) {
     const XTestInput::WindowId shown = x_.WaitForWindow(title_, kWait);
     if (shown == 0) {
@@ -49,6 +49,8 @@ class DialogPlayer {
                     << last_.focusType << " \"" << last_.focusText << "\", folder \"" << last_.folder << "\"";
       return false;
     }
+    EXPECT_TRUE(last_.focusShown) << "\"" << title_ << "\" shows no focus on " << last_.focusType << " \""
+                                  << last_.focusText << "\" before a key";
     return true;
   }
 
@@ -215,7 +217,13 @@ void RunDialogsChild() {
       {"Box OKCANCEL closed", MB_OKCANCEL | MB_ICONWARNING, escape, IDCANCEL},
       {"Box OKCANCEL default", MB_OKCANCEL | MB_DEFBUTTON2, enter, IDCANCEL},
       {"Box YESNO yes", MB_YESNO | MB_ICONQUESTION, closes('y', "Alt+Y", true), IDYES},
-      {"Box YESNO default", MB_YESNO | MB_DEFBUTTON2, enter, IDNO},
+      // The quit box: its default button holds the focus from the start.
+      {"Box YESNO default", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2,
+       [](DialogPlayer& p) {
+         return p.Open([](const GtkWindowLook& look) { return look.focusText == "いいえ(_N)"; }) &&
+                p.Closes(XTestInput::kReturn, "Return");
+       },
+       IDNO},
       {"Box YESNO closed then yes", MB_YESNO,
        [](DialogPlayer& p) {
          return p.Open() && p.Leaves(XTestInput::kEscape, "Escape") && p.Closes('y', "Alt+Y", true);

@@ -32,6 +32,8 @@ constexpr int kFlipsPictureWidth = 40;
 constexpr int kFlipsPictureHeight = 24;
 // The part of the picture a cut node shows.
 constexpr CRect kFlipsCut{5, 3, 33, 21};
+// A part reaching 6 columns and 4 rows past each edge of the picture.
+constexpr CRect kPast{-6, -4, kFlipsPictureWidth + 6, kFlipsPictureHeight + 4};
 
 // A picture whose every pixel differs from its mirror images, partly translucent.
 std::unique_ptr<CPixelBuffer> FlipsPattern() {
@@ -288,6 +290,58 @@ TEST_F(EffectFlipsTest, AnEffectAtItsStartPaintsWhatTheMirroredNodePaintsAlone) 
             Remove("alone,started");
           }
         }
+      }
+    }
+  }
+}
+
+// A source rectangle reaching past the picture shows nothing there, and a blur spreads the picture into it as into
+// its margins: a blurred node cut 6 columns and 4 rows past each edge of the picture (mirrored or not, the picture
+// with alpha or opaque, its alpha bytes then meaning nothing) paints what a blurred node showing the picture inside a
+// clear border of that size paints, the same at every build of the blur.
+TEST_F(EffectFlipsTest, ABlurOnAPictureCutPastItsEdgesBlursNothingThere) {
+  const auto picture = [](bool alpha) {
+    std::unique_ptr<CPixelBuffer> pattern = FlipsPattern();
+    if (!alpha) {
+      for (int y = 0; y < kFlipsPictureHeight; ++y) {
+        for (int x = 0; x < kFlipsPictureWidth; ++x) {
+          pattern->Row(y)[x] &= 0x00FFFFFFu;
+        }
+      }
+    }
+    pattern->SetHasAlpha(alpha);
+    return pattern;
+  };
+  const auto bordered = [&picture](bool alpha) {
+    std::unique_ptr<CPixelBuffer> inner = picture(alpha);
+    auto framed = actiontest::Picture(kPast.right - kPast.left, kPast.bottom - kPast.top, 0);
+    framed->SetHasAlpha(true);
+    for (int y = 0; y < kFlipsPictureHeight; ++y) {
+      for (int x = 0; x < kFlipsPictureWidth; ++x) {
+        framed->Row(y - kPast.top)[x - kPast.left] = inner->Row(y)[x] | (alpha ? 0u : 0xFF000000u);
+      }
+    }
+    return framed;
+  };
+  const FlipsPlacement& at = kFlipsPlacements[0];
+  for (const EffectCase& effect : Effects()) {
+    if (std::string(effect.name).find("Blur") != 0) {
+      continue;
+    }
+    for (const Flips& flips : {Flips{false, false}, Flips{true, true}}) {
+      for (const bool alpha : {true, false}) {
+        SCOPED_TRACE(std::string(effect.name) + ", flip " + std::to_string(flips.h) + (alpha ? ", alpha" : ", opaque"));
+        const std::unique_ptr<CPixelBuffer> framed = bordered(alpha);
+        CImageNode* cut = Shown("cut", picture(alpha), &kPast, flips.h, flips.v, at, 0, &effect);
+        CImageNode* whole = Shown("whole", Mirrored(*framed, framed->GetBounds(), flips.h, flips.v), nullptr, false,
+                                  false, at, 0, &effect);
+        const CPixelBuffer wanted = Draw(*whole);
+        ASSERT_TRUE(Paints(wanted));
+        EXPECT_EQ(FirstDifference(Draw(*cut), wanted), "none");
+        // A second build writes its buffers again, where the first may have left other pixels.
+        cut->GetEffectAction()->Invalidate();
+        EXPECT_EQ(FirstDifference(Draw(*cut), wanted), "none") << "built again";
+        Remove("cut,whole");
       }
     }
   }

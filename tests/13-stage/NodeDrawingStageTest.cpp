@@ -2,6 +2,7 @@
 // extended animation drawn and hit, a line recoloured by its tween, a movie, and the layer, copy and sub-stage
 // nodes. Each picture of the stage's redraw is also what the node tree's own drawing paints.
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -12,6 +13,8 @@
 #include "03-image/core/Transform2D.h"
 #include "09-scene/animation/CAnimationDefCache.h"
 #include "09-scene/control/ControlStageTest.h"
+#include "09-scene/node/CColorNode.h"
+#include "09-scene/node/CImageNodeBase.h"
 #include "09-scene/node/IColor.h"
 #include "09-scene/node/TestBitmaps.h"
 #include "tests/08-media/MovieFixtures.h"
@@ -41,6 +44,17 @@ inline std::ostream& operator<<(std::ostream& out, const Span& span) {
 
 std::string Text(const testbitmaps::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+// The map files of a warp: a 5 x 4 point mesh, flat and bent by up to 3 pixels.
+std::string MeshMap(bool bent) {
+  std::string map = "map 5, 4 {";
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 5; ++i) {
+      map += bent ? " (" + std::to_string((i + j) % 4 - 1) + ", " + std::to_string((i * j) % 3 - 1) + ")" : " (0, 0)";
+    }
+  }
+  return map + " }";
+}
+
 // The sub-stage's script: a blue square at its origin.
 constexpr const char* kSubScript =
     "motion Main() {\n"
@@ -52,7 +66,8 @@ class NodeDrawingStageTest : public controltest::ControlStageTest {
  protected:
   // The script's Main runs the statements, then waits; beside it the sub-stage's script, the animation's
   // definition and its two frames: "half.tga", 10 x 10 with its left half clear and its right half red, origin
-  // (5, 5), and "green.bmp", 20 x 10 green, origin (0, 0).
+  // (5, 5), and "green.bmp", 20 x 10 green, origin (0, 0); the maps "flat.map" and "bent.map" of a warp, and
+  // "mask.tga", a 200 x 120 mask that lets the left half through and a quarter of the right.
   CStage& Run(const std::string& statements) {
     // A fresh start for each case: no scenes, and no compiled script, pack or picture of the last one.
     Forget();
@@ -61,7 +76,10 @@ class NodeDrawingStageTest : public controltest::ControlStageTest {
                {"sub.txt", Crlf(kSubScript)},
                {"anim.txt", Crlf("\"half.tga\", 5, 5 \"green.bmp\", 0, 0")},
                {"half.tga", Text(Targa32(10, 10, [](int x, int) { return x < 5 ? 0x00000000u : 0xFFFF0000u; }))},
-               {"green.bmp", Text(Bitmap(20, 10, kGreen))}});
+               {"green.bmp", Text(Bitmap(20, 10, kGreen))},
+               {"flat.map", MeshMap(false)},
+               {"bent.map", MeshMap(true)},
+               {"mask.tga", Text(Targa32(200, 120, [](int x, int) { return x < 100 ? 0xFF000000u : 0x40000000u; }))}});
     // A movie of 50 pictures of 8 x 6, 10 a second, beside the script.
     temp_.Write("Script/m.avi", AviMovie(8, 6, 10, 1, 50));
     CStage& stage = Start("Main");
@@ -93,7 +111,11 @@ class NodeDrawingStageTest : public controltest::ControlStageTest {
     stage.GetRoot().Draw(tree, CTransform2D(), CRect{0, 0, kWidth, kHeight}, 1);
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
-        ASSERT_EQ(screen_.Row(y)[x] & 0xFFFFFFu, tree.Row(y)[x] & 0xFFFFFFu) << "at " << x << "," << y;
+        // An assertion per pixel would cost more than the drawing.
+        if (((screen_.Row(y)[x] ^ tree.Row(y)[x]) & 0xFFFFFFu) != 0) {
+          FAIL() << "at " << x << "," << y << ": " << std::hex << (screen_.Row(y)[x] & 0xFFFFFFu) << " instead of "
+                 << (tree.Row(y)[x] & 0xFFFFFFu);
+        }
       }
     }
   }
@@ -607,6 +629,104 @@ TEST_F(NodeDrawingStageTest, AWindowMovedOverTimeShowsItsChildAsItShowsAloneInEv
     EXPECT_EQ(Rows(alone.first + 1 - 40, kBlue), Rows(alone.first + 1, kBlue));
   }
   EXPECT_TRUE(BoxTitles().empty());
+}
+
+// A draw effect that holds still shows what changes beneath it as the same effect started afresh shows it: a layer
+// (or mask) repaints its picture where a child is recoloured, moved, added or removed, or is mirrored or cut anew, or
+// a movie shows its next picture, while a blur (which blurs the picture once and keeps the result), a warp or a
+// transition stays on the node at its end. Every frame's partial redraw is also what the tree's full drawing paints.
+TEST_F(NodeDrawingStageTest, AnEffectHoldingStillShowsWhatChangesBeneathItAsAFreshOneDoes) {
+  // "@" stands for the node's name.
+  const char* const effects[] = {
+      "Blur(to = \"@\", w_end = 3, h_end = 2);\n",
+      "Blur(to = \"@\", w_end = 4, h_end = 3, type = \"Gaus\", overflow = true);\n",
+      "Blur(to = \"@\", w_end = 2, type = \"Stack\");\n",
+      "MapTransform(to = \"@\", begin = \"flat.map\", end = \"bent.map\");\n",
+      "Transform(to = \"@\", effect = \"LinearLeft\", end = 50%);\n",
+      "Transit(to = \"@\", end = 50%);\n",
+      "UniversalTransit(to = \"@\", end = 50%);\n",
+  };
+  const std::string children =
+      "  CreateColor(name = \"layer/red\", x = 20, y = 20, w = 40, h = 30, color = #FF0000FF);\n"
+      "  CreateColor(name = \"layer/green\", x = 100, y = 60, w = 30, h = 20, color = #00FF00FF);\n"
+      "  CreateColor(name = \"layer/corner\", x = 170, y = 95, w = 20, h = 15, color = #0000FFFF);\n";
+  const std::string layer = "  CreateBuffer(name = \"layer\", x = 100, y = 100, w = 200, h = 120);\n" + children;
+  const std::string turned = layer +
+                             "  SetSource(to = \"layer\", x = 10, y = 5, w = 180, h = 110);\n"
+                             "  SetFlip(to = \"layer\", flip_h = true, flip_v = true);\n";
+  const std::string mask = "  CreateMask(name = \"layer\", x = 100, y = 100, mask = \"mask.tga\");\n" + children;
+  const std::string movie =
+      "  CreateMovie(name = \"v\", x = 200, y = 200, sx = 800%, sy = 800%, movie = \"m.avi\");\n"
+      "  Enter(to = \"v\");\n";
+  using Change = void (*)(CNodeBase & root);
+  const Change recolour = [](CNodeBase& root) {
+    root.FindByPath("layer/red")->GetColorInterface()->SetColor(0xFF0000FFu);
+  };
+  const Change move = [](CNodeBase& root) {
+    CNodeBase* red = root.FindByPath("layer/red");
+    red->SetPosition(red->GetPosX() + 30, red->GetPosY() + 10);
+  };
+  const Change add = [](CNodeBase& root) {
+    CNodeBase* layerNode = root.FindByPath("layer");
+    layerNode->AddChildByPath("blue", std::make_unique<CColorNode>(150, 10, 0, 20, 20, 0xFF0000FFu, 1));
+    CNodeBase* blue = layerNode->FindByPath("blue");
+    blue->Reset();
+    blue->Start();
+  };
+  const Change remove = [](CNodeBase& root) { root.DeleteByPath("layer/green"); };
+  const Change mirror = [](CNodeBase& root) { root.FindByPath("layer")->GetImageInterface()->SetFlipH(true); };
+  const Change cut = [](CNodeBase& root) {
+    dynamic_cast<CImageNodeBase&>(*root.FindByPath("layer"))
+        .SetSourceRectValues(MakeIntValue(30), MakeIntValue(15), MakeIntValue(150), MakeIntValue(90));
+  };
+  const struct {
+    const char* what;
+    const std::string& statements;
+    const char* node;
+    Change change;  // with no time passing; none: the time passes
+    std::uint32_t ms;
+    // Tried under every effect; the others under the blurs only, the one effect that keeps what it made.
+    bool everyEffect;
+  } cases[] = {
+      {"a layer's child recoloured", layer, "layer", recolour, 0, true},
+      {"a layer's child moved", layer, "layer", move, 0, false},
+      {"a child added to a layer", layer, "layer", add, 0, false},
+      {"a layer's child removed", layer, "layer", remove, 0, true},
+      {"a layer mirrored", layer, "layer", mirror, 0, false},
+      {"a layer cut to a source rectangle", layer, "layer", cut, 0, false},
+      {"a cut and mirrored layer's child recoloured", turned, "layer", recolour, 0, false},
+      {"a cut and mirrored layer's child moved", turned, "layer", move, 0, true},
+      {"a mask's child moved", mask, "layer", move, 0, false},
+      {"a child added to a mask", mask, "layer", add, 0, true},
+      {"a movie's next picture", movie, "v", nullptr, 100, true},
+  };
+  for (const char* effect : effects) {
+    const bool blur = std::string(effect).find("Blur") == 0;
+    for (const auto& entry : cases) {
+      if (!blur && !entry.everyEffect) {
+        continue;
+      }
+      std::string started = effect;
+      started.replace(started.find('@'), 1, entry.node);
+      SCOPED_TRACE(std::string(entry.what) + ", " + started);
+      CStage& stage = Run(entry.statements + "  " + started);
+      Step(stage, 0);
+      if (entry.change != nullptr) {
+        entry.change(stage.GetRoot());
+      }
+      Step(stage, entry.ms);
+      ASSERT_FALSE(HasFatalFailure());
+      const std::vector<std::uint32_t> held = Colours();
+      // The same effect started again on the node as it is now.
+      auto& node = dynamic_cast<CImageNodeBase&>(*stage.GetRoot().FindByPath(entry.node));
+      ASSERT_NE(node.GetEffectAction(), nullptr);
+      const std::unique_ptr<CTimedAction> fresh = node.GetEffectAction()->Copy();
+      node.AddAction(fresh.get());
+      Step(stage, 0);
+      EXPECT_EQ(ChangedPixels(held), 0);
+      EXPECT_TRUE(BoxTitles().empty());
+    }
+  }
 }
 
 }  // namespace nodedrawing

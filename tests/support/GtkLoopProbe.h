@@ -101,6 +101,8 @@ struct GtkWindowLook {
   const void* focus = nullptr;
   std::string focusType;
   std::string focusText;
+  // That widget shows the focus look.
+  bool focusShown = false;
   // For a file chooser, the folder it shows and the file it would take now (the name typed, in the folder the name
   // field has as its own once the chooser has set it up); empty while it has none.
   std::string folder;
@@ -121,6 +123,7 @@ inline GtkWindowLook LookAtGtkWindow(const std::string& title) {
     if (GtkWidget* focus = gtk_window_get_focus(window)) {
       look.focus = focus;
       look.focusType = G_OBJECT_TYPE_NAME(focus);
+      look.focusShown = gtk_widget_has_visible_focus(focus) != FALSE;
       if (GTK_IS_ENTRY(focus)) {
         look.focusText = gtk_entry_get_text(GTK_ENTRY(focus));
       } else if (GTK_IS_BUTTON(focus) && gtk_button_get_label(GTK_BUTTON(focus)) != nullptr) {

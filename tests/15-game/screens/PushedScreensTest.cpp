@@ -464,6 +464,8 @@ TEST_F(SaveLoadTest, SavingIntoAnEmptySlotMovesTheNewMarkAtOnce) {
   EXPECT_TRUE(UserFileExists("VPPlay0002.dat"));
   EXPECT_EQ(GetShareData().GetSaveCount(), 2);
   EXPECT_EQ(Matching("label "), Lines{"label Action_SaveEnd"});
+  // The saved panel is no longer held: it takes the next click.
+  EXPECT_FALSE(Panel(screen, 1)->IsPressLocked());
   EXPECT_EQ(Matching("Panel001/Node/Data"),
             (Lines{"Data/Panel001/Node/Data ResetData", "Data/Panel001/Node/Data Update"}));
   EXPECT_EQ(Matching("/Node/New Show"), Lines{"Data/Panel001/Node/New Show"});
