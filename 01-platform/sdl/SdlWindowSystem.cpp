@@ -841,6 +841,8 @@ std::unique_ptr<WindowSystem> CreateSdlWindowSystem() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return nullptr;
   }
+  // After SDL's start, which puts its own handler in.
+  SurviveGoneX11Windows();
   // Text input runs only while an edit control takes text (SetTextInput): keys arrive as key messages otherwise.
   SDL_StopTextInput();
   // The desktop's own events, for what they tell of input a window manager took that SDL passes over

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,6 +30,7 @@ class SdlXlib {
       Take("XSendEvent", sendEvent);
       Take("XDeleteProperty", deleteProperty);
       Take("XSync", sync);
+      Take("XSetErrorHandler", setErrorHandler);
     }
   }
   ~SdlXlib() {
@@ -41,7 +43,7 @@ class SdlXlib {
 
   bool Loaded() const {
     return internAtom != nullptr && getWindowProperty != nullptr && free != nullptr && queryExtension != nullptr &&
-           sendEvent != nullptr && deleteProperty != nullptr && sync != nullptr;
+           sendEvent != nullptr && deleteProperty != nullptr && sync != nullptr && setErrorHandler != nullptr;
   }
 
   // A window's property of 32-bit items of that type (atoms, windows, cardinals); empty when it has none.
@@ -74,6 +76,7 @@ class SdlXlib {
   decltype(&XSendEvent) sendEvent = nullptr;
   decltype(&XDeleteProperty) deleteProperty = nullptr;
   decltype(&XSync) sync = nullptr;
+  decltype(&XSetErrorHandler) setErrorHandler = nullptr;
 
  private:
   template <class Function>
@@ -122,8 +125,33 @@ int XInputOpcode(Display* display) {
   return opcode;
 }
 
+// The handler that was in place before OnX11Error: SDL's, which ends the program through Xlib's default.
+XErrorHandler gPassedOn = nullptr;
+
+int OnX11Error(Display* display, XErrorEvent* error) {
+  // The window went between the request and its answer: only the request failed.
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    return 0;
+  }
+  return gPassedOn != nullptr ? gPassedOn(display, error) : 0;
+}
+
 }  // namespace
 #endif
+
+void SurviveGoneX11Windows() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  SdlXlib xlib;
+  if (driver == nullptr || std::string_view(driver) != "x11" || !xlib.Loaded()) {
+    return;
+  }
+  const XErrorHandler previous = xlib.setErrorHandler(OnX11Error);
+  if (previous != OnX11Error) {
+    gPassedOn = previous;
+  }
+#endif
+}
 
 bool LacksX11WindowManager(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -7,6 +7,12 @@ struct SDL_SysWMmsg;
 
 namespace platform {
 
+// From now on an X error on a window that is gone fails only the request that met it, where Xlib's default (behind
+// SDL's handler) ends the program: a window manager takes a frame away while SDL still asks about it (a window going
+// off the screen), a program's window goes while a request names it. Other errors end the program as before. Does
+// nothing unless SDL's video runs on X11.
+void SurviveGoneX11Windows();
+
 // True when the window lives on an X11 desktop where no window manager runs (a bare X server, as in kiosks and
 // virtual displays): nobody there honours a request for full screen, which SDL's full screen relies on. False on
 // any other desktop and when it cannot be told.

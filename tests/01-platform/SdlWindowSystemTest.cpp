@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -122,6 +123,12 @@ void TakeAllBefore(WindowSystem& system, WindowHandle window, XTestInput& x, con
   })) << "the window took no pointer move";
 }
 
+// The windows of this process go to the desktop of its DISPLAY (the child's Xvfb), on SDL's own X11 driver.
+void UseTheDesktop() {
+  unsetenv("SDL_VIDEODRIVER");
+  setenv("MOONQUILL_HEADLESS", "0", 1);
+}
+
 // An SDL window system with one framed window of a class of its own, whose messages reach Proc.
 void StartSdlWindow(const char* className, std::unique_ptr<WindowSystem>& system, WindowHandle& window) {
   system = CreateSdlWindowSystem();
@@ -159,8 +166,7 @@ constexpr const char* kDesktopChild = "MQ_SDL_DESKTOP_CHILD";
 // renderer starts, the desktop full screen covers the screen with the picture scaled onto it, and the pointer's
 // place follows jumps that no device motion reports.
 void RunDesktopChild() {
-  unsetenv("SDL_VIDEODRIVER");
-  setenv("MOONQUILL_HEADLESS", "0", 1);
+  UseTheDesktop();
   std::unique_ptr<WindowSystem> system;
   WindowHandle window = nullptr;
   ASSERT_NO_FATAL_FAILURE(StartSdlWindow("SDLDESKTOP", system, window));
@@ -244,8 +250,7 @@ LRESULT TakingProc(WindowHandle window, std::uint32_t message, WPARAM wParam, LP
 // minimise, maximise, restore and close box reach the window as the Windows messages of that input, and the
 // program's cursor, capture and text input switches change what the desktop does.
 void RunRealInputChild() {
-  unsetenv("SDL_VIDEODRIVER");
-  setenv("MOONQUILL_HEADLESS", "0", 1);
+  UseTheDesktop();
   ScopedWindowManager manager;
   ASSERT_TRUE(manager.IsRunning()) << "jwm runs (scripts/setup-deps installs it) " << manager.Output();
   std::unique_ptr<WindowSystem> system = CreateSdlWindowSystem();
@@ -398,6 +403,44 @@ TEST(SdlWindowSystemDesktopTest, RealInputAndTheWindowManagerReachTheWindowAsMes
             RunRealInputChild);
 }
 
+constexpr const char* kReframedChild = "MQ_SDL_REFRAMED_CHILD";
+
+// A window manager frames the window anew over and over while the program takes the desktop's events, as one does
+// when the program takes the window off the screen and back: SDL asks the X server about frames that are gone by the
+// time it asks. The program goes on, and the window goes where it is put next.
+void RunReframedChild() {
+  UseTheDesktop();
+  std::unique_ptr<WindowSystem> system;
+  WindowHandle window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartSdlWindow("SDLREFRAMED", system, window));
+  system->SetWindowPos(window, ZOrder::Keep, 100, 80, 400, 300, SWP_NOZORDER);
+  system->ShowWindow(window, SW_SHOW);
+  XTestInput x;
+  ASSERT_TRUE(x.IsOpen());
+  const XTestInput::WindowId game = x.WaitForWindow("Moonquill", std::chrono::seconds(60));
+  ASSERT_NE(game, 0u);
+  std::atomic<bool> done = false;
+  std::thread manager([&] {
+    XTestInput m;
+    m.ReframeOverAndOver(game, 2000);
+    done = true;
+  });
+  const bool ended = PumpUntil(*system, [&] { return done.load(); });
+  manager.join();
+  ASSERT_TRUE(ended);
+  system->SetWindowPos(window, ZOrder::Keep, 250, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_TRUE(PumpUntil(*system, [&] {
+    return x.GetGeometry(game) == XTestInput::Geometry{250, 150, 400, 300} &&
+           system->GetWindowRect(window) == ScreenRect{250, 150, 650, 450};
+  })) << "the window is not where it was put";
+  system->DestroyWindow(window);
+  gSystem = nullptr;
+}
+
+TEST(SdlWindowSystemDesktopTest, AWindowFramedAnewOverAndOverEndsNothing) {
+  RunOnXvfb("SdlWindowSystemDesktopTest.AWindowFramedAnewOverAndOverEndsNothing", kReframedChild, RunReframedChild);
+}
+
 constexpr const char* kModalChild = "MQ_SDL_MODAL_CHILD";
 
 // What a player's input makes of a window's messages (message, wParam): mouse, wheel, keys, text, and the system
@@ -451,8 +494,7 @@ class ButtonsOnlyDialog : public IControlDialogModel {
 // window after the box closes: it takes the same input as when the player only answered. Input after the box
 // arrives as ever.
 void RunModalInputChild() {
-  unsetenv("SDL_VIDEODRIVER");
-  setenv("MOONQUILL_HEADLESS", "0", 1);
+  UseTheDesktop();
   ASSERT_TRUE(IsDesktopUiAvailable());
   std::unique_ptr<WindowSystem> system;
   WindowHandle window = nullptr;

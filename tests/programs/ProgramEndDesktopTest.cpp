@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "14-compiler/CompilerTestSupport.h"
 #include "support/ChildProcess.h"
@@ -87,6 +88,19 @@ std::optional<int> EndAsALogoutDoes(ChildProcess& game) {
   return game.Wait(kEndGuard);
 }
 
+// The game's window of that title, waited for while the game runs; 0 when the game ended first (the output then says
+// why) or, as a hang guard, when none came in time.
+XTestInput::WindowId WaitForGameWindow(XTestInput& x, ChildProcess& game, std::string_view title) {
+  XTestInput::WindowId window = 0;
+  XTestInput::WaitUntil(
+      [&] {
+        window = x.FindWindow(title);
+        return window != 0 || game.HasEnded();
+      },
+      kBoxGuard);
+  return window;
+}
+
 // A file that the game takes for another version of its own: the version after the eight bytes of its magic, one
 // above the game's.
 std::string AnotherVersion(std::string bytes) {
@@ -126,7 +140,7 @@ void RunQuestionChild() {
 
     std::unique_ptr<ChildProcess> run = game.Start(true);
     ASSERT_TRUE(run->Started());
-    ASSERT_NE(x.WaitForWindow("エラー", kBoxGuard), 0u) << "the game asked nothing\n" << game.Output();
+    ASSERT_NE(WaitForGameWindow(x, *run, "エラー"), 0u) << "the game asked nothing\n" << game.Output();
     EXPECT_EQ(EndAsALogoutDoes(*run), 1) << "the game did not end as by No\n" << game.Output();
 
     std::map<std::string, std::string> after = game.UserFiles();
@@ -161,7 +175,7 @@ void RunLoopChild() {
                                   "motion Logo() { while ($i >= 0) { operate $i = $i + 1; } }\n")}});
     std::unique_ptr<ChildProcess> run = game.Start(true);
     ASSERT_TRUE(run->Started());
-    const XTestInput::WindowId box = x.WaitForWindow("InfiniteLoop Error", kBoxGuard);
+    const XTestInput::WindowId box = WaitForGameWindow(x, *run, "InfiniteLoop Error");
     ASSERT_NE(box, 0u) << "the loop was not reported\n" << game.Output();
     if (stopped) {
       // はい(Y): no more reports, the loop goes on.
@@ -234,7 +248,7 @@ void RunShutdownChild() {
                      "wait 1000000; }\n")}});
     std::unique_ptr<ChildProcess> run = game.Start(true);
     ASSERT_TRUE(run->Started());
-    const XTestInput::WindowId box = x.WaitForWindow("Load Error", kBoxGuard);
+    const XTestInput::WindowId box = WaitForGameWindow(x, *run, "Load Error");
     ASSERT_NE(box, 0u) << "the title did not come\n" << game.Output();
     x.Focus(box);
     x.Key(XTestInput::kAltLeft, true);

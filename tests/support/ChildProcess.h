@@ -100,18 +100,15 @@ class ChildProcess {
     }
   }
 
+  // Whether the program has ended (by itself or by a signal); Wait then gives its status at once.
+  bool HasEnded() { return pid_ <= 0 || Reap(); }
+
   // The exit code, or nothing when the program did not end in time (it is then killed) or ended by a signal.
   std::optional<int> Wait(std::chrono::seconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (pid_ > 0) {
-      int status = 0;
-      const pid_t done = waitpid(pid_, &status, WNOHANG);
-      if (done == pid_) {
-        pid_ = -1;
-        if (WIFEXITED(status)) {
-          return WEXITSTATUS(status);
-        }
-        return std::nullopt;
+      if (Reap()) {
+        break;
       }
       if (std::chrono::steady_clock::now() > deadline) {
         kill(-pid_, SIGKILL);
@@ -121,11 +118,25 @@ class ChildProcess {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return std::nullopt;
+    return status_;
   }
 
  private:
+  // True once the program has ended: its status is kept.
+  bool Reap() {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) {
+      return false;
+    }
+    pid_ = -1;
+    if (WIFEXITED(status)) {
+      status_ = WEXITSTATUS(status);
+    }
+    return true;
+  }
+
   pid_t pid_ = -1;
+  std::optional<int> status_;
 };
 
 // The file next to the running test program's folder: build/tests/<test> -> build/<relative>.

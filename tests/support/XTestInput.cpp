@@ -47,6 +47,9 @@ struct XTestInput::Calls {
   decltype(&XSelectInput) selectInput = nullptr;
   decltype(&XPending) pending = nullptr;
   decltype(&XNextEvent) nextEvent = nullptr;
+  decltype(&XReparentWindow) reparentWindow = nullptr;
+  decltype(&XDestroyWindow) destroyWindow = nullptr;
+  decltype(&XMoveWindow) moveWindow = nullptr;
   // Optional: without it the cursor cannot be read.
   void* xfixes = nullptr;
   decltype(&XFixesGetCursorImage) getCursorImage = nullptr;
@@ -75,7 +78,9 @@ struct XTestInput::Calls {
            Take(xlib, "XSetErrorHandler", setErrorHandler) && Take(xlib, "XCreateSimpleWindow", createSimpleWindow) &&
            Take(xlib, "XChangeProperty", changeProperty) && Take(xlib, "XMapWindow", mapWindow) &&
            Take(xlib, "XGrabButton", grabButton) && Take(xlib, "XSelectInput", selectInput) &&
-           Take(xlib, "XPending", pending) && Take(xlib, "XNextEvent", nextEvent);
+           Take(xlib, "XPending", pending) && Take(xlib, "XNextEvent", nextEvent) &&
+           Take(xlib, "XReparentWindow", reparentWindow) && Take(xlib, "XDestroyWindow", destroyWindow) &&
+           Take(xlib, "XMoveWindow", moveWindow);
   }
 
   void LoadFixes() {
@@ -587,6 +592,40 @@ std::vector<XTestInput::Geometry> XTestInput::PlacesWhenFramed(WindowId window) 
     }
   }
   return places;
+}
+
+void XTestInput::ReframeOverAndOver(WindowId window, int times) {
+  if (display_ == nullptr) {
+    return;
+  }
+  Display* display = AsDisplay(display_);
+  const Window root = calls_->rootWindow(display);
+  XWindowAttributes place{};
+  if (calls_->getWindowAttributes(display, window, &place) == 0) {
+    return;
+  }
+  Window frame = 0;
+  for (int i = 0; i < times; ++i) {
+    const Window next = calls_->createSimpleWindow(display, root, place.x, place.y, static_cast<unsigned>(place.width),
+                                                   static_cast<unsigned>(place.height), 0, 0, 0);
+    calls_->mapWindow(display, next);
+    calls_->reparentWindow(display, window, next, 0, 0);
+    // The window moves inside its frame and back: its program hears of each place.
+    calls_->moveWindow(display, window, 1, 1);
+    calls_->moveWindow(display, window, 0, 0);
+    if (frame != 0) {
+      calls_->destroyWindow(display, frame);
+    }
+    frame = next;
+    if (i % 16 == 0) {
+      Sync();
+    }
+  }
+  calls_->reparentWindow(display, window, root, place.x, place.y);
+  if (frame != 0) {
+    calls_->destroyWindow(display, frame);
+  }
+  Sync();
 }
 
 bool XTestInput::IsCursorBlank() {

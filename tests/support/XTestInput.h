@@ -115,6 +115,11 @@ class XTestInput {
   // The place the window had (its top-left corner and size, without a frame) each time a window manager framed it
   // since the watch began: where its program put it, which a window manager may change as it frames it.
   std::vector<Geometry> PlacesWhenFramed(WindowId window);
+  // As a window manager that frames a window anew, that many times in a row and as fast as the X server takes it
+  // (on a screen no window manager runs on): each time the window goes into a new frame of this connection's own,
+  // moves in it, and the frame before is destroyed; at the end the window is back on the root window where it was.
+  // Its program hears of each place while frames it asks about come and go.
+  void ReframeOverAndOver(WindowId window, int times);
   // Whether a program owns that selection ("CLIPBOARD"): something was copied.
   bool HasSelectionOwner(const char* selection);
   // Whether the pointer shows no pixel where it is (the cursor is hidden); false when that cannot be read.
