@@ -192,4 +192,23 @@ TEST(XvfbRunTest, TheXReaderTakesAGoneWindowAsGone) {
   });
 }
 
+constexpr const char* kFramedPlacesChild = "MQ_XVFB_RUN_FRAMED_PLACES_CHILD";
+
+// The places a window had each time it was framed, as the tests read them: also when its program moved it while the
+// window manager still held it in a frame, so that the frame moved and the window came back to the root window there.
+TEST(XvfbRunTest, TheXReaderFollowsWhereAWindowManagerGivesAWindowBack) {
+  RunOnXvfb("XvfbRunTest.TheXReaderFollowsWhereAWindowManagerGivesAWindowBack", kFramedPlacesChild, [] {
+    XTestInput watcher;
+    XTestInput program;
+    XTestInput manager;
+    ASSERT_TRUE(watcher.IsOpen() && program.IsOpen() && manager.IsOpen());
+    watcher.WatchUnframedPlaces();
+    const XTestInput::WindowId window = program.AddWindow({10, 20, 100, 50});
+    ASSERT_NE(window, 0u);
+    manager.MoveFramedWindow(window, 300, 200);
+    EXPECT_EQ(watcher.PlacesWhenFramed(window),
+              (std::vector<XTestInput::Geometry>{{10, 20, 100, 50}, {300, 200, 100, 50}}));
+  });
+}
+
 }  // namespace

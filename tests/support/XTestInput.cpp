@@ -579,9 +579,18 @@ std::vector<XTestInput::Geometry> XTestInput::PlacesWhenFramed(WindowId window) 
   while (calls_->pending(display) > 0) {
     XEvent event{};
     calls_->nextEvent(display, &event);
-    if (event.type == ConfigureNotify && event.xconfigure.event == root) {
+    if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+      const XCreateWindowEvent& c = event.xcreatewindow;
+      unframed(c.window) = Geometry{c.x, c.y, c.width, c.height};
+    } else if (event.type == ConfigureNotify && event.xconfigure.event == root) {
       const XConfigureEvent& c = event.xconfigure;
       unframed(c.window) = Geometry{c.x, c.y, c.width, c.height};
+    } else if (event.type == ReparentNotify && event.xreparent.event == root && event.xreparent.parent == root) {
+      // A window manager gives a window back where its frame was: a move asked for while the window was in the frame
+      // moved the frame, and no ConfigureNotify on the root window tells of it.
+      Geometry& place = unframed(event.xreparent.window);
+      place.x = event.xreparent.x;
+      place.y = event.xreparent.y;
     } else if (event.type == ReparentNotify && event.xreparent.event == root && event.xreparent.parent != root) {
       framedPlaces_.emplace_back(event.xreparent.window, unframed(event.xreparent.window));
     }
@@ -625,6 +634,45 @@ void XTestInput::ReframeOverAndOver(WindowId window, int times) {
   if (frame != 0) {
     calls_->destroyWindow(display, frame);
   }
+  Sync();
+}
+
+XTestInput::WindowId XTestInput::AddWindow(const Geometry& place) {
+  if (display_ == nullptr) {
+    return 0;
+  }
+  Display* display = AsDisplay(display_);
+  const Window window =
+      calls_->createSimpleWindow(display, calls_->rootWindow(display), place.x, place.y,
+                                 static_cast<unsigned>(place.width), static_cast<unsigned>(place.height), 0, 0, 0);
+  Sync();
+  return window;
+}
+
+void XTestInput::MoveFramedWindow(WindowId window, int x, int y) {
+  if (display_ == nullptr) {
+    return;
+  }
+  Display* display = AsDisplay(display_);
+  const Window root = calls_->rootWindow(display);
+  XWindowAttributes place{};
+  if (calls_->getWindowAttributes(display, window, &place) == 0) {
+    return;
+  }
+  const auto frameAt = [&](int frameX, int frameY) {
+    const Window frame = calls_->createSimpleWindow(display, root, frameX, frameY, static_cast<unsigned>(place.width),
+                                                    static_cast<unsigned>(place.height), 0, 0, 0);
+    calls_->mapWindow(display, frame);
+    calls_->reparentWindow(display, window, frame, 0, 0);
+    return frame;
+  };
+  const Window first = frameAt(place.x, place.y);
+  calls_->moveWindow(display, first, x, y);
+  calls_->reparentWindow(display, window, root, x, y);
+  calls_->destroyWindow(display, first);
+  const Window second = frameAt(x, y);
+  calls_->reparentWindow(display, window, root, x, y);
+  calls_->destroyWindow(display, second);
   Sync();
 }
 

@@ -120,6 +120,13 @@ class XTestInput {
   // moves in it, and the frame before is destroyed; at the end the window is back on the root window where it was.
   // Its program hears of each place while frames it asks about come and go.
   void ReframeOverAndOver(WindowId window, int times);
+  // A plain window of this connection's own on the root window at that place, not shown: as a program's window
+  // before it shows. It goes with this object.
+  WindowId AddWindow(const Geometry& place);
+  // As a window manager that frames the window, takes a move its program asked for while the window is still in
+  // that frame (the program moved it just as it left the screen): the frame goes there, and the window goes back to
+  // the root window at the frame's place and into a new frame there (on a screen no window manager runs on).
+  void MoveFramedWindow(WindowId window, int x, int y);
   // Whether a program owns that selection ("CLIPBOARD"): something was copied.
   bool HasSelectionOwner(const char* selection);
   // Whether the pointer shows no pixel where it is (the cursor is hidden); false when that cannot be read.
