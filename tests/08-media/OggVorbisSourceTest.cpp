@@ -410,6 +410,61 @@ TEST_F(OggVorbisSourceTest, AChainWhoseLinksDifferInFormatIsRefused) {
   EXPECT_EQ(ReadAll(4096).size(), 2 * 2205 * 4u);
 }
 
+// Second links whose headers the library would build into a fault, each beside the same link made right: a floor
+// with two points at one position, or one at an end of its range (a segment of no width divides by zero), a coupling
+// step whose magnitude and angle are one channel, a residue stage book without values (read through a table never
+// made), and a setup header's page holding a whole page of its stream (vorbisfile's search for the next link may land
+// there). The right ones play; the others are refused before vorbisfile reads them, which keeps nothing.
+TEST_F(OggVorbisSourceTest, ASecondLinkTheLibraryWouldMisbuildIsRefusedAndKeepsNothing) {
+  auto second = [](const VorbisTestSetup& setup, int channels) {
+    return VorbisTestStream(setup, channels, 8000, kFifthOf8k, 11, true);
+  };
+  VorbisTestSetup points = PlainSetup(0);
+  points.floorPoints = {32, 64, 96};
+  VorbisTestSetup samePoint = points;
+  samePoint.floorPoints = {32, 64, 32};
+  VorbisTestSetup endPoint = points;
+  endPoint.floorPoints = {32, 64, 128};
+  VorbisTestSetup coupled = PlainSetup(0);
+  coupled.coupling = {{0, 1}};
+  VorbisTestSetup selfCoupled = coupled;
+  selfCoupled.coupling = {{1, 1}};
+  VorbisTestSetup noValues = PlainSetup(0);
+  noValues.stageBook = 0;
+  // A page of the link's own stream after its setup header, in the header's packet (the library reads no further
+  // than the header's closing bit); made right, the page's capture pattern is broken.
+  const std::string page = OggPages(second(PlainSetup(0), 1)).back();
+  std::string notPage = page;
+  notPage[3] = 'T';
+  auto withinSetup = [](const std::string& bytes) {
+    return VorbisTestStream({VorbisIdHeader(1, 8000), VorbisCommentHeader(), VorbisSetupHeader(PlainSetup(0)) + bytes},
+                            1, kFifthOf8k, 11, true);
+  };
+  const struct {
+    const char* what;
+    int channels;
+    std::string right;
+    std::string wrong;
+  } cases[] = {
+      {"a floor with two points at one position", 1, second(points, 1), second(samePoint, 1)},
+      {"a floor with a point at the end of its range", 1, second(points, 1), second(endPoint, 1)},
+      {"a coupling step of one channel with itself", 2, second(coupled, 2), second(selfCoupled, 2)},
+      {"a residue stage book without values", 1, second(PlainSetup(0), 1), second(noValues, 1)},
+      {"a page inside the setup header's page", 1, withinSetup(notPage), withinSetup(page)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string first = EncodeVorbis(
+        c.channels, 8000, kFifthOf8k, [](int frame, int) { return Sine(frame, 440, 8000); }, 0.3f, 7);
+    ASSERT_EQ(Open("right.ogg", first + c.right), 0);
+    EXPECT_EQ(ReadAll(4096).size(), 2u * kFifthOf8k * 2 * static_cast<std::size_t>(c.channels));
+    ASSERT_EQ(Open("wrong.ogg", first + c.wrong), COggVorbisSource::kNotVorbis);
+    const AllocationMeter meter;
+    EXPECT_EQ(Open("wrong.ogg", first + c.wrong), COggVorbisSource::kNotVorbis);
+    EXPECT_EQ(meter.LiveBytes(), 0);
+  }
+}
+
 // vorbisfile's search for the links of a chain goes a call deeper for each one: a file of sixty thousand small links
 // (14 MB) overflowed the stack. A chain holds as many links as the bound and no more.
 TEST_F(OggVorbisSourceTest, AChainHoldsNoMoreLinksThanTheBound) {
