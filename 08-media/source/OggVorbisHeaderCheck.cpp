@@ -294,12 +294,12 @@ class COggPageScan {
 // page of a stream the link before did not begin lies. The file must be a plain sequence of pages: no page inside
 // another, where a search that starts in the middle of one may land, nor after a page cut off by the end of the file,
 // which hides the pages after it from a reading that comes from before; each page of a stream its link began. Every
-// walk from a beginning page must come to a setup header that passes: vorbisfile fails to open a file at a link
-// whose headers it cannot read, and keeps a little memory each time it does. As vorbisfile, a walk fails when its
-// next page starts a chunk or more after the last. A real chain ends each walk within a few pages; a file that keeps
-// more walks going, or makes them take more than a few visits for each of its pages, is refused rather than read at
-// a cost that grows with the square of its pages.
-bool EveryLinkPasses(CFile& file, VorbisSetupCost& cost) {
+// walk from a beginning page must come to a setup header that passes, and all of them together must cost no more
+// than `most`: vorbisfile fails to open a file at a link whose headers it cannot read, and keeps a little memory
+// each time it does. As vorbisfile, a walk fails when its next page starts a chunk or more after the last. A real
+// chain ends each walk within a few pages; a file that keeps more walks going, or makes them take more than a few
+// visits for each of its pages, is refused rather than read at a cost that grows with the square of its pages.
+bool EveryLinkPasses(CFile& file, const VorbisSetupCost& most) {
   constexpr std::size_t kWalksMax = 64;
   COggPageScan scan(file);
   if (!scan.Start()) {
@@ -308,6 +308,8 @@ bool EveryLinkPasses(CFile& file, VorbisSetupCost& cost) {
   std::vector<std::unique_ptr<CVorbisHeaderWalk>> walks;
   // The streams the current link began.
   std::vector<int> serials;
+  std::uint64_t links = 0;
+  VorbisSetupCost cost;
   bool lastBegan = false;
   std::uint64_t end = 0;
   std::uint64_t pages = 0;
@@ -323,6 +325,9 @@ bool EveryLinkPasses(CFile& file, VorbisSetupCost& cost) {
     const bool begins = ogg_page_bos(&page) != 0;
     if (begins) {
       if (!lastBegan) {
+        if (++links > kOggVorbisLinksMax) {
+          return false;
+        }
         serials.clear();
       } else if (known) {
         return false;
@@ -339,7 +344,8 @@ bool EveryLinkPasses(CFile& file, VorbisSetupCost& cost) {
       ++visits;
       const CVorbisHeaderWalk::State state = (*it)->Take(page);
       if (state == CVorbisHeaderWalk::State::kFailed ||
-          (state == CVorbisHeaderWalk::State::kRead && !SetupPasses(**it, cost))) {
+          (state == CVorbisHeaderWalk::State::kRead &&
+           (!SetupPasses(**it, cost) || cost.entries > most.entries || cost.values > most.values))) {
         return false;
       }
       it = state == CVorbisHeaderWalk::State::kRead ? walks.erase(it) : it + 1;
@@ -377,11 +383,8 @@ OggVorbisHeaders CheckOggVorbisHeaders(CFile& file) {
   if (LastPageSerial(file, last) && std::find(serials.begin(), serials.end(), last) != serials.end()) {
     return OggVorbisHeaders::kOneLink;
   }
-  VorbisSetupCost every;
   const std::uint64_t bytes = file.GetSize();
-  if (!EveryLinkPasses(file, every) || every.entries > std::max(kVorbisSetupEntriesMax, bytes) ||
-      every.values > std::max(kVorbisSetupValuesMax, bytes)) {
-    return OggVorbisHeaders::kRefused;
-  }
-  return OggVorbisHeaders::kEveryLink;
+  const VorbisSetupCost most{std::max(kVorbisSetupEntriesMax, kOggVorbisChainEntriesPerByte * bytes),
+                             std::max(kVorbisSetupValuesMax, kOggVorbisChainValuesPerByte * bytes)};
+  return EveryLinkPasses(file, most) ? OggVorbisHeaders::kEveryLink : OggVorbisHeaders::kRefused;
 }

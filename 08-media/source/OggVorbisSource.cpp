@@ -78,6 +78,14 @@ int COggVorbisSource::Open(const CPath& path) {
     Close();
     return kNotVorbis;
   }
+  // The sound plays in the first link's format: a later link of other channels or another rate would play garbled.
+  for (int link = 1; link < ov_streams(decoder_.get()); ++link) {
+    const vorbis_info* other = ov_info(decoder_.get(), link);
+    if (other == nullptr || other->channels != info->channels || other->rate != info->rate) {
+      Close();
+      return kNotVorbis;
+    }
+  }
   platform::WaveFormat format;
   format.formatTag = platform::kWaveFormatPcm;
   format.channels = static_cast<std::uint16_t>(info->channels);

@@ -9,7 +9,8 @@ struct OggVorbis_File;
 
 // An Ogg Vorbis file decoded by vorbisfile, which reads it through a CFile (disk or the folder's pack). The PCM is
 // 16-bit little-endian with the stream's channels and rate. A file whose headers vorbisfile would build into a crash
-// or at a cost no sound is worth (CheckOggVorbisHeaders) is refused as no Vorbis stream before vorbisfile reads it.
+// or at a cost no sound is worth (CheckOggVorbisHeaders) is refused as no Vorbis stream before vorbisfile reads it;
+// so is a chain whose links differ in channels or rate, which one format would play garbled.
 class COggVorbisSource : public CAudioSource {
  public:
   enum : int { kCannotOpen = 500, kNotVorbis = 501 };

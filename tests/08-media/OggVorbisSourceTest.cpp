@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "02-base/pack/PackTable.h"
+#include "08-media/source/OggVorbisHeaderCheck.h"
 #include "08-media/source/OggVorbisSource.h"
 #include "08-media/source/VorbisSetupHeader.h"
 #include "tests/02-base/pack/PackTestSupport.h"
@@ -327,6 +329,183 @@ TEST_F(OggVorbisSourceTest, EveryLinkOfAChainIsChecked) {
     EXPECT_EQ(Open("damaged.ogg", first + second), COggVorbisSource::kNotVorbis) << name;
     EXPECT_EQ(meter.LiveBytes(), 0) << name;
   }
+}
+
+// Chains of many short links as an encoder writes them: each link carries its own setup header, which costs far more
+// than the link's few pages of sound, so the links together cost more than their file's bytes. Each plays whole, in
+// its place.
+TEST_F(OggVorbisSourceTest, ChainsOfManyShortLinksPlay) {
+  const struct {
+    int links;
+    int frames;
+    long rate;
+    int channels;
+    float quality;
+  } cases[] = {
+      {100, 400, 8000, 1, 0.3f},    // 50 ms each
+      {128, 960, 48000, 2, 0.3f},   // 20 ms
+      {100, 882, 22050, 4, 0.5f},   // 40 ms
+      {24, 12000, 48000, 2, 0.3f},  // 250 ms
+      {15, 24000, 48000, 6, 0.8f},  // 500 ms of 5.1 at a high quality
+      {16, 4410, 44100, 6, 1.0f},   // 100 ms of 5.1 at the highest, the setup header costing most for its bytes
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.links) + " links of " + std::to_string(c.frames) + " frames at " +
+                             std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels";
+    SCOPED_TRACE(what);
+    std::string chain;
+    for (int link = 0; link < c.links; ++link) {
+      // Each link a tone of its own, on pages of its own serial number.
+      const double hz = 150.0 + 10.0 * link;
+      chain += EncodeVorbis(
+          c.channels, c.rate, c.frames, [&](int frame, int) { return Sine(frame, hz, c.rate); }, c.quality, 100 + link);
+    }
+    ASSERT_EQ(Open("links.ogg", chain), 0);
+    const std::size_t frameBytes = 2u * static_cast<std::size_t>(c.channels);
+    const std::size_t linkBytes = static_cast<std::size_t>(c.frames) * frameBytes;
+    EXPECT_EQ(source_.GetTotalBytes(), linkBytes * static_cast<std::size_t>(c.links));
+    const std::string pcm = ReadAll(4096);
+    ASSERT_EQ(pcm.size(), linkBytes * static_cast<std::size_t>(c.links));
+    EXPECT_EQ(source_.GetReadStatus(), 0);
+    for (int link = 0; link < c.links; ++link) {
+      std::int16_t peak = 0;
+      for (int frame = c.frames / 4; frame < c.frames * 3 / 4; ++frame) {
+        std::int16_t v;
+        std::memcpy(&v, &pcm[static_cast<std::size_t>(link) * linkBytes + static_cast<std::size_t>(frame) * frameBytes],
+                    2);
+        peak = std::max(peak, v);
+      }
+      EXPECT_GT(peak, 8000) << "link " << link;
+    }
+  }
+}
+
+// The sound plays in one format, its first link's: a chain whose links differ in channels or rate would play the
+// others garbled (a stereo link read as mono, a link of 8 kHz at 44.1 kHz). It is refused, and keeps nothing.
+TEST_F(OggVorbisSourceTest, AChainWhoseLinksDifferInFormatIsRefused) {
+  auto link = [](int channels, long rate, int serial) {
+    return EncodeVorbis(
+        channels, rate, static_cast<int>(rate / 10), [&](int frame, int) { return Sine(frame, 440, rate); }, 0.3f,
+        serial);
+  };
+  const struct {
+    const char* what;
+    std::string chain;
+  } cases[] = {
+      {"mono at 44.1 kHz, then stereo at 22.05 kHz", link(1, 44100, 1) + link(2, 22050, 2)},
+      {"stereo, then mono", link(2, 44100, 1) + link(1, 44100, 2)},
+      {"44.1 kHz, then 8 kHz", link(1, 44100, 1) + link(1, 44100, 2) + link(1, 8000, 3)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Open("mixed.ogg", c.chain), COggVorbisSource::kNotVorbis) << c.what;
+    const AllocationMeter meter;
+    EXPECT_EQ(Open("mixed.ogg", c.chain), COggVorbisSource::kNotVorbis) << c.what;
+    EXPECT_EQ(meter.LiveBytes(), 0) << c.what;
+  }
+  // Links alike in format but not in quality play on.
+  const std::string alike =
+      link(2, 22050, 1) + EncodeVorbis(
+                              2, 22050, 2205, [](int frame, int) { return Sine(frame, 660, 22050); }, 0.9f, 2);
+  ASSERT_EQ(Open("alike.ogg", alike), 0);
+  EXPECT_EQ(ReadAll(4096).size(), 2 * 2205 * 4u);
+}
+
+// Second links whose headers the library would build into a fault, each beside the same link made right: a floor
+// with two points at one position, or one at an end of its range (a segment of no width divides by zero), a coupling
+// step whose magnitude and angle are one channel, a residue stage book without values (read through a table never
+// made), and a setup header's page holding a whole page of its stream (vorbisfile's search for the next link may land
+// there). The right ones play; the others are refused before vorbisfile reads them, which keeps nothing.
+TEST_F(OggVorbisSourceTest, ASecondLinkTheLibraryWouldMisbuildIsRefusedAndKeepsNothing) {
+  auto second = [](const VorbisTestSetup& setup, int channels) {
+    return VorbisTestStream(setup, channels, 8000, kFifthOf8k, 11, true);
+  };
+  VorbisTestSetup points = PlainSetup(0);
+  points.floorPoints = {32, 64, 96};
+  VorbisTestSetup samePoint = points;
+  samePoint.floorPoints = {32, 64, 32};
+  VorbisTestSetup endPoint = points;
+  endPoint.floorPoints = {32, 64, 128};
+  VorbisTestSetup coupled = PlainSetup(0);
+  coupled.coupling = {{0, 1}};
+  VorbisTestSetup selfCoupled = coupled;
+  selfCoupled.coupling = {{1, 1}};
+  VorbisTestSetup noValues = PlainSetup(0);
+  noValues.stageBook = 0;
+  // A page of the link's own stream after its setup header, in the header's packet (the library reads no further
+  // than the header's closing bit); made right, the page's capture pattern is broken.
+  const std::string page = OggPages(second(PlainSetup(0), 1)).back();
+  std::string notPage = page;
+  notPage[3] = 'T';
+  auto withinSetup = [](const std::string& bytes) {
+    return VorbisTestStream({VorbisIdHeader(1, 8000), VorbisCommentHeader(), VorbisSetupHeader(PlainSetup(0)) + bytes},
+                            1, kFifthOf8k, 11, true);
+  };
+  const struct {
+    const char* what;
+    int channels;
+    std::string right;
+    std::string wrong;
+  } cases[] = {
+      {"a floor with two points at one position", 1, second(points, 1), second(samePoint, 1)},
+      {"a floor with a point at the end of its range", 1, second(points, 1), second(endPoint, 1)},
+      {"a coupling step of one channel with itself", 2, second(coupled, 2), second(selfCoupled, 2)},
+      {"a residue stage book without values", 1, second(PlainSetup(0), 1), second(noValues, 1)},
+      {"a page inside the setup header's page", 1, withinSetup(notPage), withinSetup(page)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string first = EncodeVorbis(
+        c.channels, 8000, kFifthOf8k, [](int frame, int) { return Sine(frame, 440, 8000); }, 0.3f, 7);
+    ASSERT_EQ(Open("right.ogg", first + c.right), 0);
+    EXPECT_EQ(ReadAll(4096).size(), 2u * kFifthOf8k * 2 * static_cast<std::size_t>(c.channels));
+    ASSERT_EQ(Open("wrong.ogg", first + c.wrong), COggVorbisSource::kNotVorbis);
+    const AllocationMeter meter;
+    EXPECT_EQ(Open("wrong.ogg", first + c.wrong), COggVorbisSource::kNotVorbis);
+    EXPECT_EQ(meter.LiveBytes(), 0);
+  }
+}
+
+// vorbisfile's search for the links of a chain goes a call deeper for each one: a file of sixty thousand small links
+// (14 MB) overflowed the stack. A chain holds as many links as the bound and no more.
+TEST_F(OggVorbisSourceTest, AChainHoldsNoMoreLinksThanTheBound) {
+  // One small link again and again, each time on pages of its own serial number.
+  const std::vector<std::string> pages = OggPages(VorbisTestStream(PlainSetup(0), 1, 8000, 128, 0));
+  auto chain = [&](std::uint64_t links) {
+    std::string bytes;
+    for (std::uint64_t link = 0; link < links; ++link) {
+      for (std::string page : pages) {
+        page.replace(14, 4, Le32(static_cast<std::uint32_t>(1000 + link)));
+        page.replace(22, 4, Le32(0));
+        const std::uint32_t checksum =
+            OggPageChecksum(std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()));
+        bytes += page.replace(22, 4, Le32(checksum));
+      }
+    }
+    return bytes;
+  };
+  ASSERT_EQ(Open("bound.ogg", chain(kOggVorbisLinksMax)), 0);
+  EXPECT_EQ(source_.GetTotalBytes(), kOggVorbisLinksMax * 128 * 2);
+  EXPECT_EQ(Open("past.ogg", chain(kOggVorbisLinksMax + 1)), COggVorbisSource::kNotVorbis);
+  EXPECT_EQ(RefusedInChild(temp_, "many.ogg", chain(60000)), 0);
+}
+
+// Each link's setup header is bounded on its own, but a chain holds every link's books at once: links of a few hundred
+// bytes whose headers each hold a book of a million values (64 MB once sixteen of them played) are refused, their
+// file costing no more than its bytes hold.
+TEST_F(OggVorbisSourceTest, AChainCostsNoMoreThanItsBytesHold) {
+  VorbisTestBook wide;
+  wide.firstLength = 16;
+  wide.runs = {1u << 16};
+  wide.lattice = true;
+  wide.dim = 15;
+  VorbisTestSetup costly = PlainSetup(0);
+  costly.books.push_back(wide);
+  std::string chain;
+  for (int link = 0; link < 16; ++link) {
+    chain += VorbisTestStream(costly, 1, 8000, 128, 11 + link);
+  }
+  ASSERT_LT(chain.size(), 8000u);
+  EXPECT_EQ(RefusedInChild(temp_, "costly.ogg", chain), 0);
 }
 
 }  // namespace

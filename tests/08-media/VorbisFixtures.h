@@ -1,8 +1,9 @@
 #pragma once
 
 // Ogg Vorbis streams written bit by bit, with headers of the test's choosing: a setup header of the books it names,
-// one floor of two points, one residue, one mapping and one mode of 256-sample blocks, and audio packets that
-// decode to silence (or, loud, a floor and a residue word for every channel).
+// one floor of two points and those it names, one residue, one mapping (with the coupling steps it names) and one
+// mode of 256-sample blocks, and audio packets that decode to silence (or, loud, a floor and a residue word for
+// every channel).
 
 #include <ogg/ogg.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/08-media/SoundFixtures.h"
@@ -85,6 +87,11 @@ struct VorbisTestSetup {
   std::uint32_t classBook = 0;
   // The book of the one class's one stage; none when negative.
   int stageBook = -1;
+  // The floor's points besides the two ends of its range (0 and 128), in one partition of a class without books: at
+  // most 8.
+  std::vector<std::uint32_t> floorPoints;
+  // The mapping's coupling steps: the magnitude and the angle channel of each.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> coupling;
 };
 
 inline void PutVorbisBook(VorbisBitWriter& w, const VorbisTestBook& book) {
@@ -141,15 +148,25 @@ inline std::string VorbisCommentHeader() {
   return w.Bytes();
 }
 
-inline std::string VorbisSetupHeader(const VorbisTestSetup& setup) {
+// The setup header of a stream of that many channels.
+inline std::string VorbisSetupHeader(const VorbisTestSetup& setup, int channels = 1) {
   VorbisBitWriter w;
   w.Put(5, 8).Text("vorbis").Put(setup.books.size() - 1, 8);
   for (const VorbisTestBook& book : setup.books) {
     PutVorbisBook(w, book);
   }
-  // No time settings; floor 1 with no partitions over positions 0..128.
+  // No time settings; floor 1 over positions 0..128, its further points in one partition.
   w.Put(0, 6).Put(0, 16);
-  w.Put(0, 6).Put(1, 16).Put(0, 5).Put(0, 2).Put(7, 4);
+  const std::vector<std::uint32_t>& points = setup.floorPoints;
+  w.Put(0, 6).Put(1, 16).Put(points.empty() ? 0 : 1, 5);
+  if (!points.empty()) {
+    // The partition's class 0: a point for each dimension, no subclasses, no book (the points' values are 0).
+    w.Put(0, 4).Put(points.size() - 1, 3).Put(0, 2).Put(0, 8);
+  }
+  w.Put(0, 2).Put(7, 4);
+  for (const std::uint32_t x : points) {
+    w.Put(x, 7);
+  }
   // One residue over the 128 spectral lines of a block in partitions of 32, one class.
   w.Put(0, 6).Put(setup.residueType, 16).Put(0, 24).Put(128, 24).Put(31, 24).Put(0, 6).Put(setup.classBook, 8);
   if (setup.stageBook >= 0) {
@@ -157,8 +174,16 @@ inline std::string VorbisSetupHeader(const VorbisTestSetup& setup) {
   } else {
     w.Put(0, 3).Put(0, 1);
   }
-  // One mapping of one submap, no coupling; one mode of short blocks.
-  w.Put(0, 6).Put(0, 16).Put(0, 1).Put(0, 1).Put(0, 2).Put(0, 8).Put(0, 8).Put(0, 8);
+  // One mapping of one submap and the coupling steps; one mode of short blocks.
+  w.Put(0, 6).Put(0, 16).Put(0, 1).Put(setup.coupling.empty() ? 0 : 1, 1);
+  if (!setup.coupling.empty()) {
+    const int width = static_cast<int>(std::bit_width(static_cast<unsigned>(channels - 1)));
+    w.Put(setup.coupling.size() - 1, 8);
+    for (const auto& [magnitude, angle] : setup.coupling) {
+      w.Put(magnitude, width).Put(angle, width);
+    }
+  }
+  w.Put(0, 2).Put(0, 8).Put(0, 8).Put(0, 8);
   w.Put(0, 6).Put(0, 1).Put(0, 16).Put(0, 16).Put(0, 8);
   w.Put(1, 1);
   return w.Bytes();
@@ -218,8 +243,8 @@ inline std::string VorbisTestStream(const std::vector<std::string>& headers, int
 
 inline std::string VorbisTestStream(const VorbisTestSetup& setup, int channels, long rate, int frames, int serial,
                                     bool loud = false) {
-  return VorbisTestStream({VorbisIdHeader(channels, rate), VorbisCommentHeader(), VorbisSetupHeader(setup)}, channels,
-                          frames, serial, loud);
+  return VorbisTestStream({VorbisIdHeader(channels, rate), VorbisCommentHeader(), VorbisSetupHeader(setup, channels)},
+                          channels, frames, serial, loud);
 }
 
 // The first packets of an Ogg file's first stream, at most count.

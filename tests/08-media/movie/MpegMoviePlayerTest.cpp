@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "01-platform/VideoDecoder.h"
 #include "02-base/errors/CException.h"
@@ -10,6 +12,7 @@
 #include "tests/08-media/MpegFixtures.h"
 #include "tests/08-media/SoundClockFixture.h"
 #include "tests/08-media/movie/FrameBoundCases.h"
+#include "tests/support/AllocationMeter.h"
 #include "tests/support/CorpusSeeds.h"
 
 namespace {
@@ -122,6 +125,46 @@ TEST_F(MpegMoviePlayerTest, AFrameBeyondTheBoundIsRefusedBeforeItsPictureIsMade)
         player_.Update();
         EXPECT_EQ(Shown(2), 1);
       });
+}
+
+// A stream that opens at a small size and whose later sequence header claims a frame past the bound: the decoder
+// refuses that header's pictures rather than make them (its tables for the claim alone would take 36 MB for a file of
+// a thousand bytes), and the movie ends there with the picture before them shown.
+TEST_F(MpegMoviePlayerTest, ALaterHeaderClaimingAFrameBeyondTheBoundEndsThePlayThere) {
+  // Sequence headers at frames 0, 5, 10 and 15.
+  const std::string stream = EncodeMpeg(MpegClip{AV_CODEC_ID_MPEG2VIDEO, 20, 25, 0, false});
+  ASSERT_FALSE(stream.empty());
+  const std::string header("\0\0\1\xB3", 4);
+  std::size_t third = stream.find(header);
+  for (int n = 0; n < 2 && third != std::string::npos; ++n) {
+    third = stream.find(header, third + header.size());
+  }
+  ASSERT_NE(third, std::string::npos);
+  const int side = platform::kMaxVideoFrameSide;
+  for (const auto& [width, height] : {std::pair{16000, 16000}, std::pair{side, side}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    const CPath path =
+        Write("later.mpg", stream.substr(0, third) + MpegClaimingFrame(stream.substr(third), width, height));
+    const AllocationMeter meter;
+    ASSERT_EQ(player_.Open(path), 0);
+    int w = 0, h = 0;
+    player_.GetSize(&w, &h);
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 32);
+    ASSERT_EQ(player_.Play(), 0);
+    int last = -1;
+    for (int t = 0; t <= 800 && player_.IsPlaying(); t += 40) {
+      player_.Update();
+      last = Shown(20);
+      EXPECT_EQ(last, std::min(t / 40, 8)) << t;
+      clock_.Advance(40);
+    }
+    EXPECT_FALSE(player_.IsPlaying());
+    // The decoder gives out a picture when the next one begins: the one before the refused header goes with it.
+    EXPECT_EQ(last, 8);
+    EXPECT_LT(meter.PeakBytes(), std::size_t{16} << 20);
+    player_.Close();
+  }
 }
 
 TEST(MpegMovieFuzzSeeds, WritesFuzzSeedsWhenAsked) {
