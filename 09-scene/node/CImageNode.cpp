@@ -96,6 +96,7 @@ void CImageNode::Suspend() {
   if (!IsSuspended() && image_ != nullptr && fromCache_) {
     GetImageCache().ReleaseByName(path_, &tint_);
     image_ = nullptr;
+    PicturePixelsChanged();
   }
   CImageNodeBase::Suspend();
 }
@@ -175,6 +176,7 @@ void CImageNode::ReleaseImage() {
     } else {
       owned_.reset();
     }
+    PicturePixelsChanged();
   }
   fromCache_ = false;
   image_ = nullptr;

@@ -101,8 +101,9 @@ class CImageNodeBase : public CDrawableNode, public IImage {
   void PrepareEffect(const CTransform2D& parentMatrix) { effect_.Prepare(*this, parentMatrix); }
   // Finishes and drops the running effect.
   void StopEffect() { effect_.Stop(*this); }
-  // Whoever changes the pixels of the node's picture in place (the same buffer) says so here, before the effect is
-  // prepared again: an effect that keeps what it made of the picture (a blur) cannot see the change by itself.
+  // Whoever changes the pixels of the node's picture in place (the same buffer), or lets the picture go (another may
+  // come at its address), says so here, before the effect is prepared or draws again: an effect that keeps what it
+  // made of the picture (a blur, the mirrored copy of a cross-fade) cannot see the change by itself.
   void PicturePixelsChanged() { effect_.Invalidate(); }
 
  private:

@@ -6,7 +6,6 @@
 #include "03-image/core/PixelBuffer.h"
 #include "03-image/draw/DrawImage.h"
 #include "09-scene/node/CImageNodeBase.h"
-#include "10-action/ShownPictureCopy.h"
 
 CTransitBase::CTransitBase(std::uint32_t time, CScriptValue picture, DrawPoint offset, double begin, double end,
                            EasingCurve curve, const CTransitPicture::ErrorLines& lines, int rangeLine)
@@ -58,6 +57,7 @@ void CTransitBase::Step(CNodeBase& node, std::uint32_t ms) {
 
 void CTransitBase::Finish(CNodeBase& node) {
   ReleasePictures();
+  unmirrored_.Release();
   node_ = nullptr;
   CDrawEffectAction::Finish(node);
 }
@@ -101,20 +101,6 @@ void CTransitBase::DrawOwnPiece(CPixelBuffer& target, const CShownPicture& shown
                                 const CRect& piece, const CRect& clip, int blendMode, bool blendFlag, int drawMode) {
   DrawImagePiece(target, shown.picture, transform, &shown.source, &piece, blendMode, blendFlag, shown.flipH,
                  shown.flipV, 0, kBlendNormal, drawMode, &clip);
-}
-
-const CPixelBuffer& CTransitBase::Unmirrored(const CShownPicture& shown, CRect& source) {
-  if (!shown.flipH && !shown.flipV) {
-    source = shown.source;
-    return shown.picture;
-  }
-  const CRect whole = shown.source.IsEmpty() ? shown.picture.GetBounds() : shown.source;
-  if (!CopyShownPicture(CShownPicture{shown.picture, whole, shown.flipH, shown.flipV}, mirrored_)) {
-    source = CRect{};
-    return shown.picture;
-  }
-  source = mirrored_.GetBounds();
-  return mirrored_;
 }
 
 void CTransitBase::GetSourceRect(CRect& out, const CPixelBuffer& picture, const CRect& source) {

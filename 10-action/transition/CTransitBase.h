@@ -7,6 +7,7 @@
 #include "09-scene/tasks/CDrawEffectAction.h"
 #include "10-action/CEasingProgress.h"
 #include "10-action/transition/CTransitPicture.h"
+#include "10-action/transition/CUnmirroredPicture.h"
 
 // What Transit and UniversalTransit share: the node's picture changing into a second picture at an offset as the
 // value runs from begin to end (0 the node's own picture, 1 the second one), the second picture's resolution and
@@ -21,7 +22,8 @@ class CTransitBase : public CDrawEffectAction {
   std::uint32_t GetRestTime() const override { return progress_.GetRestTime(); }
 
   void Prepare(const CTransform2D& transform) override;
-  void Invalidate() override {}
+  // The node's picture changed in place or was let go: the copy of it is made again.
+  void Invalidate() override { unmirrored_.Forget(); }
   // With a second picture: that picture has no alpha and covers exactly the node's area; without: value 0.
   bool KeepsOpaqueArea(const CPixelBuffer& picture, const CRect& source, const CTransform2D& transform) override;
   bool KeepsHitArea(const CTransform2D& transform) override;
@@ -53,8 +55,8 @@ class CTransitBase : public CDrawEffectAction {
                            const CRect& piece, const CRect& clip, int blendMode, bool blendFlag, int drawMode);
   // The node's picture as it shows, for the drawers that take no flips (those that mix it with the second picture or
   // a mask): the picture and its source rectangle as they are, or the shown part copied mirrored, kept until the
-  // next call.
-  const CPixelBuffer& Unmirrored(const CShownPicture& shown, CRect& source);
+  // picture changes.
+  const CPixelBuffer& Unmirrored(const CShownPicture& shown, CRect& source) { return unmirrored_.Get(shown, source); }
 
   CTransitPicture picture_;
   double begin_;
@@ -64,5 +66,5 @@ class CTransitBase : public CDrawEffectAction {
   double lastValue_;
 
  private:
-  CPixelBuffer mirrored_;
+  CUnmirroredPicture unmirrored_;
 };

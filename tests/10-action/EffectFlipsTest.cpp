@@ -1,7 +1,8 @@
 // Every draw effect on a mirrored picture draws it mirrored, as the node shows it: a flipped node under an effect
 // paints what an unflipped node showing the mirrored picture paints under the same effect, with source rectangles,
-// zoomed, turned and between pixels; and an effect at its start (nothing changed yet) paints exactly what the node
-// paints without it, so that the picture never jumps when an effect begins or ends.
+// zoomed, turned and between pixels; an effect at its start (nothing changed yet) paints exactly what the node
+// paints without it, so that the picture never jumps when an effect begins or ends; and what an effect keeps of the
+// picture between draws follows the picture as it changes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,9 +13,15 @@
 #include <vector>
 
 #include "02-base/math/CRandom.h"
+#include "02-base/pack/PackTable.h"
 #include "02-base/path/CPath.h"
+#include "02-base/path/ProgramFolder.h"
+#include "03-image/cache/ImageCache.h"
+#include "03-image/codecs/PngCodec.h"
 #include "03-image/core/PixelBuffer.h"
 #include "05-script/CDecorRef.h"
+#include "09-scene/node/CBufferNode.h"
+#include "09-scene/node/CColorNode.h"
 #include "10-action/ImageNodeActionTest.h"
 #include "10-action/decor/CBlurAction.h"
 #include "10-action/decor/CMapTransformAction.h"
@@ -22,6 +29,7 @@
 #include "10-action/transition/CTransitAction.h"
 #include "10-action/transition/CUniversalTransitAction.h"
 #include "support/TempFolder.h"
+#include "tests/02-base/pack/PackTestSupport.h"
 
 namespace {
 
@@ -345,6 +353,147 @@ TEST_F(EffectFlipsTest, ABlurOnAPictureCutPastItsEdgesBlursNothingThere) {
       }
     }
   }
+}
+
+// A cross-fade keeps the mirrored copy of the node's picture from draw to draw (a node draws once for every dirty area
+// over it), and a blur the picture it blurred: both make it again whenever the picture changes (another picture, also
+// one at the address of the last; its pixels in place; the flips; the source rectangle). After each change the node
+// paints what a node showing the changed picture from the start paints under the same effect.
+TEST_F(EffectFlipsTest, AnEffectShowsAMirroredPictureAsItChanges) {
+  // The pattern, and the pattern in other colours, as files of a folder's pack that the image cache loads.
+  std::unique_ptr<CPixelBuffer> recoloured = FlipsPattern();
+  for (std::size_t i = 0; i < recoloured->GetPixelCount(); ++i) {
+    recoloured->GetPixels()[i] ^= 0x00A05030u;
+  }
+  std::vector<std::uint8_t> first;
+  std::vector<std::uint8_t> second;
+  ASSERT_EQ(EncodePng(*picture_, first), kPngWriteOk);
+  ASSERT_EQ(EncodePng(*recoloured, second), kPngWriteOk);
+  SetBaseDirectory(folder_.Engine());
+  GetPackTable().Clear();
+  GetImageCache().Clear();
+  folder_.Write("cg.dat", AsText(BuildTestPack("cg.dat", {{"first.png", first}, {"second.png", second}})));
+  const std::string firstFile = folder_.Engine() + "cg\\first.png";
+  const std::string secondFile = folder_.Engine() + "cg\\second.png";
+  // A layer showing a square in its left half, which turns another colour.
+  const auto layer = [this](const std::string& name, bool changed) {
+    auto* node = scenetest::AddStarted<CBufferNode>(root_, name, 0, 0, 0, kFlipsPictureWidth, kFlipsPictureHeight,
+                                                    std::uint8_t{0}, 0u, 1);
+    scenetest::AddStarted<CColorNode>(*node, "square", 3, 4, 0, 12, 9, changed ? 0xFF20C040u : 0xFFE03010u, 1);
+    node->SetFlipH(true);
+    return node;
+  };
+  const auto file = [this](const std::string& name, const std::string& path) {
+    auto node = std::make_unique<CImageNode>(0, 0, 0, 1, std::uint8_t{0});
+    node->SetFilePath(CPath(path));
+    CImageNode* added = node.get();
+    root_.AddChildByPath(name, std::move(node));
+    added->Reset();
+    added->Start();
+    added->SetFlipH(true);
+    return added;
+  };
+  const struct {
+    const char* what;
+    // A node showing the picture mirrored, as it is before the change or after it.
+    std::function<CImageNodeBase*(const std::string& name, bool changed)> make;
+    std::function<void(CImageNodeBase&)> change;
+  } changes[] = {
+      {"another picture file",
+       [&](const std::string& name, bool changed) { return file(name, changed ? secondFile : firstFile); },
+       [&](CImageNodeBase& node) {
+         auto& image = dynamic_cast<CImageNode&>(node);
+         image.SetFilePath(CPath(secondFile));
+         image.Refresh();
+       }},
+      {"another picture file, where the last one was",
+       [&](const std::string& name, bool changed) { return file(name, changed ? secondFile : firstFile); },
+       [&](CImageNodeBase& node) {
+         // The first picture is freed, so that the second may come at its address.
+         auto& image = dynamic_cast<CImageNode&>(node);
+         image.ReleaseImage();
+         GetImageCache().Clear();
+         image.SetFilePath(CPath(secondFile));
+         image.Refresh();
+       }},
+      {"the pixels of the picture, in place",
+       [&](const std::string& name, bool changed) { return layer(name, changed); },
+       [](CImageNodeBase& node) { dynamic_cast<CColorNode*>(node.GetDrawOrder().front())->SetColor(0xFF20C040u); }},
+      {"a flip more",
+       [this](const std::string& name, bool changed) {
+         CImageNode* node = AddPicture(name, FlipsPattern());
+         node->SetFlipH(true);
+         node->SetFlipV(changed);
+         return node;
+       },
+       [](CImageNodeBase& node) { node.SetFlipV(true); }},
+      {"the other flip",
+       [this](const std::string& name, bool changed) {
+         CImageNode* node = AddPicture(name, FlipsPattern());
+         node->SetFlipV(changed);
+         node->SetFlipH(!changed);
+         return node;
+       },
+       [](CImageNodeBase& node) {
+         node.SetFlipH(false);
+         node.SetFlipV(true);
+       }},
+      {"the source rectangle",
+       [this](const std::string& name, bool changed) {
+         CImageNode* node = AddPicture(name, FlipsPattern());
+         node->SetFlipH(true);
+         const CRect part = changed ? CRect{9, 2, 37, 20} : kFlipsCut;
+         node->SetSourceRectValues(MakeIntValue(part.left), MakeIntValue(part.top),
+                                   MakeIntValue(part.right - part.left), MakeIntValue(part.bottom - part.top));
+         return node;
+       },
+       [](CImageNodeBase& node) {
+         node.SetSourceRectValues(MakeIntValue(9), MakeIntValue(2), MakeIntValue(28), MakeIntValue(18));
+       }},
+  };
+  // Prepared, drawn and done with as a frame does it.
+  const auto frame = [](CNodeBase& node) {
+    CPixelBuffer drawn;
+    drawn.CreateFilled(kFlipsFrameWidth, kFlipsFrameHeight, kEffectFlipsBackground);
+    node.Prepare(CTransform2D());
+    node.DrawSelf(drawn, CTransform2D(), CRect{0, 0, kFlipsFrameWidth, kFlipsFrameHeight}, 1);
+    node.ClearDirty();
+    return drawn;
+  };
+  const FlipsPlacement& at = kFlipsPlacements[1];
+  for (const EffectCase& effect : Effects()) {
+    const std::string name = effect.name;
+    if (name != "Transit" && name != "UniversalTransit" && name.find("Blur") != 0) {
+      continue;
+    }
+    for (const auto& change : changes) {
+      for (const std::uint8_t sampling : {std::uint8_t{0}, std::uint8_t{1}}) {
+        SCOPED_TRACE(name + ", " + change.what + ", sampling " + std::to_string(sampling));
+        const auto underEffect = [&](const std::string& node, bool changed) {
+          CImageNodeBase* shown = change.make(node, changed);
+          shown->SetSampling(sampling);
+          shown->SetPosition(at.x, at.y);
+          const std::unique_ptr<CAction> action = effect.make();
+          shown->AddAction(action.get());
+          shown->UpdateActions(effect.elapsed);
+          return shown;
+        };
+        CImageNodeBase* node = underEffect("changing", false);
+        const CPixelBuffer before = frame(*node);
+        change.change(*node);
+        const CPixelBuffer after = frame(*node);
+        const CPixelBuffer wanted = frame(*underEffect("fresh", true));
+        ASSERT_TRUE(Paints(wanted));
+        ASSERT_NE(FirstDifference(before, wanted), "none");
+        EXPECT_EQ(FirstDifference(after, wanted), "none");
+        Remove("changing,fresh");
+      }
+    }
+  }
+  EXPECT_TRUE(boxes_.Boxes().empty());
+  GetImageCache().Clear();
+  GetPackTable().Clear();
+  ResetProgramFolderForTest();
 }
 
 }  // namespace

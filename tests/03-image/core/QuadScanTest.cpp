@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+#include <vector>
+
 #include "03-image/core/QuadScan.h"
 
 namespace {
@@ -189,6 +193,72 @@ TEST(QuadScanTest, AClipLeavesTheValuesOfThePixelsItKeeps) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+TEST(QuadScanTest, AQuadFarToTheLeftKeepsTheValuesOfThePixelsAClipKeeps) {
+  // Turned quads reaching thousands of pixels left of the destination, most of them off it, with steep gradients:
+  // texture coordinates that run through zero on the way (a source rectangle hanging past its picture's edge) and
+  // colours that change across the span. Clipped on the left (and on the top), every pixel a span keeps carries the
+  // values it carries in the whole drawing, as the kernels step them from the span's first pixel.
+  std::mt19937 random(20240521u);
+  const auto uniform = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const auto fine = [&uniform](int pixels) { return pixels * kOne + uniform(0, kOne - 1); };
+  const CRect whole{0, 0, 200, 100};
+  int kept = 0;
+  for (int quad = 0; quad < 60; ++quad) {
+    const int far = -uniform(200, 30000);
+    const int top = uniform(-40, 60);
+    const int bottom = top + uniform(2, 80);
+    const QuadPoint p[4] = {{fine(far), fine(top)},
+                            {fine(uniform(20, 190)), fine(top + uniform(-5, 5))},
+                            {fine(uniform(20, 190)), fine(bottom)},
+                            {fine(far + uniform(-60, 60)), fine(bottom + uniform(-5, 5))}};
+    // Up to 60 texels a pixel across the span; the far end lies off the picture, before texel 0.
+    TexturePoint t[4];
+    std::uint32_t c[4];
+    for (int i = 0; i < 4; ++i) {
+      const bool farEnd = i == 0 || i == 3;
+      t[i] = {farEnd ? -uniform(0, 32000) * kOne : uniform(0, 32000) * kOne, uniform(-2000, 2000) * kOne};
+      c[i] = static_cast<std::uint32_t>(random());
+    }
+    int first = -1;
+    int last = -1;
+    ScanQuadUVColor(first, last, whole, p[0], p[1], p[2], p[3], t[0], t[1], t[2], t[3], c[0], c[1], c[2], c[3]);
+    std::vector<ScanSpan> spans(100);
+    std::vector<bool> drawn(100, false);
+    for (int row = first; row <= last; ++row) {
+      drawn[static_cast<std::size_t>(row)] = GetSpanUVColor(row, whole, spans[static_cast<std::size_t>(row)]);
+    }
+    for (const int clipTop : {0, 7}) {
+      for (int left = 1; left < 190; left += 9) {
+        const CRect clip{left, clipTop, 200, 100};
+        ScanQuadUVColor(first, last, clip, p[0], p[1], p[2], p[3], t[0], t[1], t[2], t[3], c[0], c[1], c[2], c[3]);
+        for (int row = first; row <= last; ++row) {
+          ScanSpan span;
+          if (!GetSpanUVColor(row, clip, span)) {
+            continue;
+          }
+          const ScanSpan& full = spans[static_cast<std::size_t>(row)];
+          ASSERT_TRUE(drawn[static_cast<std::size_t>(row)]) << "quad " << quad << " row " << row;
+          const TexturePoint texture = TextureAt(full, span.x0);
+          const auto steps = static_cast<std::uint32_t>(span.x0 - full.x0);
+          const std::int32_t alpha =
+              static_cast<std::int32_t>(static_cast<std::uint32_t>(full.channel[0]) + steps * full.channelStep[0]);
+          const std::int32_t blue =
+              static_cast<std::int32_t>(static_cast<std::uint32_t>(full.channel[3]) + steps * full.channelStep[3]);
+          ASSERT_EQ(span.x0 + span.count, full.x0 + full.count) << "quad " << quad << " row " << row;
+          ASSERT_EQ(span.u, texture.u) << "quad " << quad << " row " << row << " from " << left;
+          ASSERT_EQ(span.v, texture.v) << "quad " << quad << " row " << row << " from " << left;
+          ASSERT_EQ(span.channel[0], alpha) << "quad " << quad << " row " << row << " from " << left;
+          ASSERT_EQ(span.channel[3], blue) << "quad " << quad << " row " << row << " from " << left;
+          ASSERT_EQ(span.du, full.du);
+          ASSERT_EQ(span.channelStep[3], full.channelStep[3]);
+          ++kept;
+        }
+      }
+    }
+  }
+  EXPECT_GT(kept, 10000);
 }
 
 TEST(QuadScanTest, TablesOnlyGrow) {

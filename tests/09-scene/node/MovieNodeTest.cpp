@@ -1,8 +1,9 @@
-// Movie nodes: opening with the music settings, playing on entering the stage, frame changes, the remaining time,
-// and the window's messages.
+// Movie nodes: opening with the music settings, playing on entering the stage, frame changes (also under a mirrored
+// cross-fade), the remaining time, and the window's messages.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,12 +11,15 @@
 #include "01-platform/Clock.h"
 #include "02-base/errors/CException.h"
 #include "03-image/core/PixelBuffer.h"
+#include "05-script/CDecorRef.h"
 #include "07-app/ProgramMessages.h"
 #include "07-app/config/ConfigChange.h"
 #include "07-app/config/SystemConfig.h"
 #include "07-app/diagnosis/Diagnosis.h"
 #include "09-scene/SceneTestSupport.h"
+#include "09-scene/node/CImageNode.h"
 #include "09-scene/node/CMovieNode.h"
+#include "10-action/transition/CTransitAction.h"
 #include "support/TempFolder.h"
 #include "tests/08-media/MovieFixtures.h"
 
@@ -201,6 +205,51 @@ TEST_F(MovieNodeTest, PausesWithTheWindowAndItsMenu) {
   host_.Send(platform::WM_ACTIVATE, platform::WA_INACTIVE);
   clock_.Advance(500);
   EXPECT_EQ(node.GetPlayer().GetPosition(), 3000);
+}
+
+TEST_F(MovieNodeTest, AMirroredMovieUnderACrossFadeShowsEachNewFrame) {
+  // The cross-fade draws a mirrored picture from a copy it keeps between draws; the movie decodes each new frame into
+  // the same picture, and the cross-fade shows it: as a picture node showing that frame from the start shows it.
+  CMovieNode& node = Make(AviMovie(8, 6, 10, 1, 100), false, false);
+  node.SetFlipH(true);
+  const auto picture = [](int width, int height, std::uint32_t colour) {
+    auto made = std::make_unique<CPixelBuffer>();
+    made->CreateFilled(width, height, colour);
+    return made;
+  };
+  CImageNode other(0, 0, 0, 1, std::uint8_t{0});
+  other.SetImage(picture(8, 6, 0xFF3080C0u));
+  CScriptValue otherValue;
+  otherValue.SetDecor(CDecorRef(&other));
+  CTransitAction transit(20000, otherValue, 3, 1, 0.0, 1.0, nullptr);
+  node.OnEnter(0);
+  node.AddAction(&transit);
+  const auto draw = [](CImageNodeBase& shown) {
+    CPixelBuffer frame;
+    frame.CreateFilled(16, 10, 0xFF000000u);
+    shown.Prepare(CTransform2D());
+    shown.DrawSelf(frame, CTransform2D(), CRect{0, 0, 16, 10}, 1);
+    shown.ClearDirty();
+    return frame;
+  };
+  std::uint32_t elapsed = 0;
+  for (const std::uint32_t step : {0u, 1500u, 2500u, 3100u}) {
+    clock_.Advance(step);
+    node.UpdateActions(step);
+    elapsed += step;
+    const CPixelBuffer drawn = draw(node);
+    // The frame the movie shows now, in a picture node under the same cross-fade.
+    CImageNode still(0, 0, 0, 1, std::uint8_t{0});
+    std::unique_ptr<CPixelBuffer> frame = picture(8, 6, 0);
+    ASSERT_EQ(CPixelBuffer::Clone(*node.GetImage(), *frame), 0);
+    still.SetImage(std::move(frame));
+    still.SetFlipH(true);
+    still.AddAction(&transit);
+    still.UpdateActions(elapsed);
+    const CPixelBuffer wanted = draw(still);
+    EXPECT_EQ(std::memcmp(drawn.GetPixels(), wanted.GetPixels(), drawn.GetPixelCount() * 4), 0) << "at " << elapsed;
+    EXPECT_EQ(node.GetImage()->Row(0)[0] & 0xFFFFFF, AviFrameColour(static_cast<int>(elapsed / 100), 0, 0));
+  }
 }
 
 TEST_F(MovieNodeTest, CloneSharesThePathButNotThePlayer) {

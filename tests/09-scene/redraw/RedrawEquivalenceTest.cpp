@@ -392,6 +392,37 @@ TEST(RedrawEquivalenceTest, AChildLeavingANestedStageRepaintsWhereItsLayerShowed
   }
 }
 
+TEST(RedrawEquivalenceTest, ANestedStageMovedTurnedOrHiddenRepaintsWhereItsLayerShowedItsChildren) {
+  // The layer of a nested stage's children is placed away from the stage's own space, zoomed and turned: when the
+  // stage itself moves, zooms, turns, fades out or hides, its children hand up the areas where the layer showed them.
+  const struct {
+    const char* what;
+    void (*change)(CSubStage&);
+  } changes[] = {
+      {"moved", [](CSubStage& nested) { nested.SetPosition(160, 75); }},
+      {"zoomed", [](CSubStage& nested) { nested.SetScale(0.5, 0.75); }},
+      {"turned", [](CSubStage& nested) { nested.SetAngle(25); }},
+      {"faded out", [](CSubStage& nested) { nested.SetOpacity(0); }},
+      {"hidden", [](CSubStage& nested) { nested.SetStarted(false, false); }},
+  };
+  for (const int depth : {0, -1}) {
+    for (const auto& change : changes) {
+      SCOPED_TRACE(std::string(depth == 0 ? "front layer, " : "back layer, ") + change.what);
+      CColorNode root(0, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 1);
+      root.Reset();
+      root.Start();
+      CSubStage* nested = AddPlacedNestedStage(root, depth, 150.5, 40, 2.0, 1.5);
+      (depth >= 0 ? nested->GetFrontPlacement() : nested->GetBackPlacement()).SetAngle(-15);
+      scenetest::AddStarted<CColorNode>(*nested, "square", 10, 10, depth, 40, 30, 0xFFFF0000u, 1);
+      ExpectPartialEqualsFull(root, 3, [&](int frame) {
+        if (frame == 2) {
+          change.change(*nested);
+        }
+      });
+    }
+  }
+}
+
 TEST(RedrawEquivalenceTest, ACopyStopsShowingItsTargetWhenANodeAboveTheTargetHides) {
   // The copy shows a square that lies in a layer; hiding the layer hides the square and so the copy's picture,
   // though neither the square nor the copy changed (a random scene with text left the copy's picture behind).
