@@ -63,17 +63,6 @@ class RunEndRecorder : public CMessageListener {
   std::atomic<bool> ended{false};
 };
 
-// A child's start: its own user environment, a window manager, the settings given, the game in its window.
-struct Desktop {
-  explicit Desktop(const std::string& config) {
-    unsetenv("SDL_VIDEODRIVER");
-    folder.Write("bin/UserData/Config.ini", config);
-  }
-  ScopedUserEnvironment user;
-  TempFolder folder;
-  ScopedWindowManager manager;
-};
-
 // Answers the quit box with Alt and the letter; false when it never showed.
 bool AnswerQuitBox(XTestInput& p, unsigned long letter) {
   const XTestInput::WindowId box = p.WaitForWindow(kQuitBox, std::chrono::seconds(60));
@@ -107,7 +96,7 @@ bool KeysSettled(GameHands& hands) {
 // Alt+F4 on a desktop whose window manager takes the F4: the game sees Alt go down, the close request, and Alt come
 // up. The quit box asks; いいえ leaves the game without its window menu, はい ends it, no menu either.
 void RunAltCloseChild() {
-  Desktop desktop("");
+  GameDesktop desktop("");
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
   SetPopupMenuShownHook([] {
     ++gMenusShown;
@@ -213,7 +202,7 @@ XTestInput::WindowId CloseTwiceMoreAndAnswer(XTestInput& p, GameHands& hands, XT
 // The window's close box asked again and again while the quit box is up: the window system drops those requests, so
 // いいえ leaves the game running with nothing more asked, and はい ends it once.
 void RunCloseWhileAskingChild() {
-  Desktop desktop("");
+  GameDesktop desktop("");
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
   SetCloseRequestHook([] { ++gCloseRequests; });
   GameHands hands;
@@ -252,7 +241,7 @@ TEST(ClosePathsDesktopTest, ClosesWhileTheQuitBoxIsUpAskNothingMoreAfterNoOrYes)
 // Two close requests the game takes in one pass (the window system posts each as the close box's command): the first
 // asks, and once はい answered it the run is ending, so the second asks nothing.
 void RunTwoClosesChild() {
-  Desktop desktop("");
+  GameDesktop desktop("");
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
   GameHands hands;
   RunEndRecorder end;
@@ -276,7 +265,7 @@ TEST(ClosePathsDesktopTest, TwoClosesInOnePassAskOnceAndYesEndsTheGame) {
 
 // A logout (SIGTERM) while the game holds a modal loop: the program ends without asking and writes its settings.
 void RunTerminateChild(bool menu) {
-  Desktop desktop("IsValidExitDialog\t= true\r\n");
+  GameDesktop desktop("IsValidExitDialog\t= true\r\n");
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
   GameHands hands;
   const int result = PlayTheGame(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
@@ -319,7 +308,7 @@ TEST(ClosePathsDesktopTest, ALogoutWhileTheWindowMenuIsOpenEndsTheGame) {
 // In the virtual full screen, the quit box answered いいえ: the focus went to the game's own box and came back, so
 // the game never lost the desktop; it stays shown, not minimised.
 void RunVirtualNoChild() {
-  Desktop desktop("ScreenMode\t= 5\r\nFullMode\t= 5\r\n");
+  GameDesktop desktop("ScreenMode\t= 5\r\nFullMode\t= 5\r\n");
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
   GameHands hands;
   ActivationRecorder recorder;

@@ -73,32 +73,11 @@ class NoiseCutRuntime : public CGameRuntimeBase {
 // The game as the player meets it, with the test's hands on the main thread.
 using Session = GameHands;
 
-// The item a player picks from the menu F10 opens (the menu shows, and its choice is this command).
-std::atomic<int> gMenuChoice{0};
-
 constexpr std::chrono::seconds kScreenWait{30};
-
-// F10 in the game window, once keys reach it, and the player's pick from the menu that drops down: done once the
-// menu took the pick and closed.
-void Menu(XTestInput& p, XTestInput::WindowId game, Session& session, int command) {
-  gMenuChoice = command;
-  EXPECT_TRUE(KeysReachTheGame(p, game, session)) << "no key reaches the game for the command " << command;
-  p.Tap(0xFFC7);  // F10
-  EXPECT_TRUE(XTestInput::WaitUntil([] { return gMenuChoice == 0; }, kScreenWait))
-      << "F10 opened no menu within 30 s for the command " << command;
-  EXPECT_TRUE(p.WaitForNoMenu(kScreenWait)) << "the menu stayed open 30 s after its pick " << command;
-}
 
 // Whether the screen comes to fulfil the condition within 30 s: what a change shows takes its time on a loaded
 // machine.
 bool ScreenComesTo(const std::function<bool()>& condition) { return XTestInput::WaitUntil(condition, kScreenWait); }
-
-// Whether the window manager holds the window neither at full screen nor maximised.
-bool IsPlainWindow(XTestInput& p, XTestInput::WindowId game) {
-  return !p.HasWindowState(game, "_NET_WM_STATE_FULLSCREEN") &&
-         !p.HasWindowState(game, "_NET_WM_STATE_MAXIMIZED_VERT") &&
-         !p.HasWindowState(game, "_NET_WM_STATE_MAXIMIZED_HORZ");
-}
 
 // Waits until the window manager holds the window as a plain window again, after the game left a full screen.
 void ComesBackAsAWindow(XTestInput& p, XTestInput::WindowId game) {
@@ -110,18 +89,6 @@ void CoversTheScreen(XTestInput& p, XTestInput::WindowId game) {
   EXPECT_TRUE(ScreenComesTo([&] {
     return p.GetGeometry(game) == XTestInput::Geometry{0, 0, 800, 600};
   })) << "the full screen covers the screen";
-}
-
-// Done once the game and the window manager have both handled everything before: two passes of the game (the second
-// began after the first was done, with what the desktop had sent taken), then a round trip through the window
-// manager, which takes requests in order (what the game asked of it in those passes too), then two passes again for
-// what the window manager sent back.
-void Settle(XTestInput& p, XTestInput::WindowId game, Session& session) {
-  session.OnGame([](CGameApplication&) {});
-  session.OnGame([](CGameApplication&) {});
-  EXPECT_TRUE(p.WindowManagerRoundTrip(game, kScreenWait)) << "no round trip through the window manager";
-  session.OnGame([](CGameApplication&) {});
-  session.OnGame([](CGameApplication&) {});
 }
 
 // Gives the game window the focus, as a player clicks into it, and waits until the game runs its passes: an inactive
