@@ -137,6 +137,9 @@ class WindowSystem {
   virtual bool IsIconic(WindowHandle window) const = 0;
   virtual bool IsZoomed(WindowHandle window) const = 0;
   virtual void SetFocus(WindowHandle window) = 0;
+  // The window that holds the keyboard focus as of the input taken from the backend (GetActiveWindow); null while
+  // another program has it. Activation messages wait in the queue: this may be later news than the one dispatched.
+  WindowHandle ActiveWindow() const { return active_; }
   // The size of the primary screen in its current mode.
   virtual ScreenSize GetScreenSize() const = 0;
   // The part of the primary screen's desktop that windows may take (without panels and docks), screen pixels.
@@ -281,7 +284,6 @@ class WindowSystem {
 
   PlatformWindow* Find(WindowHandle window) const;
   const std::vector<PlatformWindow*>& Windows() const { return windows_; }
-  WindowHandle ActiveWindow() const { return active_; }
 
  private:
   // The text of the composition message with that key becomes the composition result.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -47,6 +48,9 @@ struct SdlWindow : PlatformWindow {
   bool resizable = false;
   bool shownResizable = false;
   bool framed = false;
+  // The loss of the focus that a renewal of the frame caused was dropped and the focus has not come back since: the
+  // window counts as holding it (RenewFrame).
+  bool focusOwed = false;
   std::uint32_t fill = 0xFF000000u;
   bool dirty = false;
 
@@ -733,11 +737,13 @@ class SdlWindowSystem : public WindowSystem {
         SDL_Event next;
         const bool byClick = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) > 0 &&
                              next.button.windowID == w->id;
+        w->focusOwed = false;
         OnFocus(w, true, byClick, false);
         break;
       }
       case SDL_WINDOWEVENT_FOCUS_LOST:
         heldAtFocus_ = 0;
+        w->focusOwed = false;
         OnFocus(w, false, false, (SDL_GetWindowFlags(w->window) & SDL_WINDOW_MINIMIZED) != 0);
         break;
       case SDL_WINDOWEVENT_CLOSE:
@@ -750,7 +756,10 @@ class SdlWindowSystem : public WindowSystem {
 
   // A window on the screen whose style changed what its frame offers (the maximise box) since the window manager
   // framed it goes off the screen and back at the same place, for the window manager to frame it anew: the title bar
-  // offers what the style says, the same before and after a trip to the full screen.
+  // offers what the style says, the same before and after a trip to the full screen. Windows changes a frame in place,
+  // so the focus that leaves the window as it goes and comes back with it is no change of the program's activation:
+  // those focus events are dropped (a virtual full screen the window enters next would take the loss for a switch to
+  // another program and minimise).
   static void RenewFrame(SdlWindow& w) {
     const Uint32 flags = SDL_GetWindowFlags(w.window);
     if (!w.framed || w.resizable == w.shownResizable || (flags & SDL_WINDOW_SHOWN) == 0 ||
@@ -758,14 +767,49 @@ class SdlWindowSystem : public WindowSystem {
       return;
     }
     w.shownResizable = w.resizable;
+    SDL_PumpEvents();
+    RenewalFocus renewal{w.id, CountFocusLosses(w.id)};
     int x = 0, y = 0;
     SDL_GetWindowPosition(w.window, &x, &y);
     SDL_HideWindow(w.window);
     SDL_SetWindowPosition(w.window, x, y);
     SDL_ShowWindow(w.window);
-    if ((flags & SDL_WINDOW_INPUT_FOCUS) != 0) {
+    if ((flags & SDL_WINDOW_INPUT_FOCUS) != 0 || w.focusOwed) {
       SDL_RaiseWindow(w.window);
     }
+    // The window's loss of the focus is in the queue once the window is back: the X server sent it before the window
+    // was mapped again.
+    SDL_PumpEvents();
+    SDL_FilterEvents(DropRenewalFocus, &renewal);
+    w.focusOwed = w.focusOwed || renewal.dropping;
+  }
+
+  // A window's focus events in the queue as its frame was renewed: the losses beyond the ones it held before came of
+  // the renewal, and so did the gains after such a loss.
+  struct RenewalFocus {
+    Uint32 id;
+    int lossesBefore;
+    int losses = 0;
+    bool dropping = false;
+  };
+
+  static int CountFocusLosses(Uint32 id) {
+    // Counted by a pass that drops nothing.
+    RenewalFocus count{id, std::numeric_limits<int>::max()};
+    SDL_FilterEvents(DropRenewalFocus, &count);
+    return count.losses;
+  }
+
+  static int DropRenewalFocus(void* data, SDL_Event* e) {
+    auto* renewal = static_cast<RenewalFocus*>(data);
+    if (e->type != SDL_WINDOWEVENT || e->window.windowID != renewal->id) {
+      return 1;
+    }
+    if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST && ++renewal->losses > renewal->lossesBefore) {
+      renewal->dropping = true;
+      return 0;
+    }
+    return e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED && renewal->dropping ? 0 : 1;
   }
 
   // A window without a sizing frame that the player dragged to another size goes back to the size it was given:
