@@ -125,6 +125,26 @@ void WindowSystem::SetStyle(WindowHandle handle, std::uint32_t style) {
   }
 }
 
+void WindowSystem::SetSizingAspect(WindowHandle handle, int width, int height) {
+  PlatformWindow* window = Find(handle);
+  if (window == nullptr) {
+    return;
+  }
+  if (width <= 0 || height <= 0) {
+    width = height = 0;
+  }
+  if (width != window->sizingAspectWidth || height != window->sizingAspectHeight) {
+    window->sizingAspectWidth = width;
+    window->sizingAspectHeight = height;
+    ApplySizingAspect(window);
+  }
+}
+
+ScreenSize WindowSystem::GetSizingAspect(WindowHandle handle) const {
+  const PlatformWindow* window = Find(handle);
+  return window != nullptr ? ScreenSize{window->sizingAspectWidth, window->sizingAspectHeight} : ScreenSize{};
+}
+
 std::uint16_t WindowSystem::GetMenu(WindowHandle handle) const {
   const PlatformWindow* window = Find(handle);
   return window != nullptr ? window->menu : 0;

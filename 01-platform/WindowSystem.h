@@ -110,6 +110,13 @@ class WindowSystem {
   std::uint32_t GetStyle(WindowHandle window) const;
   // WS_CAPTION gives a framed window, WS_THICKFRAME a resizable one; WS_POPUP without caption a borderless one.
   void SetStyle(WindowHandle window, std::uint32_t style);
+  // The aspect (width to height; 0 for none) the client area keeps while the desktop resizes the window at the
+  // player's drag of its frame. Windows asks the program at each step of a drag (WM_SIZING); a window manager sizes the
+  // window itself and is told in advance. It holds for a framed window with a sizing frame (WS_THICKFRAME) whose client
+  // area has that aspect, also when the window comes back to that: a window of another shape (the program's own, or
+  // the player's from a free drag) keeps its shape.
+  void SetSizingAspect(WindowHandle window, int width, int height);
+  ScreenSize GetSizingAspect(WindowHandle window) const;
   // The window's menu (a menu resource id, 0 for none): a new window takes its class menu.
   std::uint16_t GetMenu(WindowHandle window) const;
   void SetMenu(WindowHandle window, std::uint16_t menu);
@@ -248,6 +255,7 @@ class WindowSystem {
   virtual PlatformWindow* NewWindow(std::string_view titleUtf8, std::uint32_t style, const WindowClass& cls) = 0;
   virtual void DeleteWindow(PlatformWindow* window) = 0;
   virtual void ApplyStyle(PlatformWindow* window, std::uint32_t style) = 0;
+  virtual void ApplySizingAspect(PlatformWindow* /*window*/) {}
   virtual void ApplyCursorVisible(bool visible) = 0;
   virtual void ApplyCapture(bool captured) = 0;
   virtual void ApplyScreenSaver(bool allow) = 0;

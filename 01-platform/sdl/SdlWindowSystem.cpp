@@ -48,6 +48,10 @@ struct SdlWindow : PlatformWindow {
   bool resizable = false;
   bool shownResizable = false;
   bool framed = false;
+  // The aspects the window manager was told to keep the window between while it sizes it, the narrower first (0:
+  // none).
+  int aspectLow[2] = {0, 0};
+  int aspectHigh[2] = {0, 0};
   // The loss of the focus that a renewal of the frame caused was dropped and the focus has not come back since: the
   // window counts as holding it (RenewFrame).
   bool focusOwed = false;
@@ -179,6 +183,8 @@ class SdlWindowSystem : public WindowSystem {
     if ((flags & SWP_NOSIZE) == 0) {
       w->givenWidth = std::max(cx, 1);
       w->givenHeight = std::max(cy, 1);
+      // The size the program gives goes as it is asked: the window manager is told the aspects for it first.
+      TellSizingAspect(*w, w->givenWidth, w->givenHeight);
       SDL_SetWindowSize(w->window, w->givenWidth, w->givenHeight);
     }
     if ((flags & SWP_NOMOVE) == 0) {
@@ -464,6 +470,42 @@ class SdlWindowSystem : public WindowSystem {
     w->sizingFrame = (style & WS_THICKFRAME) != 0;
     w->resizable = w->sizingFrame || (w->framed && (style & WS_MAXIMIZEBOX) != 0);
     SDL_SetWindowResizable(w->window, w->resizable ? SDL_TRUE : SDL_FALSE);
+    ApplySizingAspect(w);
+  }
+
+  // The aspect holds where the player drags a sizing frame of a window that has that aspect. A window manager keeps a
+  // window between the aspects it is told whatever asks for a size, and takes it there the moment it is told: so a
+  // full screen, a window of fixed size and a window of another shape (the program's, or the player's own from a free
+  // drag) go without, and the aspects told take in the size the window has, a whole number of pixels off the exact
+  // aspect (it would take the window a pixel further each time otherwise). The window manager's own sizes in a drag
+  // are told nothing: it keeps them between the aspects already, and a late word would take it back a step.
+  void ApplySizingAspect(PlatformWindow* window) override {
+    SdlWindow* w = static_cast<SdlWindow*>(window);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w->window, &width, &height);
+    TellSizingAspect(*w, width, height);
+  }
+
+  // Tells the window manager the aspects for a window of that client size.
+  static void TellSizingAspect(SdlWindow& w, int width, int height) {
+    const std::int64_t aw = w.sizingAspectWidth;
+    const std::int64_t ah = w.sizingAspectHeight;
+    const bool applies =
+        w.framed && w.sizingFrame && aw > 0 && ah > 0 && (height == width * ah / aw || width == height * aw / ah);
+    int low[2] = {0, 0};
+    int high[2] = {0, 0};
+    if (applies) {
+      const bool narrower = width * ah < height * aw;
+      low[0] = narrower ? width : w.sizingAspectWidth;
+      low[1] = narrower ? height : w.sizingAspectHeight;
+      high[0] = narrower ? w.sizingAspectWidth : width;
+      high[1] = narrower ? w.sizingAspectHeight : height;
+    }
+    if (!std::equal(low, low + 2, w.aspectLow) || !std::equal(high, high + 2, w.aspectHigh)) {
+      std::copy(low, low + 2, w.aspectLow);
+      std::copy(high, high + 2, w.aspectHigh);
+      SetX11SizingAspect(w.window, low[0], low[1], high[0], high[1]);
+    }
   }
 
   void ApplyCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }

@@ -15,6 +15,7 @@
 #include "07-app/config/SystemConfig.h"
 #include "07-app/game/GameWindow.h"
 #include "07-app/game/ScreenModes.h"
+#include "07-app/game/WindowSizing.h"
 #include "07-app/userdata/UserDataFolder.h"
 #include "support/WindowManagerRun.h"
 #include "support/XTestInput.h"
@@ -324,19 +325,24 @@ void RunLockedSessionChild() {
       EXPECT_TRUE(ScreenComesTo([&] { return IsPlainWindow(p, game); })) << "the window is neither full nor maximised";
       // The window manager judges the drag by the size hints the game gave for the setting.
       Settle(p, game, session);
-      // Dragged to 700x400: a locked window keeps its size, a free one keeps 4:3 (the width drives the height).
+      // Dragged to 700x400: a locked window keeps its size, a free one keeps 4:3 with one side as dragged (the game
+      // fits the height to the width; a window manager told the aspect fits one side to the other itself).
       const XTestInput::Geometry given = p.GetGeometry(game);
       p.Resize(game, 700, 400);
-      const XTestInput::Geometry expected = locked ? given : XTestInput::Geometry{given.x, given.y, 700, 525};
+      const auto asExpected = [&](const XTestInput::Geometry& g) {
+        return locked ? g == given
+                      : g.x == given.x && g.y == given.y &&
+                            ((g.width == 700 && g.height == 525) || (g.width == 533 && g.height == 400));
+      };
       if (!locked) {
-        EXPECT_TRUE(ScreenComesTo([&] { return p.GetGeometry(game) == expected; })) << "the drag to 700x400";
+        EXPECT_TRUE(ScreenComesTo([&] { return asExpected(p.GetGeometry(game)); })) << "the drag to 700x400";
       } else {
         // The window is to stay as it is: done once the window manager refused the drag, and what the game made of
         // its answer came back through it.
         Settle(p, game, session);
       }
       const XTestInput::Geometry before = p.GetGeometry(game);
-      EXPECT_EQ(before, expected);
+      EXPECT_TRUE(asExpected(before)) << Describe(before);
       p.AskWindowManager(game, XTestInput::WindowRequest::kMaximise);
       if (!session.Until([](const Session::Seen& s) {
             return s.screenMode == kScreenModeFull32 && s.displayMode == kDisplayModeFullScreen;
@@ -362,7 +368,7 @@ void RunLockedSessionChild() {
       EXPECT_EQ(after.width, before.width) << (locked ? "locked" : "free");
       EXPECT_EQ(after.height, before.height) << (locked ? "locked" : "free");
       const Session::Seen seen = session.Now();
-      EXPECT_EQ(seen.clientWidth * 3, seen.clientHeight * 4) << seen.clientWidth << "x" << seen.clientHeight;
+      EXPECT_TRUE(IsClientAt4x3(seen.clientWidth, seen.clientHeight)) << seen.clientWidth << "x" << seen.clientHeight;
     }
 
     // The menu left to the player's keys.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -225,6 +226,130 @@ TEST(WindowModesDesktopTest, EveryWayIntoAndOutOfTheFullScreenOnA1280x800Desktop
   RunOnXvfb(
       "WindowModesDesktopTest.EveryWayIntoAndOutOfTheFullScreenOnA1280x800Desktop", kWaysChild,
       [] { RunWaysChild("1280x800x24"); }, "1280x800x24");
+}
+
+constexpr const char* kEdgesChild = "MQ_WINDOW_MODES_EDGES_CHILD";
+
+// The screen of the edge drags and the panel along its bottom, as a desktop's task bar.
+constexpr int kDragScreenWidth = 1280;
+constexpr int kDragScreenHeight = 1024;
+constexpr int kDragPanelHeight = 40;
+
+// A drag of the window's frame: the pointer goes down where the frame is grabbed (a side, or a corner) and moves in
+// steps. Each step, the side or corner dragged follows the pointer within a few pixels, the inside stays at 4:3, and
+// the sides opposite the dragged ones stay where they were.
+struct Drag {
+  const char* what;
+  // Where the pointer grabs the frame, as fractions of its width and height (0: the left or top edge, 1: the right or
+  // bottom edge), and the step it moves by.
+  double atX;
+  double atY;
+  int stepX;
+  int stepY;
+};
+
+bool At4x3(const XTestInput::Geometry& g) { return g.height == g.width * 3 / 4 || g.width == g.height * 4 / 3; }
+
+// Plays the drag in six steps; false (a failure) at the first step the window does not follow.
+bool DragTheFrame(XTestInput& p, XTestInput::WindowId game, const Drag& drag) {
+  const XTestInput::Geometry frame = p.GetFramedGeometry(game);
+  const XTestInput::Geometry start = p.GetGeometry(game);
+  // A pixel inside the frame's outer edge, where the window manager's border takes the pointer.
+  const int x0 = frame.x + static_cast<int>(drag.atX * (frame.width - 3)) + 1;
+  const int y0 = frame.y + static_cast<int>(drag.atY * (frame.height - 3)) + 1;
+  p.MoveTo(x0, y0);
+  const std::vector<XTestInput::WindowId> before = p.TopLevelWindows();
+  p.Button(XTestInput::kLeftButton, true);
+  // The window manager took the drag once it shows the size it gives (a window of its own): it reads a move that
+  // comes before, under the press's own grab, as one from elsewhere.
+  if (!WaitUntil([&] { return p.TopLevelWindows().size() > before.size(); })) {
+    ADD_FAILURE() << drag.what << ": the window manager took no drag at " << x0 << "," << y0;
+    p.Button(XTestInput::kLeftButton, false);
+    return false;
+  }
+  bool followed = true;
+  XTestInput::Geometry seen;
+  for (int step = 1; step <= 6 && followed; ++step) {
+    const int dx = drag.stepX * step;
+    const int dy = drag.stepY * step;
+    p.MoveTo(x0 + dx, y0 + dy);
+    const auto follows = [&](const XTestInput::Geometry& g) {
+      const bool left = drag.atX == 0.0, right = drag.atX == 1.0, top = drag.atY == 0.0, bottom = drag.atY == 1.0;
+      const auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
+      // A dragged side follows the pointer, the side opposite it stays.
+      const bool sides = (!left || (near(g.x, start.x + dx) && g.x + g.width == start.x + start.width)) &&
+                         (!right || (near(g.x + g.width, start.x + start.width + dx) && g.x == start.x)) &&
+                         (!top || (near(g.y, start.y + dy) && g.y + g.height == start.y + start.height)) &&
+                         (!bottom || (near(g.y + g.height, start.y + start.height + dy) && g.y == start.y));
+      // The side that follows at 4:3 moves away from the top (a side dragged) or the left (the top or the bottom).
+      const bool follower = ((!left && !right) || top || bottom || g.y == start.y) &&
+                            ((!top && !bottom) || left || right || g.x == start.x);
+      return At4x3(g) && sides && follower;
+    };
+    followed = WaitUntil([&] { return follows(seen = p.GetGeometry(game)); });
+    EXPECT_TRUE(followed) << drag.what << ", step " << step << ": the window is at " << Describe(seen) << ", from "
+                          << Describe(start) << " with the pointer moved by " << dx << "," << dy;
+  }
+  p.Button(XTestInput::kLeftButton, false);
+  return followed;
+}
+
+// With the size free, a player drags each side of the window and a corner with real input under the window manager.
+// The window's bottom lies on a panel: a drag of the right side keeps its top where it was.
+void RunEdgesChild() {
+  // The stored place puts the frame's bottom on the panel.
+  GameDesktop desktop("IsLockWindowSize\t= false\r\nIsValidExitDialog\t= false\r\nPosX\t= 200\r\nPosY\t= 2000\r\n");
+  ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
+  XTestInput panel;
+  panel.AddPanel(kDragPanelHeight);
+  ASSERT_TRUE(WaitUntil([&] {
+    return panel.GetWorkArea() == XTestInput::Geometry{0, 0, kDragScreenWidth, kDragScreenHeight - kDragPanelHeight};
+  })) << "the window manager keeps no room for the panel";
+  GameHands hands;
+  const int result = PlayTheGame(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
+    Settle(p, game, hands);
+    const XTestInput::Geometry frame = p.GetFramedGeometry(game);
+    EXPECT_EQ(frame.y + frame.height, kDragScreenHeight - kDragPanelHeight) << Describe(frame);
+    // Steps that are no multiple of 4 or 3: the side that follows is rounded.
+    const Drag kDrags[] = {
+        {"the right side, inwards", 1.0, 0.5, -17, 0}, {"the bottom, upwards", 0.5, 1.0, 0, -13},
+        {"the left side, inwards", 0.0, 0.5, 17, 0},   {"the top, downwards", 0.5, 0.0, 0, 13},
+        {"the right side, outwards", 1.0, 0.5, 17, 0}, {"the bottom-right corner", 1.0, 1.0, -17, -13},
+    };
+    for (const Drag& drag : kDrags) {
+      if (!DragTheFrame(p, game, drag)) {
+        break;
+      }
+      Settle(p, game, hands);
+      const XTestInput::Geometry now = p.GetGeometry(game);
+      const GameHands::Seen seen = hands.Now();
+      EXPECT_EQ(seen.clientWidth, now.width) << drag.what;
+      EXPECT_EQ(seen.clientHeight, now.height) << drag.what;
+      EXPECT_TRUE(At4x3(now)) << drag.what << ": " << Describe(now);
+    }
+    // A size the drags left a pixel off the exact 4:3 comes back from the full screen as it was, and stays so when
+    // the game gives it again (as the settings dialog's 適用 does).
+    const XTestInput::Geometry dragged = p.GetGeometry(game);
+    EXPECT_NE(dragged.width * 3, dragged.height * 4) << "the drags left the exact 4:3: " << Describe(dragged);
+    ApplyScreenMode(hands, kScreenModeVirtual);
+    EXPECT_TRUE(hands.Until([](const GameHands::Seen& s) { return s.displayMode == kDisplayModeVirtualFullScreen; }));
+    ApplyScreenMode(hands, kScreenModeWindow);
+    EXPECT_TRUE(hands.Until([](const GameHands::Seen& s) { return s.displayMode == kDisplayModeWindow; }));
+    hands.OnGame([&dragged](CGameApplication& application) {
+      application.GetWindow().SetClientSize(dragged.width, dragged.height);
+    });
+    Settle(p, game, hands);
+    const XTestInput::Geometry back = p.GetGeometry(game);
+    EXPECT_EQ(back.width, dragged.width) << Describe(back) << ", dragged to " << Describe(dragged);
+    EXPECT_EQ(back.height, dragged.height) << Describe(back) << ", dragged to " << Describe(dragged);
+    hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
+  });
+  EXPECT_EQ(result, 0);
+}
+
+TEST(WindowModesDesktopTest, DraggedSidesAndACornerResizeTheWindowAt4x3) {
+  RunOnXvfb("WindowModesDesktopTest.DraggedSidesAndACornerResizeTheWindowAt4x3", kEdgesChild, RunEdgesChild,
+            "1280x1024x24");
 }
 
 }  // namespace
