@@ -319,6 +319,16 @@ void WindowSystem::EndModalLoop() {
   modalDepth_ = std::max(modalDepth_ - 1, 0);
 }
 
+int WindowSystem::AddModalFocusKeeper(std::function<void()> keep) {
+  const int id = nextModalFocusKeeper_++;
+  modalFocusKeepers_.emplace_back(id, std::move(keep));
+  return id;
+}
+
+void WindowSystem::RemoveModalFocusKeeper(int id) {
+  std::erase_if(modalFocusKeepers_, [id](const auto& keeper) { return keeper.first == id; });
+}
+
 void WindowSystem::PumpWhileModal() {
   if (modalPumping_) {
     return;
@@ -564,6 +574,12 @@ void WindowSystem::OnKey(WindowHandle window, int virtualKey, int scanCode, bool
 }
 
 void WindowSystem::OnFocus(WindowHandle window, bool gained, bool byClick, bool minimized) {
+  if (gained && IsInModalLoop() && !modalFocusKeepers_.empty()) {
+    // A copy: the keeper may end its loop.
+    const std::function<void()> keep = modalFocusKeepers_.back().second;
+    keep();
+    return;
+  }
   if (gained) {
     active_ = window;
     PostMessage(window, WM_ACTIVATEAPP, 1, 0);
@@ -677,6 +693,18 @@ ScopedModalLoop::ScopedModalLoop() : system_(InUseIfMade()) {
 ScopedModalLoop::~ScopedModalLoop() {
   if (system_ != nullptr) {
     system_->EndModalLoop();
+  }
+}
+
+ScopedModalFocusKeeper::ScopedModalFocusKeeper(std::function<void()> keep) : system_(InUseIfMade()) {
+  if (system_ != nullptr) {
+    id_ = system_->AddModalFocusKeeper(std::move(keep));
+  }
+}
+
+ScopedModalFocusKeeper::~ScopedModalFocusKeeper() {
+  if (system_ != nullptr) {
+    system_->RemoveModalFocusKeeper(id_);
   }
 }
 

@@ -206,6 +206,12 @@ class WindowSystem {
   void BeginModalLoop();
   void EndModalLoop();
   bool IsInModalLoop() const { return modalDepth_ > 0; }
+  // The keys stay with a modal loop's own window (a box or dialog) while it runs: a window of the program that the
+  // player clicks meanwhile hands the focus on through `keep` (the loop's window takes it) and is not activated, as
+  // Windows keeps a disabled owner from taking the focus from its box. The innermost loop's window holds. Returns the
+  // keeper's id for RemoveModalFocusKeeper.
+  int AddModalFocusKeeper(std::function<void()> keep);
+  void RemoveModalFocusKeeper(int id);
   // One turn of a modal loop, as the nested loop of a Windows dialog keeps serving the windows: the backend's events
   // are taken, size changes and moves reach their windows at once, invalid windows are painted and what they drew
   // is shown. Every other message waits in the queue for the main loop, which stays paused. Does nothing when
@@ -330,6 +336,9 @@ class WindowSystem {
   int modalDepth_ = 0;
   // Keys and buttons whose press was dropped, until their release.
   bool pressDropped_[256] = {};
+  // AddModalFocusKeeper's keepers, the innermost last, with their ids.
+  std::vector<std::pair<int, std::function<void()>>> modalFocusKeepers_;
+  int nextModalFocusKeeper_ = 1;
   bool terminationRequested_ = false;
   bool f10Pressed_ = false;
   std::function<void(WindowHandle, char)> keyMenuHandler_;
@@ -355,6 +364,19 @@ class ScopedModalLoop {
 
  private:
   WindowSystem* system_;
+};
+// A modal loop's window keeps the keys (AddModalFocusKeeper) on the window system in use for the object's lifetime;
+// nothing when there is none yet.
+class ScopedModalFocusKeeper {
+ public:
+  explicit ScopedModalFocusKeeper(std::function<void()> keep);
+  ~ScopedModalFocusKeeper();
+  ScopedModalFocusKeeper(const ScopedModalFocusKeeper&) = delete;
+  ScopedModalFocusKeeper& operator=(const ScopedModalFocusKeeper&) = delete;
+
+ private:
+  WindowSystem* system_;
+  int id_ = 0;
 };
 // IsTerminationRequested of the window system in use; false when there is none yet.
 bool IsTerminationRequested();

@@ -139,6 +139,7 @@ int GtkMessageBoxSink::Show(const BoxRequest& request) {
   int answer = 0;
   {
     const gtk::DialogTerminationWatch terminationWatch(dialog);
+    const gtk::KeysStayWith keys(window);
     while (answer == 0) {
       const int response = gtk_dialog_run(dialog);
       if (response == IDOK || response == IDCANCEL || response == IDYES || response == IDNO) {
