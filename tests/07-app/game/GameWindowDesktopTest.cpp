@@ -343,6 +343,11 @@ void RunLockedSessionChild() {
       }
       const XTestInput::Geometry before = p.GetGeometry(game);
       EXPECT_TRUE(asExpected(before)) << Describe(before);
+      // The game took the size before the maximise comes (a maximise right behind a resize stands for both).
+      EXPECT_TRUE(session.Until([&before](const Session::Seen& s) {
+        return s.clientWidth == before.width && s.clientHeight == before.height;
+      })) << "the game did not take the size "
+          << Describe(before);
       p.AskWindowManager(game, XTestInput::WindowRequest::kMaximise);
       if (!session.Until([](const Session::Seen& s) {
             return s.screenMode == kScreenModeFull32 && s.displayMode == kDisplayModeFullScreen;
