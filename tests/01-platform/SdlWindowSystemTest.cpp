@@ -403,6 +403,15 @@ TEST(SdlWindowSystemDesktopTest, RealInputAndTheWindowManagerReachTheWindowAsMes
             RunRealInputChild);
 }
 
+// Shows the window at (100, 80) with a 400x300 client area: its X window once it is on the screen, 0 (a failure) when
+// it never showed.
+XTestInput::WindowId ShowAt100x80(WindowSystem& system, WindowHandle window, XTestInput& x) {
+  system.SetWindowPos(window, ZOrder::Keep, 100, 80, 400, 300, SWP_NOZORDER);
+  system.ShowWindow(window, SW_SHOW);
+  EXPECT_TRUE(x.IsOpen());
+  return x.WaitForWindow("Moonquill", std::chrono::seconds(60));
+}
+
 constexpr const char* kReframedChild = "MQ_SDL_REFRAMED_CHILD";
 
 // A window manager frames the window anew over and over while the program takes the desktop's events, as one does
@@ -413,11 +422,8 @@ void RunReframedChild() {
   std::unique_ptr<WindowSystem> system;
   WindowHandle window = nullptr;
   ASSERT_NO_FATAL_FAILURE(StartSdlWindow("SDLREFRAMED", system, window));
-  system->SetWindowPos(window, ZOrder::Keep, 100, 80, 400, 300, SWP_NOZORDER);
-  system->ShowWindow(window, SW_SHOW);
   XTestInput x;
-  ASSERT_TRUE(x.IsOpen());
-  const XTestInput::WindowId game = x.WaitForWindow("Moonquill", std::chrono::seconds(60));
+  const XTestInput::WindowId game = ShowAt100x80(*system, window, x);
   ASSERT_NE(game, 0u);
   std::atomic<bool> done = false;
   std::thread manager([&] {
@@ -457,11 +463,8 @@ void RunRenewedChild() {
   std::vector<WindowMessage> seen;
   gSeen = &seen;
   system->SetStyle(window, WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX);
-  system->SetWindowPos(window, ZOrder::Keep, 100, 80, 400, 300, SWP_NOZORDER);
-  system->ShowWindow(window, SW_SHOW);
   XTestInput x;
-  ASSERT_TRUE(x.IsOpen());
-  const XTestInput::WindowId shown = x.WaitForWindow("Moonquill", std::chrono::seconds(60));
+  const XTestInput::WindowId shown = ShowAt100x80(*system, window, x);
   ASSERT_NE(shown, 0u);
   ASSERT_TRUE(PumpUntil(*system, [&] { return system->ActiveWindow() == window; })) << "the window got no focus";
   EXPECT_TRUE(x.AllowsWindowAction(shown, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
