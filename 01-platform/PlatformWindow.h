@@ -17,6 +17,9 @@ struct PlatformWindow {
   void* userData = nullptr;
   std::uint32_t style = 0;
   std::uint16_t menu = 0;
+  // The aspect the client area keeps while the desktop sizes the window (SetSizingAspect); 0 for none.
+  int sizingAspectWidth = 0;
+  int sizingAspectHeight = 0;
   bool invalid = false;
   bool erase = false;
   bool destroying = false;

@@ -125,6 +125,26 @@ void WindowSystem::SetStyle(WindowHandle handle, std::uint32_t style) {
   }
 }
 
+void WindowSystem::SetSizingAspect(WindowHandle handle, int width, int height) {
+  PlatformWindow* window = Find(handle);
+  if (window == nullptr) {
+    return;
+  }
+  if (width <= 0 || height <= 0) {
+    width = height = 0;
+  }
+  if (width != window->sizingAspectWidth || height != window->sizingAspectHeight) {
+    window->sizingAspectWidth = width;
+    window->sizingAspectHeight = height;
+    ApplySizingAspect(window);
+  }
+}
+
+ScreenSize WindowSystem::GetSizingAspect(WindowHandle handle) const {
+  const PlatformWindow* window = Find(handle);
+  return window != nullptr ? ScreenSize{window->sizingAspectWidth, window->sizingAspectHeight} : ScreenSize{};
+}
+
 std::uint16_t WindowSystem::GetMenu(WindowHandle handle) const {
   const PlatformWindow* window = Find(handle);
   return window != nullptr ? window->menu : 0;
@@ -297,6 +317,16 @@ void WindowSystem::EndModalLoop() {
     TakeEvents();
   }
   modalDepth_ = std::max(modalDepth_ - 1, 0);
+}
+
+int WindowSystem::AddModalFocusKeeper(std::function<void()> keep) {
+  const int id = nextModalFocusKeeper_++;
+  modalFocusKeepers_.emplace_back(id, std::move(keep));
+  return id;
+}
+
+void WindowSystem::RemoveModalFocusKeeper(int id) {
+  std::erase_if(modalFocusKeepers_, [id](const auto& keeper) { return keeper.first == id; });
 }
 
 void WindowSystem::PumpWhileModal() {
@@ -544,6 +574,12 @@ void WindowSystem::OnKey(WindowHandle window, int virtualKey, int scanCode, bool
 }
 
 void WindowSystem::OnFocus(WindowHandle window, bool gained, bool byClick, bool minimized) {
+  if (gained && IsInModalLoop() && !modalFocusKeepers_.empty()) {
+    // A copy: the keeper may end its loop.
+    const std::function<void()> keep = modalFocusKeepers_.back().second;
+    keep();
+    return;
+  }
   if (gained) {
     active_ = window;
     PostMessage(window, WM_ACTIVATEAPP, 1, 0);
@@ -657,6 +693,18 @@ ScopedModalLoop::ScopedModalLoop() : system_(InUseIfMade()) {
 ScopedModalLoop::~ScopedModalLoop() {
   if (system_ != nullptr) {
     system_->EndModalLoop();
+  }
+}
+
+ScopedModalFocusKeeper::ScopedModalFocusKeeper(std::function<void()> keep) : system_(InUseIfMade()) {
+  if (system_ != nullptr) {
+    id_ = system_->AddModalFocusKeeper(std::move(keep));
+  }
+}
+
+ScopedModalFocusKeeper::~ScopedModalFocusKeeper() {
+  if (system_ != nullptr) {
+    system_->RemoveModalFocusKeeper(id_);
   }
 }
 

@@ -110,6 +110,13 @@ class WindowSystem {
   std::uint32_t GetStyle(WindowHandle window) const;
   // WS_CAPTION gives a framed window, WS_THICKFRAME a resizable one; WS_POPUP without caption a borderless one.
   void SetStyle(WindowHandle window, std::uint32_t style);
+  // The aspect (width to height; 0 for none) the client area keeps while the desktop resizes the window at the
+  // player's drag of its frame. Windows asks the program at each step of a drag (WM_SIZING); a window manager sizes the
+  // window itself and is told in advance. It holds for a framed window with a sizing frame (WS_THICKFRAME) whose client
+  // area has that aspect, also when the window comes back to that: a window of another shape (the program's own, or
+  // the player's from a free drag) keeps its shape.
+  void SetSizingAspect(WindowHandle window, int width, int height);
+  ScreenSize GetSizingAspect(WindowHandle window) const;
   // The window's menu (a menu resource id, 0 for none): a new window takes its class menu.
   std::uint16_t GetMenu(WindowHandle window) const;
   void SetMenu(WindowHandle window, std::uint16_t menu);
@@ -137,6 +144,9 @@ class WindowSystem {
   virtual bool IsIconic(WindowHandle window) const = 0;
   virtual bool IsZoomed(WindowHandle window) const = 0;
   virtual void SetFocus(WindowHandle window) = 0;
+  // The window that holds the keyboard focus as of the input taken from the backend (GetActiveWindow); null while
+  // another program has it. Activation messages wait in the queue: this may be later news than the one dispatched.
+  WindowHandle ActiveWindow() const { return active_; }
   // The size of the primary screen in its current mode.
   virtual ScreenSize GetScreenSize() const = 0;
   // The part of the primary screen's desktop that windows may take (without panels and docks), screen pixels.
@@ -196,6 +206,12 @@ class WindowSystem {
   void BeginModalLoop();
   void EndModalLoop();
   bool IsInModalLoop() const { return modalDepth_ > 0; }
+  // The keys stay with a modal loop's own window (a box or dialog) while it runs: a window of the program that the
+  // player clicks meanwhile hands the focus on through `keep` (the loop's window takes it) and is not activated, as
+  // Windows keeps a disabled owner from taking the focus from its box. The innermost loop's window holds. Returns the
+  // keeper's id for RemoveModalFocusKeeper.
+  int AddModalFocusKeeper(std::function<void()> keep);
+  void RemoveModalFocusKeeper(int id);
   // One turn of a modal loop, as the nested loop of a Windows dialog keeps serving the windows: the backend's events
   // are taken, size changes and moves reach their windows at once, invalid windows are painted and what they drew
   // is shown. Every other message waits in the queue for the main loop, which stays paused. Does nothing when
@@ -245,6 +261,7 @@ class WindowSystem {
   virtual PlatformWindow* NewWindow(std::string_view titleUtf8, std::uint32_t style, const WindowClass& cls) = 0;
   virtual void DeleteWindow(PlatformWindow* window) = 0;
   virtual void ApplyStyle(PlatformWindow* window, std::uint32_t style) = 0;
+  virtual void ApplySizingAspect(PlatformWindow* /*window*/) {}
   virtual void ApplyCursorVisible(bool visible) = 0;
   virtual void ApplyCapture(bool captured) = 0;
   virtual void ApplyScreenSaver(bool allow) = 0;
@@ -281,7 +298,6 @@ class WindowSystem {
 
   PlatformWindow* Find(WindowHandle window) const;
   const std::vector<PlatformWindow*>& Windows() const { return windows_; }
-  WindowHandle ActiveWindow() const { return active_; }
 
  private:
   // The text of the composition message with that key becomes the composition result.
@@ -320,6 +336,9 @@ class WindowSystem {
   int modalDepth_ = 0;
   // Keys and buttons whose press was dropped, until their release.
   bool pressDropped_[256] = {};
+  // AddModalFocusKeeper's keepers, the innermost last, with their ids.
+  std::vector<std::pair<int, std::function<void()>>> modalFocusKeepers_;
+  int nextModalFocusKeeper_ = 1;
   bool terminationRequested_ = false;
   bool f10Pressed_ = false;
   std::function<void(WindowHandle, char)> keyMenuHandler_;
@@ -345,6 +364,19 @@ class ScopedModalLoop {
 
  private:
   WindowSystem* system_;
+};
+// A modal loop's window keeps the keys (AddModalFocusKeeper) on the window system in use for the object's lifetime;
+// nothing when there is none yet.
+class ScopedModalFocusKeeper {
+ public:
+  explicit ScopedModalFocusKeeper(std::function<void()> keep);
+  ~ScopedModalFocusKeeper();
+  ScopedModalFocusKeeper(const ScopedModalFocusKeeper&) = delete;
+  ScopedModalFocusKeeper& operator=(const ScopedModalFocusKeeper&) = delete;
+
+ private:
+  WindowSystem* system_;
+  int id_ = 0;
 };
 // IsTerminationRequested of the window system in use; false when there is none yet.
 bool IsTerminationRequested();

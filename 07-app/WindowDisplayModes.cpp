@@ -450,6 +450,11 @@ void CWindow::OnActivateApp(bool active) {
     }
     return;
   }
+  // The news comes through the queue: a focus that came back to the window since (it went off the screen for a moment
+  // and came back) leaves the program active, and a virtual full screen is not minimised for it.
+  if (system.ActiveWindow() == hwnd_) {
+    return;
+  }
   if (currentDisplayMode_ == kDisplayModeVirtualFullScreen) {
     system.SetWindowPos(hwnd_, ZOrder::NoTopmost, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     system.ShowWindow(hwnd_, SW_MINIMIZE);

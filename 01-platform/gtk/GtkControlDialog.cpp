@@ -459,6 +459,7 @@ int RunGtkControlDialog(WindowHandle owner, IControlDialogModel& model) {
   std::optional<int> result;
   {
     const gtk::DialogTerminationWatch terminationWatch(GTK_DIALOG(dialog));
+    const gtk::KeysStayWith keys(GTK_WINDOW(dialog));
     while (!result) {
       const int response = gtk_dialog_run(GTK_DIALOG(dialog));
       if (view.failure) {

@@ -92,6 +92,7 @@ FileDialogResult GtkFileDialogSink::Show(const FileDialogRequest& request) {
   int response = GTK_RESPONSE_CANCEL;
   {
     const gtk::DialogTerminationWatch terminationWatch(GTK_DIALOG(widget));
+    const gtk::KeysStayWith keys(GTK_WINDOW(widget));
     response = gtk_dialog_run(GTK_DIALOG(widget));
   }
   // The filter shown last, also after a cancel.

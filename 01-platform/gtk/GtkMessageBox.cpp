@@ -41,6 +41,16 @@ int CloseAnswer(std::uint32_t style) {
   }
 }
 
+// Escape on a Yes/No question whose default is いいえ (are you sure?) answers いいえ, as every question of the game
+// does: the player who backs out of it does nothing. A box with a close answer takes that instead; a question whose
+// default is はい waits for its answer.
+void OnEscapeAnswersNo(GtkDialog* dialog, gpointer) {
+  g_signal_stop_emission_by_name(dialog, "close");
+  gtk_dialog_response(dialog, IDNO);
+}
+
+bool EscapeAnswersNo(std::uint32_t style) { return (style & MB_TYPEMASK) == MB_YESNO && DefaultAnswer(style) == IDNO; }
+
 void AddButtons(GtkDialog* dialog, std::uint32_t style) {
   switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL:
@@ -83,6 +93,10 @@ int GtkMessageBoxSink::Show(const BoxRequest& request) {
   gtk_dialog_set_default_response(dialog, DefaultAnswer(request.style));
   const int closeAnswer = CloseAnswer(request.style);
   gtk_window_set_deletable(window, closeAnswer != 0 ? TRUE : FALSE);
+  if (EscapeAnswersNo(request.style)) {
+    // Escape is the dialog's "close" key.
+    g_signal_connect(dialog, "close", G_CALLBACK(OnEscapeAnswersNo), nullptr);
+  }
   if (closeAnswer == 0) {
     // A box without a close answer has no close button. GTK asks for that as "every function but closing", a form
     // some window managers (jwm) read as a list that includes closing: the box lists the one function it keeps,
@@ -125,6 +139,7 @@ int GtkMessageBoxSink::Show(const BoxRequest& request) {
   int answer = 0;
   {
     const gtk::DialogTerminationWatch terminationWatch(dialog);
+    const gtk::KeysStayWith keys(window);
     while (answer == 0) {
       const int response = gtk_dialog_run(dialog);
       if (response == IDOK || response == IDCANCEL || response == IDYES || response == IDNO) {

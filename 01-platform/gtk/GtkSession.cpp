@@ -109,6 +109,8 @@ void ModalLoopPump::RethrowPending() {
   }
 }
 
+KeysStayWith::KeysStayWith(GtkWindow* window) : keeper_([window] { gtk_window_present(window); }) {}
+
 TerminationWatch::TerminationWatch(std::function<void()> end)
     : end_(std::move(end)), source_(g_timeout_add(kTerminationWatchMs, &TerminationWatch::OnTick, this)) {}
 

@@ -6,6 +6,7 @@
 #include "01-platform/WindowSystem.h"
 
 typedef struct _GtkDialog GtkDialog;
+typedef struct _GtkWindow GtkWindow;
 
 namespace platform::gtk {
 
@@ -41,6 +42,17 @@ class ModalLoopPump {
   ScopedModalLoop modal_;
   unsigned source_ = 0;
   std::exception_ptr pending_;
+};
+
+// While it lives, the keys stay with a modal window (a box or dialog) during its loop: a click on a window of the
+// game's toolkit, which takes no input meanwhile, brings this window back to the front with the focus
+// (ScopedModalFocusKeeper). It must end before the window is destroyed.
+class KeysStayWith {
+ public:
+  explicit KeysStayWith(GtkWindow* window);
+
+ private:
+  ScopedModalFocusKeeper keeper_;
 };
 
 // While it lives, a request from outside to end the program (a signal, the session ending), which the modal pump

@@ -98,6 +98,7 @@ int GtkTextViewer::Show(const TextViewerRequest& request) {
   gtk::ModalLoopPump pump;
   {
     const gtk::DialogTerminationWatch terminationWatch(dialog);
+    const gtk::KeysStayWith keys(GTK_WINDOW(widget));
     gtk_dialog_run(dialog);
   }
   gtk_widget_destroy(widget);

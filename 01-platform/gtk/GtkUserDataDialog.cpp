@@ -135,6 +135,7 @@ int RunGtkUserDataDialog(WindowHandle /*owner*/, IUserDataDialogModel& model) {
   int result = kUserDataDialogOk;
   {
     const gtk::DialogTerminationWatch terminationWatch(GTK_DIALOG(dialog));
+    const gtk::KeysStayWith keys(GTK_WINDOW(dialog));
     for (;;) {
       const int response = gtk_dialog_run(GTK_DIALOG(dialog));
       if (response == GTK_RESPONSE_OK) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -47,6 +48,13 @@ struct SdlWindow : PlatformWindow {
   bool resizable = false;
   bool shownResizable = false;
   bool framed = false;
+  // The aspects the window manager was told to keep the window between while it sizes it, the narrower first (0:
+  // none).
+  int aspectLow[2] = {0, 0};
+  int aspectHigh[2] = {0, 0};
+  // The loss of the focus that a renewal of the frame caused was dropped and the focus has not come back since: the
+  // window counts as holding it (RenewFrame).
+  bool focusOwed = false;
   std::uint32_t fill = 0xFF000000u;
   bool dirty = false;
 
@@ -175,6 +183,8 @@ class SdlWindowSystem : public WindowSystem {
     if ((flags & SWP_NOSIZE) == 0) {
       w->givenWidth = std::max(cx, 1);
       w->givenHeight = std::max(cy, 1);
+      // The size the program gives goes as it is asked: the window manager is told the aspects for it first.
+      TellSizingAspect(*w, w->givenWidth, w->givenHeight);
       SDL_SetWindowSize(w->window, w->givenWidth, w->givenHeight);
     }
     if ((flags & SWP_NOMOVE) == 0) {
@@ -460,6 +470,42 @@ class SdlWindowSystem : public WindowSystem {
     w->sizingFrame = (style & WS_THICKFRAME) != 0;
     w->resizable = w->sizingFrame || (w->framed && (style & WS_MAXIMIZEBOX) != 0);
     SDL_SetWindowResizable(w->window, w->resizable ? SDL_TRUE : SDL_FALSE);
+    ApplySizingAspect(w);
+  }
+
+  // The aspect holds where the player drags a sizing frame of a window that has that aspect. A window manager keeps a
+  // window between the aspects it is told whatever asks for a size, and takes it there the moment it is told: so a
+  // full screen, a window of fixed size and a window of another shape (the program's, or the player's own from a free
+  // drag) go without, and the aspects told take in the size the window has, a whole number of pixels off the exact
+  // aspect (it would take the window a pixel further each time otherwise). The window manager's own sizes in a drag
+  // are told nothing: it keeps them between the aspects already, and a late word would take it back a step.
+  void ApplySizingAspect(PlatformWindow* window) override {
+    SdlWindow* w = static_cast<SdlWindow*>(window);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w->window, &width, &height);
+    TellSizingAspect(*w, width, height);
+  }
+
+  // Tells the window manager the aspects for a window of that client size.
+  static void TellSizingAspect(SdlWindow& w, int width, int height) {
+    const std::int64_t aw = w.sizingAspectWidth;
+    const std::int64_t ah = w.sizingAspectHeight;
+    const bool applies =
+        w.framed && w.sizingFrame && aw > 0 && ah > 0 && (height == width * ah / aw || width == height * aw / ah);
+    int low[2] = {0, 0};
+    int high[2] = {0, 0};
+    if (applies) {
+      const bool narrower = width * ah < height * aw;
+      low[0] = narrower ? width : w.sizingAspectWidth;
+      low[1] = narrower ? height : w.sizingAspectHeight;
+      high[0] = narrower ? w.sizingAspectWidth : width;
+      high[1] = narrower ? w.sizingAspectHeight : height;
+    }
+    if (!std::equal(low, low + 2, w.aspectLow) || !std::equal(high, high + 2, w.aspectHigh)) {
+      std::copy(low, low + 2, w.aspectLow);
+      std::copy(high, high + 2, w.aspectHigh);
+      SetX11SizingAspect(w.window, low[0], low[1], high[0], high[1]);
+    }
   }
 
   void ApplyCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -733,11 +779,13 @@ class SdlWindowSystem : public WindowSystem {
         SDL_Event next;
         const bool byClick = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) > 0 &&
                              next.button.windowID == w->id;
+        w->focusOwed = false;
         OnFocus(w, true, byClick, false);
         break;
       }
       case SDL_WINDOWEVENT_FOCUS_LOST:
         heldAtFocus_ = 0;
+        w->focusOwed = false;
         OnFocus(w, false, false, (SDL_GetWindowFlags(w->window) & SDL_WINDOW_MINIMIZED) != 0);
         break;
       case SDL_WINDOWEVENT_CLOSE:
@@ -750,7 +798,10 @@ class SdlWindowSystem : public WindowSystem {
 
   // A window on the screen whose style changed what its frame offers (the maximise box) since the window manager
   // framed it goes off the screen and back at the same place, for the window manager to frame it anew: the title bar
-  // offers what the style says, the same before and after a trip to the full screen.
+  // offers what the style says, the same before and after a trip to the full screen. Windows changes a frame in place,
+  // so the focus that leaves the window as it goes and comes back with it is no change of the program's activation:
+  // those focus events are dropped (a virtual full screen the window enters next would take the loss for a switch to
+  // another program and minimise).
   static void RenewFrame(SdlWindow& w) {
     const Uint32 flags = SDL_GetWindowFlags(w.window);
     if (!w.framed || w.resizable == w.shownResizable || (flags & SDL_WINDOW_SHOWN) == 0 ||
@@ -758,14 +809,49 @@ class SdlWindowSystem : public WindowSystem {
       return;
     }
     w.shownResizable = w.resizable;
+    SDL_PumpEvents();
+    RenewalFocus renewal{w.id, CountFocusLosses(w.id)};
     int x = 0, y = 0;
     SDL_GetWindowPosition(w.window, &x, &y);
     SDL_HideWindow(w.window);
     SDL_SetWindowPosition(w.window, x, y);
     SDL_ShowWindow(w.window);
-    if ((flags & SDL_WINDOW_INPUT_FOCUS) != 0) {
+    if ((flags & SDL_WINDOW_INPUT_FOCUS) != 0 || w.focusOwed) {
       SDL_RaiseWindow(w.window);
     }
+    // The window's loss of the focus is in the queue once the window is back: the X server sent it before the window
+    // was mapped again.
+    SDL_PumpEvents();
+    SDL_FilterEvents(DropRenewalFocus, &renewal);
+    w.focusOwed = w.focusOwed || renewal.dropping;
+  }
+
+  // A window's focus events in the queue as its frame was renewed: the losses beyond the ones it held before came of
+  // the renewal, and so did the gains after such a loss.
+  struct RenewalFocus {
+    Uint32 id;
+    int lossesBefore;
+    int losses = 0;
+    bool dropping = false;
+  };
+
+  static int CountFocusLosses(Uint32 id) {
+    // Counted by a pass that drops nothing.
+    RenewalFocus count{id, std::numeric_limits<int>::max()};
+    SDL_FilterEvents(DropRenewalFocus, &count);
+    return count.losses;
+  }
+
+  static int DropRenewalFocus(void* data, SDL_Event* e) {
+    auto* renewal = static_cast<RenewalFocus*>(data);
+    if (e->type != SDL_WINDOWEVENT || e->window.windowID != renewal->id) {
+      return 1;
+    }
+    if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST && ++renewal->losses > renewal->lossesBefore) {
+      renewal->dropping = true;
+      return 0;
+    }
+    return e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED && renewal->dropping ? 0 : 1;
   }
 
   // A window without a sizing frame that the player dragged to another size goes back to the size it was given:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xutil.h>
 #include <X11/extensions/XI2.h>
 #endif
 #include <dlfcn.h>
@@ -31,6 +32,9 @@ class SdlXlib {
       Take("XDeleteProperty", deleteProperty);
       Take("XSync", sync);
       Take("XSetErrorHandler", setErrorHandler);
+      Take("XAllocSizeHints", allocSizeHints);
+      Take("XGetWMNormalHints", getWMNormalHints);
+      Take("XSetWMNormalHints", setWMNormalHints);
     }
   }
   ~SdlXlib() {
@@ -77,6 +81,10 @@ class SdlXlib {
   decltype(&XDeleteProperty) deleteProperty = nullptr;
   decltype(&XSync) sync = nullptr;
   decltype(&XSetErrorHandler) setErrorHandler = nullptr;
+  // Optional: the size hints.
+  decltype(&XAllocSizeHints) allocSizeHints = nullptr;
+  decltype(&XGetWMNormalHints) getWMNormalHints = nullptr;
+  decltype(&XSetWMNormalHints) setWMNormalHints = nullptr;
 
  private:
   template <class Function>
@@ -220,6 +228,42 @@ FrameMargins RequestX11FrameExtents(SDL_Window* window) {
 #else
   (void)window;
   return {};
+#endif
+}
+
+void SetX11SizingAspect(SDL_Window* window, int minWidth, int minHeight, int maxWidth, int maxHeight) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  X11Target x;
+  SdlXlib& xlib = x.xlib;
+  if (!x.Open(window) || xlib.allocSizeHints == nullptr || xlib.getWMNormalHints == nullptr ||
+      xlib.setWMNormalHints == nullptr) {
+    return;
+  }
+  XSizeHints* hints = xlib.allocSizeHints();
+  if (hints == nullptr) {
+    return;
+  }
+  long supplied = 0;
+  if (xlib.getWMNormalHints(x.display, x.window, hints, &supplied) == 0) {
+    hints->flags = 0;
+  }
+  if (minWidth > 0 && minHeight > 0 && maxWidth > 0 && maxHeight > 0) {
+    hints->flags |= PAspect;
+    hints->min_aspect.x = minWidth;
+    hints->min_aspect.y = minHeight;
+    hints->max_aspect.x = maxWidth;
+    hints->max_aspect.y = maxHeight;
+  } else {
+    hints->flags &= ~PAspect;
+  }
+  xlib.setWMNormalHints(x.display, x.window, hints);
+  xlib.free(hints);
+#else
+  (void)window;
+  (void)minWidth;
+  (void)minHeight;
+  (void)maxWidth;
+  (void)maxHeight;
 #endif
 }
 

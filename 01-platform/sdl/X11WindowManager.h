@@ -25,6 +25,11 @@ std::uint64_t X11WindowId(SDL_Window* window);
 // it has not framed yet; zeros when it does not offer that or did not answer.
 FrameMargins RequestX11FrameExtents(SDL_Window* window);
 
+// Tells the window manager to keep the window's inside between two aspects (width to height, the narrower first)
+// while it resizes the window, through the window's size hints; zeros let it take any. The other hints stay as they
+// are. Does nothing off X11.
+void SetX11SizingAspect(SDL_Window* window, int minWidth, int minHeight, int maxWidth, int maxHeight);
+
 // What an X event tells of input that went to another client (a window manager's key or button binding, which the
 // X server hands it on a grab). SDL passes over these parts of the events.
 struct X11InputNotice {

@@ -135,6 +135,7 @@ void CGameWindow::InitDisplay() {
   runtime_.EnsureScanlineBuffers(kLogicalHeight);
 
   window_.SetLockWindowSize(config.IsLockWindowSize);
+  UpdateSizingAspect();
   window_.SetFullVirtualPos(config.FullVirtualX, config.FullVirtualY);
   window_.SetFullVirtualSize(config.FullVirtualW, config.FullVirtualH);
   window_.SetFullVirtualMode(config.FullVirtualMode);

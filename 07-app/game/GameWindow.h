@@ -80,6 +80,7 @@ class CGameWindow : public CMessageListener {
   int OnSize(platform::WPARAM kind);
   int OnSizing(platform::WPARAM edge, platform::LPARAM rect);
   void KeepResizedClientAt4x3(int oldWidth, int oldHeight);
+  void UpdateSizingAspect();
   void OnInitMenu(platform::WPARAM menu);
   int OnCommand(int id);
   int OnSystemCommand(platform::WPARAM command);

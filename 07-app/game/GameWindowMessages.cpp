@@ -100,12 +100,22 @@ int CGameWindow::HandleMessage(WindowHandle, std::uint32_t message, WPARAM wPara
     case WM_ACTIVATEAPP:
       applicationActive_ = wParam != 0;
       return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_SHIFT) {
+        UpdateSizingAspect();
+      }
+      return 0;
     case WM_POWER:
       if (wParam == PWR_SUSPENDREQUEST) {
         return config.IsCancelSleep ? -1 : 1;
       }
       return 0;
     case WM_SYSKEYUP:
+      if (wParam == VK_SHIFT) {
+        UpdateSizingAspect();
+      }
       if (wParam != VK_RETURN) {
         return 0;
       }
@@ -148,6 +158,8 @@ void CGameWindow::FillClientBlack() { GetWindowSystem().FillClient(window_.GetHW
 
 int CGameWindow::OnActivate(WPARAM wParam) {
   const bool active = IsActivation(wParam);
+  // The keys held come anew with the focus.
+  UpdateSizingAspect();
   if (running_ && !IsErrorShown()) {
     if (active) {
       RedrawAll();
@@ -209,13 +221,16 @@ int CGameWindow::OnSize(WPARAM kind) {
   return 0;
 }
 
-// The desktop resizes the window without asking first, so the 4:3 rule of a drag is applied to the size it ended
-// with: the client area is sized again when the player changed it.
+// The 4:3 rule of a drag (OnSizing), which the desktop is told in advance: a window manager keeps the aspect itself
+// while it sizes the window (UpdateSizingAspect), and a size request in the middle of its drag would end the drag.
+// One that does not keep it resizes the window without asking first, so the rule is applied to the size the resize
+// ended with: the client area is sized again when the player changed it to a size off 4:3.
 void CGameWindow::KeepResizedClientAt4x3(int oldWidth, int oldHeight) {
   const int width = window_.GetParams().clientWidth;
   const int height = window_.GetParams().clientHeight;
   if (CWindow::GetCurrentDisplayMode() != kDisplayModeWindow || window_.IsMinimized() ||
-      (width == oldWidth && height == oldHeight) || GetWindowSystem().IsKeyDown(VK_SHIFT)) {
+      (width == oldWidth && height == oldHeight) || GetWindowSystem().IsKeyDown(VK_SHIFT) ||
+      IsClientAt4x3(width, height)) {
     return;
   }
   const ScreenRect client{0, 0, width, height};
@@ -237,6 +252,13 @@ void CGameWindow::KeepResizedClientAt4x3(int oldWidth, int oldHeight) {
     window_.SetClientSize(sizedClient.Width(), sizedClient.Height());
     sizing_ = false;
   }
+}
+
+// The client area keeps the picture's 4:3 while the player drags the frame, unless Shift is held (OnSizing).
+void CGameWindow::UpdateSizingAspect() {
+  const bool free = GetWindowSystem().IsKeyDown(VK_SHIFT);
+  const CWindowParams& params = window_.GetParams();
+  GetWindowSystem().SetSizingAspect(window_.GetHWND(), free ? 0 : params.logicalWidth, free ? 0 : params.logicalHeight);
 }
 
 int CGameWindow::OnSizing(WPARAM edge, LPARAM rectPointer) {

@@ -33,6 +33,10 @@ platform::ScreenRect KeepClientAt4x3(const ScreenRect& proposed, int edge, const
   return result;
 }
 
+bool IsClientAt4x3(int width, int height) {
+  return height == static_cast<int>(width * 0.75) || width == static_cast<int>(height * 1.3333333333333333);
+}
+
 int EdgeOfResize(int oldWidth, int oldHeight, int newWidth, int newHeight) {
   return newWidth == oldWidth && newHeight != oldHeight ? WMSZ_BOTTOM : WMSZ_RIGHT;
 }

@@ -15,5 +15,9 @@ using OuterOfClient = std::function<platform::ScreenRect(int clientWidth, int cl
 platform::ScreenRect KeepClientAt4x3(const platform::ScreenRect& proposed, int edge, const ClientOfOuter& clientOf,
                                      const OuterOfClient& outerOf);
 
+// Whether a client size is at 4:3 as the rule gives it from either side: the height from the width or the width from
+// the height. A desktop that keeps the aspect itself while it sizes a window takes one side or the other.
+bool IsClientAt4x3(int width, int height);
+
 // The edge a finished resize stands for: the bottom edge when only the height changed, else the right edge.
 int EdgeOfResize(int oldWidth, int oldHeight, int newWidth, int newHeight);

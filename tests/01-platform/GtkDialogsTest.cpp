@@ -199,7 +199,8 @@ void RunDialogsChild() {
   GetWindowSystem().RegisterIconResource(186, IconImage{2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}});
 
   // Each button set with the answer of its keys: Enter takes the default button, Escape is the close box (the
-  // cancel of a box that has one, the OK of a lone OK; a Yes/No box cannot be closed and waits for its answer).
+  // cancel of a box that has one, the OK of a lone OK; a Yes/No box cannot be closed: Escape answers いいえ where that
+  // is its default, and a question whose default is はい waits for its answer).
   const auto closes = [](unsigned long key, const char* name, bool alt = false) {
     return [=](DialogPlayer& p) { return p.Open() && p.Closes(key, name, alt); };
   };
@@ -224,6 +225,7 @@ void RunDialogsChild() {
                 p.Closes(XTestInput::kReturn, "Return");
        },
        IDNO},
+      {"Box YESNO default escaped", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, escape, IDNO},
       {"Box YESNO closed then yes", MB_YESNO,
        [](DialogPlayer& p) {
          return p.Open() && p.Leaves(XTestInput::kEscape, "Escape") && p.Closes('y', "Alt+Y", true);

@@ -403,6 +403,15 @@ TEST(SdlWindowSystemDesktopTest, RealInputAndTheWindowManagerReachTheWindowAsMes
             RunRealInputChild);
 }
 
+// Shows the window at (100, 80) with a 400x300 client area: its X window once it is on the screen, 0 (a failure) when
+// it never showed.
+XTestInput::WindowId ShowAt100x80(WindowSystem& system, WindowHandle window, XTestInput& x) {
+  system.SetWindowPos(window, ZOrder::Keep, 100, 80, 400, 300, SWP_NOZORDER);
+  system.ShowWindow(window, SW_SHOW);
+  EXPECT_TRUE(x.IsOpen());
+  return x.WaitForWindow("Moonquill", std::chrono::seconds(60));
+}
+
 constexpr const char* kReframedChild = "MQ_SDL_REFRAMED_CHILD";
 
 // A window manager frames the window anew over and over while the program takes the desktop's events, as one does
@@ -413,11 +422,8 @@ void RunReframedChild() {
   std::unique_ptr<WindowSystem> system;
   WindowHandle window = nullptr;
   ASSERT_NO_FATAL_FAILURE(StartSdlWindow("SDLREFRAMED", system, window));
-  system->SetWindowPos(window, ZOrder::Keep, 100, 80, 400, 300, SWP_NOZORDER);
-  system->ShowWindow(window, SW_SHOW);
   XTestInput x;
-  ASSERT_TRUE(x.IsOpen());
-  const XTestInput::WindowId game = x.WaitForWindow("Moonquill", std::chrono::seconds(60));
+  const XTestInput::WindowId game = ShowAt100x80(*system, window, x);
   ASSERT_NE(game, 0u);
   std::atomic<bool> done = false;
   std::thread manager([&] {
@@ -439,6 +445,50 @@ void RunReframedChild() {
 
 TEST(SdlWindowSystemDesktopTest, AWindowFramedAnewOverAndOverEndsNothing) {
   RunOnXvfb("SdlWindowSystemDesktopTest.AWindowFramedAnewOverAndOverEndsNothing", kReframedChild, RunReframedChild);
+}
+
+constexpr const char* kRenewedChild = "MQ_SDL_RENEWED_CHILD";
+
+// A window whose style took its maximise box away is framed anew (it goes off the screen and back, for the window
+// manager to read what its frame offers): the title bar offers no maximise any more, and the window keeps the focus
+// all along, as on Windows, where a frame changes in place: it hears of no loss of the focus (a virtual full screen
+// would take one for a switch to another program and minimise).
+void RunRenewedChild() {
+  UseTheDesktop();
+  ScopedWindowManager manager;
+  ASSERT_TRUE(manager.IsRunning()) << manager.Output();
+  std::unique_ptr<WindowSystem> system;
+  WindowHandle window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartSdlWindow("SDLRENEWED", system, window));
+  std::vector<WindowMessage> seen;
+  gSeen = &seen;
+  system->SetStyle(window, WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX);
+  XTestInput x;
+  const XTestInput::WindowId shown = ShowAt100x80(*system, window, x);
+  ASSERT_NE(shown, 0u);
+  ASSERT_TRUE(PumpUntil(*system, [&] { return system->ActiveWindow() == window; })) << "the window got no focus";
+  EXPECT_TRUE(x.AllowsWindowAction(shown, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+
+  seen.clear();
+  system->SetStyle(window, WS_CAPTION | WS_SYSMENU);
+  system->SetWindowPos(window, ZOrder::Keep, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(x.WindowManagerRoundTrip(shown, std::chrono::seconds(60)));
+  TakeAllBefore(*system, window, x, seen);
+  EXPECT_FALSE(x.AllowsWindowAction(shown, "_NET_WM_ACTION_MAXIMIZE_HORZ")) << "the frame offers a maximise";
+  EXPECT_TRUE(x.HasFocus(shown)) << "the window lost the focus";
+  EXPECT_EQ(system->ActiveWindow(), window);
+  for (const WindowMessage& m : seen) {
+    EXPECT_FALSE((m.message == WM_ACTIVATEAPP && m.wParam == 0) || m.message == WM_KILLFOCUS ||
+                 (m.message == WM_ACTIVATE && LoWord(m.wParam) == WA_INACTIVE))
+        << "the window heard of a loss of the focus: message " << m.message;
+  }
+  gSeen = nullptr;
+  system->DestroyWindow(window);
+  gSystem = nullptr;
+}
+
+TEST(SdlWindowSystemDesktopTest, AWindowFramedAnewForItsNewStyleKeepsTheFocus) {
+  RunOnXvfb("SdlWindowSystemDesktopTest.AWindowFramedAnewForItsNewStyleKeepsTheFocus", kRenewedChild, RunRenewedChild);
 }
 
 constexpr const char* kModalChild = "MQ_SDL_MODAL_CHILD";

@@ -149,6 +149,19 @@ TEST_F(DisplayModeTest, DeactivationInVirtualFullScreenMinimisesAndDetachesTheMe
   window.SetDisplayMode(kDisplayModeWindow, 0, 0);
 }
 
+// The window went off the screen for a moment and came back (as the desktop frames it anew): the loss of the focus
+// and its return wait in the queue together. The program never lost the desktop: the virtual full screen stays.
+TEST_F(DisplayModeTest, AFocusThatCameBackBeforeItsLossIsTakenKeepsTheVirtualFullScreen) {
+  window.SetDisplayMode(kDisplayModeVirtualFullScreen, 0, 0);
+  system.InjectFocus(Hwnd(), false);
+  system.InjectFocus(Hwnd(), true);
+  Pump();
+  EXPECT_FALSE(system.IsIconic(Hwnd()));
+  EXPECT_TRUE(system.IsTopmost(Hwnd()));
+  EXPECT_EQ(system.GetMenu(Hwnd()), 256);
+  window.SetDisplayMode(kDisplayModeWindow, 0, 0);
+}
+
 TEST_F(DisplayModeTest, MenuBandFollowsTheMenuLoop) {
   window.SetDisplayMode(kDisplayModeFullScreen, 800, 600);
   system.SendMessage(Hwnd(), WM_INITMENU, 0, 0);

@@ -103,6 +103,8 @@ struct GtkWindowLook {
   std::string focusText;
   // That widget shows the focus look.
   bool focusShown = false;
+  // When that widget is (a part of) a text combo box, the text of its item shown.
+  std::string comboText;
   // For a file chooser, the folder it shows and the file it would take now (the name typed, in the folder the name
   // field has as its own once the chooser has set it up); empty while it has none.
   std::string folder;
@@ -128,6 +130,13 @@ inline GtkWindowLook LookAtGtkWindow(const std::string& title) {
         look.focusText = gtk_entry_get_text(GTK_ENTRY(focus));
       } else if (GTK_IS_BUTTON(focus) && gtk_button_get_label(GTK_BUTTON(focus)) != nullptr) {
         look.focusText = gtk_button_get_label(GTK_BUTTON(focus));
+      }
+      GtkWidget* combo = GTK_IS_COMBO_BOX_TEXT(focus) ? focus : gtk_widget_get_ancestor(focus, GTK_TYPE_COMBO_BOX_TEXT);
+      if (combo != nullptr) {
+        if (gchar* text = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(combo))) {
+          look.comboText = text;
+          g_free(text);
+        }
       }
     }
     if (GTK_IS_FILE_CHOOSER(window)) {

@@ -29,6 +29,7 @@ struct XTestInput::Calls {
   decltype(&XGetWindowProperty) getWindowProperty = nullptr;
   decltype(&XGetWindowAttributes) getWindowAttributes = nullptr;
   decltype(&XSetInputFocus) setInputFocus = nullptr;
+  decltype(&XGetInputFocus) getInputFocus = nullptr;
   decltype(&XWarpPointer) warpPointer = nullptr;
   decltype(&XKeysymToKeycode) keysymToKeycode = nullptr;
   decltype(&XSync) sync = nullptr;
@@ -70,10 +71,11 @@ struct XTestInput::Calls {
            Take(xlib, "XQueryTree", queryTree) && Take(xlib, "XFree", free) && Take(xlib, "XInternAtom", internAtom) &&
            Take(xlib, "XGetWindowProperty", getWindowProperty) &&
            Take(xlib, "XGetWindowAttributes", getWindowAttributes) && Take(xlib, "XSetInputFocus", setInputFocus) &&
-           Take(xlib, "XWarpPointer", warpPointer) && Take(xlib, "XKeysymToKeycode", keysymToKeycode) &&
-           Take(xlib, "XSync", sync) && Take(xtst, "XTestFakeMotionEvent", fakeMotion) &&
-           Take(xtst, "XTestFakeButtonEvent", fakeButton) && Take(xtst, "XTestFakeKeyEvent", fakeKey) &&
-           Take(xlib, "XSendEvent", sendEvent) && Take(xlib, "XTranslateCoordinates", translateCoordinates) &&
+           Take(xlib, "XGetInputFocus", getInputFocus) && Take(xlib, "XWarpPointer", warpPointer) &&
+           Take(xlib, "XKeysymToKeycode", keysymToKeycode) && Take(xlib, "XSync", sync) &&
+           Take(xtst, "XTestFakeMotionEvent", fakeMotion) && Take(xtst, "XTestFakeButtonEvent", fakeButton) &&
+           Take(xtst, "XTestFakeKeyEvent", fakeKey) && Take(xlib, "XSendEvent", sendEvent) &&
+           Take(xlib, "XTranslateCoordinates", translateCoordinates) &&
            Take(xlib, "XGetSelectionOwner", getSelectionOwner) && Take(xlib, "XResizeWindow", resizeWindow) &&
            Take(xlib, "XSetErrorHandler", setErrorHandler) && Take(xlib, "XCreateSimpleWindow", createSimpleWindow) &&
            Take(xlib, "XChangeProperty", changeProperty) && Take(xlib, "XMapWindow", mapWindow) &&
@@ -231,7 +233,8 @@ std::vector<unsigned long> XTestInput::ReadList(unsigned long window, const char
                                                 long length) {
   const Property property = ReadProperty(window, name, type, length);
   std::vector<unsigned long> values;
-  if (property.format == 32) {
+  // An empty list (a window manager that took the last state away) copies nothing.
+  if (property.format == 32 && property.items > 0) {
     values.resize(property.items);
     std::memcpy(values.data(), property.bytes.data(), property.bytes.size());
   }
@@ -299,6 +302,36 @@ void XTestInput::Focus(WindowId window) {
     calls_->setInputFocus(AsDisplay(display_), window, RevertToPointerRoot, CurrentTime);
     Sync();
   }
+}
+
+bool XTestInput::HasFocus(WindowId window) {
+  if (display_ == nullptr || window == 0) {
+    return false;
+  }
+  Display* display = AsDisplay(display_);
+  KeepErrorHandler();
+  Window focus = 0;
+  int revert = 0;
+  calls_->getInputFocus(display, &focus, &revert);
+  const Window root = calls_->rootWindow(display);
+  // Up from the focus window to the root.
+  while (focus != 0 && focus != PointerRoot && focus != root) {
+    if (focus == window) {
+      return true;
+    }
+    Window rootOfTree = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (calls_->queryTree(display, focus, &rootOfTree, &parent, &children, &count) == 0) {
+      return false;
+    }
+    if (children != nullptr) {
+      calls_->free(children);
+    }
+    focus = parent;
+  }
+  return false;
 }
 
 XTestInput::WindowId XTestInput::Root() { return display_ != nullptr ? calls_->rootWindow(AsDisplay(display_)) : 0; }
@@ -468,6 +501,41 @@ bool XTestInput::ListsAtom(WindowId window, const char* list, const char* atom) 
 
 bool XTestInput::HasWindowState(WindowId window, const char* state) {
   return ListsAtom(window, "_NET_WM_STATE", state);
+}
+
+std::vector<XTestInput::WindowId> XTestInput::TopLevelWindows() {
+  std::vector<WindowId> windows;
+  if (display_ == nullptr) {
+    return windows;
+  }
+  Display* display = AsDisplay(display_);
+  KeepErrorHandler();
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (calls_->queryTree(display, calls_->rootWindow(display), &root, &parent, &children, &count) == 0) {
+    return windows;
+  }
+  for (unsigned i = 0; i < count; ++i) {
+    if (IsMapped(children[i])) {
+      windows.push_back(children[i]);
+    }
+  }
+  if (children != nullptr) {
+    calls_->free(children);
+  }
+  return windows;
+}
+
+bool XTestInput::IsShownNormally(WindowId window) {
+  if (display_ == nullptr || window == 0 || !IsMapped(window)) {
+    return false;
+  }
+  // WM_STATE holds the state and the icon window.
+  const std::vector<unsigned long> state =
+      ReadList(window, "WM_STATE", calls_->internAtom(AsDisplay(display_), "WM_STATE", False), 2);
+  return !state.empty() && state[0] == NormalState && !HasWindowState(window, "_NET_WM_STATE_HIDDEN");
 }
 
 XTestInput::WindowId XTestInput::OwnerOf(WindowId window) {

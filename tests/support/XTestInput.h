@@ -23,6 +23,8 @@ class XTestInput {
     kTab = 0xFF09,
     kRight = 0xFF53,
     kDown = 0xFF54,
+    kHome = 0xFF50,
+    kEnd = 0xFF57,
     kAltLeft = 0xFFE9,
     kShiftLeft = 0xFFE1,
     kF4 = 0xFFC1,
@@ -52,6 +54,8 @@ class XTestInput {
   static bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
   // Gives the window the keyboard focus, as a window manager does for the window a player picks.
   void Focus(WindowId window);
+  // Whether the window (or a window inside it) holds the keyboard focus.
+  bool HasFocus(WindowId window);
   // The screen's root window: with the focus there, none of the programs' windows has it.
   WindowId Root();
   // The pointer goes there (screen pixels) as a device moves it.
@@ -88,6 +92,11 @@ class XTestInput {
   void Resize(WindowId window, int width, int height);
   // Whether the window manager set that state on the window (_NET_WM_STATE_HIDDEN, _NET_WM_STATE_FULLSCREEN, ...).
   bool HasWindowState(WindowId window, const char* state);
+  // The mapped windows on the root window (frames, menus, a window manager's own windows), bottom to top.
+  std::vector<WindowId> TopLevelWindows();
+  // Whether the window is on the screen as a player sees it: mapped, in the normal state of its window manager's
+  // WM_STATE (not iconic, not withdrawn) and not hidden.
+  bool IsShownNormally(WindowId window);
   // The window the window belongs to, as a box to the window it asks for (WM_TRANSIENT_FOR); 0 when it has none.
   WindowId OwnerOf(WindowId window);
   // Whether the window manager offers that action for the window (_NET_WM_ACTION_CLOSE: its close button, ...).

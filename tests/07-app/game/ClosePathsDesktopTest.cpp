@@ -11,6 +11,7 @@
 #include "01-platform/PopupMenu.h"
 #include "01-platform/WindowSystem.h"
 #include "07-app/MessageListener.h"
+#include "07-app/game/MainMenu.h"
 #include "07-app/game/ScreenModes.h"
 #include "support/WindowManagerRun.h"
 #include "support/XTestInput.h"
@@ -27,6 +28,7 @@ constexpr const char* kTwoClosesChild = "MQ_CLOSE_PATHS_TWO_CLOSES_CHILD";
 constexpr const char* kTerminateBoxChild = "MQ_CLOSE_PATHS_TERMINATE_BOX_CHILD";
 constexpr const char* kTerminateMenuChild = "MQ_CLOSE_PATHS_TERMINATE_MENU_CHILD";
 constexpr const char* kVirtualNoChild = "MQ_CLOSE_PATHS_VIRTUAL_NO_CHILD";
+constexpr const char* kModalKeysChild = "MQ_CLOSE_PATHS_MODAL_KEYS_CHILD";
 
 constexpr const char* kQuitBox = "終了確認";
 
@@ -63,17 +65,6 @@ class RunEndRecorder : public CMessageListener {
   std::atomic<bool> ended{false};
 };
 
-// A child's start: its own user environment, a window manager, the settings given, the game in its window.
-struct Desktop {
-  explicit Desktop(const std::string& config) {
-    unsetenv("SDL_VIDEODRIVER");
-    folder.Write("bin/UserData/Config.ini", config);
-  }
-  ScopedUserEnvironment user;
-  TempFolder folder;
-  ScopedWindowManager manager;
-};
-
 // Answers the quit box with Alt and the letter; false when it never showed.
 bool AnswerQuitBox(XTestInput& p, unsigned long letter) {
   const XTestInput::WindowId box = p.WaitForWindow(kQuitBox, std::chrono::seconds(60));
@@ -107,7 +98,7 @@ bool KeysSettled(GameHands& hands) {
 // Alt+F4 on a desktop whose window manager takes the F4: the game sees Alt go down, the close request, and Alt come
 // up. The quit box asks; いいえ leaves the game without its window menu, はい ends it, no menu either.
 void RunAltCloseChild() {
-  Desktop desktop("");
+  GameDesktop desktop("");
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
   SetPopupMenuShownHook([] {
     ++gMenusShown;
@@ -213,7 +204,7 @@ XTestInput::WindowId CloseTwiceMoreAndAnswer(XTestInput& p, GameHands& hands, XT
 // The window's close box asked again and again while the quit box is up: the window system drops those requests, so
 // いいえ leaves the game running with nothing more asked, and はい ends it once.
 void RunCloseWhileAskingChild() {
-  Desktop desktop("");
+  GameDesktop desktop("");
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
   SetCloseRequestHook([] { ++gCloseRequests; });
   GameHands hands;
@@ -252,7 +243,7 @@ TEST(ClosePathsDesktopTest, ClosesWhileTheQuitBoxIsUpAskNothingMoreAfterNoOrYes)
 // Two close requests the game takes in one pass (the window system posts each as the close box's command): the first
 // asks, and once はい answered it the run is ending, so the second asks nothing.
 void RunTwoClosesChild() {
-  Desktop desktop("");
+  GameDesktop desktop("");
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
   GameHands hands;
   RunEndRecorder end;
@@ -276,7 +267,7 @@ TEST(ClosePathsDesktopTest, TwoClosesInOnePassAskOnceAndYesEndsTheGame) {
 
 // A logout (SIGTERM) while the game holds a modal loop: the program ends without asking and writes its settings.
 void RunTerminateChild(bool menu) {
-  Desktop desktop("IsValidExitDialog\t= true\r\n");
+  GameDesktop desktop("IsValidExitDialog\t= true\r\n");
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
   GameHands hands;
   const int result = PlayTheGame(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
@@ -319,7 +310,7 @@ TEST(ClosePathsDesktopTest, ALogoutWhileTheWindowMenuIsOpenEndsTheGame) {
 // In the virtual full screen, the quit box answered いいえ: the focus went to the game's own box and came back, so
 // the game never lost the desktop; it stays shown, not minimised.
 void RunVirtualNoChild() {
-  Desktop desktop("ScreenMode\t= 5\r\nFullMode\t= 5\r\n");
+  GameDesktop desktop("ScreenMode\t= 5\r\nFullMode\t= 5\r\n");
   ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
   GameHands hands;
   ActivationRecorder recorder;
@@ -353,6 +344,89 @@ void RunVirtualNoChild() {
 TEST(ClosePathsDesktopTest, NoOnTheQuitBoxInTheVirtualFullScreenLeavesTheGameShownAndActive) {
   RunOnXvfb("ClosePathsDesktopTest.NoOnTheQuitBoxInTheVirtualFullScreenLeavesTheGameShownAndActive", kVirtualNoChild,
             RunVirtualNoChild, "800x600x24");
+}
+
+// A box or dialog keeps the keys: a click on the game window beside it (the window takes no input under it) leaves
+// it the keys, so that Return answers the quit box with its default いいえ and Escape cancels the settings dialog;
+// Escape answers the quit box いいえ as every question does. The game goes on after each.
+void RunModalKeysChild() {
+  GameDesktop desktop("");
+  ASSERT_TRUE(desktop.manager.IsRunning()) << desktop.manager.Output();
+  SetPopupMenuShownHook([] { return gMenuChoice.exchange(0); });
+  GameHands hands;
+  RunEndRecorder end;
+  const int result = PlayUntilTheEnd(desktop.folder, hands, [&](XTestInput& p, XTestInput::WindowId game) {
+    end.Listen(hands);
+    // A click on the game window beside the box or dialog, once that took the keys back.
+    const auto clickBeside = [&](XTestInput::WindowId shown) {
+      const XTestInput::Geometry window = p.GetGeometry(game);
+      p.MoveTo(window.x + 20, window.y + 20);
+      p.Click(XTestInput::kLeftButton);
+      // The window manager has handled the click (it gave the game window the focus) once a request after it came
+      // back; then the box or dialog takes the focus back.
+      EXPECT_TRUE(p.WindowManagerRoundTrip(game, std::chrono::seconds(30)));
+      const bool back = WaitUntil([&] { return p.HasFocus(shown); });
+      EXPECT_TRUE(back) << "the click on the game window took the keys";
+      return back;
+    };
+    const auto askToClose = [&] { p.AskWindowManager(game, XTestInput::WindowRequest::kClose); };
+    const struct {
+      const char* what;
+      const char* title;
+      std::function<void()> open;
+      std::function<bool(XTestInput::WindowId shown)> answer;
+    } kAnswers[] = {
+        {"the quit box: a click on the game window, then Return", kQuitBox, askToClose,
+         [&](XTestInput::WindowId shown) { return clickBeside(shown) && (p.Tap(XTestInput::kReturn), true); }},
+        {"the quit box: Escape", kQuitBox, askToClose,
+         [&](XTestInput::WindowId) {
+           p.Tap(XTestInput::kEscape);
+           return true;
+         }},
+        {"the settings dialog: a click on the game window, then Escape", "詳細設定",
+         [&] { Menu(p, game, hands, kCmdSettings); },
+         [&](XTestInput::WindowId shown) { return clickBeside(shown) && (p.Tap(XTestInput::kEscape), true); }},
+    };
+    for (const auto& answer : kAnswers) {
+      SCOPED_TRACE(answer.what);
+      p.Focus(game);
+      if (!KeysSettled(hands)) {
+        ADD_FAILURE() << "the game took no pass";
+        return false;
+      }
+      answer.open();
+      const XTestInput::WindowId shown = p.WaitForWindow(answer.title, std::chrono::seconds(60));
+      if (shown == 0) {
+        ADD_FAILURE() << "it never showed";
+        return false;
+      }
+      // The player answers what holds the keys (a focus the test gave the game window before outdates the window
+      // manager's own).
+      p.Focus(shown);
+      if (!WaitUntil([&] { return p.HasFocus(shown); }) || !answer.answer(shown)) {
+        return false;
+      }
+      if (!WaitUntil([&] { return p.FindWindow(answer.title) == 0; })) {
+        ADD_FAILURE() << "it stayed";
+        return false;
+      }
+      // Back to the game, as a player clicks into it: an inactive game pauses.
+      p.Focus(game);
+      const int passes = hands.Now().passes;
+      EXPECT_TRUE(hands.Until([&](const GameHands::Seen& s) { return s.passes > passes + 2; }))
+          << "the game did not go on";
+      EXPECT_FALSE(end.ended) << "the answer ended the game";
+    }
+    hands.OnGame([](CGameApplication& application) { application.SetRunning(false); });
+    return true;
+  });
+  EXPECT_EQ(result, 0);
+  SetPopupMenuShownHook({});
+}
+
+TEST(ClosePathsDesktopTest, BoxesAndDialogsKeepTheKeysAndEscapeAnswersTheQuitBoxNo) {
+  RunOnXvfb("ClosePathsDesktopTest.BoxesAndDialogsKeepTheKeysAndEscapeAnswersTheQuitBoxNo", kModalKeysChild,
+            RunModalKeysChild);
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ inline void RunGameOnTheDesktop(DesktopGameDescription& description, CGameRuntim
   for (const auto& [path, bytes] : files) {
     temp.Write(path, bytes);
   }
+  // A start from another folder than the one before finds its own folders.
+  ResetProgramFolderForTest();
   OverrideModuleFileNameForTest(temp.Engine() + "bin\\moonquill");
   platform::OverrideSpecialFolderRoot(temp.Host().string() + "/home");
   system.RegisterMenuResource(kMainMenuId);

@@ -29,6 +29,7 @@
 #include "07-app/game/MainMenu.h"
 #include "support/TempFolder.h"
 #include "support/UserEnvironment.h"
+#include "support/WindowManagerRun.h"
 #include "support/XTestInput.h"
 #include "tests/07-app/game/DesktopGameRun.h"
 
@@ -118,6 +119,8 @@ inline int StartGameOnTheDesktop(const TempFolder& folder, GameHands& hands, std
   if (!std::filesystem::exists(folder.Host() / "bin" / "moonquill")) {
     folder.Write("bin/moonquill", "");
   }
+  // A start from another folder than the one before finds its own folders.
+  ResetProgramFolderForTest();
   OverrideModuleFileNameForTest(folder.Engine() + "bin\\moonquill");
   platform::OverrideSpecialFolderRoot(folder.Host().string() + "/home");
   system.RegisterMenuResource(kMainMenuId);
@@ -135,6 +138,17 @@ inline int StartGameOnTheDesktop(const TempFolder& folder, GameHands& hands, std
   return result;
 }
 
+// A child's start: its own user environment, a window manager, the settings given, the game in its window.
+struct GameDesktop {
+  explicit GameDesktop(const std::string& config) {
+    unsetenv("SDL_VIDEODRIVER");
+    folder.Write("bin/UserData/Config.ini", config);
+  }
+  ScopedUserEnvironment user;
+  TempFolder folder;
+  ScopedWindowManager manager;
+};
+
 // The value of a setting line ("PosX\t\t\t= 100") in a settings file; empty when it has none.
 inline std::string SettingOf(const std::string& file, const std::string& key) {
   const std::size_t at = file.find(key + "\t");
@@ -144,6 +158,12 @@ inline std::string SettingOf(const std::string& file, const std::string& key) {
   const std::size_t value = file.find("= ", at);
   const std::size_t end = file.find("\r\n", value);
   return value == std::string::npos ? std::string() : file.substr(value + 2, end - value - 2);
+}
+
+// A window's place and size as "x,y WxH".
+inline std::string Describe(const XTestInput::Geometry& g) {
+  return std::to_string(g.x) + "," + std::to_string(g.y) + " " + std::to_string(g.width) + "x" +
+         std::to_string(g.height);
 }
 
 // Waits until the condition holds; false when it did not within a minute.
@@ -199,6 +219,18 @@ inline int PlayTheGame(const TempFolder& folder, GameHands& hands,
   return result;
 }
 
+// Done once the game and the window manager have both handled everything before: two passes of the game (the second
+// began after the first was done, with what the desktop had sent taken), then a round trip through the window
+// manager, which takes requests in order (what the game asked of it in those passes too), then two passes again for
+// what the window manager sent back.
+inline void Settle(XTestInput& p, XTestInput::WindowId game, GameHands& hands) {
+  hands.OnGame([](CGameApplication&) {});
+  hands.OnGame([](CGameApplication&) {});
+  EXPECT_TRUE(p.WindowManagerRoundTrip(game, std::chrono::seconds(30))) << "no round trip through the window manager";
+  hands.OnGame([](CGameApplication&) {});
+  hands.OnGame([](CGameApplication&) {});
+}
+
 // Keys as a player types them: Alt held over the letters when asked. Whoever takes them (the game window, a menu
 // that holds the keyboard) takes them in this order.
 inline void Type(XTestInput& p, const std::vector<unsigned long>& keys, bool alt = false) {
@@ -226,6 +258,28 @@ inline bool KeysReachTheGame(XTestInput& p, XTestInput::WindowId game, GameHands
   });
   p.Key(XTestInput::kShiftLeft, false);
   return down && GameSeesKey(hands, platform::VK_SHIFT, false);
+}
+
+// The item a player picks from the menu F10 opens (the menu shows, and its choice is this command), with the hook that
+// picks it: SetPopupMenuShownHook([] { return gMenuChoice.exchange(0); }).
+inline std::atomic<int> gMenuChoice{0};
+
+// F10 in the game window, once keys reach it, and the player's pick from the menu that drops down: done once the
+// menu took the pick and closed.
+inline void Menu(XTestInput& p, XTestInput::WindowId game, GameHands& hands, int command) {
+  gMenuChoice = command;
+  EXPECT_TRUE(KeysReachTheGame(p, game, hands)) << "no key reaches the game for the command " << command;
+  p.Tap(0xFFC7);  // F10
+  EXPECT_TRUE(XTestInput::WaitUntil([] { return gMenuChoice == 0; }, std::chrono::seconds(30)))
+      << "F10 opened no menu within 30 s for the command " << command;
+  EXPECT_TRUE(p.WaitForNoMenu(std::chrono::seconds(30))) << "the menu stayed open 30 s after its pick " << command;
+}
+
+// Whether the window manager holds the window neither at full screen nor maximised.
+inline bool IsPlainWindow(XTestInput& p, XTestInput::WindowId game) {
+  return !p.HasWindowState(game, "_NET_WM_STATE_FULLSCREEN") &&
+         !p.HasWindowState(game, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+         !p.HasWindowState(game, "_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 // Answers the window of that title (a box or a viewer) with the keys once it shows; false when it never did.

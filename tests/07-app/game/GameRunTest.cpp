@@ -642,6 +642,47 @@ TEST_F(GameRunTest, AResizedWindowKeepsItsClientAreaAt4x3UnlessShiftIsHeld) {
   EXPECT_EQ(seen[1], (ScreenRect{0, 0, 900, 500}));
 }
 
+// A window manager sizes the window itself while the player drags its frame: it is told the 4:3 to keep in advance
+// (Windows would ask at each step), and nothing while Shift is held.
+TEST_F(GameRunTest, TheDesktopIsToldToKeepADraggedFrameAt4x3UnlessShiftIsHeld) {
+  temp.Write("bin/UserData/Config.ini", ConfigText({"IsLockWindowSize = false"}));
+  std::vector<ScreenSize> asked;
+  Scene().onUpdate = [&](int pass) {
+    if (pass == 1 || pass == 3 || pass == 5) {
+      asked.push_back(system.GetSizingAspect(Hwnd()));
+    }
+    if (pass == 1 || pass == 3) {
+      system.InjectKey(Hwnd(), VK_SHIFT, pass == 1);
+    } else if (pass == 5) {
+      app->SetRunning(false);
+    }
+  };
+  ASSERT_EQ(Execute(), 0);
+  EXPECT_EQ(asked, (std::vector<ScreenSize>{{800, 600}, {0, 0}, {800, 600}}));
+}
+
+// A desktop that kept the client area at 4:3 while it sized the window rounded one side or the other: the size it
+// gave stands (a size the game asked for in the middle of a drag would end the drag).
+TEST_F(GameRunTest, ASizeTheDesktopKeptAt4x3Stands) {
+  temp.Write("bin/UserData/Config.ini", ConfigText({"IsLockWindowSize = false"}));
+  const ScreenSize sizes[] = {{782, 587}, {783, 587}, {1000, 750}};
+  std::vector<ScreenSize> seen;
+  Scene().onUpdate = [&](int pass) {
+    if (pass > 1) {
+      const ScreenRect client = system.GetClientRect(Hwnd());
+      seen.push_back(ScreenSize{client.Width(), client.Height()});
+    }
+    if (pass <= static_cast<int>(std::size(sizes))) {
+      const ScreenSize size = sizes[pass - 1];
+      system.SetWindowPos(Hwnd(), ZOrder::Keep, 0, 0, size.width, size.height, SWP_NOMOVE);
+    } else {
+      app->SetRunning(false);
+    }
+  };
+  ASSERT_EQ(Execute(), 0);
+  EXPECT_EQ(seen, (std::vector<ScreenSize>(std::begin(sizes), std::end(sizes))));
+}
+
 }  // namespace
 
 namespace {

@@ -15,6 +15,7 @@
 #include "07-app/config/SystemConfig.h"
 #include "07-app/game/GameWindow.h"
 #include "07-app/game/ScreenModes.h"
+#include "07-app/game/WindowSizing.h"
 #include "07-app/userdata/UserDataFolder.h"
 #include "support/WindowManagerRun.h"
 #include "support/XTestInput.h"
@@ -73,32 +74,11 @@ class NoiseCutRuntime : public CGameRuntimeBase {
 // The game as the player meets it, with the test's hands on the main thread.
 using Session = GameHands;
 
-// The item a player picks from the menu F10 opens (the menu shows, and its choice is this command).
-std::atomic<int> gMenuChoice{0};
-
 constexpr std::chrono::seconds kScreenWait{30};
-
-// F10 in the game window, once keys reach it, and the player's pick from the menu that drops down: done once the
-// menu took the pick and closed.
-void Menu(XTestInput& p, XTestInput::WindowId game, Session& session, int command) {
-  gMenuChoice = command;
-  EXPECT_TRUE(KeysReachTheGame(p, game, session)) << "no key reaches the game for the command " << command;
-  p.Tap(0xFFC7);  // F10
-  EXPECT_TRUE(XTestInput::WaitUntil([] { return gMenuChoice == 0; }, kScreenWait))
-      << "F10 opened no menu within 30 s for the command " << command;
-  EXPECT_TRUE(p.WaitForNoMenu(kScreenWait)) << "the menu stayed open 30 s after its pick " << command;
-}
 
 // Whether the screen comes to fulfil the condition within 30 s: what a change shows takes its time on a loaded
 // machine.
 bool ScreenComesTo(const std::function<bool()>& condition) { return XTestInput::WaitUntil(condition, kScreenWait); }
-
-// Whether the window manager holds the window neither at full screen nor maximised.
-bool IsPlainWindow(XTestInput& p, XTestInput::WindowId game) {
-  return !p.HasWindowState(game, "_NET_WM_STATE_FULLSCREEN") &&
-         !p.HasWindowState(game, "_NET_WM_STATE_MAXIMIZED_VERT") &&
-         !p.HasWindowState(game, "_NET_WM_STATE_MAXIMIZED_HORZ");
-}
 
 // Waits until the window manager holds the window as a plain window again, after the game left a full screen.
 void ComesBackAsAWindow(XTestInput& p, XTestInput::WindowId game) {
@@ -110,18 +90,6 @@ void CoversTheScreen(XTestInput& p, XTestInput::WindowId game) {
   EXPECT_TRUE(ScreenComesTo([&] {
     return p.GetGeometry(game) == XTestInput::Geometry{0, 0, 800, 600};
   })) << "the full screen covers the screen";
-}
-
-// Done once the game and the window manager have both handled everything before: two passes of the game (the second
-// began after the first was done, with what the desktop had sent taken), then a round trip through the window
-// manager, which takes requests in order (what the game asked of it in those passes too), then two passes again for
-// what the window manager sent back.
-void Settle(XTestInput& p, XTestInput::WindowId game, Session& session) {
-  session.OnGame([](CGameApplication&) {});
-  session.OnGame([](CGameApplication&) {});
-  EXPECT_TRUE(p.WindowManagerRoundTrip(game, kScreenWait)) << "no round trip through the window manager";
-  session.OnGame([](CGameApplication&) {});
-  session.OnGame([](CGameApplication&) {});
 }
 
 // Gives the game window the focus, as a player clicks into it, and waits until the game runs its passes: an inactive
@@ -357,19 +325,29 @@ void RunLockedSessionChild() {
       EXPECT_TRUE(ScreenComesTo([&] { return IsPlainWindow(p, game); })) << "the window is neither full nor maximised";
       // The window manager judges the drag by the size hints the game gave for the setting.
       Settle(p, game, session);
-      // Dragged to 700x400: a locked window keeps its size, a free one keeps 4:3 (the width drives the height).
+      // Dragged to 700x400: a locked window keeps its size, a free one keeps 4:3 with one side as dragged (the game
+      // fits the height to the width; a window manager told the aspect fits one side to the other itself).
       const XTestInput::Geometry given = p.GetGeometry(game);
       p.Resize(game, 700, 400);
-      const XTestInput::Geometry expected = locked ? given : XTestInput::Geometry{given.x, given.y, 700, 525};
+      const auto asExpected = [&](const XTestInput::Geometry& g) {
+        return locked ? g == given
+                      : g.x == given.x && g.y == given.y &&
+                            ((g.width == 700 && g.height == 525) || (g.width == 533 && g.height == 400));
+      };
       if (!locked) {
-        EXPECT_TRUE(ScreenComesTo([&] { return p.GetGeometry(game) == expected; })) << "the drag to 700x400";
+        EXPECT_TRUE(ScreenComesTo([&] { return asExpected(p.GetGeometry(game)); })) << "the drag to 700x400";
       } else {
         // The window is to stay as it is: done once the window manager refused the drag, and what the game made of
         // its answer came back through it.
         Settle(p, game, session);
       }
       const XTestInput::Geometry before = p.GetGeometry(game);
-      EXPECT_EQ(before, expected);
+      EXPECT_TRUE(asExpected(before)) << Describe(before);
+      // The game took the size before the maximise comes (a maximise right behind a resize stands for both).
+      EXPECT_TRUE(session.Until([&before](const Session::Seen& s) {
+        return s.clientWidth == before.width && s.clientHeight == before.height;
+      })) << "the game did not take the size "
+          << Describe(before);
       p.AskWindowManager(game, XTestInput::WindowRequest::kMaximise);
       if (!session.Until([](const Session::Seen& s) {
             return s.screenMode == kScreenModeFull32 && s.displayMode == kDisplayModeFullScreen;
@@ -395,7 +373,7 @@ void RunLockedSessionChild() {
       EXPECT_EQ(after.width, before.width) << (locked ? "locked" : "free");
       EXPECT_EQ(after.height, before.height) << (locked ? "locked" : "free");
       const Session::Seen seen = session.Now();
-      EXPECT_EQ(seen.clientWidth * 3, seen.clientHeight * 4) << seen.clientWidth << "x" << seen.clientHeight;
+      EXPECT_TRUE(IsClientAt4x3(seen.clientWidth, seen.clientHeight)) << seen.clientWidth << "x" << seen.clientHeight;
     }
 
     // The menu left to the player's keys.

@@ -20,11 +20,6 @@ constexpr int kScreenHeight = 768;
 constexpr int kPanelHeight = 40;
 constexpr int kWorkBottom = kScreenHeight - kPanelHeight;
 
-std::string Describe(const XTestInput::Geometry& g) {
-  return std::to_string(g.x) + "," + std::to_string(g.y) + " " + std::to_string(g.width) + "x" +
-         std::to_string(g.height);
-}
-
 // Waits until the window manager shows the window, frame and all, inside the work area with the frame's edges where
 // the condition wants them; false when that did not come (the frame seen last in `frame`).
 bool FramedSo(XTestInput& p, XTestInput::WindowId game, XTestInput::Geometry& frame,
