@@ -14,6 +14,7 @@
 #include "03-image/core/PixelBuffer.h"
 #include "07-app/config/GameConfig.h"
 #include "09-scene/control/CButton.h"
+#include "09-scene/control/CFocusManager.h"
 #include "09-scene/node/CImageNode.h"
 #include "15-game/data/CGameDatabase.h"
 #include "15-game/data/save/CPlayData.h"
@@ -345,13 +346,18 @@ std::int32_t CSaveLoadScreen::OnEnterState(std::int32_t state) {
       break;
     case kDeleteChoose:
     case kMoveFrom:
+      // A mode of the file menu: opened by the keys, its first slot lights (the file menu's button waits for the
+      // mode's end).
+      GetFocusNavigator()->OpenLevel();
       ReleaseAndApply(kOwnExisting);
       break;
     case kCopyFrom:
+      GetFocusNavigator()->OpenLevel();
       ReleaseAndApply(kExisting);
       break;
     case kMoveTo:
     case kCopyTo:
+      GetFocusNavigator()->OpenLevel();
       ApplyEnableMode(kOwnEmpty);
       break;
     case kDeleting:
