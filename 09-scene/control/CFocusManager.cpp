@@ -490,6 +490,11 @@ IControl* CFocusManager::TakeHolder(platform::WPARAM key, bool release) {
   return holder;
 }
 
+bool CFocusManager::IsHoldingKey(const IControl* control) const {
+  return control != nullptr && std::any_of(keyHolders_.begin(), keyHolders_.end(),
+                                           [control](const auto& held) { return held.second == control; });
+}
+
 bool CFocusManager::GiveKey(std::uint32_t message, platform::WPARAM key) {
   if (IsInputPaused()) {
     return false;
@@ -512,9 +517,10 @@ bool CFocusManager::GiveKey(std::uint32_t message, platform::WPARAM key) {
   }
   if (message == kMsgKeyReleased) {
     // The release goes to the control that took the key down, also when the press or another key moved the focus
-    // on: a button held by a key is let go by it.
+    // on: a button held by a key is let go by it. A key that no control took goes up at the focus, unless the focus
+    // holds another key down: a control held by one key is let go by that key only.
     IControl* holder = TakeHolder(key, true);
-    IControl* to = holder != nullptr ? holder : focus_;
+    IControl* to = holder != nullptr ? holder : IsHoldingKey(focus_) ? nullptr : focus_;
     if (to != nullptr) {
       to->OnKeyUp(code);
     }

@@ -120,9 +120,12 @@ class CFocusManager final : public CMessageListener {
   bool AreKeysInUse() const;
   bool FocusByOrder(bool backward);
   // The key to the focused control: pressed to OnKeyDown (true when taken), repeated and released to the control
-  // that took that key down if one did (OnKeyDown, OnKeyUp), else to the focused control.
+  // that took that key down if one did (OnKeyDown, OnKeyUp), else to the focused control; a release of a key no
+  // control took reaches no control that another key holds down.
   bool GiveKey(std::uint32_t message, platform::WPARAM key);
   IControl* TakeHolder(platform::WPARAM key, bool release);
+  // Some key the control took down is not released yet.
+  bool IsHoldingKey(const IControl* control) const;
   void MoveByArrow(double angle);
   bool IsInputPaused() const;
 

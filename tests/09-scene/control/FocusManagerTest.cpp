@@ -73,9 +73,10 @@ TEST_F(FocusManagerTest, FocusedControlSeesKeysFirstAndConsumedKeysMoveNothing) 
   manager_.SetFocus(&a);
   a.consumeKeys_ = true;
   Key(platform::VK_TAB);
+  manager_.HandleMessage(nullptr, kMsgKeyReleased, platform::VK_TAB, 0);
   manager_.HandleMessage(nullptr, kMsgKeyReleased, platform::VK_RETURN, 0);
   EXPECT_EQ(FocusName(), "a");
-  EXPECT_EQ(log_, (Log{"a:key 9", "a:keyup 13"}));
+  EXPECT_EQ(log_, (Log{"a:key 9", "a:keyup 9", "a:keyup 13"}));
 }
 
 TEST_F(FocusManagerTest, TheKeyboardsFocusHasItsKeysOfferedFirstThePointersInTheChain) {
@@ -129,6 +130,23 @@ TEST_F(FocusManagerTest, AKeysReleaseGoesToTheControlThatTookItDown) {
   manager_.OfferKey(kMsgKeyReleased, platform::VK_SPACE);
   manager_.HandleMessage(nullptr, kMsgKeyReleased, platform::VK_SPACE, 0);
   EXPECT_EQ(TakeLog(), (Log{"b:focus", "b:key 32"}));
+}
+
+// A button held down by Space takes no Enter pressed meanwhile (it passes on to the screen); Enter's release must not
+// let the button go: Space's does.
+TEST_F(FocusManagerTest, AControlHeldByOneKeyIsLetGoByThatKeyOnly) {
+  FakeControl a(log_, "a");
+  manager_.RegisterControl(&a);
+  Key(platform::VK_TAB);
+  a.consumeKeys_ = true;
+  Key(platform::VK_SPACE);
+  a.consumeKeys_ = false;
+  Key(platform::VK_RETURN);
+  manager_.OfferKey(kMsgKeyReleased, platform::VK_RETURN);
+  manager_.OfferKey(kMsgKeyReleased, platform::VK_SPACE);
+  // Once let go, a key it never took goes up at it again.
+  manager_.OfferKey(kMsgKeyReleased, platform::VK_RETURN);
+  EXPECT_EQ(log_, (Log{"a:focus", "a:key 32", "a:key 13", "a:keyup 32", "a:keyup 13"}));
 }
 
 TEST_F(FocusManagerTest, KeysAreIgnoredWhileTheWindowIsInactiveAndAutoPauseIsOn) {
