@@ -175,10 +175,10 @@ void CFocusManager::UnregisterControl(IControl* control) {
       places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(at));
     }
   }
-  // A control may leave from its destructor: it is told nothing here. One the keys lit may come back (moved with
-  // its branch, or made again under its name).
+  // A control may leave from its destructor: it is told nothing here. It leaves for good (a branch that travels to
+  // another scene had its focus remembered before), and out of the tree its path is no longer its own.
   if (focus_ == control) {
-    Wait();
+    focus_ = nullptr;
   }
   if (arrowFrom_ == control || arrowTo_ == control) {
     arrowFrom_ = arrowTo_ = nullptr;
@@ -198,6 +198,7 @@ void CFocusManager::ChangeFocus(IControl* control, bool notify) {
   }
   focus_ = control;
   keyboardFocus_ = notify;
+  focusLevel_ = level_;
   arrowFrom_ = arrowTo_ = nullptr;
   if (control != nullptr) {
     // The level waiting for a first control has one; a control that gets the focus it waited for waits no more.
@@ -361,10 +362,11 @@ IControl* CFocusManager::FindInDirection(double angle) {
 }
 
 void CFocusManager::Wait(bool everything) {
-  if (focus_ != nullptr && (keyboardFocus_ || everything)) {
+  // A focus of a level that has closed waits for nothing.
+  if (focus_ != nullptr && (keyboardFocus_ || everything) && focusLevel_ <= level_) {
     const std::string path = focus_->GetPath();
     std::erase_if(waiting_, [&path](const CWaitingFocus& waiting) { return waiting.path == path; });
-    waiting_.push_back({path, keyboardFocus_});
+    waiting_.push_back({path, keyboardFocus_, focusLevel_});
   }
   focus_ = nullptr;
   arrowFrom_ = arrowTo_ = nullptr;
@@ -406,10 +408,11 @@ void CFocusManager::Settle(bool settled) {
   // The latest level that closed again: its control takes the focus back, and what waited above it goes.
   for (std::size_t at = waiting_.size(); at-- > 0;) {
     if (IControl* back = FindFocusable(waiting_[at].path)) {
-      const bool byKeys = waiting_[at].keys;
+      const CWaitingFocus found = waiting_[at];
       waiting_.resize(at);
       ChangeFocus(back, true);
-      keyboardFocus_ = byKeys;
+      keyboardFocus_ = found.keys;
+      focusLevel_ = found.level;
       return;
     }
   }
@@ -421,7 +424,19 @@ void CFocusManager::Settle(bool settled) {
   }
 }
 
-void CFocusManager::OpenLevel() { lightFirst_ = AreKeysInUse(); }
+void CFocusManager::OpenLevel() {
+  ++level_;
+  LightFirst();
+}
+
+void CFocusManager::LightFirst() { lightFirst_ = AreKeysInUse(); }
+
+void CFocusManager::CloseLevel() {
+  lightFirst_ = false;
+  level_ = std::max(0, level_ - 1);
+  // What the level's own controls had: a focus that came to them while it was open, waiting or not.
+  std::erase_if(waiting_, [this](const CWaitingFocus& waiting) { return waiting.level > level_; });
+}
 
 void CFocusManager::PutAway() {
   lightFirst_ = false;
@@ -448,6 +463,8 @@ void CFocusManager::Clear() {
   places_.clear();
   waiting_.clear();
   lightFirst_ = false;
+  level_ = 0;
+  focusLevel_ = 0;
   arrowFrom_ = arrowTo_ = nullptr;
 }
 

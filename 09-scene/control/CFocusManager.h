@@ -73,8 +73,11 @@ class CFocusManager final : public CMessageListener {
   void Settle(bool settled);
   // A menu, question or mode opens over the stage: opened by a key, its first control lights when it settles.
   void OpenLevel();
-  // It closes again: nothing lights for it any more.
-  void CloseLevel() { lightFirst_ = false; }
+  // The open level starts anew (a mode that goes on to its next step): opened by a key, it lights its first control.
+  void LightFirst();
+  // The level closes: nothing lights for it any more, and a focus it had waits no more (the next menu opened there
+  // starts at its first control).
+  void CloseLevel();
   // The player puts the focus away (Escape on the control bar): the control is told, nothing lights in its place.
   void PutAway();
   // A navigation key while a level is open and nothing is lit: it lights a control of the level (the first, or the
@@ -84,6 +87,8 @@ class CFocusManager final : public CMessageListener {
   struct CWaitingFocus {
     std::string path;
     bool keys = true;
+    // The levels open over the stage when the control got the focus.
+    int level = 0;
   };
   // Latest last.
   const std::vector<CWaitingFocus>& GetWaiting() const { return waiting_; }
@@ -141,6 +146,9 @@ class CFocusManager final : public CMessageListener {
   std::vector<CWaitingFocus> waiting_;
   // A level the keys opened waits to light its first control.
   bool lightFirst_ = false;
+  // The levels open now, and those open when the focus came to its control.
+  int level_ = 0;
+  int focusLevel_ = 0;
   // The last move by an arrow, so that the opposite arrow goes straight back.
   IControl* arrowFrom_ = nullptr;
   IControl* arrowTo_ = nullptr;

@@ -339,25 +339,40 @@ void CSaveLoadScreen::ReleaseAndApply(std::int32_t mode) {
   ApplyEnableMode(mode);
 }
 
+void CSaveLoadScreen::EnterFileMode(bool on) {
+  CFocusManager* focus = GetFocusNavigator();
+  if (on) {
+    // Opened by the keys, the mode lights its first slot, and so does each of its steps (the next source, the
+    // target); the file menu's button waits for the mode's end.
+    if (fileMode_) {
+      focus->LightFirst();
+    } else {
+      focus->OpenLevel();
+    }
+  } else if (fileMode_) {
+    focus->CloseLevel();
+  }
+  fileMode_ = on;
+}
+
 std::int32_t CSaveLoadScreen::OnEnterState(std::int32_t state) {
   switch (state) {
     case kChoose:
+      EnterFileMode(false);
       ReleaseAndApply(isSave_ ? kOwnPages : kExisting);
       break;
     case kDeleteChoose:
     case kMoveFrom:
-      // A mode of the file menu: opened by the keys, its first slot lights (the file menu's button waits for the
-      // mode's end).
-      GetFocusNavigator()->OpenLevel();
+      EnterFileMode(true);
       ReleaseAndApply(kOwnExisting);
       break;
     case kCopyFrom:
-      GetFocusNavigator()->OpenLevel();
+      EnterFileMode(true);
       ReleaseAndApply(kExisting);
       break;
     case kMoveTo:
     case kCopyTo:
-      GetFocusNavigator()->OpenLevel();
+      EnterFileMode(true);
       ApplyEnableMode(kOwnEmpty);
       break;
     case kDeleting:

@@ -180,7 +180,9 @@ CWalkDriver::Step CWalkDriver::Run(const WalkCommand& command, CSceneManager& sc
     case WalkCommand::Kind::kDialog: {
       const auto& [page, id, value] = command.dialogStep;
       if (command.name == "open") {
+        // The player's choice in the window's menu: the dialog's settings come with it.
         windows_.PostMessage(MainWindow(), platform::WM_COMMAND, kCmdSettings, 0);
+        NoteInput(false);
         return Step::kDoneNextPass;
       }
       if (command.name == "page") {

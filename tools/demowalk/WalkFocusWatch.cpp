@@ -104,24 +104,27 @@ std::optional<std::string> CWalkFocusWatch::CheckReleased(CStage& stage) {
 }
 
 std::optional<std::string> CWalkFocusWatch::Check(CSceneManager& scenes, const WalkInputState& input) {
-  if (auto* stage = dynamic_cast<CStage*>(scenes.GetCurrent())) {
+  // The pass looks after the window messages and before the frame: at rest, when they brought no input, the screen
+  // stands as the last frame showed it, its focus settled.
+  const bool rest = input.lastInputPass < input.pass - 1;
+  if (auto* stage = dynamic_cast<CStage*>(scenes.GetCurrent()); stage != nullptr && rest) {
     if (std::optional<std::string> failure = CheckLit(*stage)) {
       return failure;
     }
-    // The release reached the game a pass after it was given; the update of that pass has run.
-    if (!input.held && input.lastInputPass < input.pass - 1) {
+    // With every key and button up, each release has reached the game.
+    if (!input.held) {
       if (std::optional<std::string> failure = CheckReleased(*stage)) {
         return failure;
       }
     }
   }
-  if (std::optional<std::string> failure = CheckReturn(scenes, input)) {
+  if (std::optional<std::string> failure = CheckReturn(scenes, input, rest)) {
     return failure;
   }
   return CheckSettings(input);
 }
 
-std::optional<std::string> CWalkFocusWatch::CheckReturn(CSceneManager& scenes, const WalkInputState& input) {
+std::optional<std::string> CWalkFocusWatch::CheckReturn(CSceneManager& scenes, const WalkInputState& input, bool rest) {
   std::vector<CScene*> stack;
   for (std::size_t i = 0; i < scenes.GetSuspendedCount(); ++i) {
     stack.push_back(scenes.GetSuspended(i));
@@ -181,6 +184,9 @@ std::optional<std::string> CWalkFocusWatch::CheckReturn(CSceneManager& scenes, c
   }
   if (expectation_->stage != current || expectation_->lastInputPass != input.lastInputPass || stage == nullptr) {
     expectation_.reset();
+    return std::nullopt;
+  }
+  if (!rest) {
     return std::nullopt;
   }
   CFocusManager* manager = stage->GetFocusNavigator();

@@ -66,7 +66,8 @@ class CWalkFocusWatch {
     std::int64_t lastInputPass = 0;
   };
 
-  std::optional<std::string> CheckReturn(CSceneManager& scenes, const WalkInputState& input);
+  // At rest the screen is checked against what the last level's closing left it to show.
+  std::optional<std::string> CheckReturn(CSceneManager& scenes, const WalkInputState& input, bool rest);
   std::optional<std::string> CheckSettings(const WalkInputState& input);
 
   // The previous pass: the scene stack, the current stage's levels and what the keys lit on it.

@@ -302,6 +302,38 @@ TEST_F(FocusManagerTest, ALevelTheKeysOpenLightsItsFirstControlOnceItSettles) {
   }
 }
 
+TEST_F(FocusManagerTest, AClosedLevelLeavesNothingOfItsOwnWaitingAndOpensAgainAtItsFirstControl) {
+  FakeControl bar(log_, "bar");
+  FakeControl first(log_, "first");
+  FakeControl last(log_, "last");
+  for (FakeControl* control : {&bar, &first, &last}) {
+    manager_.RegisterControl(control);
+  }
+  services_.keyOperation = true;
+  const auto menu = [&](bool open) {
+    bar.focusable_ = !open;
+    first.focusable_ = last.focusable_ = open;
+    if (open) {
+      manager_.OpenLevel();
+    } else {
+      manager_.CloseLevel();
+    }
+    manager_.Settle(true);
+  };
+  first.focusable_ = last.focusable_ = false;
+  manager_.FocusControl(&bar);
+  menu(true);
+  EXPECT_EQ(FocusName(), "first");
+  manager_.FocusControl(&last);
+  // The menu closes with its last entry lit: the bar gets the focus back, and the entry waits for nothing.
+  menu(false);
+  EXPECT_EQ(FocusName(), "bar");
+  manager_.PutAway();
+  menu(true);
+  EXPECT_EQ(FocusName(), "first");
+  EXPECT_EQ(manager_.GetWaiting().size(), 0u);
+}
+
 TEST_F(FocusManagerTest, NavigationKeysOfAnOpenLevelWithNothingLitLightItsFirstControl) {
   FakeControl a(log_, "a");
   FakeControl b(log_, "b");
