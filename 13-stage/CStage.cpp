@@ -140,6 +140,7 @@ void CStage::Suspend() {
     owner_->Remove(this);
     registered_ = false;
   }
+  focus_.ForgetKeys();
   root_.Suspend();
   ClearSoundHook();
   BreakFrame();

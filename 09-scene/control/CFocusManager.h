@@ -94,6 +94,9 @@ class CFocusManager final : public CMessageListener {
   const std::vector<CWaitingFocus>& GetWaiting() const { return waiting_; }
   // Empties the list, the focus and what waits (the stage starts or ends).
   void Clear();
+  // The stage leaves the screen under another scene: the keys its controls took are theirs no more (the controls
+  // let go of them as they are suspended, and the releases go to the scene on the screen).
+  void ForgetKeys() { keyHolders_.clear(); }
 
   // A key pressed, repeated or released, offered before the stage's other takers: it reaches the focused control
   // when the keyboard (or the script) gave it the focus; a navigation key the control left moves the focus. True

@@ -156,6 +156,22 @@ TEST_F(StageFocusTest, TheNavigationKeysOfAControlTheKeyboardLitMoveItsFocusAndA
   EXPECT_EQ(stage.late, (std::vector<int>{platform::VK_RETURN, platform::VK_DOWN, platform::VK_DOWN}));
 }
 
+TEST_F(StageFocusTest, AStagePushedUnderAnotherLetsGoOfTheKeysItsControlsTook) {
+  WriteScript("motion Main() { wait 100000; }\n");
+  CStage& stage = Start("Main");
+  FakeControl a(log_, "a");
+  Join(stage, a);
+  a.consumeKeys_ = true;
+  stage.GetFocusNavigator()->SetFocus(&a);
+  // Space held on the control, and a key of the screen pushes a sub-screen meanwhile: Space comes up there.
+  stage.HandleMessage(nullptr, kMsgKeyPressed, platform::VK_SPACE, 0);
+  ASSERT_EQ(stage.GetFocusNavigator()->GetKeyHolders().size(), 1u);
+  manager_->PushScene(std::make_unique<CStage>(CPath(), CScriptCommand()));
+  EXPECT_TRUE(stage.GetFocusNavigator()->GetKeyHolders().empty());
+  manager_->PopScene("");
+  EXPECT_TRUE(stage.GetFocusNavigator()->GetKeyHolders().empty());
+}
+
 TEST_F(StageFocusTest, ScriptStatementsSwitchGroupsAndMoveTheFocus) {
   WriteScript(
       "motion Main() {\n"
