@@ -54,24 +54,17 @@ struct CArrowSpan {
 // The four arrows only: 0 right, 90 up, 180 left, 270 down (stage y grows downward).
 CArrowSpan SpanToward(const CFocusPlace& place, double angle) {
   const CRectF& r = place.bounds;
+  const bool sideways = angle == 0.0 || angle == 180.0;
+  const double sign = angle == 0.0 || angle == 270.0 ? 1.0 : -1.0;
+  const double low = sideways ? r.left : r.top;
+  const double high = sideways ? r.right : r.bottom;
   CArrowSpan span;
-  if (angle == 0.0 || angle == 180.0) {
-    const double sign = angle == 0.0 ? 1.0 : -1.0;
-    span.nearEdge = std::min(sign * r.left, sign * r.right);
-    span.farEdge = std::max(sign * r.left, sign * r.right);
-    span.centre = sign * place.x;
-    span.acrossLow = r.top;
-    span.acrossHigh = r.bottom;
-    span.acrossCentre = place.y;
-  } else {
-    const double sign = angle == 270.0 ? 1.0 : -1.0;
-    span.nearEdge = std::min(sign * r.top, sign * r.bottom);
-    span.farEdge = std::max(sign * r.top, sign * r.bottom);
-    span.centre = sign * place.y;
-    span.acrossLow = r.left;
-    span.acrossHigh = r.right;
-    span.acrossCentre = place.x;
-  }
+  span.nearEdge = std::min(sign * low, sign * high);
+  span.farEdge = std::max(sign * low, sign * high);
+  span.centre = sign * (sideways ? place.x : place.y);
+  span.acrossLow = sideways ? r.top : r.left;
+  span.acrossHigh = sideways ? r.bottom : r.right;
+  span.acrossCentre = sideways ? place.y : place.x;
   return span;
 }
 
