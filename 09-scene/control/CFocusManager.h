@@ -60,6 +60,10 @@ class CFocusManager final : public CMessageListener {
   // toward the angle), ">>", "<<", "." (stay) and "" (drop the focus). Whether a candidate decided.
   bool MoveFocus(const std::string& list, CNodeBase* base, double angle);
   // The best focusable control toward the angle (degrees: 0 right, 90 up, 180 left, 270 down); null when none.
+  // A control's place is all it shows (its bounds, its label among them). Candidates lie beyond the focus that way
+  // (their middle past its far edge, within 90 degrees); one in the strip the focus covers across the arrow beats
+  // one aside unless that one lies wholly nearer; else the nearest wins, a gap along the arrow weighing more than an
+  // offset across it, then the one furthest clockwise.
   IControl* FindInDirection(double angle);
   // Across a scene change: the focus goes (the control is told) and waits for the stage's return, the pointer's
   // too (the screen comes back as it was left); the return lets it come back once its control can take it.
