@@ -68,9 +68,9 @@ class CStage : public CScene,
   // back, an opened level lights its first control once no change of state is under way. Never inside a label the
   // update calls.
   void SettleFocus();
-  // A level (a menu, question or mode) is open over the screen's own controls; a state stage counts its pushed
-  // states.
-  virtual bool IsLevelOpen() const { return false; }
+  // A level (a menu, question or mode: a pushed state or control group, a mode of the screen's) is open over the
+  // screen's own controls.
+  bool IsLevelOpen() const { return focus_.IsLevelOpen(); }
   // A change of state waits for its label: a level opening is not settled yet.
   virtual bool IsChangingState() const { return false; }
   void Suspend() override;

@@ -82,6 +82,7 @@ class CFocusManager final : public CMessageListener {
   // The level closes: nothing lights for it any more, and a focus it had waits no more (the next menu opened there
   // starts at its first control).
   void CloseLevel();
+  bool IsLevelOpen() const { return level_ > 0; }
   // The player puts the focus away (Escape on the control bar): the control is told, nothing lights in its place.
   void PutAway();
   // A navigation key while a level is open and nothing is lit: it lights a control of the level (the first, or the

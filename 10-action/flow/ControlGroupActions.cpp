@@ -22,8 +22,11 @@ void CPushControlGroupAction::Execute(CScriptContext& context) const {
 
 void CPopControlGroupAction::Execute(CScriptContext& context) const {
   if (CControlGroupStack* groups = context.GetControlGroupStack()) {
+    // A pop with nothing pushed closes nothing.
+    const bool pushed = groups->GetSavedCount() > 0;
     groups->PopControlGroup();
-    if (CFocusManager* focus = context.GetFocusNavigator()) {
+    CFocusManager* focus = context.GetFocusNavigator();
+    if (pushed && focus != nullptr) {
       focus->CloseLevel();
     }
   }

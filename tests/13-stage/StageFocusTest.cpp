@@ -202,6 +202,26 @@ TEST_F(StageFocusTest, ScriptStatementsSwitchGroupsAndMoveTheFocus) {
   EXPECT_EQ(stage.GetControlGroupStack()->GetSavedCount(), 0u);
 }
 
+TEST_F(StageFocusTest, PushedControlGroupsAreLevelsOfTheFocusAndAPopWithNothingPushedClosesNone) {
+  WriteScript(
+      "motion Main() {\n"
+      "  wait 10; PushControlGroup(group = \"Menu\");\n"
+      "  wait 10; PopControlGroup();\n"
+      "  wait 10; PopControlGroup();\n"
+      "  wait 1000;\n"
+      "}\n");
+  CStage& stage = Start("Main");
+  // A level of the screen's own is open (a state pushed): the script's groups come and go above it.
+  stage.GetFocusNavigator()->OpenLevel();
+  const bool expected[] = {true, true, true};
+  for (const bool open : expected) {
+    Frame(stage, 10);
+    EXPECT_EQ(stage.IsLevelOpen(), open);
+  }
+  stage.GetFocusNavigator()->CloseLevel();
+  EXPECT_FALSE(stage.IsLevelOpen());
+}
+
 // A screen with a menu state pushed over its own (as the in-game system menu): the screen's late hook takes the arrows
 // for its own use (Down reads on, Up opens the back log) and lists the keys it is offered.
 class MenuScreen final : public CStateStage {
