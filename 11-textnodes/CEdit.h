@@ -40,6 +40,7 @@ class CEdit : public CControl {
   Settings& GetSettings() { return settings_; }
   const Settings& GetSettings() const { return settings_; }
   bool IsFocused() const { return focused_; }
+  bool IsLit() override { return focused_; }
   bool IsEditing() const { return editing_; }
   const CDynamicText::Caret& GetCaret() const { return caret_; }
   CDynamicText* GetTextNode();

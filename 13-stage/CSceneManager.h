@@ -50,6 +50,10 @@ class CSceneManager : public ISceneManager, public CListenerChain {
 
   CScene* GetCurrent() const { return current_.get(); }
   std::size_t GetSuspendedCount() const { return suspended_.size(); }
+  // The suspended scenes from the bottom (0) up.
+  CScene* GetSuspended(std::size_t index) const {
+    return index < suspended_.size() ? suspended_[index].get() : nullptr;
+  }
   // The scene the next pop returns to, or null.
   CScene* GetTopSuspended() const { return suspended_.empty() ? nullptr : suspended_.back().get(); }
   std::size_t GetEndedCount() const { return ended_.size(); }

@@ -140,6 +140,7 @@ void CStage::Suspend() {
     owner_->Remove(this);
     registered_ = false;
   }
+  focus_.ForgetKeys();
   root_.Suspend();
   ClearSoundHook();
   BreakFrame();
@@ -248,6 +249,8 @@ void CStage::InputStep() {
   }
   hitPath_.reset();
   SampleCursor();
+  // What the keys and the last frame's tail changed.
+  SettleFocus();
 }
 
 void CStage::SampleCursor() { GetScriptEngineServices().GetCursorPosLogical(cursorX_, cursorY_); }
@@ -265,6 +268,12 @@ void CStage::Step(std::uint32_t ms) {
   }
   waiter_.Step(ms);
   threads_.Update(ms);
+}
+
+void CStage::SettleFocus() {
+  if (registered_) {
+    focus_.Settle(!IsChangingState());
+  }
 }
 
 void CStage::Update(std::uint32_t ms) {
@@ -304,7 +313,11 @@ void CStage::Execute(CAction& action) { ExecuteStatement(MakeStringValue(std::st
 
 // ---- Drawing and input. ----
 
-void CStage::PrepareDraw(const CTransform2D& transform) { root_.Prepare(transform); }
+void CStage::PrepareDraw(const CTransform2D& transform) {
+  // What the frame's update changed, before the frame shows it.
+  SettleFocus();
+  root_.Prepare(transform);
+}
 
 void CStage::Draw(CPixelBuffer& target, const CTransform2D& /*transform*/, const CRect& clip) {
   redraw_.Draw(root_, target, clip);
@@ -322,6 +335,9 @@ int CStage::HandleMessage(platform::WindowHandle window, std::uint32_t message, 
   }
   // A control the keyboard gave the focus takes its keys before the nested scenes' key waits and choices.
   if (focus_.OfferKey(message, wParam)) {
+    return 1;
+  }
+  if (IsLevelOpen() && focus_.TakeLevelKey(message, wParam)) {
     return 1;
   }
   if (const int result = DispatchToListeners(window, message, wParam, lParam)) {

@@ -49,8 +49,9 @@ class CStage : public CScene,
   ~CStage() override;
 
   // ---- Scene interface. ----
-  // The stage's own hook first, a key to the control the keyboard gave the focus, the listeners, the late hook
-  // (a message nothing took), and last the focus moves of Tab and the arrows.
+  // The stage's own hook first, a key to the control the keyboard gave the focus, a navigation key that lights a
+  // control of an open level (a menu or question: its arrows never reach the screen's keys), the listeners, the
+  // late hook (a message nothing took), and last the focus moves of Tab and the arrows.
   int HandleMessage(platform::WindowHandle window, std::uint32_t message, platform::WPARAM wParam,
                     platform::LPARAM lParam) override;
   void Attach(CSceneManager& manager) override { Activate(manager); }
@@ -62,6 +63,16 @@ class CStage : public CScene,
   void Present(CDisplay& display) override;
   void InvalidateAll() override { redraw_.MarkAllDirty(); }
   std::unique_ptr<CScene> Clone() const override;
+  // The focus rule while the stage is current (CFocusManager::Settle), at the frame's start (after the keys) and
+  // before it is drawn (after the update): the focus leaves a control that cannot be lit, a waiting focus comes
+  // back, an opened level lights its first control once no change of state is under way. Never inside a label the
+  // update calls.
+  void SettleFocus();
+  // A level (a menu, question or mode: a pushed state or control group, a mode of the screen's) is open over the
+  // screen's own controls.
+  bool IsLevelOpen() const { return focus_.IsLevelOpen(); }
+  // A change of state waits for its label: a level opening is not settled yet.
+  virtual bool IsChangingState() const { return false; }
   void Suspend() override;
   void Resume() override;
   void RefreshTransform() override { root_.UpdateTransform(); }

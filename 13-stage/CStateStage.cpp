@@ -101,6 +101,7 @@ void CStateStage::PushStateImmediate(std::int32_t state) {
     return;
   }
   stack_.push_back(state_);
+  GetFocusNavigator()->OpenLevel();
   SetState(state);
 }
 
@@ -109,6 +110,7 @@ void CStateStage::PushState(std::int32_t state, const CScriptCommand& label) {
     return;
   }
   stack_.push_back(state_);
+  GetFocusNavigator()->OpenLevel();
   ChangeStateWithScript(label, state);
 }
 
@@ -125,6 +127,7 @@ int CStateStage::PopState() {
   }
   const std::int32_t state = stack_.back();
   stack_.pop_back();
+  GetFocusNavigator()->CloseLevel();
   SetState(state);
   return 1;
 }
@@ -135,6 +138,7 @@ void CStateStage::PopStateWithScriptObj(const CScriptCommand& label) {
   }
   const std::int32_t state = stack_.back();
   stack_.pop_back();
+  GetFocusNavigator()->CloseLevel();
   ChangeStateWithScript(label, state);
 }
 

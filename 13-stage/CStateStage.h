@@ -22,6 +22,8 @@ class CStateStage : public CStage {
   // The stage's update, then a waiting change completes once the script is idle.
   void Update(std::uint32_t ms) override;
   int GetSceneKind() const override { return kKindStateStage; }
+  // A pushed state (a menu, a question, a sub-screen) is a level of the focus over the screen.
+  bool IsChangingState() const override { return deferred_; }
 
   // Runs the label of the stage's own script at once, up to its first wait; false when the script has no such
   // label (or is not loaded).

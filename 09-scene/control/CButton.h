@@ -40,6 +40,7 @@ class CButton : public CControl {
   bool IsFocusable() override;
   void SetFocus() override;
   void KillFocus() override;
+  bool IsLit() override { return focused_; }
   bool OnKeyDown(CFocusManager& manager, std::int32_t key) override;
   bool OnKeyUp(std::int32_t key) override;
 

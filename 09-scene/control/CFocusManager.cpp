@@ -14,30 +14,9 @@
 namespace {
 
 constexpr double kScoreLimit = 1e10;
-constexpr double kGapLimit = 1e6;
-
-// Two parallel edges, one of each rectangle: the segments [a0, a1] at height a and [b0, b1] at height b. Spans that
-// overlap are as far apart as their offset; otherwise the nearest end points decide.
-double EdgeGap(double a0, double a1, double a, double b0, double b1, double b) {
-  if (a0 < b1 && b0 < a1) {
-    return std::fabs(a - b);
-  }
-  const double along = b1 <= a0 ? a0 - b1 : b0 - a1;
-  return std::hypot(along, a - b);
-}
-
-// The gap between two rectangles: the nearest of their four pairs of facing edges.
-double RectGap(const CRectF& f, const CRectF& c) {
-  const double gap = std::min({EdgeGap(f.left, f.right, f.top, c.left, c.right, c.bottom),
-                               EdgeGap(c.left, c.right, c.top, f.left, f.right, f.bottom),
-                               EdgeGap(f.top, f.bottom, f.left, c.top, c.bottom, c.right),
-                               EdgeGap(c.top, c.bottom, c.left, f.top, f.bottom, f.right)});
-  return std::min(gap, kGapLimit);
-}
-
-bool RectsOverlap(const CRectF& a, const CRectF& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+// Along the arrow a gap counts this many times as much as an offset across it (squared): a control straight below
+// beats one aside that is only a little nearer.
+constexpr double kAlongWeight = 13.0;
 
 struct CFocusPlace {
   double anchorX = 0.0;
@@ -54,6 +33,7 @@ CFocusPlace PlaceOf(IControl& control) {
   if (place.bounds.IsEmpty()) {
     place.x = place.anchorX;
     place.y = place.anchorY;
+    place.bounds = CRectF{place.x, place.y, place.x, place.y};
   } else {
     place.x = (place.bounds.left + place.bounds.right) / 2.0;
     place.y = (place.bounds.top + place.bounds.bottom) / 2.0;
@@ -61,7 +41,52 @@ CFocusPlace PlaceOf(IControl& control) {
   return place;
 }
 
-// On a tie of score and distance the candidate furthest clockwise from the direction wins.
+// A place seen along an arrow: its extent along the arrow (growing toward it) and across it.
+struct CArrowSpan {
+  double nearEdge = 0.0;
+  double farEdge = 0.0;
+  double centre = 0.0;
+  double acrossLow = 0.0;
+  double acrossHigh = 0.0;
+  double acrossCentre = 0.0;
+};
+
+// The four arrows only: 0 right, 90 up, 180 left, 270 down (stage y grows downward).
+CArrowSpan SpanToward(const CFocusPlace& place, double angle) {
+  const CRectF& r = place.bounds;
+  const bool sideways = angle == 0.0 || angle == 180.0;
+  const double sign = angle == 0.0 || angle == 270.0 ? 1.0 : -1.0;
+  const double low = sideways ? r.left : r.top;
+  const double high = sideways ? r.right : r.bottom;
+  CArrowSpan span;
+  span.nearEdge = std::min(sign * low, sign * high);
+  span.farEdge = std::max(sign * low, sign * high);
+  span.centre = sign * (sideways ? place.x : place.y);
+  span.acrossLow = sideways ? r.top : r.left;
+  span.acrossHigh = sideways ? r.bottom : r.right;
+  span.acrossCentre = sideways ? place.y : place.x;
+  return span;
+}
+
+// The candidate shares the strip the focus covers across the arrow (a point lies inside it or on its edge).
+bool IsInBeam(const CArrowSpan& from, const CArrowSpan& to) {
+  const double low = std::max(from.acrossLow, to.acrossLow);
+  const double high = std::min(from.acrossHigh, to.acrossHigh);
+  const bool point = from.acrossLow == from.acrossHigh || to.acrossLow == to.acrossHigh;
+  return point ? low <= high : low < high;
+}
+
+struct CArrowCandidate {
+  IControl* control = nullptr;
+  CFocusPlace place;
+  bool inBeam = false;
+  // From the focus's far edge to the candidate's near and far edges, along the arrow.
+  double gap = 0.0;
+  double farGap = 0.0;
+  double score = kScoreLimit;
+};
+
+// On a tie of score the candidate furthest clockwise from the direction wins.
 bool IsFurtherClockwise(double angle, const CFocusPlace& candidate, const CFocusPlace& best) {
   if (angle == 0.0) {
     return candidate.y > best.y;
@@ -77,6 +102,26 @@ bool IsFurtherClockwise(double angle, const CFocusPlace& candidate, const CFocus
   }
   return false;
 }
+
+// Whether the candidate is a better move than the best so far. A candidate in the focus's strip beats one aside,
+// unless that one lies wholly nearer; else the weighted gap and offset decide, then the clockwise rule.
+bool IsBetterMove(double angle, const CArrowCandidate& candidate, const CArrowCandidate& best) {
+  if (best.control == nullptr) {
+    return true;
+  }
+  if (candidate.inBeam != best.inBeam) {
+    const CArrowCandidate& in = candidate.inBeam ? candidate : best;
+    const CArrowCandidate& aside = candidate.inBeam ? best : candidate;
+    const bool inWins = !(aside.farGap < in.gap);
+    return candidate.inBeam == inWins;
+  }
+  if (candidate.score != best.score) {
+    return candidate.score < best.score;
+  }
+  return IsFurtherClockwise(angle, candidate.place, best.place);
+}
+
+bool IsOppositeAngle(double a, double b) { return std::fabs(std::fabs(a - b) - 180.0) < 1e-9; }
 
 }  // namespace
 
@@ -123,8 +168,13 @@ void CFocusManager::UnregisterControl(IControl* control) {
       places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(at));
     }
   }
+  // A control may leave from its destructor: it is told nothing here. It leaves for good (a branch that travels to
+  // another scene had its focus remembered before), and out of the tree its path is no longer its own.
   if (focus_ == control) {
     focus_ = nullptr;
+  }
+  if (arrowFrom_ == control || arrowTo_ == control) {
+    arrowFrom_ = arrowTo_ = nullptr;
   }
   std::erase_if(keyHolders_, [control](const auto& held) { return held.second == control; });
 }
@@ -134,8 +184,21 @@ void CFocusManager::ChangeFocus(IControl* control, bool notify) {
     return;
   }
   IControl* old = focus_;
+  // A keyboard focus leaving a control that cannot hold it any more (switched off by the question that now takes
+  // the focus) waits for it.
+  if (old != nullptr && !old->IsFocusable()) {
+    Wait();
+  }
   focus_ = control;
   keyboardFocus_ = notify;
+  focusLevel_ = level_;
+  arrowFrom_ = arrowTo_ = nullptr;
+  if (control != nullptr) {
+    // The level waiting for a first control has one; a control that gets the focus it waited for waits no more.
+    lightFirst_ = false;
+    const std::string path = control->GetPath();
+    std::erase_if(waiting_, [&path](const CWaitingFocus& waiting) { return waiting.path == path; });
+  }
   if (old != nullptr) {
     old->KillFocus();
   }
@@ -143,12 +206,24 @@ void CFocusManager::ChangeFocus(IControl* control, bool notify) {
   if (notify && control != nullptr && focus_ == control) {
     control->SetFocus();
   }
+  // The keys or the script chose: a control the pointer lit that takes no focus (no tab stop) is lit no more.
+  if (notify && focus_ == control) {
+    const std::vector<IControl*> others = controls_;
+    for (IControl* other : others) {
+      if (other != control && IsRegistered(other) && other->IsLit()) {
+        other->KillFocus();
+      }
+    }
+  }
 }
 
 void CFocusManager::SetFocus(IControl* control) {
   if (control == focus_) {
     return;
   }
+  // The pointer chooses: nothing the keys left waits any more.
+  waiting_.clear();
+  lightFirst_ = false;
   ChangeFocus(IsRegistered(control) && control->IsFocusable() ? control : nullptr, false);
 }
 
@@ -156,6 +231,7 @@ void CFocusManager::FocusControl(IControl* control) {
   if (control == focus_) {
     return;
   }
+  lightFirst_ = false;
   ChangeFocus(IsRegistered(control) && control->IsFocusable() ? control : nullptr, true);
 }
 
@@ -188,6 +264,7 @@ bool CFocusManager::FocusNext() { return FocusByOrder(false); }
 bool CFocusManager::FocusPrev() { return FocusByOrder(true); }
 
 bool CFocusManager::MoveFocus(const std::string& list, CNodeBase* base, double angle) {
+  lightFirst_ = false;
   if (list.empty()) {
     ChangeFocus(nullptr, false);
     return true;
@@ -239,75 +316,137 @@ IControl* CFocusManager::FindInDirection(double angle) {
   if (!IsRegistered(focus_)) {
     return nullptr;
   }
+  // The place of a control is all the player sees of it (its box and its label): the bounds of its shown parts.
   const CFocusPlace from = PlaceOf(*focus_);
-  IControl* best = nullptr;
-  CFocusPlace bestPlace;
-  double bestScore = kScoreLimit;
-  double bestDistance = kScoreLimit;
+  const CArrowSpan fromSpan = SpanToward(from, angle);
+  CArrowCandidate best;
   for (IControl* control : controls_) {
     if (control == focus_ || !control->IsFocusable()) {
       continue;
     }
-    const CFocusPlace place = PlaceOf(*control);
+    CArrowCandidate candidate{control, PlaceOf(*control)};
     // A control straight above or below cannot be the one to the side, and the other way round.
-    if (((angle == 0.0 || angle == 180.0) && place.anchorX == from.anchorX) ||
-        ((angle == 90.0 || angle == 270.0) && place.anchorY == from.anchorY)) {
+    if (((angle == 0.0 || angle == 180.0) && candidate.place.anchorX == from.anchorX) ||
+        ((angle == 90.0 || angle == 270.0) && candidate.place.anchorY == from.anchorY)) {
       continue;
     }
-    const double bearing = std::atan2(-(place.y - from.y), place.x - from.x) * 180.0 / std::numbers::pi;
+    // Within 90 degrees of the arrow, seen from the focus's middle.
+    const double bearing =
+        std::atan2(-(candidate.place.y - from.y), candidate.place.x - from.x) * 180.0 / std::numbers::pi;
     double deviation = std::fmod(std::fabs(angle - bearing), 360.0);
     if (deviation > 180.0) {
       deviation = 360.0 - deviation;
     }
-    if (!(deviation < 90.0)) {
+    const CArrowSpan span = SpanToward(candidate.place, angle);
+    // And beyond the focus toward the arrow: its middle past the focus's far edge.
+    if (!(deviation < 90.0) || span.centre < fromSpan.farEdge) {
       continue;
     }
-    const double turn = (deviation / 2.0) * (deviation / 2.0);
-    double distance = 0.0;
-    double score = 0.0;
-    if (!from.bounds.IsEmpty() && !place.bounds.IsEmpty()) {
-      distance = RectGap(from.bounds, place.bounds);
-      const double reach = (distance / 2.0) * (distance / 2.0);
-      score = RectsOverlap(from.bounds, place.bounds) ? turn - reach : turn + reach;
-    } else {
-      distance = std::hypot(place.x - from.x, place.y - from.y);
-      score = turn + (distance / 2.0) * (distance / 2.0);
-    }
-    score = std::min(score, kScoreLimit);
-    distance = std::min(distance, kScoreLimit);
-    const bool better =
-        score < bestScore ||
-        (score == bestScore &&
-         (distance < bestDistance ||
-          (distance == bestDistance && (best == nullptr || IsFurtherClockwise(angle, place, bestPlace)))));
-    if (better) {
-      best = control;
-      bestPlace = place;
-      bestScore = score;
-      bestDistance = distance;
+    candidate.inBeam = IsInBeam(fromSpan, span);
+    candidate.gap = std::max(0.0, span.nearEdge - fromSpan.farEdge);
+    candidate.farGap = span.farEdge - fromSpan.farEdge;
+    const double across = span.acrossCentre - fromSpan.acrossCentre;
+    candidate.score = std::min(kAlongWeight * candidate.gap * candidate.gap + across * across, kScoreLimit);
+    if (IsBetterMove(angle, candidate, best)) {
+      best = candidate;
     }
   }
-  return best;
+  return best.control;
+}
+
+void CFocusManager::Wait(bool everything) {
+  // A focus of a level that has closed waits for nothing.
+  if (focus_ != nullptr && (keyboardFocus_ || everything) && focusLevel_ <= level_) {
+    const std::string path = focus_->GetPath();
+    std::erase_if(waiting_, [&path](const CWaitingFocus& waiting) { return waiting.path == path; });
+    waiting_.push_back({path, keyboardFocus_, focusLevel_});
+  }
+  focus_ = nullptr;
+  arrowFrom_ = arrowTo_ = nullptr;
 }
 
 void CFocusManager::RememberFocus() {
-  if (focus_ != nullptr) {
-    pendingPath_ = focus_->GetPath();
-    pendingKeyboardFocus_ = keyboardFocus_;
-    focus_ = nullptr;
+  lightFirst_ = false;
+  if (IControl* old = focus_) {
+    Wait(true);
+    old->KillFocus();
   }
 }
 
 void CFocusManager::RestoreFocus() {
-  if (!pendingPath_.empty() && focus_ == nullptr) {
-    auto named = std::find_if(controls_.begin(), controls_.end(),
-                              [this](IControl* control) { return control->GetPath() == pendingPath_; });
-    if (named != controls_.end() && (*named)->IsFocusable()) {
-      focus_ = *named;
-      keyboardFocus_ = pendingKeyboardFocus_;
+  // What waits comes back as the returned stage settles, once its control can take the focus (a menu that fades
+  // in again takes it when it shows).
+}
+
+bool CFocusManager::AreKeysInUse() const { return GetScriptEngineServices().IsKeyOperation(); }
+
+IControl* CFocusManager::FindFocusable(const std::string& path) {
+  auto named = std::find_if(controls_.begin(), controls_.end(),
+                            [&path](IControl* control) { return control->GetPath() == path; });
+  return named != controls_.end() && (*named)->IsFocusable() ? *named : nullptr;
+}
+
+void CFocusManager::Settle(bool settled) {
+  if (focus_ != nullptr && !focus_->IsFocusable()) {
+    IControl* old = focus_;
+    Wait();
+    old->KillFocus();
+  }
+  // With the pointer in use, what the keys left waits no more and nothing lights for them.
+  const bool keys = AreKeysInUse();
+  if (!keys) {
+    std::erase_if(waiting_, [](const CWaitingFocus& waiting) { return waiting.keys; });
+    lightFirst_ = false;
+  }
+  // The latest level that closed again: its control takes the focus back, and what waited above it goes.
+  for (std::size_t at = waiting_.size(); at-- > 0;) {
+    if (IControl* back = FindFocusable(waiting_[at].path)) {
+      const CWaitingFocus found = waiting_[at];
+      waiting_.resize(at);
+      ChangeFocus(back, true);
+      keyboardFocus_ = found.keys;
+      focusLevel_ = found.level;
+      return;
     }
   }
-  pendingPath_.clear();
+  if (lightFirst_ && settled) {
+    lightFirst_ = false;
+    if (focus_ == nullptr) {
+      FocusByOrder(false);
+    }
+  }
+}
+
+void CFocusManager::OpenLevel() {
+  ++level_;
+  LightFirst();
+}
+
+void CFocusManager::LightFirst() { lightFirst_ = AreKeysInUse(); }
+
+void CFocusManager::CloseLevel() {
+  lightFirst_ = false;
+  level_ = std::max(0, level_ - 1);
+  // What the level's own controls had: a focus that came to them while it was open, waiting or not.
+  std::erase_if(waiting_, [this](const CWaitingFocus& waiting) { return waiting.level > level_; });
+}
+
+void CFocusManager::PutAway() {
+  lightFirst_ = false;
+  ChangeFocus(nullptr, false);
+}
+
+bool CFocusManager::TakeLevelKey(std::uint32_t message, platform::WPARAM key) {
+  if ((message != kMsgKeyPressed && message != kMsgKeyRepeated) || (focus_ != nullptr && focus_->IsFocusable()) ||
+      IsInputPaused() || !IsNavigationKey(static_cast<std::int32_t>(key)) || key == platform::VK_SHIFT) {
+    return false;
+  }
+  const bool any = std::any_of(controls_.begin(), controls_.end(), [](IControl* c) { return c->IsFocusable(); });
+  if (!any) {
+    return false;
+  }
+  MoveByKey(message, key);
+  return true;
 }
 
 void CFocusManager::Clear() {
@@ -315,6 +454,11 @@ void CFocusManager::Clear() {
   keyHolders_.clear();
   controls_.clear();
   places_.clear();
+  waiting_.clear();
+  lightFirst_ = false;
+  level_ = 0;
+  focusLevel_ = 0;
+  arrowFrom_ = arrowTo_ = nullptr;
 }
 
 bool CFocusManager::IsInputPaused() const { return !windowActive_ && GetScriptEngineServices().IsAutoPause(); }
@@ -324,9 +468,22 @@ void CFocusManager::MoveByArrow(double angle) {
     FocusNext();
     return;
   }
-  IControl* found = FindInDirection(angle);
+  // The opposite arrow goes straight back to where the last one came from.
+  IControl* found = nullptr;
+  if (arrowTo_ == focus_ && IsOppositeAngle(angle, arrowAngle_) && IsRegistered(arrowFrom_) &&
+      arrowFrom_->IsFocusable()) {
+    found = arrowFrom_;
+  } else {
+    found = FindInDirection(angle);
+  }
   if (found != nullptr && found != focus_) {
+    IControl* from = focus_;
     ChangeFocus(found, true);
+    if (focus_ == found) {
+      arrowFrom_ = from;
+      arrowTo_ = found;
+      arrowAngle_ = angle;
+    }
   }
 }
 

@@ -70,6 +70,8 @@ class CSlider final : public CControl {
   bool IsFocusable() override;
   void SetFocus() override;
   void KillFocus() override;
+  // The head's look: lit while the slider has the focus or the pointer is on the head.
+  bool IsLit() override { return headFocused_; }
   bool OnKeyDown(CFocusManager& manager, std::int32_t key) override;
   bool OnKeyUp(std::int32_t) override { return false; }
 

@@ -28,6 +28,8 @@ class IControl {
   // The control gains or loses the focus and raises its own event; neither calls the manager back.
   virtual void SetFocus() = 0;
   virtual void KillFocus() = 0;
+  // The control shows its focus look now (lit by the keys, the script or the pointer).
+  virtual bool IsLit() = 0;
   // A key pressed or repeated while the control has the focus: true when consumed, so the manager makes no move.
   virtual bool OnKeyDown(CFocusManager& manager, std::int32_t key) = 0;
   virtual bool OnKeyUp(std::int32_t key) = 0;

@@ -14,6 +14,7 @@
 #include "03-image/core/PixelBuffer.h"
 #include "07-app/config/GameConfig.h"
 #include "09-scene/control/CButton.h"
+#include "09-scene/control/CFocusManager.h"
 #include "09-scene/node/CImageNode.h"
 #include "15-game/data/CGameDatabase.h"
 #include "15-game/data/save/CPlayData.h"
@@ -338,20 +339,40 @@ void CSaveLoadScreen::ReleaseAndApply(std::int32_t mode) {
   ApplyEnableMode(mode);
 }
 
+void CSaveLoadScreen::EnterFileMode(bool on) {
+  CFocusManager* focus = GetFocusNavigator();
+  if (on) {
+    // Opened by the keys, the mode lights its first slot, and so does each of its steps (the next source, the
+    // target); the file menu's button waits for the mode's end.
+    if (fileMode_) {
+      focus->LightFirst();
+    } else {
+      focus->OpenLevel();
+    }
+  } else if (fileMode_) {
+    focus->CloseLevel();
+  }
+  fileMode_ = on;
+}
+
 std::int32_t CSaveLoadScreen::OnEnterState(std::int32_t state) {
   switch (state) {
     case kChoose:
+      EnterFileMode(false);
       ReleaseAndApply(isSave_ ? kOwnPages : kExisting);
       break;
     case kDeleteChoose:
     case kMoveFrom:
+      EnterFileMode(true);
       ReleaseAndApply(kOwnExisting);
       break;
     case kCopyFrom:
+      EnterFileMode(true);
       ReleaseAndApply(kExisting);
       break;
     case kMoveTo:
     case kCopyTo:
+      EnterFileMode(true);
       ApplyEnableMode(kOwnEmpty);
       break;
     case kDeleting:

@@ -87,6 +87,9 @@ class CSaveLoadScreen : public CScreen {
   void Label(const char* label, std::int32_t state);
   void LabelWith(const char* label, const char* argument, std::int32_t slot, std::int32_t state);
   void ReleaseAndApply(std::int32_t mode);
+  // A mode of the file menu (choosing what to move, copy or delete, and where) begins, goes on or ends: a level of
+  // the keyboard focus over the screen.
+  void EnterFileMode(bool on);
 
   // Panels and headers.
   void CreatePanel(std::int32_t slot, std::int32_t column, std::int32_t row, std::int32_t kind);
@@ -116,6 +119,7 @@ class CSaveLoadScreen : public CScreen {
   std::int32_t source_ = -1;
   std::int32_t target_ = -1;
   std::int32_t enableMode_ = kAllDisabled;
+  bool fileMode_ = false;
   std::int32_t overrun_ = 0;
   std::array<SlotHeaderEntry, kSlotCount> headers_;
   int headerReads_ = 0;

@@ -343,6 +343,15 @@ int CGameScreen::PostDispatch(platform::WindowHandle /*window*/, std::uint32_t m
   if (!IsInputMessage(message)) {
     return 0;
   }
+  // Escape while the keys lit a control and no menu or question is open puts the focus away: Enter, Space and
+  // Down read on again instead of pressing the control.
+  if (message == kMsgKeyPressed && wParam == platform::VK_ESCAPE && !IsLevelOpen()) {
+    CFocusManager* focus = GetFocusNavigator();
+    if (focus != nullptr && focus->IsKeyboardFocus()) {
+      focus->PutAway();
+      return 1;
+    }
+  }
   const std::int32_t function = KeyFunctionOf(message, wParam);
   if (message == platform::WM_MOUSEWHEEL && function == kKeyFunctionUnassigned) {
     return 0;

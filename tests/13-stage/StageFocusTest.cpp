@@ -4,6 +4,7 @@
 
 #include "07-app/ProgramMessages.h"
 #include "09-scene/control/FakeControl.h"
+#include "13-stage/CStateStage.h"
 #include "13-stage/StageTestSupport.h"
 
 namespace {
@@ -155,6 +156,22 @@ TEST_F(StageFocusTest, TheNavigationKeysOfAControlTheKeyboardLitMoveItsFocusAndA
   EXPECT_EQ(stage.late, (std::vector<int>{platform::VK_RETURN, platform::VK_DOWN, platform::VK_DOWN}));
 }
 
+TEST_F(StageFocusTest, AStagePushedUnderAnotherLetsGoOfTheKeysItsControlsTook) {
+  WriteScript("motion Main() { wait 100000; }\n");
+  CStage& stage = Start("Main");
+  FakeControl a(log_, "a");
+  Join(stage, a);
+  a.consumeKeys_ = true;
+  stage.GetFocusNavigator()->SetFocus(&a);
+  // Space held on the control, and a key of the screen pushes a sub-screen meanwhile: Space comes up there.
+  stage.HandleMessage(nullptr, kMsgKeyPressed, platform::VK_SPACE, 0);
+  ASSERT_EQ(stage.GetFocusNavigator()->GetKeyHolders().size(), 1u);
+  manager_->PushScene(std::make_unique<CStage>(CPath(), CScriptCommand()));
+  EXPECT_TRUE(stage.GetFocusNavigator()->GetKeyHolders().empty());
+  manager_->PopScene("");
+  EXPECT_TRUE(stage.GetFocusNavigator()->GetKeyHolders().empty());
+}
+
 TEST_F(StageFocusTest, ScriptStatementsSwitchGroupsAndMoveTheFocus) {
   WriteScript(
       "motion Main() {\n"
@@ -183,6 +200,98 @@ TEST_F(StageFocusTest, ScriptStatementsSwitchGroupsAndMoveTheFocus) {
   }
   EXPECT_EQ(FocusName(stage), "-");
   EXPECT_EQ(stage.GetControlGroupStack()->GetSavedCount(), 0u);
+}
+
+TEST_F(StageFocusTest, PushedControlGroupsAreLevelsOfTheFocusAndAPopWithNothingPushedClosesNone) {
+  WriteScript(
+      "motion Main() {\n"
+      "  wait 10; PushControlGroup(group = \"Menu\");\n"
+      "  wait 10; PopControlGroup();\n"
+      "  wait 10; PopControlGroup();\n"
+      "  wait 1000;\n"
+      "}\n");
+  CStage& stage = Start("Main");
+  // A level of the screen's own is open (a state pushed): the script's groups come and go above it.
+  stage.GetFocusNavigator()->OpenLevel();
+  const bool expected[] = {true, true, true};
+  for (const bool open : expected) {
+    Frame(stage, 10);
+    EXPECT_EQ(stage.IsLevelOpen(), open);
+  }
+  stage.GetFocusNavigator()->CloseLevel();
+  EXPECT_FALSE(stage.IsLevelOpen());
+}
+
+// A screen with a menu state pushed over its own (as the in-game system menu): the screen's late hook takes the arrows
+// for its own use (Down reads on, Up opens the back log) and lists the keys it is offered.
+class MenuScreen final : public CStateStage {
+ public:
+  static constexpr std::int32_t kScreen = 100;
+  static constexpr std::int32_t kMenu = 105;
+  using CStateStage::CStateStage;
+  std::unique_ptr<CScene> Clone() const override { return nullptr; }
+  std::int32_t OnEnterState(std::int32_t state) override { return state; }
+  void OnLeaveState(std::int32_t) override {}
+  int PostDispatch(platform::WindowHandle, std::uint32_t message, platform::WPARAM wParam, platform::LPARAM) override {
+    if (message == kMsgKeyPressed) {
+      late.push_back(static_cast<int>(wParam));
+    }
+    return message == kMsgKeyPressed ? 1 : 0;
+  }
+  std::vector<int> late;
+};
+
+TEST_F(StageFocusTest, AMenuTheKeysOpenLightsItsFirstEntryKeepsItsArrowsAndGivesTheFocusBackWhenItCloses) {
+  WriteScript("motion Main() { }\nmotion Open() { wait 200; }\nmotion Close() { wait 200; }\n");
+  MenuScreen& screen = Start<MenuScreen>("Main");
+  screen.ForceState(MenuScreen::kScreen);
+  FakeControl bar(log_, "bar");
+  FakeControl first(log_, "first");
+  FakeControl second(log_, "second");
+  bar.At(100, 500, 80, 20);
+  first.At(300, 100, 200, 30);
+  second.At(300, 150, 200, 30);
+  for (FakeControl* control : {&bar, &first, &second}) {
+    Join(screen, *control);
+  }
+  first.focusable_ = second.focusable_ = false;
+  auto key = [&screen](std::int32_t code) {
+    return screen.HandleMessage(nullptr, kMsgKeyPressed, static_cast<platform::WPARAM>(code), 0);
+  };
+  services_.keyOperation = true;
+  screen.GetFocusNavigator()->FocusControl(&bar);
+  // A key opens the menu over the bar, fading in: the bar goes out, and the first entry lights once the menu has
+  // settled (its label has run), not before.
+  screen.PushStateWithScript(MenuScreen::kMenu, "Open");
+  bar.focusable_ = false;
+  first.focusable_ = second.focusable_ = true;
+  Frame(screen, 17);
+  EXPECT_EQ(FocusName(screen), "-");
+  for (int i = 0; i < 12 && screen.IsDeferred(); ++i) {
+    Frame(screen, 17);
+  }
+  ASSERT_FALSE(screen.IsDeferred());
+  Frame(screen, 17);
+  EXPECT_EQ(FocusName(screen), "first");
+  // Its arrows move among its entries and stay the menu's with nothing lit: they never reach the screen's keys.
+  EXPECT_EQ(key(platform::VK_DOWN), 1);
+  EXPECT_EQ(FocusName(screen), "second");
+  screen.GetFocusNavigator()->PutAway();
+  EXPECT_EQ(key(platform::VK_UP), 1);
+  EXPECT_EQ(FocusName(screen), "first");
+  EXPECT_EQ(screen.late, std::vector<int>{});
+  // The menu closes: the bar gets the focus back.
+  screen.PopStateWithScript("Close");
+  first.focusable_ = second.focusable_ = false;
+  bar.focusable_ = true;
+  Frame(screen, 17);
+  EXPECT_EQ(FocusName(screen), "bar");
+  EXPECT_TRUE(bar.lit_);
+  EXPECT_FALSE(first.lit_);
+  // With no level open the arrows are the screen's again.
+  screen.GetFocusNavigator()->PutAway();
+  key(platform::VK_DOWN);
+  EXPECT_EQ(screen.late, std::vector<int>{platform::VK_DOWN});
 }
 
 }  // namespace

@@ -46,9 +46,10 @@ put() {
 }
 
 # The tree as the game is shipped: one pack per folder, no loose files. A second argument replaces the title's
-# script: its own lines (Main, TitleMain and classes), and the other labels the screen runs, empty.
+# script: its own lines (Main, TitleMain and classes), and the other labels the screen runs, empty. A third one
+# replaces the config screen's script.
 make_tree() {
-  local tree=$1 title=${2:-}
+  local tree=$1 title=${2:-} config=${3:-}
   put "$tree/VPSystem/FilePath.txt" <<'EOF'
 "Data", "[ID].txt"
 "Voice", "[ID].txt"
@@ -116,7 +117,10 @@ EOF
         echo "motion $label() { }"
       done; } | put "$tree/ZAZazadoz/Script/Title.txt"
   fi
-  put "$tree/ZAZazadoz/Script/Config.txt" <<'EOF'
+  if [ -n "$config" ]; then
+    echo "$config" | put "$tree/ZAZazadoz/Script/Config.txt"
+  else
+    put "$tree/ZAZazadoz/Script/Config.txt" <<'EOF'
 // Only the way out.
 class CConfigExit { method OnButton_Up() { System(order = @Exit()); } }
 motion Main() {
@@ -126,6 +130,7 @@ motion Main() {
 motion Enter() { wait 100; }
 motion Exit() { wait 100; }
 EOF
+  fi
   "$packtool" tree "$tree" > /dev/null || { echo "packtool could not pack $tree"; exit 1; }
   find "$tree" -type f ! -name '*.dat' -delete
 }
@@ -201,6 +206,14 @@ EOF
     failed=1
   fi
 
+  # Escape pressed until the title shows: once, on the config screen.
+  printf '%s\n' 'until title 104' 'click Menu/Config' 'until config' 'escape-home 2' 'until title 104 1' \
+    > "$work/home.txt"
+  "$demowalk" "$work/tree" "$work/home.txt" > "$work/stdout" 2> "$work/stderr"
+  status=$?
+  check_clean "$work/stderr"
+  [ $status -eq 0 ] || { echo "escape-home did not reach the title (status $status):"; cat "$work/stderr"; failed=1; }
+
   # A box fails the walk: a title script that does not compile.
   make_tree "$work/broken" 'motion Main() { CreateColor(name = ; }'
   printf 'until title 104\n' > "$work/box.txt"
@@ -246,6 +259,9 @@ refused=(
   $'dialog trackbar 2 1253|1|unknown line: dialog trackbar 2 1253'
   $'dialog check 2 -1|1|unknown line: dialog check 2 -1'
   $'dialog choose 1|1|unknown line: dialog choose 1'
+  $'escape-home|1|unknown line: escape-home'
+  $'escape-home 0|1|unknown line: escape-home 0'
+  $'escape-home 21|1|unknown line: escape-home 21'
 )
 part_refused() { expect_walk_failures "${refused[@]}"; }
 
@@ -261,7 +277,15 @@ failing=(
   $'until title 104\nclose\nframes 10|3|a box was shown: 終了確認: ヴェスプリン 体験版 を終了します。'
   $'until title 104\nanswer yes\nclose\nframes 10|4|the game ended before the walk did'
 )
-part_failing() { expect_walk_failures "${failing[@]}"; }
+part_failing() {
+  expect_walk_failures "${failing[@]}"
+  # A config screen without its way out: Escape does nothing there, and escape-home fails after its presses.
+  make_tree "$work/stuck" "" $'motion Main() { }\nmotion Enter() { }\nmotion Exit() { }'
+  printf '%s\n' 'until title 104' 'click Menu/Config' 'until config' 'escape-home 2' > "$work/stuck.txt"
+  "$demowalk" "$work/stuck" "$work/stuck.txt" > "$work/stdout" 2> "$work/stderr"
+  expect_failure $? "^demowalk: $work/stuck.txt:4: escape-home: 2 presses of Escape leave the screen at config 101$" \
+    "escape-home did not fail on a screen that Escape does not leave"
+}
 
 part_fade() {
   # A picture caught in a fade: the title's menu fades in over a second; a shot a third of the way lies between the

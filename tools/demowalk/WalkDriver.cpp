@@ -8,6 +8,7 @@
 #include "01-platform/CodePage.h"
 #include "01-platform/FileSystem.h"
 #include "01-platform/PeriodicTimers.h"
+#include "01-platform/WindowMessages.h"
 #include "01-platform/headless/HeadlessWindowSystem.h"
 #include "02-base/math/CRect.h"
 #include "03-image/core/PixelBuffer.h"
@@ -111,6 +112,12 @@ void CWalkDriver::OnPass(CSceneManager& scenes) {
   if (explorer_) {
     ++state_.screens[std::string(WalkScreenName(scenes.GetCurrent()))];
   }
+  input_.pass = passes_;
+  input_.held = keysDown_ > 0 || buttonDown_;
+  if (std::optional<std::string> broken = watch_.Check(scenes, input_)) {
+    Fail(*broken);
+    return;
+  }
   while (state_.next < walk_.commands.size()) {
     const WalkCommand& command = walk_.commands[state_.next];
     const Step step = Run(command, scenes, progress_);
@@ -154,6 +161,7 @@ CWalkDriver::Step CWalkDriver::Run(const WalkCommand& command, CSceneManager& sc
       return Hold(command, progress);
     case WalkCommand::Kind::kWheel:
       windows_.InjectMouseWheel(MainWindow(), static_cast<int>(command.count));
+      NoteInput(false);
       return Step::kDoneNextPass;
     case WalkCommand::Kind::kClose:
       windows_.InjectCloseRequest(MainWindow());
@@ -172,7 +180,9 @@ CWalkDriver::Step CWalkDriver::Run(const WalkCommand& command, CSceneManager& sc
     case WalkCommand::Kind::kDialog: {
       const auto& [page, id, value] = command.dialogStep;
       if (command.name == "open") {
+        // The player's choice in the window's menu: the dialog's settings come with it.
         windows_.PostMessage(MainWindow(), platform::WM_COMMAND, kCmdSettings, 0);
+        NoteInput(false);
         return Step::kDoneNextPass;
       }
       if (command.name == "page") {
@@ -191,6 +201,8 @@ CWalkDriver::Step CWalkDriver::Run(const WalkCommand& command, CSceneManager& sc
       return Step::kDone;
     case WalkCommand::Kind::kExplore:
       return Explore(command, scenes);
+    case WalkCommand::Kind::kEscapeHome:
+      return EscapeHome(command, scenes, progress);
   }
   return Step::kDone;
 }
@@ -204,6 +216,7 @@ CWalkDriver::Step CWalkDriver::Click(const WalkCommand& command, CSceneManager& 
     clickX_ = command.position->first * client.Width() / kLogicalWidth;
     clickY_ = command.position->second * client.Height() / kLogicalHeight;
     windows_.InjectMouseMove(window, clickX_, clickY_);
+    NoteInput(false);
     progress = 1;
     return Step::kWait;
   }
@@ -223,40 +236,40 @@ CWalkDriver::Step CWalkDriver::Click(const WalkCommand& command, CSceneManager& 
     clickX_ = (bounds.left + bounds.right) / 2 * client.Width() / kLogicalWidth;
     clickY_ = (bounds.top + bounds.bottom) / 2 * client.Height() / kLogicalHeight;
     windows_.InjectMouseMove(window, clickX_, clickY_);
+    NoteInput(false);
     progress = 1;
     return Step::kWait;
   }
   if (progress == 1) {
-    windows_.InjectMouseButton(window, button, true, clickX_, clickY_);
+    GiveButton(button == Button::Right, true, clickX_, clickY_);
     progress = 2;
     return Step::kWait;
   }
-  windows_.InjectMouseButton(window, button, false, clickX_, clickY_);
+  GiveButton(button == Button::Right, false, clickX_, clickY_);
   return Step::kDoneNextPass;
 }
 
 CWalkDriver::Step CWalkDriver::Key(const WalkCommand& command, std::int64_t& progress) {
-  const platform::WindowHandle window = MainWindow();
   // With a modifier: it goes down, the key down, the key up, and it up, one pass each.
   const std::int64_t first = command.modifierKey != 0 ? 0 : 1;
   switch (std::max(progress, first)) {
     case 0:
-      windows_.InjectKey(window, command.modifierKey, true);
+      GiveKey(command.modifierKey, true);
       progress = 1;
       return Step::kWait;
     case 1:
-      windows_.InjectKey(window, command.virtualKey, true);
+      GiveKey(command.virtualKey, true);
       progress = 2;
       return Step::kWait;
     case 2:
-      windows_.InjectKey(window, command.virtualKey, false);
+      GiveKey(command.virtualKey, false);
       if (command.modifierKey == 0) {
         return Step::kDoneNextPass;
       }
       progress = 3;
       return Step::kWait;
     default:
-      windows_.InjectKey(window, command.modifierKey, false);
+      GiveKey(command.modifierKey, false);
       return Step::kDoneNextPass;
   }
 }
@@ -264,13 +277,65 @@ CWalkDriver::Step CWalkDriver::Key(const WalkCommand& command, std::int64_t& pro
 CWalkDriver::Step CWalkDriver::Hold(const WalkCommand& command, std::int64_t& progress) {
   if (progress <= command.count) {
     if (progress == 0) {
-      windows_.InjectKey(MainWindow(), command.virtualKey, true);
+      GiveKey(command.virtualKey, true);
     }
     ++progress;
     return Step::kWait;
   }
-  windows_.InjectKey(MainWindow(), command.virtualKey, false);
+  GiveKey(command.virtualKey, false);
   return Step::kDoneNextPass;
+}
+
+CWalkDriver::Step CWalkDriver::EscapeHome(const WalkCommand& command, CSceneManager& scenes, std::int64_t& progress) {
+  // 0: not pressed yet; 1: Escape is down; 2 and on: the frames since it came up, plus 2.
+  constexpr std::int64_t kFramesAPress = 120;
+  if (progress == 0) {
+    escapes_ = 0;
+  }
+  if (progress != 1 && IsWalkHomeScreen(scenes.GetCurrent())) {
+    return Step::kDone;
+  }
+  if (progress >= 2 && progress - 2 < kFramesAPress) {
+    ++progress;
+    return Step::kWait;
+  }
+  if (progress == 1) {
+    GiveKey(platform::VK_ESCAPE, false);
+    progress = 2;
+    return Step::kWait;
+  }
+  if (escapes_ >= command.count) {
+    Fail("escape-home: " + std::to_string(escapes_) + " presses of Escape leave the screen at " +
+         DescribeScene(scenes.GetCurrent()));
+    return Step::kWait;
+  }
+  ++escapes_;
+  GiveKey(platform::VK_ESCAPE, true);
+  progress = 1;
+  return Step::kWait;
+}
+
+void CWalkDriver::NoteInput(bool keys) {
+  input_.lastInputPass = passes_;
+  input_.keys = keys;
+  if (exploreStep_) {
+    input_.lastStep = exploreStep_->text;
+  } else if (state_.next < walk_.commands.size()) {
+    input_.lastStep = walk_.commands[state_.next].text;
+  }
+}
+
+void CWalkDriver::GiveKey(int virtualKey, bool down) {
+  windows_.InjectKey(MainWindow(), virtualKey, down);
+  keysDown_ = std::max(0, keysDown_ + (down ? 1 : -1));
+  NoteInput(true);
+}
+
+void CWalkDriver::GiveButton(bool right, bool down, int x, int y) {
+  using Button = platform::HeadlessWindowSystem::MouseButton;
+  windows_.InjectMouseButton(MainWindow(), right ? Button::Right : Button::Left, down, x, y);
+  buttonDown_ = down;
+  NoteInput(false);
 }
 
 CWalkDriver::Step CWalkDriver::Until(const WalkCommand& command, CSceneManager& scenes, std::int64_t& progress) {

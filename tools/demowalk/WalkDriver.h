@@ -11,6 +11,7 @@
 #include "01-platform/headless/HeadlessControlDialog.h"
 #include "03-image/core/PixelBuffer.h"
 #include "tools/demowalk/WalkExplorer.h"
+#include "tools/demowalk/WalkFocusWatch.h"
 #include "tools/demowalk/WalkRunFiles.h"
 #include "tools/demowalk/WalkRunState.h"
 #include "tools/demowalk/WalkScript.h"
@@ -34,6 +35,9 @@ class HeadlessWindowSystem;
 // "until" is done when its screen has stayed current through one more drawn frame, so that a shot after it shows that
 // screen. "explore" plays the explorer's steps (WalkExplorer.h) as lines of their own, each written to the run's
 // journal as it begins, until the line's frames have passed at the end of a step.
+//
+// Every pass checks the rules of the keyboard focus (WalkFocusWatch.h) on the screen, for the walk's own lines as for
+// the explorer's steps: a rule broken fails the walk as a box would.
 //
 // Printed on stdout as each line is done: "frame <frames drawn> line <n>: <line>", a shot with its colour CRC; the
 // explorer's steps are not printed. When the last line is done the main loop is asked to end, as the player's close
@@ -71,6 +75,12 @@ class CWalkDriver {
   bool ReadPicture(CPixelBuffer& picture);
   Step ExpectFile(const WalkCommand& command);
   Step Explore(const WalkCommand& command, CSceneManager& scenes);
+  Step EscapeHome(const WalkCommand& command, CSceneManager& scenes, std::int64_t& progress);
+  // The player's input, given to the window and noted for the focus watch: a key or a mouse button down or up, the
+  // mouse moved, the wheel turned.
+  void GiveKey(int virtualKey, bool down);
+  void GiveButton(bool right, bool down, int x, int y);
+  void NoteInput(bool keys);
   // The first box not yet looked at that fails the walk; true when there was one.
   bool CheckBoxes();
   void Fail(std::string reason);
@@ -114,4 +124,11 @@ class CWalkDriver {
   std::optional<CWalkExplorer> explorer_;
   std::optional<WalkCommand> exploreStep_;
   std::int64_t exploreProgress_ = 0;
+  // The presses of an "escape-home" under way.
+  std::int64_t escapes_ = 0;
+  // The player's keys and buttons down, and what the watch is told of them.
+  int keysDown_ = 0;
+  bool buttonDown_ = false;
+  WalkInputState input_;
+  CWalkFocusWatch watch_;
 };

@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 9> kOtherMappedKeys = {"backspace", "shif
 
 // Chances of the inputs, per thousand, in the order Input draws them.
 enum : std::uint32_t {
-  kChanceTarget = 400,
+  kChanceTarget = 365,
   kChancePoint = 60,
   kChanceRightClick = 30,
   kChanceReturn = 70,
@@ -30,6 +30,8 @@ enum : std::uint32_t {
   kChanceEscape = 50,
   kChanceArrow = 80,
   kChanceTab = 30,
+  kChanceChord = 20,
+  kChanceEscapeHome = 15,
   kChanceHoldCtrl = 30,
   kChanceCtrl = 10,
   kChanceFunctionKey = 50,
@@ -127,6 +129,15 @@ std::string CWalkExplorer::Input(CScene* scene) {
   if (take(kChanceTab)) {
     // Forward mostly, and back as Shift+Tab, with the Shift pressed first as a player's.
     return Below(3) == 0 ? "key shift+tab" : "key tab";
+  }
+  if (take(kChanceChord)) {
+    // A key pressed while another is held: each is let go by its own release (Enter held, Tab tapped, Enter let go).
+    static constexpr std::array<const char*, 2> kHeld = {"return", "space"};
+    static constexpr std::array<const char*, 6> kTapped = {"tab", "down", "up", "left", "right", "escape"};
+    return std::string("key ") + kHeld[Below(2)] + "+" + kTapped[Below(6)];
+  }
+  if (take(kChanceEscapeHome)) {
+    return "escape-home 6";
   }
   if (take(kChanceHoldCtrl)) {
     return "hold ctrl " + std::to_string(Between(10, 240));

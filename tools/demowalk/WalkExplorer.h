@@ -12,8 +12,9 @@ class CScene;
 // screen now, and keeps going through every screen it reaches. Its steps alternate: an input, then a wait of 1 to
 // 600 frames. An input is mostly a click on a target of the screen (WalkTargets.h: an enabled control that is
 // shown, or an item of a waiting choice; somewhere inside it, near its middle); otherwise a click or a right-click
-// at a random point, Return, Space, Escape, an arrow key, Tab or Shift+Tab, Ctrl tapped or held, an F-key or another
-// key that the key map gives a function, the wheel either way, or the window closed. A box the game shows is
+// at a random point, Return, Space, Escape, an arrow key, Tab or Shift+Tab, Return or Space held while another key
+// is tapped, Escape pressed until the game or the title shows (escape-home), Ctrl tapped or held, an F-key or
+// another key that the key map gives a function, the wheel either way, or the window closed. A box the game shows is
 // answered yes or no (the driver leaves reports of errors unanswered: they fail the walk).
 //
 // Every step is a walk command that the driver plays as it plays the walk's own lines, made from the text of a walk

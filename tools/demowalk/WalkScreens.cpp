@@ -66,6 +66,14 @@ std::string_view WalkScreenName(CScene* scene) {
   return "stage";
 }
 
+bool IsWalkHomeScreen(CScene* scene) {
+  const std::string_view name = WalkScreenName(scene);
+  if (name == "game") {
+    return static_cast<CStateStage*>(scene)->GetStateStack().empty();
+  }
+  return name != "none" && name != "backlog" && name != "config" && name != "saveload";
+}
+
 std::optional<std::int32_t> WalkScreenState(CScene* scene) {
   if (const auto* stage = dynamic_cast<CStateStage*>(scene)) {
     return stage->GetState();

@@ -13,3 +13,8 @@ std::string_view WalkScreenName(CScene* scene);
 
 // The state of a scene that is a state machine.
 std::optional<std::int32_t> WalkScreenState(CScene* scene);
+
+// Where Escape leads: the title, or the game with no sub-screen, menu or question over it (the in-game screen with
+// no state pushed, the screens between chapters, a movie or a script page). The back log, the settings and the save
+// screens are not.
+bool IsWalkHomeScreen(CScene* scene);

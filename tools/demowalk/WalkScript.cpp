@@ -20,6 +20,7 @@ constexpr std::int64_t kMostExploreFrames = 100000000;
 // The game's picture, in which a click names its position.
 constexpr std::int64_t kPictureWidth = 800;
 constexpr std::int64_t kPictureHeight = 600;
+constexpr std::int64_t kMostEscapes = 20;
 
 std::vector<std::string> SplitWords(std::string_view line) {
   std::istringstream stream{std::string(line)};
@@ -128,6 +129,12 @@ bool ParseCommand(const std::vector<std::string>& words, WalkCommand& command) {
     command.count = count.value_or(0);
     command.seed = seed.value_or(0);
     return count && seed;
+  }
+  if (verb == "escape-home" && arguments == 1) {
+    const std::optional<std::int64_t> count = Number(words[1], 1, kMostEscapes);
+    command.kind = WalkCommand::Kind::kEscapeHome;
+    command.count = count.value_or(0);
+    return count.has_value();
   }
   if (verb == "until" && arguments >= 1 && arguments <= 3) {
     command.kind = WalkCommand::Kind::kUntil;

@@ -25,7 +25,8 @@ struct WalkCommand {
     kExpectFile,
     kDialog,
     kRestart,
-    kExplore
+    kExplore,
+    kEscapeHome
   };
 
   // Frames an "until" waits when the line names no limit (about 20 s of game time).
@@ -36,7 +37,7 @@ struct WalkCommand {
   // The line as written, without its line end.
   std::string text;
   // frames, hold and explore: the frames; until: the most frames waited; wheel: the notches, above 0 away from the
-  // player; answer: the button (platform::IDYES or IDNO).
+  // player; answer: the button (platform::IDYES or IDNO); escape-home: the most presses.
   std::int64_t count = 0;
   // click: the node path (UTF-8); key and hold: the key's name; until: the screen's name; shot: the picture's name;
   // between: the shot compared; expect-file: the file's name.
@@ -91,6 +92,9 @@ struct WalkCommand {
 //                                          first frame
 //   explore N [seed]                       the explorer (WalkExplorer.h) plays N frames (1 to 100000000) with the
 //                                          seed (0 to 2^64 - 1, 1 when not given)
+//   escape-home N                          Escape is pressed until the game or the title shows (no sub-screen, menu
+//                                          or question over it), at most N times (1 to 20), each followed by up to
+//                                          120 frames; the walk fails when N presses do not get there
 // Shot and file names are plain names: letters, digits, ".", "-" and "_", not starting with ".".
 struct WalkScript {
   std::vector<WalkCommand> commands;

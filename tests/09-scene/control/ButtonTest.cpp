@@ -5,6 +5,7 @@
 #include "02-base/errors/CException.h"
 #include "05-script/CDecorRef.h"
 #include "09-scene/control/CButton.h"
+#include "09-scene/control/CSlider.h"
 #include "09-scene/control/ControlStageTest.h"
 #include "10-action/flow/CFocusAction.h"
 
@@ -151,6 +152,49 @@ TEST_F(ButtonTest, KeyboardOnlyPlayReachesAndPressesEveryButton) {
   Ask(stage, "a", "Disable");
   Ask(stage, "a", "Enable");
   EXPECT_EQ(Log(stage), "A.Disable,A.Enable,A.Focus,");
+}
+
+// A screen whose key map makes Down a key that reads on, as the game's does: one of the stage's decision keys.
+class DownReadsOnStage : public CStage {
+ public:
+  using CStage::CStage;
+  bool IsDecideKey(std::int32_t key) override { return key == platform::VK_DOWN || CStage::IsDecideKey(key); }
+};
+
+TEST_F(ButtonTest, DownAmongTheDecisionKeysMovesALitButtonsOrSlidersFocusAndPressesNothing) {
+  WriteScript("string $log = \"\";\n" + ButtonClass("A") + ButtonClass("B") + ButtonClass("C") +
+              "class Sld {\n"
+              "  method OnSlider_Changed(string $name = \"\", int $value = 0, int $min = -1, int $max = -1) {\n"
+              "    operate $log = $log + \"S.Changed,\";\n  }\n}\n"
+              "motion Main() {\n" +
+              MakeButton("a", "A", 100, 100) + MakeButton("b", "B", 100, 200) +
+              "  CreateSlider(name = \"s\", class = @Sld(), x = 100, y = 300, max = 10, length = 80);\n"
+              "  CreateColor(name = \"s/Bar\", w = 80, h = 10, color = #808080FF);\n"
+              "  CreateColor(name = \"s/Head\", w = 10, h = 10, color = #FFFFFFFF);\n" +
+              MakeButton("c", "C", 100, 400) + "  wait 100000;\n}\n");
+  DownReadsOnStage& stage = Start<DownReadsOnStage>("Main");
+  Log(stage);
+  const auto focusName = [&stage] {
+    IControl* focus = stage.GetFocusNavigator()->GetFocus();
+    return focus != nullptr ? focus->GetPath() : std::string("-");
+  };
+  Key(stage, platform::VK_TAB);
+  // Down on a lit button goes down to the next control, and so does Down on the lit slider (whose arrows are left
+  // and right): no press, no step of the slider. Up goes back.
+  for (const char* expected : {"b", "s", "c"}) {
+    Key(stage, platform::VK_DOWN);
+    Key(stage, platform::VK_DOWN, kMsgKeyReleased);
+    EXPECT_EQ(focusName(), expected);
+  }
+  Key(stage, platform::VK_UP);
+  Key(stage, platform::VK_UP);
+  EXPECT_EQ(focusName(), "b");
+  EXPECT_EQ(Log(stage), "A.Focus,A.UnFocus,B.Focus,B.UnFocus,C.Focus,C.UnFocus,B.Focus,");
+  EXPECT_EQ(dynamic_cast<CSlider*>(stage.GetRoot().FindByPath("s"))->GetValue(), 0);
+  // Enter still presses the lit button.
+  Key(stage, platform::VK_RETURN);
+  Key(stage, platform::VK_RETURN, kMsgKeyReleased);
+  EXPECT_EQ(Log(stage), "B.Down,B.Up,");
 }
 
 TEST_F(ButtonTest, AKeyHeldOnAButtonIsItsUntilReleasedWhateverOtherKeysDo) {

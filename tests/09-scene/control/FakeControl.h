@@ -35,8 +35,15 @@ class FakeControl : public IControl, public IControlGroupMember {
     *y = y_;
   }
   CRectF GetGlobalBounds() override { return bounds_; }
-  void SetFocus() override { log_.push_back(name_ + ":focus"); }
-  void KillFocus() override { log_.push_back(name_ + ":unfocus"); }
+  void SetFocus() override {
+    log_.push_back(name_ + ":focus");
+    lit_ = true;
+  }
+  void KillFocus() override {
+    log_.push_back(name_ + ":unfocus");
+    lit_ = false;
+  }
+  bool IsLit() override { return lit_; }
   bool OnKeyDown(CFocusManager& manager, std::int32_t key) override {
     log_.push_back(name_ + ":key " + std::to_string(key));
     if (leaveOnKey_) {
@@ -54,6 +61,7 @@ class FakeControl : public IControl, public IControlGroupMember {
   void Activate() override { log_.push_back(name_ + ":activate"); }
 
   bool focusable_ = true;
+  bool lit_ = false;
   bool consumeKeys_ = false;
   // The key ends the control (as an answer that closes its question): it leaves the manager.
   bool leaveOnKey_ = false;

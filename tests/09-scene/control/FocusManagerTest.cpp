@@ -186,26 +186,192 @@ TEST_F(FocusManagerTest, QuietFocusChangesTellOnlyTheOldControl) {
   EXPECT_EQ(log_, (Log{"a:unfocus", "b:unfocus", "a:focus", "a:unfocus"}));
 }
 
-TEST_F(FocusManagerTest, LeavingWhileFocusedAndRememberingDropTheFocusSilently) {
+TEST_F(FocusManagerTest, LeavingWhileFocusedDropsTheFocusSilentlyAndARememberedFocusComesBackLit) {
   FakeControl a(log_, "a");
   FakeControl b(log_, "b");
   manager_.RegisterControl(&a);
   manager_.RegisterControl(&b);
+  services_.keyOperation = true;
+  // A sub-screen over the stage: the keys' focus goes, told, and comes back lit when the stage is back.
   manager_.FocusControl(&b);
   manager_.RememberFocus();
   EXPECT_EQ(manager_.GetFocus(), nullptr);
+  EXPECT_FALSE(b.lit_);
   manager_.RestoreFocus();
+  manager_.Settle(true);
   EXPECT_EQ(FocusName(), "b");
-  // The pending path is used once.
+  EXPECT_TRUE(manager_.IsKeyboardFocus());
+  // The pointer's focus comes back the same way, the pointer's again.
+  manager_.SetFocus(&a);
   manager_.RememberFocus();
-  manager_.RestoreFocus();
-  manager_.SetFocus(nullptr);
-  manager_.RestoreFocus();
-  EXPECT_EQ(manager_.GetFocus(), nullptr);
-  manager_.FocusControl(&a);
+  services_.keyOperation = false;
+  manager_.Settle(true);
+  EXPECT_EQ(FocusName(), "a");
+  EXPECT_FALSE(manager_.IsKeyboardFocus());
+  // A control that leaves (it may be going away) is told nothing.
   manager_.UnregisterControl(&a);
   EXPECT_EQ(manager_.GetFocus(), nullptr);
-  EXPECT_EQ(log_, (Log{"b:focus", "b:unfocus", "a:focus"}));
+  EXPECT_EQ(log_, (Log{"b:focus", "b:unfocus", "b:focus", "b:unfocus", "a:unfocus", "a:focus"}));
+}
+
+// The one focus rule: a control looks lit only while it has the focus; a focus the keys gave waits while its control
+// cannot hold it (a menu, question or sub-screen over it) and comes back when it can, while the keys are in use.
+TEST_F(FocusManagerTest, TheKeysFocusWaitsWhileItsControlIsOffAndComesBackWhenItCanTakeIt) {
+  FakeControl bar(log_, "bar");
+  FakeControl entry(log_, "entry");
+  FakeControl other(log_, "other");
+  for (FakeControl* control : {&bar, &entry, &other}) {
+    manager_.RegisterControl(control);
+  }
+  services_.keyOperation = true;
+  Key(platform::VK_TAB);
+  EXPECT_EQ(FocusName(), "bar");
+  // A menu opens over the bar: the bar goes out (told at the frame's settling), an entry of the menu takes the keys.
+  bar.focusable_ = false;
+  manager_.Settle(true);
+  EXPECT_EQ(manager_.GetFocus(), nullptr);
+  EXPECT_FALSE(bar.lit_);
+  manager_.FocusControl(&entry);
+  // A question over the entry takes the focus at once (its script lights its answer): the entry waits too.
+  entry.focusable_ = false;
+  manager_.FocusControl(&other);
+  // The question goes: the entry, the latest to wait, comes back; then the menu goes and the bar comes back.
+  other.focusable_ = false;
+  entry.focusable_ = true;
+  manager_.Settle(true);
+  EXPECT_EQ(FocusName(), "entry");
+  entry.focusable_ = false;
+  bar.focusable_ = true;
+  manager_.Settle(true);
+  EXPECT_EQ(FocusName(), "bar");
+  EXPECT_TRUE(bar.lit_);
+  EXPECT_TRUE(manager_.GetWaiting().empty());
+  EXPECT_EQ(TakeLog(), (Log{"bar:focus", "bar:unfocus", "entry:focus", "entry:unfocus", "other:focus", "other:unfocus",
+                            "entry:focus", "entry:unfocus", "bar:focus"}));
+  // With the pointer in use nothing that the keys left comes back.
+  bar.focusable_ = false;
+  manager_.Settle(true);
+  services_.keyOperation = false;
+  bar.focusable_ = true;
+  manager_.Settle(true);
+  EXPECT_EQ(manager_.GetFocus(), nullptr);
+  EXPECT_EQ(TakeLog(), Log{"bar:unfocus"});
+}
+
+TEST_F(FocusManagerTest, ALevelTheKeysOpenLightsItsFirstControlOnceItSettles) {
+  FakeControl off(log_, "off");
+  FakeControl first(log_, "first");
+  FakeControl answer(log_, "answer");
+  off.focusable_ = false;
+  for (FakeControl* control : {&off, &first, &answer}) {
+    manager_.RegisterControl(control);
+  }
+  struct Case {
+    const char* name;
+    bool keys;
+    // What happens between the opening and the settling: a default answer lit, the level closed.
+    bool scriptFocus;
+    bool closed;
+    const char* expected;
+  } cases[] = {
+      {"opened by a key", true, false, false, "first"},
+      {"its script lights its default answer", true, true, false, "answer"},
+      {"opened by the pointer", false, false, false, "-"},
+      {"closed before it settled", true, false, true, "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager_.PutAway();
+    services_.keyOperation = c.keys;
+    manager_.OpenLevel();
+    if (c.scriptFocus) {
+      manager_.FocusControl(&answer);
+    }
+    if (c.closed) {
+      manager_.CloseLevel();
+    }
+    // Not while its change of state waits for a label.
+    manager_.Settle(false);
+    EXPECT_EQ(FocusName(), c.scriptFocus ? "answer" : "-");
+    manager_.Settle(true);
+    EXPECT_EQ(FocusName(), c.expected);
+    // Once only.
+    manager_.PutAway();
+    manager_.Settle(true);
+    EXPECT_EQ(FocusName(), "-");
+  }
+}
+
+TEST_F(FocusManagerTest, AClosedLevelLeavesNothingOfItsOwnWaitingAndOpensAgainAtItsFirstControl) {
+  FakeControl bar(log_, "bar");
+  FakeControl first(log_, "first");
+  FakeControl last(log_, "last");
+  for (FakeControl* control : {&bar, &first, &last}) {
+    manager_.RegisterControl(control);
+  }
+  services_.keyOperation = true;
+  const auto menu = [&](bool open) {
+    bar.focusable_ = !open;
+    first.focusable_ = last.focusable_ = open;
+    if (open) {
+      manager_.OpenLevel();
+    } else {
+      manager_.CloseLevel();
+    }
+    manager_.Settle(true);
+  };
+  first.focusable_ = last.focusable_ = false;
+  manager_.FocusControl(&bar);
+  menu(true);
+  EXPECT_EQ(FocusName(), "first");
+  manager_.FocusControl(&last);
+  // The menu closes with its last entry lit: the bar gets the focus back, and the entry waits for nothing.
+  menu(false);
+  EXPECT_EQ(FocusName(), "bar");
+  manager_.PutAway();
+  menu(true);
+  EXPECT_EQ(FocusName(), "first");
+  EXPECT_EQ(manager_.GetWaiting().size(), 0u);
+}
+
+TEST_F(FocusManagerTest, NavigationKeysOfAnOpenLevelWithNothingLitLightItsFirstControl) {
+  FakeControl a(log_, "a");
+  FakeControl b(log_, "b");
+  a.At(0, 0, 10, 10);
+  b.At(0, 50, 10, 10);
+  manager_.RegisterControl(&a);
+  manager_.RegisterControl(&b);
+  EXPECT_FALSE(manager_.TakeLevelKey(kMsgKeyReleased, platform::VK_DOWN));
+  EXPECT_FALSE(manager_.TakeLevelKey(kMsgKeyPressed, platform::VK_RETURN));
+  EXPECT_FALSE(manager_.TakeLevelKey(kMsgKeyPressed, platform::VK_SHIFT));
+  EXPECT_TRUE(manager_.TakeLevelKey(kMsgKeyPressed, platform::VK_DOWN));
+  EXPECT_EQ(FocusName(), "a");
+  // A lit control has the key itself.
+  EXPECT_FALSE(manager_.TakeLevelKey(kMsgKeyPressed, platform::VK_DOWN));
+  // Nothing that could be lit: the key is the screen's.
+  manager_.PutAway();
+  a.focusable_ = false;
+  b.focusable_ = false;
+  EXPECT_FALSE(manager_.TakeLevelKey(kMsgKeyRepeated, platform::VK_UP));
+  EXPECT_EQ(log_, (Log{"a:focus", "a:unfocus"}));
+}
+
+TEST_F(FocusManagerTest, OneControlLooksLitTheFocus) {
+  FakeControl a(log_, "a");
+  FakeControl pointed(log_, "pointed");
+  manager_.RegisterControl(&a);
+  manager_.RegisterControl(&pointed);
+  // The pointer lit a control that takes no focus (nothing has the focus): the keys' choice puts its light out.
+  pointed.lit_ = true;
+  manager_.FocusControl(&a);
+  EXPECT_FALSE(pointed.lit_);
+  // Put away by the player: nothing is lit and nothing lights in its place.
+  manager_.PutAway();
+  services_.keyOperation = true;
+  manager_.Settle(true);
+  EXPECT_FALSE(a.lit_);
+  EXPECT_EQ(manager_.GetFocus(), nullptr);
+  EXPECT_EQ(log_, (Log{"a:focus", "pointed:unfocus", "a:unfocus"}));
 }
 
 // Controls on a plus sign around the focus at (100, 100); each is a 20 x 20 box unless the case says otherwise.
@@ -271,6 +437,57 @@ TEST_F(FocusManagerTest, FindInDirectionTieRules) {
   EXPECT_EQ(manager_.FindInDirection(0.0)->GetPath(), "lower");
   // Nothing lies 90 degrees or more away from the left.
   EXPECT_EQ(manager_.FindInDirection(180.0), nullptr);
+}
+
+// A settings screen as the player sees it: a slider row, a box with its label below it, two buttons side by side
+// below that, and the way out at the bottom right; each control's place is all of it that shows.
+TEST_F(FocusManagerTest, ArrowsGoToTheNearestControlTheyPointAtAndTheOppositeArrowGoesBack) {
+  FakeControl slider(log_, "slider");
+  FakeControl box(log_, "box");
+  FakeControl voice(log_, "voice");
+  FakeControl reset(log_, "reset");
+  FakeControl exit(log_, "exit");
+  slider.At(270, 356, 346, 32);
+  box.At(80, 404, 336, 24);
+  voice.At(80, 460, 240, 36);
+  reset.At(330, 460, 120, 36);
+  exit.At(660, 560, 120, 36);
+  for (FakeControl* control : {&slider, &box, &voice, &reset, &exit}) {
+    manager_.RegisterControl(control);
+  }
+  struct Case {
+    FakeControl* from;
+    double angle;
+    const char* expected;
+  } cases[] = {
+      // Down from the slider: the box right under it, not a button further down though more in line.
+      {&slider, 270.0, "box"},
+      {&box, 270.0, "voice"},
+      {&voice, 0.0, "reset"},
+      {&reset, 180.0, "voice"},
+      {&box, 90.0, "slider"},
+      // Up from the way out: the nearest row above, and in it the nearest button.
+      {&exit, 90.0, "reset"},
+      // Nothing lies below the way out, nor left of the voice button: a control beside one is not "down" from it.
+      {&exit, 270.0, nullptr},
+      {&voice, 180.0, nullptr},
+  };
+  for (const Case& c : cases) {
+    manager_.SetFocus(c.from);
+    IControl* found = manager_.FindInDirection(c.angle);
+    SCOPED_TRACE(c.from->GetPath() + " " + std::to_string(c.angle));
+    EXPECT_EQ(found != nullptr ? found->GetPath() : "-", c.expected != nullptr ? c.expected : "-");
+  }
+  // The arrow keys: down from the voice button reaches the way out; up goes back where it came from, where a fresh
+  // up from the way out would go to the nearer reset button.
+  manager_.FocusControl(&voice);
+  Key(platform::VK_DOWN);
+  EXPECT_EQ(FocusName(), "exit");
+  Key(platform::VK_UP);
+  EXPECT_EQ(FocusName(), "voice");
+  manager_.FocusControl(&exit);
+  Key(platform::VK_UP);
+  EXPECT_EQ(FocusName(), "reset");
 }
 
 TEST_F(FocusManagerTest, ArrowKeysMoveByDirectionAndStartAtTheFirstControl) {

@@ -1,5 +1,6 @@
 #include "07-app/config/GameConfig.h"
 #include "07-app/config/KeyMap.h"
+#include "09-scene/control/FakeControl.h"
 #include "tests/15-game/screens/GameScreenTestSupport.h"
 
 namespace screentest {
@@ -166,6 +167,41 @@ TEST_F(GameScreenInputTest, ButtonsWheelAndKeysBecomeTheirFunctions) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(Outcome(screen.PostDispatch(nullptr, c.message, c.wParam, 0)), c.expected);
   }
+}
+
+TEST_F(GameScreenInputTest, EscapeWithAControlTheKeysLitPutsItsFocusAwayWhileNoMenuIsOpen) {
+  ProbeScreen& screen = Start();
+  screen.swallowEvents = true;
+  controltest::TestInputServices services;
+  services.keyOperation = true;
+  std::vector<std::string> controls;
+  controltest::FakeControl bar(controls, "System/Control/Auto");
+  CFocusManager& focus = *screen.GetFocusNavigator();
+  focus.RegisterControl(&bar);
+  constexpr int kEscapeSlot = 16;
+  GetKeyMap().slots[kEscapeSlot] = kKeyFunctionMenu;
+  const auto escape = [this, &screen] {
+    return Outcome(screen.PostDispatch(nullptr, kMsgKeyPressed, platform::VK_ESCAPE, 0));
+  };
+  // Reading with a bar button lit by the keys: Escape puts its light out and opens no menu; then Escape is the key
+  // map's again.
+  screen.ForceState(kGameReading);
+  focus.FocusControl(&bar);
+  EXPECT_EQ(escape(), "T");
+  EXPECT_EQ(focus.GetFocus(), nullptr);
+  EXPECT_EQ(escape(), "PControl/System");
+  // Lit by the pointer, the button keeps its light: Escape opens the menu.
+  focus.SetFocus(&bar);
+  EXPECT_EQ(escape(), "PControl/System");
+  EXPECT_EQ(focus.GetFocus(), &bar);
+  // In the open menu Escape closes the menu, one level, whatever the keys lit.
+  focus.PutAway();
+  screen.PushStateImmediate(kGameSystemMenu);
+  focus.FocusControl(&bar);
+  EXPECT_EQ(escape(), "PMenu/Items/Exit");
+  EXPECT_EQ(controls, (std::vector<std::string>{"System/Control/Auto:focus", "System/Control/Auto:unfocus",
+                                                "System/Control/Auto:unfocus", "System/Control/Auto:focus"}));
+  focus.UnregisterControl(&bar);
 }
 
 TEST_F(GameScreenInputTest, AClickOverTheAutoButtonOrTheDialogIsLeftToThem) {
