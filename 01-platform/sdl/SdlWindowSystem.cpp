@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "01-platform/CodePage.h"
+#include "01-platform/GlDriverModules.h"
 #include "01-platform/KeyTable.h"
 #include "01-platform/PlatformWindow.h"
 #include "01-platform/sdl/X11WindowManager.h"
@@ -523,6 +524,9 @@ class SdlWindowSystem : public WindowSystem {
   bool EnsureRenderer(SdlWindow& w) {
     if (w.renderer == nullptr) {
       w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+      if (w.renderer != nullptr) {
+        KeepGlDriverModulesLoaded();
+      }
     }
     return w.renderer != nullptr;
   }

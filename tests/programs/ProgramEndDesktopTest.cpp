@@ -16,7 +16,6 @@
 
 #include "14-compiler/CompilerTestSupport.h"
 #include "support/ChildProcess.h"
-#include "support/SoftwareGlDriver.h"
 #include "support/TempFolder.h"
 #include "support/WindowManagerRun.h"
 #include "support/XTestInput.h"
@@ -50,18 +49,12 @@ class GameFolder {
   fs::path Bin() const { return temp.Host() / "bin"; }
   fs::path User(const std::string& name) const { return Bin() / "UserData" / name; }
 
-  // The game on the desktop (or headless, for that many frames). The game these tests end leaves the blocks of
-  // Mesa's software GL driver behind when the driver is unloaded at its end (SoftwareGlDriver.h), as the desktop
-  // children of the tests would: the driver is preloaded so that it stays, which the sanitizer build then allows
-  // before its own run time.
+  // The game on the desktop (or headless, for that many frames). In the sanitizer build the leak check at its end
+  // counts too: a desktop's GL driver that leaves blocks behind as it is unloaded must not show there.
   std::unique_ptr<ChildProcess> Start(bool desktop, int frames = 0) {
     output_ = temp.Host() / ("game" + std::to_string(++runs_) + ".txt");
-    std::map<std::string, std::string> environment = {{"MOONQUILL_HEADLESS", desktop ? "0" : "1"},
-                                                      {"MOONQUILL_EXIT_AFTER_FRAMES", std::to_string(frames)}};
-    if (const std::string driver = SoftwareGlDriver(); desktop && !driver.empty()) {
-      environment["LD_PRELOAD"] = driver;
-      environment["ASAN_OPTIONS"] = "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0";
-    }
+    const std::map<std::string, std::string> environment = {{"MOONQUILL_HEADLESS", desktop ? "0" : "1"},
+                                                            {"MOONQUILL_EXIT_AFTER_FRAMES", std::to_string(frames)}};
     return std::make_unique<ChildProcess>(std::vector<std::string>{(Bin() / "moonquill").string()}, environment,
                                           output_);
   }
