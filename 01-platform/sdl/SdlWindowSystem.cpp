@@ -436,6 +436,8 @@ class SdlWindowSystem : public WindowSystem {
     // chose for it at first, so a later renderer would undo the position the program gives the window.
     EnsureRenderer(*w);
     w->id = SDL_GetWindowID(sdlWindow);
+    // After the renderer, which makes SDL set the title again on the window it creates anew.
+    SetX11LegacyTitle(sdlWindow, title);
     ApplyStyle(w, style);
     if (const IconImage* icon = FindIconResource(cls.largeIcon != 0 ? cls.largeIcon : cls.smallIcon);
         icon != nullptr && !icon->pixels.empty()) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xutil.h>
 #include <X11/extensions/XI2.h>
 #endif
 #include <dlfcn.h>
@@ -31,6 +32,8 @@ class SdlXlib {
       Take("XDeleteProperty", deleteProperty);
       Take("XSync", sync);
       Take("XSetErrorHandler", setErrorHandler);
+      Take("Xutf8TextListToTextProperty", utf8TextListToTextProperty);
+      Take("XSetWMName", setWMName);
     }
   }
   ~SdlXlib() {
@@ -43,7 +46,8 @@ class SdlXlib {
 
   bool Loaded() const {
     return internAtom != nullptr && getWindowProperty != nullptr && free != nullptr && queryExtension != nullptr &&
-           sendEvent != nullptr && deleteProperty != nullptr && sync != nullptr && setErrorHandler != nullptr;
+           sendEvent != nullptr && deleteProperty != nullptr && sync != nullptr && setErrorHandler != nullptr &&
+           utf8TextListToTextProperty != nullptr && setWMName != nullptr;
   }
 
   // A window's property of 32-bit items of that type (atoms, windows, cardinals); empty when it has none.
@@ -77,6 +81,8 @@ class SdlXlib {
   decltype(&XDeleteProperty) deleteProperty = nullptr;
   decltype(&XSync) sync = nullptr;
   decltype(&XSetErrorHandler) setErrorHandler = nullptr;
+  decltype(&Xutf8TextListToTextProperty) utf8TextListToTextProperty = nullptr;
+  decltype(&XSetWMName) setWMName = nullptr;
 
  private:
   template <class Function>
@@ -162,6 +168,26 @@ bool LacksX11WindowManager(SDL_Window* window) {
 #else
   (void)window;
   return false;
+#endif
+}
+
+void SetX11LegacyTitle(SDL_Window* window, const std::string& titleUtf8) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  X11Target x;
+  if (!x.Open(window)) {
+    return;
+  }
+  // The conventions' own encodings of a title: Latin-1 text as STRING, any other as COMPOUND_TEXT.
+  char* list[] = {const_cast<char*>(titleUtf8.c_str())};
+  XTextProperty text{};
+  if (x.xlib.utf8TextListToTextProperty(x.display, list, 1, XStdICCTextStyle, &text) != Success) {
+    return;
+  }
+  x.xlib.setWMName(x.display, x.window, &text);
+  x.xlib.free(text.value);
+#else
+  (void)window;
+  (void)titleUtf8;
 #endif
 }
 
