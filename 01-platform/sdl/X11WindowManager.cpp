@@ -34,6 +34,7 @@ class SdlXlib {
       Take("XSetErrorHandler", setErrorHandler);
       Take("Xutf8TextListToTextProperty", utf8TextListToTextProperty);
       Take("XSetWMName", setWMName);
+      Take("XGetErrorText", getErrorText);
     }
   }
   ~SdlXlib() {
@@ -47,7 +48,7 @@ class SdlXlib {
   bool Loaded() const {
     return internAtom != nullptr && getWindowProperty != nullptr && free != nullptr && queryExtension != nullptr &&
            sendEvent != nullptr && deleteProperty != nullptr && sync != nullptr && setErrorHandler != nullptr &&
-           utf8TextListToTextProperty != nullptr && setWMName != nullptr;
+           utf8TextListToTextProperty != nullptr && setWMName != nullptr && getErrorText != nullptr;
   }
 
   // A window's property of 32-bit items of that type (atoms, windows, cardinals); empty when it has none.
@@ -83,6 +84,7 @@ class SdlXlib {
   decltype(&XSetErrorHandler) setErrorHandler = nullptr;
   decltype(&Xutf8TextListToTextProperty) utf8TextListToTextProperty = nullptr;
   decltype(&XSetWMName) setWMName = nullptr;
+  decltype(&XGetErrorText) getErrorText = nullptr;
 
  private:
   template <class Function>
@@ -134,9 +136,24 @@ int XInputOpcode(Display* display) {
 // The handler that was in place before OnX11Error: SDL's, which ends the program through Xlib's default.
 XErrorHandler gPassedOn = nullptr;
 
+// GLX's own errors for a window that is gone (its drawable), as Xlib names them from the extension's table, which asks
+// nothing of the server: an error handler may not.
+bool IsGoneGlxDrawableError(Display* display, const XErrorEvent& error) {
+  SdlXlib xlib;
+  char name[64] = {};
+  if (!xlib.Loaded() || error.error_code < FirstExtensionError) {
+    return false;
+  }
+  xlib.getErrorText(display, error.error_code, name, sizeof name);
+  const std::string_view text = name;
+  return text == "GLXBadDrawable" || text == "GLXBadWindow" || text == "GLXBadCurrentDrawable" ||
+         text == "GLXBadCurrentWindow";
+}
+
 int OnX11Error(Display* display, XErrorEvent* error) {
-  // The window went between the request and its answer: only the request failed.
-  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+  // The window went between the request and its answer (as the X server ends, it destroys the windows before it
+  // closes the connections, while the GL driver still shows frames in them): only the request failed.
+  if (error->error_code == BadWindow || error->error_code == BadDrawable || IsGoneGlxDrawableError(display, *error)) {
     return 0;
   }
   return gPassedOn != nullptr ? gPassedOn(display, error) : 0;
