@@ -236,7 +236,8 @@ std::vector<unsigned long> XTestInput::ReadList(unsigned long window, const char
                                                 long length) {
   const Property property = ReadProperty(window, name, type, length);
   std::vector<unsigned long> values;
-  if (property.format == 32) {
+  // An empty list (a window manager clears a state list so) has no bytes to copy.
+  if (property.format == 32 && property.items > 0) {
     values.resize(property.items);
     std::memcpy(values.data(), property.bytes.data(), property.bytes.size());
   }
