@@ -1,13 +1,14 @@
 #include "01-platform/DesktopUi.h"
 
 #include "01-platform/DesktopBackEnd.h"
+#include "01-platform/DisplayConnection.h"
 #include "01-platform/HeadlessRun.h"
 
 namespace platform {
 
 bool IsDesktopUiAvailable() {
   const DesktopBackEnd* backEnd = GetDesktopBackEnd();
-  return backEnd != nullptr && !IsHeadlessRun() && backEnd->start();
+  return backEnd != nullptr && !IsHeadlessRun() && !IsDisplayConnectionLost() && backEnd->start();
 }
 
 void PumpDesktopUiEvents() {

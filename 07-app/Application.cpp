@@ -1,6 +1,8 @@
 #include "07-app/Application.h"
 
+#include "01-platform/DisplayConnection.h"
 #include "02-base/system/ShellServices.h"
+#include "07-app/DisplayLossSaver.h"
 
 using namespace platform;
 
@@ -23,6 +25,8 @@ CApplication::CApplication() {
   services.getMainWindowHandle = &MainWindowHandle;
   services.invalidateWindow = &InvalidateWindow;
   InstallShellServices(services);
+  // A session whose display went away ends by the platform, after the parts that hold its data saved it.
+  platform::SetDisplayLossAction(&CDisplayLossSaver::SaveAll);
 }
 
 CApplication::~CApplication() {

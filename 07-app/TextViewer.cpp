@@ -16,6 +16,8 @@ int CTextViewer::Run(const std::string& title, platform::WindowHandle owner, con
   request.owner = owner;
   request.title = title;
   request.text.assign(bytes.begin(), bytes.end());
+  request.largeIcon = largeIcon_;
+  request.smallIcon = smallIcon_;
   const int result = platform::ShowTextViewer(request);
   if (result == -1) {
     ShowShellError(owner, "テキストダイアログの生成に失敗しました。");

@@ -303,21 +303,6 @@ void AddWindowMenu(ViewState& view, const std::string& title, std::vector<MenuIt
   g_signal_connect(view.dialog, "key-press-event", G_CALLBACK(OnDialogKeyPress), &view);
 }
 
-void SetWindowIcons(GtkWindow* window, const IControlDialogModel& model) {
-  GList* icons = nullptr;
-  for (const bool large : {true, false}) {
-    const std::uint16_t id = model.WindowIcon(large);
-    const IconImage* icon = id != 0 ? GetWindowSystem().FindIconResource(id) : nullptr;
-    if (GdkPixbuf* pixbuf = icon != nullptr ? gtk::PixbufFromIcon(*icon) : nullptr) {
-      icons = g_list_append(icons, pixbuf);
-    }
-  }
-  if (icons != nullptr) {
-    gtk_window_set_icon_list(window, icons);
-    g_list_free_full(icons, g_object_unref);
-  }
-}
-
 GtkWidget* BuildGrid(ViewState& view, int page, const std::vector<DialogItem>& items);
 
 GtkWidget* BuildControl(ViewState& view, int page, const DialogItem& item) {
@@ -415,7 +400,7 @@ int RunGtkControlDialog(WindowHandle owner, IControlDialogModel& model) {
     gtk_window_set_type_hint(GTK_WINDOW(dialog), GDK_WINDOW_TYPE_HINT_NORMAL);
   }
   gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
-  SetWindowIcons(GTK_WINDOW(dialog), model);
+  gtk::SetWindowIconResources(GTK_WINDOW(dialog), model.WindowIcon(true), model.WindowIcon(false));
   const std::function<void(int)> chooseSystemCommand = [&view](int command) {
     view.systemCommand = command;
     if (view.systemCommandSource == 0) {

@@ -26,4 +26,18 @@ GdkPixbuf* PixbufFromIcon(const IconImage& icon) {
   return pixbuf;
 }
 
+void SetWindowIconResources(GtkWindow* window, std::uint16_t largeIcon, std::uint16_t smallIcon) {
+  GList* icons = nullptr;
+  for (const std::uint16_t id : {largeIcon, smallIcon}) {
+    const IconImage* icon = id != 0 ? GetWindowSystem().FindIconResource(id) : nullptr;
+    if (GdkPixbuf* pixbuf = icon != nullptr ? PixbufFromIcon(*icon) : nullptr) {
+      icons = g_list_append(icons, pixbuf);
+    }
+  }
+  if (icons != nullptr) {
+    gtk_window_set_icon_list(window, icons);
+    g_list_free_full(icons, g_object_unref);
+  }
+}
+
 }  // namespace platform::gtk

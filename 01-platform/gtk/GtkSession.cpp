@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "01-platform/DisplayConnection.h"
+
 namespace platform::gtk {
 
 namespace {
@@ -40,6 +42,8 @@ bool EnsureGtkStarted() {
     if (gStarted) {
       // Runs after the window's own handling of the map, which hides the focus.
       g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, &ShowFocusOnMap, nullptr, nullptr);
+      // GTK's own handler of a broken connection to the X server ends the process at once, without a word.
+      EndProgramOnDisplayLoss();
     }
     return gStarted;
   }();

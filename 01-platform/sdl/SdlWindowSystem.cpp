@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "01-platform/CodePage.h"
+#include "01-platform/DisplayConnection.h"
+#include "01-platform/GlDriverModules.h"
+#include "01-platform/HangUpSignal.h"
 #include "01-platform/KeyTable.h"
 #include "01-platform/PlatformWindow.h"
 #include "01-platform/sdl/X11WindowManager.h"
@@ -86,6 +89,7 @@ class SdlWindowSystem : public WindowSystem {
     while (!Windows().empty()) {
       DestroyWindow(Windows().back());
     }
+    ReleaseHangUpSignal();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -445,6 +449,8 @@ class SdlWindowSystem : public WindowSystem {
     // chose for it at first, so a later renderer would undo the position the program gives the window.
     EnsureRenderer(*w);
     w->id = SDL_GetWindowID(sdlWindow);
+    // After the renderer, which makes SDL set the title again on the window it creates anew.
+    SetX11LegacyTitle(sdlWindow, title);
     ApplyStyle(w, style);
     if (const IconImage* icon = FindIconResource(cls.largeIcon != 0 ? cls.largeIcon : cls.smallIcon);
         icon != nullptr && !icon->pixels.empty()) {
@@ -533,13 +539,18 @@ class SdlWindowSystem : public WindowSystem {
     while (SDL_PollEvent(&e) != 0) {
       Translate(e);
     }
+    if (TakeHangUpSignal()) {
+      OnQuitRequested();
+    }
   }
 
-  // SDL's signal handler turns SIGTERM and SIGINT into a quit event once the events are pumped.
+  // SDL's signal handler turns SIGTERM and SIGINT into a quit event once the events are pumped; a hang-up is taken as
+  // SIGTERM is.
   bool TakeQuitRequest() override {
     SDL_PumpEvents();
     SDL_Event e;
-    return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0;
+    const bool quit = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0;
+    return TakeHangUpSignal() || quit;
   }
 
  private:
@@ -569,6 +580,9 @@ class SdlWindowSystem : public WindowSystem {
   bool EnsureRenderer(SdlWindow& w) {
     if (w.renderer == nullptr) {
       w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+      if (w.renderer != nullptr) {
+        KeepGlDriverModulesLoaded();
+      }
     }
     return w.renderer != nullptr;
   }
@@ -929,6 +943,8 @@ std::unique_ptr<WindowSystem> CreateSdlWindowSystem() {
   }
   // After SDL's start, which puts its own handler in.
   SurviveGoneX11Windows();
+  EndProgramOnDisplayLoss();
+  CatchHangUpSignal();
   // Text input runs only while an edit control takes text (SetTextInput): keys arrive as key messages otherwise.
   SDL_StopTextInput();
   // The desktop's own events, for what they tell of input a window manager took that SDL passes over

@@ -32,6 +32,9 @@ class SdlXlib {
       Take("XDeleteProperty", deleteProperty);
       Take("XSync", sync);
       Take("XSetErrorHandler", setErrorHandler);
+      Take("Xutf8TextListToTextProperty", utf8TextListToTextProperty);
+      Take("XSetWMName", setWMName);
+      Take("XGetErrorText", getErrorText);
       Take("XAllocSizeHints", allocSizeHints);
       Take("XGetWMNormalHints", getWMNormalHints);
       Take("XSetWMNormalHints", setWMNormalHints);
@@ -47,7 +50,8 @@ class SdlXlib {
 
   bool Loaded() const {
     return internAtom != nullptr && getWindowProperty != nullptr && free != nullptr && queryExtension != nullptr &&
-           sendEvent != nullptr && deleteProperty != nullptr && sync != nullptr && setErrorHandler != nullptr;
+           sendEvent != nullptr && deleteProperty != nullptr && sync != nullptr && setErrorHandler != nullptr &&
+           utf8TextListToTextProperty != nullptr && setWMName != nullptr && getErrorText != nullptr;
   }
 
   // A window's property of 32-bit items of that type (atoms, windows, cardinals); empty when it has none.
@@ -81,6 +85,9 @@ class SdlXlib {
   decltype(&XDeleteProperty) deleteProperty = nullptr;
   decltype(&XSync) sync = nullptr;
   decltype(&XSetErrorHandler) setErrorHandler = nullptr;
+  decltype(&Xutf8TextListToTextProperty) utf8TextListToTextProperty = nullptr;
+  decltype(&XSetWMName) setWMName = nullptr;
+  decltype(&XGetErrorText) getErrorText = nullptr;
   // Optional: the size hints.
   decltype(&XAllocSizeHints) allocSizeHints = nullptr;
   decltype(&XGetWMNormalHints) getWMNormalHints = nullptr;
@@ -136,9 +143,24 @@ int XInputOpcode(Display* display) {
 // The handler that was in place before OnX11Error: SDL's, which ends the program through Xlib's default.
 XErrorHandler gPassedOn = nullptr;
 
+// GLX's own errors for a window that is gone (its drawable), as Xlib names them from the extension's table, which asks
+// nothing of the server: an error handler may not.
+bool IsGoneGlxDrawableError(Display* display, const XErrorEvent& error) {
+  SdlXlib xlib;
+  char name[64] = {};
+  if (!xlib.Loaded() || error.error_code < FirstExtensionError) {
+    return false;
+  }
+  xlib.getErrorText(display, error.error_code, name, sizeof name);
+  const std::string_view text = name;
+  return text == "GLXBadDrawable" || text == "GLXBadWindow" || text == "GLXBadCurrentDrawable" ||
+         text == "GLXBadCurrentWindow";
+}
+
 int OnX11Error(Display* display, XErrorEvent* error) {
-  // The window went between the request and its answer: only the request failed.
-  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+  // The window went between the request and its answer (as the X server ends, it destroys the windows before it
+  // closes the connections, while the GL driver still shows frames in them): only the request failed.
+  if (error->error_code == BadWindow || error->error_code == BadDrawable || IsGoneGlxDrawableError(display, *error)) {
     return 0;
   }
   return gPassedOn != nullptr ? gPassedOn(display, error) : 0;
@@ -170,6 +192,26 @@ bool LacksX11WindowManager(SDL_Window* window) {
 #else
   (void)window;
   return false;
+#endif
+}
+
+void SetX11LegacyTitle(SDL_Window* window, const std::string& titleUtf8) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  X11Target x;
+  if (!x.Open(window)) {
+    return;
+  }
+  // The conventions' own encodings of a title: Latin-1 text as STRING, any other as COMPOUND_TEXT.
+  char* list[] = {const_cast<char*>(titleUtf8.c_str())};
+  XTextProperty text{};
+  if (x.xlib.utf8TextListToTextProperty(x.display, list, 1, XStdICCTextStyle, &text) != Success) {
+    return;
+  }
+  x.xlib.setWMName(x.display, x.window, &text);
+  x.xlib.free(text.value);
+#else
+  (void)window;
+  (void)titleUtf8;
 #endif
 }
 

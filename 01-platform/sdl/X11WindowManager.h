@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "01-platform/WindowSystem.h"
 
 struct SDL_Window;
@@ -17,6 +19,11 @@ void SurviveGoneX11Windows();
 // virtual displays): nobody there honours a request for full screen, which SDL's full screen relies on. False on
 // any other desktop and when it cannot be told.
 bool LacksX11WindowManager(SDL_Window* window);
+
+// Sets the window's legacy title (WM_NAME) to the title, in an encoding the X conventions give it, for window
+// managers and tools that read only that one: SDL stores the title's UTF-8 bytes there as Latin-1 text (STRING),
+// which they show as garbage; its UTF-8 title (_NET_WM_NAME) is right. Does nothing unless the window lives on X11.
+void SetX11LegacyTitle(SDL_Window* window, const std::string& titleUtf8);
 
 // The window's X11 id; 0 when it does not live on X11.
 std::uint64_t X11WindowId(SDL_Window* window);

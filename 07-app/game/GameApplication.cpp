@@ -7,6 +7,7 @@
 #include "02-base/fs/Folders.h"
 #include "02-base/path/CPath.h"
 #include "02-base/path/ProgramFolder.h"
+#include "07-app/DisplayLossSaver.h"
 #include "07-app/ScreenPlacement.h"
 #include "07-app/ShellBox.h"
 #include "07-app/config/SystemConfig.h"
@@ -112,6 +113,8 @@ void CGameApplication::PlaceWindowFromConfig() {
 }
 
 void CGameApplication::Run() {
+  // The settings the end writes back, as read at the start (with the window's place).
+  const CDisplayLossSaver settings([this] { OnExit(); });
   GetWindowSystem().SetKeyMenuHandler(&RunKeyboardMenu);
   endedByError_ = !RunWithGameHandlers([this] {
     CMoonquillWindow window(runtime_, description_);

@@ -475,6 +475,7 @@ void CGameWindow::OpenVolumeControl() {
 
 void CGameWindow::ShowTextFile(const char* utf8Title, const std::string& path) {
   CTextViewer viewer;
+  viewer.SetWindowIcons(window_.GetParams().largeIcon, window_.GetParams().smallIcon);
   viewer.Run(Utf8ToCp932(utf8Title), window_.GetHWND(), CPath(path));
 }
 

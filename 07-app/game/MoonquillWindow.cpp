@@ -50,6 +50,8 @@ void CMoonquillWindow::LoadDefinitions() {
     }
     runtime.ResetShareVariables();
   }
+  // The share data the end writes, once it holds the player's.
+  shareSaver_.emplace([this] { SaveShareData(); });
 }
 
 void CMoonquillWindow::CreateFirstScreen() {

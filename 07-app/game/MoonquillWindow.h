@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "07-app/DisplayLossSaver.h"
 #include "07-app/game/GameWindow.h"
 
 class CGameDescription;
@@ -20,4 +23,5 @@ class CMoonquillWindow : public CGameWindow {
 
  private:
   CGameDescription& description_;
+  std::optional<CDisplayLossSaver> shareSaver_;
 };

@@ -11,6 +11,7 @@
 #include "02-base/startup/CGlobalSlot.h"
 #include "05-script/CScriptStruct.h"
 #include "07-app/Application.h"
+#include "07-app/DisplayLossSaver.h"
 #include "07-app/ShellBox.h"
 #include "07-app/Window.h"
 #include "07-app/config/GameConfig.h"
@@ -108,6 +109,12 @@ CScreen::CScreen(CPath scriptPath, CScriptCommand startCommand)
   if (gLiveScreens == 0 && !gGameDataLoaded) {
     gGameDataLoaded = true;
     LoadGameData(*this);
+    // The game-level files the last screen's end writes, while a screen holds them.
+    static const CDisplayLossSaver kGameDataSaver([] {
+      if (gLiveScreens > 0) {
+        SaveGameData();
+      }
+    });
   }
   ++gLiveScreens;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "01-platform/PopupMenu.h"
 #include "01-platform/gtk/GtkFileDialog.h"
@@ -10,6 +11,7 @@
 #include "01-platform/headless/HeadlessFileDialogSink.h"
 #include "01-platform/headless/HeadlessPopupMenu.h"
 #include "01-platform/headless/HeadlessWindowSystem.h"
+#include "support/SjisLiteral.h"
 #include "support/XvfbRun.h"
 
 namespace {
@@ -126,9 +128,16 @@ TEST(WindowSystemKeyMenuTest, F10OpensTheMenuOnlyWhenItsPressWasLeftToTheDefault
 }
 
 constexpr const char* kTextViewerChild = "MQ_TEXT_VIEWER_CHILD";
+constexpr const char* kViewerWidthChild = "MQ_TEXT_VIEWER_WIDTH_CHILD";
 
-// The read-me's lines are as long as their authors make them: the viewer wraps them at its width (640 pixels when
-// it opens) instead of cutting them at its edge.
+// The screen of RunTestUnderXvfb (1024x768) with no panel: the viewer opens nine tenths of its width wide at most.
+constexpr int kWidestViewer = 1024 * 9 / 10;
+
+// The lines the viewer shows for the text as it opens.
+int DisplayLines(const std::string& sjisText) { return LookOfTextViewerForTest({nullptr, "", sjisText}).displayLines; }
+
+// The read-me's lines are as long as their authors make them: the viewer wraps a line wider than the screen instead
+// of cutting it at its edge.
 TEST(TextViewerDesktopTest, ALongLineWrapsInsteadOfWideningTheView) {
   if (std::getenv(kTextViewerChild) == nullptr) {
     RunTestUnderXvfb("TextViewerDesktopTest.ALongLineWrapsInsteadOfWideningTheView", kTextViewerChild);
@@ -138,9 +147,38 @@ TEST(TextViewerDesktopTest, ALongLineWrapsInsteadOfWideningTheView) {
   for (int i = 0; i < 60; ++i) {
     line += "\x8C\x8E\x82\xCC\x89\x48\x95\x4D Moonquill ";  // "月の羽筆" in Shift-JIS, then a word
   }
-  EXPECT_EQ(TextViewerDisplayLinesForTest("short\r\nlines"), 2);
-  // 960 bytes a line: at least eight lines of 640 pixels each.
-  EXPECT_GE(TextViewerDisplayLinesForTest(line + "\r\n" + line), 16);
+  EXPECT_EQ(DisplayLines("short\r\nlines"), 2);
+  // 960 bytes a line, over 1,100 character cells: at least eight lines of the widest viewer each.
+  const TextViewerLook look = LookOfTextViewerForTest({nullptr, "", line + "\r\n" + line});
+  EXPECT_GE(look.displayLines, 16);
+  EXPECT_LE(look.width, kWidestViewer);
+}
+
+// The diagnosis report's rules are 90 "=" wide, wider than the 640 pixels a viewer of short lines opens at: the
+// viewer opens wide enough for the widest line of its text, so that none of the report's lines wraps. The viewer
+// wears the icons the request names (the game's, from its window).
+TEST(TextViewerDesktopTest, OpensWideEnoughForItsWidestLineWithTheIconsAsked) {
+  if (std::getenv(kViewerWidthChild) == nullptr) {
+    RunTestUnderXvfb("TextViewerDesktopTest.OpensWideEnoughForItsWidestLineWithTheIconsAsked", kViewerWidthChild);
+    return;
+  }
+  const std::string rule(90, '=');
+  const std::string report = rule + "\r\n" + Sjis(" コンピュータ診断情報\r\n") + rule + "\r\n\r\n" +
+                             Sjis("■OS\r\n\r\nOSの種類         : Linux 6.1.0 (x86_64)\r\n") + rule + "\r\n";
+  const TextViewerLook wide = LookOfTextViewerForTest({nullptr, "", report});
+  EXPECT_EQ(wide.displayLines, 8) << "a line of the report wraps";
+  EXPECT_LE(wide.width, kWidestViewer);
+  // Short lines keep the width the viewer always had.
+  EXPECT_EQ(LookOfTextViewerForTest({nullptr, "", "CPU: x86-64\r\n"}).width, 640);
+
+  WindowSystem& system = GetWindowSystem();
+  system.RegisterIconResource(701, IconImage{32, 32, std::vector<std::uint32_t>(32 * 32, 0xFF336699u)});
+  system.RegisterIconResource(702, IconImage{16, 16, std::vector<std::uint32_t>(16 * 16, 0xFF336699u)});
+  TextViewerRequest withIcons{nullptr, "", report};
+  withIcons.largeIcon = 701;
+  withIcons.smallIcon = 702;
+  EXPECT_EQ(LookOfTextViewerForTest(withIcons).iconWidths, (std::vector<int>{32, 16}));
+  EXPECT_TRUE(LookOfTextViewerForTest({nullptr, "", report}).iconWidths.empty()) << "a viewer without icons asked";
 }
 
 }  // namespace

@@ -227,6 +227,35 @@ TEST(SdlWindowSystemDesktopTest, OnABareXServerPlacementFullScreenAndPointerFoll
             RunDesktopChild);
 }
 
+constexpr const char* kLegacyTitleChild = "MQ_SDL_LEGACY_TITLE_CHILD";
+
+// A window manager or tool that reads only a window's legacy title (WM_NAME) shows the title the program gave it,
+// Japanese as well as plain.
+void RunLegacyTitleChild() {
+  UseTheDesktop();
+  std::unique_ptr<WindowSystem> system = CreateSdlWindowSystem();
+  ASSERT_NE(system, nullptr);
+  gSystem = system.get();
+  ASSERT_TRUE(system->RegisterClass(WindowClass{"SDLTITLE", &Proc}));
+  XTestInput x;
+  ASSERT_TRUE(x.IsOpen());
+  for (const char* title : {"ヴェスプリン 体験版", "Moonquill"}) {
+    const WindowHandle window = system->CreateWindow("SDLTITLE", Sjis(title), WS_CAPTION | WS_SYSMENU);
+    ASSERT_NE(window, nullptr);
+    system->SetWindowPos(window, ZOrder::Keep, 10, 10, 320, 240, SWP_NOZORDER);
+    system->ShowWindow(window, SW_SHOW);
+    const XTestInput::WindowId shown = x.WaitForWindow(title, std::chrono::seconds(60));
+    ASSERT_NE(shown, 0u) << title;
+    EXPECT_EQ(x.LegacyTitle(shown), title);
+    system->DestroyWindow(window);
+  }
+  gSystem = nullptr;
+}
+
+TEST(SdlWindowSystemDesktopTest, TheLegacyTitleReadsAsTheTitle) {
+  RunOnXvfb("SdlWindowSystemDesktopTest.TheLegacyTitleReadsAsTheTitle", kLegacyTitleChild, RunLegacyTitleChild);
+}
+
 constexpr const char* kInputChild = "MQ_SDL_INPUT_CHILD";
 
 // What the window took: each message, and for a finished text the composition result it brought.

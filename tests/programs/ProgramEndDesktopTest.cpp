@@ -2,10 +2,12 @@
 // while one of its boxes asks: whatever the box asked, the program ends by itself, the player's files the box asked
 // about stay byte for byte as they were, and the settings the game read are written back. A script that loops for
 // ever cannot hold the end either, with its report up or after the player stopped its reports; the game's own end
-// (the scenes' destroy labels) runs to its end and saves the share data.
+// (the scenes' destroy labels) runs to its end and saves the share data. A hang-up, and the X server going away
+// first, end the session as a logout does.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -16,7 +18,7 @@
 
 #include "14-compiler/CompilerTestSupport.h"
 #include "support/ChildProcess.h"
-#include "support/SoftwareGlDriver.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/WindowManagerRun.h"
 #include "support/XTestInput.h"
@@ -29,6 +31,7 @@ namespace fs = std::filesystem;
 constexpr const char* kQuestionChild = "MQ_PROGRAM_END_QUESTION_CHILD";
 constexpr const char* kLoopChild = "MQ_PROGRAM_END_LOOP_CHILD";
 constexpr const char* kShutdownChild = "MQ_PROGRAM_END_SHUTDOWN_CHILD";
+constexpr const char* kOutsideEndChild = "MQ_PROGRAM_END_OUTSIDE_CHILD";
 
 // Bounds a failure only: the end takes a moment, several on a busy machine under the sanitizers.
 constexpr std::chrono::seconds kEndGuard{90};
@@ -50,18 +53,12 @@ class GameFolder {
   fs::path Bin() const { return temp.Host() / "bin"; }
   fs::path User(const std::string& name) const { return Bin() / "UserData" / name; }
 
-  // The game on the desktop (or headless, for that many frames). The game these tests end leaves the blocks of
-  // Mesa's software GL driver behind when the driver is unloaded at its end (SoftwareGlDriver.h), as the desktop
-  // children of the tests would: the driver is preloaded so that it stays, which the sanitizer build then allows
-  // before its own run time.
+  // The game on the desktop (or headless, for that many frames). In the sanitizer build the leak check at its end
+  // counts too: a desktop's GL driver that leaves blocks behind as it is unloaded must not show there.
   std::unique_ptr<ChildProcess> Start(bool desktop, int frames = 0) {
     output_ = temp.Host() / ("game" + std::to_string(++runs_) + ".txt");
-    std::map<std::string, std::string> environment = {{"MOONQUILL_HEADLESS", desktop ? "0" : "1"},
-                                                      {"MOONQUILL_EXIT_AFTER_FRAMES", std::to_string(frames)}};
-    if (const std::string driver = SoftwareGlDriver(); desktop && !driver.empty()) {
-      environment["LD_PRELOAD"] = driver;
-      environment["ASAN_OPTIONS"] = "detect_leaks=1:abort_on_error=1:verify_asan_link_order=0";
-    }
+    const std::map<std::string, std::string> environment = {{"MOONQUILL_HEADLESS", desktop ? "0" : "1"},
+                                                            {"MOONQUILL_EXIT_AFTER_FRAMES", std::to_string(frames)}};
     return std::make_unique<ChildProcess>(std::vector<std::string>{(Bin() / "moonquill").string()}, environment,
                                           output_);
   }
@@ -99,6 +96,16 @@ XTestInput::WindowId WaitForGameWindow(XTestInput& x, ChildProcess& game, std::s
       },
       kBoxGuard);
   return window;
+}
+
+// The player answers the box of that title はい (Alt+Y); whether it went.
+bool AnswerYes(XTestInput& x, XTestInput::WindowId box, std::string_view title) {
+  x.Focus(box);
+  x.Key(XTestInput::kAltLeft, true);
+  x.Tap('y');
+  x.Key(XTestInput::kAltLeft, false);
+  x.Sync();
+  return XTestInput::WaitUntil([&] { return x.FindWindow(title) == 0; }, kBoxGuard);
 }
 
 // A file that the game takes for another version of its own: the version after the eight bytes of its magic, one
@@ -179,13 +186,7 @@ void RunLoopChild() {
     ASSERT_NE(box, 0u) << "the loop was not reported\n" << game.Output();
     if (stopped) {
       // はい(Y): no more reports, the loop goes on.
-      x.Focus(box);
-      x.Key(XTestInput::kAltLeft, true);
-      x.Tap('y');
-      x.Key(XTestInput::kAltLeft, false);
-      x.Sync();
-      ASSERT_TRUE(XTestInput::WaitUntil([&] { return x.FindWindow("InfiniteLoop Error") == 0; }, kBoxGuard))
-          << "the report stayed";
+      ASSERT_TRUE(AnswerYes(x, box, "InfiniteLoop Error")) << "the report stayed";
     }
     EXPECT_EQ(EndAsALogoutDoes(*run), 1) << "the loop held the end\n" << game.Output();
     EXPECT_EQ(ReadWhole(game.User("Config.ini")).rfind("// System Config\r\n", 0), 0u)
@@ -197,21 +198,24 @@ TEST(ProgramEndDesktopTest, ALogoutEndsAScriptThatLoopsForEver) {
   RunOnXvfb("ProgramEndDesktopTest.ALogoutEndsAScriptThatLoopsForEver", kLoopChild, RunLoopChild);
 }
 
-// The share variable of the demo data as the game's last share data holds it; "(none)" without the file.
-std::string TitleVisits(const GameFolder& game) {
-  const fs::path share = game.User("Share.dat");
-  if (!fs::exists(share)) {
+// The line of savedump's listing of the user file that starts so; "(none)" without the file.
+std::string SavedLine(const GameFolder& game, const char* file, std::string_view start) {
+  const fs::path saved = game.User(file);
+  if (!fs::exists(saved)) {
     return "(none)";
   }
   const fs::path output = game.temp.Host() / "savedump.txt";
-  ChildProcess dump({BuildFile("bin/savedump").string(), share.string()}, {}, output);
+  ChildProcess dump({BuildFile("bin/savedump").string(), saved.string()}, {}, output);
   if (!dump.Started() || dump.Wait(kEndGuard) != 0) {
     return "(unreadable) " + ReadWhole(output);
   }
   const std::string text = ReadWhole(output);
-  const std::size_t at = text.find("variable TitleVisits ");
+  const std::size_t at = text.find(start);
   return at == std::string::npos ? "(missing) " + text : text.substr(at, text.find('\n', at) - at);
 }
+
+// The share variable of the demo data as the game's last share data holds it.
+std::string TitleVisits(const GameFolder& game) { return SavedLine(game, "Share.dat", "variable TitleVisits "); }
 
 // A logout while the title shows: the game's end runs the destroy label of a button on the title, which counts to
 // 100,000 (past the turns after which a script that plays is cut once the game is told to end) and then sets a
@@ -250,12 +254,7 @@ void RunShutdownChild() {
     ASSERT_TRUE(run->Started());
     const XTestInput::WindowId box = WaitForGameWindow(x, *run, "Load Error");
     ASSERT_NE(box, 0u) << "the title did not come\n" << game.Output();
-    x.Focus(box);
-    x.Key(XTestInput::kAltLeft, true);
-    x.Tap('y');
-    x.Key(XTestInput::kAltLeft, false);
-    x.Sync();
-    ASSERT_TRUE(XTestInput::WaitUntil([&] { return x.FindWindow("Load Error") == 0; }, kBoxGuard)) << "the box stayed";
+    ASSERT_TRUE(AnswerYes(x, box, "Load Error")) << "the box stayed";
     EXPECT_EQ(EndAsALogoutDoes(*run), c.status) << game.Output();
     EXPECT_EQ(TitleVisits(game), c.visits) << "the share data the game's end saves";
     EXPECT_EQ(ReadWhole(game.User("Config.ini")).rfind("// System Config\r\n", 0), 0u)
@@ -265,6 +264,98 @@ void RunShutdownChild() {
 
 TEST(ProgramEndDesktopTest, ALogoutRunsTheScenesEndAndSavesTheShareData) {
   RunOnXvfb("ProgramEndDesktopTest.ALogoutRunsTheScenesEndAndSavesTheShareData", kShutdownChild, RunShutdownChild);
+}
+
+// The value of a key of the settings the game wrote last ("Config.ini": the key, tabs, "= ", the value); "(none)"
+// when the file or the key is missing.
+std::string StoredSetting(const GameFolder& game, const std::string& key) {
+  const std::string text = ReadWhole(game.User("Config.ini"));
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find("\r\n", at), text.size());
+    const std::string line = text.substr(at, end - at);
+    if (line.rfind(key + "\t", 0) == 0 && line.find("= ") != std::string::npos) {
+      return line.substr(line.find("= ") + 2);
+    }
+    at = end + 2;
+  }
+  return "(none)";
+}
+
+// The session ends from outside, but not by SIGTERM: a hang-up (the terminal the game was started from closed), or
+// the display going away (the X server ends first at a logout). Either way the game saves what its end saves: the
+// play counters (a second start-up) and the place of its window on this desktop (the first, headless run stored
+// another). A hang-up ends the game as SIGTERM does (status 0); the display going away, while the game plays or while
+// one of its boxes asks, ends it where it was, after it said why on the error output and saved (status 1). Each case
+// runs the game on an X server of its own, with a window manager, that the display cases take away. The title's
+// opening asks about a picture that is not there: once the player answered, the title runs; the box is there, so is
+// the title.
+void RunOutsideEndChild() {
+  const struct {
+    const char* name;
+    bool displayGoes;
+    bool boxUp;
+    int status;
+  } cases[] = {
+      {"a hang-up", false, false, 0},
+      {"the display going away", true, false, 1},
+      {"the display going away while a box asks", true, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder game;
+    WritePack(
+        game.temp, "bin/ZAZazadoz/Script",
+        {{"Title.txt", Crlf("motion Main() { }\nmotion Logo() { "
+                            "CreateImage(name = \"gone\", image = \"../../System/Gone.png\"); wait 1000000; }\n")}});
+    std::unique_ptr<ChildProcess> first = game.Start(false, 30);
+    ASSERT_TRUE(first->Started());
+    ASSERT_TRUE(first->Wait(kEndGuard).has_value()) << game.Output();
+    ASSERT_EQ(SavedLine(game, "VPShare.dat", "counts "), "counts start-up 1 save 0 load 0") << game.Output();
+
+    auto server = std::make_unique<ScopedXvfb>("1024x768x24", game.temp.Host());
+    ASSERT_TRUE(server->IsRunning()) << server->Problem();
+    const ScopedEnvironment onServer({{"DISPLAY", server->Display()}, {"XAUTHORITY", server->Authority().string()}});
+    ScopedWindowManager manager;
+    ASSERT_TRUE(manager.IsRunning()) << manager.Output();
+    std::unique_ptr<ChildProcess> run = game.Start(true);
+    ASSERT_TRUE(run->Started());
+    XTestInput::Geometry frame;
+    {
+      // The test's own connection goes before the X server does.
+      XTestInput x;
+      ASSERT_TRUE(x.IsOpen());
+      const XTestInput::WindowId box = WaitForGameWindow(x, *run, "Load Error");
+      ASSERT_NE(box, 0u) << "the title did not come\n" << game.Output();
+      if (!c.boxUp) {
+        ASSERT_TRUE(AnswerYes(x, box, "Load Error")) << "the box stayed";
+      }
+      const XTestInput::WindowId window = x.FindWindow("ヴェスプリン 体験版");
+      ASSERT_NE(window, 0u) << "the game's window is not on the screen";
+      ASSERT_TRUE(x.WindowManagerRoundTrip(window, kBoxGuard));
+      frame = x.GetFramedGeometry(window);
+      ASSERT_GT(frame.width, 0) << "the window manager did not frame the game's window";
+    }
+    if (c.displayGoes) {
+      server.reset();
+    } else {
+      kill(run->Id(), SIGHUP);
+    }
+    const std::optional<int> status = run->Wait(kEndGuard);
+    const std::string output = game.Output();
+    EXPECT_EQ(status, c.status) << output;
+    EXPECT_EQ(output.find("the connection to the X display") != std::string::npos, c.displayGoes) << output;
+    EXPECT_EQ(SavedLine(game, "VPShare.dat", "counts "), "counts start-up 2 save 0 load 0")
+        << "the play counters were not saved\n"
+        << output;
+    EXPECT_EQ(StoredSetting(game, "PosX") + "," + StoredSetting(game, "PosY"),
+              std::to_string(frame.x) + "," + std::to_string(frame.y))
+        << "the window's place was not saved";
+  }
+}
+
+TEST(ProgramEndDesktopTest, AHangUpOrTheDisplayGoingAwayEndsTheGameAsALogoutDoes) {
+  RunOnXvfb("ProgramEndDesktopTest.AHangUpOrTheDisplayGoingAwayEndsTheGameAsALogoutDoes", kOutsideEndChild,
+            RunOutsideEndChild);
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ struct XTestInput::Calls {
   decltype(&XReparentWindow) reparentWindow = nullptr;
   decltype(&XDestroyWindow) destroyWindow = nullptr;
   decltype(&XMoveWindow) moveWindow = nullptr;
+  decltype(&XGetWMName) getWMName = nullptr;
+  decltype(&Xutf8TextPropertyToTextList) utf8TextPropertyToTextList = nullptr;
+  decltype(&XFreeStringList) freeStringList = nullptr;
   // Optional: without it the cursor cannot be read.
   void* xfixes = nullptr;
   decltype(&XFixesGetCursorImage) getCursorImage = nullptr;
@@ -82,7 +85,9 @@ struct XTestInput::Calls {
            Take(xlib, "XGrabButton", grabButton) && Take(xlib, "XSelectInput", selectInput) &&
            Take(xlib, "XPending", pending) && Take(xlib, "XNextEvent", nextEvent) &&
            Take(xlib, "XReparentWindow", reparentWindow) && Take(xlib, "XDestroyWindow", destroyWindow) &&
-           Take(xlib, "XMoveWindow", moveWindow);
+           Take(xlib, "XMoveWindow", moveWindow) && Take(xlib, "XGetWMName", getWMName) &&
+           Take(xlib, "Xutf8TextPropertyToTextList", utf8TextPropertyToTextList) &&
+           Take(xlib, "XFreeStringList", freeStringList);
   }
 
   void LoadFixes() {
@@ -250,6 +255,26 @@ XTestInput::WindowId XTestInput::FindWindow(std::string_view title) {
     const Property name = ReadProperty(window, "_NET_WM_NAME", utf8, 256);
     return name.format == 8 && name.bytes == title && IsMapped(window);
   });
+}
+
+std::string XTestInput::LegacyTitle(WindowId window) {
+  if (display_ == nullptr) {
+    return "(none)";
+  }
+  KeepErrorHandler();
+  XTextProperty property{};
+  if (calls_->getWMName(AsDisplay(display_), window, &property) == 0) {
+    return "(none)";
+  }
+  char** list = nullptr;
+  int count = 0;
+  const int converted = calls_->utf8TextPropertyToTextList(AsDisplay(display_), &property, &list, &count);
+  std::string title = converted == Success && count == 1 ? list[0] : "(none)";
+  if (list != nullptr) {
+    calls_->freeStringList(list);
+  }
+  calls_->free(property.value);
+  return title;
 }
 
 bool XTestInput::IsMenuShown() {

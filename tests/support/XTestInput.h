@@ -136,6 +136,9 @@ class XTestInput {
   // that frame (the program moved it just as it left the screen): the frame goes there, and the window goes back to
   // the root window at the frame's place and into a new frame there (on a screen no window manager runs on).
   void MoveFramedWindow(WindowId window, int x, int y);
+  // The window's legacy title (WM_NAME) as a tool that reads only that one shows it, in UTF-8 (Xlib decodes its
+  // encoding: STRING as Latin-1, COMPOUND_TEXT, UTF8_STRING); "(none)" when it has none or it cannot be decoded.
+  std::string LegacyTitle(WindowId window);
   // Whether a program owns that selection ("CLIPBOARD"): something was copied.
   bool HasSelectionOwner(const char* selection);
   // Whether the pointer shows no pixel where it is (the cursor is hidden); false when that cannot be read.

@@ -377,6 +377,9 @@ TEST_F(GameRunTest, F10OpensTheMenuWithItsStatesAndTheChoiceRuns) {
   ASSERT_EQ(viewer.Shown().size(), 1u);
   EXPECT_EQ(viewer.Shown()[0].title, "ReadMe");
   EXPECT_EQ(viewer.Shown()[0].text, "line one\r\nline two\r\n");
+  // The viewer wears the game window's icons.
+  EXPECT_EQ(viewer.Shown()[0].largeIcon, kLargeIconId);
+  EXPECT_EQ(viewer.Shown()[0].smallIcon, kSmallIconId);
 }
 
 TEST_F(GameRunTest, F10TakenByTheGameDoesNotOpenTheMenu) {
