@@ -165,7 +165,7 @@ int GtkTextViewer::Show(const TextViewerRequest& request) {
   gtk::ModalLoopPump pump;
   {
     const gtk::DialogTerminationWatch terminationWatch(dialog);
-    const gtk::KeysStayWith keys(GTK_WINDOW(widget));
+    const gtk::KeysStayWith keys(GTK_WINDOW(viewer.window));
     gtk_dialog_run(dialog);
   }
   gtk_widget_destroy(viewer.window);
