@@ -202,7 +202,7 @@ TEST_F(AdvArgumentsTest, ObjectNames) {
   }
   EXPECT_EQ(Cascade().back(), "Sintax Error 38144-1307");
   // A part that names a node by its place would put the node outside the field.
-  for (const std::string& name : {"..", "../../System/x", "a/../../b", "./a", "a/.", "a/.."}) {
+  for (const char* name : {"..", "../../System/x", "a/../../b", "./a", "a/.", "a/.."}) {
     boxes_.Clear();
     EXPECT_THROW(CheckObjectName(name), CException_Abort) << name;
     EXPECT_EQ(Cascade(), (Lines{"Sintax Error 38144-1320"})) << name;
@@ -217,7 +217,7 @@ TEST_F(AdvArgumentsTest, FieldNames) {
        {std::string(), std::string("a"), std::string("Tree_01.png"), std::string("a*"), std::string("..a"), kanji}) {
     EXPECT_NO_THROW(CheckFieldName(name)) << name;
   }
-  for (const std::string& name : {"..", ".", "a/b", "../../System", "a,b", "a,..", "a,"}) {
+  for (const char* name : {"..", ".", "a/b", "../../System", "a,b", "a,..", "a,"}) {
     boxes_.Clear();
     EXPECT_THROW(CheckFieldName(name), CException_Abort) << name;
     EXPECT_EQ(Cascade(), (Lines{"Sintax Error 38140-1330"})) << name;
