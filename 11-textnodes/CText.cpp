@@ -55,6 +55,10 @@ CText::CText(const CText& other)
 
 CText::~CText() = default;
 
+std::uint32_t CText::GetNextIdentity() { return gNextIdentity; }
+
+void CText::SetNextIdentity(std::uint32_t identity) { gNextIdentity = identity; }
+
 std::unique_ptr<CNodeBase> CText::Clone() const { return std::make_unique<CText>(*this); }
 
 void CText::SetVoiceInfo(std::vector<std::string> ids, std::vector<std::string> voices, std::int32_t logBracket,

@@ -65,6 +65,11 @@ class CText : public CDrawableNode {
                                               const CPath& resourcePath, const std::string& resourceFolder,
                                               const CDrawableNode& parent);
 
+  // The identity the next node takes (each new node and clone counts it up; it seeds the shake effects); tests set
+  // it to fix the shakes' draws.
+  static std::uint32_t GetNextIdentity();
+  static void SetNextIdentity(std::uint32_t identity);
+
   Settings& GetSettings() { return settings_; }
   const Settings& GetSettings() const { return settings_; }
   const std::string& GetSource() const { return source_; }

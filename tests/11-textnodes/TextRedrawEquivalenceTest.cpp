@@ -137,20 +137,45 @@ constexpr int kTextSeedsPerBlock = 16;
 #endif
 constexpr int kTextSeedFrames = 120;
 
+// A seed's random scene with texts, typing on every frame. The texts' identities (which seed their shakes) count
+// from 1 in every scene, whatever was made before or beside it.
+class TextScene {
+ public:
+  TextScene(std::uint32_t seed, redrawtest::SceneKind kind) : typing_(seed) {
+    Enter();
+    scene_ = std::make_unique<redrawtest::RandomScene>(seed, kind, &extras_);
+    Leave();
+  }
+
+  CNodeBase& Root() { return scene_->Root(); }
+  void Change() {
+    Enter();
+    scene_->Change();
+    extras_.TypeOn(scene_->Root(), typing_);
+    Leave();
+  }
+  const TextExtras& Extras() const { return extras_; }
+
+ private:
+  void Enter() { CText::SetNextIdentity(nextIdentity_); }
+  void Leave() { nextIdentity_ = CText::GetNextIdentity(); }
+
+  std::uint32_t nextIdentity_ = 1;
+  TextExtras extras_;
+  std::mt19937 typing_;
+  std::unique_ptr<redrawtest::RandomScene> scene_;
+};
+
 class TextRedrawEquivalenceTest : public BoxFontTextTest,
                                   public testing::WithParamInterface<std::tuple<redrawtest::SceneKind, int>> {
  protected:
   // Frames of random changes to the scene of the seed, the texts typing on.
   static void ExpectSeedRepaintsLikeAFullRedraw(std::uint32_t seed, redrawtest::SceneKind kind, int frames) {
-    TextExtras extras;
-    redrawtest::RandomScene scene(seed, kind, &extras);
-    std::mt19937 typing(seed);
-    redrawtest::ExpectPartialEqualsFull(scene.Root(), frames, [&](int) {
-      scene.Change();
-      extras.TypeOn(scene.Root(), typing);
-    });
-    // The texts did show: the comparison covered them.
-    EXPECT_GT(extras.ShownTexts(), frames);
+    redrawtest::ExpectSeedRepaintsLikeAFullRedraw([=] { return std::make_unique<TextScene>(seed, kind); }, frames,
+                                                  [frames](const TextScene& scene) {
+                                                    // The texts did show: the comparison covered them.
+                                                    EXPECT_GT(scene.Extras().ShownTexts(), frames);
+                                                  });
   }
 };
 
@@ -158,14 +183,9 @@ class TextRedrawEquivalenceTest : public BoxFontTextTest,
 
 TEST_P(TextRedrawEquivalenceTest, RepaintsLikeAFullRedraw) {
   const auto [kind, block] = GetParam();
-  for (int i = 0; i < kTextSeedsPerBlock; ++i) {
-    const auto seed = static_cast<std::uint32_t>(1 + block * kTextSeedsPerBlock + i);
-    ExpectSeedRepaintsLikeAFullRedraw(seed, kind, kTextSeedFrames);
-    if (HasFailure()) {
-      ADD_FAILURE() << redrawtest::SceneKindName(kind) << " seed " << seed;
-      return;
-    }
-  }
+  redrawtest::ExpectEverySeedOfBlock(
+      redrawtest::SceneKindName(kind), block, kTextSeedsPerBlock,
+      [kind](std::uint32_t seed) { ExpectSeedRepaintsLikeAFullRedraw(seed, kind, kTextSeedFrames); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

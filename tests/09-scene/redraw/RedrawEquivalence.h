@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -646,43 +647,178 @@ inline std::string FirstStaleLayerPixel(CNodeBase& node) {
   return "none";
 }
 
+// A tree drawn frame by frame through its dirty runs into a back buffer that keeps what earlier frames painted, as a
+// stage draws its screen.
+class DirtyRunDrawing {
+ public:
+  DirtyRunDrawing() {
+    redraw_.Init(kWidth, kHeight);
+    redraw_.MarkAllDirty();
+    EXPECT_EQ(back_.CreateFilled(kWidth, kHeight, 0xDEADBEEFu), 0);
+  }
+
+  // One frame: the tree prepared, drawn in full into full when given, then through its dirty runs.
+  void Draw(CNodeBase& root, CPixelBuffer* full = nullptr) {
+    const CRect screen{0, 0, kWidth, kHeight};
+    const CTransform2D identity;
+    root.Prepare(identity);
+    if (full != nullptr) {
+      root.Draw(*full, identity, screen, 1);
+    }
+    redraw_.Draw(root, back_, screen);
+    ++frames_;
+    cleanFrames_ += redraw_.IsClean() ? 1 : 0;
+    redraw_.ForEachDirtyRun(
+        [&](const CRect& run) { repainted_ += std::int64_t{run.right - run.left} * (run.bottom - run.top); });
+  }
+
+  const CPixelBuffer& Screen() const { return back_; }
+  // What the runs repainted so far, in pixels.
+  std::int64_t Repainted() const { return repainted_; }
+  int Frames() const { return frames_; }
+  int CleanFrames() const { return cleanFrames_; }
+
+ private:
+  CSceneRedraw redraw_;
+  CPixelBuffer back_;
+  std::int64_t repainted_ = 0;
+  int frames_ = 0;
+  int cleanFrames_ = 0;
+};
+
+// The partial redraw of a tree checked against a full one, frame by frame.
+class FrameCheck {
+ public:
+  FrameCheck() { EXPECT_EQ(full_.Create(kWidth, kHeight), 0); }
+
+  // One frame of the tree: "none", or where the dirty runs left the screen other than a full redraw paints it, or a
+  // shown layer's picture other than its children drawn afresh.
+  std::string Frame(CNodeBase& root) {
+    drawing_.Draw(root, &full_);
+    const std::string difference = FirstDifference(drawing_.Screen(), full_);
+    return difference != "none" ? difference : FirstStaleLayerPixel(root);
+  }
+
+  // The runs repainted far less than whole screens, and something.
+  void ExpectPartialRepaints() const {
+    // (A busy scene repaints half the screen a frame: a copy of a large group repaints all it shows whenever
+    // anything below its target changes or leaves, as in EveryClass seed 426.)
+    EXPECT_LT(drawing_.Repainted(), std::int64_t{drawing_.Frames()} * kWidth * kHeight * 3 / 5);
+    EXPECT_LT(drawing_.CleanFrames(), drawing_.Frames());
+  }
+
+  const CPixelBuffer& Screen() const { return drawing_.Screen(); }
+
+ private:
+  DirtyRunDrawing drawing_;
+  CPixelBuffer full_;
+};
+
 // Frames of changes; each frame the partial redraw must equal a full one, and every layer's picture its children
 // drawn afresh. change(frame) changes the tree before every frame but the first.
 template <class Change>
 void ExpectPartialEqualsFull(CNodeBase& root, int frames, Change change) {
-  CSceneRedraw redraw;
-  redraw.Init(kWidth, kHeight);
-  redraw.MarkAllDirty();
-  CPixelBuffer back;
-  CPixelBuffer full;
-  ASSERT_EQ(back.CreateFilled(kWidth, kHeight, 0xDEADBEEFu), 0);
-  ASSERT_EQ(full.Create(kWidth, kHeight), 0);
-  const CRect screen{0, 0, kWidth, kHeight};
-  const CTransform2D identity;
-  std::int64_t repainted = 0;
-  int cleanFrames = 0;
+  FrameCheck check;
   for (int frame = 0; frame < frames; ++frame) {
     if (frame > 0) {
       change(frame);
     }
-    root.Prepare(identity);
-    root.Draw(full, identity, screen, 1);
-    redraw.Draw(root, back, screen);
-    cleanFrames += redraw.IsClean() ? 1 : 0;
-    redraw.ForEachDirtyRun(
-        [&](const CRect& run) { repainted += std::int64_t{run.right - run.left} * (run.bottom - run.top); });
-    ASSERT_EQ(FirstDifference(back, full), "none") << "frame " << frame;
-    ASSERT_EQ(FirstStaleLayerPixel(root), "none") << "frame " << frame;
+    ASSERT_EQ(check.Frame(root), "none") << "frame " << frame;
   }
-  // The runs repaint far less than whole screens. (A busy scene repaints half the screen a frame: a copy of a large
-  // group repaints all it shows whenever anything below its target changes or leaves, as in EveryClass seed 426.)
-  EXPECT_LT(repainted, std::int64_t{frames} * kWidth * kHeight * 3 / 5);
-  EXPECT_LT(cleanFrames, frames);
+  check.ExpectPartialRepaints();
 }
 
 // Frames of random changes.
 inline void ExpectPartialEqualsFull(RandomScene& scene, int frames) {
   ExpectPartialEqualsFull(scene.Root(), frames, [&scene](int) { scene.Change(); });
+}
+
+// While it lives, every fresh pixel buffer is filled with the pattern; afterwards fresh pixels are left as the
+// allocator gives them.
+class FreshPixels {
+ public:
+  explicit FreshPixels(std::uint32_t pattern) { CPixelBuffer::SetFreshPattern(pattern); }
+  FreshPixels(const FreshPixels&) = delete;
+  FreshPixels& operator=(const FreshPixels&) = delete;
+  ~FreshPixels() { CPixelBuffer::SetFreshPattern(std::nullopt); }
+};
+
+// The fillings of fresh pixel buffers in the two drawings of a seed: they differ in every bit.
+inline constexpr std::uint32_t kFreshPatterns[2] = {0x5AA5C33Cu, 0xA55A3CC3u};
+
+// A seed's scene made twice by make() (a std::unique_ptr to a scene with Root() and Change()), the two changed alike
+// frame by frame: the first checked as ExpectPartialEqualsFull checks, the second drawn through its dirty runs with
+// its fresh pixel buffers filled the other way. The second's screen must equal the first's after every frame: a
+// picture showing pixels no one wrote shows them differently in the two, which the first's comparison cannot see
+// (its two redraws read the same bytes). Afterwards expectAfter(first scene) adds the test's own checks.
+template <class Make, class ExpectAfter>
+void ExpectSeedRepaintsLikeAFullRedraw(Make make, int frames, ExpectAfter expectAfter) {
+  auto first = [&] {
+    FreshPixels fresh(kFreshPatterns[0]);
+    return make();
+  }();
+  auto second = [&] {
+    FreshPixels fresh(kFreshPatterns[1]);
+    return make();
+  }();
+  FrameCheck check;
+  DirtyRunDrawing other;
+  for (int frame = 0; frame < frames; ++frame) {
+    {
+      FreshPixels fresh(kFreshPatterns[0]);
+      if (frame > 0) {
+        first->Change();
+      }
+      ASSERT_EQ(check.Frame(first->Root()), "none") << "frame " << frame;
+    }
+    {
+      FreshPixels fresh(kFreshPatterns[1]);
+      if (frame > 0) {
+        second->Change();
+      }
+      other.Draw(second->Root());
+    }
+    ASSERT_EQ(FirstDifference(other.Screen(), check.Screen()), "none")
+        << "frame " << frame << ", fresh pixels filled the other way";
+  }
+  check.ExpectPartialRepaints();
+  expectAfter(*first);
+}
+
+template <class Make>
+void ExpectSeedRepaintsLikeAFullRedraw(Make make, int frames) {
+  ExpectSeedRepaintsLikeAFullRedraw(make, frames, [](const auto&) {});
+}
+
+// The failures of the running test so far.
+inline int FailureCount() {
+  const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+  int failures = 0;
+  for (int i = 0; i < result->total_part_count(); ++i) {
+    failures += result->GetTestPartResult(i).failed() ? 1 : 0;
+  }
+  return failures;
+}
+
+// check(seed) on every seed of the block (seeds per block from 1 + block x seeds on), each failure traced to its
+// seed; a failing seed does not stop the block, which fails at the end naming every seed that failed.
+template <class Check>
+void ExpectEverySeedOfBlock(const char* kind, int block, int seeds, Check check) {
+  std::string failing;
+  for (int i = 0; i < seeds; ++i) {
+    const auto seed = static_cast<std::uint32_t>(1 + block * seeds + i);
+    const int before = FailureCount();
+    {
+      SCOPED_TRACE(std::string(kind) + " seed " + std::to_string(seed));
+      check(seed);
+    }
+    if (FailureCount() > before) {
+      failing += " " + std::to_string(seed);
+    }
+  }
+  if (!failing.empty()) {
+    ADD_FAILURE() << "failing seeds: " << kind << failing;
+  }
 }
 
 // The blocks of seeds of each kind the seed tests run: the usual count from the first, or what MQ_REDRAW_SEED_BLOCKS

@@ -246,15 +246,10 @@ TEST(RedrawEquivalenceTest, SeedsThatOnceDifferedRepaintLikeAFullRedraw) {
 
 TEST_P(RedrawSeedBlockTest, RepaintsLikeAFullRedraw) {
   const auto [kind, block] = GetParam();
-  for (int i = 0; i < kRedrawSeedsPerBlock; ++i) {
-    const auto seed = static_cast<std::uint32_t>(1 + block * kRedrawSeedsPerBlock + i);
-    RandomScene scene(seed, kind);
-    ExpectPartialEqualsFull(scene, kRedrawSeedFrames);
-    if (HasFailure()) {
-      ADD_FAILURE() << SceneKindName(kind) << " seed " << seed;
-      return;
-    }
-  }
+  redrawtest::ExpectEverySeedOfBlock(SceneKindName(kind), block, kRedrawSeedsPerBlock, [kind](std::uint32_t seed) {
+    redrawtest::ExpectSeedRepaintsLikeAFullRedraw([=] { return std::make_unique<RandomScene>(seed, kind); },
+                                                  kRedrawSeedFrames);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedBlockTest,
