@@ -188,6 +188,61 @@ TEST_P(TextRedrawEquivalenceTest, RepaintsLikeAFullRedraw) {
       [kind](std::uint32_t seed) { ExpectSeedRepaintsLikeAFullRedraw(seed, kind, kTextSeedFrames); });
 }
 
+// Seeds that once left or missed pixels, each for the cause it found.
+struct TextSeedCase {
+  const char* what;
+  redrawtest::SceneKind kind;
+  std::uint32_t seed;
+  // The frame it differed at.
+  int frame;
+};
+
+const TextSeedCase kTextSeedCases[] = {
+    {"a ruby child holding more than its ruby, aligned anew by its parent's new text, keeps its old glyphs' pixels",
+     redrawtest::SceneKind::kMirrored, 281u, 105},
+};
+
+TEST_F(TextRedrawEquivalenceTest, SeedsThatOnceDifferedRepaintLikeAFullRedraw) {
+  for (const TextSeedCase& c : kTextSeedCases) {
+    SCOPED_TRACE(std::string(c.what) + " (" + redrawtest::SceneKindName(c.kind) + " seed " + std::to_string(c.seed) +
+                 ")");
+    redrawtest::ExpectSeedRepaintsLikeAFullRedraw([&] { return std::make_unique<TextScene>(c.seed, c.kind); },
+                                                  c.frame + 10);
+  }
+}
+
+TEST_F(TextRedrawEquivalenceTest, ARubySpreadAnewInItsBoxRepaintsItsOldGlyphs) {
+  // A line spread to its box: a new block spreads the glyphs already there less far, so the ruby over the first two
+  // keeps its place and gets a narrower box, over which its own glyphs are spread anew. Everything has typed out
+  // before each frame.
+  redrawtest::HostedScreen screen;
+  auto owned = std::make_unique<CDynamicText>(0, 200, 0);
+  CDynamicText& text = *owned;
+  text.GetSettings().messageText = false;
+  text.GetSettings().layout.lineAlignH = 5;
+  text.GetSettings().rubySize = 12;
+  text.SetPosition(100, 100);
+  screen.root.AddChildByPath("text", std::move(owned));
+  text.Reset();
+  text.Start();
+  text.AddText(Sjis("<RUBY text='かんじ'>漢字</RUBY>あ"), "");
+  text.Update(5000);
+  const auto* ruby = dynamic_cast<const CDynamicText*>(text.FindByPath("RUBY000"));
+  ASSERT_NE(ruby, nullptr);
+  const double rubyX = ruby->GetPosX();
+  const std::string rubyGlyphs = GlyphRects(ruby->GetElements());
+  redrawtest::ExpectPartialEqualsFull(screen.root, 3, [&](int frame) {
+    if (frame == 1) {
+      text.AddText(Sjis("いうえ"), "");
+      text.Update(5000);
+    }
+  });
+  ASSERT_EQ(text.GetTypingState(), CDynamicText::kTypedOut);
+  ASSERT_EQ(ruby->GetTypingState(), CDynamicText::kTypedOut);
+  EXPECT_EQ(ruby->GetPosX(), rubyX);
+  EXPECT_NE(GlyphRects(ruby->GetElements()), rubyGlyphs);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Seeds, TextRedrawEquivalenceTest,
     testing::Combine(testing::Values(redrawtest::SceneKind::kPlain, redrawtest::SceneKind::kWindows,
