@@ -137,13 +137,29 @@ constexpr int kTextSeedsPerBlock = 16;
 #endif
 constexpr int kTextSeedFrames = 120;
 
-// A seed's random scene with texts, typing on every frame. The texts' identities (which seed their shakes) count
-// from 1 in every scene, whatever was made before or beside it.
+// A seed's random scene with texts, typing on every frame. Two texts of the scene's own stand on the screen out of
+// the random changes' reach and type anew from time to time, so that texts show in every frame whatever the seed
+// does to the others. The texts' identities (which seed their shakes) count from 1 in every scene, whatever was
+// made before or beside it.
 class TextScene {
  public:
   TextScene(std::uint32_t seed, redrawtest::SceneKind kind) : typing_(seed) {
     Enter();
     scene_ = std::make_unique<redrawtest::RandomScene>(seed, kind, &extras_);
+    auto text = std::make_unique<CText>(24, 520, 4, 360, 0, Sjis(kSteadyText));
+    text->GetSettings().messageText = false;
+    text->GetSettings().baseStyle.interval = 40;
+    steadyText_ = text.get();
+    scene_->AddSteady("steadyText", std::move(text));
+    auto running = std::make_unique<CDynamicText>(4, 340, 0);
+    running->GetSettings().messageText = false;
+    running->GetSettings().baseStyle.size = 16;
+    running->GetSettings().baseStyle.effect = 5;
+    running->GetSettings().baseStyle.interval = 40;
+    running->SetPosition(420, 24);
+    steadyRunning_ = running.get();
+    scene_->AddSteady("steadyRunning", std::move(running));
+    steadyRunning_->AddText(Sjis(kSteadyText), "");
     Leave();
   }
 
@@ -151,12 +167,20 @@ class TextScene {
   void Change() {
     Enter();
     scene_->Change();
+    if (++frame_ % 30 == 0) {
+      steadyText_->Request(CScriptCommand("Typing"));
+      steadyRunning_->SetText();
+      steadyRunning_->AddText(Sjis(kSteadyText), "");
+    }
     extras_.TypeOn(scene_->Root(), typing_);
     Leave();
   }
+  std::int64_t ShowingArea() { return scene_->ShowingArea(); }
   const TextExtras& Extras() const { return extras_; }
 
  private:
+  static constexpr const char* kSteadyText = "Steady 日本語と<RUBY text='かんじ'>漢字</RUBY>の読み";
+
   void Enter() { CText::SetNextIdentity(nextIdentity_); }
   void Leave() { nextIdentity_ = CText::GetNextIdentity(); }
 
@@ -164,6 +188,9 @@ class TextScene {
   TextExtras extras_;
   std::mt19937 typing_;
   std::unique_ptr<redrawtest::RandomScene> scene_;
+  CText* steadyText_ = nullptr;
+  CDynamicText* steadyRunning_ = nullptr;
+  int frame_ = 0;
 };
 
 class TextRedrawEquivalenceTest : public BoxFontTextTest,

@@ -147,6 +147,30 @@ class RandomScene {
 
   CColorNode& Root() { return root_; }
 
+  // A node of the test's own under the root, kept out of the random changes (and of the nodes copied or shown):
+  // the scene stays what its seed makes of it, with the node drawn among it.
+  void AddSteady(const std::string& name, std::unique_ptr<CNodeBase> node) {
+    CNodeBase* added = node.get();
+    root_.AddChildByPath(name, std::move(node));
+    added->Reset();
+    added->Start();
+    steady_.push_back(added);
+  }
+
+  // The screen area, this frame, of the nodes that show other nodes: the copies, and the pictures and layers whose
+  // draw effects show another one. Such a node repaints all it shows whenever anything in what it shows changes.
+  std::int64_t ShowingArea() {
+    std::vector<CNodeBase*> nodes;
+    CollectChanging(nodes);
+    std::int64_t area = 0;
+    for (CNodeBase* node : nodes) {
+      if (node->IsActive() && (node->GetTypeCode() == CCopyNode::kTypeCode || ShowsAnother(*node, nodes))) {
+        area += ScreenArea(*node);
+      }
+    }
+    return area;
+  }
+
   // A handful of random changes.
   void Change() {
     root_.PurgeRemoved();
@@ -154,9 +178,7 @@ class RandomScene {
     for (int i = 0; i < count; ++i) {
       // The root stays as it is: it is the white screen under everything.
       std::vector<CNodeBase*> nodes;
-      for (CNodeBase* child : root_.GetDrawOrder()) {
-        Collect(*child, nodes);
-      }
+      CollectChanging(nodes);
       if (nodes.empty()) {
         AddNode();
         continue;
@@ -336,9 +358,7 @@ class RandomScene {
   // two layers showing each other's pictures in a ring see one of them a frame late.
   CScriptValue PictureFor(CImageNodeBase& image) {
     std::vector<CNodeBase*> nodes;
-    for (CNodeBase* child : root_.GetDrawOrder()) {
-      Collect(*child, nodes);
-    }
+    CollectChanging(nodes);
     std::vector<CNodeBase*> layers;
     std::vector<CNodeBase*> pictures;
     for (CNodeBase* node : nodes) {
@@ -366,10 +386,7 @@ class RandomScene {
   // Whether the picture of the layer shows, through the effects of the nodes in it and at any remove, the picture
   // of a layer that holds the image. nodes: the scene's nodes now (a node of a record that is gone counts no more).
   bool ShowsLayerAbove(CNodeBase& layer, const CNodeBase& image, const std::vector<CNodeBase*>& nodes) const {
-    // By name too: names are never given again, addresses are.
-    const auto alive = [&nodes](const CNodeBase* node, const std::string& name) {
-      return std::find(nodes.begin(), nodes.end(), node) != nodes.end() && node->GetName() == name;
-    };
+    const auto alive = [&nodes](const CNodeBase* node, const std::string& name) { return Alive(nodes, node, name); };
     std::vector<CNodeBase*> pending{&layer};
     std::vector<CNodeBase*> seen;
     while (!pending.empty()) {
@@ -391,6 +408,45 @@ class RandomScene {
       }
     }
     return false;
+  }
+
+  // Whether the node's draw effect shows another node of the scene. nodes: the scene's nodes now.
+  bool ShowsAnother(const CNodeBase& node, const std::vector<CNodeBase*>& nodes) const {
+    for (const auto& [follower, followerName, shown, shownName] : shows_) {
+      if (follower == &node && Alive(nodes, follower, followerName) && Alive(nodes, shown, shownName) &&
+          follower->GetEffectAction() != nullptr) {
+        return true;
+      }
+    }
+    return false;
+  }
+  // Whether the node of a record is still the one recorded (by name too: names are never given again, addresses
+  // are). nodes: the scene's nodes now.
+  static bool Alive(const std::vector<CNodeBase*>& nodes, const CNodeBase* node, const std::string& name) {
+    return std::find(nodes.begin(), nodes.end(), node) != nodes.end() && node->GetName() == name;
+  }
+  // The area of the screen the node paints, as far as its matrix to the screen tells (inside a layer: the layer's
+  // picture).
+  static std::int64_t ScreenArea(CNodeBase& node) {
+    CRect rect;
+    node.GetDrawRect(&rect);
+    CTransform2D matrix;
+    node.ComputeScreenMatrix(matrix);
+    TransformRect(rect, matrix);
+    CRect shown;
+    if (!CRect::Intersect(rect, CRect{0, 0, kWidth, kHeight}, shown)) {
+      return 0;
+    }
+    return std::int64_t{shown.right - shown.left} * (shown.bottom - shown.top);
+  }
+
+  // The nodes the random changes may pick: all but the root and the steady nodes with what they hold.
+  void CollectChanging(std::vector<CNodeBase*>& out) {
+    for (CNodeBase* child : root_.GetDrawOrder()) {
+      if (std::find(steady_.begin(), steady_.end(), child) == steady_.end()) {
+        Collect(*child, out);
+      }
+    }
   }
 
   static void Collect(CNodeBase& node, std::vector<CNodeBase*>& out) {
@@ -545,7 +601,8 @@ class RandomScene {
   std::unique_ptr<CNodeBase> NewCopy(int x, int y, int depth) {
     std::vector<CNodeBase*> targets;
     for (CNodeBase* child : root_.GetDrawOrder()) {
-      if (child->GetTypeCode() != CCopyNode::kTypeCode) {
+      if (child->GetTypeCode() != CCopyNode::kTypeCode &&
+          std::find(steady_.begin(), steady_.end(), child) == steady_.end()) {
         Collect(*child, targets);
       }
     }
@@ -593,6 +650,7 @@ class RandomScene {
     std::string shownName;
   };
   std::vector<Shows> shows_;
+  std::vector<CNodeBase*> steady_;
 };
 
 // The first pixel whose colour differs. A screen buffer carries no alpha (its alpha bytes are undefined): an
@@ -689,21 +747,28 @@ class DirtyRunDrawing {
 // The partial redraw of a tree checked against a full one, frame by frame.
 class FrameCheck {
  public:
+  static constexpr std::int64_t kScreen = std::int64_t{kWidth} * kHeight;
+
   FrameCheck() { EXPECT_EQ(full_.Create(kWidth, kHeight), 0); }
 
   // One frame of the tree: "none", or where the dirty runs left the screen other than a full redraw paints it, or a
   // shown layer's picture other than its children drawn afresh.
   std::string Frame(CNodeBase& root) {
     drawing_.Draw(root, &full_);
+    budget_ += kScreen * 3 / 5;
     const std::string difference = FirstDifference(drawing_.Screen(), full_);
     return difference != "none" ? difference : FirstStaleLayerPixel(root);
   }
+  // The frame's repaint budget grows by the area of what repaints whole by design (what shows other nodes), up to
+  // the whole screen.
+  void Allow(std::int64_t area) { budget_ += std::clamp<std::int64_t>(area, 0, kScreen * 2 / 5); }
 
-  // The runs repainted far less than whole screens, and something.
+  // The runs repainted far less than whole screens, and something: a frame repaints at most three fifths of the
+  // screen, more where nodes show others. (A copy of a large group repaints all it shows whenever anything below its
+  // target changes or leaves, as in EveryClass seed 426, and so does a picture whose cross-fade shows a layer; text
+  // seed Mirrored 611 shows two copies of a nested stage of typing texts, 77 % of the screen a frame.)
   void ExpectPartialRepaints() const {
-    // (A busy scene repaints half the screen a frame: a copy of a large group repaints all it shows whenever
-    // anything below its target changes or leaves, as in EveryClass seed 426.)
-    EXPECT_LT(drawing_.Repainted(), std::int64_t{drawing_.Frames()} * kWidth * kHeight * 3 / 5);
+    EXPECT_LT(drawing_.Repainted(), budget_);
     EXPECT_LT(drawing_.CleanFrames(), drawing_.Frames());
   }
 
@@ -712,6 +777,7 @@ class FrameCheck {
  private:
   DirtyRunDrawing drawing_;
   CPixelBuffer full_;
+  std::int64_t budget_ = 0;
 };
 
 // Frames of changes; each frame the partial redraw must equal a full one, and every layer's picture its children
@@ -746,11 +812,12 @@ class FreshPixels {
 // The fillings of fresh pixel buffers in the two drawings of a seed: they differ in every bit.
 inline constexpr std::uint32_t kFreshPatterns[2] = {0x5AA5C33Cu, 0xA55A3CC3u};
 
-// A seed's scene made twice by make() (a std::unique_ptr to a scene with Root() and Change()), the two changed alike
-// frame by frame: the first checked as ExpectPartialEqualsFull checks, the second drawn through its dirty runs with
-// its fresh pixel buffers filled the other way. The second's screen must equal the first's after every frame: a
-// picture showing pixels no one wrote shows them differently in the two, which the first's comparison cannot see
-// (its two redraws read the same bytes). Afterwards expectAfter(first scene) adds the test's own checks.
+// A seed's scene made twice by make() (a std::unique_ptr to a scene with Root(), Change() and ShowingArea(), as a
+// RandomScene has), the two changed alike frame by frame: the first checked as ExpectPartialEqualsFull checks (its
+// repaint budget grown by what shows other nodes), the second drawn through its dirty runs with its fresh pixel
+// buffers filled the other way. The second's screen must equal the first's after every frame: a picture showing
+// pixels no one wrote shows them differently in the two, which the first's comparison cannot see (its two redraws
+// read the same bytes). Afterwards expectAfter(first scene) adds the test's own checks.
 template <class Make, class ExpectAfter>
 void ExpectSeedRepaintsLikeAFullRedraw(Make make, int frames, ExpectAfter expectAfter) {
   auto first = [&] {
@@ -770,6 +837,7 @@ void ExpectSeedRepaintsLikeAFullRedraw(Make make, int frames, ExpectAfter expect
         first->Change();
       }
       ASSERT_EQ(check.Frame(first->Root()), "none") << "frame " << frame;
+      check.Allow(first->ShowingArea());
     }
     {
       FreshPixels fresh(kFreshPatterns[1]);
