@@ -209,7 +209,8 @@ class TextRedrawEquivalenceTest : public BoxFontTextTest,
 }  // namespace
 
 TEST_P(TextRedrawEquivalenceTest, RepaintsLikeAFullRedraw) {
-  const auto [kind, block] = GetParam();
+  const auto kind = std::get<0>(GetParam());
+  const int block = std::get<1>(GetParam());
   redrawtest::ExpectEverySeedOfBlock(
       redrawtest::SceneKindName(kind), block, kTextSeedsPerBlock,
       [kind](std::uint32_t seed) { ExpectSeedRepaintsLikeAFullRedraw(seed, kind, kTextSeedFrames); });

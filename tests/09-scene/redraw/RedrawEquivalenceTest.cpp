@@ -248,7 +248,8 @@ TEST(RedrawEquivalenceTest, SeedsThatOnceDifferedRepaintLikeAFullRedraw) {
 }
 
 TEST_P(RedrawSeedBlockTest, RepaintsLikeAFullRedraw) {
-  const auto [kind, block] = GetParam();
+  const auto kind = std::get<0>(GetParam());
+  const int block = std::get<1>(GetParam());
   redrawtest::ExpectEverySeedOfBlock(SceneKindName(kind), block, kRedrawSeedsPerBlock, [kind](std::uint32_t seed) {
     redrawtest::ExpectSeedRepaintsLikeAFullRedraw([=] { return std::make_unique<RandomScene>(seed, kind); },
                                                   kRedrawSeedFrames);
