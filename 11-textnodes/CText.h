@@ -138,6 +138,8 @@ class CText : public CDrawableNode {
                       std::int64_t effectTime) const;
   // Renders the due glyphs (all: every glyph) into the picture.
   void RenderGlyphs(bool all);
+  // Typing starts anew: the picture drops the glyphs rendered so far, to render them again as their turn comes.
+  void ForgetRenderedGlyphs();
   void RenderElement(const CTextElement& element, const CTextStyle& style);
   // The walk of the typing events: sounds and ruby starts past the last handled element.
   void HandleEvents();

@@ -228,6 +228,8 @@ struct TextSeedCase {
 const TextSeedCase kTextSeedCases[] = {
     {"a ruby child holding more than its ruby, aligned anew by its parent's new text, keeps its old glyphs' pixels",
      redrawtest::SceneKind::kMirrored, 281u, 105},
+    {"a text typing again, turned and filtered, shows the edges of glyphs not come yet as far as they had been drawn",
+     redrawtest::SceneKind::kPlain, 420u, 71},
 };
 
 TEST_F(TextRedrawEquivalenceTest, SeedsThatOnceDifferedRepaintLikeAFullRedraw) {
