@@ -368,22 +368,25 @@ void CDynamicText::FinishPlacement() {
   const std::int32_t t = HasOutline() ? settings_.outlineThickness : 0;
   typedOutRect_ = CRect{};
   CRect glyphs;
+  // Glyphs that move change what the node draws, whoever moved them (a ruby child is aligned anew by its parent).
+  bool moved = false;
   for (CTextElement& element : elements_) {
     if (!element.IsPlaced()) {
       continue;
     }
     const std::int32_t left = ClampToInt32(static_cast<std::int64_t>(element.rect.left) - element.offsetX);
     const std::int32_t top = ClampToInt32(static_cast<std::int64_t>(element.rect.top) - element.offsetY);
-    element.glyphRect = CRect{left, top, ClampToInt32(static_cast<std::int64_t>(left) + element.cellWidth),
-                              ClampToInt32(static_cast<std::int64_t>(top) + element.cellHeight)};
+    const CRect glyph{left, top, ClampToInt32(static_cast<std::int64_t>(left) + element.cellWidth),
+                      ClampToInt32(static_cast<std::int64_t>(top) + element.cellHeight)};
     // The outline lies evenly around the glyph's cell, so that it surrounds the letter also where a rim moves the
     // letter into its cell.
-    if (t > 0 && (element.kind == TextElementKind::kChar ||
-                  (element.kind == TextElementKind::kImage && (element.value & kImageFontShape) != 0))) {
-      element.outlineRect = Grow(element.glyphRect, t);
-    } else {
-      element.outlineRect = CRect{};
-    }
+    const bool outlined =
+        t > 0 && (element.kind == TextElementKind::kChar ||
+                  (element.kind == TextElementKind::kImage && (element.value & kImageFontShape) != 0));
+    const CRect outline = outlined ? Grow(glyph, t) : CRect{};
+    moved = moved || !(glyph == element.glyphRect) || !(outline == element.outlineRect);
+    element.glyphRect = glyph;
+    element.outlineRect = outline;
     if (element.kind == TextElementKind::kObject) {
       if (CNodeBase* child = element.childName.empty() ? nullptr : FindByPath(element.childName)) {
         if (child->GetPosX() != element.glyphRect.left || child->GetPosY() != element.glyphRect.top) {
@@ -417,6 +420,9 @@ void CDynamicText::FinishPlacement() {
       localRect_ = CRect{};
       break;
   }
+  if (moved) {
+    SetChanged();
+  }
 }
 
 // ---- Ruby. ----
@@ -445,7 +451,7 @@ void CDynamicText::PlaceRubyChild(CTextElement& open, CRubyGroupInfo& group, CGl
     return;
   }
   if (CDynamicText* child = FindTextChild<CDynamicText>(*this, open.childName)) {
-    // Made before: only its box and place change.
+    // Made before: only its box and place change (its glyphs aligned anew in the box mark it changed).
     child->settings_.layout.width = plan.width;
     child->settings_.layout.height = plan.height;
     if (child->layout_ != nullptr) {

@@ -55,6 +55,10 @@ CText::CText(const CText& other)
 
 CText::~CText() = default;
 
+std::uint32_t CText::GetNextIdentity() { return gNextIdentity; }
+
+void CText::SetNextIdentity(std::uint32_t identity) { gNextIdentity = identity; }
+
 std::unique_ptr<CNodeBase> CText::Clone() const { return std::make_unique<CText>(*this); }
 
 void CText::SetVoiceInfo(std::vector<std::string> ids, std::vector<std::string> voices, std::int32_t logBracket,
@@ -283,6 +287,7 @@ void CText::SetTypingMode(std::int32_t state) {
       speedFactor_ = TakeTextSpeedFactor(*this, settings_.speedMultiplier);
       totalTime_ = ComputeTotalTypingTime(elements_, settings_.baseStyle, speedFactor_);
       SendToRubies("Erase");
+      ForgetRenderedGlyphs();
       break;
     default:
       if (state_ == state) {
@@ -476,6 +481,17 @@ CText::GlyphShow CText::ShowGlyph(const CTextElement& element, const CTextStyle&
   show.matrix = show.animating ? GlyphEffectMatrix(state, element.rect.left, element.rect.top, w, h)
                                : TranslationMatrix(element.rect.left, element.rect.top);
   return show;
+}
+
+void CText::ForgetRenderedGlyphs() {
+  // A glyph's ink may reach into its neighbours' rectangles, which typing shows one by one: glyphs rendered in an
+  // earlier typing would show there before their turn, and how far depended on what had been drawn.
+  if (lastRendered_ < 0 || !picture_.IsCreated()) {
+    return;
+  }
+  FillRectUnclipped(nullptr, 0, picture_);
+  lastRendered_ = -1;
+  allRendered_ = false;
 }
 
 void CText::RenderGlyphs(bool all) {

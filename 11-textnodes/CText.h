@@ -65,6 +65,11 @@ class CText : public CDrawableNode {
                                               const CPath& resourcePath, const std::string& resourceFolder,
                                               const CDrawableNode& parent);
 
+  // The identity the next node takes (each new node and clone counts it up; it seeds the shake effects); tests set
+  // it to fix the shakes' draws.
+  static std::uint32_t GetNextIdentity();
+  static void SetNextIdentity(std::uint32_t identity);
+
   Settings& GetSettings() { return settings_; }
   const Settings& GetSettings() const { return settings_; }
   const std::string& GetSource() const { return source_; }
@@ -133,6 +138,8 @@ class CText : public CDrawableNode {
                       std::int64_t effectTime) const;
   // Renders the due glyphs (all: every glyph) into the picture.
   void RenderGlyphs(bool all);
+  // Typing starts anew: the picture drops the glyphs rendered so far, to render them again as their turn comes.
+  void ForgetRenderedGlyphs();
   void RenderElement(const CTextElement& element, const CTextStyle& style);
   // The walk of the typing events: sounds and ruby starts past the last handled element.
   void HandleEvents();

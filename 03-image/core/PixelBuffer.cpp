@@ -1,6 +1,7 @@
 #include "03-image/core/PixelBuffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <span>
@@ -14,6 +15,10 @@
 namespace {
 
 constexpr std::align_val_t kPixelAlignment{32};
+
+// The pattern of fresh pixels, when a test chose one: bit 32 set, the pattern in the low bits.
+std::atomic<std::uint64_t> freshPattern{0};
+constexpr std::uint64_t kPatternChosen = std::uint64_t{1} << 32;
 
 }  // namespace
 
@@ -55,7 +60,14 @@ int CPixelBuffer::Create(int width, int height) {
   memory_.reset(static_cast<std::uint32_t*>(::operator new(bytes, kPixelAlignment)));
   pixels_ = memory_.get();
   created_ = true;
+  if (const std::uint64_t pattern = freshPattern.load(std::memory_order_relaxed); pattern != 0) {
+    std::fill_n(pixels_, GetPixelCount(), static_cast<std::uint32_t>(pattern));
+  }
   return kCreateOk;
+}
+
+void CPixelBuffer::SetFreshPattern(std::optional<std::uint32_t> pattern) {
+  freshPattern.store(pattern ? kPatternChosen | *pattern : 0, std::memory_order_relaxed);
 }
 
 int CPixelBuffer::CreateFilled(int width, int height, std::uint32_t colour) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "02-base/math/CRect.h"
 
@@ -43,6 +44,10 @@ class CPixelBuffer {
   int Create(int width, int height);
   // Create, then every pixel (alpha byte included) = colour. Create's non-zero result is returned as it is.
   int CreateFilled(int width, int height, std::uint32_t colour);
+  // For tests: Create writes the pattern into every fresh pixel from now on, so that a test drawing the same thing
+  // twice with two patterns sees any pixel nobody wrote; none (the default) leaves fresh pixels as the allocator
+  // gives them. Set it while no other thread creates pictures.
+  static void SetFreshPattern(std::optional<std::uint32_t> pattern);
   // Creates the destination at the source's size (keeping the destination's own GDI-backed choice) and copies every
   // pixel and the alpha flag. Create's non-zero result is returned as it is.
   static int Clone(const CPixelBuffer& source, CPixelBuffer& destination);

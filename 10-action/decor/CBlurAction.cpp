@@ -97,8 +97,6 @@ bool CBlurAction::Begin(CNodeBase& node) {
   forceRebuild_ = false;
   radiusX_ = 0;
   radiusY_ = 0;
-  marginX_ = overflow_ ? UsableRadius(std::max(wBegin_, wEnd_)) : 0;
-  marginY_ = overflow_ ? UsableRadius(std::max(hBegin_, hEnd_)) : 0;
   node.SetChanged();
   return true;
 }
@@ -150,15 +148,12 @@ void CBlurAction::Rebuild(const CPixelBuffer& image, const CRect& source) {
   const BlurPasses passes = PassesOf(type_);
   const std::int64_t width = std::int64_t{source.right} - source.left;
   const std::int64_t height = std::int64_t{source.bottom} - source.top;
-  built_ = CRect{};
   if (width <= 0 || height <= 0) {
     final_.Destroy();
     return;
   }
-  const std::int64_t outWidth = width + 2 * std::int64_t{marginX_};
-  const std::int64_t outHeight = height + 2 * std::int64_t{marginY_};
   // A source rectangle reaching past the picture shows nothing there: the blur spreads the picture into that
-  // clear part as into the margins (the passes read only inside the picture).
+  // clear part as into the spill around it (the passes read only inside the picture).
   const CPixelBuffer* from = &image;
   CRect fromRect = source;
   CRect inside;
@@ -171,32 +166,33 @@ void CBlurAction::Rebuild(const CPixelBuffer& image, const CRect& source) {
     from = &shown_;
     fromRect = shown_.GetBounds();
   }
+  // A spilling blur grows by the current radius on each side: the picture's origin lies at the radii. The buffers
+  // hold exactly what the passes write, so that a draw filtering at the edge of the blurred picture reads nothing
+  // that no pass wrote (a buffer kept for the largest radii held such pixels past the current ones).
+  const int flags = overflow_ ? kBlurExpand : 0;
+  const int x = overflow_ ? radiusX_ : 0;
+  const int y = overflow_ ? radiusY_ : 0;
+  const std::int64_t builtWidth = width + 2 * std::int64_t{x};
+  const std::int64_t builtHeight = height + 2 * std::int64_t{y};
   const bool twoPasses = radiusX_ >= 1 && radiusY_ >= 1;
   if (!twoPasses) {
     intermediate_.Destroy();
   }
-  if (!EnsureSize(final_, outWidth, outHeight) || (twoPasses && !EnsureSize(intermediate_, outWidth, outHeight))) {
+  if (!EnsureSize(final_, builtWidth, builtHeight) || (twoPasses && !EnsureSize(intermediate_, builtWidth, height))) {
     RaiseGraphicError(kBlurActionFileId, kBufferLine);
   }
   const bool alpha = overflow_ || from->HasAlpha();
   final_.SetHasAlpha(alpha);
   intermediate_.SetHasAlpha(alpha);
-  // A spilling blur grows by the current radius on each side: the picture's origin lies at the radii.
-  const int flags = overflow_ ? kBlurExpand : 0;
-  const int x = overflow_ ? radiusX_ : 0;
-  const int y = overflow_ ? radiusY_ : 0;
-  const int builtWidth = static_cast<int>(width) + 2 * x;
-  const int builtHeight = static_cast<int>(height) + 2 * y;
   if (twoPasses) {
-    passes.horizontal(intermediate_, x, y, *from, &fromRect, radiusX_, flags);
-    const CRect across{0, y, builtWidth, y + static_cast<int>(height)};
-    passes.vertical(final_, 0, y, intermediate_, &across, radiusY_, flags);
+    // The rows blurred across, then down into the rows the spill adds.
+    passes.horizontal(intermediate_, x, 0, *from, &fromRect, radiusX_, flags);
+    passes.vertical(final_, 0, y, intermediate_, nullptr, radiusY_, flags);
   } else if (radiusX_ >= 1) {
-    passes.horizontal(final_, x, y, *from, &fromRect, radiusX_, flags);
+    passes.horizontal(final_, x, 0, *from, &fromRect, radiusX_, flags);
   } else {
-    passes.vertical(final_, x, y, *from, &fromRect, radiusY_, flags);
+    passes.vertical(final_, 0, y, *from, &fromRect, radiusY_, flags);
   }
-  built_ = CRect{0, 0, builtWidth, builtHeight};
 }
 
 bool CBlurAction::KeepsOpaqueArea(const CPixelBuffer&, const CRect&, const CTransform2D&) {
@@ -226,7 +222,7 @@ void CBlurAction::GetSourceRect(CRect& out, const CPixelBuffer& picture, const C
 void CBlurAction::DrawEffect(CPixelBuffer& target, const CShownPicture& shown, const CTransform2D& transform,
                              const CRect& clip, int blendMode, bool blendFlag, std::uint32_t tintColor, int tintMode,
                              int drawMode) {
-  if (IsEmpty() || built_.IsEmpty() || !final_.IsCreated()) {
+  if (IsEmpty() || !final_.IsCreated()) {
     DrawImage(target, shown.picture, transform, &shown.source, blendMode, blendFlag, shown.flipH, shown.flipV,
               tintColor, tintMode, drawMode, &clip, nullptr);
     return;
@@ -238,7 +234,7 @@ void CBlurAction::DrawEffect(CPixelBuffer& target, const CShownPicture& shown, c
     back.m21 = -radiusY_;
     shifted.Compose(back);
   }
-  DrawImage(target, final_, shifted, &built_, blendMode, blendFlag, shown.flipH, shown.flipV, tintColor, tintMode,
+  DrawImage(target, final_, shifted, nullptr, blendMode, blendFlag, shown.flipH, shown.flipV, tintColor, tintMode,
             drawMode, &clip, nullptr);
 }
 

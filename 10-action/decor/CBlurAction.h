@@ -67,17 +67,14 @@ class CBlurAction final : public CDrawEffectAction {
   CEasingProgress progress_;
   double value_ = 0.0;
   CNodeBase* node_ = nullptr;
-  // The radii of this draw, and the room the buffers keep around the picture for a spilling blur.
+  // The radii of this draw.
   std::int32_t radiusX_ = 0;
   std::int32_t radiusY_ = 0;
-  std::int32_t marginX_ = 0;
-  std::int32_t marginY_ = 0;
+  // The picture blurred across, and then down: the blurred picture, with its spill.
   CPixelBuffer intermediate_;
   CPixelBuffer final_;
   // The picture as the node shows it, when its source rectangle reaches past it.
   CPixelBuffer shown_;
-  // The part of final_ that holds the blurred picture.
-  CRect built_;
   // The inputs of the last build.
   bool hasBuilt_ = false;
   bool forceRebuild_ = false;

@@ -93,6 +93,28 @@ TEST_F(DrawEffectActionsTest, AnOverflowingBlurSpillsAroundThePicture) {
   EXPECT_FALSE(node->GetEffectAction()->KeepsOpaqueArea(*Picture(1, 1, 0), CRect{0, 0, 8, 8}, CTransform2D()));
 }
 
+TEST_F(DrawEffectActionsTest, ASpillingBlurBelowItsLargestRadiiShowsOnlyThePixelsItBlurred) {
+  // Half way, the blur spills by its largest radius across and by half its largest down. Zoomed and filtered, the
+  // draw reaches the edge rows of the blurred picture, and must show the same whatever fresh pixels held: twice
+  // drawn, with fresh pixel buffers filled one way and then the other, the frames are equal.
+  CPixelBuffer frames[2];
+  for (int i = 0; i < 2; ++i) {
+    CPixelBuffer::SetFreshPattern(i == 0 ? 0x5AA5C33Cu : 0xA55A3CC3u);
+    CImageNode* node = AddPicture("img" + std::to_string(i), Picture(8, 8, 0xFF80C0E0u));
+    node->SetScale(1.5, 1.25);
+    node->SetSampling(1);
+    CBlurAction blur(100, CBlurAction::kBox, true, 4, 0, 4, 4, 0.0, 1.0, nullptr);
+    node->AddAction(&blur);
+    node->UpdateActions(50);
+    frames[i] = DrawNode(*node);
+    CPixelBuffer::SetFreshPattern(std::nullopt);
+  }
+  EXPECT_TRUE(SamePixels(frames[0], frames[1]));
+  // The spill shows below the picture as far as the zoomed radius reaches.
+  EXPECT_NE(frames[0].Row(16 + 10)[22], kBackground);
+  EXPECT_EQ(frames[0].Row(16 + 14)[22], kBackground);
+}
+
 TEST_F(DrawEffectActionsTest, BlurRadiiBelowZeroOrEndingAtZeroDrawThePictureUnchanged) {
   CImageNode* node = AddPicture("img", Dot(9));
   CImageNode* reference = AddPicture("ref", Dot(9));

@@ -2,6 +2,7 @@
 // owner when typing ends, its ruby children (laid out again without a clash), drawing, hit tests and the back-log
 // mark-up.
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +229,35 @@ TEST_F(TextNodeTest, DrawsTypedGlyphs) {
   EXPECT_TRUE(node->HitTestSelf(1.0, 1.0, identity, true));
   node->Request(CScriptCommand("Erase"));
   EXPECT_FALSE(node->HitTestSelf(1.0, 1.0, identity, true));
+}
+
+TEST_F(TextNodeTest, ATextTypedAgainShowsItsGlyphsAsTheFirstTime) {
+  // Turned and filtered, a glyph is drawn from the picture's pixels around its rectangle too, where its neighbours'
+  // glyphs lie. When the text types again after it had typed out, the glyphs that have come show as they did the
+  // first time: the glyphs not come yet are not in the picture.
+  CPixelBuffer shown[2];
+  for (int again = 0; again < 2; ++again) {
+    auto node = Make("AWAW");
+    // Drawn at four times the size and brought down, the glyphs' ink reaches the edges of their rectangles.
+    node->GetSettings().glyphMode = 3;
+    node->GetSettings().baseStyle.size = 24;
+    node->SetPosition(20, 10);
+    node->SetAngle(28);
+    node->SetSampling(CDrawableNode::kSamplingBilinear);
+    node->Reset();
+    node->Start();
+    if (again == 1) {
+      node->Request(CScriptCommand("TypeOut"));
+      CPixelBuffer typedOut;
+      typedOut.CreateFilled(128, 96, 0xFF000000u);
+      node->DrawSelf(typedOut, CTransform2D(), typedOut.GetBounds(), 1);
+      node->Request(CScriptCommand("Typing"));
+    }
+    node->Update(150);  // two glyphs have come
+    shown[again].CreateFilled(128, 96, 0xFF000000u);
+    node->DrawSelf(shown[again], CTransform2D(), shown[again].GetBounds(), 1);
+  }
+  EXPECT_EQ(std::memcmp(shown[0].GetPixels(), shown[1].GetPixels(), shown[0].GetPixelCount() * 4), 0);
 }
 
 TEST_F(TextNodeTest, RubyChildrenTypeWithTheirBase) {

@@ -137,35 +137,140 @@ constexpr int kTextSeedsPerBlock = 16;
 #endif
 constexpr int kTextSeedFrames = 120;
 
+// A seed's random scene with texts, typing on every frame. Two texts of the scene's own stand on the screen out of
+// the random changes' reach and type anew from time to time, so that texts show in every frame whatever the seed
+// does to the others. The texts' identities (which seed their shakes) count from 1 in every scene, whatever was
+// made before or beside it.
+class TextScene {
+ public:
+  TextScene(std::uint32_t seed, redrawtest::SceneKind kind) : typing_(seed) {
+    Enter();
+    scene_ = std::make_unique<redrawtest::RandomScene>(seed, kind, &extras_);
+    auto text = std::make_unique<CText>(24, 520, 4, 360, 0, Sjis(kSteadyText));
+    text->GetSettings().messageText = false;
+    text->GetSettings().baseStyle.interval = 40;
+    steadyText_ = text.get();
+    scene_->AddSteady("steadyText", std::move(text));
+    auto running = std::make_unique<CDynamicText>(4, 340, 0);
+    running->GetSettings().messageText = false;
+    running->GetSettings().baseStyle.size = 16;
+    running->GetSettings().baseStyle.effect = 5;
+    running->GetSettings().baseStyle.interval = 40;
+    running->SetPosition(420, 24);
+    steadyRunning_ = running.get();
+    scene_->AddSteady("steadyRunning", std::move(running));
+    steadyRunning_->AddText(Sjis(kSteadyText), "");
+    Leave();
+  }
+
+  CNodeBase& Root() { return scene_->Root(); }
+  void Change() {
+    Enter();
+    scene_->Change();
+    if (++frame_ % 30 == 0) {
+      steadyText_->Request(CScriptCommand("Typing"));
+      steadyRunning_->SetText();
+      steadyRunning_->AddText(Sjis(kSteadyText), "");
+    }
+    extras_.TypeOn(scene_->Root(), typing_);
+    Leave();
+  }
+  std::int64_t ShowingArea() { return scene_->ShowingArea(); }
+  const TextExtras& Extras() const { return extras_; }
+
+ private:
+  static constexpr const char* kSteadyText = "Steady 日本語と<RUBY text='かんじ'>漢字</RUBY>の読み";
+
+  void Enter() { CText::SetNextIdentity(nextIdentity_); }
+  void Leave() { nextIdentity_ = CText::GetNextIdentity(); }
+
+  std::uint32_t nextIdentity_ = 1;
+  TextExtras extras_;
+  std::mt19937 typing_;
+  std::unique_ptr<redrawtest::RandomScene> scene_;
+  CText* steadyText_ = nullptr;
+  CDynamicText* steadyRunning_ = nullptr;
+  int frame_ = 0;
+};
+
 class TextRedrawEquivalenceTest : public BoxFontTextTest,
                                   public testing::WithParamInterface<std::tuple<redrawtest::SceneKind, int>> {
  protected:
   // Frames of random changes to the scene of the seed, the texts typing on.
   static void ExpectSeedRepaintsLikeAFullRedraw(std::uint32_t seed, redrawtest::SceneKind kind, int frames) {
-    TextExtras extras;
-    redrawtest::RandomScene scene(seed, kind, &extras);
-    std::mt19937 typing(seed);
-    redrawtest::ExpectPartialEqualsFull(scene.Root(), frames, [&](int) {
-      scene.Change();
-      extras.TypeOn(scene.Root(), typing);
-    });
-    // The texts did show: the comparison covered them.
-    EXPECT_GT(extras.ShownTexts(), frames);
+    redrawtest::ExpectSeedRepaintsLikeAFullRedraw([=] { return std::make_unique<TextScene>(seed, kind); }, frames,
+                                                  [frames](const TextScene& scene) {
+                                                    // The texts did show: the comparison covered them.
+                                                    EXPECT_GT(scene.Extras().ShownTexts(), frames);
+                                                  });
   }
 };
 
 }  // namespace
 
 TEST_P(TextRedrawEquivalenceTest, RepaintsLikeAFullRedraw) {
-  const auto [kind, block] = GetParam();
-  for (int i = 0; i < kTextSeedsPerBlock; ++i) {
-    const auto seed = static_cast<std::uint32_t>(1 + block * kTextSeedsPerBlock + i);
-    ExpectSeedRepaintsLikeAFullRedraw(seed, kind, kTextSeedFrames);
-    if (HasFailure()) {
-      ADD_FAILURE() << redrawtest::SceneKindName(kind) << " seed " << seed;
-      return;
-    }
+  const auto kind = std::get<0>(GetParam());
+  const int block = std::get<1>(GetParam());
+  redrawtest::ExpectEverySeedOfBlock(
+      redrawtest::SceneKindName(kind), block, kTextSeedsPerBlock,
+      [kind](std::uint32_t seed) { ExpectSeedRepaintsLikeAFullRedraw(seed, kind, kTextSeedFrames); });
+}
+
+// Seeds that once left or missed pixels, each for the cause it found.
+struct TextSeedCase {
+  const char* what;
+  redrawtest::SceneKind kind;
+  std::uint32_t seed;
+  // The frame it differed at.
+  int frame;
+};
+
+const TextSeedCase kTextSeedCases[] = {
+    {"a ruby child holding more than its ruby, aligned anew by its parent's new text, keeps its old glyphs' pixels",
+     redrawtest::SceneKind::kMirrored, 281u, 105},
+    {"a text typing again, turned and filtered, shows the edges of glyphs not come yet as far as they had been drawn",
+     redrawtest::SceneKind::kPlain, 420u, 71},
+};
+
+TEST_F(TextRedrawEquivalenceTest, SeedsThatOnceDifferedRepaintLikeAFullRedraw) {
+  for (const TextSeedCase& c : kTextSeedCases) {
+    SCOPED_TRACE(std::string(c.what) + " (" + redrawtest::SceneKindName(c.kind) + " seed " + std::to_string(c.seed) +
+                 ")");
+    redrawtest::ExpectSeedRepaintsLikeAFullRedraw([&] { return std::make_unique<TextScene>(c.seed, c.kind); },
+                                                  c.frame + 10);
   }
+}
+
+TEST_F(TextRedrawEquivalenceTest, ARubySpreadAnewInItsBoxRepaintsItsOldGlyphs) {
+  // A line spread to its box: a new block spreads the glyphs already there less far, so the ruby over the first two
+  // keeps its place and gets a narrower box, over which its own glyphs are spread anew. Everything has typed out
+  // before each frame.
+  redrawtest::HostedScreen screen;
+  auto owned = std::make_unique<CDynamicText>(0, 200, 0);
+  CDynamicText& text = *owned;
+  text.GetSettings().messageText = false;
+  text.GetSettings().layout.lineAlignH = 5;
+  text.GetSettings().rubySize = 12;
+  text.SetPosition(100, 100);
+  screen.root.AddChildByPath("text", std::move(owned));
+  text.Reset();
+  text.Start();
+  text.AddText(Sjis("<RUBY text='かんじ'>漢字</RUBY>あ"), "");
+  text.Update(5000);
+  const auto* ruby = dynamic_cast<const CDynamicText*>(text.FindByPath("RUBY000"));
+  ASSERT_NE(ruby, nullptr);
+  const double rubyX = ruby->GetPosX();
+  const std::string rubyGlyphs = GlyphRects(ruby->GetElements());
+  redrawtest::ExpectPartialEqualsFull(screen.root, 3, [&](int frame) {
+    if (frame == 1) {
+      text.AddText(Sjis("いうえ"), "");
+      text.Update(5000);
+    }
+  });
+  ASSERT_EQ(text.GetTypingState(), CDynamicText::kTypedOut);
+  ASSERT_EQ(ruby->GetTypingState(), CDynamicText::kTypedOut);
+  EXPECT_EQ(ruby->GetPosX(), rubyX);
+  EXPECT_NE(GlyphRects(ruby->GetElements()), rubyGlyphs);
 }
 
 INSTANTIATE_TEST_SUITE_P(

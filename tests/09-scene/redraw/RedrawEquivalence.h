@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -146,6 +147,30 @@ class RandomScene {
 
   CColorNode& Root() { return root_; }
 
+  // A node of the test's own under the root, kept out of the random changes (and of the nodes copied or shown):
+  // the scene stays what its seed makes of it, with the node drawn among it.
+  void AddSteady(const std::string& name, std::unique_ptr<CNodeBase> node) {
+    CNodeBase* added = node.get();
+    root_.AddChildByPath(name, std::move(node));
+    added->Reset();
+    added->Start();
+    steady_.push_back(added);
+  }
+
+  // The screen area, this frame, of the nodes that show other nodes: the copies, and the pictures and layers whose
+  // draw effects show another one. Such a node repaints all it shows whenever anything in what it shows changes.
+  std::int64_t ShowingArea() {
+    std::vector<CNodeBase*> nodes;
+    CollectChanging(nodes);
+    std::int64_t area = 0;
+    for (CNodeBase* node : nodes) {
+      if (node->IsActive() && (node->GetTypeCode() == CCopyNode::kTypeCode || ShowsAnother(*node, nodes))) {
+        area += ScreenArea(*node);
+      }
+    }
+    return area;
+  }
+
   // A handful of random changes.
   void Change() {
     root_.PurgeRemoved();
@@ -153,9 +178,7 @@ class RandomScene {
     for (int i = 0; i < count; ++i) {
       // The root stays as it is: it is the white screen under everything.
       std::vector<CNodeBase*> nodes;
-      for (CNodeBase* child : root_.GetDrawOrder()) {
-        Collect(*child, nodes);
-      }
+      CollectChanging(nodes);
       if (nodes.empty()) {
         AddNode();
         continue;
@@ -335,9 +358,7 @@ class RandomScene {
   // two layers showing each other's pictures in a ring see one of them a frame late.
   CScriptValue PictureFor(CImageNodeBase& image) {
     std::vector<CNodeBase*> nodes;
-    for (CNodeBase* child : root_.GetDrawOrder()) {
-      Collect(*child, nodes);
-    }
+    CollectChanging(nodes);
     std::vector<CNodeBase*> layers;
     std::vector<CNodeBase*> pictures;
     for (CNodeBase* node : nodes) {
@@ -365,10 +386,7 @@ class RandomScene {
   // Whether the picture of the layer shows, through the effects of the nodes in it and at any remove, the picture
   // of a layer that holds the image. nodes: the scene's nodes now (a node of a record that is gone counts no more).
   bool ShowsLayerAbove(CNodeBase& layer, const CNodeBase& image, const std::vector<CNodeBase*>& nodes) const {
-    // By name too: names are never given again, addresses are.
-    const auto alive = [&nodes](const CNodeBase* node, const std::string& name) {
-      return std::find(nodes.begin(), nodes.end(), node) != nodes.end() && node->GetName() == name;
-    };
+    const auto alive = [&nodes](const CNodeBase* node, const std::string& name) { return Alive(nodes, node, name); };
     std::vector<CNodeBase*> pending{&layer};
     std::vector<CNodeBase*> seen;
     while (!pending.empty()) {
@@ -390,6 +408,45 @@ class RandomScene {
       }
     }
     return false;
+  }
+
+  // Whether the node's draw effect shows another node of the scene. nodes: the scene's nodes now.
+  bool ShowsAnother(const CNodeBase& node, const std::vector<CNodeBase*>& nodes) const {
+    for (const auto& [follower, followerName, shown, shownName] : shows_) {
+      if (follower == &node && Alive(nodes, follower, followerName) && Alive(nodes, shown, shownName) &&
+          follower->GetEffectAction() != nullptr) {
+        return true;
+      }
+    }
+    return false;
+  }
+  // Whether the node of a record is still the one recorded (by name too: names are never given again, addresses
+  // are). nodes: the scene's nodes now.
+  static bool Alive(const std::vector<CNodeBase*>& nodes, const CNodeBase* node, const std::string& name) {
+    return std::find(nodes.begin(), nodes.end(), node) != nodes.end() && node->GetName() == name;
+  }
+  // The area of the screen the node paints, as far as its matrix to the screen tells (inside a layer: the layer's
+  // picture).
+  static std::int64_t ScreenArea(CNodeBase& node) {
+    CRect rect;
+    node.GetDrawRect(&rect);
+    CTransform2D matrix;
+    node.ComputeScreenMatrix(matrix);
+    TransformRect(rect, matrix);
+    CRect shown;
+    if (!CRect::Intersect(rect, CRect{0, 0, kWidth, kHeight}, shown)) {
+      return 0;
+    }
+    return std::int64_t{shown.right - shown.left} * (shown.bottom - shown.top);
+  }
+
+  // The nodes the random changes may pick: all but the root and the steady nodes with what they hold.
+  void CollectChanging(std::vector<CNodeBase*>& out) {
+    for (CNodeBase* child : root_.GetDrawOrder()) {
+      if (std::find(steady_.begin(), steady_.end(), child) == steady_.end()) {
+        Collect(*child, out);
+      }
+    }
   }
 
   static void Collect(CNodeBase& node, std::vector<CNodeBase*>& out) {
@@ -544,7 +601,8 @@ class RandomScene {
   std::unique_ptr<CNodeBase> NewCopy(int x, int y, int depth) {
     std::vector<CNodeBase*> targets;
     for (CNodeBase* child : root_.GetDrawOrder()) {
-      if (child->GetTypeCode() != CCopyNode::kTypeCode) {
+      if (child->GetTypeCode() != CCopyNode::kTypeCode &&
+          std::find(steady_.begin(), steady_.end(), child) == steady_.end()) {
         Collect(*child, targets);
       }
     }
@@ -592,6 +650,7 @@ class RandomScene {
     std::string shownName;
   };
   std::vector<Shows> shows_;
+  std::vector<CNodeBase*> steady_;
 };
 
 // The first pixel whose colour differs. A screen buffer carries no alpha (its alpha bytes are undefined): an
@@ -646,43 +705,188 @@ inline std::string FirstStaleLayerPixel(CNodeBase& node) {
   return "none";
 }
 
+// A tree drawn frame by frame through its dirty runs into a back buffer that keeps what earlier frames painted, as a
+// stage draws its screen.
+class DirtyRunDrawing {
+ public:
+  DirtyRunDrawing() {
+    redraw_.Init(kWidth, kHeight);
+    redraw_.MarkAllDirty();
+    EXPECT_EQ(back_.CreateFilled(kWidth, kHeight, 0xDEADBEEFu), 0);
+  }
+
+  // One frame: the tree prepared, drawn in full into full when given, then through its dirty runs.
+  void Draw(CNodeBase& root, CPixelBuffer* full = nullptr) {
+    const CRect screen{0, 0, kWidth, kHeight};
+    const CTransform2D identity;
+    root.Prepare(identity);
+    if (full != nullptr) {
+      root.Draw(*full, identity, screen, 1);
+    }
+    redraw_.Draw(root, back_, screen);
+    ++frames_;
+    cleanFrames_ += redraw_.IsClean() ? 1 : 0;
+    redraw_.ForEachDirtyRun(
+        [&](const CRect& run) { repainted_ += std::int64_t{run.right - run.left} * (run.bottom - run.top); });
+  }
+
+  const CPixelBuffer& Screen() const { return back_; }
+  // What the runs repainted so far, in pixels.
+  std::int64_t Repainted() const { return repainted_; }
+  int Frames() const { return frames_; }
+  int CleanFrames() const { return cleanFrames_; }
+
+ private:
+  CSceneRedraw redraw_;
+  CPixelBuffer back_;
+  std::int64_t repainted_ = 0;
+  int frames_ = 0;
+  int cleanFrames_ = 0;
+};
+
+// The partial redraw of a tree checked against a full one, frame by frame.
+class FrameCheck {
+ public:
+  static constexpr std::int64_t kScreen = std::int64_t{kWidth} * kHeight;
+
+  FrameCheck() { EXPECT_EQ(full_.Create(kWidth, kHeight), 0); }
+
+  // One frame of the tree: "none", or where the dirty runs left the screen other than a full redraw paints it, or a
+  // shown layer's picture other than its children drawn afresh.
+  std::string Frame(CNodeBase& root) {
+    drawing_.Draw(root, &full_);
+    budget_ += kScreen * 3 / 5;
+    const std::string difference = FirstDifference(drawing_.Screen(), full_);
+    return difference != "none" ? difference : FirstStaleLayerPixel(root);
+  }
+  // The frame's repaint budget grows by the area of what repaints whole by design (what shows other nodes), up to
+  // the whole screen.
+  void Allow(std::int64_t area) { budget_ += std::clamp<std::int64_t>(area, 0, kScreen * 2 / 5); }
+
+  // The runs repainted far less than whole screens, and something: a frame repaints at most three fifths of the
+  // screen, more where nodes show others. (A copy of a large group repaints all it shows whenever anything below its
+  // target changes or leaves, as in EveryClass seed 426, and so does a picture whose cross-fade shows a layer; text
+  // seed Mirrored 611 shows two copies of a nested stage of typing texts, 77 % of the screen a frame.)
+  void ExpectPartialRepaints() const {
+    EXPECT_LT(drawing_.Repainted(), budget_);
+    EXPECT_LT(drawing_.CleanFrames(), drawing_.Frames());
+  }
+
+  const CPixelBuffer& Screen() const { return drawing_.Screen(); }
+
+ private:
+  DirtyRunDrawing drawing_;
+  CPixelBuffer full_;
+  std::int64_t budget_ = 0;
+};
+
 // Frames of changes; each frame the partial redraw must equal a full one, and every layer's picture its children
 // drawn afresh. change(frame) changes the tree before every frame but the first.
 template <class Change>
 void ExpectPartialEqualsFull(CNodeBase& root, int frames, Change change) {
-  CSceneRedraw redraw;
-  redraw.Init(kWidth, kHeight);
-  redraw.MarkAllDirty();
-  CPixelBuffer back;
-  CPixelBuffer full;
-  ASSERT_EQ(back.CreateFilled(kWidth, kHeight, 0xDEADBEEFu), 0);
-  ASSERT_EQ(full.Create(kWidth, kHeight), 0);
-  const CRect screen{0, 0, kWidth, kHeight};
-  const CTransform2D identity;
-  std::int64_t repainted = 0;
-  int cleanFrames = 0;
+  FrameCheck check;
   for (int frame = 0; frame < frames; ++frame) {
     if (frame > 0) {
       change(frame);
     }
-    root.Prepare(identity);
-    root.Draw(full, identity, screen, 1);
-    redraw.Draw(root, back, screen);
-    cleanFrames += redraw.IsClean() ? 1 : 0;
-    redraw.ForEachDirtyRun(
-        [&](const CRect& run) { repainted += std::int64_t{run.right - run.left} * (run.bottom - run.top); });
-    ASSERT_EQ(FirstDifference(back, full), "none") << "frame " << frame;
-    ASSERT_EQ(FirstStaleLayerPixel(root), "none") << "frame " << frame;
+    ASSERT_EQ(check.Frame(root), "none") << "frame " << frame;
   }
-  // The runs repaint far less than whole screens. (A busy scene repaints half the screen a frame: a copy of a large
-  // group repaints all it shows whenever anything below its target changes or leaves, as in EveryClass seed 426.)
-  EXPECT_LT(repainted, std::int64_t{frames} * kWidth * kHeight * 3 / 5);
-  EXPECT_LT(cleanFrames, frames);
+  check.ExpectPartialRepaints();
 }
 
 // Frames of random changes.
 inline void ExpectPartialEqualsFull(RandomScene& scene, int frames) {
   ExpectPartialEqualsFull(scene.Root(), frames, [&scene](int) { scene.Change(); });
+}
+
+// While it lives, every fresh pixel buffer is filled with the pattern; afterwards fresh pixels are left as the
+// allocator gives them.
+class FreshPixels {
+ public:
+  explicit FreshPixels(std::uint32_t pattern) { CPixelBuffer::SetFreshPattern(pattern); }
+  FreshPixels(const FreshPixels&) = delete;
+  FreshPixels& operator=(const FreshPixels&) = delete;
+  ~FreshPixels() { CPixelBuffer::SetFreshPattern(std::nullopt); }
+};
+
+// The fillings of fresh pixel buffers in the two drawings of a seed: they differ in every bit.
+inline constexpr std::uint32_t kFreshPatterns[2] = {0x5AA5C33Cu, 0xA55A3CC3u};
+
+// A seed's scene made twice by make() (a std::unique_ptr to a scene with Root(), Change() and ShowingArea(), as a
+// RandomScene has), the two changed alike frame by frame: the first checked as ExpectPartialEqualsFull checks (its
+// repaint budget grown by what shows other nodes), the second drawn through its dirty runs with its fresh pixel
+// buffers filled the other way. The second's screen must equal the first's after every frame: a picture showing
+// pixels no one wrote shows them differently in the two, which the first's comparison cannot see (its two redraws
+// read the same bytes). Afterwards expectAfter(first scene) adds the test's own checks.
+template <class Make, class ExpectAfter>
+void ExpectSeedRepaintsLikeAFullRedraw(Make make, int frames, ExpectAfter expectAfter) {
+  auto first = [&] {
+    FreshPixels fresh(kFreshPatterns[0]);
+    return make();
+  }();
+  auto second = [&] {
+    FreshPixels fresh(kFreshPatterns[1]);
+    return make();
+  }();
+  FrameCheck check;
+  DirtyRunDrawing other;
+  for (int frame = 0; frame < frames; ++frame) {
+    {
+      FreshPixels fresh(kFreshPatterns[0]);
+      if (frame > 0) {
+        first->Change();
+      }
+      ASSERT_EQ(check.Frame(first->Root()), "none") << "frame " << frame;
+      check.Allow(first->ShowingArea());
+    }
+    {
+      FreshPixels fresh(kFreshPatterns[1]);
+      if (frame > 0) {
+        second->Change();
+      }
+      other.Draw(second->Root());
+    }
+    ASSERT_EQ(FirstDifference(other.Screen(), check.Screen()), "none")
+        << "frame " << frame << ", fresh pixels filled the other way";
+  }
+  check.ExpectPartialRepaints();
+  expectAfter(*first);
+}
+
+template <class Make>
+void ExpectSeedRepaintsLikeAFullRedraw(Make make, int frames) {
+  ExpectSeedRepaintsLikeAFullRedraw(make, frames, [](const auto&) {});
+}
+
+// The failures of the running test so far.
+inline int FailureCount() {
+  const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+  int failures = 0;
+  for (int i = 0; i < result->total_part_count(); ++i) {
+    failures += result->GetTestPartResult(i).failed() ? 1 : 0;
+  }
+  return failures;
+}
+
+// check(seed) on every seed of the block (seeds per block from 1 + block x seeds on), each failure traced to its
+// seed; a failing seed does not stop the block, which fails at the end naming every seed that failed.
+template <class Check>
+void ExpectEverySeedOfBlock(const char* kind, int block, int seeds, Check check) {
+  std::string failing;
+  for (int i = 0; i < seeds; ++i) {
+    const auto seed = static_cast<std::uint32_t>(1 + block * seeds + i);
+    const int before = FailureCount();
+    {
+      SCOPED_TRACE(std::string(kind) + " seed " + std::to_string(seed));
+      check(seed);
+    }
+    if (FailureCount() > before) {
+      failing += " " + std::to_string(seed);
+    }
+  }
+  if (!failing.empty()) {
+    ADD_FAILURE() << "failing seeds: " << kind << failing;
+  }
 }
 
 // The blocks of seeds of each kind the seed tests run: the usual count from the first, or what MQ_REDRAW_SEED_BLOCKS

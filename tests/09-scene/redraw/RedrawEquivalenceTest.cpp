@@ -216,6 +216,12 @@ const RedrawSeedCase kRedrawSeedCases[] = {
     {"a copy undoing a zoom stretches a filtered picture a hair off whole pixels, sampled from where the redraw "
      "starts",
      SceneKind::kMirrored, 4743u, 15},
+    {"a spilling blur below its largest radii, zoomed and filtered, shows pixels no one wrote past its spill",
+     SceneKind::kLayered, 13087u, 14},
+    {"a spilling blur below its largest radii, zoomed and filtered, shows pixels no one wrote past its spill",
+     SceneKind::kLayered, 13161u, 91},
+    {"a spilling blur below its largest radii, zoomed and filtered, shows pixels no one wrote past its spill",
+     SceneKind::kLayered, 13200u, 27},
 };
 
 // Seeds in blocks, each block a test case of its own so that the shards share them out: a few hundred seeds of each
@@ -235,26 +241,19 @@ class RedrawSeedBlockTest : public testing::TestWithParam<std::tuple<SceneKind, 
 
 TEST(RedrawEquivalenceTest, SeedsThatOnceDifferedRepaintLikeAFullRedraw) {
   for (const RedrawSeedCase& c : kRedrawSeedCases) {
-    RandomScene scene(c.seed, c.kind);
-    ExpectPartialEqualsFull(scene, c.frame + 10);
-    if (HasFailure()) {
-      ADD_FAILURE() << c.what << " (" << SceneKindName(c.kind) << " seed " << c.seed << ")";
-      return;
-    }
+    SCOPED_TRACE(std::string(c.what) + " (" + SceneKindName(c.kind) + " seed " + std::to_string(c.seed) + ")");
+    redrawtest::ExpectSeedRepaintsLikeAFullRedraw([&] { return std::make_unique<RandomScene>(c.seed, c.kind); },
+                                                  c.frame + 10);
   }
 }
 
 TEST_P(RedrawSeedBlockTest, RepaintsLikeAFullRedraw) {
-  const auto [kind, block] = GetParam();
-  for (int i = 0; i < kRedrawSeedsPerBlock; ++i) {
-    const auto seed = static_cast<std::uint32_t>(1 + block * kRedrawSeedsPerBlock + i);
-    RandomScene scene(seed, kind);
-    ExpectPartialEqualsFull(scene, kRedrawSeedFrames);
-    if (HasFailure()) {
-      ADD_FAILURE() << SceneKindName(kind) << " seed " << seed;
-      return;
-    }
-  }
+  const auto kind = std::get<0>(GetParam());
+  const int block = std::get<1>(GetParam());
+  redrawtest::ExpectEverySeedOfBlock(SceneKindName(kind), block, kRedrawSeedsPerBlock, [kind](std::uint32_t seed) {
+    redrawtest::ExpectSeedRepaintsLikeAFullRedraw([=] { return std::make_unique<RandomScene>(seed, kind); },
+                                                  kRedrawSeedFrames);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedBlockTest,
