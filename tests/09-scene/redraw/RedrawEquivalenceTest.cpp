@@ -237,15 +237,22 @@ constexpr int kRedrawSeedFrames = 150;
 
 class RedrawSeedBlockTest : public testing::TestWithParam<std::tuple<SceneKind, int>> {};
 
+// Each seed a test case of its own, so that the shards share them out.
+class RedrawSeedOnceDifferedTest : public testing::TestWithParam<RedrawSeedCase> {};
+
 }  // namespace
 
-TEST(RedrawEquivalenceTest, SeedsThatOnceDifferedRepaintLikeAFullRedraw) {
-  for (const RedrawSeedCase& c : kRedrawSeedCases) {
-    SCOPED_TRACE(std::string(c.what) + " (" + SceneKindName(c.kind) + " seed " + std::to_string(c.seed) + ")");
-    redrawtest::ExpectSeedRepaintsLikeAFullRedraw([&] { return std::make_unique<RandomScene>(c.seed, c.kind); },
-                                                  c.frame + 10);
-  }
+TEST_P(RedrawSeedOnceDifferedTest, RepaintsLikeAFullRedraw) {
+  const RedrawSeedCase& c = GetParam();
+  SCOPED_TRACE(std::string(c.what) + " (" + SceneKindName(c.kind) + " seed " + std::to_string(c.seed) + ")");
+  redrawtest::ExpectSeedRepaintsLikeAFullRedraw([&] { return std::make_unique<RandomScene>(c.seed, c.kind); },
+                                                c.frame + 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RedrawSeedOnceDifferedTest, testing::ValuesIn(kRedrawSeedCases),
+                         [](const testing::TestParamInfo<RedrawSeedCase>& info) {
+                           return std::string(SceneKindName(info.param.kind)) + "_" + std::to_string(info.param.seed);
+                         });
 
 TEST_P(RedrawSeedBlockTest, RepaintsLikeAFullRedraw) {
   const auto kind = std::get<0>(GetParam());
