@@ -2,6 +2,14 @@
 
 using namespace platform;
 
+namespace {
+
+// The side that follows the driven one.
+int HeightAt4x3(int width) { return static_cast<int>(width * 0.75); }
+int WidthAt4x3(int height) { return static_cast<int>(height * 1.3333333333333333); }
+
+}  // namespace
+
 platform::ScreenRect KeepClientAt4x3(const ScreenRect& proposed, int edge, const ClientOfOuter& clientOf,
                                      const OuterOfClient& outerOf) {
   const ScreenRect client = clientOf(proposed);
@@ -11,19 +19,19 @@ platform::ScreenRect KeepClientAt4x3(const ScreenRect& proposed, int edge, const
     case WMSZ_RIGHT:
     case WMSZ_BOTTOMLEFT:
     case WMSZ_BOTTOMRIGHT: {
-      const int height = static_cast<int>(client.Width() * 0.75);
+      const int height = HeightAt4x3(client.Width());
       result.bottom = result.top + outerOf(client.Width(), height).Height();
       break;
     }
     case WMSZ_TOP:
     case WMSZ_BOTTOM: {
-      const int width = static_cast<int>(client.Height() * 1.3333333333333333);
+      const int width = WidthAt4x3(client.Height());
       result.right = result.left + outerOf(width, client.Height()).Width();
       break;
     }
     case WMSZ_TOPLEFT:
     case WMSZ_TOPRIGHT: {
-      const int height = static_cast<int>(client.Width() * 0.75);
+      const int height = HeightAt4x3(client.Width());
       result.top = result.bottom - outerOf(client.Width(), height).Height();
       break;
     }
@@ -33,9 +41,7 @@ platform::ScreenRect KeepClientAt4x3(const ScreenRect& proposed, int edge, const
   return result;
 }
 
-bool IsClientAt4x3(int width, int height) {
-  return height == static_cast<int>(width * 0.75) || width == static_cast<int>(height * 1.3333333333333333);
-}
+bool IsClientAt4x3(int width, int height) { return height == HeightAt4x3(width) || width == WidthAt4x3(height); }
 
 int EdgeOfResize(int oldWidth, int oldHeight, int newWidth, int newHeight) {
   return newWidth == oldWidth && newHeight != oldHeight ? WMSZ_BOTTOM : WMSZ_RIGHT;

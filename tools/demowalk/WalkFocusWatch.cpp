@@ -94,7 +94,8 @@ std::optional<std::string> CWalkFocusWatch::CheckLit(CStage& stage) {
 }
 
 std::optional<std::string> CWalkFocusWatch::CheckReleased(CStage& stage) {
-  for (const auto& [key, control] : stage.GetFocusNavigator()->GetKeyHolders()) {
+  if (const auto& holders = stage.GetFocusNavigator()->GetKeyHolders(); !holders.empty()) {
+    const auto& [key, control] = holders.front();
     return Shown(control) + " still holds the key " + std::to_string(key) + " after its release";
   }
   if (std::optional<std::string> held = FindHeldButton(stage.GetRoot())) {
