@@ -260,6 +260,12 @@ inline bool KeysReachTheGame(XTestInput& p, XTestInput::WindowId game, GameHands
   return down && GameSeesKey(hands, platform::VK_SHIFT, false);
 }
 
+// Alt+Enter in the game window, once keys reach it.
+inline void AltEnter(XTestInput& p, XTestInput::WindowId game, GameHands& hands) {
+  EXPECT_TRUE(KeysReachTheGame(p, game, hands)) << "no key reaches the game for Alt+Enter";
+  Type(p, {XTestInput::kReturn}, true);
+}
+
 // The item a player picks from the menu F10 opens (the menu shows, and its choice is this command), with the hook that
 // picks it: SetPopupMenuShownHook([] { return gMenuChoice.exchange(0); }).
 inline std::atomic<int> gMenuChoice{0};

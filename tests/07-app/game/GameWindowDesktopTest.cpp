@@ -163,9 +163,7 @@ void RunDesktopSessionChild() {
     EXPECT_TRUE(ScreenComesTo([&] {
       return p.GetGeometry(game) == XTestInput::Geometry{0, 0, 800, 600};
     })) << "the full screen covers the screen";
-    p.Key(XTestInput::kAltLeft, true);
-    p.Tap(XTestInput::kReturn);
-    p.Key(XTestInput::kAltLeft, false);
+    AltEnter(p, game, session);
     EXPECT_TRUE(session.Until([](const Session::Seen& s) { return s.displayMode == kDisplayModeWindow; }));
     ComesBackAsAWindow(p, game);
 
@@ -356,13 +354,11 @@ void RunLockedSessionChild() {
         continue;
       }
       CoversTheScreen(p, game);
-      p.Focus(game);
-      p.Key(XTestInput::kAltLeft, true);
-      p.Tap(XTestInput::kReturn);
-      p.Key(XTestInput::kAltLeft, false);
+      AltEnter(p, game, session);
       EXPECT_TRUE(session.Until([](const Session::Seen& s) {
         return s.screenMode == kScreenModeWindow && s.displayMode == kDisplayModeWindow;
-      }));
+      })) << "Alt+Enter did not bring the window back: screen mode "
+          << session.Now().screenMode;
       // Done once the window manager, too, has let go of the full screen and the maximise: the next drag would
       // otherwise meet a window it still holds maximised.
       ScreenComesTo([&] {

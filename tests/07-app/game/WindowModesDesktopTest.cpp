@@ -126,12 +126,6 @@ void ApplyInTheSettingsDialog(XTestInput& p, XTestInput::WindowId game, GameHand
       << "the settings dialog stayed open";
 }
 
-// Alt+Enter in the game window, once keys reach it.
-void AltEnter(XTestInput& p, XTestInput::WindowId game, GameHands& hands) {
-  EXPECT_TRUE(KeysReachTheGame(p, game, hands)) << "no key reaches the game for Alt+Enter";
-  Type(p, {XTestInput::kReturn}, true);
-}
-
 // Waits until the game is in the virtual full screen and the window covers the screen; then, once everything the
 // switch set off has been handled, it still does.
 void CoversTheScreen(XTestInput& p, XTestInput::WindowId game, GameHands& hands, const XTestInput::Geometry& screen) {
