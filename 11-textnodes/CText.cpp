@@ -104,7 +104,7 @@ void CText::Layout() {
   }
   // What the failed layout made gives way to the plain text's.
   GuardedWalk([&](CNodeBase* child) {
-    if (child->GetName().starts_with(kRubyPrefix)) {
+    if (child->GetName().starts_with(kTextRubyPrefix)) {
       EraseChild(child);
     }
   });

@@ -3,6 +3,7 @@
 #include "02-base/errors/CInfiniteLoopWatch.h"
 #include "05-script/CStatement.h"
 #include "09-scene/tasks/ActionCodes.h"
+#include "09-scene/tasks/CAction.h"
 #include "09-scene/tasks/IPendingLoad.h"
 #include "09-scene/threads/CHandlerRef.h"
 

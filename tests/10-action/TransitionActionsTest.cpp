@@ -222,7 +222,7 @@ TEST_F(TransitionActionsTest, ATransitPictureAtTheEndsOfTheIntRangeStaysInRange)
     EXPECT_TRUE(node->IsVisibleUnder(CTransform2D())) << c.x;
     // Drawn alone and through a redraw of its tree.
     EXPECT_EQ(DrawNode(*node).Row(5)[5] & 0xFF000000u, 0xFF000000u);
-    CPixelBuffer frame = Frame();
+    CPixelBuffer frame = BlankFrame();
     redraw.MarkAllDirty();
     redraw.Draw(root_, frame, CRect{0, 0, 64, 32});
     node->StopAllActions();

@@ -3,6 +3,7 @@
 #include "02-base/text/TokenSetFile.h"
 #include "05-script/CScriptFunctionRef.h"
 #include "05-script/IScriptModuleHost.h"
+#include "09-scene/tasks/CAction.h"
 #include "13-stage/CCompiledModuleSet.h"
 #include "13-stage/CSharedModuleCache.h"
 #include "CompilerTestSupport.h"
